@@ -1,0 +1,304 @@
+#include "testing/peers.hpp"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <pwd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <sstream>
+#include <stdexcept>
+
+namespace tarnwick::testing {
+namespace {
+
+void must_run(const std::vector<std::string>& argv) {
+  auto r = run(argv);
+  if (r.exit_code != 0) throw std::runtime_error(argv[0] + " failed: " + r.output);
+}
+
+std::string trim(std::string s) {
+  while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ')) s.pop_back();
+  return s;
+}
+
+void await_port(int port, const Process& p, const std::string& what) {
+  if (!wait_for_port(port)) throw std::runtime_error(what + " did not start: " + p.log());
+}
+
+}  // namespace
+
+std::string current_user() {
+  if (passwd* pw = getpwuid(geteuid())) return pw->pw_name;
+  return "root";
+}
+
+// ---- sshd ---------------------------------------------------------------------------------
+
+Sshd::Sshd(SshdOptions options) {
+  // Privilege separation needs this folder; a fresh machine may not have it until sshd ran once.
+  std::error_code ec;
+  fs::create_directories("/run/sshd", ec);
+
+  must_run({"ssh-keygen", "-q", "-t", options.host_key_type, "-N", "", "-f", host_key().string()});
+  must_run({"ssh-keygen", "-q", "-t", "ed25519", "-N", "", "-f", client_key().string()});
+  write_file(authorized_keys(), read_file(dir_ / "client_key.pub"));
+
+  port_ = free_port();
+  std::ostringstream conf;
+  for (auto& line : options.config) conf << line << "\n";
+  conf << "Port " << port_ << "\n"
+       << "ListenAddress 127.0.0.1\n"
+       << "HostKey " << host_key().string() << "\n"
+       << "PidFile none\n"
+       << "AuthorizedKeysFile " << authorized_keys().string() << "\n"
+       << "StrictModes no\n"
+       << "UsePAM no\n"
+       << "PermitRootLogin yes\n"
+       << "PasswordAuthentication no\n"
+       << "KbdInteractiveAuthentication no\n"
+       << "LogLevel VERBOSE\n";
+  if (!options.sftp.empty()) conf << "Subsystem sftp " << options.sftp << "\n";
+  write_file(dir_ / "sshd_config", conf.str());
+
+  auto test = run({"/usr/sbin/sshd", "-t", "-f", (dir_ / "sshd_config").string()});
+  if (test.exit_code != 0) throw std::runtime_error("sshd config rejected: " + test.output);
+  process_ = Process({"/usr/sbin/sshd", "-D", "-e", "-f", (dir_ / "sshd_config").string()},
+                     dir_ / "sshd.log");
+  await_port(port_, process_, "sshd");
+}
+
+Sshd::~Sshd() { process_.stop(); }
+
+std::string Sshd::known_hosts_line() const {
+  std::istringstream pub(read_file(host_public_key()));
+  std::string type, key;
+  pub >> type >> key;
+  return "[127.0.0.1]:" + std::to_string(port_) + " " + type + " " + key;
+}
+
+std::vector<std::string> Sshd::ssh_args() const {
+  return {"ssh", "-F", "/dev/null", "-i", client_key().string(), "-p", std::to_string(port_),
+          "-o", "StrictHostKeyChecking=no", "-o", "UserKnownHostsFile=/dev/null",
+          "-o", "BatchMode=yes", "-o", "LogLevel=ERROR", user() + "@127.0.0.1"};
+}
+
+// ---- socat pty pair -----------------------------------------------------------------------
+
+SocatPtyPair::SocatPtyPair() : a_(dir_ / "a"), b_(dir_ / "b") {
+  process_ = Process({"socat", "-d", "-d", "pty,raw,echo=0,link=" + a_.string(),
+                      "pty,raw,echo=0,link=" + b_.string()},
+                     dir_ / "socat.log");
+  if (!wait_for_path(a_) || !wait_for_path(b_))
+    throw std::runtime_error("socat pty pair did not start: " + process_.log());
+}
+
+// ---- echo server --------------------------------------------------------------------------
+
+EchoServer::EchoServer() {
+  listen_fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  int one = 1;
+  setsockopt(listen_fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (bind(listen_fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(listen_fd_, 16) != 0)
+    throw std::runtime_error(std::string("echo server: ") + std::strerror(errno));
+  socklen_t len = sizeof a;
+  getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&a), &len);
+  port_ = ntohs(a.sin_port);
+  thread_ = std::thread([this] { run(); });
+}
+
+EchoServer::~EchoServer() {
+  stopping_ = true;
+  shutdown(listen_fd_, SHUT_RDWR);
+  thread_.join();
+  close(listen_fd_);
+}
+
+void EchoServer::run() {
+  std::vector<std::thread> workers;
+  std::vector<int> fds;
+  while (!stopping_) {
+    pollfd p{listen_fd_, POLLIN, 0};
+    if (poll(&p, 1, 50) <= 0) continue;
+    int fd = accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd < 0) continue;
+    ++connections_;
+    fds.push_back(fd);
+    workers.emplace_back([fd, this] {
+      char buf[65536];
+      while (!stopping_) {
+        pollfd q{fd, POLLIN, 0};
+        if (poll(&q, 1, 50) <= 0) continue;
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n <= 0) break;
+        if (!write_all(fd, std::string(buf, static_cast<size_t>(n)))) break;
+      }
+      shutdown(fd, SHUT_RDWR);
+    });
+  }
+  for (auto& w : workers) w.join();
+  for (int fd : fds) close(fd);
+}
+
+// ---- tinyproxy ----------------------------------------------------------------------------
+
+Tinyproxy::Tinyproxy(TinyproxyOptions options) {
+  port_ = free_port();
+  std::ostringstream conf;
+  conf << "Port " << port_ << "\n"
+       << "Listen 127.0.0.1\n"
+       << "Timeout 60\n"
+       << "LogLevel Info\n"
+       << "MaxClients 20\n"
+       << "Allow 127.0.0.1\n";
+  if (geteuid() == 0) conf << "User nobody\nGroup nogroup\n";
+  if (!options.user.empty()) conf << "BasicAuth " << options.user << " " << options.password << "\n";
+  for (int p : options.connect_ports) conf << "ConnectPort " << p << "\n";
+  write_file(dir_ / "tinyproxy.conf", conf.str(), fs::perms(0644));
+  fs::permissions(dir_.path(), fs::perms(0755));
+  process_ = Process({"tinyproxy", "-d", "-c", (dir_ / "tinyproxy.conf").string()},
+                     dir_ / "tinyproxy.log");
+  await_port(port_, process_, "tinyproxy");
+}
+
+// ---- danted -------------------------------------------------------------------------------
+
+Danted::Danted() {
+  port_ = free_port();
+  std::ostringstream conf;
+  conf << "logoutput: stderr\n"
+       << "internal: 127.0.0.1 port = " << port_ << "\n"
+       << "external: 127.0.0.1\n"
+       << "clientmethod: none\n"
+       << "socksmethod: none\n";
+  if (geteuid() == 0) conf << "user.privileged: root\nuser.unprivileged: nobody\n";
+  conf << "client pass { from: 127.0.0.0/8 to: 0.0.0.0/0 }\n"
+       << "socks pass { from: 127.0.0.0/8 to: 127.0.0.0/8 }\n"
+       << "socks block { from: 0.0.0.0/0 to: 0.0.0.0/0 }\n";
+  write_file(dir_ / "danted.conf", conf.str(), fs::perms(0644));
+  process_ = Process({"danted", "-f", (dir_ / "danted.conf").string(), "-N", "1",
+                      "-p", (dir_ / "danted.pid").string()},
+                     dir_ / "danted.log");
+  await_port(port_, process_, "danted");
+}
+
+// ---- stunnel ------------------------------------------------------------------------------
+
+Stunnel::Stunnel(StunnelOptions options) {
+  must_run({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+            "-nodes", "-days", "2", "-subj", "/CN=" + options.name, "-addext",
+            "subjectAltName=DNS:" + options.name, "-keyout", (dir_ / "key.pem").string(), "-out",
+            certificate().string()});
+  port_ = free_port();
+  std::ostringstream conf;
+  conf << "foreground = yes\n"
+       << "pid =\n"
+       << "debug = 5\n"
+       << "[tunnel]\n"
+       << "accept = 127.0.0.1:" << port_ << "\n"
+       << "connect = 127.0.0.1:" << options.target_port << "\n"
+       << "cert = " << certificate().string() << "\n"
+       << "key = " << (dir_ / "key.pem").string() << "\n";
+  write_file(dir_ / "stunnel.conf", conf.str());
+  process_ = Process({"stunnel4", (dir_ / "stunnel.conf").string()}, dir_ / "stunnel.log");
+  await_port(port_, process_, "stunnel");
+}
+
+std::string Stunnel::certificate_sha256() const {
+  auto r = run({"openssl", "x509", "-in", certificate().string(), "-noout", "-fingerprint",
+                "-sha256"});
+  // "sha256 Fingerprint=AB:CD:..." → "abcd..."
+  auto text = trim(r.output);
+  auto eq = text.find('=');
+  std::string hex;
+  for (char c : text.substr(eq == std::string::npos ? 0 : eq + 1))
+    if (c != ':') hex += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return hex;
+}
+
+// ---- telnet -------------------------------------------------------------------------------
+
+TelnetServer::TelnetServer(TelnetOptions options) {
+  port_ = free_port();
+  std::string telnetd = "/usr/sbin/telnetd -h";
+  if (!options.login_program.empty()) telnetd += " -E " + options.login_program;
+  // nofork hands the accepted TCP socket itself to telnetd as its standard input and output,
+  // as inetd would.
+  process_ = Process({"socat", "TCP-LISTEN:" + std::to_string(port_) + ",bind=127.0.0.1,reuseaddr,fork",
+                      "EXEC:" + telnetd + ",nofork"},
+                     dir_ / "socat.log");
+  await_port(port_, process_, "telnet server");
+}
+
+// ---- sockets ------------------------------------------------------------------------------
+
+int connect_local(int port) {
+  int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = htons(static_cast<uint16_t>(port));
+  if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+std::string read_until(int fd, const std::string& needle, std::chrono::milliseconds timeout) {
+  std::string got;
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  char buf[4096];
+  while (got.find(needle) == std::string::npos) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n <= 0) break;
+    got.append(buf, static_cast<size_t>(n));
+  }
+  return got;
+}
+
+std::string read_exact(int fd, std::size_t n, std::chrono::milliseconds timeout) {
+  std::string got;
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  char buf[4096];
+  while (got.size() < n) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
+    ssize_t r = read(fd, buf, std::min(sizeof buf, n - got.size()));
+    if (r <= 0) break;
+    got.append(buf, static_cast<size_t>(r));
+  }
+  return got;
+}
+
+bool write_all(int fd, const std::string& bytes) {
+  size_t off = 0;
+  while (off < bytes.size()) {
+    ssize_t n = send(fd, bytes.data() + off, bytes.size() - off, MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      // Not a socket (a pty): fall back to write.
+      n = write(fd, bytes.data() + off, bytes.size() - off);
+      if (n <= 0) return false;
+    }
+    off += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace tarnwick::testing
