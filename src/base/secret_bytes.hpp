@@ -75,10 +75,7 @@ class SecretBytes {
   std::uint8_t* data() { return bytes_.data(); }
   std::size_t size() const { return bytes_.size(); }
   bool empty() const { return bytes_.empty(); }
-  void resize(std::size_t n) {
-    if (n < bytes_.size()) secure_wipe(bytes_.data() + n, bytes_.size() - n);
-    bytes_.resize(n);
-  }
+  void resize(std::size_t n);
   void reserve(std::size_t n) { bytes_.reserve(n); }
   std::string_view view() const {
     return {reinterpret_cast<const char*>(bytes_.data()), bytes_.size()};
