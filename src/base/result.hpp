@@ -63,6 +63,11 @@ class [[nodiscard]] Result {
     return std::get<1>(std::move(v_));
   }
 
+  // Lets tests and callers write `result == expected_value`; an error never equals a value.
+  friend bool operator==(const Result& r, const T& v) {
+    return r.ok() && r.value() == v;
+  }
+
   template <class U>
   T value_or(U&& fallback) const& {
     return ok() ? std::get<0>(v_) : static_cast<T>(std::forward<U>(fallback));
