@@ -1,0 +1,380 @@
+#include "ssh/known_hosts.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <libssh/libssh.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "base/log.hpp"
+#include "config/durable.hpp"
+#include "ssh/detail/codec.hpp"
+
+namespace tarnwick::ssh {
+
+using detail::Bytes;
+
+std::string RecordError::text() const {
+  switch (kind) {
+    case Kind::UnknownFile: return "not a known_hosts file Tarnwick Terminal uses";
+    case Kind::Stale: return "the file changed meanwhile";
+    case Kind::Io: return cause;
+    case Kind::UnreadableKey: return "unreadable key";
+    case Kind::OldRecordKept: return "the new key is saved; the old record is still there: " + cause;
+  }
+  return cause;
+}
+
+KnownHosts KnownHosts::default_for(const fs::path& data_dir) {
+  KnownHosts kh{data_dir / "known_hosts", std::nullopt};
+  if (const char* home = std::getenv("HOME")) kh.user = fs::path(home) / ".ssh" / "known_hosts";
+  return kh;
+}
+
+std::optional<KeyInfo> parse_public_key(std::string_view type, std::string_view b64) {
+  auto blob = detail::unbase64(b64);
+  if (!blob) return std::nullopt;
+  detail::WireReader r(*blob);
+  auto name = r.string();
+  if (!name || *name != type) return std::nullopt;
+  std::string t(type), b(b64);
+  ssh_key key = nullptr;
+  if (ssh_pki_import_pubkey_base64(b.c_str(), ssh_key_type_from_name(t.c_str()), &key) != SSH_OK)
+    return std::nullopt;
+  ssh_key_free(key);
+  KeyInfo info;
+  info.algorithm = t;
+  info.fingerprint = "SHA256:" + detail::base64(detail::sha256(*blob), false);
+  info.openssh = t + " " + detail::base64(*blob);
+  return info;
+}
+
+namespace known_hosts {
+
+std::string lookup_name(std::string_view host, std::uint16_t port) {
+  if (port == 22) return std::string(host);
+  return "[" + std::string(host) + "]:" + std::to_string(port);
+}
+
+namespace {
+
+std::string lower(std::string_view s) {
+  std::string out(s);
+  for (auto& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+
+std::vector<std::string_view> fields_of(std::string_view s) {
+  std::vector<std::string_view> out;
+  std::size_t i = 0;
+  while (i < s.size()) {
+    while (i < s.size() && is_space(s[i])) ++i;
+    std::size_t j = i;
+    while (j < s.size() && !is_space(s[j])) ++j;
+    if (j > i) out.push_back(s.substr(i, j - i));
+    i = j;
+  }
+  return out;
+}
+
+bool glob(std::string_view pat, std::string_view name) {
+  std::size_t p = 0, n = 0, star = std::string_view::npos, mark = 0;
+  while (n < name.size()) {
+    if (p < pat.size() && (pat[p] == '?' || pat[p] == name[n])) {
+      ++p;
+      ++n;
+    } else if (p < pat.size() && pat[p] == '*') {
+      star = p++;
+      mark = n;
+    } else if (star != std::string_view::npos) {
+      p = star + 1;
+      n = ++mark;
+    } else {
+      return false;
+    }
+  }
+  while (p < pat.size() && pat[p] == '*') ++p;
+  return p == pat.size();
+}
+
+bool hashed_match(std::string_view entry, const std::string& name) {
+  std::string_view rest = entry.substr(3);
+  auto bar = rest.find('|');
+  if (bar == std::string_view::npos) return false;
+  auto salt = detail::unbase64(rest.substr(0, bar));
+  auto hash = detail::unbase64(rest.substr(bar + 1));
+  if (!salt || !hash || hash->size() != 20) return false;
+  return detail::hmac_sha1(*salt, name) == *hash;
+}
+
+std::optional<std::string> read_text(const fs::path& file, bool log_failure) {
+  std::error_code ec;
+  if (!fs::exists(file, ec)) return std::nullopt;
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream ss;
+  if (in) ss << in.rdbuf();
+  if (!in || fs::is_directory(file, ec)) {
+    if (log_failure)
+      log::warn("known_hosts {}: {}", file.string(),
+                fs::is_directory(file, ec) ? "is a directory" : std::strerror(errno));
+    return std::nullopt;
+  }
+  return ss.str();
+}
+
+std::optional<HostRecord> parse_line(const fs::path& file, std::string_view raw, std::size_t no) {
+  std::string_view text = raw;
+  if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+  auto f = fields_of(text);
+  if (f.empty() || f[0][0] == '#') return std::nullopt;
+  std::size_t i = 0;
+  HostRecord r;
+  if (f[0][0] == '@') r.marker = std::string(f[i++]);
+  if (f.size() < i + 3) return std::nullopt;
+  r.hosts = std::string(f[i]);
+  auto key = parse_public_key(f[i + 1], f[i + 2]);
+  if (!key) return std::nullopt;
+  r.key = *key;
+  r.file = file;
+  r.text = std::string(text);
+  r.line = no;
+  r.hashed = !r.hosts.empty() && r.hosts[0] == '|';
+  if (!r.hashed) {
+    std::size_t pos = 0;
+    while (true) {
+      auto comma = r.hosts.find(',', pos);
+      r.patterns.push_back(r.hosts.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos));
+      if (comma == std::string::npos) break;
+      pos = comma + 1;
+    }
+  }
+  return r;
+}
+
+// Lines with their endings kept, so that an edit changes nothing but the one line.
+std::vector<std::string_view> split_keep(std::string_view s) {
+  std::vector<std::string_view> out;
+  std::size_t pos = 0;
+  while (pos < s.size()) {
+    auto nl = s.find('\n', pos);
+    std::size_t end = nl == std::string_view::npos ? s.size() : nl + 1;
+    out.push_back(s.substr(pos, end - pos));
+    pos = end;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<HostRecord> records(const fs::path& file) {
+  std::vector<HostRecord> out;
+  auto text = read_text(file, true);
+  if (!text) return out;
+  std::size_t no = 0;
+  for (auto line : split_keep(*text)) {
+    ++no;
+    if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+    if (auto r = parse_line(file, line, no)) out.push_back(std::move(*r));
+  }
+  return out;
+}
+
+std::vector<HostRecord> all_records(const KnownHosts& kh) {
+  auto out = records(kh.own);
+  if (kh.user) {
+    auto more = records(*kh.user);
+    out.insert(out.end(), more.begin(), more.end());
+  }
+  return out;
+}
+
+bool known_file(const KnownHosts& kh, const fs::path& path) {
+  return path == kh.own || (kh.user && path == *kh.user);
+}
+
+bool host_matches(std::string_view field, std::string_view lookup) {
+  std::string name = lower(lookup);
+  bool matched = false;
+  std::size_t pos = 0;
+  while (true) {
+    auto comma = field.find(',', pos);
+    std::string_view entry = field.substr(pos, comma == std::string_view::npos ? field.npos : comma - pos);
+    bool negated = !entry.empty() && entry[0] == '!';
+    if (negated) entry.remove_prefix(1);
+    bool hit = entry.size() >= 3 && entry.substr(0, 3) == "|1|" ? hashed_match(entry, name)
+                                                                 : glob(lower(entry), name);
+    if (hit && negated) return false;
+    if (hit) matched = true;
+    if (comma == std::string_view::npos) break;
+    pos = comma + 1;
+  }
+  return matched;
+}
+
+base::Result<void, RecordError> remove_line(const KnownHosts& kh, const fs::path& file,
+                                            std::size_t line, std::string_view expected) {
+  using K = RecordError::Kind;
+  if (!known_file(kh, file)) return base::err(RecordError{K::UnknownFile, {}});
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return base::err(RecordError{K::Io, std::strerror(errno)});
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  std::string text = ss.str();
+  auto lines = split_keep(text);
+  if (line == 0 || line > lines.size()) return base::err(RecordError{K::Stale, {}});
+  std::string_view chosen = lines[line - 1];
+  while (!chosen.empty() && (chosen.back() == '\n' || chosen.back() == '\r')) chosen.remove_suffix(1);
+  if (chosen != expected) return base::err(RecordError{K::Stale, {}});
+  std::string out;
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (i != line - 1) out += lines[i];
+  // A link in ~/.ssh stays a link: the file it points at is the one rewritten.
+  std::error_code ec;
+  fs::path real = fs::canonical(file, ec);
+  if (ec) return base::err(RecordError{K::Io, ec.message()});
+  auto done = config::durable::replace(real, out);
+  if (!done) return base::err(RecordError{K::Io, done.error().text()});
+  return base::Ok{};
+}
+
+base::Result<void, RecordError> remove(const KnownHosts& kh, const HostRecord& r) {
+  return remove_line(kh, r.file, r.line, r.text);
+}
+
+base::Result<void, RecordError> replace_key(const KnownHosts& kh, const fs::path& file,
+                                            std::size_t line, std::string_view host,
+                                            std::uint16_t port, const KeyInfo& new_key) {
+  using K = RecordError::Kind;
+  auto f = fields_of(new_key.openssh);
+  std::optional<KeyInfo> parsed;
+  if (f.size() >= 2) parsed = parse_public_key(f[0], f[1]);
+  if (!parsed) return base::err(RecordError{K::UnreadableKey, {}});
+  if (!known_file(kh, file)) return base::err(RecordError{K::UnknownFile, {}});
+  auto name = lookup_name(host, port);
+  std::optional<HostRecord> old;
+  for (auto& r : records(file))
+    if (r.line == line) old = r;
+  if (!old || old->marker || !host_matches(old->hosts, name) ||
+      old->key.fingerprint == parsed->fingerprint)
+    return base::err(RecordError{K::Stale, {}});
+  auto added = trust_host(kh, host, port, *parsed);
+  if (!added) return base::err(RecordError{K::Io, added.error()});
+  auto removed = remove_line(kh, file, line, old->text);
+  if (!removed)
+    return base::err(RecordError{K::OldRecordKept, removed.error().kind == K::Io
+                                                       ? removed.error().cause
+                                                       : removed.error().text()});
+  return base::Ok{};
+}
+
+}  // namespace known_hosts
+
+HostCheck check_host(const KnownHosts& kh, std::string_view host, std::uint16_t port,
+                     const KeyInfo& key) {
+  auto name = known_hosts::lookup_name(host, port);
+  bool found = false;
+  std::optional<std::pair<fs::path, std::size_t>> conflict;
+  std::vector<fs::path> files;
+  if (kh.user) files.push_back(*kh.user);
+  files.push_back(kh.own);
+  for (auto& file : files) {
+    for (auto& r : known_hosts::records(file)) {
+      if (!known_hosts::host_matches(r.hosts, name)) continue;
+      bool same = r.key.fingerprint == key.fingerprint;
+      if (!r.marker) {
+        if (same)
+          found = true;
+        else if (!conflict)
+          conflict = {r.file, r.line};
+      } else if (*r.marker == "@revoked" && same) {
+        return {HostCheck::Kind::Revoked, key, r.file, r.line};
+      }
+    }
+  }
+  if (found) return {HostCheck::Kind::Known, key, {}, 0};
+  if (conflict) return {HostCheck::Kind::Changed, key, conflict->first, conflict->second};
+  return {HostCheck::Kind::Unknown, key, {}, 0};
+}
+
+base::Result<void, std::string> trust_host(const KnownHosts& kh, std::string_view host,
+                                           std::uint16_t port, const KeyInfo& key) {
+  if (key.openssh.empty()) return base::err(std::string("the key cannot be encoded"));
+  std::string line = known_hosts::lookup_name(host, port) + " " + key.openssh + "\n";
+  std::error_code ec;
+  if (kh.own.has_parent_path()) fs::create_directories(kh.own.parent_path(), ec);
+  if (ec) return base::err(ec.message());
+  int fd = ::open(kh.own.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return base::err(std::string(std::strerror(errno)));
+  struct stat st {};
+  bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (regular && st.st_size > 0) {
+    char last = 0;
+    if (::pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n') line.insert(0, "\n");
+  }
+  std::size_t done = 0;
+  while (done < line.size()) {
+    ssize_t n = ::write(fd, line.data() + done, line.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      std::string e = n < 0 ? std::strerror(errno) : "write zero";
+      ::close(fd);
+      return base::err(e);
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (regular && ::fsync(fd) != 0) {
+    std::string e = std::strerror(errno);
+    ::close(fd);
+    return base::err(e);
+  }
+  ::close(fd);
+  return base::Ok{};
+}
+
+std::optional<KeyInfo> recorded_key(const fs::path& file, std::size_t line) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in || line == 0) return std::nullopt;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  std::string text = ss.str();
+  auto lines = known_hosts::split_keep(text);
+  if (line > lines.size()) return std::nullopt;
+  auto f = known_hosts::fields_of(lines[line - 1]);
+  std::size_t i = 0;
+  while (i < f.size() && f[i][0] == '@') ++i;
+  ++i;  // the host field
+  if (f.size() < i + 2) return std::nullopt;
+  return parse_public_key(f[i], f[i + 1]);
+}
+
+std::vector<std::string> recorded_first(const KnownHosts& kh, std::string_view host,
+                                        std::uint16_t port, std::vector<std::string> offered) {
+  auto name = known_hosts::lookup_name(host, port);
+  std::vector<std::string> types;
+  std::vector<fs::path> files;
+  if (kh.user) files.push_back(*kh.user);
+  files.push_back(kh.own);
+  for (auto& file : files)
+    for (auto& r : known_hosts::records(file))
+      if (!r.marker && known_hosts::host_matches(r.hosts, name)) types.push_back(r.key.algorithm);
+  auto key_type = [](const std::string& alg) -> std::string {
+    if (alg == "rsa-sha2-256" || alg == "rsa-sha2-512") return "ssh-rsa";
+    return alg;
+  };
+  std::stable_partition(offered.begin(), offered.end(), [&](const std::string& a) {
+    return std::find(types.begin(), types.end(), key_type(a)) != types.end();
+  });
+  return offered;
+}
+
+}  // namespace tarnwick::ssh

@@ -1,0 +1,158 @@
+#include "ssh/known_hosts.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <sstream>
+
+#include "testing/process.hpp"
+
+namespace tarnwick::ssh {
+namespace {
+
+namespace t = tarnwick::testing;
+
+struct Keys {
+  t::TempDir dir{"tarnwick-kh"};
+  // "type base64" of freshly made public keys.
+  std::string make(const std::string& name, const std::string& type = "ed25519") {
+    auto r = t::run({"ssh-keygen", "-q", "-t", type, "-N", "", "-f", (dir / name).string()});
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    std::istringstream in(t::read_file(dir / (name + ".pub")));
+    std::string a, b;
+    in >> a >> b;
+    return a + " " + b;
+  }
+  static KeyInfo info(const std::string& line) {
+    auto sp = line.find(' ');
+    auto k = parse_public_key(line.substr(0, sp), line.substr(sp + 1));
+    EXPECT_TRUE(k.has_value());
+    return *k;
+  }
+};
+
+TEST(KnownHosts, LookupAgreesWithSshKeygen) {
+  Keys keys;
+  auto a = keys.make("a");
+  auto file = keys.dir / "kh";
+  t::write_file(file,
+                "# comment\n"
+                "srv " + a + "\n"
+                "[srv]:2222 " + a + "\n"
+                "*.lan,!db.lan " + a + "\n"
+                "h?st " + a + "\n"
+                "@cert-authority *.ca " + a + "\n"
+                "broken ssh-ed25519 AAAA!!!\n"
+                "Mixed.Case " + a + "\n");
+  auto hashed = keys.dir / "kh-hashed";
+  t::write_file(hashed, t::read_file(file));
+  auto h = t::run({"ssh-keygen", "-H", "-f", hashed.string()});
+  ASSERT_EQ(h.exit_code, 0) << h.output;
+
+  struct Case { const char* host; std::uint16_t port; } cases[] = {
+      {"srv", 22}, {"SRV", 22}, {"srv", 2222}, {"srv", 2223}, {"web.lan", 22}, {"db.lan", 22},
+      {"host", 22}, {"hoost", 22}, {"mixed.case", 22}, {"other", 22},
+  };
+  KnownHosts kh{file, std::nullopt};
+  for (auto& c : cases) {
+    auto name = known_hosts::lookup_name(c.host, c.port);
+    bool ours = false;
+    for (auto& r : known_hosts::records(file))
+      if (!r.marker && known_hosts::host_matches(r.hosts, name)) ours = true;
+    auto oracle = t::run({"ssh-keygen", "-F", name, "-f", file.string()});
+    bool theirs = oracle.output.find(a.substr(a.find(' ') + 1)) != std::string::npos;
+    EXPECT_EQ(ours, theirs) << name;
+    // Hashed names (ssh-keygen -H leaves patterns alone) match like the plain ones.
+    bool hashed_ours = false;
+    for (auto& r : known_hosts::records(hashed))
+      if (!r.marker && known_hosts::host_matches(r.hosts, name)) hashed_ours = true;
+    // The OpenSSH client lower-cases a host name before it looks it up.
+    std::string lowered = name;
+    for (auto& ch : lowered) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    auto hashed_oracle = t::run({"ssh-keygen", "-F", lowered, "-f", hashed.string()});
+    EXPECT_EQ(hashed_ours,
+              hashed_oracle.output.find(a.substr(a.find(' ') + 1)) != std::string::npos)
+        << "hashed " << name;
+  }
+  // Unusable lines are skipped without shifting the numbers of later lines.
+  auto recs = known_hosts::records(file);
+  EXPECT_EQ(recs.back().line, 8u);
+  EXPECT_EQ(recs.back().hosts, "Mixed.Case");
+}
+
+TEST(KnownHosts, CheckOrdersTheFilesAndHonoursRevocation) {
+  Keys keys;
+  auto a = keys.make("a"), b = keys.make("b"), c = keys.make("c");
+  KnownHosts kh{keys.dir / "own", keys.dir / "user"};
+  t::write_file(*kh.user, "srv " + a + "\n");
+  t::write_file(kh.own, "srv " + b + "\n@revoked srv " + c + "\nsrv " + c + "\n");
+  EXPECT_EQ(check_host(kh, "srv", 22, Keys::info(b)).kind, HostCheck::Kind::Known);
+  EXPECT_EQ(check_host(kh, "srv", 22, Keys::info(a)).kind, HostCheck::Kind::Known);
+  auto revoked = check_host(kh, "srv", 22, Keys::info(c));
+  EXPECT_EQ(revoked.kind, HostCheck::Kind::Revoked);
+  EXPECT_EQ(revoked.line, 2u);
+  auto d = Keys::info(keys.make("d"));
+  auto changed = check_host(kh, "srv", 22, d);
+  EXPECT_EQ(changed.kind, HostCheck::Kind::Changed);
+  EXPECT_EQ(changed.file, *kh.user);
+  EXPECT_EQ(changed.line, 1u);
+  EXPECT_EQ(check_host(kh, "srv", 2222, d).kind, HostCheck::Kind::Unknown);
+}
+
+TEST(KnownHosts, TrustAppendsSafely) {
+  Keys keys;
+  auto a = Keys::info(keys.make("a"));
+  KnownHosts kh{keys.dir / "missing" / "dir" / "known_hosts", std::nullopt};
+  ASSERT_TRUE(trust_host(kh, "srv", 2222, a).ok());
+  EXPECT_EQ(t::read_file(kh.own), "[srv]:2222 " + a.openssh + "\n");
+  struct stat st {};
+  ASSERT_EQ(::stat(kh.own.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  // A last line without its line feed is not joined by the new record.
+  t::write_file(kh.own, "old " + a.openssh);
+  ASSERT_TRUE(trust_host(kh, "srv", 22, a).ok());
+  EXPECT_EQ(t::read_file(kh.own), "old " + a.openssh + "\nsrv " + a.openssh + "\n");
+  EXPECT_EQ(check_host(kh, "srv", 22, a).kind, HostCheck::Kind::Known);
+  EXPECT_EQ(recorded_key(kh.own, 2), a);
+  EXPECT_FALSE(recorded_key(kh.own, 3));
+}
+
+TEST(KnownHosts, RemoveAndReplaceKeepEverythingElse) {
+  Keys keys;
+  auto a = keys.make("a"), b = keys.make("b");
+  KnownHosts kh{keys.dir / "own", keys.dir / "user"};
+  std::string user_text = "x " + a + "\r\ny " + a + "\r\nsrv " + a + "\r\nz " + a;
+  t::write_file(*kh.user, user_text, std::filesystem::perms(0644));
+  // Another program inserted a line since the records were listed.
+  auto recs = known_hosts::records(*kh.user);
+  ASSERT_EQ(recs.size(), 4u);
+  EXPECT_EQ(known_hosts::remove_line(kh, *kh.user, 3, "y " + a).error().kind,
+            RecordError::Kind::Stale);
+  EXPECT_EQ(known_hosts::remove_line(kh, keys.dir / "other", 1, "").error().kind,
+            RecordError::Kind::UnknownFile);
+  // The changed key of line 3 is accepted: new line in the own file, old line gone.
+  ASSERT_TRUE(known_hosts::replace_key(kh, *kh.user, 3, "srv", 22, Keys::info(b)).ok());
+  EXPECT_EQ(t::read_file(*kh.user), "x " + a + "\r\ny " + a + "\r\nz " + a);
+  EXPECT_EQ(t::read_file(kh.own), "srv " + b + "\n");
+  struct stat st {};
+  ASSERT_EQ(::stat(kh.user->c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
+  ASSERT_TRUE(known_hosts::remove(kh, known_hosts::records(*kh.user).front()).ok());
+  EXPECT_EQ(t::read_file(*kh.user), "y " + a + "\r\nz " + a);
+}
+
+TEST(KnownHosts, RecordedTypesComeFirst) {
+  Keys keys;
+  auto rsa = keys.make("r", "rsa");
+  KnownHosts kh{keys.dir / "own", std::nullopt};
+  t::write_file(kh.own, "[srv]:2200 " + rsa + "\n");
+  std::vector<std::string> offered = {"ssh-ed25519", "ecdsa-sha2-nistp256", "rsa-sha2-512",
+                                      "rsa-sha2-256", "ssh-rsa"};
+  EXPECT_EQ(recorded_first(kh, "srv", 2200, offered),
+            (std::vector<std::string>{"rsa-sha2-512", "rsa-sha2-256", "ssh-rsa", "ssh-ed25519",
+                                      "ecdsa-sha2-nistp256"}));
+  EXPECT_EQ(recorded_first(kh, "srv", 22, offered), offered);
+}
+
+}  // namespace
+}  // namespace tarnwick::ssh
