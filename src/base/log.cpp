@@ -14,6 +14,7 @@ namespace tarnwick::log {
 namespace {
 
 std::atomic<Level> g_level{Level::Info};
+std::atomic<Logger*> g_logger{nullptr};
 
 spdlog::level::level_enum to_spd(Level l) {
   switch (l) {
@@ -40,9 +41,27 @@ std::shared_ptr<spdlog::logger> backend() {
   return logger;
 }
 
-void write(Level level, std::string_view line) {
+bool install(Logger* logger) {
+  Logger* none = nullptr;
+  return logger && g_logger.compare_exchange_strong(none, logger);
+}
+
+Logger* installed() { return g_logger.load(std::memory_order_acquire); }
+
+void write(Level level, std::string_view line) { write_target(level, OWN_TARGET, line); }
+
+void write_target(Level level, std::string_view target, std::string_view line) {
   if (!enabled(level)) return;
+  if (Logger* l = installed()) {
+    if (l->enabled(level, target)) l->log(Record{level, target, line});
+    return;
+  }
   backend()->log(to_spd(level), line);
+}
+
+void flush() {
+  if (Logger* l = installed()) l->flush();
+  else backend()->flush();
 }
 
 bool enabled(Level level) { return level != Level::Off && level >= g_level.load(std::memory_order_relaxed); }

@@ -11,7 +11,35 @@ namespace tarnwick::log {
 
 enum class Level { Trace, Debug, Info, Warn, Error, Off };
 
+// Where a line comes from: the program's own code writes under "tarnwick"; lines passed on from
+// libraries (Qt's message handler, libssh's log callback) carry their own target, so the
+// logger can hold foreign chatter to a stricter level.
+inline constexpr std::string_view OWN_TARGET = "tarnwick";
+
+struct Record {
+  Level level;
+  std::string_view target;
+  std::string_view message;
+};
+
+// The destination of every line. Until one is installed, lines go to standard error.
+class Logger {
+ public:
+  virtual ~Logger() = default;
+  virtual bool enabled(Level level, std::string_view target) const = 0;
+  virtual void log(const Record& record) = 0;
+  virtual void flush() = 0;
+};
+
+// Installs the process's logger; only the first call is accepted. The logger must live to the
+// end of the process.
+bool install(Logger* logger);
+Logger* installed();
+
 void write(Level level, std::string_view line);
+void write_target(Level level, std::string_view target, std::string_view line);
+void flush();
+// The process-wide maximum level, checked before any formatting.
 bool enabled(Level level);
 void set_level(Level level);
 Level level();

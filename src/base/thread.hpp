@@ -1,0 +1,42 @@
+#pragma once
+
+// Named threads whose failures are reported instead of ending the program silently.
+//
+// An exception that escapes the body of a thread started with `spawn` is a panic on that
+// thread: it is handed to the process's panic hook (the crash reports install one), and the
+// thread ends while the program goes on. A panic on the main thread is fatal.
+
+#include <functional>
+#include <string>
+#include <thread>
+
+namespace tarnwick::base {
+
+struct Panic {
+  std::string message;  // "(no message)" when the failure carried none
+  std::string location; // where it was raised, when known
+  std::string thread;   // "unnamed" for a thread without a name
+  std::string stack;    // the panicking thread's stack, one frame a line
+  bool main_thread = false;
+};
+
+void set_panic_hook(std::function<void(const Panic&)> hook);
+// Hands a panic to the hook, or prints it to standard error when none is set.
+void report_panic(const Panic& panic);
+// Builds a Panic for the calling thread from the exception being handled (or none).
+Panic current_panic(std::string fallback_message = "(no message)");
+
+// Remembers the calling thread as the main thread, which is then named "main" in logs and
+// reports without renaming the process (its name is the main thread's on Linux).
+void mark_main_thread();
+bool is_main_thread();
+// "main" for the main thread, the thread's own name, or "" for an unnamed thread.
+std::string current_thread_name();
+// Names the calling thread (at most 15 bytes are kept by the system).
+void set_thread_name(const std::string& name);
+
+std::string stack_trace();
+
+std::thread spawn(std::string name, std::function<void()> body);
+
+}  // namespace tarnwick::base
