@@ -1,4 +1,178 @@
-# x
-app-name = Tarnwick 终端
-center-count = { $n } 个连接
-settings-unit_seconds = { " " }秒
+# 日本語：zh-CN.ftl のすべてのメッセージがここに必要です。一つでも欠けるとビルドが失敗します。
+
+## アプリとウィンドウ
+
+app-name = Tarnwick Terminal
+app-quit_accept = 終了
+app-quit_body = すべてのウィンドウの { $n } 件のセッションが終了します（SSH 接続は切断され、ローカルのプログラムは終了します）。実行中のプログラムは中断される場合があります。
+app-quit_title = Tarnwick Terminal を終了しますか？
+app_icon-save_failed = アイコンを保存できませんでした：{ $error }
+app_icon-too_small = 画像が小さすぎます。各辺 64 ピクセル以上が必要です。
+app_icon-unreadable = この画像を開けません（PNG、JPG、SVG、ICO に対応しています）。
+appmenu-exit_fullscreen = 全画面表示を終了
+appmenu-fullscreen = 全画面表示
+appmenu-page_shown = 表示中
+appmenu-pages = レイアウトページ
+appmenu-tip = メニュー
+appmenu-to_mini = ミニモードに切り替え
+appmenu-to_workbench = ワークベンチに切り替え
+bars-customize = ツールバーとタイトルバーをカスタマイズ…
+macmenu-about = Tarnwick Terminal について
+macmenu-docs = ドキュメント
+macmenu-download = 最新版をダウンロード
+macmenu-edit = 編集
+macmenu-fullscreen = フルスクリーンにする
+macmenu-help = ヘルプ
+macmenu-hide = Tarnwick Terminal を隠す
+macmenu-hide_others = ほかを隠す
+macmenu-minimize = しまう
+macmenu-quit = Tarnwick Terminal を終了
+macmenu-redo = やり直す
+macmenu-services = サービス
+macmenu-settings = 設定…
+macmenu-show_all = すべてを表示
+macmenu-undo = 取り消す
+macmenu-window = ウインドウ
+macmenu-zoom = 拡大/縮小
+mini-empty = このウィンドウにはまだ何も開いていません。
+mini-empty_local = ローカルターミナル
+mini-workbench_tip = ワークベンチモード
+portable-tag = ポータブル
+portable-tip = ポータブル：データは { $dir } にあります
+titlebar-close_window = 閉じる
+titlebar-connection_center = 接続
+titlebar-item_lock = 保管庫のロック
+titlebar-item_mode = ミニ / ワークベンチモード
+titlebar-item_portable = ポータブル表示
+titlebar-item_rail_left = 左ツールバーの切り替え
+titlebar-item_rail_right = 右ツールバーの切り替え
+titlebar-item_search = クイック接続
+titlebar-item_settings = 設定
+titlebar-maximize = 最大化
+titlebar-mini_tip = ミニモード：タブとターミナルだけ
+titlebar-minimize = 最小化
+titlebar-new_workspace = 新しいワークスペース
+titlebar-quick_connect = user@host にクイック接続、または検索…
+titlebar-restore = 元のサイズに戻す
+titlebar-settings = 設定
+window-close_accept = 閉じて切断
+window-close_body = このウィンドウの { $n } 件のセッションがすべて終了します（SSH 接続は切断され、ローカルのプログラムは終了します）。実行中のプログラムは中断される場合があります。
+window-close_title = ウィンドウ「{ $name }」を閉じますか？
+
+## バージョン情報とライセンス
+
+about-licenses = サードパーティのライセンス
+about-licenses_hint = Tarnwick Terminal には { $n } 件のオープンソースのコンポーネントとリソース（ライブラリ、フォント、ターミナルのカラースキーム、アイコン）が含まれ、それぞれのライセンスに従って使用しています。
+about-licenses_view = 表示
+about-main = 主なコンポーネント
+licenses-back = 戻る
+licenses-count = コンポーネント { $n } 件 · ライセンス文 { $texts } 件
+licenses-export = テキストファイルとして書き出す…
+licenses-export_failed = 保存できませんでした：{ $error }
+licenses-exported = { $file } に保存しました
+licenses-none = 一致するコンポーネントはありません
+licenses-pick = コンポーネントを選ぶとライセンスを表示します。
+licenses-search = コンポーネントやライセンスを検索
+
+## 初回起動とデータディレクトリ
+
+data-change = 変更…
+data-failed = データディレクトリを変更できません：{ $error }
+data-has = そこには Tarnwick Terminal のデータがあります。そのまま使用できます（現在のデータは元の場所に残ります）。
+data-inside = データを自身のディレクトリ内には移動できません。別のフォルダーを選んでください。
+data-move = データをそこへ移動
+data-move_failed = データの移動に失敗しました。データは元の場所に残っています：{ $error }
+data-moved = データを { $dir } に移動しました。
+data-moved_left = データを { $dir } に移動しました。元の場所の一部のファイルを削除できませんでした。手動で削除してください：{ $error }
+data-next_start = 変更は Tarnwick Terminal の次回起動時に反映されます。
+data-portable_move_only = ポータブルデータは移動のみ可能で、切り替えはできません。空のフォルダーを選んでください。
+data-restart_move = 再起動時にデータを { $dir } へ移動し、その後古いコピーを削除します。再起動するとすべての接続が切断されます。
+data-restart_now = 今すぐ再起動
+data-restart_title = Tarnwick Terminal を再起動
+data-restart_use = 再起動後は { $dir } を使用します。現在のデータは元の場所に残ります。再起動するとすべての接続が切断されます。
+data-same = これが現在のデータディレクトリです。
+data-source_custom = 指定した場所（通常の場所の location.toml に記録）
+data-source_default = 通常の場所
+data-source_env = 環境変数 TARNWICK_CONFIG_DIR で指定されています（テストパッケージの start-debug など）。ここでは変更できません
+data-source_portable = ポータブル：プログラムの隣の data フォルダー
+data-target = 移動先：{ $dir }
+data-title = データディレクトリ
+data-use = このディレクトリを使用
+first-back = 戻る
+first-browse = 参照…
+first-existing = 以前のデータがある
+first-existing_pick = 以前のデータディレクトリ（settings.toml や connections.toml などがあるもの）を選んでください。
+first-existing_sub = 以前 Tarnwick Terminal を使っていて、データディレクトリが別の場所（別のコンピューターやドライブ）にある場合は、そのフォルダーを選んでください。
+first-found = 接続 { $n } 件 · { $vault } · 独自のカラースキーム { $schemes } 件が見つかりました
+first-goes_to = 保存先：{ $dir }
+first-make_failed = その場所は使用できません：{ $error }
+first-missing = データディレクトリが見つかりません
+first-missing_why = 記録されているデータディレクトリが見つかりません。ドライブが接続されていないか、ドライブ文字が変わった可能性があります。接続してから「再試行」を押してください。
+first-new = 初めて使う
+first-new_sub = 新しく始めて、データの保存先を選びます。
+first-next = 次へ
+first-no_data = このフォルダーには Tarnwick Terminal のデータがありません。
+first-path_hint = フォルダーのパス
+first-pick_folder = 先にフォルダーを選んでください。
+first-pick_other = 別のディレクトリを選ぶ
+first-place_default = 通常の場所（推奨）
+first-place_other = 別の場所
+first-place_other_sub = フォルダーを自分で選びます（別のドライブなど）。
+first-place_portable = プログラムの隣（ポータブル）
+first-place_portable_sub = { $dir }：プログラムと一緒に保存されます。フォルダーごとコピーすれば持ち運べます。
+first-place_portable_taken = { $dir } は別のプログラムが使用しているため、ポータブルデータを置けません。
+first-place_sub = データをどこに保存しますか？あとで「設定 → 詳細 → 設定とデータ」で変更できます。
+first-ready = 準備完了
+first-ready_sub = データの保存場所：{ $dir }
+first-retry = 再試行
+first-start = 開始
+first-start_new = 新しいユーザーとして開始
+first-still_missing = ディレクトリはまだ見つかりません。
+first-tip_connect = 接続センターの「新しい接続」でサーバーを追加するか、右上に user@host を入力してすぐに接続できます。
+first-tip_rail = 接続後は、両側のツールバーからファイル、ポートフォワーディング、スニペットなどを開けます。
+first-tip_settings = 外観やキーなどの設定は、右上の歯車から開けます。
+first-use = このディレクトリを使用
+first-vault_no = 保管庫なし
+first-vault_yes = 保管庫あり
+first-welcome = Tarnwick Terminal へようこそ
+first-welcome_sub = まず、データをどこに保存しますか？接続、保管庫、設定はデータディレクトリに保存されます。
+
+## クラッシュレポート
+
+crash-body = クラッシュレポートを保存しました。パスワード、鍵、ターミナルのテキストは含まれていません。コピーして開発者に送ることができます。
+crash-close = 閉じる
+crash-copy = レポートをコピー
+crash-more = 同じフォルダーに新しいクラッシュレポートがあと { $n } 件あります。
+crash-open_folder = フォルダーを開く
+crash-title = 前回 Tarnwick Terminal が予期せず終了しました
+
+## 確認と復元
+
+confirm-cancel = キャンセル
+confirm-close = 閉じる
+confirm-close_dont_ask = 閉じる（今後確認しない）
+confirm-close_page_body = このページの { $n } 件のセッションが終了します（SSH 接続は切断され、ローカルのプログラムは終了します）。実行中のプログラムは中断される場合があります。
+confirm-close_page_title = レイアウトページ「{ $name }」を閉じますか？
+confirm-close_tab_body = { $machine }（{ $address }）への接続を閉じます。実行中のプログラムは中断される場合があります。
+confirm-close_tab_title = { $tab } を閉じますか？
+confirm-close_ws_body = このワークスペースの { $n } 件のセッションがすべて終了します（SSH 接続は切断され、ローカルのプログラムは終了します）。実行中のプログラムは中断される場合があります。
+confirm-close_ws_title = ワークスペース「{ $name }」を閉じますか？
+confirm-delete = 削除
+confirm-delete_conn_body = 保存した接続だけを削除します。サーバーと既知のホストの記録には影響しません。
+confirm-delete_conn_title = 接続「{ $name }」を削除しますか？
+confirm-dont_ask = 今後確認しない
+confirm-error_title = エラーが発生しました
+confirm-ok = OK
+restore-ask_accept = 復元
+restore-ask_body = 前回は { $windows } 個のウィンドウに { $tabs } 個のタブが開いていました。復元したターミナルと接続は自動では接続しません。Enter キーを押すと接続します。
+restore-ask_decline = 復元しない
+restore-ask_remember = この選択を記憶する
+restore-ask_title = 前回のワークスペースを復元しますか？
+restored-connect = 接続
+restored-enter = または Enter キーを押す
+restored-gone = この接続はもう存在しません
+restored-gone_sub = 「{ $name }」は接続一覧から削除されました。このタブは閉じてかまいません。
+restored-not_connected = 未接続
+restored-not_started = 未起動
+restored-open = 開く
+restored-start = 起動

@@ -1,4 +1,178 @@
-# x
-app-name = Tarnwick 终端
-center-count = { $n } 个连接
-settings-unit_seconds = { " " }秒
+# 한국어: zh-CN.ftl의 모든 메시지가 여기에 있어야 합니다. 하나라도 빠지면 빌드가 실패합니다.
+
+## 앱과 창
+
+app-name = Tarnwick 터미널
+app-quit_accept = 종료
+app-quit_body = 모든 창의 세션 { $n }개가 종료됩니다(SSH 연결은 끊어지고 로컬 프로그램은 종료됩니다). 실행 중인 프로그램이 중단될 수 있습니다.
+app-quit_title = Tarnwick 터미널을 종료할까요?
+app_icon-save_failed = 아이콘을 저장하지 못했습니다: { $error }
+app_icon-too_small = 그림이 너무 작습니다. 각 변이 64픽셀 이상이어야 합니다.
+app_icon-unreadable = 이 그림을 열 수 없습니다(PNG, JPG, SVG, ICO를 지원합니다).
+appmenu-exit_fullscreen = 전체 화면 종료
+appmenu-fullscreen = 전체 화면
+appmenu-page_shown = 표시 중
+appmenu-pages = 레이아웃 페이지
+appmenu-tip = 메뉴
+appmenu-to_mini = 미니 모드로 전환
+appmenu-to_workbench = 워크벤치로 전환
+bars-customize = 도구 모음과 제목 표시줄 사용자 지정…
+macmenu-about = Tarnwick 터미널에 관하여
+macmenu-docs = 문서
+macmenu-download = 최신 버전 다운로드
+macmenu-edit = 편집
+macmenu-fullscreen = 전체 화면 시작
+macmenu-help = 도움말
+macmenu-hide = Tarnwick 터미널 가리기
+macmenu-hide_others = 기타 가리기
+macmenu-minimize = 최소화
+macmenu-quit = Tarnwick 터미널 종료
+macmenu-redo = 실행 복귀
+macmenu-services = 서비스
+macmenu-settings = 설정…
+macmenu-show_all = 모두 보기
+macmenu-undo = 실행 취소
+macmenu-window = 윈도우
+macmenu-zoom = 확대/축소
+mini-empty = 이 창에는 아직 열린 것이 없습니다.
+mini-empty_local = 로컬 터미널
+mini-workbench_tip = 워크벤치 모드
+portable-tag = 포터블
+portable-tip = 포터블: 데이터 위치 { $dir }
+titlebar-close_window = 닫기
+titlebar-connection_center = 연결
+titlebar-item_lock = 보관함 잠금
+titlebar-item_mode = 미니 / 워크벤치 모드
+titlebar-item_portable = 포터블 표시
+titlebar-item_rail_left = 왼쪽 도구 모음 전환
+titlebar-item_rail_right = 오른쪽 도구 모음 전환
+titlebar-item_search = 빠른 연결
+titlebar-item_settings = 설정
+titlebar-maximize = 최대화
+titlebar-mini_tip = 미니 모드: 탭과 터미널만
+titlebar-minimize = 최소화
+titlebar-new_workspace = 새 작업 공간
+titlebar-quick_connect = user@host 빠른 연결 또는 검색…
+titlebar-restore = 이전 크기로
+titlebar-settings = 설정
+window-close_accept = 닫고 연결 끊기
+window-close_body = 이 창의 세션 { $n }개가 모두 종료됩니다(SSH 연결은 끊어지고 로컬 프로그램은 종료됩니다). 실행 중인 프로그램이 중단될 수 있습니다.
+window-close_title = 창 “{ $name }”을(를) 닫을까요?
+
+## 정보와 라이선스
+
+about-licenses = 타사 라이선스
+about-licenses_hint = Tarnwick 터미널에는 오픈 소스 구성 요소와 리소스(라이브러리, 글꼴, 터미널 색 구성표, 아이콘) { $n }개가 포함되어 있으며, 각각의 라이선스에 따라 사용합니다.
+about-licenses_view = 보기
+about-main = 주요 구성 요소
+licenses-back = 뒤로
+licenses-count = 구성 요소 { $n }개 · 라이선스 본문 { $texts }개
+licenses-export = 텍스트 파일로 내보내기…
+licenses-export_failed = 저장하지 못했습니다: { $error }
+licenses-exported = { $file }에 저장했습니다
+licenses-none = 일치하는 구성 요소가 없습니다
+licenses-pick = 구성 요소를 선택하면 라이선스를 볼 수 있습니다.
+licenses-search = 구성 요소 또는 라이선스 검색
+
+## 첫 실행과 데이터 디렉터리
+
+data-change = 변경…
+data-failed = 데이터 디렉터리를 변경할 수 없습니다: { $error }
+data-has = 그곳에 Tarnwick 터미널 데이터가 있습니다. 그대로 사용할 수 있습니다(현재 데이터는 원래 위치에 남습니다).
+data-inside = 데이터를 자신의 디렉터리 안으로 옮길 수 없습니다. 다른 폴더를 선택하세요.
+data-move = 데이터를 그곳으로 이동
+data-move_failed = 데이터를 옮기지 못했습니다. 데이터는 원래 위치에 있습니다: { $error }
+data-moved = 데이터를 { $dir }(으)로 옮겼습니다.
+data-moved_left = 데이터를 { $dir }(으)로 옮겼습니다. 이전 위치의 일부 파일을 삭제하지 못했습니다. 직접 삭제할 수 있습니다: { $error }
+data-next_start = 변경 사항은 Tarnwick 터미널을 다시 시작하면 적용됩니다.
+data-portable_move_only = 포터블 데이터는 이동만 할 수 있고 전환할 수는 없습니다. 빈 폴더를 선택하세요.
+data-restart_move = 다시 시작할 때 데이터가 { $dir }(으)로 이동하고 이전 사본은 삭제됩니다. 다시 시작하면 모든 연결이 끊어집니다.
+data-restart_now = 지금 다시 시작
+data-restart_title = Tarnwick 터미널 다시 시작
+data-restart_use = 다시 시작하면 { $dir }을(를) 사용하며 현재 데이터는 원래 위치에 남습니다. 다시 시작하면 모든 연결이 끊어집니다.
+data-same = 현재 데이터 디렉터리입니다.
+data-source_custom = 직접 고른 위치(기본 위치의 location.toml에 기록됨)
+data-source_default = 기본 위치
+data-source_env = 환경 변수 TARNWICK_CONFIG_DIR로 지정됨(테스트 패키지의 start-debug 등). 여기서는 변경할 수 없습니다
+data-source_portable = 포터블: 프로그램 옆의 data 폴더
+data-target = 대상: { $dir }
+data-title = 데이터 디렉터리
+data-use = 이 디렉터리 사용
+first-back = 뒤로
+first-browse = 찾아보기…
+first-existing = 이전 데이터가 있습니다
+first-existing_pick = 이전 데이터 디렉터리(settings.toml, connections.toml 등이 있는 곳)를 선택하세요.
+first-existing_sub = 전에 Tarnwick 터미널을 사용했고 데이터 디렉터리가 다른 곳(다른 컴퓨터나 드라이브)에 있다면 그 폴더를 선택하세요.
+first-found = 연결 { $n }개 · { $vault } · 사용자 색 구성표 { $schemes }개를 찾았습니다
+first-goes_to = 저장 위치: { $dir }
+first-make_failed = 그 위치는 사용할 수 없습니다: { $error }
+first-missing = 데이터 디렉터리가 없습니다
+first-missing_why = 기록된 데이터 디렉터리가 지금 없습니다. 드라이브가 연결되지 않았거나 드라이브 문자가 바뀌었나요? 연결한 뒤 “다시 시도”를 누르세요.
+first-new = 처음 사용합니다
+first-new_sub = 새로 시작하고 데이터를 저장할 위치를 선택합니다.
+first-next = 다음
+first-no_data = 이 폴더에는 Tarnwick 터미널 데이터가 없습니다.
+first-path_hint = 폴더 경로
+first-pick_folder = 먼저 폴더를 선택하세요.
+first-pick_other = 다른 디렉터리 선택
+first-place_default = 기본 위치(권장)
+first-place_other = 다른 위치
+first-place_other_sub = 직접 폴더를 선택합니다(예: 다른 드라이브).
+first-place_portable = 프로그램 옆(포터블)
+first-place_portable_sub = { $dir }: 프로그램과 함께 보관됩니다. 폴더 전체를 복사하면 가지고 다닐 수 있습니다.
+first-place_portable_taken = { $dir }은(는) 다른 프로그램이 사용 중이라 포터블 데이터를 둘 수 없습니다.
+first-place_sub = 데이터를 어디에 저장할까요? 나중에 “설정 → 고급 → 구성 및 데이터”에서 바꿀 수 있습니다.
+first-ready = 준비 완료
+first-ready_sub = 데이터 저장 위치: { $dir }
+first-retry = 다시 시도
+first-start = 시작
+first-start_new = 새 사용자로 시작
+first-still_missing = 디렉터리가 여전히 없습니다.
+first-tip_connect = 연결 센터에서 “새 연결”로 서버를 추가하거나, 오른쪽 위에 user@host를 입력해 바로 연결하세요.
+first-tip_rail = 연결한 뒤 양쪽 도구 모음에서 파일, 포트 포워딩, 스니펫 등을 열 수 있습니다.
+first-tip_settings = 모양, 단축키 등의 설정은 오른쪽 위 톱니바퀴에 있습니다.
+first-use = 이 디렉터리 사용
+first-vault_no = 보관함 없음
+first-vault_yes = 보관함 있음
+first-welcome = Tarnwick 터미널에 오신 것을 환영합니다
+first-welcome_sub = 먼저 데이터를 어디에 둘까요? 연결, 보관함, 설정은 데이터 디렉터리에 저장됩니다.
+
+## 충돌 보고서
+
+crash-body = 충돌 보고서를 저장했습니다. 비밀번호, 키, 터미널 텍스트는 들어 있지 않습니다. 복사해서 개발자에게 보낼 수 있습니다.
+crash-close = 닫기
+crash-copy = 보고서 복사
+crash-more = 같은 폴더에 새 충돌 보고서가 { $n }개 더 있습니다.
+crash-open_folder = 폴더 열기
+crash-title = 지난번에 Tarnwick 터미널이 예기치 않게 종료되었습니다
+
+## 확인과 복원
+
+confirm-cancel = 취소
+confirm-close = 닫기
+confirm-close_dont_ask = 닫기, 다시 묻지 않음
+confirm-close_page_body = 이 페이지의 세션 { $n }개가 종료됩니다(SSH 연결은 끊어지고 로컬 프로그램은 종료됩니다). 실행 중인 프로그램이 중단될 수 있습니다.
+confirm-close_page_title = 레이아웃 페이지 “{ $name }”을(를) 닫을까요?
+confirm-close_tab_body = { $machine }({ $address })과(와)의 연결이 닫힙니다. 실행 중인 프로그램이 중단될 수 있습니다.
+confirm-close_tab_title = { $tab }을(를) 닫을까요?
+confirm-close_ws_body = 이 작업 공간의 세션 { $n }개가 모두 종료됩니다(SSH 연결은 끊어지고 로컬 프로그램은 종료됩니다). 실행 중인 프로그램이 중단될 수 있습니다.
+confirm-close_ws_title = 작업 공간 “{ $name }”을(를) 닫을까요?
+confirm-delete = 삭제
+confirm-delete_conn_body = 저장된 연결만 삭제됩니다. 서버와 알려진 호스트 기록에는 영향이 없습니다.
+confirm-delete_conn_title = 연결 “{ $name }”을(를) 삭제할까요?
+confirm-dont_ask = 다시 묻지 않음
+confirm-error_title = 문제가 발생했습니다
+confirm-ok = 확인
+restore-ask_accept = 복원
+restore-ask_body = 지난번에 창 { $windows }개에 탭 { $tabs }개가 열려 있었습니다. 복원된 터미널과 연결은 자동으로 연결되지 않습니다. Enter 키를 눌러 연결하세요.
+restore-ask_decline = 복원 안 함
+restore-ask_remember = 선택 기억
+restore-ask_title = 지난번 작업 공간을 복원할까요?
+restored-connect = 연결
+restored-enter = 또는 Enter 키 누르기
+restored-gone = 이 연결은 더 이상 없습니다
+restored-gone_sub = “{ $name }”이(가) 연결 목록에서 삭제되었습니다. 이 탭을 닫아도 됩니다.
+restored-not_connected = 연결 안 됨
+restored-not_started = 시작 안 됨
+restored-open = 열기
+restored-start = 시작

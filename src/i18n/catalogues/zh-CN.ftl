@@ -1,4 +1,178 @@
-# x
+# 简体中文（源语言）：新文本先写在这里，再补到 en、zh-TW、ja、ko 各文件；任何一个文件缺少消息都会使构建失败。
+
+## 应用与窗口
+
 app-name = Tarnwick 终端
-center-count = { $n } 个连接
-settings-unit_seconds = { " " }秒
+app-quit_accept = 退出
+app-quit_body = 所有窗口中的 { $n } 个会话都将结束（SSH 连接会断开，本地程序会退出），正在运行的程序可能被中断。
+app-quit_title = 退出 Tarnwick 终端？
+app_icon-save_failed = 无法保存图标：{ $error }
+app_icon-too_small = 图片太小：每边至少需要 64 像素。
+app_icon-unreadable = 无法打开这张图片（支持 PNG、JPG、SVG 和 ICO）。
+appmenu-exit_fullscreen = 退出全屏
+appmenu-fullscreen = 全屏
+appmenu-page_shown = 显示中
+appmenu-pages = 布局页
+appmenu-tip = 菜单
+appmenu-to_mini = 切换到迷你模式
+appmenu-to_workbench = 切换到工作台
+bars-customize = 自定义工具栏和标题栏…
+macmenu-about = 关于 Tarnwick 终端
+macmenu-docs = 文档
+macmenu-download = 下载最新版本
+macmenu-edit = 编辑
+macmenu-fullscreen = 进入全屏
+macmenu-help = 帮助
+macmenu-hide = 隐藏 Tarnwick 终端
+macmenu-hide_others = 隐藏其他
+macmenu-minimize = 最小化
+macmenu-quit = 退出 Tarnwick 终端
+macmenu-redo = 重做
+macmenu-services = 服务
+macmenu-settings = 设置…
+macmenu-show_all = 全部显示
+macmenu-undo = 撤销
+macmenu-window = 窗口
+macmenu-zoom = 缩放
+mini-empty = 此窗口中还没有打开任何内容。
+mini-empty_local = 本地终端
+mini-workbench_tip = 工作台模式
+portable-tag = 便携
+portable-tip = 便携：数据位于 { $dir }
+titlebar-close_window = 关闭
+titlebar-connection_center = 连接
+titlebar-item_lock = 保险库锁
+titlebar-item_mode = 迷你 / 工作台模式
+titlebar-item_portable = 便携标记
+titlebar-item_rail_left = 左侧工具栏开关
+titlebar-item_rail_right = 右侧工具栏开关
+titlebar-item_search = 快速连接
+titlebar-item_settings = 设置
+titlebar-maximize = 最大化
+titlebar-mini_tip = 迷你模式：只有标签页和终端
+titlebar-minimize = 最小化
+titlebar-new_workspace = 新建工作区
+titlebar-quick_connect = 快速连接 user@host，或搜索…
+titlebar-restore = 还原
+titlebar-settings = 设置
+window-close_accept = 关闭并断开连接
+window-close_body = 此窗口中的 { $n } 个会话都将结束（SSH 连接会断开，本地程序会退出），正在运行的程序可能被中断。
+window-close_title = 关闭窗口“{ $name }”？
+
+## 关于与许可证
+
+about-licenses = 第三方许可证
+about-licenses_hint = Tarnwick 终端包含 { $n } 个开源组件和资源（库、字体、终端配色方案、图标），均按各自的许可证使用。
+about-licenses_view = 查看
+about-main = 主要组件
+licenses-back = 返回
+licenses-count = { $n } 个组件 · { $texts } 份许可证文本
+licenses-export = 导出为文本文件…
+licenses-export_failed = 无法保存：{ $error }
+licenses-exported = 已保存到 { $file }
+licenses-none = 没有匹配的组件
+licenses-pick = 选择一个组件以查看其许可证。
+licenses-search = 搜索组件或许可证
+
+## 首次运行与数据目录
+
+data-change = 更改…
+data-failed = 无法更改数据目录：{ $error }
+data-has = 那里已有 Tarnwick 终端的数据：可以直接使用（当前数据留在原处）。
+data-inside = 数据不能移到它自己的目录里：请选择其他文件夹。
+data-move = 把数据移到那里
+data-move_failed = 移动数据失败，数据仍在原处：{ $error }
+data-moved = 数据已移到 { $dir }。
+data-moved_left = 数据已移到 { $dir }。旧位置有些文件无法删除，你可以自行删除：{ $error }
+data-next_start = 更改将在 Tarnwick 终端下次启动时生效。
+data-portable_move_only = 便携数据只能移动，不能切换：请选择一个空文件夹。
+data-restart_move = 重启时数据将移到 { $dir }，随后删除旧副本。重启会断开所有连接。
+data-restart_now = 立即重启
+data-restart_title = 重启 Tarnwick 终端
+data-restart_use = 重启后将使用 { $dir }，当前数据留在原处。重启会断开所有连接。
+data-same = 这就是当前的数据目录。
+data-source_custom = 自选位置（记录在默认位置的 location.toml 中）
+data-source_default = 默认位置
+data-source_env = 由环境变量 TARNWICK_CONFIG_DIR 设置（例如测试包的 start-debug），无法在此更改
+data-source_portable = 便携：程序旁的 data 文件夹
+data-target = 目标：{ $dir }
+data-title = 数据目录
+data-use = 使用此目录
+first-back = 返回
+first-browse = 浏览…
+first-existing = 我有以前的数据
+first-existing_pick = 选择以前的数据目录（其中有 settings.toml、connections.toml 等）。
+first-existing_sub = 你以前用过 Tarnwick 终端，数据目录在别处（另一台电脑或另一个磁盘）：请选择那个文件夹。
+first-found = 找到 { $n } 个连接 · { $vault } · { $schemes } 个自定义配色方案
+first-goes_to = 将存放到：{ $dir }
+first-make_failed = 无法使用该位置：{ $error }
+first-missing = 找不到数据目录
+first-missing_why = 记录的数据目录现在不存在：是磁盘没有插上，还是盘符变了？插上后按“重试”。
+first-new = 我是新用户
+first-new_sub = 从头开始，并选择数据存放的位置。
+first-next = 下一步
+first-no_data = 此文件夹中没有 Tarnwick 终端的数据。
+first-path_hint = 文件夹路径
+first-pick_folder = 请先选择一个文件夹。
+first-pick_other = 选择其他目录
+first-place_default = 默认位置（推荐）
+first-place_other = 其他位置
+first-place_other_sub = 自己选择文件夹，比如放在另一个磁盘上。
+first-place_portable = 程序旁边（便携）
+first-place_portable_sub = { $dir }：与程序放在一起，复制整个文件夹即可带走。
+first-place_portable_taken = { $dir } 已属于另一个程序，不能存放便携数据。
+first-place_sub = 数据存放在哪里？以后可以在“设置 → 高级 → 配置与数据”中更改。
+first-ready = 一切就绪
+first-ready_sub = 数据存放在：{ $dir }
+first-retry = 重试
+first-start = 开始
+first-start_new = 作为新用户开始
+first-still_missing = 目录仍然不存在。
+first-tip_connect = 在连接中心用“新建连接”添加服务器，或在右上角输入 user@host 直接连接。
+first-tip_rail = 连接后，两侧的工具栏可以打开文件、端口转发、片段等。
+first-tip_settings = 外观、快捷键等设置在右上角的齿轮后面。
+first-use = 使用此目录
+first-vault_no = 没有保险库
+first-vault_yes = 一个保险库
+first-welcome = 欢迎使用 Tarnwick 终端
+first-welcome_sub = 首先，数据存放在哪里？连接、保险库和设置都保存在数据目录中。
+
+## 崩溃报告
+
+crash-body = 已保存一份崩溃报告，其中不含密码、密钥或终端文本。你可以复制它并发送给开发者。
+crash-close = 关闭
+crash-copy = 复制报告
+crash-more = 同一文件夹中还有 { $n } 份新的崩溃报告。
+crash-open_folder = 打开文件夹
+crash-title = Tarnwick 终端上次意外退出
+
+## 确认与恢复
+
+confirm-cancel = 取消
+confirm-close = 关闭
+confirm-close_dont_ask = 关闭，不再询问
+confirm-close_page_body = 此布局页上的 { $n } 个会话都将结束（SSH 连接会断开，本地程序会退出），正在运行的程序可能被中断。
+confirm-close_page_title = 关闭布局页“{ $name }”？
+confirm-close_tab_body = 与 { $machine }（{ $address }）的连接将被关闭，正在运行的程序可能被中断。
+confirm-close_tab_title = 关闭 { $tab }？
+confirm-close_ws_body = 此工作区中的 { $n } 个会话都将结束（SSH 连接会断开，本地程序会退出），正在运行的程序可能被中断。
+confirm-close_ws_title = 关闭工作区“{ $name }”？
+confirm-delete = 删除
+confirm-delete_conn_body = 只删除保存的连接，服务器和已知主机记录不受影响。
+confirm-delete_conn_title = 删除连接“{ $name }”？
+confirm-dont_ask = 不再询问
+confirm-error_title = 出错了
+confirm-ok = 确定
+restore-ask_accept = 恢复
+restore-ask_body = 上次打开了 { $windows } 个窗口、{ $tabs } 个标签页。恢复的终端和连接不会自动连接：按 Enter 键连接。
+restore-ask_decline = 不恢复
+restore-ask_remember = 记住我的选择
+restore-ask_title = 恢复上次的工作区？
+restored-connect = 连接
+restored-enter = 或按 Enter 键
+restored-gone = 此连接已不存在
+restored-gone_sub = “{ $name }”已从连接列表中删除。你可以关闭此标签页。
+restored-not_connected = 未连接
+restored-not_started = 未启动
+restored-open = 打开
+restored-start = 启动

@@ -1,4 +1,178 @@
-# x
-app-name = Tarnwick 终端
-center-count = { $n } 个连接
-settings-unit_seconds = { " " }秒
+# 繁體中文：zh-CN.ftl 的每一則訊息都必須在這裡；缺少任何一則都會使建置失敗。
+
+## 應用與視窗
+
+app-name = Tarnwick 終端
+app-quit_accept = 退出
+app-quit_body = 所有視窗中的 { $n } 個會話都將結束（SSH 連線會斷開，本地程式會退出），正在執行的程式可能被中斷。
+app-quit_title = 退出 Tarnwick 終端？
+app_icon-save_failed = 無法儲存圖示：{ $error }
+app_icon-too_small = 圖片太小：每邊至少需要 64 畫素。
+app_icon-unreadable = 無法開啟這張圖片（支援 PNG、JPG、SVG 和 ICO）。
+appmenu-exit_fullscreen = 退出全屏
+appmenu-fullscreen = 全屏
+appmenu-page_shown = 顯示中
+appmenu-pages = 佈局頁
+appmenu-tip = 選單
+appmenu-to_mini = 切換到迷你模式
+appmenu-to_workbench = 切換到工作臺
+bars-customize = 自定義工具欄和標題欄…
+macmenu-about = 關於 Tarnwick 終端
+macmenu-docs = 文件
+macmenu-download = 下載最新版本
+macmenu-edit = 編輯
+macmenu-fullscreen = 進入全屏
+macmenu-help = 幫助
+macmenu-hide = 隱藏 Tarnwick 終端
+macmenu-hide_others = 隱藏其他
+macmenu-minimize = 最小化
+macmenu-quit = 退出 Tarnwick 終端
+macmenu-redo = 重做
+macmenu-services = 服務
+macmenu-settings = 設定…
+macmenu-show_all = 全部顯示
+macmenu-undo = 撤銷
+macmenu-window = 視窗
+macmenu-zoom = 縮放
+mini-empty = 此視窗中還沒有開啟任何內容。
+mini-empty_local = 本地終端
+mini-workbench_tip = 工作臺模式
+portable-tag = 便攜
+portable-tip = 便攜：資料位於 { $dir }
+titlebar-close_window = 關閉
+titlebar-connection_center = 連線
+titlebar-item_lock = 保險庫鎖
+titlebar-item_mode = 迷你 / 工作臺模式
+titlebar-item_portable = 便攜標記
+titlebar-item_rail_left = 左側工具欄開關
+titlebar-item_rail_right = 右側工具欄開關
+titlebar-item_search = 快速連線
+titlebar-item_settings = 設定
+titlebar-maximize = 最大化
+titlebar-mini_tip = 迷你模式：只有標籤頁和終端
+titlebar-minimize = 最小化
+titlebar-new_workspace = 新建工作區
+titlebar-quick_connect = 快速連線 user@host，或搜尋…
+titlebar-restore = 還原
+titlebar-settings = 設定
+window-close_accept = 關閉並斷開連線
+window-close_body = 此視窗中的 { $n } 個會話都將結束（SSH 連線會斷開，本地程式會退出），正在執行的程式可能被中斷。
+window-close_title = 關閉視窗“{ $name }”？
+
+## 關於與許可證
+
+about-licenses = 第三方許可證
+about-licenses_hint = Tarnwick 終端包含 { $n } 個開源元件和資源（庫、字型、終端配色方案、圖示），均按各自的許可證使用。
+about-licenses_view = 檢視
+about-main = 主要元件
+licenses-back = 返回
+licenses-count = { $n } 個元件 · { $texts } 份許可證文字
+licenses-export = 匯出為文字檔案…
+licenses-export_failed = 無法儲存：{ $error }
+licenses-exported = 已儲存到 { $file }
+licenses-none = 沒有匹配的元件
+licenses-pick = 選擇一個元件以檢視其許可證。
+licenses-search = 搜尋元件或許可證
+
+## 首次執行與資料目錄
+
+data-change = 更改…
+data-failed = 無法更改資料目錄：{ $error }
+data-has = 那裡已有 Tarnwick 終端的資料：可以直接使用（當前資料留在原處）。
+data-inside = 資料不能移到它自己的目錄裡：請選擇其他資料夾。
+data-move = 把資料移到那裡
+data-move_failed = 移動資料失敗，資料仍在原處：{ $error }
+data-moved = 資料已移到 { $dir }。
+data-moved_left = 資料已移到 { $dir }。舊位置有些檔案無法刪除，你可以自行刪除：{ $error }
+data-next_start = 更改將在 Tarnwick 終端下次啟動時生效。
+data-portable_move_only = 便攜資料只能移動，不能切換：請選擇一個空資料夾。
+data-restart_move = 重啟時資料將移到 { $dir }，隨後刪除舊副本。重啟會斷開所有連線。
+data-restart_now = 立即重啟
+data-restart_title = 重啟 Tarnwick 終端
+data-restart_use = 重啟後將使用 { $dir }，當前資料留在原處。重啟會斷開所有連線。
+data-same = 這就是當前的資料目錄。
+data-source_custom = 自選位置（記錄在預設位置的 location.toml 中）
+data-source_default = 預設位置
+data-source_env = 由環境變數 TARNWICK_CONFIG_DIR 設定（例如測試包的 start-debug），無法在此更改
+data-source_portable = 便攜：程式旁的 data 資料夾
+data-target = 目標：{ $dir }
+data-title = 資料目錄
+data-use = 使用此目錄
+first-back = 返回
+first-browse = 瀏覽…
+first-existing = 我有以前的資料
+first-existing_pick = 選擇以前的資料目錄（其中有 settings.toml、connections.toml 等）。
+first-existing_sub = 你以前用過 Tarnwick 終端，資料目錄在別處（另一臺電腦或另一個磁碟）：請選擇那個資料夾。
+first-found = 找到 { $n } 個連線 · { $vault } · { $schemes } 個自定義配色方案
+first-goes_to = 將存放到：{ $dir }
+first-make_failed = 無法使用該位置：{ $error }
+first-missing = 找不到資料目錄
+first-missing_why = 記錄的資料目錄現在不存在：是磁碟沒有插上，還是磁碟機代號變了？插上後按“重試”。
+first-new = 我是新使用者
+first-new_sub = 從頭開始，並選擇資料存放的位置。
+first-next = 下一步
+first-no_data = 此資料夾中沒有 Tarnwick 終端的資料。
+first-path_hint = 資料夾路徑
+first-pick_folder = 請先選擇一個資料夾。
+first-pick_other = 選擇其他目錄
+first-place_default = 預設位置（推薦）
+first-place_other = 其他位置
+first-place_other_sub = 自己選擇資料夾，比如放在另一個磁碟上。
+first-place_portable = 程式旁邊（便攜）
+first-place_portable_sub = { $dir }：與程式放在一起，複製整個資料夾即可帶走。
+first-place_portable_taken = { $dir } 已屬於另一個程式，不能存放便攜資料。
+first-place_sub = 資料存放在哪裡？以後可以在“設定 → 高階 → 配置與資料”中更改。
+first-ready = 一切就緒
+first-ready_sub = 資料存放在：{ $dir }
+first-retry = 重試
+first-start = 開始
+first-start_new = 作為新使用者開始
+first-still_missing = 目錄仍然不存在。
+first-tip_connect = 在連線中心用“新建連線”新增伺服器，或在右上角輸入 user@host 直接連線。
+first-tip_rail = 連線後，兩側的工具欄可以開啟檔案、埠轉發、片段等。
+first-tip_settings = 外觀、快捷鍵等設定在右上角的齒輪後面。
+first-use = 使用此目錄
+first-vault_no = 沒有保險庫
+first-vault_yes = 一個保險庫
+first-welcome = 歡迎使用 Tarnwick 終端
+first-welcome_sub = 首先，資料存放在哪裡？連線、保險庫和設定都儲存在資料目錄中。
+
+## 崩潰報告
+
+crash-body = 已儲存一份崩潰報告，其中不含密碼、金鑰或終端文字。你可以複製它併發送給開發者。
+crash-close = 關閉
+crash-copy = 複製報告
+crash-more = 同一資料夾中還有 { $n } 份新的崩潰報告。
+crash-open_folder = 開啟資料夾
+crash-title = Tarnwick 終端上次意外退出
+
+## 確認與恢復
+
+confirm-cancel = 取消
+confirm-close = 關閉
+confirm-close_dont_ask = 關閉，不再詢問
+confirm-close_page_body = 此佈局頁上的 { $n } 個會話都將結束（SSH 連線會斷開，本地程式會退出），正在執行的程式可能被中斷。
+confirm-close_page_title = 關閉佈局頁“{ $name }”？
+confirm-close_tab_body = 與 { $machine }（{ $address }）的連線將被關閉，正在執行的程式可能被中斷。
+confirm-close_tab_title = 關閉 { $tab }？
+confirm-close_ws_body = 此工作區中的 { $n } 個會話都將結束（SSH 連線會斷開，本地程式會退出），正在執行的程式可能被中斷。
+confirm-close_ws_title = 關閉工作區“{ $name }”？
+confirm-delete = 刪除
+confirm-delete_conn_body = 只刪除儲存的連線，伺服器和已知主機記錄不受影響。
+confirm-delete_conn_title = 刪除連線“{ $name }”？
+confirm-dont_ask = 不再詢問
+confirm-error_title = 出錯了
+confirm-ok = 確定
+restore-ask_accept = 恢復
+restore-ask_body = 上次打開了 { $windows } 個視窗、{ $tabs } 個標籤頁。恢復的終端和連線不會自動連線：按 Enter 鍵連線。
+restore-ask_decline = 不恢復
+restore-ask_remember = 記住我的選擇
+restore-ask_title = 恢復上次的工作區？
+restored-connect = 連線
+restored-enter = 或按 Enter 鍵
+restored-gone = 此連線已不存在
+restored-gone_sub = “{ $name }”已從連線列表中刪除。你可以關閉此標籤頁。
+restored-not_connected = 未連線
+restored-not_started = 未啟動
+restored-open = 開啟
+restored-start = 啟動
