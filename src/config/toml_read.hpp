@@ -1,0 +1,38 @@
+#pragma once
+
+// Helpers for reading parsed TOML (toml++) the way our readers need it. Internal to the
+// configuration store: it brings in the parser's header.
+
+#include <algorithm>
+#include <string>
+#include <toml++/toml.h>
+#include <utility>
+#include <vector>
+
+namespace tarnwick::config::toml_read {
+
+// The entries of a table in the order they were written (the parser keeps them sorted by key).
+inline std::vector<std::pair<std::string, const toml::node*>> in_written_order(
+    const toml::table& t) {
+  std::vector<std::pair<std::string, const toml::node*>> out;
+  for (const auto& [k, v] : t) out.emplace_back(std::string(k.str()), &v);
+  std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
+    const auto& sa = a.second->source().begin;
+    const auto& sb = b.second->source().begin;
+    return sa.line != sb.line ? sa.line < sb.line : sa.column < sb.column;
+  });
+  return out;
+}
+
+// A [[name]] array of tables, as opposed to an inline array.
+inline bool is_array_of_tables(const toml::node& n) {
+  const toml::array* a = n.as_array();
+  if (!a || a->empty()) return false;
+  for (const auto& e : *a) {
+    const toml::table* t = e.as_table();
+    if (!t || t->is_inline()) return false;
+  }
+  return true;
+}
+
+}  // namespace tarnwick::config::toml_read
