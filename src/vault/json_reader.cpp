@@ -1,0 +1,361 @@
+#include "vault/json_reader.hpp"
+
+#include <fmt/format.h>
+
+namespace tarnwick::vault::json {
+
+std::string at(Pos pos) { return fmt::format(" at line {} column {}", pos.line, pos.column); }
+
+namespace {
+
+class Parser {
+ public:
+  explicit Parser(std::string_view text) : s_(text) {}
+
+  base::Result<Value, SyntaxError> run() {
+    Value v;
+    skip_ws();
+    if (!value(v, 0)) return base::err(SyntaxError{error_});
+    skip_ws();
+    if (i_ < s_.size()) {
+      advance();
+      return base::err(SyntaxError{"trailing characters" + at(pos_)});
+    }
+    return v;
+  }
+
+ private:
+  bool fail(std::string what) {
+    error_ = std::move(what) + at(pos_);
+    return false;
+  }
+
+  bool eof() const { return i_ >= s_.size(); }
+  char peek() const { return s_[i_]; }
+  char advance() {
+    char c = s_[i_++];
+    if (c == '\n') {
+      ++pos_.line;
+      pos_.column = 0;
+    } else {
+      ++pos_.column;
+    }
+    return c;
+  }
+
+  void skip_ws() {
+    while (!eof()) {
+      char c = peek();
+      if (c != ' ' && c != '\t' && c != '\n' && c != '\r') break;
+      advance();
+    }
+  }
+
+  bool literal(std::string_view word) {
+    for (char w : word) {
+      if (eof()) return fail("EOF while parsing a value");
+      if (advance() != w) return fail("expected value");
+    }
+    return true;
+  }
+
+  bool value(Value& v, int depth) {
+    if (eof()) return fail("EOF while parsing a value");
+    char c = peek();
+    switch (c) {
+      case '{': return object(v, depth);
+      case '[': return array(v, depth);
+      case '"':
+        v.type = Value::String;
+        return string(v.text) && mark(v);
+      case 't':
+        v.type = Value::Bool;
+        v.boolean = true;
+        return literal("true") && mark(v);
+      case 'f':
+        v.type = Value::Bool;
+        return literal("false") && mark(v);
+      case 'n':
+        v.type = Value::Null;
+        return literal("null") && mark(v);
+      default:
+        if (c == '-' || (c >= '0' && c <= '9')) return number(v) && mark(v);
+        advance();
+        return fail("expected value");
+    }
+  }
+
+  bool mark(Value& v) {
+    v.end = pos_;
+    return true;
+  }
+
+  bool digits() {
+    bool any = false;
+    while (!eof() && peek() >= '0' && peek() <= '9') {
+      v_text_ += advance();
+      any = true;
+    }
+    return any;
+  }
+
+  bool number(Value& v) {
+    v_text_.clear();
+    bool negative = false;
+    if (peek() == '-') {
+      negative = true;
+      v_text_ += advance();
+    }
+    if (eof()) return fail("EOF while parsing a value");
+    if (peek() == '0') {
+      v_text_ += advance();
+      if (!eof() && peek() >= '0' && peek() <= '9') {
+        advance();
+        return fail("invalid number");
+      }
+    } else if (!digits()) {
+      if (!eof()) advance();
+      return fail("invalid number");
+    }
+    bool integral = true;
+    if (!eof() && peek() == '.') {
+      integral = false;
+      v_text_ += advance();
+      if (!digits()) {
+        if (!eof()) advance();
+        return fail("invalid number");
+      }
+    }
+    if (!eof() && (peek() == 'e' || peek() == 'E')) {
+      integral = false;
+      v_text_ += advance();
+      if (!eof() && (peek() == '+' || peek() == '-')) v_text_ += advance();
+      if (!digits()) {
+        if (!eof()) advance();
+        return fail("invalid number");
+      }
+    }
+    v.text = v_text_;
+    if (integral) {
+      // Integers that do not fit 64 bits are kept as floating point, as they cannot be counts.
+      std::uint64_t acc = 0;
+      bool fits = true;
+      for (char d : std::string_view(v_text_).substr(negative ? 1 : 0)) {
+        std::uint64_t digit = static_cast<std::uint64_t>(d - '0');
+        if (acc > (UINT64_MAX - digit) / 10) {
+          fits = false;
+          break;
+        }
+        acc = acc * 10 + digit;
+      }
+      if (fits && !negative) {
+        v.type = Value::UInt;
+        v.uint = acc;
+        return true;
+      }
+      if (fits && negative && acc <= (std::uint64_t{1} << 63)) {
+        v.type = acc == 0 ? Value::UInt : Value::NegInt;
+        v.uint = 0;
+        return true;
+      }
+    }
+    v.type = Value::Float;
+    return true;
+  }
+
+  static int hex(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  }
+
+  bool hex4(std::uint32_t& out) {
+    out = 0;
+    for (int k = 0; k < 4; ++k) {
+      if (eof()) return fail("EOF while parsing a string");
+      int h = hex(advance());
+      if (h < 0) return fail("invalid escape");
+      out = out << 4 | static_cast<std::uint32_t>(h);
+    }
+    return true;
+  }
+
+  static void put_utf8(std::string& out, std::uint32_t cp) {
+    if (cp < 0x80) {
+      out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      out += static_cast<char>(0xC0 | (cp >> 6));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+      out += static_cast<char>(0xE0 | (cp >> 12));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (cp >> 18));
+      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+  }
+
+  bool string(std::string& out) {
+    advance();  // the opening quote
+    out.clear();
+    while (true) {
+      if (eof()) return fail("EOF while parsing a string");
+      char c = advance();
+      if (c == '"') return true;
+      if (static_cast<unsigned char>(c) < 0x20)
+        return fail("control character (\\u0000-\\u001F) found while parsing a string");
+      if (c != '\\') {
+        out += c;
+        continue;
+      }
+      if (eof()) return fail("EOF while parsing a string");
+      char e = advance();
+      switch (e) {
+        case '"': out += '"'; break;
+        case '\\': out += '\\'; break;
+        case '/': out += '/'; break;
+        case 'b': out += '\b'; break;
+        case 'f': out += '\f'; break;
+        case 'n': out += '\n'; break;
+        case 'r': out += '\r'; break;
+        case 't': out += '\t'; break;
+        case 'u': {
+          std::uint32_t cp = 0;
+          if (!hex4(cp)) return false;
+          if (cp >= 0xDC00 && cp <= 0xDFFF) return fail("lone leading surrogate in hex escape");
+          if (cp >= 0xD800 && cp <= 0xDBFF) {
+            if (eof() || advance() != '\\' || eof() || advance() != 'u')
+              return fail("unexpected end of hex escape");
+            std::uint32_t low = 0;
+            if (!hex4(low)) return false;
+            if (low < 0xDC00 || low > 0xDFFF) return fail("lone leading surrogate in hex escape");
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+          }
+          put_utf8(out, cp);
+          break;
+        }
+        default: return fail("invalid escape");
+      }
+    }
+  }
+
+  bool array(Value& v, int depth) {
+    if (depth >= kMaxDepth) return fail("recursion limit exceeded");
+    advance();
+    v.type = Value::Array;
+    skip_ws();
+    if (eof()) return fail("EOF while parsing a list");
+    if (peek() == ']') {
+      advance();
+      return mark(v);
+    }
+    while (true) {
+      Value item;
+      if (!value(item, depth + 1)) return false;
+      v.items.push_back(std::move(item));
+      skip_ws();
+      if (eof()) return fail("EOF while parsing a list");
+      char c = advance();
+      if (c == ']') return mark(v);
+      if (c != ',') return fail("expected `,` or `]`");
+      skip_ws();
+      if (!eof() && peek() == ']') {
+        advance();
+        return fail("trailing comma");
+      }
+    }
+  }
+
+  bool object(Value& v, int depth) {
+    if (depth >= kMaxDepth) return fail("recursion limit exceeded");
+    advance();
+    v.type = Value::Object;
+    skip_ws();
+    if (eof()) return fail("EOF while parsing an object");
+    if (peek() == '}') {
+      advance();
+      return mark(v);
+    }
+    while (true) {
+      skip_ws();
+      if (eof()) return fail("EOF while parsing an object");
+      if (peek() != '"') {
+        advance();
+        return fail("key must be a string");
+      }
+      Value::Member m;
+      if (!string(m.key)) return false;
+      m.key_end = pos_;
+      skip_ws();
+      if (eof()) return fail("EOF while parsing an object");
+      if (advance() != ':') return fail("expected `:`");
+      skip_ws();
+      if (!value(m.value, depth + 1)) return false;
+      v.members.push_back(std::move(m));
+      skip_ws();
+      if (eof()) return fail("EOF while parsing an object");
+      char c = advance();
+      if (c == '}') return mark(v);
+      if (c != ',') return fail("expected `,` or `}`");
+      skip_ws();
+      if (!eof() && peek() == '}') {
+        advance();
+        return fail("trailing comma");
+      }
+    }
+  }
+
+  std::string_view s_;
+  std::size_t i_ = 0;
+  Pos pos_;
+  std::string error_;
+  std::string v_text_;
+};
+
+}  // namespace
+
+base::Result<Value, SyntaxError> parse(std::string_view text) { return Parser(text).run(); }
+
+}  // namespace tarnwick::vault::json
+
+namespace tarnwick::vault {
+
+bool valid_utf8(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size()) {
+    auto c = static_cast<unsigned char>(s[i]);
+    std::size_t len = 0;
+    std::uint32_t cp = 0;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    } else if ((c & 0xE0) == 0xC0) {
+      len = 2;
+      cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+      len = 3;
+      cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+      len = 4;
+      cp = c & 0x07;
+    } else {
+      return false;
+    }
+    if (i + len > s.size()) return false;
+    for (std::size_t k = 1; k < len; ++k) {
+      auto d = static_cast<unsigned char>(s[i + k]);
+      if ((d & 0xC0) != 0x80) return false;
+      cp = cp << 6 | (d & 0x3F);
+    }
+    static constexpr std::uint32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    i += len;
+  }
+  return true;
+}
+
+}  // namespace tarnwick::vault
