@@ -602,3 +602,197 @@ cred-used_n = { $n ->
         [one] { $n } connection
        *[other] { $n } connections
     }
+
+## Sign-in questions
+
+algo-cipher = cipher
+algo-compression = compression
+algo-host_key = host key
+algo-kex = key exchange
+algo-mac = MAC
+answer-continue = Continue
+answer-note = Used for this login only; never saved.
+answer-retry = The last answer was not accepted. Please try again.
+answer-title = The server asks for verification
+auth-connect = Connect
+auth-key_error_title = Cannot read the private key
+auth-once_note = Used for this connection only; not saved.
+auth-passphrase = Key passphrase
+auth-passphrase_hint = The passphrase of the key file, not the Tarnwick Terminal master password.
+auth-passphrase_title = Enter key passphrase
+auth-password = Server login password
+auth-password_hint = The login password of { $user } on the server, not the Tarnwick Terminal master password.
+auth-password_title = Enter server password
+auth-remember = Remember password
+auth-remember_cred_note = Saved in the credential “{ $name }” once the connection succeeds; every connection using it will use it.
+auth-remember_note = Saved to the encrypted vault on this computer once the connection succeeds.
+auth-retry_passphrase = Wrong passphrase, try again.
+auth-retry_password = Wrong password, try again.
+hostkey-changed_body = The host key of { $host } does not match the recorded one. The server may have been reinstalled or rekeyed, or someone may be impersonating it.
+hostkey-changed_hint = Once you have confirmed the server really changed its key, delete the old record from the file above and connect again.
+hostkey-changed_hint_ours = Update only when you know the server's key really changed (it was reinstalled, or its administrator gave you the new fingerprint). If unsure, ask the administrator first.
+hostkey-changed_hint_system = Update only when you are sure the server's key really changed. Updating deletes the old record from ~/.ssh/known_hosts (ssh will ask again too) and keeps the new key in Tarnwick Terminal's own records.
+hostkey-changed_title = Server identity changed, connection blocked
+hostkey-close = Close
+hostkey-confirm_changed = I checked that the server's key changed
+hostkey-copy_new = Copy new fingerprint
+hostkey-file_line = { $file } line { $line }
+hostkey-first_body = Tarnwick Terminal has no record of { $host }. Check that the fingerprint below matches the one your administrator gave you.
+hostkey-first_note = Trusted keys are saved to Tarnwick Terminal's known hosts. ~/.ssh/known_hosts is not modified.
+hostkey-first_title = First connection to this server
+hostkey-old_kept = The new key is saved and the host connects, but the old record could not be removed and is still in the file: { $error }
+hostkey-previous = Previous record
+hostkey-received = Received now
+hostkey-replace = Update record
+hostkey-replace_failed = Could not update the known hosts record: { $error }
+hostkey-replace_reconnect = Update and reconnect
+hostkey-server_key = Server host key
+hostkey-trust = Trust and connect
+secret-clear = Clear
+secret-hide = Hide password
+secret-show = Show password
+
+## Proxies and routes
+
+proxy-add = Add proxy
+proxy-cert_forget = Forget this certificate
+proxy-cert_remembered = A certificate the system does not trust is remembered (SHA-256 { $sha }).
+proxy-cert_system = Certificates the system trusts are used; you are asked before using one it does not.
+proxy-delete_body = This cannot be undone.
+proxy-delete_title = Delete proxy “{ $name }”?
+proxy-delete_used = { $n ->
+        [one] { $n } connection uses it; it will connect directly.
+       *[other] { $n } connections use it; they will connect directly.
+    }
+proxy-edit = Edit
+proxy-edit_title = Edit proxy
+proxy-empty = No proxies yet. Once added, choose one under a connection's Proxy.
+proxy-kind = Type
+proxy-list = Proxies
+proxy-list_hint = A proxy is only used for the first hop from this computer; through a saved jump host, that host's own settings apply.
+proxy-new_title = Add proxy
+proxy-password = Password
+proxy-prompt = Proxy { $name } · { $address }
+proxy-pw_forget = The saved password is removed on save; you will be asked when connecting.
+proxy-pw_hint = The password of proxy user { $user }, not the Tarnwick Terminal master password.
+proxy-pw_note = Saved in the vault; leave empty to be asked when connecting.
+proxy-pw_remember_note = Saved in this computer's vault, protected by the master password.
+proxy-pw_saved = A password is saved in the vault. Type a new one to replace it.
+proxy-pw_title = Enter the proxy password
+proxy-required = Enter a name and an address.
+proxy-user = User name (optional)
+proxy-user_none = Leave empty if no login is needed
+proxy-users = { $n ->
+        [one] used by { $n } connection
+       *[other] used by { $n } connections
+    }
+proxycert-body = Proxy “{ $name }” shows a certificate the system does not trust. Continue only if this is your proxy; Tarnwick Terminal remembers this certificate and asks again if it changes.
+proxycert-cert = Proxy certificate
+proxycert-issuer = Issuer
+proxycert-subject = Subject
+proxycert-title = The proxy's certificate is not trusted
+proxycert-trust = Trust and continue
+proxycert-valid = Valid
+route-bad_hop = The jump host address of “{ $name }” is not valid: { $hop }
+route-cycle = The jump hosts lead in a circle (at “{ $name }”). Choose another jump host.
+route-error_title = Cannot work out how to reach this host
+route-missing = A connection on the way was deleted. Choose the jump host again under the connection's Jump host.
+route-missing_proxy = The proxy of “{ $name }” was deleted. Choose another proxy in the connection.
+route-not_ssh = “{ $name }” is a Telnet or serial connection and cannot be a jump host.
+
+## Sessions
+
+local-bad_command = The command line is empty or a quote is not closed.
+local-close_body = Programs running in { $name } will be ended.
+local-cmd = Command Prompt
+local-default = Default
+local-exited = The process ended (exit code { $code }).
+local-exited_unknown = The process ended.
+local-machine = This computer
+local-none = No local terminal profiles
+local-not_found = Program { $program } not found. Change the command line in Settings → Terminal → Local terminals.
+local-pick = New local terminal
+local-restart_hint = Press Enter to start again.
+local-restart_hint_startup = Press Enter to start again, Shift+Enter to start again without the startup command.
+local-search = Search profiles
+local-start_failed = Could not start: { $error }
+log-cannot_start = A log file cannot be made in “{ $folder }”: { $error }
+log-cannot_start_title = Cannot start the session log
+log-failed = The session log cannot be written, so logging stopped: { $error }
+log-reconnected = reconnected
+log-restarted = restarted
+log-started = Logging the session to { $file }
+log-stopped = Stopped logging the session.
+session-authenticating = Authenticating…
+session-closed_auth = Authentication failed: wrong username, password or key.
+session-closed_channel_refused = The server will not open another session on this connection. This happens with many tabs on one server (its MaxSessions limit, 10 by default).
+session-closed_closed_early = The server hung up before the login began. It may limit where connections come from or how many it takes at once (fail2ban, MaxStartups); try again later or ask its administrator.
+session-closed_error = Connection failed: { $error }
+session-closed_exit = Remote session ended (exit code { $code }).
+session-closed_exit_unknown = Remote session ended.
+session-closed_hop = Jump host { $name }: { $reason }
+session-closed_hostkey_changed = Server host key changed; connection blocked.
+session-closed_hostkey_not_saved = The host key could not be written to { $file } ({ $error }); connection cancelled. Check that the file can be written.
+session-closed_hostkey_rejected = Host key not trusted; connection cancelled.
+session-closed_hostkey_revoked = The server's host key is revoked (marked @revoked in { $file }, line { $line }); connection refused.
+session-closed_jump = The jump host could not reach the next host: { $error }
+session-closed_key_format = The private key { $path } is not in a format Tarnwick Terminal reads, or the file is damaged.
+session-closed_key_missing = The private key file { $path } is not there.
+session-closed_key_unreadable = Cannot read the private key { $path }: { $error }
+session-closed_login_dropped = The server closed the connection before the login finished (servers wait only so long, often two minutes).
+session-closed_lost = The connection was lost (network down or the server stopped answering).
+session-closed_no_common_algorithm = No { $kind } algorithm in common with the server (it offers: { $list }).
+session-closed_no_route = The server cannot be reached: the network is down or the address is wrong.
+session-closed_no_such_host = The host name does not resolve. Check its spelling, and that the network and DNS work.
+session-closed_not_ssh = What answers on this port is not an SSH server. Check the port.
+session-closed_old_algorithms = The server offers only old { $kind } algorithms Tarnwick Terminal does not use by default ({ $list }). If it is an old device, turn on “Old servers” in Settings → Connection → SSH and connect again.
+session-closed_passphrase = Wrong private key passphrase.
+session-closed_proxy = Proxy failed: { $error }
+session-closed_proxy_auth = The proxy refused the user name or password; change them in Settings → Connection → Proxies.
+session-closed_proxy_cert = The proxy's certificate was not trusted; connection cancelled.
+session-closed_refused = The server refused the connection. Check the port, and that the SSH service is running.
+session-closed_timed_out = Could not reach the server within { $secs ->
+        [one] { $secs } second
+       *[other] { $secs } seconds
+    } (unreachable, blocked by a firewall, or not answering). The wait can be changed in Settings → Connection → SSH.
+session-closed_unreachable = Could not connect to the server: { $error }
+session-closed_user = Disconnected.
+session-closed_vault_key_unreadable = The private key saved in the vault is not in a format Tarnwick Terminal reads. Choose the key again in the connection.
+session-connecting = Connecting to { $address }…
+session-device_busy = Another program has the serial port, or you may not use it.
+session-device_gone = The serial port went away (unplugged?).
+session-device_not_found = There is no such serial port.
+session-device_open_here = This serial port is open in another tab.
+session-device_other = The serial port cannot be used: { $error }
+session-device_write_failed = Sending to the serial port failed, so it was closed: { $error }
+session-reconnect_hint = Press Enter to reconnect.
+session-reconnect_hint_startup = Press Enter to reconnect, Shift+Enter to reconnect without the startup command.
+session-retry_cancelled = Reconnecting cancelled.
+session-retry_gave_up = Reconnecting did not succeed.
+session-retry_in = Reconnecting in { $secs } s (try { $n } of { $total }); press Esc to cancel.
+session-via = Connecting to jump host { $name }…
+telnet-login_failed = Automatic login did not work; please type it
+term-find_close = Close (Esc)
+term-find_count = { $n } of { $total }
+term-find_newer = Newer (Shift+Enter)
+term-find_none = No results
+term-find_older = Older (Enter)
+term-find_placeholder = Find
+term-find_searching = Searching…
+
+## Remote copy
+
+remote_copy-allow = Allow
+remote_copy-ask_body = A program on { $machine } (vim, tmux, …) wants to copy the text below to this computer's clipboard.
+remote_copy-ask_size = { $n ->
+        [one] { $n } character
+       *[other] { $n } characters
+    }
+remote_copy-ask_title = Let { $machine } write to the clipboard?
+remote_copy-blocked_body = A program tried to write to this computer's clipboard (OSC 52). You can turn on “Remote copy” in Settings → Terminal → Program permissions.
+remote_copy-blocked_title = Remote copy blocked
+remote_copy-deny = Deny
+remote_copy-remember = Remember this choice (change it when editing the connection)
+remote_copy-remember_local = Remember this choice (change it in Settings → Terminal → Program permissions)
+remote_copy-too_large_body = A program on { $machine } tried to copy more than the 1 MB limit; ignored.
+remote_copy-too_large_title = Remote copy too large
