@@ -1,0 +1,50 @@
+#pragma once
+
+// An open, logged-in SSH connection. Copies are cheap and stand for the same connection:
+// disconnecting one disconnects it under all of them. Channels are opened on it elsewhere.
+
+#include <functional>
+#include <memory>
+
+#include "ssh/types.hpp"
+
+namespace tarnwick::ssh {
+
+namespace detail {
+class Session;
+}
+
+class Connection;
+
+// The previous hop a connection was opened through; `alone` means it serves only this one.
+struct JumpHop;
+
+class Connection {
+ public:
+  Connection(std::shared_ptr<detail::Session> session, Target target, LoginMethod method,
+             std::shared_ptr<JumpHop> hop);
+
+  const Target& target() const { return target_; }
+  const LoginMethod& method() const { return method_; }
+  // Returns at once; the disconnect message goes out on the runtime.
+  void disconnect() const;
+  // True once the connection has ended, by either side or by the network.
+  bool is_closed() const;
+  // Why it ended, once it has: ConnectionLost for missed keepalives or a dead stream.
+  std::optional<CloseReason> closed_reason() const;
+
+  const std::shared_ptr<detail::Session>& session() const { return session_; }
+
+ private:
+  std::shared_ptr<detail::Session> session_;
+  Target target_;
+  LoginMethod method_;
+  std::shared_ptr<JumpHop> hop_;
+};
+
+struct JumpHop {
+  Connection connection;
+  bool alone = false;
+};
+
+}  // namespace tarnwick::ssh
