@@ -1021,3 +1021,220 @@ files-up = Up one level
 files-upload = Upload files…
 files-upload_folder = Upload folder…
 files-upload_tip = Upload files (drop folders here)
+
+## Editor and image viewer
+
+editor-close_body = Your changes are lost if you don't save.
+editor-close_title = Save changes to “{ $name }”?
+editor-conflict_body = “{ $name }” changed on the server since it was opened (someone else, or a terminal).
+editor-conflict_title = The file changed on the server
+editor-discard_close = Close without saving
+editor-dont_save = Don't save
+editor-encoding = Encoding: click to change
+editor-in_place = Write into the original
+editor-in_place_body = { $reason } Writing into it keeps the file's owner, but if it fails part way (a dropped connection, say), the original is damaged.
+editor-in_place_title = Cannot save safely. Write into the original file?
+editor-loading = Reading…
+editor-overwrite = Overwrite
+editor-reload = Reload (drop my changes)
+editor-reopen = Reopen
+editor-reopen_body = Reopening with another encoding drops unsaved changes.
+editor-reopen_title = Discard changes and reopen?
+editor-reopen_with = Reopen with encoding
+editor-ro_binary = The file has zero bytes and looks binary; it is read-only so saving can't damage it.
+editor-ro_undecodable = Some of it isn't valid { $enc }; it is read-only so saving can't damage it. Try another encoding (bottom right).
+editor-save = Save
+editor-save_copy_denied = Cannot safely save in this folder. The original is unchanged. Check the folder's write permission.
+editor-save_failed = Not saved: { $error }
+editor-save_owner_changed = Cannot preserve the file's owner or group. The original is unchanged. Ask the file owner or administrator to adjust permissions, then retry.
+editor-save_read_only = The file is read-only, so it was not saved; the original is unchanged. To change it, give the file write permission on the server first.
+editor-save_with = Save with encoding
+editor-saving = Saving…
+editor-unmappable = “{ $ch }” can't be saved as { $enc }; pick another encoding (bottom right) first.
+editor-unsaved = Unsaved
+editor-unsaved_body = Closing loses these changes. Cancel to go back and save.
+editor-unsaved_sessions = { $n ->
+        [one] Closing loses these changes and ends { $n } session. Cancel to go back and save.
+       *[other] Closing loses these changes and ends { $n } sessions. Cancel to go back and save.
+    }
+editor-unsaved_title = { $n ->
+        [one] { $n } file is not saved
+       *[other] { $n } files are not saved
+    }
+editor-window = Editor
+editor-wrap = Wrap lines
+image-actual = Actual size
+image-fit = Fit
+image-unsupported = This image format can't be previewed yet
+
+## Port forwarding
+
+tunnel-add = Add rule
+tunnel-auto_start = Start when the panel opens
+tunnel-close_body = { $n ->
+        [one] { $n } port forwarding is running; it stops when the panel closes.
+       *[other] { $n } port forwardings are running; they stop when the panel closes.
+    }
+tunnel-dynamic = Dynamic (SOCKS)
+tunnel-dynamic_hint = The local port is a SOCKS5 proxy (no login); connections go out from the server.
+tunnel-edit = Edit
+tunnel-edit_title = Edit port forwarding
+tunnel-empty = No port forwarding rules yet
+tunnel-empty_hint = Local forwarding brings a port on the server's side (such as a database only the server can reach) to this computer. Dynamic forwarding opens a SOCKS proxy here, so a browser can go out through the server. Remote forwarding is the other way round: a port on the server leads to this computer (such as a proxy here for the server to use).
+tunnel-err_address = This computer has no such address to listen on.
+tunnel-err_blocked = Local port { $port } cannot be used: another program may hold it, or the system reserved it. Try another.
+tunnel-err_closed = The connection is closed; it starts again once connected.
+tunnel-err_denied = Not allowed to listen on port { $port } (ports below 1024 usually need administrator rights).
+tunnel-err_in_use = Local port { $port } is in use; try another.
+tunnel-err_other = Cannot listen: { $error }
+tunnel-err_remote_refused = The server refused to listen on port { $port }: it may not allow forwarding (sshd's AllowTcpForwarding), or the port is taken or needs administrator rights.
+tunnel-footer = Tunnels work while this panel is open and connected; closing it stops them.
+tunnel-form_bad_port = The local port must be 1–65535.
+tunnel-form_bad_server_port = The server port must be 1–65535, or empty to let the server pick.
+tunnel-form_bad_target = Enter the target host and port (1–65535).
+tunnel-here_hint = The target is resolved here: 127.0.0.1 is this computer.
+tunnel-here_host = Target host (as this computer sees it)
+tunnel-kind = Type
+tunnel-listening = Listening · { $n ->
+        [one] { $n } connection
+       *[other] { $n } connections
+    } · ↑ { $up } ↓ { $down }
+tunnel-listening_remote = Server listens on port { $port } · { $n ->
+        [one] { $n } connection
+       *[other] { $n } connections
+    } · ↑ { $up } ↓ { $down }
+tunnel-local = Local forwarding
+tunnel-local_hint = Connections to the local port are passed by the server to the target below.
+tunnel-local_port = Local port
+tunnel-new_title = Add port forwarding
+tunnel-on_server = server
+tunnel-port_auto = auto
+tunnel-remote = Remote forwarding
+tunnel-remote_hint = Connections to a port on the server come back over SSH to this computer and go on to the target below. For example, let the server use a proxy on this computer, or reach a development server running here.
+tunnel-retry = Retry
+tunnel-server_port = Server port
+tunnel-server_port_any = Leave empty to let the server pick a free port; it shows in the status once started.
+tunnel-server_shared = Allow other computers
+tunnel-server_shared_short = Open on the server
+tunnel-server_shared_warn = Other computers that reach this server can then reach the target on this computer through this port. Turn this on with care. The server also needs GatewayPorts, or it still listens only for itself.
+tunnel-shared = Allow the local network
+tunnel-shared_short = Shared on the network
+tunnel-shared_warn = Other computers on the local network can then reach the server's side through this port. Only turn this on in a trusted network.
+tunnel-start = Start
+tunnel-starting = Starting…
+tunnel-status = { $n ->
+        [one] { $n } forwarding running
+       *[other] { $n } forwardings running
+    }
+tunnel-stop = Stop
+tunnel-stopped = Stopped
+tunnel-tab = Port forwarding
+tunnel-title = Port forwarding
+tunnel-to_hint = The target is resolved by the server: 127.0.0.1 is the server itself.
+tunnel-to_host = Target host (as the server sees it)
+tunnel-to_port = Target port
+tunnel-waiting = Starts once connected
+
+## System monitor
+
+sysinfo-col_cpu = CPU
+sysinfo-col_memory = Memory
+sysinfo-col_name = Name
+sysinfo-col_pid = PID
+sysinfo-col_user = User
+sysinfo-container = Container
+sysinfo-container_tip = This machine is a container: the CPU and memory shown are usually the host's.
+sysinfo-cores = { $n ->
+        [one] 1 core
+       *[other] { $n } cores
+    }
+sysinfo-cpu = CPU
+sysinfo-cpu_split = User { $user } · System { $system } · I/O wait { $iowait }
+sysinfo-disks = Disks
+sysinfo-disks_none = No disks found
+sysinfo-every = Every { $n } s
+sysinfo-io = Read { $read } · Write { $write }
+sysinfo-load = Load { $a } · { $b } · { $c }
+sysinfo-measuring = Measuring…
+sysinfo-mem_more = Available { $available } · Cache { $cache }
+sysinfo-mem_used = Used { $used } / { $total }
+sysinfo-memory = Memory
+sysinfo-more_disks = { $n } more
+sysinfo-more_net = { $n ->
+        [one] 1 more interface
+       *[other] { $n } more interfaces
+    }
+sysinfo-net_none = No interface has carried traffic
+sysinfo-net_total = Received { $rx } · Sent { $tx }
+sysinfo-network = Network
+sysinfo-no_answer = The server did not answer the sampling command within 15 seconds.
+sysinfo-no_sh = Could not run sh on the server (it may be a Windows server). Only Linux servers are supported for now.
+sysinfo-no_swap = No swap
+sysinfo-processes = Processes
+sysinfo-procs_wait = Shown after the next sample.
+sysinfo-reading = Reading…
+sysinfo-restart = Start again
+sysinfo-secs = { $n } s
+sysinfo-sort_cpu = CPU
+sysinfo-sort_memory = Memory
+sysinfo-steal = Stolen { $v }
+sysinfo-stopped = Sampling stopped (exit code { $code }).
+sysinfo-stopped_said = Sampling stopped (exit code { $code }): { $said }
+sysinfo-swap = Swap { $used } / { $total }
+sysinfo-tab = Info
+sysinfo-tasks = { $all ->
+        [one] { $all } process
+       *[other] { $all } processes
+    }, { $running } running
+sysinfo-title = System info
+sysinfo-unsupported = Only Linux servers are supported for now; this one runs { $os }.
+sysinfo-up_days = Up { $d } d { $h } h
+sysinfo-up_hours = Up { $h } h { $m } min
+sysinfo-up_minutes = Up { $m } min
+
+## Snippets
+
+snippet-add_title = Add snippet
+snippet-auto_run = Run automatically
+snippet-auto_run_warn = Run risky commands by hand
+snippet-command = Command
+snippet-command_placeholder = e.g. tail -n {"{{"}lines:100{"}}"} -f {"{{"}file{"}}"}
+snippet-copy_name = { $name } copy
+snippet-edit_title = Edit snippet
+snippet-group = Group
+snippet-manual_note = Sent to the terminal; you press Enter
+snippet-multiline_note = Multi-line commands are sent whole, as a paste; a few shells without bracketed paste run each line.
+snippet-name = Name
+snippet-name_placeholder = e.g. Follow log
+snippet-no_secrets = Snippets are saved as plain text in snippets.toml. Use variables, not passwords.
+snippet-note = Note (optional)
+snippet-required = Fill in both the name and the command.
+snippet-vars_found = Filled in when sending: { $vars }
+snippet-vars_hint = Write {"{{"}name{"}}"} for a value asked when sending, or {"{{"}name:default{"}}"} with a default.
+snippets-delete = Delete
+snippets-delete_group = Delete group
+snippets-delete_group_body = { $n ->
+        [one] Its { $n } snippet is deleted with it.
+       *[other] Its { $n } snippets are deleted with it.
+    }
+snippets-delete_group_title = Delete the group “{ $name }”?
+snippets-delete_title = Delete the snippet “{ $name }”?
+snippets-duplicate = Duplicate
+snippets-edit = Edit
+snippets-empty = No snippets in this group yet
+snippets-example_disk = Disk space
+snippets-example_group = Common
+snippets-example_log = Follow a log
+snippets-example_memory = Memory
+snippets-move_to = Move to
+snippets-new = New snippet
+snippets-new_group = New group
+snippets-no_match = No matching snippets
+snippets-no_target = Pick a terminal first
+snippets-rename_group = Rename group
+snippets-search = Search snippets
+snippets-send = Send
+snippets-send_to = Send to: { $target }
+snippets-tab = Snippets
+snippets-target_closed = { $target } (disconnected); pick a connected terminal
+snippets-variables = Variables
