@@ -1,0 +1,113 @@
+#pragma once
+
+// Cells and rows of a screen. A cell is 16 bytes with its style inline: the screen is small
+// (rows x cols) and inline styles make printing a plain store. The scrollback stores rows in a
+// compact form instead (scrollback.hpp).
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tarnwick::vt::engine {
+
+// Colour of a cell: default, a palette index, or direct RGB.
+namespace color {
+constexpr uint32_t kDefault = 0;
+constexpr uint32_t kIndexTag = 1u << 24;
+constexpr uint32_t kRgbTag = 2u << 24;
+constexpr uint32_t index(uint8_t i) { return kIndexTag | i; }
+constexpr uint32_t rgb(uint8_t r, uint8_t g, uint8_t b) {
+  return kRgbTag | uint32_t(r) << 16 | uint32_t(g) << 8 | b;
+}
+constexpr uint32_t tag(uint32_t c) { return c & 0xFF000000u; }
+}  // namespace color
+
+namespace attr {
+constexpr uint16_t bold = 1 << 0;
+constexpr uint16_t faint = 1 << 1;
+constexpr uint16_t italic = 1 << 2;
+constexpr uint16_t blink = 1 << 3;
+constexpr uint16_t inverse = 1 << 4;
+constexpr uint16_t invisible = 1 << 5;
+constexpr uint16_t strike = 1 << 6;
+constexpr uint16_t overline = 1 << 7;
+constexpr int underline_shift = 8;  // 3 bits: Underline kind
+constexpr uint16_t underline_mask = 7 << underline_shift;
+}  // namespace attr
+
+struct Pen {
+  uint32_t fg = color::kDefault;
+  uint32_t bg = color::kDefault;
+  uint16_t attrs = 0;
+  friend bool operator==(const Pen&, const Pen&) = default;
+};
+
+namespace cell_flag {
+constexpr uint8_t grapheme = 1;  // more code points in the row's extras
+}
+
+struct Cell {
+  uint32_t cp = 0;  // 0: blank (never written or erased)
+  uint32_t fg = color::kDefault;
+  uint32_t bg = color::kDefault;
+  uint16_t attrs = 0;
+  uint8_t wide = 0;  // CellWide
+  uint8_t flags = 0;
+
+  Pen pen() const { return Pen{fg, bg, attrs}; }
+  // Blank with only the default background: what trimming may drop.
+  bool is_plain_blank() const { return cp == 0 && bg == color::kDefault && attrs == 0; }
+};
+static_assert(sizeof(Cell) == 16);
+
+inline Cell blank_cell(uint32_t bg = color::kDefault) {
+  Cell c;
+  c.bg = bg;
+  return c;
+}
+
+// Extra code points of a multi-code-point grapheme (combining marks, ZWJ sequences, variation
+// selectors), kept beside the row because they are rare.
+struct Extra {
+  uint16_t col;
+  std::u32string cps;
+};
+
+struct Row {
+  std::vector<Cell> cells;
+  std::vector<Extra> extras;
+  bool wrapped = false;  // the line continues on the next row (soft wrap)
+  uint64_t gen = 0;      // changes whenever the row changes; render snapshots compare it
+
+  const Extra* extra_at(uint16_t col) const {
+    for (const Extra& e : extras)
+      if (e.col == col) return &e;
+    return nullptr;
+  }
+  void drop_extra(uint16_t col) {
+    for (size_t i = 0; i < extras.size(); ++i)
+      if (extras[i].col == col) {
+        extras[i] = std::move(extras.back());
+        extras.pop_back();
+        return;
+      }
+  }
+  void drop_extras_in(uint16_t from, uint16_t to) {  // [from, to)
+    if (extras.empty()) return;
+    for (size_t i = 0; i < extras.size();)
+      if (extras[i].col >= from && extras[i].col < to) {
+        extras[i] = std::move(extras.back());
+        extras.pop_back();
+      } else {
+        ++i;
+      }
+  }
+  // Length without trailing plain blanks.
+  uint16_t used_len() const {
+    size_t n = cells.size();
+    while (n > 0 && cells[n - 1].is_plain_blank()) --n;
+    return static_cast<uint16_t>(n);
+  }
+};
+
+}  // namespace tarnwick::vt::engine

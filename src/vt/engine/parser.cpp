@@ -1,0 +1,348 @@
+#include "vt/engine/parser.hpp"
+
+#include <cstring>
+
+namespace tarnwick::vt::engine {
+namespace {
+
+using State = Parser::State;
+
+enum class Action : uint8_t {
+  none,      // stay silent
+  execute,   // C0 control
+  print,     // printable (ground only)
+  collect,   // intermediate or private marker
+  param,     // digit, ';' or ':'
+  esc,       // esc_dispatch
+  csi,       // csi_dispatch
+  put,       // string byte (OSC, DCS)
+  utf8,      // byte >= 0x80 in ground
+  end_bel,   // BEL ending an OSC string
+};
+
+struct Entry {
+  Action action = Action::none;
+  State next = State::count_;  // count_: stay in the current state
+};
+
+struct Range {
+  uint8_t lo, hi;
+  Action action;
+  State next;
+};
+
+using Table = std::array<std::array<Entry, 256>, static_cast<size_t>(State::count_)>;
+
+constexpr void fill(Table& t, State s, std::initializer_list<Range> ranges) {
+  for (const Range& r : ranges)
+    for (int b = r.lo; b <= r.hi; ++b) t[static_cast<size_t>(s)][b] = Entry{r.action, r.next};
+}
+
+constexpr State stay = State::count_;
+
+// The C0 rows shared by the escape and CSI states: controls execute and the sequence goes on
+// (CAN, SUB and ESC are handled for every state below).
+constexpr Range c0_exec{0x00, 0x1F, Action::execute, stay};
+
+// Transitions follow the DEC VT500 parser diagram; each state's row reads as in that diagram.
+constexpr Table build_table() {
+  Table t{};
+  fill(t, State::ground, {{0x00, 0x1F, Action::execute, stay},
+                          {0x20, 0x7E, Action::print, stay},
+                          {0x80, 0xFF, Action::utf8, stay}});
+  fill(t, State::escape, {c0_exec,
+                          {0x20, 0x2F, Action::collect, State::escape_intermediate},
+                          {0x30, 0x7E, Action::esc, State::ground},
+                          {0x50, 0x50, Action::none, State::dcs_entry},
+                          {0x58, 0x58, Action::none, State::sos_pm_apc_string},
+                          {0x5B, 0x5B, Action::none, State::csi_entry},
+                          {0x5D, 0x5D, Action::none, State::osc_string},
+                          {0x5E, 0x5F, Action::none, State::sos_pm_apc_string}});
+  fill(t, State::escape_intermediate, {c0_exec,
+                                       {0x20, 0x2F, Action::collect, stay},
+                                       {0x30, 0x7E, Action::esc, State::ground}});
+  fill(t, State::csi_entry, {c0_exec,
+                             {0x20, 0x2F, Action::collect, State::csi_intermediate},
+                             {0x30, 0x3B, Action::param, State::csi_param},
+                             {0x3C, 0x3F, Action::collect, State::csi_param},
+                             {0x40, 0x7E, Action::csi, State::ground}});
+  fill(t, State::csi_param, {c0_exec,
+                             {0x20, 0x2F, Action::collect, State::csi_intermediate},
+                             {0x30, 0x3B, Action::param, stay},
+                             {0x3C, 0x3F, Action::none, State::csi_ignore},
+                             {0x40, 0x7E, Action::csi, State::ground}});
+  fill(t, State::csi_intermediate, {c0_exec,
+                                    {0x20, 0x2F, Action::collect, stay},
+                                    {0x30, 0x3F, Action::none, State::csi_ignore},
+                                    {0x40, 0x7E, Action::csi, State::ground}});
+  fill(t, State::csi_ignore, {c0_exec, {0x40, 0x7E, Action::none, State::ground}});
+  fill(t, State::dcs_entry, {{0x20, 0x2F, Action::collect, State::dcs_intermediate},
+                             {0x30, 0x3B, Action::param, State::dcs_param},
+                             {0x3C, 0x3F, Action::collect, State::dcs_param},
+                             {0x40, 0x7E, Action::none, State::dcs_passthrough}});
+  fill(t, State::dcs_param, {{0x20, 0x2F, Action::collect, State::dcs_intermediate},
+                             {0x30, 0x3B, Action::param, stay},
+                             {0x3C, 0x3F, Action::none, State::dcs_ignore},
+                             {0x40, 0x7E, Action::none, State::dcs_passthrough}});
+  fill(t, State::dcs_intermediate, {{0x20, 0x2F, Action::collect, stay},
+                                    {0x30, 0x3F, Action::none, State::dcs_ignore},
+                                    {0x40, 0x7E, Action::none, State::dcs_passthrough}});
+  fill(t, State::dcs_passthrough, {{0x00, 0x7E, Action::put, stay}, {0x80, 0xFF, Action::put, stay}});
+  fill(t, State::osc_string, {{0x07, 0x07, Action::end_bel, State::ground},
+                              {0x20, 0xFF, Action::put, stay}});
+  // Anywhere: CAN and SUB abort the sequence, ESC starts a new one. The string states treat ESC
+  // specially (it may begin ST), see feed_byte.
+  for (size_t s = 0; s < static_cast<size_t>(State::count_); ++s) {
+    t[s][0x18] = Entry{Action::execute, State::ground};
+    t[s][0x1A] = Entry{Action::execute, State::ground};
+    t[s][0x1B] = Entry{Action::none, State::escape};
+  }
+  return t;
+}
+
+constexpr Table kTable = build_table();
+
+bool is_string_state(State s) {
+  return s == State::osc_string || s == State::dcs_passthrough || s == State::dcs_ignore ||
+         s == State::sos_pm_apc_string;
+}
+
+}  // namespace
+
+void Parser::reset() {
+  if (string_kind_ == StringKind::osc) sink_.osc_end(false, false);
+  if (string_kind_ == StringKind::dcs) sink_.dcs_unhook(false);
+  string_kind_ = StringKind::none;
+  state_ = State::ground;
+  string_esc_ = false;
+  chunk_len_ = 0;
+  utf8_need_ = 0;
+  clear();
+}
+
+void Parser::clear() {
+  seq_.params.count = 0;
+  seq_.params.sub_mask = 0;
+  seq_.params.present_mask = 0;
+  seq_.prefix = 0;
+  seq_.inter_count = 0;
+  seq_.final_byte = 0;
+  param_started_ = false;
+}
+
+void Parser::flush_string() {
+  if (chunk_len_ == 0) return;
+  if (string_kind_ == StringKind::osc) sink_.osc_put(chunk_.data(), chunk_len_);
+  if (string_kind_ == StringKind::dcs) sink_.dcs_put(chunk_.data(), chunk_len_);
+  chunk_len_ = 0;
+}
+
+void Parser::string_byte(uint8_t b) {
+  if (string_kind_ != StringKind::osc && string_kind_ != StringKind::dcs) return;
+  chunk_[chunk_len_++] = static_cast<char>(b);
+  if (chunk_len_ == chunk_.size()) flush_string();
+}
+
+void Parser::transition(State next) {
+  State prev = state_;
+  if (next == prev) return;
+  // Leaving a string state without ST (CAN, SUB or a new sequence) cancels the string.
+  if (prev == State::osc_string && string_kind_ == StringKind::osc) {
+    flush_string();
+    sink_.osc_end(false, false);
+    string_kind_ = StringKind::none;
+  } else if (prev == State::dcs_passthrough && string_kind_ == StringKind::dcs) {
+    flush_string();
+    sink_.dcs_unhook(false);
+    string_kind_ = StringKind::none;
+  }
+  state_ = next;
+  switch (next) {
+    case State::escape:
+    case State::csi_entry:
+    case State::dcs_entry:
+      clear();
+      break;
+    case State::osc_string:
+      string_kind_ = StringKind::osc;
+      chunk_len_ = 0;
+      sink_.osc_start();
+      break;
+    case State::dcs_passthrough:
+      string_kind_ = StringKind::dcs;
+      chunk_len_ = 0;
+      sink_.dcs_hook(seq_);
+      break;
+    case State::sos_pm_apc_string:
+    case State::dcs_ignore:
+      string_kind_ = StringKind::other;
+      break;
+    default:
+      break;
+  }
+}
+
+void Parser::param_byte(uint8_t b) {
+  Params& p = seq_.params;
+  if (!param_started_) {
+    param_started_ = true;
+    p.count = 1;
+    p.value[0] = 0;
+  }
+  if (b == ';' || b == ':') {
+    if (p.count >= kMaxParams) return;  // further parameters are dropped, the sequence still runs
+    p.value[p.count] = 0;
+    if (b == ':') p.sub_mask |= 1u << p.count;
+    ++p.count;
+    return;
+  }
+  size_t i = p.count - 1u;
+  if (i >= kMaxParams) return;
+  uint32_t v = p.value[i] * 10 + (b - '0');
+  p.value[i] = v > kMaxParamValue ? kMaxParamValue : v;
+  p.present_mask |= 1u << i;
+}
+
+void Parser::collect(uint8_t b) {
+  if (b >= 0x3C && b <= 0x3F) {
+    seq_.prefix = static_cast<char>(b);
+    return;
+  }
+  if (seq_.inter_count < kMaxIntermediates) {
+    seq_.inter[seq_.inter_count++] = static_cast<char>(b);
+  } else {
+    // Too many intermediates: no known sequence has them; make the final byte unmatchable.
+    seq_.inter[0] = 0x7F;
+  }
+}
+
+void Parser::ground_utf8(uint8_t b) {
+  if (utf8_need_ == 0) {
+    if (b >= 0xC2 && b <= 0xDF) {
+      utf8_cp_ = b & 0x1F, utf8_need_ = 1, utf8_min_ = 0x80;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      utf8_cp_ = b & 0x0F, utf8_need_ = 2, utf8_min_ = 0x800;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      utf8_cp_ = b & 0x07, utf8_need_ = 3, utf8_min_ = 0x10000;
+    } else {
+      sink_.print(0xFFFD);
+      return;
+    }
+    utf8_seen_ = 0;
+    return;
+  }
+  if ((b & 0xC0) != 0x80) {
+    // A sequence cut short: one replacement for it, then this byte starts afresh.
+    utf8_need_ = 0;
+    sink_.print(0xFFFD);
+    ground_utf8(b);
+    return;
+  }
+  utf8_cp_ = utf8_cp_ << 6 | (b & 0x3F);
+  ++utf8_seen_;
+  // Reject overlong forms and surrogates as soon as the second byte shows them.
+  if (utf8_seen_ == 1) {
+    uint32_t top = utf8_cp_ << (6 * (utf8_need_ - 1));
+    if ((utf8_need_ == 2 && (top < 0x800 || (top >= 0xD800 && top <= 0xDFFF))) ||
+        (utf8_need_ == 3 && (top < 0x10000 || top > 0x10FFFF))) {
+      utf8_need_ = 0;
+      sink_.print(0xFFFD);
+      return;
+    }
+  }
+  if (utf8_seen_ == utf8_need_) {
+    utf8_need_ = 0;
+    sink_.print(utf8_cp_ >= utf8_min_ ? utf8_cp_ : 0xFFFD);
+  }
+}
+
+void Parser::feed_byte(uint8_t b) {
+  if (utf8_need_ && state_ == State::ground && (b & 0xC0) != 0x80) {
+    utf8_need_ = 0;
+    sink_.print(0xFFFD);
+  }
+  if (is_string_state(state_)) {
+    if (string_esc_) {
+      string_esc_ = false;
+      if (b == '\\') {
+        flush_string();
+        if (string_kind_ == StringKind::osc) sink_.osc_end(true, false);
+        if (string_kind_ == StringKind::dcs) sink_.dcs_unhook(true);
+        string_kind_ = StringKind::none;
+        state_ = State::ground;
+        return;
+      }
+      // Not ST: the string is cancelled and this byte follows an ESC.
+      transition(State::escape);
+      feed_byte(b);
+      return;
+    }
+    if (b == 0x1B) {
+      string_esc_ = true;
+      return;
+    }
+  }
+  const Entry& e = kTable[static_cast<size_t>(state_)][b];
+  switch (e.action) {
+    case Action::none:
+      break;
+    case Action::execute:
+      sink_.execute(b);
+      break;
+    case Action::print: {
+      char c = static_cast<char>(b);
+      sink_.print_ascii(&c, 1);
+      break;
+    }
+    case Action::collect:
+      collect(b);
+      break;
+    case Action::param:
+      param_byte(b);
+      break;
+    case Action::esc:
+      seq_.final_byte = static_cast<char>(b);
+      sink_.esc_dispatch(seq_);
+      break;
+    case Action::csi:
+      seq_.final_byte = static_cast<char>(b);
+      sink_.csi_dispatch(seq_);
+      break;
+    case Action::put:
+      string_byte(b);
+      break;
+    case Action::utf8:
+      ground_utf8(b);
+      break;
+    case Action::end_bel:
+      flush_string();
+      sink_.osc_end(true, true);
+      string_kind_ = StringKind::none;
+      state_ = State::ground;
+      return;
+  }
+  if (e.next != State::count_) {
+    if (e.action == Action::execute && (b == 0x18 || b == 0x1A) && is_string_state(state_)) {
+      // CAN/SUB inside a string: cancel it silently.
+    }
+    transition(e.next);
+  }
+}
+
+void Parser::feed(const char* bytes, size_t len) {
+  const auto* p = reinterpret_cast<const uint8_t*>(bytes);
+  const auto* end = p + len;
+  while (p < end) {
+    if (state_ == State::ground && utf8_need_ == 0) {
+      // Fast path: a run of printable ASCII goes to the sink in one call.
+      const uint8_t* run = p;
+      while (p < end && *p >= 0x20 && *p < 0x7F) ++p;
+      if (p != run) sink_.print_ascii(reinterpret_cast<const char*>(run), static_cast<size_t>(p - run));
+      if (p == end) break;
+    }
+    feed_byte(*p++);
+  }
+  flush_string();
+}
+
+}  // namespace tarnwick::vt::engine

@@ -1,0 +1,569 @@
+// Printing, cursor movement, scrolling and editing of the active screen.
+
+#include <algorithm>
+
+#include <utf8proc.h>
+
+#include "vt/engine/terminal_impl.hpp"
+
+namespace tarnwick::vt::engine {
+
+int char_width(uint32_t cp) {
+  if (cp < 0x7F) return cp >= 0x20 ? 1 : 0;
+  if (cp < 0xA0) return 0;
+  // Soft hyphen shows as a hyphen in most terminals and wcwidth counts it as 1.
+  if (cp == 0xAD) return 1;
+  int w = utf8proc_charwidth(static_cast<utf8proc_int32_t>(cp));
+  return w < 0 ? 1 : w > 2 ? 2 : w;
+}
+
+uint32_t dec_graphics(uint32_t c) {
+  // DEC special graphics for 0x5F..0x7E (the line-drawing set used by ncurses ACS and tmux).
+  static constexpr uint16_t map[32] = {
+      0x00A0, 0x25C6, 0x2592, 0x2409, 0x240C, 0x240D, 0x240A, 0x00B0, 0x00B1, 0x2424, 0x240B,
+      0x2518, 0x2510, 0x250C, 0x2514, 0x253C, 0x23BA, 0x23BB, 0x2500, 0x23BC, 0x23BD, 0x251C,
+      0x2524, 0x2534, 0x252C, 0x2502, 0x2264, 0x2265, 0x03C0, 0x2260, 0x00A3, 0x00B7};
+  if (c >= 0x5F && c <= 0x7E) return map[c - 0x5F];
+  return c;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cell helpers
+
+void TerminalCore::fix_wide_edges(Row& r, uint16_t from, uint16_t to) {
+  if (from >= to) return;
+  auto& c = r.cells;
+  if (from > 0 && c[from].wide == uint8_t(CellWide::spacer_tail)) {
+    Cell& head = c[from - 1];
+    head.cp = 0;
+    head.wide = 0;
+    if (head.flags & cell_flag::grapheme) r.drop_extra(from - 1);
+    head.flags = 0;
+  }
+  if (to < c.size() && c[to - 1].wide == uint8_t(CellWide::wide)) {
+    Cell& tail = c[to];
+    tail.cp = 0;
+    tail.wide = 0;
+  }
+  if (to < c.size() && c[to].wide == uint8_t(CellWide::spacer_tail) &&
+      c[to - 1].wide != uint8_t(CellWide::wide)) {
+    c[to].wide = 0;
+  }
+  r.drop_extras_in(from, to);
+}
+
+void TerminalCore::clear_cells(uint16_t y, uint16_t from, uint16_t to) {
+  to = std::min<uint16_t>(to, cols);
+  if (from >= to) return;
+  Row& r = row(y);
+  fix_wide_edges(r, from, to);
+  std::fill(r.cells.begin() + from, r.cells.begin() + to, erase_cell());
+  if (to == cols) r.wrapped = false;
+  touch(r);
+  if (!tracked.empty()) refs_erased(y, from, to);
+  if (selection) selection_touched(y);
+}
+
+void TerminalCore::clear_row(Row& r) {
+  r.cells.assign(cols, erase_cell());
+  r.extras.clear();
+  r.wrapped = false;
+  touch(r);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Printing
+
+void TerminalCore::wrap_now() {
+  row(scr->y).wrapped = true;
+  scr->pending_wrap = false;
+  index();
+  scr->x = modes.lr_margins ? left : 0;
+}
+
+void TerminalCore::print_ascii(const char* bytes, size_t len) {
+  Charset cs = g[single_shift >= 0 ? single_shift : gl];
+  if (cs != Charset::ascii || modes.insert || !modes.autowrap || single_shift >= 0) {
+    for (size_t i = 0; i < len; ++i) print(static_cast<uint8_t>(bytes[i]));
+    return;
+  }
+  grapheme_state = 0;
+  while (len) {
+    if (scr->pending_wrap) wrap_now();
+    uint16_t limit = scr->x <= right ? right : cols - 1;
+    uint16_t x = scr->x;
+    Row& r = row(scr->y);
+    size_t k = std::min<size_t>(len, size_t(limit - x) + 1);
+    fix_wide_edges(r, x, static_cast<uint16_t>(x + k));
+    Cell* c = r.cells.data() + x;
+    for (size_t i = 0; i < k; ++i) {
+      c[i].cp = static_cast<uint8_t>(bytes[i]);
+      c[i].fg = pen.fg;
+      c[i].bg = pen.bg;
+      c[i].attrs = pen.attrs;
+      c[i].wide = 0;
+      c[i].flags = 0;
+    }
+    touch(r);
+    if (selection) selection_touched(scr->y);
+    last_cell_valid = true;
+    last_cell_x = static_cast<uint16_t>(x + k - 1);
+    last_cell_y = scr->y;
+    last_cp = last_printed = static_cast<uint8_t>(bytes[k - 1]);
+    bytes += k;
+    len -= k;
+    if (x + k > limit) {
+      scr->x = limit;
+      scr->pending_wrap = true;
+    } else {
+      scr->x = static_cast<uint16_t>(x + k);
+    }
+  }
+}
+
+void TerminalCore::print(uint32_t cp) {
+  if (cp < 0x80) {
+    Charset cs = g[single_shift >= 0 ? single_shift : gl];
+    single_shift = -1;
+    if (cs == Charset::dec_graphics) cp = dec_graphics(cp);
+    else if (cs == Charset::uk && cp == '#') cp = 0xA3;
+  } else {
+    single_shift = -1;
+  }
+  if (last_cell_valid && cp >= 0x80) {
+    bool joins;
+    if (modes.grapheme_cluster) {
+      joins = !utf8proc_grapheme_break_stateful(static_cast<utf8proc_int32_t>(last_cp),
+                                                static_cast<utf8proc_int32_t>(cp), &grapheme_state);
+    } else {
+      joins = char_width(cp) == 0;
+    }
+    if (joins) {
+      join_grapheme(cp);
+      return;
+    }
+  } else {
+    grapheme_state = 0;
+    if (last_cell_valid && cp < 0x80) {
+      utf8proc_grapheme_break_stateful(static_cast<utf8proc_int32_t>(last_cp),
+                                       static_cast<utf8proc_int32_t>(cp), &grapheme_state);
+    }
+  }
+  int w = char_width(cp);
+  if (w == 0) {
+    // A mark with nothing to attach to is dropped, as a lone combining mark has no cell.
+    return;
+  }
+  put_cell(cp, w);
+  last_printed = cp;
+  last_cp = cp;
+}
+
+void TerminalCore::put_cell(uint32_t cp, int width) {
+  if (scr->pending_wrap && modes.autowrap) wrap_now();
+  uint16_t limit = scr->x <= right ? right : cols - 1;
+  if (width == 2 && scr->x >= limit) {
+    if (limit == 0 || !modes.autowrap) {
+      // No room for a wide character and no wrapping: it is not shown.
+      return;
+    }
+    // The wide character moves to the next line; this cell remembers why the line ends early.
+    Row& r = row(scr->y);
+    fix_wide_edges(r, scr->x, scr->x + 1);
+    r.cells[scr->x] = blank_cell(pen.bg);
+    r.cells[scr->x].wide = uint8_t(CellWide::spacer_head);
+    touch(r);
+    wrap_now();
+    limit = scr->x <= right ? right : cols - 1;
+    if (limit == scr->x) return;  // a one-column region cannot hold it either
+  }
+  if (modes.insert) insert_chars(static_cast<uint32_t>(width));
+  uint16_t x = scr->x;
+  Row& r = row(scr->y);
+  fix_wide_edges(r, x, static_cast<uint16_t>(x + width));
+  Cell& c = r.cells[x];
+  c.cp = cp;
+  c.fg = pen.fg;
+  c.bg = pen.bg;
+  c.attrs = pen.attrs;
+  c.flags = 0;
+  c.wide = width == 2 ? uint8_t(CellWide::wide) : 0;
+  if (width == 2) {
+    Cell& t = r.cells[x + 1];
+    t = c;
+    t.cp = 0;
+    t.wide = uint8_t(CellWide::spacer_tail);
+  }
+  touch(r);
+  if (selection) selection_touched(scr->y);
+  last_cell_valid = true;
+  last_cell_x = x;
+  last_cell_y = scr->y;
+  if (x + width > limit) {
+    scr->x = limit;
+    scr->pending_wrap = modes.autowrap;
+  } else {
+    scr->x = static_cast<uint16_t>(x + width);
+  }
+}
+
+void TerminalCore::join_grapheme(uint32_t cp) {
+  if (last_cell_y >= rows || last_cell_x >= cols) return;
+  Row& r = row(last_cell_y);
+  Cell& c = r.cells[last_cell_x];
+  if (c.cp == 0) return;
+  // Bounded: a stream of marks cannot grow one cell without limit.
+  constexpr size_t kMaxExtras = 16;
+  Extra* e = nullptr;
+  for (Extra& x : r.extras)
+    if (x.col == last_cell_x) e = &x;
+  if (!e) {
+    r.extras.push_back(Extra{last_cell_x, {}});
+    e = &r.extras.back();
+  }
+  if (e->cps.size() < kMaxExtras) e->cps.push_back(cp);
+  c.flags |= cell_flag::grapheme;
+  last_cp = cp;
+  touch(r);
+  // VS16 asks for emoji presentation, which is two cells wide.
+  if (cp == 0xFE0F && modes.grapheme_cluster && c.wide == 0) {
+    uint16_t limit = last_cell_x <= right ? right : cols - 1;
+    if (last_cell_x + 1 <= limit && last_cell_y == scr->y) {
+      fix_wide_edges(r, last_cell_x + 1, last_cell_x + 2);
+      c.wide = uint8_t(CellWide::wide);
+      Cell& t = r.cells[last_cell_x + 1];
+      t = c;
+      t.cp = 0;
+      t.flags = 0;
+      t.wide = uint8_t(CellWide::spacer_tail);
+      if (!scr->pending_wrap) {
+        if (last_cell_x + 2 > limit) {
+          scr->x = limit;
+          scr->pending_wrap = modes.autowrap;
+        } else {
+          scr->x = last_cell_x + 2;
+        }
+      }
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cursor
+
+void TerminalCore::move_to(int32_t x, int32_t y) {
+  scr->pending_wrap = false;
+  int32_t min_x = 0, max_x = cols - 1;
+  if (modes.origin) {
+    if (modes.lr_margins) min_x = left, max_x = right;
+  }
+  scr->x = static_cast<uint16_t>(std::clamp(x, min_x, max_x));
+  scr->y = static_cast<uint16_t>(std::clamp<int32_t>(y, min_y(), max_y()));
+}
+
+void TerminalCore::set_x(int32_t x) {
+  scr->pending_wrap = false;
+  scr->x = static_cast<uint16_t>(std::clamp<int32_t>(x, 0, cols - 1));
+}
+
+void TerminalCore::carriage_return() {
+  scr->pending_wrap = false;
+  scr->x = (modes.lr_margins && scr->x >= left) ? left : 0;
+  if (modes.origin && modes.lr_margins) scr->x = left;
+}
+
+void TerminalCore::backspace() {
+  if (scr->pending_wrap) {
+    scr->pending_wrap = false;
+    return;
+  }
+  uint16_t lm = (modes.lr_margins && scr->x >= left) ? left : 0;
+  if (scr->x > lm) {
+    --scr->x;
+  } else if (modes.reverse_wrap && modes.autowrap) {
+    // Reverse wrap goes back over the line end (readline uses it when erasing across lines).
+    if (scr->y > top) {
+      --scr->y;
+      scr->x = right;
+    }
+  }
+}
+
+void TerminalCore::linefeed() {
+  index();
+  if (modes.newline) carriage_return();
+}
+
+void TerminalCore::index() {
+  scr->pending_wrap = false;
+  if (scr->y == bottom) {
+    if (scr->x >= left && scr->x <= right) scroll_up(1);
+  } else if (scr->y < rows - 1) {
+    ++scr->y;
+  }
+}
+
+void TerminalCore::reverse_index() {
+  scr->pending_wrap = false;
+  if (scr->y == top) {
+    if (scr->x >= left && scr->x <= right) scroll_down(1);
+  } else if (scr->y > 0) {
+    --scr->y;
+  }
+}
+
+void TerminalCore::tab_forward(uint32_t n) {
+  uint16_t limit = scr->x <= right ? right : cols - 1;
+  scr->pending_wrap = false;
+  while (n-- && scr->x < limit) {
+    ++scr->x;
+    while (scr->x < limit && !tabs[scr->x]) ++scr->x;
+  }
+}
+
+void TerminalCore::tab_backward(uint32_t n) {
+  uint16_t lm = (modes.lr_margins && scr->x >= left) ? left : 0;
+  scr->pending_wrap = false;
+  while (n-- && scr->x > lm) {
+    --scr->x;
+    while (scr->x > lm && !tabs[scr->x]) --scr->x;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scrolling
+
+void TerminalCore::scroll_up_rows(uint16_t from, uint16_t to, uint16_t n) {
+  uint16_t height = to - from + 1;
+  if (n > height) n = height;
+  if (n == 0) return;
+  bool whole = from == 0 && to == rows - 1;
+  if (whole) {
+    // Only lines leaving the top of the full primary screen enter the scrollback (as xterm).
+    for (uint16_t i = 0; i < n; ++i) {
+      Row& r = scr->at(i);
+      if (!alt_active()) {
+        history.push(r);
+        if (viewport_offset) viewport_offset = std::min<size_t>(viewport_offset + 1, history.size());
+      }
+      clear_row(r);
+    }
+    scr->origin = static_cast<uint16_t>((scr->origin + n) % scr->ring.size());
+    if (alt_active()) alternate.alt_base += n;
+    if (selection && !alt_active() && viewport_offset == 0) selection_epoch++;
+    return;
+  }
+  // A partial region: rows rotate inside it.
+  for (uint16_t y = from; y + n <= to; ++y) std::swap(scr->at(y), scr->at(y + n));
+  for (uint16_t y = to - n + 1; y <= to; ++y) clear_row(scr->at(y));
+  for (uint16_t y = from; y <= to; ++y) touch_row(y);
+  if (!tracked.empty()) refs_scrolled_region(from, to, -int32_t(n));
+  if (selection) selection_touched_rows(from, to);
+}
+
+void TerminalCore::scroll_down_rows(uint16_t from, uint16_t to, uint16_t n) {
+  uint16_t height = to - from + 1;
+  if (n > height) n = height;
+  if (n == 0) return;
+  for (int32_t y = to; y - n >= from; --y) std::swap(scr->at(uint16_t(y)), scr->at(uint16_t(y - n)));
+  for (uint16_t y = from; y < from + n; ++y) clear_row(scr->at(y));
+  for (uint16_t y = from; y <= to; ++y) touch_row(y);
+  if (!tracked.empty()) refs_scrolled_region(from, to, int32_t(n));
+  if (selection) selection_touched_rows(from, to);
+}
+
+// Shifts the cells of columns [left, right] in rows [top, bottom] by n rows (margins set).
+static void shift_block(TerminalCore& t, uint16_t from, uint16_t to, uint16_t n, bool up) {
+  uint16_t height = to - from + 1;
+  if (n > height) n = height;
+  uint16_t l = t.left, r = t.right;
+  auto copy_row = [&](uint16_t dst, uint16_t src) {
+    Row& d = t.row(dst);
+    Row& s = t.row(src);
+    t.fix_wide_edges(d, l, r + 1);
+    std::copy(s.cells.begin() + l, s.cells.begin() + r + 1, d.cells.begin() + l);
+    // Wide characters cut by a margin lose their other half.
+    if (d.cells[l].wide == uint8_t(CellWide::spacer_tail)) d.cells[l] = t.erase_cell();
+    if (d.cells[r].wide == uint8_t(CellWide::wide)) d.cells[r] = t.erase_cell();
+    for (const Extra& e : s.extras)
+      if (e.col >= l && e.col <= r) d.extras.push_back(e);
+    t.touch(d);
+  };
+  if (up) {
+    for (uint16_t y = from; y + n <= to; ++y) copy_row(y, y + n);
+    for (uint16_t y = to - n + 1; y <= to; ++y) t.clear_cells(y, l, r + 1);
+  } else {
+    for (int32_t y = to; y - n >= from; --y) copy_row(uint16_t(y), uint16_t(y - n));
+    for (uint16_t y = from; y < from + n; ++y) t.clear_cells(y, l, r + 1);
+  }
+  if (t.selection) t.selection_touched_rows(from, to);
+}
+
+void TerminalCore::scroll_up(uint16_t n) {
+  if (full_width_region()) scroll_up_rows(top, bottom, n);
+  else shift_block(*this, top, bottom, n, true);
+}
+
+void TerminalCore::scroll_down(uint16_t n) {
+  if (full_width_region()) scroll_down_rows(top, bottom, n);
+  else shift_block(*this, top, bottom, n, false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Editing
+
+void TerminalCore::insert_chars(uint32_t n) {
+  uint16_t x = scr->x;
+  if (x < left || x > right) return;
+  scr->pending_wrap = false;
+  Row& r = row(scr->y);
+  uint16_t end = right + 1;
+  n = std::min<uint32_t>(n, end - x);
+  fix_wide_edges(r, x, x + 1);
+  // A wide character pushed across the right margin loses its tail.
+  if (end - n > x) {
+    uint16_t last = static_cast<uint16_t>(end - n - 1);
+    if (r.cells[last].wide == uint8_t(CellWide::wide)) r.cells[last] = erase_cell();
+    if (end < cols && r.cells[end - 1].wide == uint8_t(CellWide::wide)) {
+      r.cells[end] = erase_cell();
+    }
+  }
+  std::move_backward(r.cells.begin() + x, r.cells.begin() + (end - n), r.cells.begin() + end);
+  for (Extra& e : r.extras)
+    if (e.col >= x && e.col < end) e.col = static_cast<uint16_t>(e.col + n);
+  r.drop_extras_in(end, 0xFFFF);
+  std::fill(r.cells.begin() + x, r.cells.begin() + x + n, erase_cell());
+  if (r.cells[end - 1].wide == uint8_t(CellWide::wide)) r.cells[end - 1] = erase_cell();
+  touch(r);
+  if (selection) selection_touched(scr->y);
+}
+
+void TerminalCore::delete_chars(uint32_t n) {
+  uint16_t x = scr->x;
+  if (x < left || x > right) return;
+  scr->pending_wrap = false;
+  Row& r = row(scr->y);
+  uint16_t end = right + 1;
+  n = std::min<uint32_t>(n, end - x);
+  fix_wide_edges(r, x, static_cast<uint16_t>(x + n));
+  if (end < cols && r.cells[end].wide == uint8_t(CellWide::spacer_tail)) {
+    // The wide character straddling the right margin cannot move; it is erased.
+    r.cells[end - 1] = erase_cell();
+    r.cells[end] = erase_cell();
+  }
+  r.drop_extras_in(x, static_cast<uint16_t>(x + n));
+  std::move(r.cells.begin() + x + n, r.cells.begin() + end, r.cells.begin() + x);
+  for (Extra& e : r.extras)
+    if (e.col >= x + n && e.col < end) e.col = static_cast<uint16_t>(e.col - n);
+  std::fill(r.cells.begin() + (end - n), r.cells.begin() + end, erase_cell());
+  if (r.cells[x].wide == uint8_t(CellWide::spacer_tail)) r.cells[x] = erase_cell();
+  touch(r);
+  if (selection) selection_touched(scr->y);
+}
+
+void TerminalCore::erase_chars(uint32_t n) {
+  scr->pending_wrap = false;
+  uint32_t end = std::min<uint32_t>(uint32_t(scr->x) + std::max<uint32_t>(n, 1), cols);
+  clear_cells(scr->y, scr->x, static_cast<uint16_t>(end));
+}
+
+void TerminalCore::insert_lines(uint32_t n) {
+  if (scr->y < top || scr->y > bottom || scr->x < left || scr->x > right) return;
+  uint16_t saved_top = top;
+  top = scr->y;
+  scroll_down(static_cast<uint16_t>(std::min<uint32_t>(n, rows)));
+  top = saved_top;
+  carriage_return();
+}
+
+void TerminalCore::delete_lines(uint32_t n) {
+  if (scr->y < top || scr->y > bottom || scr->x < left || scr->x > right) return;
+  uint16_t saved_top = top;
+  top = scr->y;
+  // Deleting lines never feeds the scrollback, even when the region is the whole screen.
+  uint16_t count = static_cast<uint16_t>(std::min<uint32_t>(n, rows));
+  if (full_width_region()) {
+    bool whole = top == 0 && bottom == rows - 1;
+    if (whole) {
+      // Rotate within the screen without history.
+      uint16_t height = bottom - top + 1;
+      count = std::min(count, height);
+      for (uint16_t y = top; y + count <= bottom; ++y) std::swap(scr->at(y), scr->at(y + count));
+      for (uint16_t y = bottom - count + 1; y <= bottom; ++y) clear_row(scr->at(y));
+      for (uint16_t y = top; y <= bottom; ++y) touch_row(y);
+      if (!tracked.empty()) refs_scrolled_region(top, bottom, -int32_t(count));
+      if (selection) selection_touched_rows(top, bottom);
+    } else {
+      scroll_up_rows(top, bottom, count);
+    }
+  } else {
+    shift_block(*this, top, bottom, count, true);
+  }
+  top = saved_top;
+  carriage_return();
+}
+
+void TerminalCore::erase_display(uint32_t mode, bool /*selective*/) {
+  scr->pending_wrap = false;
+  switch (mode) {
+    case 0:
+      clear_cells(scr->y, scr->x, cols);
+      for (uint16_t y = scr->y + 1; y < rows; ++y) clear_cells(y, 0, cols);
+      break;
+    case 1:
+      for (uint16_t y = 0; y < scr->y; ++y) clear_cells(y, 0, cols);
+      clear_cells(scr->y, 0, static_cast<uint16_t>(scr->x + 1));
+      break;
+    case 2:
+      for (uint16_t y = 0; y < rows; ++y) clear_cells(y, 0, cols);
+      break;
+    case 3:
+      if (!alt_active()) {
+        history.clear();
+        viewport_offset = 0;
+        ++layout_generation;
+        ++render_epoch;
+        if (selection) {
+          selection.reset();
+          ++selection_epoch;
+        }
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void TerminalCore::erase_line(uint32_t mode) {
+  scr->pending_wrap = false;
+  switch (mode) {
+    case 0:
+      clear_cells(scr->y, scr->x, cols);
+      break;
+    case 1:
+      clear_cells(scr->y, 0, static_cast<uint16_t>(scr->x + 1));
+      break;
+    case 2:
+      clear_cells(scr->y, 0, cols);
+      break;
+    default:
+      break;
+  }
+}
+
+void TerminalCore::decaln() {
+  reset_margins();
+  for (uint16_t y = 0; y < rows; ++y) {
+    Row& r = row(y);
+    Cell e;
+    e.cp = 'E';
+    r.cells.assign(cols, e);
+    r.extras.clear();
+    r.wrapped = false;
+    touch(r);
+  }
+  move_to(0, 0);
+  if (selection) selection_touched_rows(0, rows - 1);
+}
+
+}  // namespace tarnwick::vt::engine

@@ -1,0 +1,280 @@
+#include "vt/engine/scrollback.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+#include "vt/engine/types.hpp"
+#include "vt/engine/utf8.hpp"
+
+namespace tarnwick::vt::engine {
+namespace {
+
+constexpr size_t kBlockBytes = 64 * 1024;
+
+// Cell stream markers. Code points below 0x20 never reach a cell, so these bytes are free.
+constexpr uint8_t kBlank = 0x00;
+constexpr uint8_t kWide = 0x01;        // the next code point is a wide cell (its tail implied)
+constexpr uint8_t kSpacerHead = 0x02;  // a wide character wrapped from here to the next line
+constexpr uint8_t kExtras = 0x03;      // count byte, then that many code points of the grapheme
+
+struct Run {
+  uint16_t count;
+  uint16_t attrs;
+  uint32_t fg;
+  uint32_t bg;
+};
+
+void put_u16(std::vector<char>& out, uint16_t v) {
+  out.push_back(static_cast<char>(v & 0xFF));
+  out.push_back(static_cast<char>(v >> 8));
+}
+uint16_t get_u16(const char*& p) {
+  uint16_t v = static_cast<uint8_t>(p[0]) | static_cast<uint16_t>(static_cast<uint8_t>(p[1]) << 8);
+  p += 2;
+  return v;
+}
+
+}  // namespace
+
+void Scrollback::push(const Row& row) {
+  if (max_lines_ == 0) {
+    ++first_abs_;
+    return;
+  }
+  std::vector<char>& s = scratch_;
+  s.clear();
+  uint16_t n = row.used_len();
+  // A wide character's tail must stay with its head.
+  put_u16(s, n);
+  // Runs of equal styles; none at all when every cell has the default style.
+  size_t runs_at = s.size();
+  put_u16(s, 0);
+  uint16_t runs = 0;
+  bool any_style = false;
+  for (uint16_t i = 0; i < n; ++i)
+    if (row.cells[i].fg || row.cells[i].bg || row.cells[i].attrs) {
+      any_style = true;
+      break;
+    }
+  if (any_style) {
+    uint16_t i = 0;
+    while (i < n) {
+      uint16_t j = i + 1;
+      while (j < n && row.cells[j].pen() == row.cells[i].pen()) ++j;
+      Run r{static_cast<uint16_t>(j - i), row.cells[i].attrs, row.cells[i].fg, row.cells[i].bg};
+      const char* rp = reinterpret_cast<const char*>(&r);
+      s.insert(s.end(), rp, rp + sizeof r);
+      ++runs;
+      i = j;
+    }
+    std::memcpy(s.data() + runs_at, &runs, 2);
+  }
+  for (uint16_t i = 0; i < n; ++i) {
+    const Cell& c = row.cells[i];
+    auto w = static_cast<CellWide>(c.wide);
+    if (w == CellWide::spacer_tail) continue;
+    if (w == CellWide::spacer_head) {
+      s.push_back(static_cast<char>(kSpacerHead));
+      continue;
+    }
+    if (c.cp == 0) {
+      s.push_back(static_cast<char>(kBlank));
+      continue;
+    }
+    if (w == CellWide::wide) s.push_back(static_cast<char>(kWide));
+    char buf[4];
+    size_t k = utf8_encode(c.cp, buf);
+    s.insert(s.end(), buf, buf + k);
+    if (c.flags & cell_flag::grapheme) {
+      if (const Extra* e = row.extra_at(i)) {
+        size_t count = std::min<size_t>(e->cps.size(), 255);
+        s.push_back(static_cast<char>(kExtras));
+        s.push_back(static_cast<char>(count));
+        for (size_t k2 = 0; k2 < count; ++k2) {
+          size_t m = utf8_encode(e->cps[k2], buf);
+          s.insert(s.end(), buf, buf + m);
+        }
+      }
+    }
+  }
+  uint32_t block, offset;
+  char* dst = reserve(s.size(), block, offset);
+  std::memcpy(dst, s.data(), s.size());
+  lines_.push_back(Line{block, offset, static_cast<uint32_t>(s.size()), n, row.wrapped});
+  bytes_ += s.size() + sizeof(Line);
+  prune();
+}
+
+char* Scrollback::reserve(size_t n, uint32_t& block, uint32_t& offset) {
+  if (blocks_.empty() || block_used_ + n > blocks_.back().size()) {
+    blocks_.emplace_back(std::max(n, kBlockBytes));
+    block_used_ = 0;
+  }
+  block = static_cast<uint32_t>(block_base_ + blocks_.size() - 1);
+  offset = static_cast<uint32_t>(block_used_);
+  block_used_ += n;
+  return blocks_.back().data() + offset;
+}
+
+void Scrollback::get(size_t i, Row& out, uint16_t cols) const {
+  const Line& l = lines_[i];
+  const std::vector<char>& b = blocks_[static_cast<uint32_t>(l.block - static_cast<uint32_t>(block_base_))];
+  const char* p = b.data() + l.offset;
+  const char* end = p + l.len;
+  uint16_t n = get_u16(p);
+  uint16_t runs = get_u16(p);
+  out.cells.assign(std::max<size_t>(cols, 0), Cell{});
+  out.extras.clear();
+  out.wrapped = l.wrapped;
+  const char* run_p = p;
+  p += runs * sizeof(Run);
+  uint16_t x = 0;
+  auto put = [&](Cell c) {
+    if (x < cols) out.cells[x] = c;
+    ++x;
+  };
+  while (p < end && x < n) {
+    auto b0 = static_cast<uint8_t>(*p);
+    Cell c;
+    if (b0 == kBlank) {
+      ++p;
+      put(c);
+      continue;
+    }
+    if (b0 == kSpacerHead) {
+      ++p;
+      c.wide = static_cast<uint8_t>(CellWide::spacer_head);
+      put(c);
+      continue;
+    }
+    bool wide = false;
+    if (b0 == kWide) {
+      wide = true;
+      ++p;
+    }
+    c.cp = utf8_decode_one(p, end);
+    uint16_t at = x;
+    if (p < end && static_cast<uint8_t>(*p) == kExtras) {
+      ++p;
+      size_t count = static_cast<uint8_t>(*p++);
+      std::u32string cps;
+      for (size_t k = 0; k < count && p < end; ++k) cps.push_back(utf8_decode_one(p, end));
+      c.flags |= cell_flag::grapheme;
+      if (at < cols) out.extras.push_back(Extra{at, std::move(cps)});
+    }
+    if (wide) {
+      c.wide = static_cast<uint8_t>(CellWide::wide);
+      if (x + 1 >= cols) {
+        // Narrower now than when stored: the character no longer fits.
+        c.wide = 0;
+        c.cp = 0;
+        c.flags = 0;
+        if (at < cols) out.drop_extra(at);
+        put(c);
+        ++x;
+        continue;
+      }
+      put(c);
+      Cell tail;
+      tail.wide = static_cast<uint8_t>(CellWide::spacer_tail);
+      put(tail);
+    } else {
+      put(c);
+    }
+  }
+  // Styles.
+  uint16_t cx = 0;
+  for (uint16_t r = 0; r < runs; ++r) {
+    Run run;
+    std::memcpy(&run, run_p + r * sizeof(Run), sizeof run);
+    for (uint16_t k = 0; k < run.count && cx < cols; ++k, ++cx) {
+      out.cells[cx].fg = run.fg;
+      out.cells[cx].bg = run.bg;
+      out.cells[cx].attrs = run.attrs;
+    }
+  }
+}
+
+void Scrollback::pop_newest(Row& out, uint16_t cols) {
+  get(lines_.size() - 1, out, cols);
+  const Line& l = lines_.back();
+  bytes_ -= l.len + sizeof(Line);
+  // The bytes stay in the block until the block is dropped; a later push may reuse nothing of
+  // them, which is fine: growing the screen is rare.
+  lines_.pop_back();
+}
+
+void Scrollback::clear() {
+  first_abs_ += lines_.size();
+  lines_.clear();
+  blocks_.clear();
+  block_base_ = 0;
+  block_used_ = 0;
+  bytes_ = 0;
+}
+
+void Scrollback::set_max_lines(size_t n) {
+  max_lines_ = n;
+  prune();
+}
+
+void Scrollback::set_max_bytes(size_t n) {
+  max_bytes_ = n;
+  prune();
+}
+
+size_t Scrollback::bytes() const {
+  size_t total = 0;
+  for (const auto& b : blocks_) total += b.capacity();
+  return total + lines_.size() * sizeof(Line);
+}
+
+void Scrollback::prune() {
+  while (!lines_.empty() &&
+         (lines_.size() > max_lines_ || (max_bytes_ && bytes_ > max_bytes_))) {
+    const Line& l = lines_.front();
+    bytes_ -= l.len + sizeof(Line);
+    lines_.pop_front();
+    ++first_abs_;
+    // Drop blocks no remaining line lives in.
+    uint32_t keep = lines_.empty() ? static_cast<uint32_t>(block_base_ + blocks_.size())
+                                   : lines_.front().block;
+    while (!blocks_.empty() && static_cast<uint32_t>(block_base_) != keep) {
+      if (blocks_.size() == 1) break;
+      blocks_.pop_front();
+      ++block_base_;
+    }
+  }
+  if (lines_.empty() && !blocks_.empty()) {
+    block_base_ += blocks_.size();
+    blocks_.clear();
+    block_used_ = 0;
+  }
+}
+
+void Scrollback::push_copy(const Scrollback& other, size_t i) {
+  if (max_lines_ == 0) {
+    ++first_abs_;
+    return;
+  }
+  const Line& l = other.lines_[i];
+  const std::vector<char>& b =
+      other.blocks_[static_cast<uint32_t>(l.block - static_cast<uint32_t>(other.block_base_))];
+  uint32_t block, offset;
+  char* dst = reserve(l.len, block, offset);
+  std::memcpy(dst, b.data() + l.offset, l.len);
+  lines_.push_back(Line{block, offset, l.len, l.cells, l.wrapped});
+  bytes_ += l.len + sizeof(Line);
+  prune();
+}
+
+void Scrollback::swap_lines(Scrollback& other) {
+  std::swap(lines_, other.lines_);
+  std::swap(blocks_, other.blocks_);
+  std::swap(block_base_, other.block_base_);
+  std::swap(block_used_, other.block_used_);
+  std::swap(bytes_, other.bytes_);
+  prune();
+}
+
+}  // namespace tarnwick::vt::engine
