@@ -98,9 +98,6 @@ TEST_F(VaultTest, CreateWritesAnUnlockedOwnerOnlyVault) {
 
 TEST_F(VaultTest, NewVaultsGetTheFullCostsByDefault) {
   // Only the record is checked here; the benchmark measures what these costs take.
-  EXPECT_EQ(kCreateCost.m_kib, 65536u);
-  EXPECT_EQ(kCreateCost.t, 3u);
-  EXPECT_EQ(kCreateCost.p, 4u);
   auto v = Vault::create(dir(), kPassword, device::platform_device_store(dir()));
   ASSERT_TRUE(v.ok()) << v.error().text();
   EXPECT_EQ(v->file().kdf, (KdfParams{"argon2id", 65536, 3, 4, v->file().kdf.salt}));
