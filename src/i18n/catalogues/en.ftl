@@ -1571,3 +1571,211 @@ settings-wheel_zoom = Ctrl+wheel zoom
 settings-wheel_zoom_sub = Makes the current terminal's text bigger or smaller for now.
 settings-win_opacity = Window opacity
 settings-workspace_sub = Whether to restore your last workspaces at start, and to ask before closing a workspace or a connected tab.
+
+## Shortcuts
+
+keys-change = Change
+keys-clash = { $key } is already used for “{ $name }”.
+keys-clear = Clear
+keys-clear_all = Clear all
+keys-fixed_copy_paste = Terminal copy and paste (always; Cmd+C / V on macOS)
+keys-fixed_editor_find = Remote file editor: find
+keys-fixed_editor_save = Remote file editor: save
+keys-fixed_files = File panel: rename, refresh, delete
+keys-fixed_files_nav = File panel: up a folder, select all
+keys-fixed_reconnect = A disconnected terminal: reconnect, stop reconnecting by itself
+keys-fixed_title = Fixed keys
+keys-fixed_zoom = Terminal: larger or smaller font for now
+keys-ime_note = Input methods see keys first: when a shortcut does nothing, an input method probably took it (Microsoft Pinyin and Sogou use Ctrl+Shift+F to switch simplified / traditional). Turn that off in the input method's settings, or choose another key.
+keys-ime_takes = Chinese input methods use { $key } (Microsoft Pinyin and Sogou switch simplified / traditional or Chinese / English with it). With one on, the key never reaches a terminal; choose another key, or turn that off in the input method's settings.
+keys-move = Use it here instead
+keys-need_modifier = A shortcut needs Ctrl, Alt or Cmd, or is F1–F12 alone; plain letters, digits or Enter would get in the way of typing.
+keys-none = Not set
+keys-none_found = No matching commands
+keys-preset_apply = Use them
+keys-preset_done = { $n ->
+        [one] { $n } shortcut set; it takes effect when you save or apply.
+       *[other] { $n } shortcuts set; they take effect when you save or apply.
+    }
+keys-preset_replace = { $n ->
+        [one] This replaces { $n } shortcut you have set.
+       *[other] This replaces { $n } shortcuts you have set.
+    }
+keys-preset_wt = Use Windows Terminal's keys
+keys-preset_wt_tip = Set the usual shortcuts in one go: Ctrl+Shift+T new tab, Ctrl+Tab next tab, Ctrl+Shift+W close tab and so on. Change or clear any of them afterwards.
+keys-press = Press the shortcut… (Esc cancels)
+keys-search = Search commands or keys
+keys-set = Set
+keys-sub = A shortcut for every command (none by default; they work in the main and detached windows, not while a dialog is open).
+keys-terminal_uses = Programs in a terminal use { $key } too (bash, vim, emacs…). Once set, pressing it in a terminal runs this command instead of reaching the program.
+
+## Color schemes
+
+scheme-ansi_black = Black
+scheme-ansi_blue = Blue
+scheme-ansi_colors = ANSI 16 colors
+scheme-ansi_cyan = Cyan
+scheme-ansi_green = Green
+scheme-ansi_magenta = Magenta
+scheme-ansi_red = Red
+scheme-ansi_white = White
+scheme-ansi_yellow = Yellow
+scheme-background = Background
+scheme-base_colors = Base colors
+scheme-based_on = Based on { $name }
+scheme-bright = Bright
+scheme-contrast_low = Text contrast is only { $ratio }:1 and may be hard to read (4.5:1 or more is advised).
+scheme-contrast_ok = Text contrast { $ratio }:1: easy to read.
+scheme-copy = Copy
+scheme-copy_edit = Copy and change
+scheme-copy_name = { $name } (copy)
+scheme-cursor = Cursor
+scheme-delete = Delete
+scheme-delete_body = Its file is deleted. Where it is in use, Tarnwick Dark / Light takes over.
+scheme-delete_title = Delete the scheme “{ $name }”?
+scheme-edit = Edit
+scheme-edit_title = Edit scheme
+scheme-err_format = Not a terminal scheme file Tarnwick Terminal reads (Windows Terminal, iTerm2, Ghostty, Kitty, Alacritty and Tarnwick Terminal scheme files are).
+scheme-err_missing = No { $color } color.
+scheme-export = Export as Windows Terminal JSON
+scheme-exported = Exported to { $file }.
+scheme-file_problem = Cannot read { $file }: { $error }
+scheme-filter_mine = Mine { $n }
+scheme-foreground = Foreground
+scheme-import = Import…
+scheme-import_as = saved as “{ $name }”
+scheme-import_failed = { $file }: { $error }
+scheme-import_found = { $n ->
+        [one] { $n } scheme found; tick it to import.
+       *[other] { $n } schemes found; tick the ones to import.
+    }
+scheme-import_go = Import { $n }
+scheme-import_none = The chosen files hold no scheme Tarnwick Terminal can import.
+scheme-import_overwrite = Replace my schemes of the same name
+scheme-import_replaces = replaces your scheme of that name
+scheme-import_title = Import terminal schemes
+scheme-mine = Mine
+scheme-mine_empty = No schemes of your own yet: import one or make a new one.
+scheme-name = Name
+scheme-name_empty = Please enter a name.
+scheme-name_taken = There is already a scheme called “{ $name }”.
+scheme-new = New scheme
+scheme-new_title = New scheme
+scheme-normal = Normal
+scheme-restore = Restore base colors
+scheme-save = Save scheme
+scheme-save_failed = Could not save the scheme: { $error }
+scheme-selection = Selection
+scheme-suits = Suits
+
+## Icons
+
+icon_colors-bad_syntax = This is not a TOML file.
+icon_colors-bad_value = { $key } is not a color like #RRGGBB.
+icon_colors-empty = The file has no colors (no color, custom or tools).
+icon_colors-too_big = The file is too large to be a color file.
+icon_crop-preview = At small sizes
+icon_crop-reset = Reset
+icon_crop-subtitle = Drag the picture to choose, zoom with the wheel or the buttons; the square is the icon.
+icon_crop-title = Crop the app icon
+icon_crop-zoom_in = Zoom in
+icon_crop-zoom_out = Zoom out
+icon_style-bold = Bold
+icon_style-duotone = Duotone
+icon_style-fill = Fill
+icon_style-light = Light
+icon_style-regular = Regular
+icon_style-rounded = Rounded
+icon_style-rounded_fill = Rounded fill
+icon_style-sharp = Sharp
+icon_style-sharp_fill = Sharp fill
+icon_style-thin = Thin
+
+## Extensions
+
+ext-add_example = Add the example extensions
+ext-ask_answer = Answer
+ext-ask_from = From the extension “{ $name }”
+ext-ask_waiting = It has a question for you.
+ext-asks = It uses:
+ext-confirm = Turned on, it can:
+ext-consent_accept = Turn on
+ext-consent_changed = This extension's files changed since it was last confirmed (an update, for example); confirm it again.
+ext-consent_copy = Copy
+ext-consent_limits = Limits in place: only what you allow; no access to passwords or keys; no logging in for you; each script run has a time and memory limit; changed files need confirming again.
+ext-consent_no_perms = It needs no permissions.
+ext-consent_phrase = I understand the security risks and want to continue
+ext-consent_risk = unknown security risks may still remain
+ext-consent_title = Turn on “{ $name }”
+ext-consent_trust = Only turn on extensions from sources you trust.
+ext-consent_type = Type the sentence below to confirm:
+ext-consent_warning = We have put many safety limits in place, but { $risk }.
+ext-error = The extension could not open: { $error }
+ext-folder = Folder { $id }
+ext-folder_help = Extensions folder: { $dir }
+ext-howto = One folder per extension: extension.toml (name, icon, entry page or script, permissions) and its web or script files, which call Tarnwick Terminal through tarnwick.*. See the example extensions and docs/extensions.md.
+ext-installed = { $n } installed
+ext-no_page = This extension has no page to show.
+ext-none = No extensions yet.
+ext-open_changed = The extension's files changed after you confirmed them, so it was not opened. Confirm it again in Settings → Extensions.
+ext-open_dir = Open folder
+ext-perm_connections = See saved connections (names, addresses, user names; no passwords)
+ext-perm_exec = Run commands on connected machines
+ext-perm_terminal = Open terminals and send text to the target terminal
+ext-perm_terminals = See the servers' terminals in every window and send text to the ones named
+ext-problem = { $folder }: { $why }
+ext-recheck = Its files changed since you confirmed it.
+ext-recheck_button = Confirm again
+ext-reload = Reload
+ext-reload_changed = The extension's files changed after you confirmed them, so it was not reloaded. Confirm it again in Settings → Extensions.
+ext-rescan = Scan again
+ext-run = Run
+ext-run_busy = Still running. Wait for it to end, or stop it in Settings → Extensions.
+ext-run_by_connect = on connecting
+ext-run_by_interval = by its interval
+ext-run_changed = The extension's files changed after it was confirmed, so it did not run. Confirm it again in Settings → Extensions.
+ext-run_copy = Copy log
+ext-run_done = Done
+ext-run_failed = Script error: { $error }
+ext-run_item = Run “{ $name }”
+ext-run_last = Last run { $time } · took { $took } · { $outcome }
+ext-run_memory = Used more than its memory limit ({ $mb } MB) and was stopped
+ext-run_never = Not run yet.
+ext-run_returned = Done: { $value }
+ext-run_running = Running…
+ext-run_save_first = Save the settings to run it.
+ext-run_stop = Stop
+ext-run_stopped = Stopped
+ext-run_timeout = Ran longer than { $seconds } s and was stopped
+ext-runs_by_itself = It runs by itself:
+ext-script_info = Script { $file } · limits { $seconds } s, { $mb } MB
+ext-sub = Small programs, as web page panels or JavaScript scripts. Turned on, they show up on a toolbar and in “+”, and can only do what you allow.
+ext-tab = Extension
+ext-trigger_off_hint = Those turned off do not run by themselves; running it by hand is not affected.
+ext-unsupported = Extension panels cannot be shown inside Tarnwick Terminal on this system yet (Windows only for now).
+trigger-connect = Runs on connecting over { $protocols } to a machine { $where }
+trigger-connect_any = Runs on connecting over { $protocols }
+trigger-in_groups = in the group { $groups }
+trigger-interval = { $minutes ->
+        [one] Runs every minute
+       *[other] Runs every { $minutes } minutes
+    }
+trigger-join = { " " }
+trigger-named = named { $names }
+trigger-or = { " " }or{ " " }
+trigger-serial = serial
+
+## Web pages
+
+web-address = Type an address and press Enter
+web-back = Back
+web-error = { $error }
+web-error_title = The page could not open
+web-external = Open in the system browser
+web-forward = Forward
+web-reload = Reload
+web-start_sub = Type an address above to open a page here.
+web-start_title = Open a web page
+web-starting = Opening the page…
+web-tab = Web
+web-unsupported = Web pages cannot be shown inside Tarnwick Terminal on this system yet.
