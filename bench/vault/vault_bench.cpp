@@ -48,7 +48,12 @@ void BM_UnlockDefaultCost(benchmark::State& state) {
     v.lock();
   }
 }
-BENCHMARK(BM_UnlockDefaultCost)->Arg(0)->Arg(1)->ArgName("device_key")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_UnlockDefaultCost)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("device_key")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Opening a file from disk: read, UTF-8 check and the strict parse, by number of entries.
 void BM_OpenFile(benchmark::State& state) {

@@ -51,7 +51,9 @@ constexpr auto kValues = make_values();
 
 }  // namespace
 
-std::string encode(std::span<const std::uint8_t> bytes) { return encode_with(bytes, kStandard, true); }
+std::string encode(std::span<const std::uint8_t> bytes) {
+  return encode_with(bytes, kStandard, true);
+}
 
 std::string encode_url_nopad(std::span<const std::uint8_t> bytes) {
   return encode_with(bytes, kUrlSafe, false);

@@ -26,8 +26,8 @@ struct Error {
   Kind kind = Io;
   // Invalid: the detail; DeviceStore: the store's message; Exists: the path.
   std::string detail;
-  std::error_code io;          // Io
-  std::uint32_t version = 0;   // TooNew
+  std::error_code io;         // Io
+  std::uint32_t version = 0;  // TooNew
 
   // The display text; the shell wraps it into the user's language.
   std::string text() const;
@@ -37,7 +37,9 @@ struct Error {
   static Error too_new(std::uint32_t v) { return Error{TooNew, {}, {}, v}; }
   static Error from_io(std::error_code ec) { return Error{Io, {}, ec, 0}; }
   static Error from_errno(int e) { return from_io(std::error_code(e, std::generic_category())); }
-  static Error device_store(std::string message) { return Error{DeviceStore, std::move(message), {}, 0}; }
+  static Error device_store(std::string message) {
+    return Error{DeviceStore, std::move(message), {}, 0};
+  }
   static Error exists(std::string path) { return Error{Exists, std::move(path), {}, 0}; }
 };
 

@@ -88,7 +88,8 @@ Reader as_u32(std::uint32_t& out) {
   return [&out](const Value& v, std::string& err) {
     constexpr std::string_view kExpected = "an unsigned 32-bit integer";
     if (v.type == Value::NegInt || (v.type == Value::UInt && v.uint > UINT32_MAX)) {
-      err = fmt::format("invalid value: {}, expected {}", unexpected(v), kExpected) + json::at(v.end);
+      err =
+          fmt::format("invalid value: {}, expected {}", unexpected(v), kExpected) + json::at(v.end);
       return false;
     }
     if (v.type != Value::UInt) {
@@ -337,8 +338,8 @@ base::Result<FileV1, Error> FileV1::parse(std::string_view text_in) {
     std::string format;
     std::uint32_t version = 0;
     std::string ignored;
-    if (read_struct(root, "struct Header", {{"format", as_text(format)}, {"version", as_u32(version)}},
-                    ignored) &&
+    if (read_struct(root, "struct Header",
+                    {{"format", as_text(format)}, {"version", as_u32(version)}}, ignored) &&
         format == kFormatTag && version >= 2)
       return base::err(Error::too_new(version));
   }

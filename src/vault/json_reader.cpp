@@ -65,19 +65,13 @@ class Parser {
     switch (c) {
       case '{': return object(v, depth);
       case '[': return array(v, depth);
-      case '"':
-        v.type = Value::String;
-        return string(v.text) && mark(v);
+      case '"': v.type = Value::String; return string(v.text) && mark(v);
       case 't':
         v.type = Value::Bool;
         v.boolean = true;
         return literal("true") && mark(v);
-      case 'f':
-        v.type = Value::Bool;
-        return literal("false") && mark(v);
-      case 'n':
-        v.type = Value::Null;
-        return literal("null") && mark(v);
+      case 'f': v.type = Value::Bool; return literal("false") && mark(v);
+      case 'n': v.type = Value::Null; return literal("null") && mark(v);
       default:
         if (c == '-' || (c >= '0' && c <= '9')) return number(v) && mark(v);
         advance();

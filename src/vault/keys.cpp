@@ -49,7 +49,8 @@ Key32 derive_sub(std::span<const std::uint8_t, 32> data_key, std::string_view la
 
 base::Result<Key32, Error> derive_kek(std::string_view password, const KdfParams& kdf,
                                       std::optional<DeviceKeyView> device) {
-  if (auto why = cost_problem(kdf)) return base::err(Error::invalid(fmt::format("kdf params: {}", *why)));
+  if (auto why = cost_problem(kdf))
+    return base::err(Error::invalid(fmt::format("kdf params: {}", *why)));
 
   std::array<std::uint8_t, 64> ikm{};
   auto argon = crypto::argon2id(bytes_of(password), kdf.salt.bytes, {kdf.m_kib, kdf.t, kdf.p},
@@ -120,8 +121,8 @@ base::Result<base::SecretBytes, Error> unwrap_dek(const FileV1& file, const Key3
   auto slot = std::find_if(file.slots.begin(), file.slots.end(),
                            [](const Slot& s) { return s.kind == kMasterSlot; });
   if (slot == file.slots.end()) return base::err(Error::invalid("no password slot"));
-  auto dek = open(kek.bytes, slot->nonce.bytes, slot->wrapped.bytes,
-                  slot_ad(file.vault_id, kMasterSlot));
+  auto dek =
+      open(kek.bytes, slot->nonce.bytes, slot->wrapped.bytes, slot_ad(file.vault_id, kMasterSlot));
   if (!dek) return base::err(Error::of(Error::WrongPassword));
   return std::move(*dek);
 }

@@ -66,8 +66,9 @@ base::Result<base::SecretBytes, std::error_code> read_all(const std::filesystem:
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return base::err(last_error());
   base::SecretBytes out;
-  struct stat st{};
-  if (::fstat(fd, &st) == 0 && st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size) + 1);
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && st.st_size > 0)
+    out.reserve(static_cast<std::size_t>(st.st_size) + 1);
   std::uint8_t chunk[4096];
   while (true) {
     ssize_t n = ::read(fd, chunk, sizeof chunk);

@@ -54,7 +54,9 @@ RecoveryCode RecoveryCode::encode(std::span<const std::uint8_t, 16> device_key) 
 }
 
 std::optional<base::SecretBytes> RecoveryCode::decode(std::string_view text) {
-  auto is_space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+  auto is_space = [](char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+  };
   while (!text.empty() && is_space(text.front())) text.remove_prefix(1);
   while (!text.empty() && is_space(text.back())) text.remove_suffix(1);
 

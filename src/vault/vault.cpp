@@ -23,7 +23,8 @@ std::size_t count_chars(std::string_view s) {
 }  // namespace
 
 base::Result<void, Error> check_password(std::string_view password) {
-  if (count_chars(password) < kMinPasswordChars) return base::err(Error::of(Error::PasswordTooShort));
+  if (count_chars(password) < kMinPasswordChars)
+    return base::err(Error::of(Error::PasswordTooShort));
   return base::Ok{};
 }
 
@@ -37,7 +38,7 @@ base::Result<Vault, Error> Vault::create(const std::filesystem::path& data_dir,
   if (auto ok = check_password(password); !ok) return base::err(ok.error());
   const auto path = path_in(data_dir);
   // Only a file known to be absent may be replaced: an unreadable folder could hide a vault.
-  struct stat st{};
+  struct stat st {};
   if (::lstat(path.c_str(), &st) == 0) return base::err(Error::exists(path.string()));
   if (errno != ENOENT) return base::err(Error::from_errno(errno));
 
@@ -170,9 +171,9 @@ base::Result<void, Error> Vault::commit(FileV1 next) {
   const std::string text = next.serialize();
   auto temp = path_;
   temp.replace_extension("json.tmp");
-  auto w = replace_private(
-      path_, temp,
-      std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  auto w = replace_private(path_, temp,
+                           std::span<const std::uint8_t>(
+                               reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
   if (!w) return base::err(Error::from_io(w.error()));
   file_ = std::move(next);
   return base::Ok{};

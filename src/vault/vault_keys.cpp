@@ -39,9 +39,8 @@ base::Result<void, Error> Vault::verify_password(std::string_view password) cons
 
 base::Result<void, Error> Vault::rewrap_and_commit(FileV1 next, std::string_view password,
                                                    std::optional<DeviceKeyView> device) {
-  auto wrapped = key_->with([&](const secure::SecretKey::Plain& dek) {
-    return wrap_dek(next, password, dek, device);
-  });
+  auto wrapped = key_->with(
+      [&](const secure::SecretKey::Plain& dek) { return wrap_dek(next, password, dek, device); });
   if (!wrapped) return wrapped;
   return commit(std::move(next));
 }

@@ -25,7 +25,7 @@ std::array<std::uint8_t, 16> key_of(std::string_view h) {
 }
 
 unsigned mode_of(const fs::path& p) {
-  struct stat st{};
+  struct stat st {};
   EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
   return st.st_mode & 0777;
 }
@@ -51,8 +51,7 @@ TEST(RecoveryCode, GoldenCodes) {
 TEST(RecoveryCode, ReadsWhatAPersonMightType) {
   const std::string key = "000102030405060708090a0b0c0d0e0f";
   for (const char* typed : {
-           "trn1-aaas-ea2e-awda-qcak-bjfs-2djq-b89a",
-           "TRN1AAASEA2EAWDAQCAKBJFS2DJQB89A",
+           "trn1-aaas-ea2e-awda-qcak-bjfs-2djq-b89a", "TRN1AAASEA2EAWDAQCAKBJFS2DJQB89A",
            "  \t TRN1 - AAAS EA2E--AWDA QCAK BJFS 2DJQ B89A \n",
            "AAAS-EA2E-AWDA-QCAK-BJFS-2DJQ-B89A",
            "TRN1-AAAS-EA2E-AWDA-QCAK-BJFS-2DJQ-B89R",  // last place: only its first bit counts
@@ -81,7 +80,8 @@ TEST(RecoveryCode, RefusesDamagedCodes) {
 TEST(RecoveryCode, EveryKeyRoundTrips) {
   for (int i = 0; i < 200; ++i) {
     std::array<std::uint8_t, 16> key{};
-    for (std::size_t b = 0; b < key.size(); ++b) key[b] = static_cast<std::uint8_t>(i * 37 + b * 101);
+    for (std::size_t b = 0; b < key.size(); ++b)
+      key[b] = static_cast<std::uint8_t>(i * 37 + b * 101);
     auto code = RecoveryCode::encode(key);
     ASSERT_EQ(code.text().size(), 39u);
     auto back = RecoveryCode::decode(code.text());
@@ -91,7 +91,8 @@ TEST(RecoveryCode, EveryKeyRoundTrips) {
 }
 
 TEST(DeviceKeyName, UrlSafeWithoutPadding) {
-  EXPECT_EQ(device_key_name(std::vector<std::uint8_t>(16, 0)), "device-key-" + std::string(22, 'A'));
+  EXPECT_EQ(device_key_name(std::vector<std::uint8_t>(16, 0)),
+            "device-key-" + std::string(22, 'A'));
   EXPECT_EQ(device_key_name(unhex("fbff00000000000000000000000003fe")),
             "device-key--_8AAAAAAAAAAAAAAAAD_g");
   FileStore store("/data");

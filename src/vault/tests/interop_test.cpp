@@ -67,9 +67,10 @@ TEST(Interop, WeReadWhatThePeerWrites) {
   for (bool device : {false, true}) {
     const fs::path dir = tmp / (device ? "with-device" : "plain");
     std::vector<std::string> argv = {kPython, kPeer, "write", dir.string(), std::string(kPassword),
-                                     "128", "2", "4"};
+                                     "128",   "2",   "4"};
     if (device) argv.push_back("--device");
-    for (const auto& [name, value] : kEntries) argv.push_back(hex(bytes(name)) + "=" + hex(bytes(value)));
+    for (const auto& [name, value] : kEntries)
+      argv.push_back(hex(bytes(name)) + "=" + hex(bytes(value)));
     auto w = testing::run(argv);
     ASSERT_EQ(w.exit_code, 0) << w.output;
 

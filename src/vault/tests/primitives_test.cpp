@@ -113,7 +113,8 @@ TEST(XChaCha20Poly1305, AnyChangeFailsToOpen) {
   EXPECT_FALSE(crypto::xchacha_open(v.key, nonce, flip(ct, ct.size() - 1), v.ad));
   EXPECT_FALSE(crypto::xchacha_open(v.key, flip(nonce, 23), ct, v.ad));
   EXPECT_FALSE(crypto::xchacha_open(v.key, nonce, ct, flip(v.ad, 0)));
-  EXPECT_FALSE(crypto::xchacha_open(v.key, std::vector<std::uint8_t>(nonce.begin(), nonce.end() - 1), ct, v.ad))
+  EXPECT_FALSE(crypto::xchacha_open(
+      v.key, std::vector<std::uint8_t>(nonce.begin(), nonce.end() - 1), ct, v.ad))
       << "a 23-byte nonce is refused outright";
   EXPECT_FALSE(crypto::xchacha_open(v.key, nonce, std::vector<std::uint8_t>(15), v.ad));
 }
@@ -132,8 +133,12 @@ TEST(Base64, Rfc4648VectorsBothWays) {
   struct Case {
     std::string plain, standard, url;
   } cases[] = {
-      {"", "", ""},           {"f", "Zg==", "Zg"},         {"fo", "Zm8=", "Zm8"},
-      {"foo", "Zm9v", "Zm9v"}, {"foob", "Zm9vYg==", "Zm9vYg"}, {"fooba", "Zm9vYmE=", "Zm9vYmE"},
+      {"", "", ""},
+      {"f", "Zg==", "Zg"},
+      {"fo", "Zm8=", "Zm8"},
+      {"foo", "Zm9v", "Zm9v"},
+      {"foob", "Zm9vYg==", "Zm9vYg"},
+      {"fooba", "Zm9vYmE=", "Zm9vYmE"},
       {"foobar", "Zm9vYmFy", "Zm9vYmFy"},
       {"\xfb\xff\xbf", "+/+/", "-_-_"},
   };
@@ -191,9 +196,9 @@ TEST(AssociatedData, LayoutOfSlotAndEntry) {
   EXPECT_EQ(slot.size(), 46u);
   EXPECT_EQ(hex(slot), hex(bytes("tarnwick-slot")) + "00" + std::string(32, 'a') + "00" +
                            hex(bytes("master-password")));
-  EXPECT_EQ(hex(entry_ad(id, "conn:1:password")),
-            hex(bytes("tarnwick-entry")) + "00" + std::string(32, 'a') + "00" +
-                hex(bytes("conn:1:password")));
+  EXPECT_EQ(hex(entry_ad(id, "conn:1:password")), hex(bytes("tarnwick-entry")) + "00" +
+                                                      std::string(32, 'a') + "00" +
+                                                      hex(bytes("conn:1:password")));
 }
 
 TEST(RandomId, SixteenLowerHexDigitsAndFresh) {

@@ -23,7 +23,7 @@ struct Stat {
   unsigned mode = 0;
 };
 Stat stat_of(const fs::path& p) {
-  struct stat st{};
+  struct stat st {};
   EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
   return {st.st_ino, static_cast<unsigned>(st.st_mode & 0777)};
 }
@@ -61,8 +61,18 @@ TEST(CheckPassword, CountsCharactersNotBytes) {
   } cases[] = {
       {std::string(11, 'a'), false},
       {std::string(12, 'a'), true},
-      {[] { std::string s; for (int i = 0; i < 12; ++i) s += "\xe5\xaf\x86"; return s; }(), true},
-      {[] { std::string s; for (int i = 0; i < 11; ++i) s += "\xc3\xa9"; return s; }(), false},
+      {[] {
+         std::string s;
+         for (int i = 0; i < 12; ++i) s += "\xe5\xaf\x86";
+         return s;
+       }(),
+       true},
+      {[] {
+         std::string s;
+         for (int i = 0; i < 11; ++i) s += "\xc3\xa9";
+         return s;
+       }(),
+       false},
       {"", false},
   };
   for (const auto& c : cases) {
@@ -114,8 +124,9 @@ TEST_F(VaultTest, CreateNeverReplacesSomethingItCannotRuleOut) {
 
   fs::remove(file());
   fs::create_symlink(tmp_.path() / "elsewhere", file());
-  EXPECT_EQ(Vault::create(dir(), kPassword, device::platform_device_store(dir()), kCheap).error().kind,
-            Error::Exists);
+  EXPECT_EQ(
+      Vault::create(dir(), kPassword, device::platform_device_store(dir()), kCheap).error().kind,
+      Error::Exists);
 
   // A data "directory" that is a file: the vault's presence cannot be inspected, so no write.
   const fs::path not_dir = tmp_.path() / "plain-file";
@@ -238,9 +249,14 @@ TEST_F(VaultTest, EveryMemberOfTheFileIsGuarded) {
        "vault file is not valid: no password slot"},
       {"slot factors", [](FileV1& f) { f.slots[0].factors.push_back("device"); }, Error::Tampered},
       {"slot nonce", [&](FileV1& f) { flip(f.slots[0].nonce); }, Error::WrongPassword},
-      {"slot nonce length", [](FileV1& f) { f.slots[0].nonce.bytes.pop_back(); }, Error::WrongPassword},
+      {"slot nonce length", [](FileV1& f) { f.slots[0].nonce.bytes.pop_back(); },
+       Error::WrongPassword},
       {"slot wrapped", [&](FileV1& f) { flip(f.slots[0].wrapped); }, Error::WrongPassword},
-      {"extra slot", [](FileV1& f) { f.slots.push_back(Slot{"other", {}, {}, {}}); }, Error::Tampered},
+      {"extra slot",
+       [](FileV1& f) {
+         f.slots.push_back(Slot{"other", {}, {}, {}});
+       },
+       Error::Tampered},
       {"entry nonce", [&](FileV1& f) { flip(f.entries.begin()->second.nonce); }, Error::Tampered},
       {"entry ct", [&](FileV1& f) { flip(f.entries.begin()->second.ct); }, Error::Tampered},
       {"entry renamed",
@@ -372,7 +388,8 @@ TEST_F(VaultTest, DeviceKeyOnOffAndRecovery) {
   fs::remove(key_file);
   Vault moved = reopen();
   EXPECT_EQ(moved.unlock(kPassword).error().kind, Error::DeviceKeyMissing);
-  EXPECT_EQ(moved.unlock_with_recovery(kPassword, "TRN1-AAAA").error().kind, Error::BadRecoveryCode);
+  EXPECT_EQ(moved.unlock_with_recovery(kPassword, "TRN1-AAAA").error().kind,
+            Error::BadRecoveryCode);
   EXPECT_EQ(moved.unlock_with_recovery("wrong password!!", code->text()).error().kind,
             Error::WrongPassword);
   std::string typed;
@@ -413,7 +430,8 @@ TEST_F(VaultTest, EnablingTwiceRetiresTheFirstCode) {
   ASSERT_TRUE(first.ok() && second.ok());
   EXPECT_NE(first->text(), second->text());
   Vault again = reopen();
-  EXPECT_EQ(again.unlock_with_recovery(kPassword, first->text()).error().kind, Error::WrongPassword);
+  EXPECT_EQ(again.unlock_with_recovery(kPassword, first->text()).error().kind,
+            Error::WrongPassword);
   EXPECT_TRUE(again.unlock_with_recovery(kPassword, second->text()).ok());
 }
 
@@ -457,11 +475,12 @@ class BrokenStore : public DeviceKeyStore {
 TEST_F(VaultTest, StoreFailuresAreReportedAsSuch) {
   {
     Vault v = create();
-    EXPECT_EQ(Vault::create(tmp_.path() / "other", kPassword, std::make_unique<BrokenStore>(), kCheap)
-                  ->enable_device_key(kPassword)
-                  .error()
-                  .text(),
-              "device key store: keyring is closed");
+    EXPECT_EQ(
+        Vault::create(tmp_.path() / "other", kPassword, std::make_unique<BrokenStore>(), kCheap)
+            ->enable_device_key(kPassword)
+            .error()
+            .text(),
+        "device key store: keyring is closed");
     auto code = v.enable_device_key(kPassword);
     ASSERT_TRUE(code.ok());
   }
