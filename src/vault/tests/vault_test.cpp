@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <thread>
 
 #include "test_util.hpp"
 #include "testing/process.hpp"
@@ -473,21 +474,37 @@ class BrokenStore : public DeviceKeyStore {
 };
 
 TEST_F(VaultTest, StoreFailuresAreReportedAsSuch) {
+  EXPECT_EQ(Vault::create(tmp_.path() / "other", kPassword, std::make_unique<BrokenStore>(), kCheap)
+                ->enable_device_key(kPassword)
+                .error()
+                .text(),
+            "device key store: keyring is closed");
+  std::string code;
   {
     Vault v = create();
-    EXPECT_EQ(
-        Vault::create(tmp_.path() / "other", kPassword, std::make_unique<BrokenStore>(), kCheap)
-            ->enable_device_key(kPassword)
-            .error()
-            .text(),
-        "device key store: keyring is closed");
-    auto code = v.enable_device_key(kPassword);
-    ASSERT_TRUE(code.ok());
+    auto c = v.enable_device_key(kPassword);
+    ASSERT_TRUE(c.ok());
+    code = c->text();
   }
   auto opened = Vault::open(dir(), std::make_unique<BrokenStore>());
   ASSERT_TRUE(opened.ok() && opened->has_value());
   Vault& v = **opened;
   EXPECT_EQ(v.unlock(kPassword).error().text(), "device key store: keyring is closed");
+  // The code opens the vault even when the key cannot be kept on this computer.
+  EXPECT_EQ(v.unlock_with_recovery(kPassword, code).error().kind, Error::DeviceStore);
+  EXPECT_FALSE(v.is_locked());
+}
+
+TEST_F(VaultTest, MovesToAnotherThreadAndBack) {
+  create().put("a", "value").value();
+  Vault v = reopen();
+  std::optional<Vault> back;
+  std::thread job([lent = std::move(v), &back]() mutable {
+    if (lent.unlock(kPassword).ok()) back.emplace(std::move(lent));
+  });
+  job.join();
+  ASSERT_TRUE(back.has_value());
+  EXPECT_EQ(value_of(*back, "a"), "value");
 }
 
 TEST_F(VaultTest, DestroyRemovesTheVaultAndItsDeviceKey) {
