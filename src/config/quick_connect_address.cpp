@@ -1,0 +1,74 @@
+#include "config/quick_connect_address.hpp"
+
+#include <algorithm>
+
+#include "config/connection_text.hpp"
+
+namespace tarnwick::config {
+namespace {
+
+// Decimal with an optional leading plus; 0 is no port.
+std::optional<uint16_t> read_port(std::string_view s) {
+  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  if (s.empty()) return std::nullopt;
+  uint32_t v = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return std::nullopt;
+    v = v * 10 + static_cast<uint32_t>(c - '0');
+    if (v > 65535) return std::nullopt;
+  }
+  if (v == 0) return std::nullopt;
+  return static_cast<uint16_t>(v);
+}
+
+}  // namespace
+
+std::optional<Address> Address::parse(std::string_view input) {
+  std::string_view s = text::trim(input);
+  if (s.empty() || text::has_space(s)) return std::nullopt;
+  Address a;
+  std::string_view rest = s;
+  if (size_t at = s.rfind('@'); at != std::string_view::npos) {
+    if (at == 0) return std::nullopt;
+    a.user = std::string(s.substr(0, at));
+    rest = s.substr(at + 1);
+  }
+  std::string_view host = rest;
+  std::optional<std::string_view> port_text;
+  if (!rest.empty() && rest.front() == '[') {
+    size_t close = rest.find(']', 1);
+    if (close == std::string_view::npos) return std::nullopt;
+    host = rest.substr(1, close - 1);
+    if (close + 1 < rest.size()) {
+      if (rest[close + 1] != ':') return std::nullopt;
+      port_text = rest.substr(close + 2);
+    }
+  } else {
+    auto colons = std::count(rest.begin(), rest.end(), ':');
+    if (colons == 1) {
+      size_t c = rest.find(':');
+      host = rest.substr(0, c);
+      port_text = rest.substr(c + 1);
+    }
+  }
+  if (port_text) {
+    a.port = read_port(*port_text);
+    if (!a.port) return std::nullopt;
+  }
+  if (host.empty() || !text::all_alnum_or(host, "%-.:_")) return std::nullopt;
+  a.host = std::string(host);
+  return a;
+}
+
+std::optional<Address> Address::telnet(std::string_view input) {
+  std::string_view s = text::trim(input);
+  constexpr std::string_view kPrefix = "telnet://";
+  if (s.size() < kPrefix.size() || !text::ascii_iequal(s.substr(0, kPrefix.size()), kPrefix)) {
+    return std::nullopt;
+  }
+  std::string_view rest = s.substr(kPrefix.size());
+  if (!rest.empty() && rest.back() == '/') rest.remove_suffix(1);
+  return parse(rest);
+}
+
+}  // namespace tarnwick::config
