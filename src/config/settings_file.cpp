@@ -13,6 +13,7 @@
 #include "config/durable.hpp"
 #include "config/fields.hpp"
 #include "config/location.hpp"
+#include "config/read_file.hpp"
 #include "config/toml_edit.hpp"
 #include "config/toml_text.hpp"
 #include "config/utf8.hpp"
@@ -26,27 +27,6 @@ std::optional<FileTime> mtime_of(const fs::path& p) {
   struct stat st {};
   if (::stat(p.c_str(), &st) != 0) return std::nullopt;
   return FileTime{static_cast<int64_t>(st.st_mtim.tv_sec), static_cast<int64_t>(st.st_mtim.tv_nsec)};
-}
-
-// The whole file, or the errno of the failure.
-base::Result<std::string, int> read_all(const fs::path& p) {
-  int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return base::err(errno);
-  std::string out;
-  char buf[1 << 15];
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      int e = errno;
-      ::close(fd);
-      return base::err(e);
-    }
-    if (n == 0) break;
-    out.append(buf, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  return out;
 }
 
 std::string trim(std::string s) {
@@ -92,7 +72,7 @@ SettingsFile SettingsFile::load(const fs::path& data_dir) {
 bool SettingsFile::reload() {
   modified = mtime_of(path);
   std::string read;
-  if (auto r = read_all(path)) {
+  if (auto r = read_whole_file(path)) {
     read = std::move(*r);
   } else if (r.error() == ENOENT) {
     read = default_file();

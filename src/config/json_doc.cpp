@@ -1,0 +1,373 @@
+#include "config/json_doc.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "config/utf8.hpp"
+
+namespace tarnwick::config::json {
+
+const Value* Value::get(std::string_view key) const {
+  for (const auto& [k, v] : members) {
+    if (k == key) return &v;
+  }
+  return nullptr;
+}
+
+std::string Value::where() const {
+  return " at line " + std::to_string(line) + " column " + std::to_string(column);
+}
+
+const char* type_name(Value::Type t) {
+  switch (t) {
+    case Value::Type::Null: return "null";
+    case Value::Type::Bool: return "a boolean";
+    case Value::Type::Number: return "a number";
+    case Value::Type::String: return "a string";
+    case Value::Type::Array: return "a list";
+    case Value::Type::Object: return "an object";
+  }
+  return "a value";
+}
+
+namespace {
+
+class Parser {
+ public:
+  explicit Parser(std::string_view s) : s_(s) {}
+
+  base::Result<Value, std::string> run() {
+    Value v;
+    skip_ws();
+    if (!value(v, 0)) return base::err(error_);
+    skip_ws();
+    if (pos_ < s_.size()) return base::err("text after the document" + here());
+    return v;
+  }
+
+ private:
+  std::string here() const {
+    return " at line " + std::to_string(line_) + " column " + std::to_string(pos_ - line_start_ + 1);
+  }
+  bool fail(std::string what) {
+    if (error_.empty()) error_ = std::move(what) + here();
+    return false;
+  }
+  void skip_ws() {
+    while (pos_ < s_.size()) {
+      char c = s_[pos_];
+      if (c == '\n') {
+        ++line_;
+        line_start_ = pos_ + 1;
+      } else if (c != ' ' && c != '\t' && c != '\r') {
+        return;
+      }
+      ++pos_;
+    }
+  }
+  bool literal(std::string_view word) {
+    if (s_.substr(pos_, word.size()) != word) return fail("unexpected character");
+    pos_ += word.size();
+    return true;
+  }
+
+  bool value(Value& v, int depth) {
+    v.line = line_;
+    v.column = static_cast<uint32_t>(pos_ - line_start_ + 1);
+    if (pos_ >= s_.size()) return fail("unexpected end of the text");
+    char c = s_[pos_];
+    switch (c) {
+      case '{': return object(v, depth + 1);
+      case '[': return array(v, depth + 1);
+      case '"': v.type = Value::Type::String; return string(v.text);
+      case 't': v.type = Value::Type::Bool; v.boolean = true; return literal("true");
+      case 'f': v.type = Value::Type::Bool; return literal("false");
+      case 'n': v.type = Value::Type::Null; return literal("null");
+      default: return number(v);
+    }
+  }
+
+  bool object(Value& v, int depth) {
+    if (depth > kMaxDepth) return fail("nesting deeper than 127 levels");
+    v.type = Value::Type::Object;
+    ++pos_;
+    skip_ws();
+    if (pos_ < s_.size() && s_[pos_] == '}') {
+      ++pos_;
+      return true;
+    }
+    for (;;) {
+      skip_ws();
+      if (pos_ >= s_.size() || s_[pos_] != '"') return fail("expected a key");
+      std::string key;
+      uint32_t key_line = line_;
+      size_t key_col = pos_ - line_start_ + 1;
+      if (!string(key)) return false;
+      if (v.get(key)) {
+        error_ = "key `" + key + "` given twice at line " + std::to_string(key_line) + " column " +
+                 std::to_string(key_col);
+        return false;
+      }
+      skip_ws();
+      if (pos_ >= s_.size() || s_[pos_] != ':') return fail("expected `:`");
+      ++pos_;
+      skip_ws();
+      Value member;
+      if (!value(member, depth)) return false;
+      v.members.emplace_back(std::move(key), std::move(member));
+      skip_ws();
+      if (pos_ < s_.size() && s_[pos_] == ',') {
+        ++pos_;
+        continue;
+      }
+      if (pos_ < s_.size() && s_[pos_] == '}') {
+        ++pos_;
+        return true;
+      }
+      return fail("expected `,` or `}`");
+    }
+  }
+
+  bool array(Value& v, int depth) {
+    if (depth > kMaxDepth) return fail("nesting deeper than 127 levels");
+    v.type = Value::Type::Array;
+    ++pos_;
+    skip_ws();
+    if (pos_ < s_.size() && s_[pos_] == ']') {
+      ++pos_;
+      return true;
+    }
+    for (;;) {
+      skip_ws();
+      Value item;
+      if (!value(item, depth)) return false;
+      v.items.push_back(std::move(item));
+      skip_ws();
+      if (pos_ < s_.size() && s_[pos_] == ',') {
+        ++pos_;
+        continue;
+      }
+      if (pos_ < s_.size() && s_[pos_] == ']') {
+        ++pos_;
+        return true;
+      }
+      return fail("expected `,` or `]`");
+    }
+  }
+
+  bool hex4(uint32_t& out) {
+    if (pos_ + 4 > s_.size()) return fail("incomplete escape");
+    out = 0;
+    for (int i = 0; i < 4; ++i) {
+      char h = s_[pos_++];
+      out <<= 4;
+      if (h >= '0' && h <= '9') out |= static_cast<uint32_t>(h - '0');
+      else if (h >= 'a' && h <= 'f') out |= static_cast<uint32_t>(h - 'a' + 10);
+      else if (h >= 'A' && h <= 'F') out |= static_cast<uint32_t>(h - 'A' + 10);
+      else return fail("bad escape");
+    }
+    return true;
+  }
+
+  bool string(std::string& out) {
+    ++pos_;
+    for (;;) {
+      if (pos_ >= s_.size()) return fail("unterminated string");
+      unsigned char c = static_cast<unsigned char>(s_[pos_]);
+      if (c == '"') {
+        ++pos_;
+        return true;
+      }
+      if (c < 0x20) return fail("control character in a string");
+      if (c != '\\') {
+        out += static_cast<char>(c);
+        ++pos_;
+        continue;
+      }
+      ++pos_;
+      if (pos_ >= s_.size()) return fail("unterminated string");
+      char e = s_[pos_++];
+      switch (e) {
+        case '"': out += '"'; break;
+        case '\\': out += '\\'; break;
+        case '/': out += '/'; break;
+        case 'b': out += '\b'; break;
+        case 'f': out += '\f'; break;
+        case 'n': out += '\n'; break;
+        case 'r': out += '\r'; break;
+        case 't': out += '\t'; break;
+        case 'u': {
+          uint32_t cp;
+          if (!hex4(cp)) return false;
+          if (cp >= 0xD800 && cp <= 0xDBFF) {
+            uint32_t lo;
+            if (s_.substr(pos_, 2) != "\\u") return fail("lone surrogate");
+            pos_ += 2;
+            if (!hex4(lo)) return false;
+            if (lo < 0xDC00 || lo > 0xDFFF) return fail("lone surrogate");
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
+          } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
+            return fail("lone surrogate");
+          }
+          if (cp < 0x80) {
+            out += static_cast<char>(cp);
+          } else if (cp < 0x800) {
+            out += static_cast<char>(0xC0 | (cp >> 6));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+          } else if (cp < 0x10000) {
+            out += static_cast<char>(0xE0 | (cp >> 12));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+          } else {
+            out += static_cast<char>(0xF0 | (cp >> 18));
+            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+          }
+          break;
+        }
+        default: return fail("bad escape");
+      }
+    }
+  }
+
+  bool number(Value& v) {
+    size_t start = pos_;
+    auto digit = [&] { return pos_ < s_.size() && s_[pos_] >= '0' && s_[pos_] <= '9'; };
+    if (pos_ < s_.size() && s_[pos_] == '-') ++pos_;
+    if (!digit()) return fail("unexpected character");
+    if (s_[pos_] == '0') {
+      ++pos_;
+    } else {
+      while (digit()) ++pos_;
+    }
+    if (pos_ < s_.size() && s_[pos_] == '.') {
+      ++pos_;
+      if (!digit()) return fail("bad number");
+      while (digit()) ++pos_;
+    }
+    if (pos_ < s_.size() && (s_[pos_] == 'e' || s_[pos_] == 'E')) {
+      ++pos_;
+      if (pos_ < s_.size() && (s_[pos_] == '+' || s_[pos_] == '-')) ++pos_;
+      if (!digit()) return fail("bad number");
+      while (digit()) ++pos_;
+    }
+    v.type = Value::Type::Number;
+    v.text = std::string(s_.substr(start, pos_ - start));
+    return true;
+  }
+
+  std::string_view s_;
+  size_t pos_ = 0;
+  uint32_t line_ = 1;
+  size_t line_start_ = 0;
+  std::string error_;
+};
+
+}  // namespace
+
+base::Result<Value, std::string> parse(std::string_view text) {
+  if (!valid_utf8(text)) return base::err(std::string("the text is not valid UTF-8"));
+  return Parser(text).run();
+}
+
+void Writer::newline() {
+  out_ += '\n';
+  out_.append(levels_.size() * 2, ' ');
+}
+
+void Writer::before_value() {
+  if (after_key_) {
+    after_key_ = false;
+    return;
+  }
+  if (levels_.empty()) return;
+  if (!levels_.back().first) out_ += ',';
+  levels_.back().first = false;
+  newline();
+}
+
+void Writer::begin_object() {
+  before_value();
+  out_ += '{';
+  levels_.push_back({true, false});
+}
+
+void Writer::end_object() {
+  bool empty = levels_.back().first;
+  levels_.pop_back();
+  if (!empty) newline();
+  out_ += '}';
+}
+
+void Writer::begin_array() {
+  before_value();
+  out_ += '[';
+  levels_.push_back({true, true});
+}
+
+void Writer::end_array() { end_object(); out_.back() = ']'; }
+
+void Writer::key(std::string_view k) {
+  before_value();
+  string_body(k);
+  out_ += ": ";
+  after_key_ = true;
+}
+
+void Writer::string(std::string_view s) {
+  before_value();
+  string_body(s);
+}
+
+void Writer::string_body(std::string_view s) {
+  out_ += '"';
+  for (unsigned char c : s) {
+    switch (c) {
+      case '"': out_ += "\\\""; break;
+      case '\\': out_ += "\\\\"; break;
+      case '\n': out_ += "\\n"; break;
+      case '\r': out_ += "\\r"; break;
+      case '\t': out_ += "\\t"; break;
+      case '\b': out_ += "\\b"; break;
+      case '\f': out_ += "\\f"; break;
+      default:
+        if (c < 0x20) {
+          char buf[8];
+          std::snprintf(buf, sizeof buf, "\\u%04x", c);
+          out_ += buf;
+        } else {
+          out_ += static_cast<char>(c);
+        }
+    }
+  }
+  out_ += '"';
+}
+
+void Writer::number(uint64_t v) {
+  before_value();
+  out_ += std::to_string(v);
+}
+
+void Writer::number(float v) {
+  before_value();
+  if (!std::isfinite(v)) ok_ = false;
+  char buf[64];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  std::string s(buf, ec == std::errc() ? end : buf);
+  if (s.find_first_of(".eEn") == std::string::npos) s += ".0";
+  out_ += s;
+}
+
+void Writer::boolean(bool b) {
+  before_value();
+  out_ += b ? "true" : "false";
+}
+
+void Writer::null() {
+  before_value();
+  out_ += "null";
+}
+
+}  // namespace tarnwick::config::json
