@@ -1,0 +1,48 @@
+#pragma once
+
+// The program's command line. Each argument is compared whole and case-sensitively; an option
+// that takes a value consumes the next argument whatever it is.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "i18n/locale.hpp"
+
+namespace tarnwick::startup {
+
+struct Args {
+  std::optional<std::string> crash_test;
+  std::optional<std::filesystem::path> after;
+  std::optional<std::filesystem::path> licenses;
+  std::optional<i18n::Locale> language;
+  bool debug = false;
+  bool frame_stats = false;
+  bool demo = false;
+};
+
+struct ParsedArgs {
+  Args args;
+  std::vector<std::string> ignored;  // in command-line order, logged as "ignoring argument {}"
+};
+
+// `argv` without the program path.
+ParsedArgs parse_args(const std::vector<std::string>& argv);
+
+// The arguments a restarted program gets: the same, less every "--after" with its value, less
+// "--crash-test" with its value and "--demo" (a restart must not crash again or show the demo
+// again), then "--after" and the folder whose lock this run holds.
+std::vector<std::string> restart_args(const std::vector<std::string>& argv,
+                                      const std::optional<std::filesystem::path>& held);
+
+// The user's locale as the operating system reports it (LC_ALL, LC_MESSAGES, LANG), with the
+// codeset and modifier removed ("zh_TW.UTF-8@x" gives "zh_TW"); none when nothing is set or
+// the locale is "C"/"POSIX".
+std::optional<std::string> system_locale_tag();
+// The setting if it names a language, else the system's: none reported gives the source
+// language, an unknown one English.
+i18n::Locale choose_locale(const std::optional<std::string>& setting,
+                           const std::optional<std::string>& system_tag);
+
+}  // namespace tarnwick::startup
