@@ -68,7 +68,10 @@ window-close_title = Close the window “{ $name }”?
 ## About and licenses
 
 about-licenses = Third-party licenses
-about-licenses_hint = Tarnwick Terminal includes { $n } open source components and resources (libraries, a font, terminal schemes, icons), each used under its license.
+about-licenses_hint = Tarnwick Terminal includes { $n ->
+        [one] { $n } open source component or resource
+       *[other] { $n } open source components and resources
+    } (libraries, a font, terminal schemes, icons), each used under its license.
 about-licenses_view = View
 about-main = Main components
 licenses-back = Back
@@ -867,7 +870,10 @@ vault-lock_exit = On exit
 vault-lock_now = Lock now
 vault-locked = Locked
 vault-master_password = Tarnwick Terminal master password
-vault-min_length = At least { $n } characters; any language and spaces are fine.
+vault-min_length = At least { $n ->
+        [one] { $n } character
+       *[other] { $n } characters
+    }; any language and spaces are fine.
 vault-mismatch = The passwords do not match.
 vault-new_password = New master password
 vault-none = There is no vault yet. Tick “Remember password” when connecting to set a master password.
@@ -890,7 +896,10 @@ vault-strength_weak = Strength: weak — make it longer or mix characters
 vault-tampered = The vault file was changed outside Tarnwick Terminal and was not opened.
 vault-tip_locked = Vault locked · click to unlock
 vault-tip_unlocked = Vault unlocked · click to lock
-vault-too_short = The master password needs at least { $n } characters.
+vault-too_short = The master password needs at least { $n ->
+        [one] { $n } character
+       *[other] { $n } characters
+    }.
 vault-type_manually = Type password instead
 vault-unlock = Unlock
 vault-unlock_for_connect = Connecting to { $name } uses a saved password.
