@@ -1,0 +1,143 @@
+#include <algorithm>
+#include <array>
+
+#include "vt/engine/engine.hpp"
+#include "vt/terminal.hpp"
+#include "vt/utf8.hpp"
+
+namespace tarnwick::vt {
+namespace {
+
+using engine::Status;
+
+CursorShape shape_of(engine::CursorStyle style) {
+  switch (style) {
+    case engine::CursorStyle::bar: return CursorShape::Bar;
+    case engine::CursorStyle::block: return CursorShape::Block;
+    case engine::CursorStyle::underline: return CursorShape::Underline;
+    case engine::CursorStyle::block_hollow: return CursorShape::Hollow;
+  }
+  return CursorShape::Block;
+}
+
+bool differs(const engine::RenderColors& now, const Colors& last) {
+  if (now.foreground != last.foreground || now.background != last.background) return true;
+  if (now.has_cursor && now.cursor != last.cursor) return true;
+  return now.palette != last.palette;
+}
+
+// Blank a cell in place, keeping its text's storage for the next grapheme.
+void blank(Cell& cell) {
+  cell.text.clear();
+  cell.fg.reset();
+  cell.bg.reset();
+  cell.bold = cell.italic = cell.faint = cell.underline = false;
+  cell.strikethrough = cell.inverse = cell.invisible = cell.selected = false;
+  cell.width = CellWidth::Narrow;
+}
+
+}  // namespace
+
+Colors Colors::from_ansi(const std::array<Rgb, 16>& ansi, Rgb foreground, Rgb background,
+                         Rgb cursor) {
+  Colors c;
+  std::copy(ansi.begin(), ansi.end(), c.palette.begin());
+  constexpr auto level = [](int k) { return static_cast<uint8_t>(k == 0 ? 0 : 55 + 40 * k); };
+  for (int r = 0; r < 6; ++r)
+    for (int g = 0; g < 6; ++g)
+      for (int b = 0; b < 6; ++b)
+        c.palette[16 + 36 * r + 6 * g + b] = {level(r), level(g), level(b)};
+  for (int k = 0; k < 24; ++k) {
+    const auto v = static_cast<uint8_t>(8 + 10 * k);
+    c.palette[232 + k] = {v, v, v};
+  }
+  c.foreground = foreground;
+  c.background = background;
+  c.cursor = cursor;
+  return c;
+}
+
+const Frame& Terminal::frame() {
+  Frame& f = frame_;
+  engine::RenderState& rs = *render_state_;
+  if (rs.update(*terminal_) != Status::ok) return f;
+
+  uint16_t cols = 0, rows = 0;
+  if (rs.get_cols(cols) != Status::ok) cols = 0;
+  if (rs.get_rows(rows) != Status::ok) rows = 0;
+  if (cols != f.cols || rows != f.rows.size()) {
+    f.cols = cols;
+    f.rows.assign(rows, std::vector<Cell>(cols));
+  }
+
+  // The engine's colour record, or an all-zero one when the read fails.
+  engine::RenderColors colors;
+  if (rs.get_colors(colors) != Status::ok) colors = engine::RenderColors{};
+  f.foreground = colors.foreground;
+  f.background = colors.background;
+  f.cursor_color = colors.has_cursor ? std::optional<Rgb>(colors.cursor) : std::nullopt;
+  f.colors_changed = last_colors_ != nullptr && differs(colors, *last_colors_);
+
+  engine::RenderCursor cursor;
+  if (rs.get_cursor(cursor) != Status::ok) {
+    cursor = engine::RenderCursor{};
+    cursor.visible = false;
+    cursor.style = engine::CursorStyle::bar;  // the zero value
+  }
+  f.cursor_in_view = cursor.has_viewport_position;
+  f.cursor_x = cursor.x;
+  f.cursor_y = cursor.y;
+  f.cursor_visible = cursor.visible;
+  f.cursor_blinking = cursor.blinking;
+  f.cursor_style = shape_of(cursor.style);
+
+  engine::RowIterator& it = *row_iterator_;
+  engine::RowCells& cells = *row_cells_;
+  if (rs.get_row_iterator(it) == Status::ok) {
+    std::array<char, engine::kGraphemeBufferBytes> buffer;
+    uint16_t y = 0;
+    while (it.next_dirty(y)) {
+      if (y >= f.rows.size()) continue;
+      if (it.get_cells(cells) != Status::ok) continue;
+      std::vector<Cell>& row = f.rows[y];
+      for (size_t x = 0; x < row.size() && cells.next(); ++x) {
+        Cell& cell = row[x];
+        blank(cell);
+
+        size_t len = 0;
+        if (cells.get_graphemes_utf8(buffer, len) == Status::ok && len >= 1 && len <= buffer.size())
+          utf8::assign_lossy(cell.text, std::string_view(buffer.data(), len));
+
+        engine::CellStyle style;
+        if (cells.get_style(style) != Status::ok) style = engine::CellStyle{};
+        cell.bold = style.bold;
+        cell.italic = style.italic;
+        cell.faint = style.faint;
+        cell.inverse = style.inverse;
+        cell.invisible = style.invisible;
+        cell.strikethrough = style.strikethrough;
+        cell.underline = style.underline != engine::Underline::none;
+
+        Rgb rgb;
+        if (cells.get_fg(rgb) == Status::ok) cell.fg = rgb;
+        if (cells.get_bg(rgb) == Status::ok) cell.bg = rgb;
+
+        bool selected = false;
+        if (cells.get_selected(selected) == Status::ok) cell.selected = selected;
+
+        engine::RawCell raw;
+        if (cells.get_raw(raw) == Status::ok) {
+          switch (raw.width()) {
+            case engine::CellWide::wide: cell.width = CellWidth::Wide; break;
+            case engine::CellWide::spacer_tail: cell.width = CellWidth::SpacerTail; break;
+            default: cell.width = CellWidth::Narrow; break;
+          }
+        }
+      }
+    }
+  }
+  rs.clean();
+  return f;
+}
+
+}  // namespace tarnwick::vt

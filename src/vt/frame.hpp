@@ -1,0 +1,51 @@
+#pragma once
+
+// One rendered screen as the painter needs it. The terminal keeps one Frame and updates it in
+// place, re-reading only the rows the engine reports as changed.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "vt/types.hpp"
+
+namespace tarnwick::vt {
+
+enum class CellWidth : uint8_t { Narrow = 0, Wide = 1, SpacerTail = 2 };
+
+struct Cell {
+  // The grapheme, at most 64 bytes of UTF-8; empty for a blank cell and for a longer grapheme.
+  std::string text;
+  std::optional<Rgb> fg;  // absent: the default foreground
+  std::optional<Rgb> bg;  // absent: the default background
+  bool bold = false;
+  bool italic = false;
+  bool faint = false;
+  bool underline = false;  // any kind
+  bool strikethrough = false;
+  bool inverse = false;  // left for the painter to apply
+  bool invisible = false;
+  bool selected = false;
+  CellWidth width = CellWidth::Narrow;
+
+  friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+struct Frame {
+  std::vector<std::vector<Cell>> rows;  // the viewport, top first; each row has `cols` cells
+  uint16_t cols = 0;
+  std::optional<Rgb> cursor_color;
+  bool cursor_in_view = false;
+  uint16_t cursor_x = 0;
+  uint16_t cursor_y = 0;
+  bool cursor_visible = false;
+  bool cursor_blinking = false;
+  CursorShape cursor_style = CursorShape::Block;
+  // A program changed the colours (OSC 4, 10, 11, 12) away from those last given.
+  bool colors_changed = false;
+  Rgb foreground;
+  Rgb background;
+};
+
+}  // namespace tarnwick::vt
