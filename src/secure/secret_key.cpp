@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <cassert>
 #include <cstdlib>
 #include <new>
 
@@ -43,6 +44,7 @@ SecretKey::SecretKey(Plain& key) {
 }
 
 void SecretKey::unmask(Plain& out) const noexcept {
+  assert(masked_ != nullptr && mask_ != nullptr && "use of a moved-from key");
   for (std::size_t i = 0; i < kSize; ++i) out[i] = masked_[i] ^ mask_[i];
 }
 
