@@ -12,6 +12,7 @@
 #include "base/result.hpp"
 #include "config/io_error.hpp"
 #include "config/settings.hpp"
+#include "config/toml_error.hpp"
 
 namespace tarnwick::config::settings {
 
@@ -64,11 +65,3 @@ struct Error {
 };
 
 }  // namespace tarnwick::config::settings
-
-namespace tarnwick::config {
-
-// A TOML reading error for logs and dialogs: "line N: " and the parser's message with every
-// quoted part blanked, so no value of the file is ever shown or logged.
-std::string toml_error(std::string_view message, std::optional<uint32_t> line);
-
-}  // namespace tarnwick::config

@@ -285,7 +285,7 @@ class Scanner {
   // Parses a value; members of inline tables are recorded as entries of their own when `owner`
   // names a key path (values inside arrays have none).
   void value(Entry& owner, Scan& out, bool addressable = true) {
-    if (++depth_ > 200) throw Unreadable{};
+    if (++depth_ > 300) throw Unreadable{};  // beyond what the parser accepts
     owner.value_start = pos_;
     char c = peek();
     if (c == '"' || c == '\'') {

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "config/toml_error.hpp"
+
 namespace tarnwick::config::toml_read {
 
 // The entries of a table in the order they were written (the parser keeps them sorted by key).
@@ -33,6 +35,13 @@ inline bool is_array_of_tables(const toml::node& n) {
     if (!t || t->is_inline()) return false;
   }
   return true;
+}
+
+// The blanked message of a parser error, with its line when the parser gave one.
+inline std::string error_text(const toml::parse_error& e) {
+  auto line = e.source().begin.line;
+  return toml_error(e.description(),
+                    line ? std::optional<uint32_t>(static_cast<uint32_t>(line)) : std::nullopt);
 }
 
 }  // namespace tarnwick::config::toml_read
