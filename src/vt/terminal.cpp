@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ostream>
 
+#include "vt/callbacks.hpp"
 #include "vt/engine/engine.hpp"
 #include "vt/utf8.hpp"
 
@@ -32,49 +33,6 @@ void on_bell(engine::Terminal&, void* userdata) { ++effects_of(userdata).bells; 
 
 void on_pwd_changed(engine::Terminal&, void* userdata) { effects_of(userdata).pwd_changed = true; }
 
-bool plain_text_mime(std::string_view mime) {
-  return mime.empty() || mime.starts_with("text/plain");
-}
-
-void on_clipboard_write(engine::Terminal&, void* userdata,
-                        const engine::ClipboardWriteRequest& request) {
-  Effects& fx = effects_of(userdata);
-  engine::ClipboardReply reply{engine::ClipboardResult::unsupported, false};
-  const engine::ClipboardContent* entry = nullptr;
-  for (const auto& c : request.contents) {
-    if (plain_text_mime(c.mime)) {
-      entry = &c;
-      break;
-    }
-  }
-  if (entry != nullptr) {
-    const uint64_t size = entry->data == nullptr ? 0 : entry->size;
-    ClipboardWrite pending;
-    bool too_large = false;
-    // The engine never keeps an oversize payload, so its flag also means "do not read".
-    if (entry->oversize || size > fx.clipboard_max) {
-      pending.value = ClipboardWrite::TooLarge{size};
-      too_large = true;
-    } else {
-      pending.value = ClipboardWrite::Text{
-          utf8::lossy(size == 0 ? std::string_view{} : std::string_view(entry->data, size)),
-          request.location == engine::ClipboardLocation::primary};
-    }
-    if (fx.clipboard_writes.size() >= Effects::kMaxClipboardWrites)
-      fx.clipboard_writes.erase(fx.clipboard_writes.begin());
-    fx.clipboard_writes.push_back(std::move(pending));
-    // Queued either way: the owner decides (it may ask the user); the program only learns
-    // whether the write was granted up front.
-    if (too_large) {
-      reply.result = engine::ClipboardResult::invalid_data;
-    } else {
-      reply.result =
-          fx.clipboard_allowed ? engine::ClipboardResult::success : engine::ClipboardResult::denied;
-    }
-  }
-  request.reply(reply);
-}
-
 bool on_color_scheme(engine::Terminal&, void* userdata, engine::ColorScheme* out) {
   const Effects& fx = effects_of(userdata);
   if (fx.scheme == SchemeKind::Unset || out == nullptr) return false;
@@ -102,7 +60,57 @@ engine::CursorStyle engine_style(CursorShape shape) {
   return engine::CursorStyle::block;
 }
 
+// A mime of "text/plain;charset=utf-8" qualifies too.
+bool plain_text_mime(std::string_view mime) {
+  return mime.empty() || mime.starts_with("text/plain");
+}
+
 }  // namespace
+
+namespace detail {
+
+void on_clipboard_write(engine::Terminal&, void* userdata,
+                        const engine::ClipboardWriteRequest& request) {
+  Effects& fx = effects_of(userdata);
+  engine::ClipboardReply reply{engine::ClipboardResult::unsupported, false};
+  const engine::ClipboardContent* entry = nullptr;
+  for (const auto& c : request.contents) {
+    if (plain_text_mime(c.mime)) {
+      entry = &c;
+      break;
+    }
+  }
+  if (entry != nullptr) {
+    // An absent pointer is an empty text, except for an oversize payload, whose data the engine
+    // never keeps but whose size it still reports.
+    const uint64_t size = entry->oversize || entry->data != nullptr ? entry->size : 0;
+    ClipboardWrite pending;
+    bool too_large = false;
+    // The engine never keeps an oversize payload, so its flag also means "do not read".
+    if (entry->oversize || size > fx.clipboard_max) {
+      pending.value = ClipboardWrite::TooLarge{size};
+      too_large = true;
+    } else {
+      pending.value = ClipboardWrite::Text{
+          utf8::lossy(size == 0 ? std::string_view{} : std::string_view(entry->data, size)),
+          request.location == engine::ClipboardLocation::primary};
+    }
+    if (fx.clipboard_writes.size() >= Effects::kMaxClipboardWrites)
+      fx.clipboard_writes.erase(fx.clipboard_writes.begin());
+    fx.clipboard_writes.push_back(std::move(pending));
+    // Queued either way: the owner decides (it may ask the user); the program only learns
+    // whether the write was granted up front.
+    if (too_large) {
+      reply.result = engine::ClipboardResult::invalid_data;
+    } else {
+      reply.result =
+          fx.clipboard_allowed ? engine::ClipboardResult::success : engine::ClipboardResult::denied;
+    }
+  }
+  request.reply(reply);
+}
+
+}  // namespace detail
 
 std::string Error::debug() const {
   return "Error(\"" + std::string(step) + "\", " + std::to_string(code) + ")";
@@ -165,7 +173,7 @@ base::Result<Terminal, Error> Terminal::create(uint16_t cols, uint16_t rows,
   VT_TRY(e.set_write_pty(on_write_pty), "set write_pty");
   VT_TRY(e.set_bell(on_bell), "set bell");
   VT_TRY(e.set_pwd_changed(on_pwd_changed), "set pwd_changed");
-  VT_TRY(e.set_clipboard_write(on_clipboard_write), "set clipboard_write");
+  VT_TRY(e.set_clipboard_write(detail::on_clipboard_write), "set clipboard_write");
   VT_TRY(e.set_color_scheme_query(on_color_scheme), "set color_scheme");
   VT_TRY(e.set_size_query(on_size), "set size");
   if (auto r = t.set_clipboard_writes(false, kDefaultClipboardMax); !r) return base::err(r.error());
