@@ -25,9 +25,8 @@ BENCHMARK(BM_PlainLookupAfterFirst);
 
 void BM_FormatWithArguments(benchmark::State& state) {
   for (auto _ : state)
-    benchmark::DoNotOptimize(
-        tarnwick::i18n::tf_in(Locale::en, Key::tunnel_listening,
-                              {{"n", "3"}, {"up", "1.2 MB"}, {"down", "640 KB"}}));
+    benchmark::DoNotOptimize(tarnwick::i18n::tf_in(
+        Locale::en, Key::tunnel_listening, {{"n", "3"}, {"up", "1.2 MB"}, {"down", "640 KB"}}));
 }
 BENCHMARK(BM_FormatWithArguments);
 

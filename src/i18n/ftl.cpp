@@ -215,8 +215,7 @@ class Parser {
     // Trailing blanks of the last text are not part of the pattern.
     while (!raw.empty() && raw.back().kind == Raw::Kind::text) {
       auto& t = raw.back().text;
-      while (!t.empty() && (t.back() == ' ' || t.back() == '\n' || t.back() == '\r'))
-        t.pop_back();
+      while (!t.empty() && (t.back() == ' ' || t.back() == '\n' || t.back() == '\r')) t.pop_back();
       if (!t.empty()) break;
       raw.pop_back();
     }
@@ -257,7 +256,7 @@ class Parser {
         std::uint32_t cp = 0;
         for (std::size_t i = 0; i < len; ++i) {
           char h = peek();
-          int d = is_digit(h) ? h - '0'
+          int d = is_digit(h)              ? h - '0'
                   : (h >= 'a' && h <= 'f') ? h - 'a' + 10
                   : (h >= 'A' && h <= 'F') ? h - 'A' + 10
                                            : -1;
@@ -408,9 +407,7 @@ void format(const std::vector<Element>& pattern, const Args& args, PluralRule pl
             std::string& out) {
   for (const auto& e : pattern) {
     switch (e.kind) {
-      case Element::Kind::text:
-        out += e.text;
-        break;
+      case Element::Kind::text: out += e.text; break;
       case Element::Kind::variable:
         if (const Value* v = find_arg(args, e.text)) {
           out += v->text;
@@ -428,14 +425,14 @@ void format(const std::vector<Element>& pattern, const Args& args, PluralRule pl
 }
 
 Value to_value(std::string_view text) {
-  if (text.empty() || !std::all_of(text.begin(), text.end(), is_digit)) return {false, std::string(text)};
+  if (text.empty() || !std::all_of(text.begin(), text.end(), is_digit))
+    return {false, std::string(text)};
   std::size_t first = text.find_first_not_of('0');
-  return {true, first == std::string_view::npos ? std::string("0") : std::string(text.substr(first))};
+  return {true,
+          first == std::string_view::npos ? std::string("0") : std::string(text.substr(first))};
 }
 
-std::string_view plural_english(std::string_view digits) {
-  return digits == "1" ? "one" : "other";
-}
+std::string_view plural_english(std::string_view digits) { return digits == "1" ? "one" : "other"; }
 
 std::string_view plural_none(std::string_view) { return "other"; }
 

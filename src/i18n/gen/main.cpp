@@ -1,6 +1,7 @@
 // Build-time checker and generator of the message keys.
 //
-//   tarnwick_i18n_gen <keys.hpp> <catalogues.cpp> <zh-CN.ftl> <en.ftl> <zh-TW.ftl> <ja.ftl> <ko.ftl>
+//   tarnwick_i18n_gen <keys.hpp> <catalogues.cpp> <zh-CN.ftl> <en.ftl> <zh-TW.ftl> <ja.ftl>
+//   <ko.ftl>
 //
 // The catalogues come in locale order, the source language first. The keys are the source
 // catalogue's ids in byte order. The run fails, and writes nothing, when a catalogue does not
@@ -32,7 +33,7 @@ struct LanguageInfo {
 // In `Locale` order.
 constexpr LanguageInfo LANGUAGE_INFO[] = {
     {"zh-CN", "简体中文", ""}, {"en", "English", ""}, {"zh-TW", "繁體中文", "zh-CN"},
-    {"ja", "日本語", ""},     {"ko", "한국어", ""},
+    {"ja", "日本語", ""},      {"ko", "한국어", ""},
 };
 constexpr std::size_t LANGUAGE_COUNT = std::size(LANGUAGE_INFO);
 
@@ -98,9 +99,7 @@ std::string c_string_lines(const std::string& text) {
     switch (c) {
       case '\\': out += "\\\\"; break;
       case '"': out += "\\\""; break;
-      case '\n':
-        out += "\\n\"\n    \"";
-        break;
+      case '\n': out += "\\n\"\n    \""; break;
       case '\t': out += "\\t"; break;
       case '\r': out += "\\r"; break;
       case '?': out += "\\?"; break;  // no trigraphs, whatever the compiler's mode
@@ -127,8 +126,10 @@ std::string file_name(const std::string& path) {
 
 int main(int argc, char** argv) {
   if (argc != 3 + static_cast<int>(LANGUAGE_COUNT)) {
-    std::fprintf(stderr, "usage: %s <keys.hpp> <catalogues.cpp> <zh-CN.ftl> <en.ftl> <zh-TW.ftl> "
-                 "<ja.ftl> <ko.ftl>\n", argv[0]);
+    std::fprintf(stderr,
+                 "usage: %s <keys.hpp> <catalogues.cpp> <zh-CN.ftl> <en.ftl> <zh-TW.ftl> "
+                 "<ja.ftl> <ko.ftl>\n",
+                 argv[0]);
     return 2;
   }
   const std::string out_hpp = argv[1], out_cpp = argv[2];
@@ -148,14 +149,15 @@ int main(int argc, char** argv) {
     for (const auto& e : c.resource.errors) report(c.path, e.line, e.what);
     for (const auto& m : c.resource.messages) {
       if (!valid_id(m.id)) {
-        report(c.path, m.line, "message id \"" + m.id +
-                                   "\" is not an area, one hyphen and a name in a-z, 0-9 and _");
+        report(
+            c.path, m.line,
+            "message id \"" + m.id + "\" is not an area, one hyphen and a name in a-z, 0-9 and _");
         continue;
       }
       auto [it, fresh] = c.by_id.emplace(m.id, &m);
       if (!fresh)
-        report(c.path, m.line, "id " + m.id + " repeated (first at line " +
-                                   std::to_string(it->second->line) + ")");
+        report(c.path, m.line,
+               "id " + m.id + " repeated (first at line " + std::to_string(it->second->line) + ")");
     }
   }
   if (errors) {
@@ -173,8 +175,9 @@ int main(int argc, char** argv) {
     const Catalogue& c = cats[i];
     for (const auto& [id, m] : source.by_id)
       if (!c.by_id.count(id))
-        report(c.path, 0, "missing " + id + " (" + file_name(source.path) + " line " +
-                              std::to_string(m->line) + ")");
+        report(c.path, 0,
+               "missing " + id + " (" + file_name(source.path) + " line " +
+                   std::to_string(m->line) + ")");
     for (const auto& [id, m] : c.by_id)
       if (!source.by_id.count(id))
         report(c.path, m->line, id + " is not in " + file_name(source.path));
@@ -210,11 +213,12 @@ int main(int argc, char** argv) {
   hpp += "};\n\n}  // namespace tarnwick::i18n\n";
 
   std::string cpp;
-  cpp += "// Generated from the message catalogues when the program is built; do not edit.\n\n"
-         "#include \"i18n/locale.hpp\"\n\nnamespace tarnwick::i18n {\nnamespace {\n\n";
+  cpp +=
+      "// Generated from the message catalogues when the program is built; do not edit.\n\n"
+      "#include \"i18n/locale.hpp\"\n\nnamespace tarnwick::i18n {\nnamespace {\n\n";
   for (std::size_t i = 0; i < LANGUAGE_COUNT; ++i)
-    cpp += "constexpr char CATALOGUE_" + std::to_string(i) + "[] =\n" + c_string_lines(cats[i].text) +
-           ";\n\n";
+    cpp += "constexpr char CATALOGUE_" + std::to_string(i) + "[] =\n" +
+           c_string_lines(cats[i].text) + ";\n\n";
   cpp += "}  // namespace\n\nconstinit const std::array<Language, Locale::count> LANGUAGES = {{\n";
   for (std::size_t i = 0; i < LANGUAGE_COUNT; ++i) {
     const auto& info = LANGUAGE_INFO[i];

@@ -111,7 +111,8 @@ TEST_F(Checker, RefusesFaultyCatalogues) {
     EXPECT_NE(r.status, 0) << c.name;
     EXPECT_NE(r.errors.find(c.expected), std::string::npos) << c.name << ":\n" << r.errors;
     EXPECT_NE(r.errors.find(std::string(c.file) + ".ftl:"), std::string::npos)
-        << c.name << " names the wrong file:\n" << r.errors;
+        << c.name << " names the wrong file:\n"
+        << r.errors;
   }
 }
 

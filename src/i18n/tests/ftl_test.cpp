@@ -11,8 +11,8 @@ namespace {
 std::string render(std::string_view source, const Args& args = {},
                    PluralRule plural = plural_english) {
   Resource r = parse(source);
-  EXPECT_TRUE(r.errors.empty()) << source << "\nfirst error: "
-                                << (r.errors.empty() ? "" : r.errors[0].what);
+  EXPECT_TRUE(r.errors.empty()) << source
+                                << "\nfirst error: " << (r.errors.empty() ? "" : r.errors[0].what);
   EXPECT_EQ(r.messages.size(), 1u) << source;
   std::string out;
   if (!r.messages.empty()) format(r.messages[0].value, args, plural, out);
@@ -37,17 +37,25 @@ TEST(Ftl, FormatsPatterns) {
   const FormatCase cases[] = {
       {"plain text", "m = Quit Tarnwick Terminal?\n", {}, "Quit Tarnwick Terminal?"},
       {"argument", "m = Close { $tab }?\n", {{"tab", {false, "logs"}}}, "Close logs?"},
-      {"argument without spaces", "m = {$a}-{ $b }\n",
-       {{"a", {false, "x"}}, {"b", {false, "y"}}}, "x-y"},
-      {"missing argument keeps its mark and the rest", "m = { $n } of { $total }\n",
-       {{"total", {false, "5"}}}, "{$n} of 5"},
-      {"last of a repeated argument wins", "m = { $a }\n",
-       {{"a", {false, "1"}}, {"a", {false, "2"}}}, "2"},
+      {"argument without spaces",
+       "m = {$a}-{ $b }\n",
+       {{"a", {false, "x"}}, {"b", {false, "y"}}},
+       "x-y"},
+      {"missing argument keeps its mark and the rest",
+       "m = { $n } of { $total }\n",
+       {{"total", {false, "5"}}},
+       "{$n} of 5"},
+      {"last of a repeated argument wins",
+       "m = { $a }\n",
+       {{"a", {false, "1"}}, {"a", {false, "2"}}},
+       "2"},
       {"leading space literal survives trimming", "m = { \" \" }s\n", {}, " s"},
       {"space-only literal", "m = { \" \" }\n", {}, " "},
       {"inner literal spaces", "m = { \" or \" }\n", {}, " or "},
       {"literal braces", "m = {\"{{\"} and {\"}}\"}\n", {}, "{{ and }}"},
-      {"escapes in literals", "m = { \"\\\"q\\\" \\\\ \\u00e9\\U01F600\" }\n", {},
+      {"escapes in literals",
+       "m = { \"\\\"q\\\" \\\\ \\u00e9\\U01F600\" }\n",
+       {},
        "\"q\" \\ \xC3\xA9\xF0\x9F\x98\x80"},
       {"trailing blanks dropped", "m = text   \n", {}, "text"},
       {"block pattern on the next line", "m =\n    first\n    second\n", {}, "first\nsecond"},
@@ -63,10 +71,11 @@ TEST(Ftl, FormatsPatterns) {
       {"exact number key before the category",
        "m = { $n ->\n    [0] none\n    [one] one\n   *[other] many\n}\n", num("n", "000"), "none"},
       {"text selector matches an identifier key",
-       "m = { $kind ->\n    [dir] folder\n   *[other] file\n}\n", {{"kind", {false, "dir"}}},
+       "m = { $kind ->\n    [dir] folder\n   *[other] file\n}\n",
+       {{"kind", {false, "dir"}}},
        "folder"},
-      {"multi-line variant",
-       "m = { $n ->\n    [one] one\n        line\n   *[other] x\n}\n", num("n", "1"), "one\nline"},
+      {"multi-line variant", "m = { $n ->\n    [one] one\n        line\n   *[other] x\n}\n",
+       num("n", "1"), "one\nline"},
   };
   for (const auto& c : cases) {
     if (std::string(c.name) == "blank lines at the end dropped") {

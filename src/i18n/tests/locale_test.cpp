@@ -14,13 +14,26 @@ TEST(Locale, FromTag) {
     std::optional<Locale> expected;
   };
   const Case cases[] = {
-      {"zh_TW", Locale::zh_tw},     {"ZH-HK", Locale::zh_tw},  {"zh-Hant", Locale::zh_tw},
-      {"zh-Hans-MO", Locale::zh_tw}, {"zh-mo", Locale::zh_tw},  {"zh", Locale::zh_cn},
-      {"zh-SG", Locale::zh_cn},     {"zh-Hans", Locale::zh_cn}, {"zh-CN", Locale::zh_cn},
-      {"zh_CN.UTF-8", Locale::zh_cn}, {"EN", Locale::en},      {"en-GB", Locale::en},
-      {"en_US", Locale::en},        {"ja_JP", Locale::ja},     {"ko-KR", Locale::ko},
-      {"pt-BR", std::nullopt},      {"auto", std::nullopt},    {"", std::nullopt},
-      {"-", std::nullopt},          {"english", std::nullopt},
+      {"zh_TW", Locale::zh_tw},
+      {"ZH-HK", Locale::zh_tw},
+      {"zh-Hant", Locale::zh_tw},
+      {"zh-Hans-MO", Locale::zh_tw},
+      {"zh-mo", Locale::zh_tw},
+      {"zh", Locale::zh_cn},
+      {"zh-SG", Locale::zh_cn},
+      {"zh-Hans", Locale::zh_cn},
+      {"zh-CN", Locale::zh_cn},
+      {"zh_CN.UTF-8", Locale::zh_cn},
+      {"EN", Locale::en},
+      {"en-GB", Locale::en},
+      {"en_US", Locale::en},
+      {"ja_JP", Locale::ja},
+      {"ko-KR", Locale::ko},
+      {"pt-BR", std::nullopt},
+      {"auto", std::nullopt},
+      {"", std::nullopt},
+      {"-", std::nullopt},
+      {"english", std::nullopt},
       // The subtags after "zh" are "tw.utf" and "8", neither of them "tw".
       {"zh-TW.UTF-8", Locale::zh_cn},
   };
@@ -33,9 +46,9 @@ TEST(Locale, ExactIgnoresOnlyCase) {
     std::optional<Locale> expected;
   };
   const Case cases[] = {
-      {"EN", Locale::en},          {"zh-cn", Locale::zh_cn}, {"ZH-TW", Locale::zh_tw},
-      {"ja", Locale::ja},          {"Ko", Locale::ko},       {"zh_CN", std::nullopt},
-      {"en-US", std::nullopt},     {" en", std::nullopt},    {"", std::nullopt},
+      {"EN", Locale::en},      {"zh-cn", Locale::zh_cn}, {"ZH-TW", Locale::zh_tw},
+      {"ja", Locale::ja},      {"Ko", Locale::ko},       {"zh_CN", std::nullopt},
+      {"en-US", std::nullopt}, {" en", std::nullopt},    {"", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(Locale::exact(c.tag), c.expected) << '"' << c.tag << '"';
 }

@@ -62,13 +62,15 @@ TEST(Lookup, EnglishPluralsNumbersAndLiterals) {
       {Key::center_count, {}, "{$n} connections"},
       {Key::files_delete_many, {{"n", "1"}}, "Delete 1 item?"},
       {Key::files_delete_many, {{"n", "12"}}, "Delete 12 items?"},
-      {Key::form_telnet_is_jump, {{"count", "1"}},
+      {Key::form_telnet_is_jump,
+       {{"count", "1"}},
        "One connection goes through this machine; a Telnet connection cannot be a jump host. "
        "Change their jump host first."},
       {Key::sysinfo_cores, {{"n", "1"}}, "1 core"},
       {Key::sysinfo_cores, {{"n", "8"}}, "8 cores"},
       {Key::known_count, {{"n", "1"}}, "1 record"},
-      {Key::restore_ask_body, {{"windows", "1"}, {"tabs", "3"}},
+      {Key::restore_ask_body,
+       {{"windows", "1"}, {"tabs", "3"}},
        "Last time you had 1 window with 3 tabs open. Restored terminals and connections do not "
        "connect by themselves: press Enter to connect."},
       {Key::term_find_count, {{"n", "-"}, {"total", "5"}}, "- of 5"},
