@@ -280,9 +280,9 @@ status-grid = { $cols }×{ $rows }
 status-local_ended = 終了
 status-local_running = 実行中
 status-logging = 記録中
-status-serial_closed = シリアル · 閉じています
-status-serial_open = シリアル · 開いています
-status-serial_opening = シリアル · 開いています…
+status-serial_closed = シリアル · クローズ
+status-serial_open = シリアル · オープン
+status-serial_opening = シリアル · オープン中
 status-snippet_target = スニペットの送信先：{ $tab } · { $machine }
 status-telnet_connected = Telnet · 接続済み
 status-telnet_connecting = Telnet · 接続中
@@ -549,7 +549,7 @@ cred-title = ログイン資格情報
 cred-used_by = { $n } 件の接続で使用中です。変更はそれらすべてに反映されます。
 cred-used_n = { $n } 件の接続
 
-## サインイン時の確認
+## ログイン時の確認
 
 algo-cipher = 暗号
 algo-compression = 圧縮
