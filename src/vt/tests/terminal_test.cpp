@@ -155,8 +155,8 @@ TEST(TerminalClipboard, SizesAroundTheLimit) {
     size_t size;
     bool text;
   };
-  const Case cases[] = {{0, true}, {1, true}, {1048575, true}, {1048576, true}, {1048577, false},
-                        {3 * 1048576, false}};
+  const Case cases[] = {{0, true},       {1, true},        {1048575, true},
+                        {1048576, true}, {1048577, false}, {3 * 1048576, false}};
   Fixture f;
   for (const auto& c : cases) {
     f.term.write(osc52('c', std::string(c.size, 'x')));
