@@ -1,0 +1,224 @@
+#include "terminal/instance.hpp"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/random.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+#include "base/channel.hpp"
+#include "base/log.hpp"
+#include "base/thread.hpp"
+#include "terminal/app/ui_receiver.hpp"
+
+namespace tarnwick::instance {
+namespace {
+
+struct Held {
+  fs::path folder;
+  int lock_fd = -1;  // open (and locked) to the end of the process
+};
+std::optional<Held> g_held;
+
+std::uint64_t random_token() {
+  std::uint64_t t = 0;
+  while (getrandom(&t, sizeof t, 0) != sizeof t) {
+  }
+  return t;
+}
+
+sockaddr_in loopback(std::uint16_t port) {
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = htons(port);
+  return a;
+}
+
+// Connect with a time limit; -1 on failure.
+int connect_within(std::uint16_t port, int timeout_ms) {
+  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) return -1;
+  auto a = loopback(port);
+  int r = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  if (r != 0 && errno == EINPROGRESS) {
+    pollfd p{fd, POLLOUT, 0};
+    int err = 0;
+    socklen_t len = sizeof err;
+    if (::poll(&p, 1, timeout_ms) == 1 && getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) == 0 && err == 0) r = 0;
+  }
+  if (r != 0) {
+    ::close(fd);
+    return -1;
+  }
+  int flags = fcntl(fd, F_GETFL);
+  fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  return fd;
+}
+
+void activate_owner(const fs::path& folder) {
+  std::ifstream in(folder / PORT_FILE);
+  if (!in) return;
+  std::string port_text, token;
+  in >> port_text >> token;
+  if (port_text.empty()) return;
+  std::size_t start = port_text[0] == '+' ? 1 : 0;
+  if (start == port_text.size() || port_text.size() - start > 5) return;
+  unsigned long port = 0;
+  for (std::size_t i = start; i < port_text.size(); ++i) {
+    if (port_text[i] < '0' || port_text[i] > '9') return;
+    port = port * 10 + static_cast<unsigned long>(port_text[i] - '0');
+  }
+  if (port > 65535) return;
+  int fd = connect_within(static_cast<std::uint16_t>(port), 2000);
+  if (fd < 0) return;
+  const std::string line = "activate " + token + "\n";
+  ::send(fd, line.data(), line.size(), MSG_NOSIGNAL);
+  ::close(fd);
+}
+
+void write_port_file(const fs::path& folder, std::uint16_t port, std::uint64_t token) {
+  int fd = ::open((folder / PORT_FILE).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return;
+  char text[64];
+  int n = std::snprintf(text, sizeof text, "%u %llx\n", static_cast<unsigned>(port),
+                        static_cast<unsigned long long>(token));
+  if (::write(fd, text, static_cast<std::size_t>(n)) < 0) {
+    // Ignored: a second start then simply cannot reach this one.
+  }
+  ::close(fd);
+}
+
+// Reads one line (at most 8 KiB) with a 2 s limit; nullopt on time-out or error.
+std::optional<std::string> read_line(int fd) {
+  timeval tv{2, 0};
+  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+  std::string line;
+  char c;
+  while (line.size() < 8192) {
+    ssize_t n = ::recv(fd, &c, 1, 0);
+    if (n == 0) break;
+    if (n < 0) return std::nullopt;
+    line += c;
+    if (c == '\n') break;
+  }
+  return line;
+}
+
+}  // namespace
+
+Claim& Claim::operator=(Claim&& o) noexcept {
+  if (this != &o) {
+    if (listener_ >= 0) ::close(listener_);
+    token_ = o.token_;
+    listener_ = o.listener_;
+    o.listener_ = -1;
+  }
+  return *this;
+}
+
+Claim::~Claim() {
+  if (listener_ >= 0) ::close(listener_);
+}
+
+std::string activation_line(std::uint64_t token) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "activate %llx\n", static_cast<unsigned long long>(token));
+  return buf;
+}
+
+std::optional<Claim> claim(const fs::path& folder) {
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  // Close-on-exec: a restarted program must be able to take the lock once this one ends,
+  // and no child (a shell in a tab) may keep it alive.
+  int fd = ::open((folder / LOCK_FILE).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return Claim();
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const bool busy = errno == EWOULDBLOCK;
+    ::close(fd);
+    if (!busy) return Claim();
+    activate_owner(folder);
+    return std::nullopt;
+  }
+  if (!g_held) g_held = Held{folder, fd};
+  const std::uint64_t token = random_token();
+  int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  auto a = loopback(0);
+  if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(listener, 8) != 0) {
+    if (listener >= 0) ::close(listener);
+    return Claim(token, -1);
+  }
+  socklen_t len = sizeof a;
+  if (::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+    write_port_file(folder, ntohs(a.sin_port), token);
+  return Claim(token, listener);
+}
+
+void wait_free(const fs::path& folder, std::chrono::milliseconds limit) {
+  int fd = ::open((folder / LOCK_FILE).c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      ::flock(fd, LOCK_UN);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  }
+  ::close(fd);
+}
+
+std::optional<fs::path> held() {
+  if (!g_held) return std::nullopt;
+  return g_held->folder;
+}
+
+void Claim::serve(std::function<void()> bring_forward) {
+  if (listener_ < 0) return;
+  auto channel = std::make_shared<base::Channel<int>>();
+  // Lives to the end of the process, as the listener does.
+  new app::UiReceiver<int>(channel, [cb = std::move(bring_forward)](std::vector<int> pending) {
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+      log::info("another start: bringing the window forward");
+      cb();
+    }
+  });
+  const int listener = listener_;
+  listener_ = -1;
+  const std::string expected = activation_line(token_).substr(0, activation_line(token_).size() - 1);
+  try {
+    base::spawn("instance", [listener, expected, channel] {
+      for (;;) {
+        int c = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (c < 0) {
+          if (errno == EBADF || errno == EINVAL) break;
+          continue;
+        }
+        auto line = read_line(c);
+        ::close(c);
+        if (!line) continue;
+        while (!line->empty() && std::isspace(static_cast<unsigned char>(line->back()))) line->pop_back();
+        if (*line == expected && !channel->push(1)) break;
+      }
+      ::close(listener);
+    }).detach();
+  } catch (const std::system_error& e) {
+    log::warn("instance listener: {}", e.what());
+    ::close(listener);
+  }
+}
+
+}  // namespace tarnwick::instance

@@ -1,0 +1,53 @@
+#pragma once
+
+// One process per data directory. The owner holds an exclusive lock on
+// "tarnwick-terminal.lock", listens on 127.0.0.1 and writes its port and a random token into
+// "tarnwick-terminal.port"; a second start sends "activate {token}" and exits, and the owner
+// brings its window forward.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+namespace tarnwick::instance {
+
+namespace fs = std::filesystem;
+
+inline constexpr const char* LOCK_FILE = "tarnwick-terminal.lock";
+inline constexpr const char* PORT_FILE = "tarnwick-terminal.port";
+
+class Claim {
+ public:
+  Claim() = default;
+  Claim(std::uint64_t token, int listener) : token_(token), listener_(listener) {}
+  Claim(Claim&& o) noexcept : token_(o.token_), listener_(o.listener_) { o.listener_ = -1; }
+  Claim& operator=(Claim&& o) noexcept;
+  Claim(const Claim&) = delete;
+  Claim& operator=(const Claim&) = delete;
+  ~Claim();
+
+  std::uint64_t token() const { return token_; }
+  bool has_listener() const { return listener_ >= 0; }
+  // Starts the "instance" thread; `bring_forward` runs on the UI thread once per valid
+  // activation line. Needs a running Qt application. The claim gives up its listener.
+  void serve(std::function<void()> bring_forward);
+
+ private:
+  std::uint64_t token_ = 0;
+  int listener_ = -1;
+};
+
+// Claimed, or nullopt when another process holds the folder (it was asked to come forward).
+std::optional<Claim> claim(const fs::path& folder);
+
+// Returns once the folder's lock is free, or after `limit`.
+void wait_free(const fs::path& folder, std::chrono::milliseconds limit = std::chrono::seconds(20));
+
+// The folder whose lock this process holds, if any.
+std::optional<fs::path> held();
+
+// "activate {hex}\n" with the token in lower-case hexadecimal.
+std::string activation_line(std::uint64_t token);
+
+}  // namespace tarnwick::instance

@@ -1,0 +1,120 @@
+#include "terminal/instance.hpp"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <fstream>
+
+namespace tarnwick::instance {
+namespace {
+
+struct TempFolder {
+  fs::path path = fs::temp_directory_path() / ("tarnwick-instance-" + std::to_string(::getpid()) + "-" +
+                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  TempFolder() { fs::remove_all(path); }
+  ~TempFolder() { fs::remove_all(path); }
+};
+
+template <class F>
+bool pump_until(F done, int ms = 3000) {
+  QElapsedTimer t;
+  t.start();
+  while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  return done();
+}
+
+std::pair<int, std::string> port_file(const fs::path& dir) {
+  std::ifstream in(dir / PORT_FILE);
+  int port = 0;
+  std::string token;
+  in >> port >> token;
+  return {port, token};
+}
+
+void send_line(int port, const std::string& line) {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = htons(static_cast<uint16_t>(port));
+  ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ::send(fd, line.data(), line.size(), 0);
+  ::close(fd);
+}
+
+TEST(Instance, SecondStartActivatesTheOwnerOnlyWithItsToken) {
+  TempFolder dir;
+  auto owner = claim(dir.path);
+  ASSERT_TRUE(owner);
+  ASSERT_TRUE(owner->has_listener());
+  EXPECT_EQ(held(), dir.path);
+  auto [port, token] = port_file(dir.path);
+  ASSERT_GT(port, 0);
+  char hex[32];
+  std::snprintf(hex, sizeof hex, "%llx", static_cast<unsigned long long>(owner->token()));
+  EXPECT_EQ(token, hex);
+
+  int activations = 0;
+  owner->serve([&] { ++activations; });
+
+  EXPECT_FALSE(claim(dir.path)) << "the folder is taken";
+  ASSERT_TRUE(pump_until([&] { return activations == 1; }));
+
+  std::string upper = hex;
+  for (auto& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  send_line(port, "activate 1234\n");
+  if (upper != hex) send_line(port, "activate " + upper + "\n");
+  send_line(port, "activate " + std::string(hex) + "\r\n");  // accepted
+  ASSERT_TRUE(pump_until([&] { return activations == 2; }));
+  pump_until([] { return false; }, 100);
+  EXPECT_EQ(activations, 2) << "wrong and upper-case tokens are ignored";
+}
+
+TEST(Instance, TheLockIsNotInheritedByChildren) {
+  TempFolder dir;
+  auto owner = claim(dir.path);
+  ASSERT_TRUE(owner);
+  // Find our descriptor of the lock file and look at its flags.
+  bool found = false;
+  for (auto& e : fs::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    auto target = fs::read_symlink(e.path(), ec);
+    if (ec || target != fs::weakly_canonical(dir.path / LOCK_FILE)) continue;
+    int fd = std::stoi(e.path().filename().string());
+    EXPECT_TRUE(fcntl(fd, F_GETFD) & FD_CLOEXEC);
+    found = true;
+  }
+  EXPECT_TRUE(found) << "the lock is held through an open descriptor";
+}
+
+TEST(Instance, WaitFreeReturnsAtOnceWithoutALockAndAfterTheLimitWhileHeld) {
+  TempFolder dir;
+  fs::create_directories(dir.path);
+  auto t0 = std::chrono::steady_clock::now();
+  wait_free(dir.path);  // no lock file
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(1));
+
+  int fd = ::open((dir.path / LOCK_FILE).c_str(), O_WRONLY | O_CREAT, 0600);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+  t0 = std::chrono::steady_clock::now();
+  wait_free(dir.path, std::chrono::milliseconds(400));
+  EXPECT_GE(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(400));
+  ::close(fd);
+}
+
+TEST(Instance, AnUnwritableFolderRunsWithoutProtection) {
+  auto c = claim("/proc/tarnwick-no-such-place");
+  ASSERT_TRUE(c);
+  EXPECT_FALSE(c->has_listener());
+  EXPECT_EQ(c->token(), 0u);
+}
+
+}  // namespace
+}  // namespace tarnwick::instance
