@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <set>
 #include <sstream>
 
@@ -53,6 +54,20 @@ TEST(SettingsTable, HasEveryKeyOnce) {
   EXPECT_EQ(f[10].key(), "appearance.text_boost");
   EXPECT_EQ(f[52].key(), "appearance.rail.order");
   EXPECT_EQ(f[80].key(), "diagnostics.compat_render");
+
+  // The first-start file spells out every key but the legacy rail order.
+  toml::table doc = toml::parse(default_file());
+  for (const auto& field : f) {
+    const toml::node* n = &doc;
+    for (auto seg : field.path()) n = n && n->as_table() ? n->as_table()->get(seg) : nullptr;
+    EXPECT_EQ(n != nullptr, field.key() != "appearance.rail.order") << field.key();
+    if (n) EXPECT_FALSE(field.read(*std::make_unique<Settings>(), *n)) << field.key();
+    // ...each written exactly as the writer renders the default.
+    if (n) {
+      std::string line = "\n" + std::string(field.path().back()) + " = " + field.write(Settings{});
+      EXPECT_NE(default_file().find(line), std::string::npos) << line;
+    }
+  }
 }
 
 TEST(SettingsRead, DefaultFileAndEmptyTextGiveDefaults) {
