@@ -272,6 +272,16 @@ TEST_F(CatalogueOnDisk, FailedSaveKeepsThePreviousFile) {
   EXPECT_FALSE(fs::exists(dir_ / ".connections.toml.tmp"));
 }
 
+TEST_F(CatalogueOnDisk, FailedRenameLeavesNoStagingFile) {
+  // A folder in the file's place makes the final rename fail, also for root.
+  fs::create_directories(dir_ / "connections.toml" / "inside");
+  auto r = Connections{}.save(dir_);
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error().kind, Error::Kind::Io);
+  EXPECT_TRUE(fs::is_directory(dir_ / "connections.toml" / "inside"));
+  EXPECT_FALSE(fs::exists(dir_ / ".connections.toml.tmp"));
+}
+
 TEST_F(CatalogueOnDisk, UnwritableValueLeavesTheFileAlone) {
   Connections cat;
   ASSERT_TRUE(cat.save(dir_).ok());
