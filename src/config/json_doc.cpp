@@ -1,5 +1,6 @@
 #include "config/json_doc.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -268,7 +269,13 @@ class Parser {
 }  // namespace
 
 base::Result<Value, std::string> parse(std::string_view text) {
-  if (!valid_utf8(text)) return base::err(std::string("the text is not valid UTF-8"));
+  if (auto bad = invalid_utf8_at(text)) {
+    size_t line_start = text.rfind('\n', *bad == 0 ? 0 : *bad - 1);
+    line_start = line_start == std::string_view::npos || *bad == 0 ? 0 : line_start + 1;
+    size_t line = 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + static_cast<long>(*bad), '\n'));
+    return base::err("the text is not valid UTF-8 at line " + std::to_string(line) + " column " +
+                     std::to_string(*bad - line_start + 1));
+  }
   return Parser(text).run();
 }
 

@@ -79,13 +79,16 @@ std::string lossy_utf8(std::string_view bytes) {
   return out;
 }
 
-bool valid_utf8(std::string_view bytes) {
-  while (!bytes.empty()) {
-    size_t n = sequence_length(bytes);
-    if (n == 0) return false;
-    bytes.remove_prefix(n);
+std::optional<size_t> invalid_utf8_at(std::string_view bytes) {
+  size_t at = 0;
+  while (at < bytes.size()) {
+    size_t n = sequence_length(bytes.substr(at));
+    if (n == 0) return at;
+    at += n;
   }
-  return true;
+  return std::nullopt;
 }
+
+bool valid_utf8(std::string_view bytes) { return !invalid_utf8_at(bytes); }
 
 }  // namespace tarnwick::config

@@ -2,6 +2,7 @@
 
 // Text of paths and file contents that may not be valid UTF-8.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,5 +12,7 @@ namespace tarnwick::config {
 std::string lossy_utf8(std::string_view bytes);
 
 bool valid_utf8(std::string_view bytes);
+// The offset of the first byte that is not part of a valid sequence, if any.
+std::optional<size_t> invalid_utf8_at(std::string_view bytes);
 
 }  // namespace tarnwick::config

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "testing/process.hpp"
 
 namespace tarnwick::config {
@@ -119,6 +121,29 @@ TEST(RestoreFormat, RefusedTextsNameTheProblemAndPlace) {
   }
   EXPECT_TRUE(Saved::from_json(std::string(126, '[') + std::string(126, ']')).error().find("found a list") !=
               std::string::npos);
+}
+
+// A damaged record is refused with a message; it never crashes the start.
+TEST(RestoreFormat, MutatedRecordIsARecordOrAnError) {
+  const std::string base = example().to_json();
+  const std::string alphabet = "{}[]\":,\\ \n0123456789.-eEtrufalsn\xff";
+  std::mt19937 rng(7);
+  for (int round = 0; round < 20000; ++round) {
+    std::string text = base;
+    for (int i = 0, n = 1 + static_cast<int>(rng() % 3); i < n; ++i) {
+      size_t at = rng() % text.size();
+      if (rng() % 2) text[at] = alphabet[rng() % alphabet.size()];
+      else text.erase(at, 1 + rng() % 6);
+    }
+    auto r = Saved::from_json(text);
+    if (r) {
+      auto again = Saved::from_json(r->to_json());
+      ASSERT_TRUE(again) << text;
+      EXPECT_EQ(*again, *r);
+    } else {
+      EXPECT_NE(r.error().find(" at line "), std::string::npos) << r.error();
+    }
+  }
 }
 
 TEST(RestoreCounts, TabsAndWindows) {
