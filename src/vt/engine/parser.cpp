@@ -47,6 +47,9 @@ constexpr Range c0_exec{0x00, 0x1F, Action::execute, stay};
 // Transitions follow the DEC VT500 parser diagram; each state's row reads as in that diagram.
 constexpr Table build_table() {
   Table t{};
+  // Every byte not listed below leaves the state unchanged and does nothing.
+  for (auto& row : t)
+    for (auto& e : row) e = Entry{Action::none, State::count_};
   fill(t, State::ground, {{0x00, 0x1F, Action::execute, stay},
                           {0x20, 0x7E, Action::print, stay},
                           {0x80, 0xFF, Action::utf8, stay}});

@@ -1,0 +1,118 @@
+// Screens as text: bytes in, rows and cursor out. Each case is also fed one byte at a time, which
+// must give the same screen (the parser keeps all of its state between writes).
+
+#include <string>
+#include <vector>
+
+#include "helpers.hpp"
+
+namespace tarnwick::vt::engine::testing {
+namespace {
+
+struct Case {
+  const char* name;
+  uint16_t cols, rows;
+  std::string bytes;
+  std::vector<std::string> screen;
+  std::string cursor;  // "row,col"
+};
+
+const std::vector<Case>& cases() {
+  static const std::vector<Case> c = {
+      // Wrapping
+      {"deferred_wrap_keeps_cursor_on_last_column", 5, 3, "abcde", {"abcde", "", ""}, "0,4"},
+      {"deferred_wrap_happens_on_next_char", 5, 3, "abcdef", {"abcde", "f", ""}, "1,1"},
+      {"cr_cancels_pending_wrap", 5, 3, "abcde\rX", {"Xbcde", "", ""}, "0,1"},
+      {"bs_at_pending_wrap_clears_it_without_moving", 5, 3, "abcde\bX", {"abcdX", "", ""}, "0,4"},
+      {"autowrap_off_overwrites_last_column", 5, 3, "\x1b[?7labcdefg", {"abcdg", "", ""}, "0,4"},
+      {"wrap_at_bottom_scrolls", 3, 2, "abcdefgh", {"def", "gh"}, "1,2"},
+      {"cup_cancels_pending_wrap", 5, 3, "abcde\x1b[1;5HX", {"abcdX", "", ""}, "0,4"},
+      // Wide and combining characters
+      {"wide_char_takes_two_cells", 6, 2, "a\xe4\xb8\xad" "b", {"a\xe4\xb8\xad" "b", ""}, "0,4"},
+      {"wide_char_at_last_column_wraps_whole", 5, 2, "abcd\xe4\xb8\xad", {"abcd", "\xe4\xb8\xad"}, "1,2"},
+      {"overwriting_wide_tail_clears_head", 6, 2, "\xe4\xb8\xad\x1b[1;2HX", {" X", ""}, "0,2"},
+      {"overwriting_wide_head_clears_tail", 6, 2, "\xe4\xb8\xad\x1b[1;1HX", {"X", ""}, "0,1"},
+      {"combining_mark_joins_previous_cell", 6, 2, "e\xcc\x81x", {"e\xcc\x81x", ""}, "0,2"},
+      {"emoji_is_wide", 6, 2, "\xf0\x9f\x98\x80x", {"\xf0\x9f\x98\x80x", ""}, "0,3"},
+      {"invalid_utf8_gives_replacement", 6, 2, "a\xff" "b\xc3", {"a\xef\xbf\xbd" "b", ""}, "0,3"},
+      {"truncated_utf8_then_ascii", 6, 2, "a\xe4\xb8z", {"a\xef\xbf\xbdz", ""}, "0,3"},
+      // Cursor movement
+      {"cup_and_relative_moves", 10, 4, "\x1b[3;4Hx\x1b[Ay\x1b[2Dz\x1b[Bw", {"", "   zy", "   xw", ""}, "2,5"},
+      {"moves_clamp_at_edges", 5, 3, "\x1b[10;10Hx\x1b[99Ay", {"    y", "", "    x"}, "0,4"},
+      {"cha_hpa_vpa", 10, 4, "\x1b[5Ga\x1b[3`b\x1b[3dc", {"  b a", "", "   c", ""}, "2,4"},
+      {"cnl_cpl", 10, 4, "ab\x1b[2Ec\x1b[Fd", {"ab", "d", "c", ""}, "1,1"},
+      {"save_restore_cursor", 10, 3, "\x1b[2;3H\x1b" "7\x1b[Hx\x1b" "8y", {"x", "  y", ""}, "1,3"},
+      {"scosc_scorc", 10, 3, "\x1b[2;3H\x1b[s\x1b[Hx\x1b[uy", {"x", "  y", ""}, "1,3"},
+      // Tabs
+      {"default_tab_stops", 20, 2, "a\tb\tc", {"a       b       c", ""}, "0,17"},
+      {"tab_stops_at_last_column", 12, 2, "\t\t\tx", {"           x", ""}, "0,11"},
+      {"hts_and_tbc", 20, 2, "\x1b[3g\x1b[4G\x1bH\r\tx\tz", {"   x               z", ""}, "0,19"},
+      {"cbt_goes_back", 20, 2, "\x1b[20G\x1b[2Zx", {"        x", ""}, "0,9"},
+      // Erasing, with the current background kept by erased cells
+      {"el_right_left_all", 10, 3, "abcdef\x1b[1;3H\x1b[K\r\n123456\x1b[4D\x1b[1K\r\nxyz\x1b[2K", {"ab", "   456", ""}, "2,3"},
+      {"ed_below_and_above", 5, 3, "aaaaabbbbbccccc\x1b[2;3H\x1b[J", {"aaaaa", "bb", ""}, "1,2"},
+      {"ed_above", 5, 3, "aaaaabbbbbccccc\x1b[2;3H\x1b[1J", {"", "   bb", "ccccc"}, "1,2"},
+      {"ech_erases_without_moving", 10, 2, "abcdef\x1b[1;2H\x1b[3X", {"a   ef", ""}, "0,1"},
+      // Insert and delete
+      {"ich_shifts_right_and_drops_off_edge", 6, 2, "abcdef\x1b[1;2H\x1b[2@", {"a  bcd", ""}, "0,1"},
+      {"dch_shifts_left", 6, 2, "abcdef\x1b[1;2H\x1b[2P", {"adef", ""}, "0,1"},
+      {"insert_mode", 6, 2, "abc\x1b[1;1H\x1b[4hXY\x1b[4lZ", {"XYZbc", ""}, "0,3"},
+      {"il_dl_in_region", 5, 4, "1\r\n2\r\n3\r\n4\x1b[2;3r\x1b[2;1H\x1b[L\x1b[4;1H\x1b[M", {"1", "", "2", "4"}, "3,0"},
+      {"dl_full_screen", 5, 3, "1\r\n2\r\n3\x1b[1;1H\x1b[M", {"2", "3", ""}, "0,0"},
+      {"rep_repeats_last_char", 10, 2, "x\x1b[4b", {"xxxxx", ""}, "0,5"},
+      // Scrolling regions and margins
+      {"scroll_region_index", 5, 4, "1\r\n2\r\n3\r\n4\x1b[2;3r\x1b[3;1H\nX", {"1", "3", "X", "4"}, "2,1"},
+      {"reverse_index_at_top_of_region", 5, 4, "1\r\n2\r\n3\r\n4\x1b[2;3r\x1b[2;1H\x1bMX", {"1", "X", "2", "4"}, "1,1"},
+      {"su_sd", 5, 3, "1\r\n2\r\n3\x1b[S", {"2", "3", ""}, "2,1"},
+      {"sd", 5, 3, "1\r\n2\r\n3\x1b[T", {"", "1", "2"}, "2,1"},
+      {"origin_mode_addresses_region", 5, 4, "\x1b[2;3r\x1b[?6h\x1b[1;1HA\x1b[5;1HB", {"", "A", "B", ""}, "2,1"},
+      {"lr_margins_scroll", 6, 3, "abcdef\r\nghijkl\r\nmnopqr\x1b[?69h\x1b[2;4s\x1b[1;3r\x1b[3;2H\n",
+       {"ahijef", "gnopkl", "m   qr"}, "2,1"},
+      {"lr_margins_wrap_at_right_margin", 6, 3, "\x1b[?69h\x1b[2;4s\x1b[1;2Habcde", {" abc", " de", ""}, "1,3"},
+      {"decstbm_invalid_is_ignored", 5, 3, "\x1b[3;2rX", {"X", "", ""}, "0,1"},
+      // Character sets
+      {"dec_graphics_line_drawing", 6, 2, "\x1b(0lqk\x1b(Bx", {"\xe2\x94\x8c\xe2\x94\x80\xe2\x94\x90x", ""}, "0,4"},
+      {"shift_out_uses_g1", 6, 2, "\x1b)0a\x0eq\x0fq", {"a\xe2\x94\x80q", ""}, "0,3"},
+      // Controls inside sequences and cancelled sequences
+      {"control_inside_csi_executes", 10, 3, "ab\x1b[2\nC", {"ab", "", ""}, "1,4"},
+      {"can_aborts_sequence", 10, 2, "a\x1b[3\x18" "b", {"ab", ""}, "0,2"},
+      {"esc_restarts_sequence", 10, 2, "a\x1b[3\x1b[1;5Hb", {"a   b", ""}, "0,5"},
+      {"unknown_csi_is_ignored", 10, 2, "a\x1b[?1;2;3zb\x1b[>5Tc", {"abc", ""}, "0,3"},
+      {"osc_title_is_swallowed", 10, 2, "a\x1b]0;title\x07" "b\x1b]2;t\x1b\\c", {"abc", ""}, "0,3"},
+      {"esc_in_osc_without_st_cancels_it", 10, 2, "a\x1b]0;ti\x1b[2Cb", {"a  b", ""}, "0,4"},
+      {"dcs_and_apc_are_swallowed", 10, 2, "a\x1bPq#0;2;0;0;0\x1b\\b\x1b_Gabc\x1b\\c", {"abc", ""}, "0,3"},
+      {"many_parameters_do_not_break_parsing", 10, 2,
+       "\x1b[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17;18;19;20;21;22;23;24;25;26;27;28;29;30;31;32;33;34;35mX",
+       {"X", ""}, "0,1"},
+      {"huge_parameter_saturates", 10, 2, "\x1b[99999999999999999999Cx", {"         x", ""}, "0,9"},
+      // Screens
+      {"alt_screen_1049_restores_primary_and_cursor", 10, 3, "prim\x1b[?1049h\x1b[2;2Halt\x1b[?1049l!", {"prim!", "", ""}, "0,5"},
+      {"alt_screen_is_cleared_on_entry", 10, 3, "\x1b[?1049hxx\x1b[?1049l\x1b[?1049h", {"", "", ""}, "0,0"},
+      {"decaln_fills_with_e", 3, 2, "\x1b#8", {"EEE", "EEE"}, "0,0"},
+      {"ris_clears_everything", 5, 2, "ab\x1b[?6h\x1b" "c", {"", ""}, "0,0"},
+      {"lnm_makes_lf_return", 10, 3, "\x1b[20hab\ncd", {"ab", "cd", ""}, "1,2"},
+      {"decstr_keeps_screen", 10, 2, "ab\x1b[?7l\x1b[!pcd", {"abcd", ""}, "0,4"},
+  };
+  return c;
+}
+
+class Screens : public ::testing::TestWithParam<Case> {};
+
+TEST_P(Screens, MatchExpectedText) {
+  const Case& c = GetParam();
+  auto whole = make_terminal(c.cols, c.rows);
+  whole->write(c.bytes);
+  EXPECT_EQ(rows_of(*whole), c.screen);
+  EXPECT_EQ(cursor_of(*whole), c.cursor);
+
+  auto bytewise = make_terminal(c.cols, c.rows);
+  for (char ch : c.bytes) bytewise->write(&ch, 1);
+  EXPECT_EQ(rows_of(*bytewise), c.screen) << "fed one byte at a time";
+  EXPECT_EQ(cursor_of(*bytewise), c.cursor) << "fed one byte at a time";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Screens, ::testing::ValuesIn(cases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace tarnwick::vt::engine::testing
