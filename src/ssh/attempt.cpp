@@ -1,0 +1,314 @@
+#include "ssh/attempt.hpp"
+
+#include <regex>
+
+#include "base/log.hpp"
+#include "ssh/detail/codec.hpp"
+#include "ssh/detail/login.hpp"
+#include "ssh/detail/reach.hpp"
+#include "ssh/detail/session.hpp"
+#include "ssh/tuning.hpp"
+
+namespace tarnwick::ssh {
+
+namespace {
+
+std::string join(const std::vector<std::string>& v) {
+  std::string out;
+  for (auto& s : v) out += (out.empty() ? "" : ",") + s;
+  return out;
+}
+
+}  // namespace
+
+std::string debug(const Auth& a) {
+  struct P {
+    std::string operator()(const auth_data::Key& k) const {
+      std::string src = std::holds_alternative<key_source::File>(k.source)
+                            ? "File(\"" + std::get<key_source::File>(k.source).path.string() + "\")"
+                            : "Text(<redacted>)";
+      return "Key { source: " + src + ", passphrase: " + (k.passphrase ? "Some(<redacted>)" : "None") + " }";
+    }
+    std::string operator()(const auth_data::Password&) const { return "Password(<redacted>)"; }
+    std::string operator()(const auth_data::Auto& a) const {
+      return fmt::format("Auto({} key file(s))", a.keys.size());
+    }
+  };
+  return std::visit(P{}, a);
+}
+
+std::string debug(const Proxy& p) {
+  const char* proto = p.protocol == ProxyProtocol::Http ? "Http" : p.protocol == ProxyProtocol::Https ? "Https" : "Socks5";
+  return fmt::format(
+      "Proxy {{ name: \"{}\", host: \"{}\", port: {}, user: \"{}\", password: {}, trusted_cert: {}, "
+      "id: {}, protocol: {} }}",
+      p.name, p.host, p.port, p.user, p.password ? "Some(<redacted>)" : "None",
+      p.trusted_cert ? "Some(\"" + *p.trusted_cert + "\")" : "None", p.id, proto);
+}
+
+std::string debug(const Via& v) {
+  if (std::holds_alternative<via::Direct>(v)) return "Direct";
+  if (auto* p = std::get_if<via::ViaProxy>(&v)) return "Proxy(" + debug(p->proxy) + ")";
+  auto& j = std::get<via::Jump>(v);
+  return fmt::format("Jump({}, alone: {})", j.connection.target().display(), j.alone);
+}
+
+namespace detail {
+
+namespace {
+
+using std::chrono::milliseconds;
+using Clock = std::chrono::steady_clock;
+using namespace asio::experimental::awaitable_operators;
+
+CloseReason handshake_error(const std::string& text, bool not_ssh, bool legacy, bool dropped) {
+  static const std::regex no_match(R"(no match for method ([^:]+): server \[([^\]]*)\])");
+  std::smatch m;
+  if (std::regex_search(text, m, no_match)) {
+    std::string what = m[1];
+    AlgorithmKind kind = what.rfind("kex", 0) == 0              ? AlgorithmKind::KeyExchange
+                         : what.rfind("server host key", 0) == 0 ? AlgorithmKind::HostKey
+                         : what.rfind("encryption", 0) == 0      ? AlgorithmKind::Cipher
+                         : what.rfind("mac", 0) == 0             ? AlgorithmKind::Mac
+                                                                 : AlgorithmKind::Compression;
+    std::vector<std::string> theirs;
+    std::string list = m[2];
+    for (std::size_t pos = 0; pos <= list.size();) {
+      auto comma = list.find(',', pos);
+      std::string name = list.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos);
+      if (!name.empty() && name.rfind("ext-info", 0) != 0 && name.rfind("kex-strict", 0) != 0)
+        theirs.push_back(name);
+      if (comma == std::string::npos) break;
+      pos = comma + 1;
+    }
+    return close::NoCommonAlgorithm{kind, theirs, legacy};
+  }
+  if (not_ssh || text.find("Protocol mismatch") != std::string::npos) return close::NotSsh{};
+  if (dropped) return close::ClosedEarly{};
+  return close::Error{text};
+}
+
+bool is_certificate(ssh_keytypes_e t) {
+  switch (t) {
+    case SSH_KEYTYPE_DSS_CERT01:
+    case SSH_KEYTYPE_RSA_CERT01:
+    case SSH_KEYTYPE_ECDSA_P256_CERT01:
+    case SSH_KEYTYPE_ECDSA_P384_CERT01:
+    case SSH_KEYTYPE_ECDSA_P521_CERT01:
+    case SSH_KEYTYPE_ED25519_CERT01:
+    case SSH_KEYTYPE_SK_ECDSA_CERT01:
+    case SSH_KEYTYPE_SK_ED25519_CERT01:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::optional<KeyInfo> server_key(ssh_session s, bool& certificate) {
+  ssh_key key = nullptr;
+  certificate = false;
+  if (ssh_get_server_publickey(s, &key) != SSH_OK || !key) return std::nullopt;
+  certificate = is_certificate(ssh_key_type(key));
+  char* b64 = nullptr;
+  std::optional<KeyInfo> info;
+  if (ssh_pki_export_pubkey_base64(key, &b64) == SSH_OK && b64) {
+    if (auto blob = unbase64(b64)) {
+      WireReader r(*blob);
+      if (auto type = r.string()) info = parse_public_key(*type, b64);
+    }
+    ssh_string_free_char(b64);
+  }
+  ssh_key_free(key);
+  return info;
+}
+
+// Decides whether the server's key is trusted; a refusal is left in the verdict.
+Task<bool> check_server_key(AttemptCtx& a, const KnownHosts& kh, Verdict& verdict) {
+  const auto who = a.target.display();
+  bool certificate = false;
+  auto key = server_key(a.raw(), certificate);
+  if (certificate) {
+    log::info("ssh: {}: the server shows a host certificate, which is not supported", who);
+    verdict.set(close::HostKeyRejected{});
+    co_return false;
+  }
+  if (!key) {
+    verdict.set(close::Error{"the server's host key cannot be read"});
+    co_return false;
+  }
+  auto check = check_host(kh, a.target.host, a.target.port, *key);
+  switch (check.kind) {
+    case HostCheck::Kind::Known:
+      log::debug("ssh: {}: host key is known", who);
+      co_return true;
+    case HostCheck::Kind::Changed:
+      log::warn("ssh: {}: host key changed: got {} {}, {}:{} records another", who, key->algorithm,
+                key->fingerprint, check.file.string(), check.line);
+      verdict.set(close::HostKeyChanged{*key, check.file, check.line});
+      co_return false;
+    case HostCheck::Kind::Revoked:
+      log::warn("ssh: {}: host key is revoked ({}:{})", who, check.file.string(), check.line);
+      verdict.set(close::HostKeyRevoked{check.file, check.line});
+      co_return false;
+    case HostCheck::Kind::Unknown:
+      break;
+  }
+  log::info("ssh: {}: new host key {} {}, asking the user", who, key->algorithm, key->fingerprint);
+  auto [reply, answer] = base::oneshot<bool>();
+  a.events.send(connect_event::HostKey{*key, std::move(reply)});
+  auto yes = co_await await_answer(answer);
+  if (!yes || !*yes) {
+    log::info("ssh: {}: host key not trusted", who);
+    verdict.set(close::HostKeyRejected{});
+    co_return false;
+  }
+  auto saved = trust_host(kh, a.target.host, a.target.port, *key);
+  if (!saved) {
+    log::warn("ssh: {}: host key not saved to {}: {}", who, kh.own.string(), saved.error());
+    verdict.set(close::HostKeyNotSaved{kh.own, saved.error()});
+    co_return false;
+  }
+  log::info("ssh: {}: host key trusted and saved", who);
+  co_return true;
+}
+
+void configure(ssh_session s, const tuning::Tuning& t, const KnownHosts& kh, const Target& target) {
+  auto offer = tuning::offered(t.legacy_algorithms);
+  offer.host_key = recorded_first(kh, target.host, target.port, offer.host_key);
+  ssh_options_set(s, SSH_OPTIONS_KEY_EXCHANGE, join(offer.kex).c_str());
+  ssh_options_set(s, SSH_OPTIONS_HOSTKEYS, join(offer.host_key).c_str());
+  ssh_options_set(s, SSH_OPTIONS_CIPHERS_C_S, join(offer.cipher).c_str());
+  ssh_options_set(s, SSH_OPTIONS_CIPHERS_S_C, join(offer.cipher).c_str());
+  ssh_options_set(s, SSH_OPTIONS_HMAC_C_S, join(offer.mac).c_str());
+  ssh_options_set(s, SSH_OPTIONS_HMAC_S_C, join(offer.mac).c_str());
+  ssh_options_set(s, SSH_OPTIONS_COMPRESSION_C_S, join(offer.compression).c_str());
+  ssh_options_set(s, SSH_OPTIONS_COMPRESSION_S_C, join(offer.compression).c_str());
+  // Our own signatures follow the same rule as the host key: SHA-1 RSA only with legacy on.
+  std::string accepted = "ssh-ed25519,ecdsa-sha2-nistp256,ecdsa-sha2-nistp384,ecdsa-sha2-nistp521,"
+                         "rsa-sha2-512,rsa-sha2-256";
+  if (t.legacy_algorithms) accepted += ",ssh-rsa";
+  ssh_options_set(s, SSH_OPTIONS_PUBLICKEY_ACCEPTED_TYPES, accepted.c_str());
+}
+
+struct Inputs {
+  Target target;
+  Auth auth;
+  KnownHosts known_hosts;
+  Via via;
+  tuning::Tuning tuning;
+  Strand strand;
+};
+
+using Established = base::Result<Connection, CloseReason>;
+
+// The attempt's result as asio wants it across the race with the watcher.
+struct Outcome {
+  std::optional<Connection> connection;
+  std::optional<CloseReason> reason;
+};
+
+Task<Outcome> establish(Inputs& in, Sender<ConnectEvent> events) {
+  auto fail = [](CloseReason r) { return Outcome{std::nullopt, std::move(r)}; };
+  events.send(connect_event::Connecting{});
+  auto ask_cert = [events](std::uint64_t id, std::string name, CertInfo cert, base::Reply<bool> reply) {
+    events.send(connect_event::ProxyCert{std::move(name), std::move(cert), std::move(reply), id});
+  };
+  auto stream = co_await reach_target(in.target.host, in.target.port, in.via,
+                                      in.tuning.connect_timeout, ask_cert);
+  if (!stream) co_return fail(std::move(stream).error());
+
+  auto session = std::make_shared<Session>(in.strand);
+  // Cuts the stream under the library unless the attempt succeeds.
+  struct CutOnDrop {
+    std::shared_ptr<Session> s;
+    bool kept = false;
+    ~CutOnDrop() {
+      if (!kept) s->cut();
+    }
+  } guard{session};
+  if (auto opened = session->open(std::move(*stream), in.target); !opened)
+    co_return fail(close::Error{opened.error()});
+  configure(session->raw(), in.tuning, in.known_hosts, in.target);
+
+  AttemptCtx ctx{in.target, events, session};
+  Verdict verdict;
+  const auto limit = in.tuning.connect_timeout;
+  auto deadline = Clock::now() + limit;
+  for (;;) {
+    int rc = ssh_connect(session->raw());
+    if (rc == SSH_OK) break;
+    if (rc == SSH_ERROR) {
+      std::string text = session->error_text();
+      log::debug("ssh: {}: handshake ended: {}", in.target.display(), text);
+      bool dropped = text.find("disconnect") != std::string::npos ||
+                     text.find("Socket error") != std::string::npos ||
+                     text.find("closed") != std::string::npos;
+      co_return fail(handshake_error(text, session->greeting()->not_ssh(),
+                                     in.tuning.legacy_algorithms, dropped));
+    }
+    if (Clock::now() >= deadline)
+      co_return fail(close::TimedOut{static_cast<std::uint64_t>(limit.count())});
+    co_await session->wait_readable(milliseconds(50));
+  }
+  // The host key is checked after the key exchange and before anything of the user is sent.
+  if (!co_await check_server_key(ctx, in.known_hosts, verdict)) co_return fail(*verdict.take());
+  events.send(connect_event::LoggingIn{});
+  auto method = co_await login(ctx, in.auth);
+  if (!method) co_return fail(std::move(method).error());
+
+  std::shared_ptr<JumpHop> hop;
+  if (auto* j = std::get_if<via::Jump>(&in.via)) hop = std::make_shared<JumpHop>(JumpHop{j->connection, j->alone});
+  guard.kept = true;
+  session->start_driver(in.tuning.keepalive, in.tuning.keepalive_max);
+  co_return Outcome{Connection(session, in.target, *method, hop), std::nullopt};
+}
+
+Task<void> watch(Sender<ConnectEvent> events) {
+  asio::steady_timer t(co_await asio::this_coro::executor);
+  for (;;) {
+    t.expires_after(milliseconds(200));
+    co_await t.async_wait(asio::use_awaitable);
+    if (events.receiver_gone()) co_return;
+  }
+}
+
+Task<void> open_tuned(std::shared_ptr<Inputs> in, Sender<ConnectEvent> events) {
+  std::string how;
+  if (auto* p = std::get_if<via::ViaProxy>(&in->via)) how = " through proxy " + p->proxy.name;
+  if (auto* j = std::get_if<via::Jump>(&in->via)) how = " through jump host " + j->connection.target().display();
+  const auto who = in->target.display();
+  log::info("ssh: {}: connecting{}", who, how);
+  std::variant<Outcome, std::monostate> r;
+  try {
+    r = co_await (establish(*in, events) || watch(events));
+  } catch (const std::exception& e) {
+    r = Outcome{std::nullopt, CloseReason(close::Error{e.what()})};
+  }
+  if (r.index() == 1) {
+    log::info("ssh: {}: attempt given up, nobody waits for it", who);
+    co_return;
+  }
+  auto& out = std::get<0>(r);
+  if (out.connection) {
+    log::info("ssh: {}: logged in ({})", who, debug(out.connection->method()));
+    events.send(connect_event::Connected{std::move(*out.connection)});
+  } else {
+    log::info("ssh: {}: not connected: {}", who, debug(*out.reason));
+    events.send(connect_event::Failed{std::move(*out.reason)});
+  }
+}
+
+}  // namespace
+
+}  // namespace detail
+
+Receiver<ConnectEvent> open_via(Target target, Auth auth, KnownHosts known_hosts, Via via) {
+  auto [tx, rx] = make_pipe<ConnectEvent>();
+  auto strand = detail::make_strand();
+  auto in = std::make_shared<detail::Inputs>(detail::Inputs{
+      std::move(target), std::move(auth), std::move(known_hosts), std::move(via), tuning::tuning(), strand});
+  asio::co_spawn(strand, detail::open_tuned(in, tx), asio::detached);
+  return std::move(rx);
+}
+
+}  // namespace tarnwick::ssh

@@ -1,0 +1,365 @@
+#include "ssh/detail/login.hpp"
+
+#include <algorithm>
+#include <fstream>
+
+#include "base/log.hpp"
+#include "ssh/detail/reach.hpp"
+#include "ssh/keys.hpp"
+
+namespace tarnwick::ssh::detail {
+
+using std::chrono::milliseconds;
+
+namespace {
+
+using Methods = std::vector<std::string>;
+
+bool has(const Methods& m, std::string_view name) {
+  return std::find(m.begin(), m.end(), name) != m.end();
+}
+
+std::string joined(const Methods& m) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < m.size(); ++i) out += (i ? ", " : "") + m[i];
+  return out + "]";
+}
+
+Methods methods_of(ssh_session s) {
+  int mask = ssh_userauth_list(s, nullptr);
+  Methods out;
+  if (mask & SSH_AUTH_METHOD_PUBLICKEY) out.push_back("publickey");
+  if (mask & SSH_AUTH_METHOD_PASSWORD) out.push_back("password");
+  if (mask & SSH_AUTH_METHOD_INTERACTIVE) out.push_back("keyboard-interactive");
+  if (mask & SSH_AUTH_METHOD_HOSTBASED) out.push_back("hostbased");
+  if (mask & SSH_AUTH_METHOD_GSSAPI_MIC) out.push_back("gssapi-with-mic");
+  return out;
+}
+
+// Runs a non-blocking library call until it stops asking to be called again.
+template <class F>
+Task<int> call(AttemptCtx& a, F f) {
+  for (;;) {
+    int rc = f();
+    if (rc != SSH_AUTH_AGAIN && rc != SSH_AGAIN) co_return rc;
+    co_await a.session->wait_readable(milliseconds(50));
+  }
+}
+
+CloseReason login_error(AttemptCtx& a) {
+  ssh_session s = a.raw();
+  if (!ssh_is_connected(s) || a.session->closed() || (ssh_get_status(s) & (SSH_CLOSED | SSH_CLOSED_ERROR)))
+    return close::LoginDropped{};
+  return close::Error{a.session->error_text()};
+}
+
+// A C string copy for the library, wiped when done.
+struct CText {
+  explicit CText(std::string_view v) : s(v) {}
+  ~CText() { base::secure_wipe(s.data(), s.size()); }
+  const char* c() const { return s.c_str(); }
+  std::string s;
+};
+
+Task<std::optional<base::SecretBytes>> ask(AttemptCtx& a, std::optional<fs::path> key, bool retry) {
+  auto [reply, answer] = base::oneshot<base::SecretBytes>();
+  if (!a.events.send(connect_event::Secret{SecretRequest{a.target, std::move(key), std::move(reply), retry}}))
+    co_return std::nullopt;
+  co_return co_await await_answer(answer);
+}
+
+struct KbdOutcome {
+  enum class Kind { Success, Rejected, Partial, Reason } kind;
+  Methods methods;
+  std::optional<CloseReason> reason;
+};
+
+Task<KbdOutcome> kbd_login(AttemptCtx& a, std::optional<base::SecretBytes> saved) {
+  using K = KbdOutcome::Kind;
+  ssh_session s = a.raw();
+  bool retry = false;
+  bool saved_used = false;
+  for (int attempt = 1;; ++attempt) {
+    bool asked = false;
+    int rc = co_await call(a, [&] { return ssh_userauth_kbdint(s, nullptr, nullptr); });
+    for (;;) {
+      if (rc == SSH_AUTH_ERROR) co_return KbdOutcome{K::Reason, {}, login_error(a)};
+      if (rc == SSH_AUTH_SUCCESS) co_return KbdOutcome{K::Success, {}, {}};
+      if (rc == SSH_AUTH_PARTIAL) co_return KbdOutcome{K::Partial, methods_of(s), {}};
+      if (rc == SSH_AUTH_DENIED) {
+        log::debug("ssh: {}: answers not accepted", a.target.display());
+        break;
+      }
+      // An info request.
+      int n = ssh_userauth_kbdint_getnprompts(s);
+      log::debug("ssh: {}: the server asks {} question(s)", a.target.display(), std::max(n, 0));
+      std::vector<kbd::Question> qs;
+      for (int i = 0; i < n; ++i) {
+        char echo = 0;
+        const char* p = ssh_userauth_kbdint_getprompt(s, static_cast<unsigned>(i), &echo);
+        qs.push_back({p ? p : "", echo != 0});
+      }
+      if (qs.size() == 1 && is_password_question(qs[0].prompt, qs[0].echo)) {
+        std::optional<base::SecretBytes> answer;
+        if (saved && !saved_used) {
+          answer = *saved;
+          saved_used = true;
+        } else {
+          asked = true;
+          answer = co_await ask(a, std::nullopt, retry);
+          if (!answer) co_return KbdOutcome{K::Reason, {}, CloseReason(close::ByUser{})};
+        }
+        CText t(answer->view());
+        ssh_userauth_kbdint_setanswer(s, 0, t.c());
+      } else if (!qs.empty()) {
+        asked = true;
+        auto [reply, answer] = base::oneshot<std::vector<base::SecretBytes>>();
+        const char* name = ssh_userauth_kbdint_getname(s);
+        const char* instr = ssh_userauth_kbdint_getinstruction(s);
+        kbd::Questions q{name ? name : "", instr ? instr : "", qs, std::move(reply), retry};
+        if (!a.events.send(connect_event::Questions{std::move(q)}))
+          co_return KbdOutcome{K::Reason, {}, CloseReason(close::ByUser{})};
+        auto answers = co_await await_answer(answer);
+        if (!answers || answers->size() != qs.size())
+          co_return KbdOutcome{K::Reason, {}, CloseReason(close::ByUser{})};
+        for (std::size_t i = 0; i < answers->size(); ++i) {
+          CText t((*answers)[i].view());
+          ssh_userauth_kbdint_setanswer(s, static_cast<unsigned>(i), t.c());
+        }
+      }
+      rc = co_await call(a, [&] { return ssh_userauth_kbdint(s, nullptr, nullptr); });
+    }
+    if (asked && attempt < 3) {
+      retry = true;
+      continue;
+    }
+    co_return KbdOutcome{K::Rejected, {}, {}};
+  }
+}
+
+Task<LoginResult> second_factor(AttemptCtx& a, const Methods& methods, LoginMethod first) {
+  if (!has(methods, "keyboard-interactive")) {
+    log::info("ssh: {}: the server wants another method we do not have: {}", a.target.display(),
+              joined(methods));
+    co_return base::err(CloseReason(close::AuthFailed{}));
+  }
+  auto r = co_await kbd_login(a, std::nullopt);
+  switch (r.kind) {
+    case KbdOutcome::Kind::Success: co_return first;
+    case KbdOutcome::Kind::Reason: co_return base::err(std::move(*r.reason));
+    default: co_return base::err(CloseReason(close::AuthFailed{}));
+  }
+}
+
+Task<LoginResult> password_login(AttemptCtx& a, base::SecretBytes password) {
+  ssh_session s = a.raw();
+  int rc;
+  {
+    CText pw(password.view());
+    rc = co_await call(a, [&] { return ssh_userauth_password(s, nullptr, pw.c()); });
+  }
+  if (rc == SSH_AUTH_ERROR) co_return base::err(login_error(a));
+  if (rc == SSH_AUTH_SUCCESS) co_return LoginMethod::password();
+  auto methods = methods_of(s);
+  if (rc == SSH_AUTH_PARTIAL) co_return co_await second_factor(a, methods, LoginMethod::password());
+  if (!has(methods, "password") && has(methods, "keyboard-interactive")) {
+    auto r = co_await kbd_login(a, std::move(password));
+    switch (r.kind) {
+      case KbdOutcome::Kind::Success: co_return LoginMethod::password();
+      case KbdOutcome::Kind::Partial: co_return co_await second_factor(a, r.methods, LoginMethod::password());
+      case KbdOutcome::Kind::Rejected: co_return base::err(CloseReason(close::AuthFailed{}));
+      case KbdOutcome::Kind::Reason: co_return base::err(std::move(*r.reason));
+    }
+  }
+  log::info("ssh: {}: password not accepted", a.target.display());
+  co_return base::err(CloseReason(close::AuthFailed{}));
+}
+
+// A key loaded off the runtime's threads (decryption may run a slow key derivation).
+struct Loaded {
+  std::optional<PrivateKey> key;
+  std::optional<KeyError> error;
+};
+
+Task<Loaded> load_off_runtime(const KeySource& source, const std::optional<base::SecretBytes>& pass) {
+  return off_runtime([source, pass] {
+    auto r = load_key(source, pass ? &*pass : nullptr);
+    if (r) return Loaded{std::move(*r), std::nullopt};
+    return Loaded{std::nullopt, std::move(r).error()};
+  });
+}
+
+std::optional<fs::path> path_of(const KeySource& src) {
+  if (auto* f = std::get_if<key_source::File>(&src)) return f->path;
+  return std::nullopt;
+}
+
+CloseReason key_failure(const KeySource& src, const KeyError& e) {
+  auto path = path_of(src);
+  auto problem = key_problem_of(e);
+  log::info("ssh: private key {}: {}", debug(path), debug(problem));
+  if (e.kind == KeyError::Kind::Io && e.code == std::errc::no_such_file_or_directory && path)
+    return close::KeyFileMissing{*path};
+  return close::KeyUnreadable{path, problem};
+}
+
+Task<LoginResult> key_login(AttemptCtx& a, auth_data::Key& k) {
+  std::optional<base::SecretBytes> pass = k.passphrase;
+  auto loaded = co_await load_off_runtime(k.source, pass);
+  if (!loaded.key) {
+    if (loaded.error->kind == KeyError::Kind::Encrypted) co_return base::err(CloseReason(close::BadPassphrase{}));
+    if (pass) {
+      auto needs = needs_passphrase(k.source);
+      if (needs && *needs) co_return base::err(CloseReason(close::BadPassphrase{}));
+    }
+    co_return base::err(key_failure(k.source, *loaded.error));
+  }
+  ssh_session s = a.raw();
+  int rc = co_await call(a, [&] { return ssh_userauth_publickey(s, nullptr, loaded.key->raw()); });
+  auto method = LoginMethod::with_key(path_of(k.source));
+  if (rc == SSH_AUTH_SUCCESS) co_return method;
+  if (rc == SSH_AUTH_PARTIAL) {
+    log::debug("ssh: {}: key accepted, the server wants more", a.target.display());
+    co_return co_await second_factor(a, methods_of(s), method);
+  }
+  if (rc == SSH_AUTH_DENIED) co_return base::err(CloseReason(close::AuthFailed{}));
+  co_return base::err(login_error(a));
+}
+
+struct Candidate {
+  fs::path path;
+  base::SecretBytes text;
+  std::optional<PrivateKey> key;
+  KeyInfo public_key;
+};
+
+std::optional<Candidate> load_candidate(const fs::path& path) {
+  auto text = read_key_file(path);
+  if (!text) return std::nullopt;
+  Candidate c{path, std::move(*text), std::nullopt, {}};
+  auto k = decode_key(c.text.view(), nullptr);
+  if (k) {
+    c.public_key = k->public_info();
+    c.key = std::move(*k);
+    return c;
+  }
+  if (k.error().kind != KeyError::Kind::Encrypted) {
+    log::debug("{}: not a usable private key: {}", path.string(), debug(key_problem_of(k.error())));
+    return std::nullopt;
+  }
+  if (auto pub = public_half(c.text.view())) {
+    c.public_key = *pub;
+    return c;
+  }
+  std::ifstream in(path.string() + ".pub");
+  std::string type, b64;
+  if (in >> type >> b64) {
+    if (auto pub = parse_public_key(type, b64)) {
+      c.public_key = *pub;
+      return c;
+    }
+  }
+  log::debug("{}: encrypted key without a public half", path.string());
+  return std::nullopt;
+}
+
+struct CandidateSlot {
+  std::optional<Candidate> c;
+};
+
+Task<LoginResult> auto_login(AttemptCtx& a, const std::vector<fs::path>& keys) {
+  ssh_session s = a.raw();
+  int rc = co_await call(a, [&] { return ssh_userauth_none(s, nullptr); });
+  if (rc == SSH_AUTH_ERROR) co_return base::err(login_error(a));
+  if (rc == SSH_AUTH_SUCCESS) co_return LoginMethod::none();
+  auto methods = methods_of(s);
+  log::debug("ssh: {}: the server offers {}", a.target.display(), joined(methods));
+  for (const auto& path : keys) {
+    if (!methods.empty() && !has(methods, "publickey")) break;
+    auto slot = co_await off_runtime([path] { return CandidateSlot{load_candidate(path)}; });
+    if (!slot.c) continue;
+    Candidate& c = *slot.c;
+    log::debug("ssh: {}: offering key {}", a.target.display(), path.string());
+    ssh_key pub = nullptr;
+    auto sp = c.public_key.openssh.find(' ');
+    std::string b64 = sp == std::string::npos ? "" : c.public_key.openssh.substr(sp + 1);
+    if (ssh_pki_import_pubkey_base64(b64.c_str(), ssh_key_type_from_name(c.public_key.algorithm.c_str()), &pub) != SSH_OK)
+      continue;
+    rc = co_await call(a, [&] { return ssh_userauth_try_publickey(s, nullptr, pub); });
+    ssh_key_free(pub);
+    if (rc == SSH_AUTH_ERROR) co_return base::err(login_error(a));
+    if (rc != SSH_AUTH_SUCCESS) {
+      log::debug("ssh: {}: key {} not accepted", a.target.display(), path.string());
+      methods = methods_of(s);
+      continue;
+    }
+    // The server takes this public half: only now is the private key opened.
+    if (!c.key) {
+      for (int i = 0; i < 3 && !c.key; ++i) {
+        auto pass = co_await ask(a, path, i > 0);
+        if (!pass) co_return base::err(CloseReason(close::ByUser{}));
+        auto text = c.text;
+        auto k = co_await off_runtime([text = std::move(text), pass = std::move(*pass)]() {
+          auto r = decode_key(text.view(), &pass);
+          return r ? std::optional<PrivateKey>(std::move(*r)) : std::nullopt;
+        });
+        if (k) c.key = std::move(*k);
+      }
+      if (!c.key) co_return base::err(CloseReason(close::BadPassphrase{}));
+    }
+    if (!ssh_is_connected(s)) co_return base::err(CloseReason(close::LoginDropped{}));
+    rc = co_await call(a, [&] { return ssh_userauth_publickey(s, nullptr, c.key->raw()); });
+    if (rc == SSH_AUTH_SUCCESS) co_return LoginMethod::with_key(path);
+    if (rc == SSH_AUTH_ERROR) {
+      if (!ssh_is_connected(s)) co_return base::err(CloseReason(close::LoginDropped{}));
+      co_return base::err(CloseReason(close::Error{a.session->error_text()}));
+    }
+    methods = methods_of(s);
+    if (rc == SSH_AUTH_PARTIAL) {
+      log::debug("ssh: {}: key accepted, the server wants more", a.target.display());
+      break;
+    }
+    log::debug("ssh: {}: key {} not accepted", a.target.display(), path.string());
+  }
+  if (methods.empty() || has(methods, "password")) {
+    for (int i = 0; i < 3; ++i) {
+      auto pw = co_await ask(a, std::nullopt, i > 0);
+      if (!pw) co_return base::err(CloseReason(close::ByUser{}));
+      auto r = co_await password_login(a, std::move(*pw));
+      if (r) co_return r;
+      if (!r.error().is<close::AuthFailed>()) co_return r;
+    }
+    co_return base::err(CloseReason(close::AuthFailed{}));
+  }
+  if (has(methods, "keyboard-interactive")) {
+    auto r = co_await kbd_login(a, std::nullopt);
+    switch (r.kind) {
+      case KbdOutcome::Kind::Success: co_return LoginMethod::password();
+      case KbdOutcome::Kind::Partial: co_return co_await second_factor(a, r.methods, LoginMethod::password());
+      case KbdOutcome::Kind::Rejected: co_return base::err(CloseReason(close::AuthFailed{}));
+      case KbdOutcome::Kind::Reason: co_return base::err(std::move(*r.reason));
+    }
+  }
+  co_return base::err(CloseReason(close::AuthFailed{}));
+}
+
+}  // namespace
+
+bool is_password_question(std::string_view prompt, bool echo) {
+  if (echo) return false;
+  std::string low(prompt);
+  for (auto& c : low)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return low.find("password") != std::string::npos || low.find("passwort") != std::string::npos ||
+         low.find("\xe5\xaf\x86\xe7\xa0\x81") != std::string::npos;
+}
+
+Task<LoginResult> login(AttemptCtx& a, Auth& auth) {
+  if (auto* p = std::get_if<auth_data::Password>(&auth)) {
+    co_return co_await password_login(a, p->password);
+  }
+  if (auto* k = std::get_if<auth_data::Key>(&auth)) co_return co_await key_login(a, *k);
+  co_return co_await auto_login(a, std::get<auth_data::Auto>(auth).keys);
+}
+
+}  // namespace tarnwick::ssh::detail

@@ -1,0 +1,36 @@
+#pragma once
+
+// Reaching the server's byte stream: directly, through an HTTP, HTTPS or SOCKS5 proxy, or
+// over a channel of the previous hop.
+
+#include <functional>
+#include <string>
+#include <variant>
+
+#include "ssh/attempt.hpp"
+#include "ssh/detail/io.hpp"
+
+namespace tarnwick::ssh::detail {
+
+struct NeedsCert {
+  CertInfo cert;
+};
+using Reached = std::variant<IoPtr, CloseReason, NeedsCert>;
+
+Task<Reached> reach(std::string host, std::uint16_t port, const Via& via);
+
+using CertQuestion =
+    std::function<void(std::uint64_t id, std::string name, CertInfo cert, base::Reply<bool>)>;
+
+// One try within `limit`; a certificate the user accepts leads to exactly one new try.
+Task<base::Result<IoPtr, CloseReason>> reach_target(std::string host, std::uint16_t port,
+                                                    Via& via, std::chrono::seconds limit,
+                                                    CertQuestion ask);
+
+template <class T>
+Task<std::optional<T>> await_answer(base::Answer<T>& answer) {
+  while (!answer.ready()) co_await sleep_for(std::chrono::milliseconds(20));
+  co_return answer.wait();
+}
+
+}  // namespace tarnwick::ssh::detail

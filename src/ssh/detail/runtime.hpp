@@ -1,0 +1,40 @@
+#pragma once
+
+// Asio for the files of this module only: the runtime's context, the pool for blocking work,
+// and the small waiting steps every task uses.
+
+#include <asio.hpp>
+#include <asio/experimental/as_tuple.hpp>
+#include <asio/experimental/awaitable_operators.hpp>
+
+#include <chrono>
+#include <memory>
+
+namespace tarnwick::ssh::detail {
+
+using Strand = asio::strand<asio::io_context::executor_type>;
+template <class T>
+using Task = asio::awaitable<T>;
+
+// Completion that hands the error back instead of throwing it.
+inline constexpr auto quiet = asio::experimental::as_tuple(asio::use_awaitable);
+
+asio::io_context& io();
+// Name resolution and key decoding: work that blocks stays off the runtime's two threads.
+asio::thread_pool& blocking_pool();
+
+Strand make_strand();
+
+Task<void> sleep_for(std::chrono::milliseconds d);
+
+// Runs `fn` on the blocking pool and resumes the caller on its own executor with the result.
+// Not a coroutine itself: the function object lives in the spawned task's frame.
+template <class F>
+auto off_runtime(F fn) -> Task<decltype(fn())> {
+  using R = decltype(fn());
+  auto shared = std::make_shared<F>(std::move(fn));
+  return asio::co_spawn(
+      blocking_pool(), [shared]() -> Task<R> { co_return (*shared)(); }, asio::use_awaitable);
+}
+
+}  // namespace tarnwick::ssh::detail

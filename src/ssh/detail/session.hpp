@@ -1,0 +1,113 @@
+#pragma once
+
+// One SSH protocol session: the library's session on one end of a socket pair, and the pump
+// that carries its bytes to the real stream. Everything here runs on the session's strand.
+
+#include <libssh/libssh.h>
+
+#include <atomic>
+#include <functional>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "base/result.hpp"
+#include "ssh/detail/io.hpp"
+#include "ssh/detail/runtime.hpp"
+#include "ssh/greeting.hpp"
+#include "ssh/types.hpp"
+
+namespace tarnwick::ssh::detail {
+
+using LocalSocket = asio::local::stream_protocol::socket;
+
+// Copies bytes between the library's socket and the real stream, records the server's first
+// bytes, and notes when the server last sent anything (for keepalives). A full socket buffer
+// on either side stops the reading of the other, so the peers' flow control does the rest.
+class Pump : public std::enable_shared_from_this<Pump> {
+ public:
+  Pump(IoPtr upstream, LocalSocket local, std::shared_ptr<greeting::Greeting> greeting);
+  void start(const Strand& strand);
+  // Closes both sides at once; waiting reads and writes end.
+  void cut();
+  std::chrono::steady_clock::time_point last_received() const {
+    return std::chrono::steady_clock::time_point(
+        std::chrono::steady_clock::duration(last_rx_.load()));
+  }
+  // The server's side ended (nothing more will come from it).
+  bool ended() const { return ended_.load(); }
+  // Everything the library wrote has been passed on and the real stream is closed.
+  bool flushed() const { return flushed_.load(); }
+
+ private:
+  Task<void> downstream();
+  Task<void> upstream();
+  IoPtr up_;
+  LocalSocket local_;
+  std::shared_ptr<greeting::Greeting> greeting_;
+  std::atomic<std::int64_t> last_rx_{0};
+  std::atomic<bool> ended_{false};
+  std::atomic<bool> flushed_{false};
+};
+
+class Session : public std::enable_shared_from_this<Session> {
+ public:
+  explicit Session(Strand strand);
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // Creates the library's session on one end of a fresh socket pair and starts the pump on
+  // the other. False with a text on failure.
+  base::Result<void, std::string> open(IoPtr upstream, const Target& target);
+
+  // Waits until the library's socket is readable, at most `max`.
+  Task<void> wait_readable(std::chrono::milliseconds max);
+  // Waits until the driver has taken in data, at most `max`.
+  Task<void> wait_data(std::chrono::milliseconds max);
+
+  // After login: processes incoming packets and sends keepalives until the session ends.
+  void start_driver(std::optional<std::chrono::seconds> keepalive, std::uint32_t keepalive_max);
+
+  // Sends the disconnect message and ends the session (any thread); `then` runs once the
+  // message has been passed on.
+  void disconnect(std::function<void()> then = {});
+  // Ends the session at once without a goodbye (the attempt failed or was abandoned).
+  void cut();
+  bool closed() const { return closed_.load(); }
+  std::optional<CloseReason> reason() const;
+
+  // A direct-tcpip channel to host:port as a local stream for the next hop.
+  // A default-constructible result, as asio needs across strands.
+  using Forward = std::variant<IoPtr, std::string>;
+  Task<Forward> open_forward(std::string host, std::uint16_t port);
+
+  ssh_session raw() const { return s_; }
+  const Strand& strand() const { return strand_; }
+  const std::shared_ptr<greeting::Greeting>& greeting() const { return greeting_; }
+  std::string error_text() const { return s_ ? ssh_get_error(s_) : "no session"; }
+
+ private:
+  Task<void> drive(std::optional<std::chrono::seconds> keepalive, std::uint32_t keepalive_max);
+  Task<void> serve_forward(ssh_channel ch, std::shared_ptr<LocalSocket> local);
+  void end(CloseReason why);
+  void notify_data();
+
+  Strand strand_;
+  ssh_session s_ = nullptr;
+  ssh_event event_ = nullptr;
+  std::unique_ptr<asio::posix::stream_descriptor> lib_fd_;
+  std::shared_ptr<Pump> pump_;
+  std::shared_ptr<greeting::Greeting> greeting_ = std::make_shared<greeting::Greeting>();
+  asio::steady_timer data_signal_;
+  std::atomic<bool> closed_{false};
+  mutable std::mutex reason_mu_;
+  std::optional<CloseReason> reason_;
+  int open_forwards_ = 0;
+  std::string label_;
+};
+
+}  // namespace tarnwick::ssh::detail
