@@ -65,3 +65,8 @@ struct Error {
 };
 
 }  // namespace tarnwick::config::settings
+
+namespace tarnwick::config {
+using settings::Diagnostic;
+using settings::Problem;
+}  // namespace tarnwick::config
