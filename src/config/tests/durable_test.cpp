@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <thread>
 
 #include "testing/process.hpp"
@@ -155,7 +156,9 @@ TEST(DurableCrash, KilledWriterLeavesOldOrNewContent) {
       for (int i = 1;; ++i) (void)durable::replace(target, i % 2 ? b : a);
     }
     std::error_code ec;
-    for (;;) {
+    // The moment is awaited, but never for ever: a kill at any other moment must hold as well.
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < give_up) {
       if (when == When::Anytime) break;
       auto got = fs::file_size(staging, ec);
       if (!ec && got > 0 && (when == When::PartlyWritten ? got < size : got == size)) break;
