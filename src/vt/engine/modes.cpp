@@ -16,14 +16,9 @@ void TerminalCore::set_dec_mode(uint32_t mode, bool on) {
       modes.cursor_keys = on;
       break;
     case 3:
-      // Column switching only when allowed (mode 40); the size stays, the screen clears as on
-      // a real VT.
-      if (modes.allow_column) {
-        modes.column_132 = on;
-        reset_margins();
-        for (uint16_t y = 0; y < rows; ++y) clear_cells(y, 0, cols);
-        move_to(0, 0);
-      }
+      // The column count belongs to the window, not the program: like tmux and libvterm the
+      // switch is remembered (for DECRQM) but changes nothing on screen.
+      if (modes.allow_column) modes.column_132 = on;
       break;
     case 5:
       if (modes.reverse_video != on) ++render_epoch;

@@ -20,7 +20,7 @@ int char_width(uint32_t cp) {
 uint32_t dec_graphics(uint32_t c) {
   // DEC special graphics for 0x5F..0x7E (the line-drawing set used by ncurses ACS and tmux).
   static constexpr uint16_t map[32] = {
-      0x00A0, 0x25C6, 0x2592, 0x2409, 0x240C, 0x240D, 0x240A, 0x00B0, 0x00B1, 0x2424, 0x240B,
+      0x0020, 0x25C6, 0x2592, 0x2409, 0x240C, 0x240D, 0x240A, 0x00B0, 0x00B1, 0x2424, 0x240B,
       0x2518, 0x2510, 0x250C, 0x2514, 0x253C, 0x23BA, 0x23BB, 0x2500, 0x23BC, 0x23BD, 0x251C,
       0x2524, 0x2534, 0x252C, 0x2502, 0x2264, 0x2265, 0x03C0, 0x2260, 0x00A3, 0x00B7};
   if (c >= 0x5F && c <= 0x7E) return map[c - 0x5F];
@@ -273,10 +273,8 @@ void TerminalCore::carriage_return() {
 }
 
 void TerminalCore::backspace() {
-  if (scr->pending_wrap) {
-    scr->pending_wrap = false;
-    return;
-  }
+  // BS at a pending wrap moves left from the last column (vttest's autowrap screen checks it).
+  scr->pending_wrap = false;
   uint16_t lm = (modes.lr_margins && scr->x >= left) ? left : 0;
   if (scr->x > lm) {
     --scr->x;

@@ -23,7 +23,7 @@ const std::vector<Case>& cases() {
       {"deferred_wrap_keeps_cursor_on_last_column", 5, 3, "abcde", {"abcde", "", ""}, "0,4"},
       {"deferred_wrap_happens_on_next_char", 5, 3, "abcdef", {"abcde", "f", ""}, "1,1"},
       {"cr_cancels_pending_wrap", 5, 3, "abcde\rX", {"Xbcde", "", ""}, "0,1"},
-      {"bs_at_pending_wrap_clears_it_without_moving", 5, 3, "abcde\bX", {"abcdX", "", ""}, "0,4"},
+      {"bs_at_pending_wrap_moves_left", 5, 3, "abcde\bX", {"abcXe", "", ""}, "0,4"},
       {"autowrap_off_overwrites_last_column", 5, 3, "\x1b[?7labcdefg", {"abcdg", "", ""}, "0,4"},
       {"wrap_at_bottom_scrolls", 3, 2, "abcdefgh", {"def", "gh"}, "1,2"},
       {"cup_cancels_pending_wrap", 5, 3, "abcde\x1b[1;5HX", {"abcdX", "", ""}, "0,4"},

@@ -35,6 +35,9 @@ def main():
                 if not chunk:
                     return False
                 data.extend(chunk)
+                # Programs such as vttest wait for the device-attributes answer first.
+                if b'\x1b[c' in chunk or b'\x1b[0c' in chunk:
+                    os.write(fd, b'\x1b[?62;22c')
 
     alive = pump(0.8)
     for step in script.split('|') if script else []:
