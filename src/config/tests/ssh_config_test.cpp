@@ -38,7 +38,7 @@ class Env {
   std::optional<std::string> old_;
 };
 
-struct Home : testing::Test {
+struct SshHome : testing::Test {
   void SetUp() override {
     char tmpl[] = "/tmp/tarnwick-sshcfg-XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
@@ -127,7 +127,7 @@ struct OracleCase {
   std::vector<std::string> hosts;
 };
 
-class SshConfigOracle : public Home, public testing::WithParamInterface<OracleCase> {};
+class SshConfigOracle : public SshHome, public testing::WithParamInterface<OracleCase> {};
 
 TEST_P(SshConfigOracle, AgreesWithOpenSsh) {
   const auto& c = GetParam();
@@ -209,7 +209,7 @@ struct Difference {
   std::string theirs;  // "refused" when OpenSSH rejects the file; "@LOCAL@" the login name
 };
 
-class SshConfigDifferences : public Home, public testing::WithParamInterface<Difference> {};
+class SshConfigDifferences : public SshHome, public testing::WithParamInterface<Difference> {};
 
 TEST_P(SshConfigDifferences, DepartsFromOpenSshAsIntended) {
   const auto& d = GetParam();
@@ -260,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "user", "zed", "@LOCAL@"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Home, NoFileMeansDefaults) {
+TEST_F(SshHome, NoFileMeansDefaults) {
   SshConfig c = SshConfig::load_default();
   EXPECT_TRUE(c.blocks.empty());
   EXPECT_TRUE(c.aliases().empty());
@@ -272,7 +272,7 @@ TEST_F(Home, NoFileMeansDefaults) {
   EXPECT_FALSE(ssh_config::ssh_dir());
 }
 
-TEST_F(Home, AliasesAndResolve) {
+TEST_F(SshHome, AliasesAndResolve) {
   SshConfig c = config_from(
       "Host Web web\n  HostName 10.0.0.5\n  User ann\n  Port 2222\n"
       "Host web.* db? !x \"my host\"\n  Port abc\nHost db\n  Port -1\n  Port 65536\n  Port 2200\n");
@@ -285,7 +285,7 @@ TEST_F(Home, AliasesAndResolve) {
   EXPECT_EQ(c.resolve("My Host").port, std::nullopt) << "Port abc is skipped";
 }
 
-TEST_F(Home, IdentityFileTokens) {
+TEST_F(SshHome, IdentityFileTokens) {
   SshConfig c = config_from(
       "Host a\n  HostName 10.0.0.5\n  User ann\n  IdentityFile ~/.ssh/%r-%h\n  IdentityFile NONE\n"
       "  IdentityFile %d/%u/%x/100%%/%\n  IdentityFile ~\n  IdentityFile ~bob/k\n");
@@ -297,7 +297,7 @@ TEST_F(Home, IdentityFileTokens) {
   EXPECT_EQ(nouser.resolve("a").identity_files, std::vector<fs::path>{"/k/-"});
 }
 
-TEST_F(Home, ProxyChoice) {
+TEST_F(SshHome, ProxyChoice) {
   SshConfig c = config_from(
       "Host web\n  ProxyCommand nc %h %p\nHost db\n  ProxyJump None\nHost *\n  ProxyJump gw\n");
   Resolved web = c.resolve("web");
@@ -309,7 +309,7 @@ TEST_F(Home, ProxyChoice) {
   EXPECT_EQ(c.resolve("x").proxy, "gw");
 }
 
-TEST_F(Home, IncludeRules) {
+TEST_F(SshHome, IncludeRules) {
   put(".ssh/conf.d/b", "Host b\n  Port 2002\n");
   put(".ssh/conf.d/a", "Host a\n  Port 2001\n");
   put(".ssh/conf.d/notes.txt", "Host t\n");
@@ -324,7 +324,7 @@ TEST_F(Home, IncludeRules) {
   EXPECT_EQ(c.resolve("a").user, "x") << "the continuation after the Include belongs to web only";
 }
 
-TEST_F(Home, SelfIncludeStopsAfterSeventeenReadings) {
+TEST_F(SshHome, SelfIncludeStopsAfterSeventeenReadings) {
   SshConfig c = config_from("Include config\nHost a\n  IdentityFile /k\n");
   Resolved r = c.resolve("a");
   EXPECT_EQ(r.identity_files.size(), 17u);
