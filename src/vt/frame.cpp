@@ -36,6 +36,27 @@ void blank(Cell& cell) {
   cell.width = CellWidth::Narrow;
 }
 
+// UTF-8 of one scalar value, byte by byte: the text's small-string storage already has room,
+// so this never allocates. Anything that is not a scalar value shows as U+FFFD.
+void append_scalar(std::string& out, uint32_t cp) {
+  if (cp < 0x80) {
+    out.push_back(static_cast<char>(cp));
+    return;
+  }
+  if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
+  if (cp < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+  } else if (cp < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+  }
+  out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+}
+
 }  // namespace
 
 Colors Colors::from_ansi(const std::array<Rgb, 16>& ansi, Rgb foreground, Rgb background,
@@ -104,9 +125,26 @@ const Frame& Terminal::frame() {
         Cell& cell = row[x];
         blank(cell);
 
-        size_t len = 0;
-        if (cells.get_graphemes_utf8(buffer, len) == Status::ok && len >= 1 && len <= buffer.size())
-          utf8::assign_lossy(cell.text, std::string_view(buffer.data(), len));
+        // Most cells hold one code point; those are encoded here, which saves an engine call
+        // and a copy per cell. Only clusters (marks, joiners, selectors) go through the
+        // grapheme buffer.
+        engine::RawCell raw;
+        const bool have_raw = cells.get_raw(raw) == Status::ok;
+        if (have_raw && !raw.has_grapheme) {
+          if (raw.codepoint != 0) append_scalar(cell.text, raw.codepoint);
+        } else {
+          size_t len = 0;
+          if (cells.get_graphemes_utf8(buffer, len) == Status::ok && len >= 1 &&
+              len <= buffer.size())
+            utf8::assign_lossy(cell.text, std::string_view(buffer.data(), len));
+        }
+        if (have_raw) {
+          switch (raw.width()) {
+            case engine::CellWide::wide: cell.width = CellWidth::Wide; break;
+            case engine::CellWide::spacer_tail: cell.width = CellWidth::SpacerTail; break;
+            default: cell.width = CellWidth::Narrow; break;
+          }
+        }
 
         engine::CellStyle style;
         if (cells.get_style(style) != Status::ok) style = engine::CellStyle{};
@@ -122,16 +160,9 @@ const Frame& Terminal::frame() {
         if (cells.get_fg(rgb) == Status::ok) cell.fg = rgb;
         if (cells.get_bg(rgb) == Status::ok) cell.bg = rgb;
 
-        bool selected = false;
-        if (cells.get_selected(selected) == Status::ok) cell.selected = selected;
-
-        engine::RawCell raw;
-        if (cells.get_raw(raw) == Status::ok) {
-          switch (raw.width()) {
-            case engine::CellWide::wide: cell.width = CellWidth::Wide; break;
-            case engine::CellWide::spacer_tail: cell.width = CellWidth::SpacerTail; break;
-            default: cell.width = CellWidth::Narrow; break;
-          }
+        if (may_have_selection_) {
+          bool selected = false;
+          if (cells.get_selected(selected) == Status::ok) cell.selected = selected;
         }
       }
     }

@@ -14,6 +14,7 @@ base::Result<void, Error> Terminal::select(uint16_t start_col, uint16_t start_ro
     s = terminal_->grid_ref({engine::PointTag::viewport, {end_col, end_row}}, sel.end);
   if (s != Status::ok) return base::err(Error{"grid_ref", engine::code(s)});
   sel.rectangle = false;
+  may_have_selection_ = true;
   s = terminal_->set_selection(&sel);
   if (s != Status::ok) return base::err(Error{"select", engine::code(s)});
   return base::Ok{};
@@ -30,7 +31,11 @@ std::optional<std::string> Terminal::selection_text() const {
   return utf8::lossy(out);
 }
 
-void Terminal::clear_selection() { (void)terminal_->set_selection(nullptr); }
+void Terminal::clear_selection() {
+  // Rows that lose the mark come back dirty and are blanked before they are read, so skipping
+  // the flag from now on still shows them unselected.
+  if (terminal_->set_selection(nullptr) == Status::ok) may_have_selection_ = false;
+}
 
 std::optional<Anchor> Terminal::anchor(uint16_t col, uint16_t row) {
   std::unique_ptr<engine::TrackedGridRef> ref;

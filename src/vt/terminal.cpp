@@ -142,6 +142,7 @@ Terminal& Terminal::operator=(Terminal&& other) noexcept {
     row_iterator_ = std::move(other.row_iterator_);
     row_cells_ = std::move(other.row_cells_);
     search_ = std::move(other.search_);
+    may_have_selection_ = std::exchange(other.may_have_selection_, false);
   }
   return *this;
 }

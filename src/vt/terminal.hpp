@@ -169,6 +169,9 @@ class Terminal {
   std::unique_ptr<engine::RowIterator> row_iterator_;
   std::unique_ptr<engine::RowCells> row_cells_;
   std::unique_ptr<engine::Search> search_;
+  // Only the binding sets a selection, so while none was set no cell can be selected and the
+  // frame skips that read for every cell.
+  bool may_have_selection_ = false;
 };
 
 }  // namespace tarnwick::vt

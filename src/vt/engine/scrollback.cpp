@@ -24,10 +24,6 @@ struct Run {
   uint32_t bg;
 };
 
-void put_u16(std::vector<char>& out, uint16_t v) {
-  out.push_back(static_cast<char>(v & 0xFF));
-  out.push_back(static_cast<char>(v >> 8));
-}
 uint16_t get_u16(const char*& p) {
   uint16_t v = static_cast<uint8_t>(p[0]) | static_cast<uint16_t>(static_cast<uint8_t>(p[1]) << 8);
   p += 2;
@@ -41,68 +37,73 @@ void Scrollback::push(const Row& row) {
     ++first_abs_;
     return;
   }
-  std::vector<char>& s = scratch_;
-  s.clear();
-  uint16_t n = row.used_len();
-  // A wide character's tail must stay with its head.
-  put_u16(s, n);
+  const uint16_t n = row.used_len();
+  const Cell* cells = row.cells.data();
+  // Worst case per cell: a run (12 bytes), a marker, 4 bytes of UTF-8, and the extras.
+  size_t bound = 4 + size_t(n) * (sizeof(Run) + 5);
+  for (const Extra& e : row.extras) bound += 2 + 4 * e.cps.size();
+  if (scratch_.size() < bound) scratch_.resize(bound);
+  char* const start = scratch_.data();
+  char* p = start + 4;
   // Runs of equal styles; none at all when every cell has the default style.
-  size_t runs_at = s.size();
-  put_u16(s, 0);
   uint16_t runs = 0;
   bool any_style = false;
-  for (uint16_t i = 0; i < n; ++i)
-    if (row.cells[i].fg || row.cells[i].bg || row.cells[i].attrs) {
-      any_style = true;
-      break;
-    }
+  bool ascii = true;
+  for (uint16_t i = 0; i < n; ++i) {
+    const Cell& c = cells[i];
+    any_style |= (c.fg | c.bg | c.attrs) != 0;
+    ascii &= c.cp < 0x80 && c.wide == 0 && c.flags == 0;
+  }
   if (any_style) {
     uint16_t i = 0;
     while (i < n) {
       uint16_t j = i + 1;
-      while (j < n && row.cells[j].pen() == row.cells[i].pen()) ++j;
-      Run r{static_cast<uint16_t>(j - i), row.cells[i].attrs, row.cells[i].fg, row.cells[i].bg};
-      const char* rp = reinterpret_cast<const char*>(&r);
-      s.insert(s.end(), rp, rp + sizeof r);
+      while (j < n && cells[j].fg == cells[i].fg && cells[j].bg == cells[i].bg && cells[j].attrs == cells[i].attrs) ++j;
+      Run r{static_cast<uint16_t>(j - i), cells[i].attrs, cells[i].fg, cells[i].bg};
+      std::memcpy(p, &r, sizeof r);
+      p += sizeof r;
       ++runs;
       i = j;
     }
-    std::memcpy(s.data() + runs_at, &runs, 2);
   }
-  for (uint16_t i = 0; i < n; ++i) {
-    const Cell& c = row.cells[i];
-    auto w = static_cast<CellWide>(c.wide);
-    if (w == CellWide::spacer_tail) continue;
-    if (w == CellWide::spacer_head) {
-      s.push_back(static_cast<char>(kSpacerHead));
-      continue;
-    }
-    if (c.cp == 0) {
-      s.push_back(static_cast<char>(kBlank));
-      continue;
-    }
-    if (w == CellWide::wide) s.push_back(static_cast<char>(kWide));
-    char buf[4];
-    size_t k = utf8_encode(c.cp, buf);
-    s.insert(s.end(), buf, buf + k);
-    if (c.flags & cell_flag::grapheme) {
-      if (const Extra* e = row.extra_at(i)) {
-        size_t count = std::min<size_t>(e->cps.size(), 255);
-        s.push_back(static_cast<char>(kExtras));
-        s.push_back(static_cast<char>(count));
-        for (size_t k2 = 0; k2 < count; ++k2) {
-          size_t m = utf8_encode(e->cps[k2], buf);
-          s.insert(s.end(), buf, buf + m);
+  if (ascii) {
+    // The common case: one byte per cell.
+    for (uint16_t i = 0; i < n; ++i) p[i] = static_cast<char>(cells[i].cp);
+    p += n;
+  } else {
+    for (uint16_t i = 0; i < n; ++i) {
+      const Cell& c = cells[i];
+      auto w = static_cast<CellWide>(c.wide);
+      if (w == CellWide::spacer_tail) continue;
+      if (w == CellWide::spacer_head) {
+        *p++ = static_cast<char>(kSpacerHead);
+        continue;
+      }
+      if (c.cp == 0) {
+        *p++ = static_cast<char>(kBlank);
+        continue;
+      }
+      if (w == CellWide::wide) *p++ = static_cast<char>(kWide);
+      p += utf8_encode(c.cp, p);
+      if (c.flags & cell_flag::grapheme) {
+        if (const Extra* e = row.extra_at(i)) {
+          size_t count = std::min<size_t>(e->cps.size(), 255);
+          *p++ = static_cast<char>(kExtras);
+          *p++ = static_cast<char>(count);
+          for (size_t k = 0; k < count; ++k) p += utf8_encode(e->cps[k], p);
         }
       }
     }
   }
+  std::memcpy(start, &n, 2);
+  std::memcpy(start + 2, &runs, 2);
+  size_t len = static_cast<size_t>(p - start);
   uint32_t block, offset;
-  char* dst = reserve(s.size(), block, offset);
-  std::memcpy(dst, s.data(), s.size());
-  lines_.push_back(Line{block, offset, static_cast<uint32_t>(s.size()), n, row.wrapped});
-  bytes_ += s.size() + sizeof(Line);
-  prune();
+  char* dst = reserve(len, block, offset);
+  std::memcpy(dst, start, len);
+  lines_.push_back(Line{block, offset, static_cast<uint32_t>(len), n, row.wrapped});
+  bytes_ += len + sizeof(Line);
+  if (lines_.size() > max_lines_ || max_bytes_) prune();
 }
 
 char* Scrollback::reserve(size_t n, uint32_t& block, uint32_t& offset) {
