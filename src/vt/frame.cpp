@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "vt/engine/engine.hpp"
 #include "vt/terminal.hpp"
@@ -26,9 +27,8 @@ bool differs(const engine::RenderColors& now, const Colors& last) {
   return now.palette != last.palette;
 }
 
-// Blank a cell in place, keeping its text's storage for the next grapheme.
+// Blank a cell in place except for its text, which the caller always sets.
 void blank(Cell& cell) {
-  cell.text.clear();
   cell.fg.reset();
   cell.bg.reset();
   cell.bold = cell.italic = cell.faint = cell.underline = false;
@@ -36,25 +36,33 @@ void blank(Cell& cell) {
   cell.width = CellWidth::Narrow;
 }
 
-// UTF-8 of one scalar value, byte by byte: the text's small-string storage already has room,
-// so this never allocates. Anything that is not a scalar value shows as U+FFFD.
-void append_scalar(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-    return;
-  }
+// The cell's text becomes the UTF-8 of one scalar value. A redraw mostly replaces a character
+// by one of the same length, which is then written in place with no library call. Anything
+// that is not a scalar value shows as U+FFFD.
+void set_scalar(std::string& out, uint32_t cp) {
   if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
-  if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+  char b[4];
+  size_t n = 0;
+  if (cp < 0x80) {
+    b[n++] = static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    b[n++] = static_cast<char>(0xC0 | (cp >> 6));
+    b[n++] = static_cast<char>(0x80 | (cp & 0x3F));
   } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    b[n++] = static_cast<char>(0xE0 | (cp >> 12));
+    b[n++] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    b[n++] = static_cast<char>(0x80 | (cp & 0x3F));
   } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    b[n++] = static_cast<char>(0xF0 | (cp >> 18));
+    b[n++] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    b[n++] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    b[n++] = static_cast<char>(0x80 | (cp & 0x3F));
   }
-  out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  if (out.size() == n) {
+    std::memcpy(out.data(), b, n);
+  } else {
+    out.assign(b, n);
+  }
 }
 
 }  // namespace
@@ -131,8 +139,13 @@ const Frame& Terminal::frame() {
         engine::RawCell raw;
         const bool have_raw = cells.get_raw(raw) == Status::ok;
         if (have_raw && !raw.has_grapheme) {
-          if (raw.codepoint != 0) append_scalar(cell.text, raw.codepoint);
+          if (raw.codepoint != 0) {
+            set_scalar(cell.text, raw.codepoint);
+          } else {
+            cell.text.clear();
+          }
         } else {
+          cell.text.clear();
           size_t len = 0;
           if (cells.get_graphemes_utf8(buffer, len) == Status::ok && len >= 1 &&
               len <= buffer.size())
