@@ -22,8 +22,7 @@ Failure at(Failure f, std::string step) {
 
 std::string describe(const toml::node& n) {
   switch (n.type()) {
-    case toml::node_type::integer:
-      return "integer `" + std::to_string(n.as_integer()->get()) + "`";
+    case toml::node_type::integer: return "integer `" + std::to_string(n.as_integer()->get()) + "`";
     case toml::node_type::floating_point: {
       std::ostringstream s;
       s << *n.as_floating_point();

@@ -3,12 +3,12 @@
 // Strict decoding of catalogue values from parsed TOML, with messages in one fixed style
 // ("invalid type: integer `1`, expected a boolean"). Internal: it brings in the parser's header.
 
+#include <toml++/toml.h>
 #include <cstdint>
 #include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
-#include <toml++/toml.h>
 #include <vector>
 
 #include "base/result.hpp"

@@ -5,7 +5,8 @@
 namespace tarnwick::config {
 namespace {
 
-constexpr std::array<const char*, 6> kColor = {"amber", "blue", "violet", "pink", "orange", "slate"};
+constexpr std::array<const char*, 6> kColor = {"amber", "blue",   "violet",
+                                               "pink",  "orange", "slate"};
 constexpr std::array<const char*, 3> kCopy = {"ask", "allow", "deny"};
 constexpr std::array<const char*, 4> kAuth = {"password", "key", "auto", "credential"};
 constexpr std::array<const char*, 3> kLogin = {"manual", "password", "credential"};
@@ -80,15 +81,23 @@ R<SshOptions> read_ssh(const Entries& entries) {
   Failure f;
   for (const auto& [k, v] : entries) {
     bool ok = true;
-    if (k == "auth") ok = decode::field(*v, k, o.auth, option_enum<AuthKind>(kAuth), f);
-    else if (k == "credential") ok = decode::field(*v, k, o.credential, optional_of(&decode::u64), f);
-    else if (k == "key_path") ok = decode::field(*v, k, o.key_path, optional_of(&decode::path), f);
-    else if (k == "key_id") ok = decode::field(*v, k, o.key_id, optional_of(&decode::string), f);
-    else if (k == "identity_files") ok = decode::field(*v, k, o.identity_files, &decode::paths, f);
+    if (k == "auth")
+      ok = decode::field(*v, k, o.auth, option_enum<AuthKind>(kAuth), f);
+    else if (k == "credential")
+      ok = decode::field(*v, k, o.credential, optional_of(&decode::u64), f);
+    else if (k == "key_path")
+      ok = decode::field(*v, k, o.key_path, optional_of(&decode::path), f);
+    else if (k == "key_id")
+      ok = decode::field(*v, k, o.key_id, optional_of(&decode::string), f);
+    else if (k == "identity_files")
+      ok = decode::field(*v, k, o.identity_files, &decode::paths, f);
     else if (k == "forward") {
-      ok = decode::field(*v, k, o.forward, [](const toml::node& n) {
-        return decode::list<Forward>(n, "struct Forward", read_forward);
-      }, f);
+      ok = decode::field(
+          *v, k, o.forward,
+          [](const toml::node& n) {
+            return decode::list<Forward>(n, "struct Forward", read_forward);
+          },
+          f);
     }
     if (!ok) return base::err(std::move(f));
   }
@@ -100,8 +109,10 @@ R<TelnetOptions> read_telnet(const Entries& entries) {
   Failure f;
   for (const auto& [k, v] : entries) {
     bool ok = true;
-    if (k == "login") ok = decode::field(*v, k, o.login, option_enum<TelnetLogin>(kLogin), f);
-    else if (k == "credential") ok = decode::field(*v, k, o.credential, optional_of(&decode::u64), f);
+    if (k == "login")
+      ok = decode::field(*v, k, o.login, option_enum<TelnetLogin>(kLogin), f);
+    else if (k == "credential")
+      ok = decode::field(*v, k, o.credential, optional_of(&decode::u64), f);
     if (!ok) return base::err(std::move(f));
   }
   return o;
@@ -116,13 +127,20 @@ R<SerialOptions> read_serial(const Entries& entries) {
     if (k == "device") {
       ok = decode::field(*v, k, o.device, &decode::string, f);
       has_device = true;
-    } else if (k == "baud") ok = decode::field(*v, k, o.baud, &decode::u32, f);
-    else if (k == "data_bits") ok = decode::field(*v, k, o.data_bits, &decode::u8, f);
-    else if (k == "parity") ok = decode::field(*v, k, o.parity, option_enum<SerialParity>(kParity), f);
-    else if (k == "stop_bits") ok = decode::field(*v, k, o.stop_bits, &decode::u8, f);
-    else if (k == "flow") ok = decode::field(*v, k, o.flow, option_enum<SerialFlow>(kFlow), f);
-    else if (k == "local_echo") ok = decode::field(*v, k, o.local_echo, &decode::boolean, f);
-    else if (k == "enter") ok = decode::field(*v, k, o.enter, option_enum<EnterKey>(kEnter), f);
+    } else if (k == "baud")
+      ok = decode::field(*v, k, o.baud, &decode::u32, f);
+    else if (k == "data_bits")
+      ok = decode::field(*v, k, o.data_bits, &decode::u8, f);
+    else if (k == "parity")
+      ok = decode::field(*v, k, o.parity, option_enum<SerialParity>(kParity), f);
+    else if (k == "stop_bits")
+      ok = decode::field(*v, k, o.stop_bits, &decode::u8, f);
+    else if (k == "flow")
+      ok = decode::field(*v, k, o.flow, option_enum<SerialFlow>(kFlow), f);
+    else if (k == "local_echo")
+      ok = decode::field(*v, k, o.local_echo, &decode::boolean, f);
+    else if (k == "enter")
+      ok = decode::field(*v, k, o.enter, option_enum<EnterKey>(kEnter), f);
     if (!ok) return base::err(std::move(f));
   }
   if (!has_device) return base::err(decode::missing("device"));
@@ -182,27 +200,47 @@ R<Connection> read_connection(const toml::node& n) {
   bool has_id = false, has_name = false, has_host = false, has_user = false;
   for (const auto& [k, v] : sorted_entries(*t)) {
     bool ok = true;
-    if (k == "id") ok = has_id = decode::field(*v, k, c.id, &decode::u64, f);
-    else if (k == "name") ok = has_name = decode::field(*v, k, c.name, &decode::string, f);
-    else if (k == "group") ok = decode::field(*v, k, c.group, &decode::string, f);
-    else if (k == "host") ok = has_host = decode::field(*v, k, c.host, &decode::string, f);
-    else if (k == "port") ok = decode::field(*v, k, c.port, &decode::u16, f);
-    else if (k == "user") ok = has_user = decode::field(*v, k, c.user, &decode::string, f);
-    else if (k == "jump") ok = decode::field(*v, k, c.jump, [](const toml::node& j) -> R<std::optional<Jump>> {
-      auto r = read_jump(j);
-      if (!r) return base::err(std::move(r).error());
-      return std::optional<Jump>(std::move(*r));
-    }, f);
-    else if (k == "proxy") ok = decode::field(*v, k, c.proxy, optional_of(&decode::u64), f);
-    else if (k == "short") ok = decode::field(*v, k, c.short_name, &decode::string, f);
-    else if (k == "color") ok = decode::field(*v, k, c.color, unit_enum<Color>(kColor), f);
-    else if (k == "note") ok = decode::field(*v, k, c.note, &decode::string, f);
-    else if (k == "last_connected") ok = decode::field(*v, k, c.last_connected, optional_of(&decode::u64), f);
-    else if (k == "remote_copy") ok = decode::field(*v, k, c.remote_copy, unit_enum<CopyGrant>(kCopy), f);
-    else if (k == "startup") ok = decode::field(*v, k, c.startup, &decode::string, f);
-    else if (k == "log") ok = decode::field(*v, k, c.log, &decode::boolean, f);
-    else if (k == "no_scripts") ok = decode::field(*v, k, c.no_scripts, &decode::strings, f);
-    else aside.emplace_back(k, v);
+    if (k == "id")
+      ok = has_id = decode::field(*v, k, c.id, &decode::u64, f);
+    else if (k == "name")
+      ok = has_name = decode::field(*v, k, c.name, &decode::string, f);
+    else if (k == "group")
+      ok = decode::field(*v, k, c.group, &decode::string, f);
+    else if (k == "host")
+      ok = has_host = decode::field(*v, k, c.host, &decode::string, f);
+    else if (k == "port")
+      ok = decode::field(*v, k, c.port, &decode::u16, f);
+    else if (k == "user")
+      ok = has_user = decode::field(*v, k, c.user, &decode::string, f);
+    else if (k == "jump")
+      ok = decode::field(
+          *v, k, c.jump,
+          [](const toml::node& j) -> R<std::optional<Jump>> {
+            auto r = read_jump(j);
+            if (!r) return base::err(std::move(r).error());
+            return std::optional<Jump>(std::move(*r));
+          },
+          f);
+    else if (k == "proxy")
+      ok = decode::field(*v, k, c.proxy, optional_of(&decode::u64), f);
+    else if (k == "short")
+      ok = decode::field(*v, k, c.short_name, &decode::string, f);
+    else if (k == "color")
+      ok = decode::field(*v, k, c.color, unit_enum<Color>(kColor), f);
+    else if (k == "note")
+      ok = decode::field(*v, k, c.note, &decode::string, f);
+    else if (k == "last_connected")
+      ok = decode::field(*v, k, c.last_connected, optional_of(&decode::u64), f);
+    else if (k == "remote_copy")
+      ok = decode::field(*v, k, c.remote_copy, unit_enum<CopyGrant>(kCopy), f);
+    else if (k == "startup")
+      ok = decode::field(*v, k, c.startup, &decode::string, f);
+    else if (k == "log")
+      ok = decode::field(*v, k, c.log, &decode::boolean, f);
+    else if (k == "no_scripts")
+      ok = decode::field(*v, k, c.no_scripts, &decode::strings, f);
+    else
+      aside.emplace_back(k, v);
     if (!ok) return base::err(std::move(f));
   }
   if (!has_id) return base::err(decode::missing("id"));
@@ -233,14 +271,22 @@ R<Forward> read_forward(const toml::table& t) {
   bool has_id = false, has_kind = false, has_port = false;
   for (const auto& [k, v] : sorted_entries(t)) {
     bool ok = true;
-    if (k == "id") ok = has_id = decode::field(*v, k, r.id, &decode::u64, f);
-    else if (k == "kind") ok = has_kind = decode::field(*v, k, r.kind, option_enum<ForwardKind>(kForward), f);
-    else if (k == "bind") ok = decode::field(*v, k, r.bind, &decode::string, f);
-    else if (k == "port") ok = has_port = decode::field(*v, k, r.port, &decode::u16, f);
-    else if (k == "to_host") ok = decode::field(*v, k, r.to_host, &decode::string, f);
-    else if (k == "to_port") ok = decode::field(*v, k, r.to_port, &decode::u16, f);
-    else if (k == "auto_start") ok = decode::field(*v, k, r.auto_start, &decode::boolean, f);
-    else if (k == "note") ok = decode::field(*v, k, r.note, &decode::string, f);
+    if (k == "id")
+      ok = has_id = decode::field(*v, k, r.id, &decode::u64, f);
+    else if (k == "kind")
+      ok = has_kind = decode::field(*v, k, r.kind, option_enum<ForwardKind>(kForward), f);
+    else if (k == "bind")
+      ok = decode::field(*v, k, r.bind, &decode::string, f);
+    else if (k == "port")
+      ok = has_port = decode::field(*v, k, r.port, &decode::u16, f);
+    else if (k == "to_host")
+      ok = decode::field(*v, k, r.to_host, &decode::string, f);
+    else if (k == "to_port")
+      ok = decode::field(*v, k, r.to_port, &decode::u16, f);
+    else if (k == "auto_start")
+      ok = decode::field(*v, k, r.auto_start, &decode::boolean, f);
+    else if (k == "note")
+      ok = decode::field(*v, k, r.note, &decode::string, f);
     if (!ok) return base::err(std::move(f));
   }
   if (!has_id) return base::err(decode::missing("id"));
@@ -255,13 +301,20 @@ R<StoredKey> read_key(const toml::table& t) {
   bool has_id = false, has_name = false;
   for (const auto& [k, v] : sorted_entries(t)) {
     bool ok = true;
-    if (k == "id") ok = has_id = decode::field(*v, k, r.id, &decode::string, f);
-    else if (k == "name") ok = has_name = decode::field(*v, k, r.name, &decode::string, f);
-    else if (k == "algorithm") ok = decode::field(*v, k, r.algorithm, &decode::string, f);
-    else if (k == "fingerprint") ok = decode::field(*v, k, r.fingerprint, &decode::string, f);
-    else if (k == "public") ok = decode::field(*v, k, r.public_key, &decode::string, f);
-    else if (k == "encrypted") ok = decode::field(*v, k, r.encrypted, &decode::boolean, f);
-    else if (k == "imported") ok = decode::field(*v, k, r.imported, &decode::u64, f);
+    if (k == "id")
+      ok = has_id = decode::field(*v, k, r.id, &decode::string, f);
+    else if (k == "name")
+      ok = has_name = decode::field(*v, k, r.name, &decode::string, f);
+    else if (k == "algorithm")
+      ok = decode::field(*v, k, r.algorithm, &decode::string, f);
+    else if (k == "fingerprint")
+      ok = decode::field(*v, k, r.fingerprint, &decode::string, f);
+    else if (k == "public")
+      ok = decode::field(*v, k, r.public_key, &decode::string, f);
+    else if (k == "encrypted")
+      ok = decode::field(*v, k, r.encrypted, &decode::boolean, f);
+    else if (k == "imported")
+      ok = decode::field(*v, k, r.imported, &decode::u64, f);
     if (!ok) return base::err(std::move(f));
   }
   if (!has_id) return base::err(decode::missing("id"));
@@ -275,13 +328,20 @@ R<Credential> read_credential(const toml::table& t) {
   bool has_id = false, has_name = false, has_user = false;
   for (const auto& [k, v] : sorted_entries(t)) {
     bool ok = true;
-    if (k == "id") ok = has_id = decode::field(*v, k, r.id, &decode::u64, f);
-    else if (k == "name") ok = has_name = decode::field(*v, k, r.name, &decode::string, f);
-    else if (k == "user") ok = has_user = decode::field(*v, k, r.user, &decode::string, f);
-    else if (k == "kind") ok = decode::field(*v, k, r.kind, unit_enum<CredentialKind>(kCredKind), f);
-    else if (k == "key_path") ok = decode::field(*v, k, r.key_path, optional_of(&decode::path), f);
-    else if (k == "key_id") ok = decode::field(*v, k, r.key_id, optional_of(&decode::string), f);
-    else if (k == "note") ok = decode::field(*v, k, r.note, &decode::string, f);
+    if (k == "id")
+      ok = has_id = decode::field(*v, k, r.id, &decode::u64, f);
+    else if (k == "name")
+      ok = has_name = decode::field(*v, k, r.name, &decode::string, f);
+    else if (k == "user")
+      ok = has_user = decode::field(*v, k, r.user, &decode::string, f);
+    else if (k == "kind")
+      ok = decode::field(*v, k, r.kind, unit_enum<CredentialKind>(kCredKind), f);
+    else if (k == "key_path")
+      ok = decode::field(*v, k, r.key_path, optional_of(&decode::path), f);
+    else if (k == "key_id")
+      ok = decode::field(*v, k, r.key_id, optional_of(&decode::string), f);
+    else if (k == "note")
+      ok = decode::field(*v, k, r.note, &decode::string, f);
     if (!ok) return base::err(std::move(f));
   }
   if (!has_id) return base::err(decode::missing("id"));
@@ -296,13 +356,20 @@ R<network::Proxy> read_proxy(const toml::table& t) {
   bool has_id = false, has_name = false, has_kind = false, has_host = false, has_port = false;
   for (const auto& [k, v] : sorted_entries(t)) {
     bool ok = true;
-    if (k == "id") ok = has_id = decode::field(*v, k, r.id, &decode::u64, f);
-    else if (k == "name") ok = has_name = decode::field(*v, k, r.name, &decode::string, f);
-    else if (k == "kind") ok = has_kind = decode::field(*v, k, r.kind, unit_enum<network::ProxyKind>(kProxyKind), f);
-    else if (k == "host") ok = has_host = decode::field(*v, k, r.host, &decode::string, f);
-    else if (k == "port") ok = has_port = decode::field(*v, k, r.port, &decode::u16, f);
-    else if (k == "user") ok = decode::field(*v, k, r.user, &decode::string, f);
-    else if (k == "trusted_cert") ok = decode::field(*v, k, r.trusted_cert, optional_of(&decode::string), f);
+    if (k == "id")
+      ok = has_id = decode::field(*v, k, r.id, &decode::u64, f);
+    else if (k == "name")
+      ok = has_name = decode::field(*v, k, r.name, &decode::string, f);
+    else if (k == "kind")
+      ok = has_kind = decode::field(*v, k, r.kind, unit_enum<network::ProxyKind>(kProxyKind), f);
+    else if (k == "host")
+      ok = has_host = decode::field(*v, k, r.host, &decode::string, f);
+    else if (k == "port")
+      ok = has_port = decode::field(*v, k, r.port, &decode::u16, f);
+    else if (k == "user")
+      ok = decode::field(*v, k, r.user, &decode::string, f);
+    else if (k == "trusted_cert")
+      ok = decode::field(*v, k, r.trusted_cert, optional_of(&decode::string), f);
     if (!ok) return base::err(std::move(f));
   }
   if (!has_id) return base::err(decode::missing("id"));

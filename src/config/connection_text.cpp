@@ -68,8 +68,8 @@ std::string lower(std::string_view s) {
   if (U_FAILURE(status)) return ascii_lower(s);
   std::vector<UChar> out(static_cast<size_t>(len16) * 3 + 4);
   status = U_ZERO_ERROR;
-  int32_t n = u_strToLower(out.data(), static_cast<int32_t>(out.size()), in.data(), len16, "",
-                           &status);
+  int32_t n =
+      u_strToLower(out.data(), static_cast<int32_t>(out.size()), in.data(), len16, "", &status);
   if (U_FAILURE(status)) return ascii_lower(s);
   std::string result(static_cast<size_t>(n) * 3 + 4, '\0');
   int32_t len8 = 0;

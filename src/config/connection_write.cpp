@@ -46,13 +46,17 @@ class Table {
     out_ += value;
     out_ += '\n';
   }
-  void text(std::string_view key, std::string_view v) { raw(key, toml_text::quote(v)); }
+  // A text that is not UTF-8 would make the whole file unreadable at the next start.
+  void text(std::string_view key, std::string_view v) {
+    if (!valid_utf8(v)) fail("text for key `" + std::string(key) + "` is not valid UTF-8");
+    raw(key, toml_text::quote(v));
+  }
   void text_if(std::string_view key, std::string_view v) {
     if (!v.empty()) text(key, v);
   }
   void path(std::string_view key, const std::filesystem::path& p) {
     if (!valid_utf8(p.native())) fail(kBadPath);
-    text(key, p.native());
+    raw(key, toml_text::quote(p.native()));
   }
   void integer(std::string_view key, uint64_t v) {
     if (v > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) {
@@ -63,6 +67,9 @@ class Table {
   }
   void boolean(std::string_view key, bool v) { raw(key, v ? "true" : "false"); }
   void lines(std::string_view key, const std::vector<std::string>& texts) {
+    for (const auto& t : texts) {
+      if (!valid_utf8(t)) fail("text for key `" + std::string(key) + "` is not valid UTF-8");
+    }
     out_ += array_lines(key, texts);
   }
   void fail(std::string message) {
@@ -156,7 +163,8 @@ base::Result<void, std::string> write_connection(std::string& out, const Connect
   t.raw("color", toml_text::quote(name_of(c.color)));
   t.text_if("note", c.note);
   if (c.last_connected) t.integer("last_connected", *c.last_connected);
-  if (c.remote_copy != CopyGrant::Ask) t.raw("remote_copy", toml_text::quote(name_of(c.remote_copy)));
+  if (c.remote_copy != CopyGrant::Ask)
+    t.raw("remote_copy", toml_text::quote(name_of(c.remote_copy)));
   t.text_if("startup", c.startup);
   if (c.log) t.boolean("log", true);
   if (!c.no_scripts.empty()) t.lines("no_scripts", c.no_scripts);

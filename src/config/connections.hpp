@@ -71,11 +71,11 @@ struct Connections {
   static constexpr const char* kFileName = "connections.toml";
 
   uint32_t version = kFormat;
-  std::vector<std::string> groups;            // TOML key `group`
-  std::vector<Connection> connections;        // `connection`
-  std::vector<StoredKey> keys;                // `key`
-  std::vector<network::Proxy> proxies;        // `proxy`
-  std::vector<Credential> credentials;        // `credential`
+  std::vector<std::string> groups;      // TOML key `group`
+  std::vector<Connection> connections;  // `connection`
+  std::vector<StoredKey> keys;          // `key`
+  std::vector<network::Proxy> proxies;  // `proxy`
+  std::vector<Credential> credentials;  // `credential`
 
   bool operator==(const Connections&) const = default;
 

@@ -58,8 +58,9 @@ base::Result<Connections, Error> Connections::parse(std::string_view text) {
   const toml::node* version = doc.get("version");
   const auto* number = version ? version->as_integer() : nullptr;
   if (number && number->get() > static_cast<int64_t>(kFormat)) {
-    return base::err(Error::from_message("connections.toml is from a newer Tarnwick Terminal (format " +
-                                         std::to_string(number->get()) + ")"));
+    return base::err(
+        Error::from_message("connections.toml is from a newer Tarnwick Terminal (format " +
+                            std::to_string(number->get()) + ")"));
   }
   if (!number || number->get() != static_cast<int64_t>(kFormat)) migrate_format_1(doc);
 
@@ -100,6 +101,10 @@ base::Result<Connections, Error> Connections::load(const std::filesystem::path& 
 base::Result<std::string, Error> Connections::render() const {
   std::string out = kHeader;
   out += "version = " + std::to_string(version) + "\n";
+  for (const auto& g : groups) {
+    if (!valid_utf8(g))
+      return base::err(Error::from_message("text for key `group` is not valid UTF-8"));
+  }
   out += catalogue_toml::array_lines("group", groups);
   if (connections.empty()) out += "connection = []\n";
   if (keys.empty()) out += "key = []\n";

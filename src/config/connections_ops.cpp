@@ -41,9 +41,7 @@ bool uses_credential(const Connection& c, uint64_t id) {
 const Connection* Connections::get(uint64_t id) const { return first_with(connections, id); }
 Connection* Connections::get(uint64_t id) { return first_with(connections, id); }
 const network::Proxy* Connections::proxy(uint64_t id) const { return first_with(proxies, id); }
-const Credential* Connections::credential(uint64_t id) const {
-  return first_with(credentials, id);
-}
+const Credential* Connections::credential(uint64_t id) const { return first_with(credentials, id); }
 const StoredKey* Connections::key(std::string_view id) const {
   for (const auto& k : keys) {
     if (k.id == id) return &k;
@@ -108,14 +106,13 @@ std::vector<uint64_t> Connections::credential_users(uint64_t id) const {
 }
 
 size_t Connections::proxy_users(uint64_t id) const {
-  return static_cast<size_t>(
-      std::count_if(connections.begin(), connections.end(),
-                    [id](const Connection& c) { return c.proxy == id; }));
+  return static_cast<size_t>(std::count_if(connections.begin(), connections.end(),
+                                           [id](const Connection& c) { return c.proxy == id; }));
 }
 
 size_t Connections::jump_users(uint64_t id) const {
-  return static_cast<size_t>(std::count_if(
-      connections.begin(), connections.end(), [id](const Connection& c) {
+  return static_cast<size_t>(
+      std::count_if(connections.begin(), connections.end(), [id](const Connection& c) {
         return c.jump && std::holds_alternative<Jump::Saved>(c.jump->value) &&
                std::get<Jump::Saved>(c.jump->value).id == id;
       }));

@@ -62,8 +62,9 @@ std::vector<Candidate> candidates(const SshConfig& config, const Connections& ca
     } else if (r.proxy) {
       const std::string& v = *r.proxy;
       std::string_view trimmed = text::trim(v);
-      auto same = std::find_if(aliases.begin(), aliases.end(),
-                               [&](const std::string& a) { return text::ascii_iequal(a, trimmed); });
+      auto same = std::find_if(aliases.begin(), aliases.end(), [&](const std::string& a) {
+        return text::ascii_iequal(a, trimmed);
+      });
       if (v.find(',') == std::string::npos && same != aliases.end()) {
         c.jump = JumpPlan{JumpPlan::Alias{*same}};
       } else {

@@ -27,8 +27,8 @@ std::optional<uint8_t> score(const Connection& c, std::string_view trimmed, std:
       return 0;
     }
   }
-  const std::string fields[] = {text::lower(c.name), text::lower(c.short_name),
-                                text::lower(c.host), text::lower(c.user), text::lower(c.group)};
+  const std::string fields[] = {text::lower(c.name), text::lower(c.short_name), text::lower(c.host),
+                                text::lower(c.user), text::lower(c.group)};
   for (const auto& f : fields) {
     if (f.starts_with(lower)) return 1;
   }

@@ -20,9 +20,9 @@ struct Direct {
 };
 
 struct Ranked {
-  std::vector<uint64_t> saved;     // best first
-  std::vector<std::string> recent; // in the recent list's order
-  std::vector<Direct> direct;      // the typed address, then up to five aliases
+  std::vector<uint64_t> saved;      // best first
+  std::vector<std::string> recent;  // in the recent list's order
+  std::vector<Direct> direct;       // the typed address, then up to five aliases
   bool operator==(const Ranked&) const = default;
 };
 

@@ -1,8 +1,8 @@
 #include "config/quick_connect_recent.hpp"
 
+#include <toml++/toml.h>
 #include <limits>
 #include <optional>
-#include <toml++/toml.h>
 
 #include "config/catalogue_io.hpp"
 #include "config/connection_text.hpp"
@@ -77,9 +77,12 @@ base::Result<void, IoError> Recent::save(const std::filesystem::path& dir) const
       return base::err(IoError::invalid_input("integer " + std::to_string(e.at) +
                                               " is out of range for a TOML integer"));
     }
+    if (!valid_utf8(e.text)) {
+      return base::err(IoError::invalid_input("text for key `text` is not valid UTF-8"));
+    }
     if (i) out += "\n";
-    out += "[[recent]]\ntext = " + toml_text::quote(e.text) + "\nat = " + std::to_string(e.at) +
-           "\n";
+    out +=
+        "[[recent]]\ntext = " + toml_text::quote(e.text) + "\nat = " + std::to_string(e.at) + "\n";
   }
   return durable::replace(dir / kFileName, out);
 }

@@ -246,9 +246,7 @@ std::filesystem::path expand_tokens(std::string_view text, std::string_view host
       case 'r': out += remote_user; break;
       case 'u': out += local_user(); break;
       case '%': out += '%'; break;
-      default:
-        out += '%';
-        out += t;
+      default: out += '%'; out += t;
     }
   }
   return expand_home(out);

@@ -51,22 +51,25 @@ TEST(ConnectionRecord, MinimalSshTakesEveryDefault) {
 }
 
 TEST(ConnectionRecord, ProtocolDefaults) {
-  Connection telnet = read_one("id = 1\nname = \"n\"\nhost = \"h\"\nuser = \"\"\nprotocol = \"telnet\"\n");
+  Connection telnet =
+      read_one("id = 1\nname = \"n\"\nhost = \"h\"\nuser = \"\"\nprotocol = \"telnet\"\n");
   EXPECT_EQ(telnet.port, 22) << "the default port does not depend on the protocol";
   ASSERT_NE(telnet.telnet(), nullptr);
   EXPECT_EQ(*telnet.telnet(), TelnetOptions{});
   EXPECT_EQ(telnet.user, "");
 
   Connection serial = read_one(
-      "id = 1\nname = \"n\"\nhost = \"\"\nuser = \"\"\nprotocol = \"serial\"\ndevice = \"/dev/ttyS0\"\n");
+      "id = 1\nname = \"n\"\nhost = \"\"\nuser = \"\"\nprotocol = \"serial\"\ndevice = "
+      "\"/dev/ttyS0\"\n");
   ASSERT_NE(serial.serial(), nullptr);
   SerialOptions so;
   so.device = "/dev/ttyS0";
   EXPECT_EQ(*serial.serial(), so);
   EXPECT_EQ(so.baud, 9600u);
-  EXPECT_EQ(written(serial).substr(written(serial).find("protocol")),
-            "protocol = \"serial\"\ndevice = \"/dev/ttyS0\"\nbaud = 9600\ndata_bits = 8\n"
-            "parity = \"none\"\nstop_bits = 1\nflow = \"none\"\nenter = \"cr\"\ncolor = \"amber\"\n");
+  EXPECT_EQ(
+      written(serial).substr(written(serial).find("protocol")),
+      "protocol = \"serial\"\ndevice = \"/dev/ttyS0\"\nbaud = 9600\ndata_bits = 8\n"
+      "parity = \"none\"\nstop_bits = 1\nflow = \"none\"\nenter = \"cr\"\ncolor = \"amber\"\n");
 }
 
 TEST(ConnectionRecord, UnknownKeysAreDroppedAndDefaultsNotWritten) {
@@ -82,8 +85,9 @@ TEST(ConnectionRecord, UnknownKeysAreDroppedAndDefaultsNotWritten) {
 }
 
 TEST(ConnectionRecord, AlternativeEnumerationForms) {
-  Connection c = read_one(std::string(kMinimalSsh) +
-                          "auth = { key = {} }\ncolor = { pink = [] }\nremote_copy = { deny = {} }\n");
+  Connection c =
+      read_one(std::string(kMinimalSsh) +
+               "auth = { key = {} }\ncolor = { pink = [] }\nremote_copy = { deny = {} }\n");
   ASSERT_NE(c.ssh(), nullptr);
   EXPECT_EQ(c.ssh()->auth, AuthKind::Key);
   EXPECT_EQ(c.color, Color::Pink);
@@ -159,7 +163,8 @@ const std::string kSerial = kHead + "protocol = \"serial\"\ndevice = \"d\"\n";
 INSTANTIATE_TEST_SUITE_P(
     Catalogue, ConnectionRecordErrors,
     testing::Values(
-        BadCase{"no_user", "id = 1\nname = \"n\"\nhost = \"h\"\nprotocol = \"serial\"\ndevice = \"d\"\n",
+        BadCase{"no_user",
+                "id = 1\nname = \"n\"\nhost = \"h\"\nprotocol = \"serial\"\ndevice = \"d\"\n",
                 "missing field `user` for key `connection[0]`"},
         BadCase{"no_name_no_user", "id = 1\nhost = \"h\"\nprotocol = \"ssh\"\n",
                 "missing field `name` for key `connection[0]`"},
@@ -170,14 +175,17 @@ INSTANTIATE_TEST_SUITE_P(
                 "invalid value: integer `70000`, expected u16 for key `connection[0].port`"},
         BadCase{"port_text", kSsh + "port = \"22\"\n",
                 "invalid type: string \"…\", expected u16 for key `connection[0].port`"},
-        BadCase{"negative_id", "id = -1\nname = \"n\"\nhost = \"h\"\nuser = \"u\"\nprotocol = \"ssh\"\n",
+        BadCase{"negative_id",
+                "id = -1\nname = \"n\"\nhost = \"h\"\nuser = \"u\"\nprotocol = \"ssh\"\n",
                 "invalid value: integer `-1`, expected u64 for key `connection[0].id`"},
         BadCase{"negative_last", kSsh + "last_connected = -5\n",
                 "invalid value: integer `-5`, expected u64 for key `connection[0].last_connected`"},
-        BadCase{"jump_bool", kSsh + "jump = true\n",
-                "data did not match any variant of untagged enum Jump for key `connection[0].jump`"},
-        BadCase{"jump_negative", kSsh + "jump = -1\n",
-                "data did not match any variant of untagged enum Jump for key `connection[0].jump`"},
+        BadCase{
+            "jump_bool", kSsh + "jump = true\n",
+            "data did not match any variant of untagged enum Jump for key `connection[0].jump`"},
+        BadCase{
+            "jump_negative", kSsh + "jump = -1\n",
+            "data did not match any variant of untagged enum Jump for key `connection[0].jump`"},
         BadCase{"tag_case", kHead + "protocol = \"SSH\"\n",
                 "unknown variant `SSH`, expected one of `ssh`, `telnet`, `serial` for key "
                 "`connection[0].protocol`"},
@@ -221,9 +229,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "wanted exactly 1 element, more than 1 element for key `connection[0].color`"},
         BadCase{"forward_no_port", kSsh + "[[connection.forward]]\nid = 1\nkind = \"local\"\n",
                 "missing field `port` for key `connection[0].forward[0]`"},
-        BadCase{"forward_port_range", kSsh + "[[connection.forward]]\nid = 1\nkind = \"local\"\nport = 70000\n",
-                "invalid value: integer `70000`, expected u16 for key `connection[0].forward[0].port`"},
-        BadCase{"forward_kind_case", kSsh + "[[connection.forward]]\nid = 1\nkind = \"Local\"\nport = 1\n",
+        BadCase{
+            "forward_port_range",
+            kSsh + "[[connection.forward]]\nid = 1\nkind = \"local\"\nport = 70000\n",
+            "invalid value: integer `70000`, expected u16 for key `connection[0].forward[0].port`"},
+        BadCase{"forward_kind_case",
+                kSsh + "[[connection.forward]]\nid = 1\nkind = \"Local\"\nport = 1\n",
                 "unknown variant `Local`, expected one of `local`, `dynamic`, `remote` for key "
                 "`connection[0].forward[0].kind`"},
         BadCase{"forward_not_array", kSsh + "forward = 1\n",
@@ -236,7 +247,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ConnectionRecord, ArrayShapeErrors) {
   auto text = Connections::parse("version = 2\nconnection = \"x\"\n");
   ASSERT_FALSE(text.ok());
-  EXPECT_EQ(text.error().text(), "invalid type: string \"…\", expected a sequence for key `connection`");
+  EXPECT_EQ(text.error().text(),
+            "invalid type: string \"…\", expected a sequence for key `connection`");
   auto number = Connections::parse("version = 2\nconnection = [1]\n");
   ASSERT_FALSE(number.ok());
   EXPECT_EQ(number.error().text(),
@@ -254,6 +266,22 @@ TEST(ConnectionRecord, PathsThatAreNotUtf8FailTheSave) {
   c.ssh()->key_path.reset();
   c.ssh()->identity_files = {std::filesystem::path(std::string("\xc3("))};
   cat.connections = {c};
+  EXPECT_FALSE(cat.render().ok());
+}
+
+TEST(ConnectionRecord, TextsThatAreNotUtf8FailTheSave) {
+  Connections cat;
+  Connection c = read_one(kMinimalSsh);
+  c.name = "bad\xff";
+  cat.connections.push_back(c);
+  auto r = cat.render();
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error().text(), "text for key `name` is not valid UTF-8");
+  cat.connections[0].name = "ok";
+  cat.connections[0].no_scripts = {"a", "\xc3("};
+  EXPECT_FALSE(cat.render().ok());
+  cat.connections[0].no_scripts.clear();
+  cat.groups = {"\xff"};
   EXPECT_FALSE(cat.render().ok());
 }
 

@@ -105,10 +105,12 @@ Connections credential_catalogue(CredentialKind kind) {
   b.telnet()->credential = 4;
   c.ssh()->credential = 4;
   cat.connections = {a, b, c};
-  cat.credentials = {Credential{.id = 4, .name = "d", .user = "deploy", .kind = kind,
-                                .key_id = kind == CredentialKind::Key
-                                              ? std::optional<std::string>("k1")
-                                              : std::nullopt}};
+  cat.credentials = {Credential{
+      .id = 4,
+      .name = "d",
+      .user = "deploy",
+      .kind = kind,
+      .key_id = kind == CredentialKind::Key ? std::optional<std::string>("k1") : std::nullopt}};
   return cat;
 }
 

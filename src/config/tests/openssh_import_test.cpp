@@ -17,8 +17,10 @@ struct ImportTest : testing::Test {
     setenv("USER", "me", 1);
   }
   void TearDown() override {
-    if (old_user) setenv("USER", old_user->c_str(), 1);
-    else unsetenv("USER");
+    if (old_user)
+      setenv("USER", old_user->c_str(), 1);
+    else
+      unsetenv("USER");
   }
   static SshConfig config(std::string_view text) { return SshConfig::parse(text, "/nowhere"); }
   std::optional<std::string> old_user;
@@ -38,8 +40,10 @@ TEST_F(ImportTest, Candidates) {
   SshConfig c = config(kChain);
   auto list = import::candidates(c, Connections{});
   ASSERT_EQ(list.size(), 8u);
-  EXPECT_EQ(list[0], (Candidate{std::nullopt, JumpPlan{JumpPlan::Alias{"bastion"}}, "db",
-                                "db.internal", "me", 22, {}}));
+  EXPECT_EQ(
+      list[0],
+      (Candidate{
+          std::nullopt, JumpPlan{JumpPlan::Alias{"bastion"}}, "db", "db.internal", "me", 22, {}}));
   EXPECT_EQ(list[1].user, "ops");
   EXPECT_EQ(list[2].port, 2222);
   EXPECT_EQ(list[3].jump, (JumpPlan{JumpPlan::Hops{"ops@gw1:22, me@gw2:2222"}}));
@@ -140,7 +144,8 @@ TEST_F(ImportTest, EmptyCatalogueCountsFromOne) {
 }
 
 TEST_F(ImportTest, HopAddress) {
-  SshConfig c = config("Host gw\n  HostName gw1\n  User ops\nHost v6\n  HostName ::1\n  Port 2200\n");
+  SshConfig c =
+      config("Host gw\n  HostName gw1\n  User ops\nHost v6\n  HostName ::1\n  Port 2200\n");
   EXPECT_EQ(import::hop_address(c, "gw"), "ops@gw1:22");
   EXPECT_EQ(import::hop_address(c, "root@gw:23"), "root@gw1:23");
   EXPECT_EQ(import::hop_address(c, "v6"), "me@[::1]:2200");

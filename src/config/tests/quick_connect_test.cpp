@@ -91,9 +91,10 @@ TEST(JumpHops, Parse) {
   EXPECT_EQ(*two, (std::vector<Hop>{{"ops", "bastion", 2222}, {std::nullopt, "gw", 22}}));
   auto v6 = network::parse_hops("[fe80::1]:2200,fe80::1 ,, ");
   ASSERT_TRUE(v6.ok());
-  EXPECT_EQ(*v6, (std::vector<Hop>{{std::nullopt, "fe80::1", 2200}, {std::nullopt, "fe80::1", 22}}));
+  EXPECT_EQ(*v6,
+            (std::vector<Hop>{{std::nullopt, "fe80::1", 2200}, {std::nullopt, "fe80::1", 22}}));
   const std::pair<const char*, const char*> bad[] = {
-      {"", ""}, {"   ", ""}, {" , ,\t,", ""}, {"gw, @bastion", "@bastion"},
+      {"", ""},         {"   ", ""},      {" , ,\t,", ""},   {"gw, @bastion", "@bastion"},
       {"gw:0", "gw:0"}, {" gw: ", "gw:"}, {"a b, @c", "a b"}};
   for (const auto& [text, hop] : bad) {
     auto r = network::parse_hops(text);
@@ -162,21 +163,27 @@ TEST(QuickConnectRank, ExactAddressMatches) {
 }
 
 TEST(QuickConnectRank, DirectRows) {
-  const std::vector<std::string> aliases = {"web", "web1", "web2", "Web3", "web4",
+  const std::vector<std::string> aliases = {"web",  "web1", "web2", "Web3", "web4",
                                             "web5", "web6", "web7", "db"};
   auto direct = [&](const char* text, const Recent& r) {
     return quick_connect::rank(text, {}, r, aliases).direct;
   };
   using quick_connect::Direct;
-  EXPECT_EQ(direct("web", Recent{}),
-            (std::vector<Direct>{{"web", true}, {"web1", true}, {"web2", true}, {"web4", true},
-                                 {"web5", true}, {"web6", true}}));
+  EXPECT_EQ(direct("web", Recent{}), (std::vector<Direct>{{"web", true},
+                                                          {"web1", true},
+                                                          {"web2", true},
+                                                          {"web4", true},
+                                                          {"web5", true},
+                                                          {"web6", true}}));
   EXPECT_EQ(direct("root@DB", Recent{}), (std::vector<Direct>{{"root@DB", true}}));
   EXPECT_EQ(direct("telnet://db", Recent{}), (std::vector<Direct>{{"telnet://db", false}}));
   EXPECT_EQ(direct("web1:", Recent{}), (std::vector<Direct>{}));
-  EXPECT_EQ(direct("we", recent_of({"WEB1", "web"})),
-            (std::vector<Direct>{{"we", false}, {"web2", true}, {"web4", true}, {"web5", true},
-                                 {"web6", true}, {"web7", true}}));
+  EXPECT_EQ(direct("we", recent_of({"WEB1", "web"})), (std::vector<Direct>{{"we", false},
+                                                                           {"web2", true},
+                                                                           {"web4", true},
+                                                                           {"web5", true},
+                                                                           {"web6", true},
+                                                                           {"web7", true}}));
   Recent typed = recent_of({"Root@Host"});
   auto out = quick_connect::rank("root@host", {}, typed, aliases);
   EXPECT_EQ(out.recent, (std::vector<std::string>{"Root@Host"}));
@@ -267,9 +274,9 @@ TEST_F(RecentDir, MissingFileIsEmptyAndMayBeWritten) {
 // A file that exists but cannot be read loads as empty and is then left alone for the run, so
 // the user can still repair it.
 TEST_F(RecentDir, UnreadableFileIsNeverOverwritten) {
-  const char* bad[] = {"[[recent]\n", "[[recent]]\ntext = \"a\"\n",
-                       "[[recent]]\ntext = \"a\"\nat = -1\n", "recent = 3\n",
-                       "[[recent]]\ntext = 1\nat = 1\n", "[[recent]]\ntext = \"\xff\"\nat = 1\n"};
+  const char* bad[] = {
+      "[[recent]\n",  "[[recent]]\ntext = \"a\"\n",     "[[recent]]\ntext = \"a\"\nat = -1\n",
+      "recent = 3\n", "[[recent]]\ntext = 1\nat = 1\n", "[[recent]]\ntext = \"\xff\"\nat = 1\n"};
   for (const char* text : bad) {
     write(text);
     Recent r = Recent::load(dir);

@@ -25,12 +25,16 @@ class Env {
  public:
   Env(const char* name, std::optional<std::string> value) : name_(name) {
     if (const char* old = getenv(name)) old_ = old;
-    if (value) setenv(name, value->c_str(), 1);
-    else unsetenv(name);
+    if (value)
+      setenv(name, value->c_str(), 1);
+    else
+      unsetenv(name);
   }
   ~Env() {
-    if (old_) setenv(name_, old_->c_str(), 1);
-    else unsetenv(name_);
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
   }
 
  private:
@@ -97,7 +101,8 @@ SshG ssh_g(const fs::path& file, const std::string& host) {
   close(out[1]);
   std::string text;
   char buf[4096];
-  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
+  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;)
+    text.append(buf, static_cast<size_t>(n));
   close(out[0]);
   SshG r;
   waitpid(pid, &r.status, 0);
@@ -160,7 +165,10 @@ TEST_P(SshConfigOracle, AgreesWithOpenSsh) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SshConfigOracle,
     testing::Values(
-        OracleCase{"alias", "Host web\n  HostName 10.0.0.5\n  User ann\n  Port 2222\n", {}, {"web", "other"}},
+        OracleCase{"alias",
+                   "Host web\n  HostName 10.0.0.5\n  User ann\n  Port 2222\n",
+                   {},
+                   {"web", "other"}},
         OracleCase{"top_lines_win", "User root\nHost a\n  User bob\n", {}, {"a"}},
         OracleCase{"negation", "Host * !bastion\n  User ops\n", {}, {"web", "bastion"}},
         OracleCase{"only_negation", "Host !bastion\n  User ops\n", {}, {"web", "bastion"}},
@@ -169,17 +177,25 @@ INSTANTIATE_TEST_SUITE_P(
         OracleCase{"star_in_middle", "Host a*c\n  Port 2201\n", {}, {"abxc", "abxcd", "ac"}},
         OracleCase{"first_port_wins", "Host a\n  Port 2201\nHost *\n  Port 2300\n", {}, {"a", "b"}},
         OracleCase{"plus_port", "Host a\n  Port +2202\n", {}, {"a"}},
-        OracleCase{"jump_none_hides_later", "Host web\n  ProxyJump none\nHost *\n  ProxyJump gw\n",
-                   {}, {"web", "db"}},
-        OracleCase{"command_first", "Host web\n  ProxyCommand nc %h %p\n  ProxyJump gw\n", {}, {"web"}},
-        OracleCase{"jump_first", "Host web\n  ProxyJump ops@gw:2222,gw2\nHost *\n  ProxyCommand nc\n",
-                   {}, {"web", "db"}},
+        OracleCase{"jump_none_hides_later",
+                   "Host web\n  ProxyJump none\nHost *\n  ProxyJump gw\n",
+                   {},
+                   {"web", "db"}},
+        OracleCase{
+            "command_first", "Host web\n  ProxyCommand nc %h %p\n  ProxyJump gw\n", {}, {"web"}},
+        OracleCase{"jump_first",
+                   "Host web\n  ProxyJump ops@gw:2222,gw2\nHost *\n  ProxyCommand nc\n",
+                   {},
+                   {"web", "db"}},
         OracleCase{"equals_forms", "Host a\nPort=2201\nUser = z\nHostName  =h1\n", {}, {"a"}},
         OracleCase{"keyword_case", "HOST a\n  HOSTNAME h2\n  user U\n", {}, {"a"}},
-        OracleCase{"crlf_and_comments", "# top\r\nHost a\r\n  # inside\r\n  User x#y\r\n", {}, {"a"}},
-        OracleCase{"identity_files",
-                   "Host a\n  IdentityFile /k/one\n  IdentityFile none\nHost *\n  IdentityFile /k/two\n",
-                   {}, {"a"}},
+        OracleCase{
+            "crlf_and_comments", "# top\r\nHost a\r\n  # inside\r\n  User x#y\r\n", {}, {"a"}},
+        OracleCase{
+            "identity_files",
+            "Host a\n  IdentityFile /k/one\n  IdentityFile none\nHost *\n  IdentityFile /k/two\n",
+            {},
+            {"a"}},
         OracleCase{"include_glob",
                    "Include @DIR@/conf.d/*\nHost *\n  Port 2600\n",
                    {{".ssh/conf.d/b", "Host web\n  User bee\n  Port 2401\n"},
@@ -188,12 +204,17 @@ INSTANTIATE_TEST_SUITE_P(
                    {"web", "db"}},
         OracleCase{"include_in_host",
                    "Host web\n  Include @DIR@/inc\n  Port 2300\nHost *\n  User later\n",
-                   {{".ssh/inc", "User bob\n"}}, {"web", "db"}},
+                   {{".ssh/inc", "User bob\n"}},
+                   {"web", "db"}},
         OracleCase{"include_missing", "Include @DIR@/nope\nHost a\n  User x\n", {}, {"a"}},
-        OracleCase{"include_two_words", "Include @DIR@/one @DIR@/two\n",
-                   {{".ssh/one", "Host a\n  User first\n"}, {".ssh/two", "Host a\n  User second\n  Port 2500\n"}},
+        OracleCase{"include_two_words",
+                   "Include @DIR@/one @DIR@/two\n",
+                   {{".ssh/one", "Host a\n  User first\n"},
+                    {".ssh/two", "Host a\n  User second\n  Port 2500\n"}},
                    {"a"}},
-        OracleCase{"include_tilde", "Include ~/.ssh/extra\n", {{".ssh/extra", "Host a\n  Port 2700\n"}},
+        OracleCase{"include_tilde",
+                   "Include ~/.ssh/extra\n",
+                   {{".ssh/extra", "Host a\n  Port 2700\n"}},
                    {"a"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -237,34 +258,79 @@ TEST_P(SshConfigDifferences, DepartsFromOpenSshAsIntended) {
 INSTANTIATE_TEST_SUITE_P(
     Table, SshConfigDifferences,
     testing::Values(
-        Difference{"match_blocks", "Match criteria are not evaluated; such blocks never apply",
-                   "Match host web\n  User bob\n", "web", {}, "user", "", "bob"},
-        Difference{"quoting", "values other than Host and Include words are kept raw, quotes included",
-                   "Host a\n  IdentityFile \"/k/with space\"\n", "a", {}, "identityfile",
-                   "\"/k/with space\"", "/k/with space"},
-        Difference{"trailing_comment", "a number sign inside a line is part of the value",
-                   "Host a\n  User x #y\n", "a", {}, "user", "x #y", "x"},
-        Difference{"bad_port", "a Port that is not a number is skipped instead of failing the file",
-                   "Host a\n  Port abc\nHost *\n  Port 2200\n", "a", {}, "port", "2200", "refused"},
-        Difference{"port_zero", "0 reads as a port; OpenSSH rejects it",
-                   "Host a\n  Port 0\n", "a", {}, "port", "0", "refused"},
-        Difference{"pattern_case", "Host patterns are lower-cased, so capitals in them still match",
-                   "Host Web\n  User ops\n", "web", {}, "user", "ops", "@LOCAL@"},
-        Difference{"host_token_case", "%h and the default host name keep the caller's letters",
-                   "Host *\n  HostName %h.example.net\n", "DB1", {}, "hostname", "DB1.example.net",
+        Difference{"match_blocks",
+                   "Match criteria are not evaluated; such blocks never apply",
+                   "Match host web\n  User bob\n",
+                   "web",
+                   {},
+                   "user",
+                   "",
+                   "bob"},
+        Difference{"quoting",
+                   "values other than Host and Include words are kept raw, quotes included",
+                   "Host a\n  IdentityFile \"/k/with space\"\n",
+                   "a",
+                   {},
+                   "identityfile",
+                   "\"/k/with space\"",
+                   "/k/with space"},
+        Difference{"trailing_comment",
+                   "a number sign inside a line is part of the value",
+                   "Host a\n  User x #y\n",
+                   "a",
+                   {},
+                   "user",
+                   "x #y",
+                   "x"},
+        Difference{"bad_port",
+                   "a Port that is not a number is skipped instead of failing the file",
+                   "Host a\n  Port abc\nHost *\n  Port 2200\n",
+                   "a",
+                   {},
+                   "port",
+                   "2200",
+                   "refused"},
+        Difference{"port_zero",
+                   "0 reads as a port; OpenSSH rejects it",
+                   "Host a\n  Port 0\n",
+                   "a",
+                   {},
+                   "port",
+                   "0",
+                   "refused"},
+        Difference{"pattern_case",
+                   "Host patterns are lower-cased, so capitals in them still match",
+                   "Host Web\n  User ops\n",
+                   "web",
+                   {},
+                   "user",
+                   "ops",
+                   "@LOCAL@"},
+        Difference{"host_token_case",
+                   "%h and the default host name keep the caller's letters",
+                   "Host *\n  HostName %h.example.net\n",
+                   "DB1",
+                   {},
+                   "hostname",
+                   "DB1.example.net",
                    "db1.example.net"},
         Difference{"include_scope",
                    "Host lines of an included file start blocks of their own, whatever block "
                    "held the Include line",
-                   "Host web\n  Include @DIR@/inc\n", "other", {{".ssh/inc", "Host other\n  User zed\n"}},
-                   "user", "zed", "@LOCAL@"}),
+                   "Host web\n  Include @DIR@/inc\n",
+                   "other",
+                   {{".ssh/inc", "Host other\n  User zed\n"}},
+                   "user",
+                   "zed",
+                   "@LOCAL@"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SshHome, NoFileMeansDefaults) {
   SshConfig c = SshConfig::load_default();
   EXPECT_TRUE(c.blocks.empty());
   EXPECT_TRUE(c.aliases().empty());
-  EXPECT_EQ(c.resolve("Web"), (Resolved{"Web", {}, std::nullopt, std::nullopt, std::nullopt, false}));
+  EXPECT_EQ(c.resolve("Web"),
+            (Resolved{"Web", {}, std::nullopt, std::nullopt, std::nullopt, false}));
   put(".ssh/config", "Host a\n  User \xff\n");
   EXPECT_TRUE(SshConfig::load_default().blocks.empty()) << "one bad byte loses the whole file";
   Env no_home("HOME", std::nullopt);
@@ -316,7 +382,8 @@ TEST_F(SshHome, IncludeRules) {
   fs::create_directories(home / ".ssh/conf.d/zdir");
   put("elsewhere/inc", "Include conf.d/a\n");  // relative to ~/.ssh even from elsewhere
   SshConfig c = config_from(
-      "Host web\n  Include conf.d/[ab] conf.d/? ~/elsewhere/inc\n  User web-user\nHost *\n  User x\n");
+      "Host web\n  Include conf.d/[ab] conf.d/? ~/elsewhere/inc\n  User web-user\nHost *\n  User "
+      "x\n");
   EXPECT_EQ(c.aliases(), (std::vector<std::string>{"web", "a", "b"}));
   EXPECT_EQ(c.resolve("web").user, "web-user");
   EXPECT_EQ(c.resolve("a").port, 2001);
@@ -367,9 +434,17 @@ TEST(SshConfigGlob, Matching) {
     bool match;
   };
   const Case cases[] = {
-      {"*", "", true},   {"", "", true},        {"?", "", false},     {"a*c", "abxc", true},
-      {"a*c", "abxcd", false}, {"a*", "a*b", false}, {"*.lan", "x.y.lan", true},
-      {"?b", "äb", true}, {"A", "a", false},     {"*a*b", "xxaxxb", true}, {"a**", "a", true},
+      {"*", "", true},
+      {"", "", true},
+      {"?", "", false},
+      {"a*c", "abxc", true},
+      {"a*c", "abxcd", false},
+      {"a*", "a*b", false},
+      {"*.lan", "x.y.lan", true},
+      {"?b", "äb", true},
+      {"A", "a", false},
+      {"*a*b", "xxaxxb", true},
+      {"a**", "a", true},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ssh_config::glob(c.pattern, c.text), c.match) << c.pattern << " ~ " << c.text;
