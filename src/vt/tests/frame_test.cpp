@@ -133,6 +133,28 @@ TEST(Frame, WideAndLongGraphemes) {
   EXPECT_EQ(fr.rows[2][0].text, "e\xCC\x81");
 }
 
+TEST(Frame, RedrawsReplaceTextsOfEveryLength) {
+  Fixture f(10, 2);
+  const char* screens[] = {
+      "\xE4\xB8\xAD\xC3\xA9\xF0\x9F\x98\x80z",  // wide 3 bytes, 2 bytes, wide 4 bytes, 1 byte
+      "ab\xC3\xA9"
+      "cdef",  // every cell replaced by another length
+      "\xF0\x9F\x98\x80"
+      "12\xE4\xB8\xAD",
+  };
+  const std::vector<std::vector<std::string>> expected = {
+      {"\xE4\xB8\xAD", "", "\xC3\xA9", "\xF0\x9F\x98\x80", "", "z", "", ""},
+      {"a", "b", "\xC3\xA9", "c", "d", "e", "f", ""},
+      {"\xF0\x9F\x98\x80", "", "1", "2", "\xE4\xB8\xAD", "", "f", ""},
+  };
+  for (size_t i = 0; i < std::size(screens); ++i) {
+    f.term.write(std::string("\x1b[H") + screens[i]);
+    const Frame& fr = f.term.frame();
+    for (size_t x = 0; x < expected[i].size(); ++x)
+      EXPECT_EQ(fr.rows[0][x].text, expected[i][x]) << "screen " << i << " cell " << x;
+  }
+}
+
 TEST(Frame, ColoursAndCursorColour) {
   Fixture f(10, 2);
   Colors c = colors_for(theme::TARNWICK_DARK);

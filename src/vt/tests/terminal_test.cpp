@@ -82,6 +82,15 @@ TEST(TerminalReplies, GoToTheReplyCallableAndSurviveAMove) {
   moved.effects().reply = nullptr;
   moved.write("\x1b[5n");  // dropped, not crashed
   EXPECT_EQ(f.take_replies(), "");
+
+  // Assigning over a live terminal releases the old one and keeps the new one working.
+  std::string got;
+  Terminal other = Fixture::make(10, 3, 10);
+  other.effects().reply = [&got](std::string_view b) { got.append(b); };
+  moved = std::move(other);
+  moved.write("\x1b[2;2H\x1b[6n");
+  EXPECT_EQ(got, "\x1b[2;2R");
+  EXPECT_EQ(moved.frame().cols, 10);
 }
 
 TEST(TerminalReplies, SizeQueriesWaitForTheFirstResize) {
