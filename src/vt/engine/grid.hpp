@@ -4,6 +4,7 @@
 // (rows x cols) and inline styles make printing a plain store. The scrollback stores rows in a
 // compact form instead (scrollback.hpp).
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -77,7 +78,14 @@ struct Row {
   std::vector<Cell> cells;
   std::vector<Extra> extras;
   bool wrapped = false;  // the line continues on the next row (soft wrap)
+  // Cells from here on are all Cell{} (never written); lets clearing and trimming skip them.
+  // Writers raise it; 0xFFFF means "unknown".
+  uint16_t extent = 0xFFFF;
   uint64_t gen = 0;      // changes whenever the row changes; render snapshots compare it
+
+  void grow(size_t end) {
+    if (extent != 0xFFFF && end > extent) extent = static_cast<uint16_t>(end);
+  }
 
   const Extra* extra_at(uint16_t col) const {
     for (const Extra& e : extras)
@@ -104,7 +112,7 @@ struct Row {
   }
   // Length without trailing plain blanks.
   uint16_t used_len() const {
-    size_t n = cells.size();
+    size_t n = std::min<size_t>(cells.size(), extent);
     while (n > 0 && cells[n - 1].is_plain_blank()) --n;
     return static_cast<uint16_t>(n);
   }

@@ -332,6 +332,53 @@ void Parser::feed_byte(uint8_t b) {
   }
 }
 
+// A complete "ESC [ params final" inside the buffer, without intermediates or controls, is by far
+// the most common sequence; it is parsed here in one go. Anything unusual returns 0 and goes
+// through the state machine instead, which gives the same result.
+size_t Parser::fast_csi(const uint8_t* p, const uint8_t* end) {
+  const uint8_t* q = p + 2;
+  Params& prm = seq_.params;
+  prm.count = 0;
+  prm.sub_mask = 0;
+  prm.present_mask = 0;
+  seq_.prefix = 0;
+  seq_.inter_count = 0;
+  if (q < end && *q >= 0x3C && *q <= 0x3F) seq_.prefix = static_cast<char>(*q++);
+  bool started = false;
+  while (q < end) {
+    uint8_t b = *q;
+    if (b >= '0' && b <= '9') {
+      if (!started) {
+        started = true;
+        prm.count = 1;
+        prm.value[0] = 0;
+      }
+      size_t i = prm.count - 1u;
+      uint32_t v = prm.value[i] * 10 + (b - '0');
+      prm.value[i] = v > kMaxParamValue ? kMaxParamValue : v;
+      prm.present_mask |= 1u << i;
+    } else if (b == ';' || b == ':') {
+      if (!started) {
+        started = true;
+        prm.count = 1;
+        prm.value[0] = 0;
+      }
+      if (prm.count >= kMaxParams) return 0;
+      prm.value[prm.count] = 0;
+      if (b == ':') prm.sub_mask |= 1u << prm.count;
+      ++prm.count;
+    } else if (b >= 0x40 && b <= 0x7E) {
+      seq_.final_byte = static_cast<char>(b);
+      sink_.csi_dispatch(seq_);
+      return static_cast<size_t>(q + 1 - p);
+    } else {
+      return 0;
+    }
+    ++q;
+  }
+  return 0;
+}
+
 void Parser::feed(const char* bytes, size_t len) {
   const auto* p = reinterpret_cast<const uint8_t*>(bytes);
   const auto* end = p + len;
@@ -342,6 +389,32 @@ void Parser::feed(const char* bytes, size_t len) {
       while (p < end && *p >= 0x20 && *p < 0x7F) ++p;
       if (p != run) sink_.print_ascii(reinterpret_cast<const char*>(run), static_cast<size_t>(p - run));
       if (p == end) break;
+      if (*p == 0x1B && p + 1 < end && p[1] == '[') {
+        if (size_t n = fast_csi(p, end)) {
+          p += n;
+          continue;
+        }
+      } else if (*p >= 0xC2 && *p <= 0xEF && p + 2 < end) {
+        // Whole two- and three-byte sequences decode here; the rest goes byte by byte.
+        uint8_t b0 = *p;
+        if (b0 < 0xE0) {
+          if ((p[1] & 0xC0) == 0x80) {
+            sink_.print(uint32_t(b0 & 0x1F) << 6 | (p[1] & 0x3F));
+            p += 2;
+            continue;
+          }
+        } else if ((p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
+          uint32_t cp = uint32_t(b0 & 0x0F) << 12 | uint32_t(p[1] & 0x3F) << 6 | (p[2] & 0x3F);
+          if (cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF)) {
+            sink_.print(cp);
+            p += 3;
+            continue;
+          }
+        }
+      } else if (*p < 0x20 && *p != 0x1B && *p != 0x18 && *p != 0x1A) {
+        sink_.execute(*p++);
+        continue;
+      }
     }
     feed_byte(*p++);
   }

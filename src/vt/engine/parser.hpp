@@ -101,6 +101,7 @@ class Parser {
 
  private:
   void feed_byte(uint8_t b);
+  size_t fast_csi(const uint8_t* p, const uint8_t* end);
   void ground_utf8(uint8_t b);
   void transition(State next);
   void param_byte(uint8_t b);

@@ -33,6 +33,9 @@ uint32_t dec_graphics(uint32_t c) {
 void TerminalCore::fix_wide_edges(Row& r, uint16_t from, uint16_t to) {
   if (from >= to) return;
   auto& c = r.cells;
+  // Nothing wide at either edge and no extras: the usual case.
+  if (c[from].wide == 0 && c[to - 1].wide == 0 && (to >= c.size() || c[to].wide == 0) && r.extras.empty())
+    return;
   if (from > 0 && c[from].wide == uint8_t(CellWide::spacer_tail)) {
     Cell& head = c[from - 1];
     head.cp = 0;
@@ -58,6 +61,7 @@ void TerminalCore::clear_cells(uint16_t y, uint16_t from, uint16_t to) {
   Row& r = row(y);
   fix_wide_edges(r, from, to);
   std::fill(r.cells.begin() + from, r.cells.begin() + to, erase_cell());
+  if (pen.bg != color::kDefault) r.grow(to);
   if (to == cols) r.wrapped = false;
   touch(r);
   if (!tracked.empty()) refs_erased(y, from, to);
@@ -65,7 +69,15 @@ void TerminalCore::clear_cells(uint16_t y, uint16_t from, uint16_t to) {
 }
 
 void TerminalCore::clear_row(Row& r) {
-  r.cells.assign(cols, erase_cell());
+  if (r.cells.size() == cols && pen.bg == color::kDefault) {
+    // Only the written part needs clearing.
+    size_t n = std::min<size_t>(r.extent, cols);
+    std::fill(r.cells.begin(), r.cells.begin() + n, Cell{});
+    r.extent = 0;
+  } else {
+    r.cells.assign(cols, erase_cell());
+    r.extent = pen.bg == color::kDefault ? 0 : 0xFFFF;
+  }
   r.extras.clear();
   r.wrapped = false;
   touch(r);
@@ -96,14 +108,15 @@ void TerminalCore::print_ascii(const char* bytes, size_t len) {
     size_t k = std::min<size_t>(len, size_t(limit - x) + 1);
     fix_wide_edges(r, x, static_cast<uint16_t>(x + k));
     Cell* c = r.cells.data() + x;
+    Cell proto;
+    proto.fg = pen.fg;
+    proto.bg = pen.bg;
+    proto.attrs = pen.attrs;
     for (size_t i = 0; i < k; ++i) {
+      c[i] = proto;
       c[i].cp = static_cast<uint8_t>(bytes[i]);
-      c[i].fg = pen.fg;
-      c[i].bg = pen.bg;
-      c[i].attrs = pen.attrs;
-      c[i].wide = 0;
-      c[i].flags = 0;
     }
+    r.grow(x + k);
     touch(r);
     if (selection) selection_touched(scr->y);
     last_cell_valid = true;
@@ -130,13 +143,14 @@ void TerminalCore::print(uint32_t cp) {
   } else {
     single_shift = -1;
   }
+  int w = char_width(cp);
   if (last_cell_valid && cp >= 0x80) {
     bool joins;
     if (modes.grapheme_cluster) {
       joins = !utf8proc_grapheme_break_stateful(static_cast<utf8proc_int32_t>(last_cp),
                                                 static_cast<utf8proc_int32_t>(cp), &grapheme_state);
     } else {
-      joins = char_width(cp) == 0;
+      joins = w == 0;
     }
     if (joins) {
       join_grapheme(cp);
@@ -144,12 +158,7 @@ void TerminalCore::print(uint32_t cp) {
     }
   } else {
     grapheme_state = 0;
-    if (last_cell_valid && cp < 0x80) {
-      utf8proc_grapheme_break_stateful(static_cast<utf8proc_int32_t>(last_cp),
-                                       static_cast<utf8proc_int32_t>(cp), &grapheme_state);
-    }
   }
-  int w = char_width(cp);
   if (w == 0) {
     // A mark with nothing to attach to is dropped, as a lone combining mark has no cell.
     return;
@@ -172,6 +181,7 @@ void TerminalCore::put_cell(uint32_t cp, int width) {
     fix_wide_edges(r, scr->x, scr->x + 1);
     r.cells[scr->x] = blank_cell(pen.bg);
     r.cells[scr->x].wide = uint8_t(CellWide::spacer_head);
+    r.grow(scr->x + 1u);
     touch(r);
     wrap_now();
     limit = scr->x <= right ? right : cols - 1;
@@ -194,6 +204,7 @@ void TerminalCore::put_cell(uint32_t cp, int width) {
     t.cp = 0;
     t.wide = uint8_t(CellWide::spacer_tail);
   }
+  r.grow(size_t(x) + size_t(width));
   touch(r);
   if (selection) selection_touched(scr->y);
   last_cell_valid = true;
@@ -236,6 +247,7 @@ void TerminalCore::join_grapheme(uint32_t cp) {
       t.cp = 0;
       t.flags = 0;
       t.wide = uint8_t(CellWide::spacer_tail);
+      r.grow(last_cell_x + 2u);
       if (!scr->pending_wrap) {
         if (last_cell_x + 2 > limit) {
           scr->x = limit;
@@ -385,6 +397,7 @@ static void shift_block(TerminalCore& t, uint16_t from, uint16_t to, uint16_t n,
     if (d.cells[r].wide == uint8_t(CellWide::wide)) d.cells[r] = t.erase_cell();
     for (const Extra& e : s.extras)
       if (e.col >= l && e.col <= r) d.extras.push_back(e);
+    d.grow(r + 1u);
     t.touch(d);
   };
   if (up) {
@@ -432,6 +445,7 @@ void TerminalCore::insert_chars(uint32_t n) {
   r.drop_extras_in(end, 0xFFFF);
   std::fill(r.cells.begin() + x, r.cells.begin() + x + n, erase_cell());
   if (r.cells[end - 1].wide == uint8_t(CellWide::wide)) r.cells[end - 1] = erase_cell();
+  r.grow(end);
   touch(r);
   if (selection) selection_touched(scr->y);
 }
@@ -455,6 +469,7 @@ void TerminalCore::delete_chars(uint32_t n) {
     if (e.col >= x + n && e.col < end) e.col = static_cast<uint16_t>(e.col - n);
   std::fill(r.cells.begin() + (end - n), r.cells.begin() + end, erase_cell());
   if (r.cells[x].wide == uint8_t(CellWide::spacer_tail)) r.cells[x] = erase_cell();
+  r.grow(end);
   touch(r);
   if (selection) selection_touched(scr->y);
 }
@@ -558,6 +573,7 @@ void TerminalCore::decaln() {
     r.cells.assign(cols, e);
     r.extras.clear();
     r.wrapped = false;
+    r.extent = 0xFFFF;
     touch(r);
   }
   move_to(0, 0);

@@ -47,13 +47,18 @@ void Scrollback::push(const Row& row) {
   char* p = start + 4;
   // Runs of equal styles; none at all when every cell has the default style.
   uint16_t runs = 0;
-  bool any_style = false;
-  bool ascii = true;
+  // One pass copies the text as bytes, assuming the common case (plain ASCII, default style);
+  // when that turns out wrong the cells are encoded again below.
+  uint32_t style = 0, wide_or_flags = 0, high = 0;
   for (uint16_t i = 0; i < n; ++i) {
     const Cell& c = cells[i];
-    any_style |= (c.fg | c.bg | c.attrs) != 0;
-    ascii &= c.cp < 0x80 && c.wide == 0 && c.flags == 0;
+    style |= c.fg | c.bg | c.attrs;
+    wide_or_flags |= c.wide | c.flags;
+    high |= c.cp;
+    p[i] = static_cast<char>(c.cp);
   }
+  const bool any_style = style != 0;
+  const bool ascii = wide_or_flags == 0 && high < 0x80;
   if (any_style) {
     uint16_t i = 0;
     while (i < n) {
@@ -66,8 +71,9 @@ void Scrollback::push(const Row& row) {
       i = j;
     }
   }
-  if (ascii) {
-    // The common case: one byte per cell.
+  if (ascii && !any_style) {
+    p += n;  // already copied
+  } else if (ascii) {
     for (uint16_t i = 0; i < n; ++i) p[i] = static_cast<char>(cells[i].cp);
     p += n;
   } else {
@@ -124,7 +130,8 @@ void Scrollback::get(size_t i, Row& out, uint16_t cols) const {
   const char* end = p + l.len;
   uint16_t n = get_u16(p);
   uint16_t runs = get_u16(p);
-  out.cells.assign(std::max<size_t>(cols, 0), Cell{});
+  out.cells.assign(cols, Cell{});
+  out.extent = 0xFFFF;
   out.extras.clear();
   out.wrapped = l.wrapped;
   const char* run_p = p;

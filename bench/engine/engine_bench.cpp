@@ -1,0 +1,187 @@
+// Throughput of the engine against libvterm on the same bytes, side by side, on a 160x50
+// screen; scrollback memory; allocations when reading an unchanged screen.
+//
+//   tarnwick_engine_bench --benchmark_counters_tabular=true
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <random>
+#include <string>
+
+#include <benchmark/benchmark.h>
+#include <vterm.h>
+
+#include "vt/engine/engine.hpp"
+
+using namespace tarnwick::vt::engine;
+
+namespace {
+
+std::atomic<uint64_t> g_allocations{0};
+
+constexpr int kCols = 160, kRows = 50;
+constexpr size_t kStreamBytes = 4 << 20;
+// Both engines get the bytes in pieces the size of a large pty read.
+constexpr size_t kChunk = 64 * 1024;
+
+std::string plain_text() {
+  std::string s;
+  std::mt19937 rng(1);
+  while (s.size() < kStreamBytes) {
+    size_t n = 20 + rng() % 130;
+    for (size_t i = 0; i < n; ++i) s.push_back(static_cast<char>('a' + rng() % 26 + (rng() % 7 == 0 ? ' ' - 'a' : 0)));
+    s += "\r\n";
+  }
+  return s;
+}
+
+std::string sgr_heavy() {
+  std::string s;
+  std::mt19937 rng(2);
+  while (s.size() < kStreamBytes) {
+    for (int w = 0; w < 12; ++w) {
+      switch (rng() % 4) {
+        case 0: s += "\x1b[" + std::to_string(31 + rng() % 7) + "m"; break;
+        case 1: s += "\x1b[1;38;5;" + std::to_string(rng() % 256) + "m"; break;
+        case 2: s += "\x1b[38;2;" + std::to_string(rng() % 256) + ";" + std::to_string(rng() % 256) + ";" + std::to_string(rng() % 256) + "m"; break;
+        default: s += "\x1b[0m"; break;
+      }
+      s += "word" + std::to_string(rng() % 1000) + " ";
+    }
+    s += "\x1b[0m\r\n";
+  }
+  return s;
+}
+
+std::string unicode_mix() {
+  static const char* pieces[] = {"\xe4\xb8\xad\xe6\x96\x87", "\xe6\xbc\xa2\xe5\xad\x97", "\xf0\x9f\x98\x80",
+                                 "\xf0\x9f\x91\x8d", "e\xcc\x81", "a\xcc\x88", "\xd0\x9f\xd1\x80\xd0\xb8",
+                                 "\xce\xb1\xce\xb2", "x", " "};
+  std::string s;
+  std::mt19937 rng(3);
+  while (s.size() < kStreamBytes) {
+    for (int i = 0; i < 40; ++i) s += pieces[rng() % 10];
+    s += "\r\n";
+  }
+  return s;
+}
+
+std::string cursor_addressing() {
+  std::string s;
+  std::mt19937 rng(4);
+  while (s.size() < kStreamBytes) {
+    s += "\x1b[" + std::to_string(1 + rng() % kRows) + ";" + std::to_string(1 + rng() % kCols) + "H";
+    s += "cell" + std::to_string(rng() % 100);
+  }
+  return s;
+}
+
+std::string scroll_churn() {
+  std::string s;
+  std::mt19937 rng(5);
+  while (s.size() < kStreamBytes) {
+    int top = 1 + rng() % 20, bottom = top + 5 + rng() % 20;
+    s += "\x1b[" + std::to_string(top) + ";" + std::to_string(bottom) + "r";
+    s += "\x1b[" + std::to_string(bottom) + ";1H";
+    for (int i = 0; i < 6; ++i) s += "scrolling line " + std::to_string(i) + "\n";
+    s += "\x1b[" + std::to_string(top) + ";1H\x1bM\x1bM\x1b[2L\x1b[1M";
+  }
+  s += "\x1b[r";
+  return s;
+}
+
+const std::string& stream(int kind) {
+  static const std::string s[5] = {plain_text(), sgr_heavy(), unicode_mix(), cursor_addressing(), scroll_churn()};
+  return s[kind];
+}
+
+const char* kNames[5] = {"plain", "sgr", "unicode", "cursor", "scroll_region"};
+
+void BM_Engine(benchmark::State& state) {
+  const std::string& bytes = stream(int(state.range(0)));
+  std::unique_ptr<Terminal> t;
+  (void)Terminal::create(kCols, kRows, t);
+  (void)t->set_scrollback_max_lines(10000);
+  for (auto _ : state) {
+    for (size_t at = 0; at < bytes.size(); at += kChunk) t->write(bytes.data() + at, std::min(kChunk, bytes.size() - at));
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+  state.SetLabel(kNames[state.range(0)]);
+}
+
+void BM_Libvterm(benchmark::State& state) {
+  const std::string& bytes = stream(int(state.range(0)));
+  VTerm* vt = vterm_new(kRows, kCols);
+  vterm_set_utf8(vt, 1);
+  VTermScreen* screen = vterm_obtain_screen(vt);
+  vterm_screen_enable_altscreen(screen, 1);
+  vterm_screen_reset(screen, 1);
+  for (auto _ : state) {
+    for (size_t at = 0; at < bytes.size(); at += kChunk)
+      vterm_input_write(vt, bytes.data() + at, std::min(kChunk, bytes.size() - at));
+    benchmark::ClobberMemory();
+  }
+  vterm_free(vt);
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+  state.SetLabel(kNames[state.range(0)]);
+}
+
+// 100,000 lines of plain 160-column text in the scrollback.
+void BM_ScrollbackMemory(benchmark::State& state) {
+  std::string line(158, 'x');
+  for (size_t i = 0; i < line.size(); i += 9) line[i] = ' ';
+  line += "\r\n";
+  size_t bytes = 0;
+  for (auto _ : state) {
+    std::unique_ptr<Terminal> t;
+    (void)Terminal::create(kCols, kRows, t);
+    (void)t->set_scrollback_max_lines(100000);
+    for (int i = 0; i < 100000 + kRows; ++i) t->write(line);
+    bytes = t->scrollback_bytes();
+    state.counters["lines"] = double(t->scrollback_lines());
+  }
+  state.counters["MB"] = double(bytes) / (1024.0 * 1024.0);
+}
+
+// Updating the render state of an unchanged screen, and walking it, allocates nothing.
+void BM_UnchangedRead(benchmark::State& state) {
+  std::unique_ptr<Terminal> t;
+  (void)Terminal::create(kCols, kRows, t);
+  t->write(stream(1).substr(0, 200000));
+  std::unique_ptr<RenderState> rs;
+  std::unique_ptr<RowIterator> it;
+  std::unique_ptr<RowCells> cells;
+  (void)RenderState::create(rs);
+  (void)RowIterator::create(it);
+  (void)RowCells::create(cells);
+  (void)rs->update(*t);
+  (void)rs->clean();
+  uint64_t before = g_allocations.load();
+  for (auto _ : state) {
+    (void)rs->update(*t);
+    (void)rs->get_row_iterator(*it);
+    uint16_t y;
+    while (it->next_dirty(y)) benchmark::DoNotOptimize(y);
+    (void)rs->clean();
+  }
+  state.counters["allocs_per_read"] = double(g_allocations.load() - before) / double(state.iterations());
+}
+
+}  // namespace
+
+void* operator new(size_t n) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }  // NOLINT: pairs with the malloc above
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+
+BENCHMARK(BM_Engine)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Libvterm)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollbackMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnchangedRead)->Unit(benchmark::kMicrosecond);
+BENCHMARK_MAIN();
