@@ -147,6 +147,8 @@ struct BadCase {
   std::string message;
 };
 
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
+
 class ConnectionRecordErrors : public testing::TestWithParam<BadCase> {};
 
 TEST_P(ConnectionRecordErrors, FailsTheFileWithOneMessage) {
@@ -171,6 +173,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"no_user_no_tag", "id = 1\nname = \"n\"\nhost = \"h\"\n",
                 "missing field `user` for key `connection[0]`"},
         BadCase{"no_tag", kHead, "missing field `protocol` for key `connection[0]`"},
+        // Keys are read in name order before required keys are checked.
+        BadCase{"kind_before_missing", "id = 1\nname = \"n\"\nhost = \"h\"\nport = \"x\"\n",
+                "invalid type: string \"…\", expected u16 for key `connection[0].port`"},
+        BadCase{"first_key_by_name", kSsh + "port = \"x\"\ncolor = 1\n",
+                "invalid type: unit variant, expected string only for key `connection[0].color`"},
         BadCase{"port_too_big", kSsh + "port = 70000\n",
                 "invalid value: integer `70000`, expected u16 for key `connection[0].port`"},
         BadCase{"port_text", kSsh + "port = \"22\"\n",

@@ -112,6 +112,8 @@ struct FileCase {
   std::string message;
 };
 
+void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
+
 class CatalogueFileErrors : public testing::TestWithParam<FileCase> {};
 
 TEST_P(CatalogueFileErrors, OneMessageNoCatalogue) {

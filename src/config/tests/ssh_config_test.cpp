@@ -132,6 +132,8 @@ struct OracleCase {
   std::vector<std::string> hosts;
 };
 
+void PrintTo(const OracleCase& c, std::ostream* os) { *os << c.name; }
+
 class SshConfigOracle : public SshHome, public testing::WithParamInterface<OracleCase> {};
 
 TEST_P(SshConfigOracle, AgreesWithOpenSsh) {
@@ -229,6 +231,8 @@ struct Difference {
   std::string ours;    // "" for an absent value
   std::string theirs;  // "refused" when OpenSSH rejects the file; "@LOCAL@" the login name
 };
+
+void PrintTo(const Difference& c, std::ostream* os) { *os << c.name; }
 
 class SshConfigDifferences : public SshHome, public testing::WithParamInterface<Difference> {};
 
