@@ -71,6 +71,8 @@ TEST(CatalogueFile, FullGoldenHoldsWhatItSays) {
   EXPECT_FALSE(fw[1].auto_start);
   EXPECT_EQ(cat->connections[1].note, "line one\nline two\ttabbed");
   EXPECT_EQ(cat->connections[2].jump, Jump::manual("ops@bastion:2222, gw"));
+  EXPECT_EQ(cat->connections[2].short_name, "路由");
+  EXPECT_EQ(cat->connections[3].note, "bell\a del\x7f back\\slash");
   EXPECT_EQ(cat->keys[1], (StoredKey{"fedcba9876543210", "Spare", "", "", "", false, 0}));
   EXPECT_EQ(cat->proxies[1].user, "");
   EXPECT_EQ(cat->credentials[0].kind, CredentialKind::Key);
