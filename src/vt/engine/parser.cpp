@@ -394,6 +394,15 @@ void Parser::feed(const char* bytes, size_t len) {
           p += n;
           continue;
         }
+      } else if (*p >= 0xF0 && *p <= 0xF4 && p + 3 < end && (p[1] & 0xC0) == 0x80 &&
+                 (p[2] & 0xC0) == 0x80 && (p[3] & 0xC0) == 0x80) {
+        uint32_t cp = uint32_t(p[0] & 0x07) << 18 | uint32_t(p[1] & 0x3F) << 12 |
+                      uint32_t(p[2] & 0x3F) << 6 | (p[3] & 0x3F);
+        if (cp >= 0x10000 && cp <= 0x10FFFF) {
+          sink_.print(cp);
+          p += 4;
+          continue;
+        }
       } else if (*p >= 0xC2 && *p <= 0xEF && p + 2 < end) {
         // Whole two- and three-byte sequences decode here; the rest goes byte by byte.
         uint8_t b0 = *p;

@@ -8,13 +8,29 @@
 
 namespace tarnwick::vt::engine {
 
-int char_width(uint32_t cp) {
+namespace {
+int width_uncached(uint32_t cp) {
   if (cp < 0x7F) return cp >= 0x20 ? 1 : 0;
   if (cp < 0xA0) return 0;
   // Soft hyphen shows as a hyphen in most terminals and wcwidth counts it as 1.
   if (cp == 0xAD) return 1;
   int w = utf8proc_charwidth(static_cast<utf8proc_int32_t>(cp));
   return w < 0 ? 1 : w > 2 ? 2 : w;
+}
+
+// Widths of the Basic Multilingual Plane, looked up once: printing asks for every character.
+struct BmpWidths {
+  uint8_t w[0x10000];
+  BmpWidths() {
+    for (uint32_t cp = 0; cp < 0x10000; ++cp) w[cp] = static_cast<uint8_t>(width_uncached(cp));
+  }
+};
+}  // namespace
+
+int char_width(uint32_t cp) {
+  static const BmpWidths table;
+  if (cp < 0x10000) return table.w[cp];
+  return width_uncached(cp);
 }
 
 uint32_t dec_graphics(uint32_t c) {
@@ -33,26 +49,28 @@ uint32_t dec_graphics(uint32_t c) {
 void TerminalCore::fix_wide_edges(Row& r, uint16_t from, uint16_t to) {
   if (from >= to) return;
   auto& c = r.cells;
-  // Nothing wide at either edge and no extras: the usual case.
-  if (c[from].wide == 0 && c[to - 1].wide == 0 && (to >= c.size() || c[to].wide == 0) && r.extras.empty())
-    return;
-  if (from > 0 && c[from].wide == uint8_t(CellWide::spacer_tail)) {
+  if (c[from].wide == uint8_t(CellWide::spacer_tail) && from > 0) {
     Cell& head = c[from - 1];
     head.cp = 0;
     head.wide = 0;
     if (head.flags & cell_flag::grapheme) r.drop_extra(from - 1);
     head.flags = 0;
   }
-  if (to < c.size() && c[to - 1].wide == uint8_t(CellWide::wide)) {
-    Cell& tail = c[to];
-    tail.cp = 0;
-    tail.wide = 0;
+  if (to < c.size()) {
+    if (c[to - 1].wide == uint8_t(CellWide::wide)) {
+      c[to].cp = 0;
+      c[to].wide = 0;
+    } else if (c[to].wide == uint8_t(CellWide::spacer_tail)) {
+      c[to].wide = 0;
+    }
   }
-  if (to < c.size() && c[to].wide == uint8_t(CellWide::spacer_tail) &&
-      c[to - 1].wide != uint8_t(CellWide::wide)) {
-    c[to].wide = 0;
-  }
-  r.drop_extras_in(from, to);
+  // Graphemes being overwritten lose their extra code points (cells carry a flag for them).
+  if (!r.extras.empty())
+    for (uint16_t i = from; i < to; ++i)
+      if (c[i].flags & cell_flag::grapheme) {
+        r.drop_extra(i);
+        c[i].flags = 0;
+      }
 }
 
 void TerminalCore::clear_cells(uint16_t y, uint16_t from, uint16_t to) {

@@ -33,8 +33,13 @@ struct Screen {
   // Rows as a ring: a full-screen scroll moves `origin` instead of the rows.
   std::vector<Row> ring;
   uint16_t origin = 0;
-  Row& at(uint16_t y) { return ring[(origin + y) % ring.size()]; }
-  const Row& at(uint16_t y) const { return ring[(origin + y) % ring.size()]; }
+  // origin and y are both below the ring size, so one subtraction replaces a division.
+  size_t slot(uint16_t y) const {
+    size_t i = size_t(origin) + y;
+    return i >= ring.size() ? i - ring.size() : i;
+  }
+  Row& at(uint16_t y) { return ring[slot(y)]; }
+  const Row& at(uint16_t y) const { return ring[slot(y)]; }
   // Cursor.
   uint16_t x = 0, y = 0;
   bool pending_wrap = false;
@@ -66,7 +71,8 @@ struct Modes {
   bool alt_esc = true;           // 1036 / 1039
   bool bracketed_paste = false;  // 2004
   bool sync_output = false;      // 2026
-  bool grapheme_cluster = true;  // 2027
+  // 2027: off by default so cell widths agree with wcwidth(), which shells and editors use.
+  bool grapheme_cluster = false;
   bool color_scheme_reports = false;  // 2031
   bool in_band_resize = false;        // 2048
   uint8_t mouse_tracking = 0;  // 0 none, 9, 1000, 1002, 1003 stored as code 1..4
