@@ -136,11 +136,12 @@ TEST_F(ImportTest, JumpToASavedTwin) {
 }
 
 TEST_F(ImportTest, EmptyCatalogueCountsFromOne) {
-  SshConfig c = config("Host a\nHost b\nHost c\n");
+  SshConfig c = config("Host A\nHost b\nHost c\n");
   Connections cat;
   EXPECT_EQ(import::import(cat, import::candidates(c, cat), {"c", "a", "b"}, "G"),
             (std::vector<uint64_t>{1, 2, 3}));
   EXPECT_EQ(cat.get(1)->name, "a") << "candidate order, not choice order";
+  EXPECT_EQ(cat.get(1)->short_name, "a") << "aliases are lower-cased";
 }
 
 TEST_F(ImportTest, HopAddress) {
