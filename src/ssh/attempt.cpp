@@ -210,7 +210,7 @@ struct Outcome {
 Task<Outcome> establish(Inputs& in, Sender<ConnectEvent> events) {
   auto fail = [](CloseReason r) { return Outcome{std::nullopt, std::move(r)}; };
   events.send(connect_event::Connecting{});
-  auto ask_cert = [events](std::uint64_t id, std::string name, CertInfo cert, base::Reply<bool> reply) {
+  const CertQuestion ask_cert = [events](std::uint64_t id, std::string name, CertInfo cert, base::Reply<bool> reply) {
     events.send(connect_event::ProxyCert{std::move(name), std::move(cert), std::move(reply), id});
   };
   auto stream = co_await reach_target(in.target.host, in.target.port, in.via,

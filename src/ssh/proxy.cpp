@@ -133,7 +133,8 @@ struct Connected {
 Task<Connected> tcp_connect(const std::string& host, std::uint16_t port, bool log_addresses) {
   auto ex = co_await asio::this_coro::executor;
   tcp::resolver resolver(ex);
-  auto [rec, results] = co_await resolver.async_resolve(host, std::to_string(port), quiet);
+  const std::string service = std::to_string(port);
+  auto [rec, results] = co_await resolver.async_resolve(host, service, quiet);
   if (rec) co_return Connected{std::nullopt, rec, false};
   if (log_addresses) {
     std::string list;
@@ -176,7 +177,7 @@ Task<Reached> direct(const std::string& host, std::uint16_t port) {
 }
 
 // Reads the reply header one byte at a time: what follows it belongs to the SSH server.
-Task<Reached> http_connect(IoPtr io, const std::string& host, std::uint16_t port, const Proxy& p) {
+Task<Reached> http_connect(IoPtr& io, const std::string& host, std::uint16_t port, const Proxy& p) {
   auto req = proxy::http_connect_request(host, port, p);
   std::error_code ec;
   co_await io->write_all(asio::buffer(req.data(), req.size()), ec);
@@ -216,7 +217,7 @@ Task<Reached> http_connect(IoPtr io, const std::string& host, std::uint16_t port
   co_return proxy_error(first);
 }
 
-Task<Reached> socks5(IoPtr io, const std::string& host, std::uint16_t port, const Proxy& p) {
+Task<Reached> socks5(IoPtr& io, const std::string& host, std::uint16_t port, const Proxy& p) {
   std::error_code ec;
   auto read_exact = [&](std::uint8_t* buf, std::size_t n) -> Task<bool> {
     std::size_t got = 0;
@@ -330,7 +331,7 @@ struct FirstUse {
   bool chain_ok = true;
 };
 
-Task<Reached> tls(tcp::socket sock, const Proxy& p) {
+Task<Reached> tls(tcp::socket& sock, const Proxy& p) {
   auto ctx = std::make_shared<asio::ssl::context>(asio::ssl::context::tls_client);
   std::error_code ec;
   ctx->set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2 |
@@ -398,7 +399,7 @@ const char* protocol_name(ProxyProtocol p) {
 
 }  // namespace
 
-Task<Reached> reach(std::string host, std::uint16_t port, const Via& via) {
+Task<Reached> reach(const std::string& host, std::uint16_t port, const Via& via) {
   if (std::holds_alternative<via::Direct>(via)) co_return co_await direct(host, port);
   if (auto* j = std::get_if<via::Jump>(&via)) {
     log::debug("ssh: {}:{}: through jump host {}", host, port, j->connection.target().display());
@@ -415,25 +416,26 @@ Task<Reached> reach(std::string host, std::uint16_t port, const Via& via) {
   log::debug("ssh: {}:{}: through {} proxy {}", host, port, protocol_name(p.protocol), p.name);
   auto c = co_await tcp_connect(p.host, p.port, false);
   if (!c.socket) co_return proxy_error(error_text(c.error, c.resolved || c.error));
+  IoPtr plain;
   switch (p.protocol) {
     case ProxyProtocol::Http:
-      co_return co_await http_connect(std::make_unique<StreamIo<tcp::socket>>(std::move(*c.socket)),
-                                      host, port, p);
+      plain = std::make_unique<StreamIo<tcp::socket>>(std::move(*c.socket));
+      co_return co_await http_connect(plain, host, port, p);
     case ProxyProtocol::Https: {
-      auto t = co_await tls(std::move(*c.socket), p);
-      if (auto* io = std::get_if<IoPtr>(&t)) co_return co_await http_connect(std::move(*io), host, port, p);
+      auto t = co_await tls(*c.socket, p);
+      if (auto* io = std::get_if<IoPtr>(&t)) co_return co_await http_connect(*io, host, port, p);
       co_return t;
     }
     case ProxyProtocol::Socks5:
-      co_return co_await socks5(std::make_unique<StreamIo<tcp::socket>>(std::move(*c.socket)), host,
-                                port, p);
+      plain = std::make_unique<StreamIo<tcp::socket>>(std::move(*c.socket));
+      co_return co_await socks5(plain, host, port, p);
   }
   co_return proxy_error("unknown proxy protocol");
 }
 
-Task<base::Result<IoPtr, CloseReason>> reach_target(std::string host, std::uint16_t port,
+Task<base::Result<IoPtr, CloseReason>> reach_target(const std::string& host, std::uint16_t port,
                                                     Via& via, std::chrono::seconds limit,
-                                                    CertQuestion ask) {
+                                                    const CertQuestion& ask) {
   for (;;) {
     asio::steady_timer timer(co_await asio::this_coro::executor, limit);
     auto r = co_await (reach(host, port, via) || timer.async_wait(quiet));

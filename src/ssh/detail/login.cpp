@@ -38,7 +38,7 @@ Methods methods_of(ssh_session s) {
 
 // Runs a non-blocking library call until it stops asking to be called again.
 template <class F>
-Task<int> call(AttemptCtx& a, F f) {
+Task<int> call(AttemptCtx& a, const F& f) {
   for (;;) {
     int rc = f();
     if (rc != SSH_AUTH_AGAIN && rc != SSH_AGAIN) co_return rc;
@@ -61,9 +61,9 @@ struct CText {
   std::string s;
 };
 
-Task<std::optional<base::SecretBytes>> ask(AttemptCtx& a, std::optional<fs::path> key, bool retry) {
+Task<std::optional<base::SecretBytes>> ask(AttemptCtx& a, const std::optional<fs::path>& key, bool retry) {
   auto [reply, answer] = base::oneshot<base::SecretBytes>();
-  if (!a.events.send(connect_event::Secret{SecretRequest{a.target, std::move(key), std::move(reply), retry}}))
+  if (!a.events.send(connect_event::Secret{SecretRequest{a.target, key, std::move(reply), retry}}))
     co_return std::nullopt;
   co_return co_await await_answer(answer);
 }
@@ -74,7 +74,9 @@ struct KbdOutcome {
   std::optional<CloseReason> reason;
 };
 
-Task<KbdOutcome> kbd_login(AttemptCtx& a, std::optional<base::SecretBytes> saved) {
+// Coroutine parameters are references or pointers: GCC 12 destroys by-value temporaries of a
+// co_await expression twice.
+Task<KbdOutcome> kbd_login(AttemptCtx& a, const base::SecretBytes* saved) {
   using K = KbdOutcome::Kind;
   ssh_session s = a.raw();
   bool retry = false;
@@ -106,7 +108,8 @@ Task<KbdOutcome> kbd_login(AttemptCtx& a, std::optional<base::SecretBytes> saved
           saved_used = true;
         } else {
           asked = true;
-          answer = co_await ask(a, std::nullopt, retry);
+          const std::optional<fs::path> no_key;
+          answer = co_await ask(a, no_key, retry);
           if (!answer) co_return KbdOutcome{K::Reason, {}, CloseReason(close::ByUser{})};
         }
         CText t(answer->view());
@@ -137,13 +140,13 @@ Task<KbdOutcome> kbd_login(AttemptCtx& a, std::optional<base::SecretBytes> saved
   }
 }
 
-Task<LoginResult> second_factor(AttemptCtx& a, const Methods& methods, LoginMethod first) {
+Task<LoginResult> second_factor(AttemptCtx& a, const Methods& methods, const LoginMethod& first) {
   if (!has(methods, "keyboard-interactive")) {
     log::info("ssh: {}: the server wants another method we do not have: {}", a.target.display(),
               joined(methods));
     co_return base::err(CloseReason(close::AuthFailed{}));
   }
-  auto r = co_await kbd_login(a, std::nullopt);
+  auto r = co_await kbd_login(a, nullptr);
   switch (r.kind) {
     case KbdOutcome::Kind::Success: co_return first;
     case KbdOutcome::Kind::Reason: co_return base::err(std::move(*r.reason));
@@ -151,7 +154,7 @@ Task<LoginResult> second_factor(AttemptCtx& a, const Methods& methods, LoginMeth
   }
 }
 
-Task<LoginResult> password_login(AttemptCtx& a, base::SecretBytes password) {
+Task<LoginResult> password_login(AttemptCtx& a, const base::SecretBytes& password) {
   ssh_session s = a.raw();
   int rc;
   {
@@ -161,12 +164,13 @@ Task<LoginResult> password_login(AttemptCtx& a, base::SecretBytes password) {
   if (rc == SSH_AUTH_ERROR) co_return base::err(login_error(a));
   if (rc == SSH_AUTH_SUCCESS) co_return LoginMethod::password();
   auto methods = methods_of(s);
-  if (rc == SSH_AUTH_PARTIAL) co_return co_await second_factor(a, methods, LoginMethod::password());
+  const auto by_password = LoginMethod::password();
+  if (rc == SSH_AUTH_PARTIAL) co_return co_await second_factor(a, methods, by_password);
   if (!has(methods, "password") && has(methods, "keyboard-interactive")) {
-    auto r = co_await kbd_login(a, std::move(password));
+    auto r = co_await kbd_login(a, &password);
     switch (r.kind) {
       case KbdOutcome::Kind::Success: co_return LoginMethod::password();
-      case KbdOutcome::Kind::Partial: co_return co_await second_factor(a, r.methods, LoginMethod::password());
+      case KbdOutcome::Kind::Partial: co_return co_await second_factor(a, r.methods, by_password);
       case KbdOutcome::Kind::Rejected: co_return base::err(CloseReason(close::AuthFailed{}));
       case KbdOutcome::Kind::Reason: co_return base::err(std::move(*r.reason));
     }
@@ -182,11 +186,12 @@ struct Loaded {
 };
 
 Task<Loaded> load_off_runtime(const KeySource& source, const std::optional<base::SecretBytes>& pass) {
-  return off_runtime([source, pass] {
+  auto load = [source, pass] {
     auto r = load_key(source, pass ? &*pass : nullptr);
     if (r) return Loaded{std::move(*r), std::nullopt};
     return Loaded{std::nullopt, std::move(r).error()};
-  });
+  };
+  return off_runtime(load);
 }
 
 std::optional<fs::path> path_of(const KeySource& src) {
@@ -220,7 +225,8 @@ Task<LoginResult> key_login(AttemptCtx& a, auth_data::Key& k) {
   if (rc == SSH_AUTH_SUCCESS) co_return method;
   if (rc == SSH_AUTH_PARTIAL) {
     log::debug("ssh: {}: key accepted, the server wants more", a.target.display());
-    co_return co_await second_factor(a, methods_of(s), method);
+    const auto methods = methods_of(s);
+    co_return co_await second_factor(a, methods, method);
   }
   if (rc == SSH_AUTH_DENIED) co_return base::err(CloseReason(close::AuthFailed{}));
   co_return base::err(login_error(a));
@@ -276,7 +282,8 @@ Task<LoginResult> auto_login(AttemptCtx& a, const std::vector<fs::path>& keys) {
   log::debug("ssh: {}: the server offers {}", a.target.display(), joined(methods));
   for (const auto& path : keys) {
     if (!methods.empty() && !has(methods, "publickey")) break;
-    auto slot = co_await off_runtime([path] { return CandidateSlot{load_candidate(path)}; });
+    const auto load = [path] { return CandidateSlot{load_candidate(path)}; };
+    auto slot = co_await off_runtime(load);
     if (!slot.c) continue;
     Candidate& c = *slot.c;
     log::debug("ssh: {}: offering key {}", a.target.display(), path.string());
@@ -296,13 +303,15 @@ Task<LoginResult> auto_login(AttemptCtx& a, const std::vector<fs::path>& keys) {
     // The server takes this public half: only now is the private key opened.
     if (!c.key) {
       for (int i = 0; i < 3 && !c.key; ++i) {
-        auto pass = co_await ask(a, path, i > 0);
+        const std::optional<fs::path> asked_key = path;
+      auto pass = co_await ask(a, asked_key, i > 0);
         if (!pass) co_return base::err(CloseReason(close::ByUser{}));
         auto text = c.text;
-        auto k = co_await off_runtime([text = std::move(text), pass = std::move(*pass)]() {
+        const auto open = [text = std::move(text), pass = std::move(*pass)]() {
           auto r = decode_key(text.view(), &pass);
           return r ? std::optional<PrivateKey>(std::move(*r)) : std::nullopt;
-        });
+        };
+        auto k = co_await off_runtime(open);
         if (k) c.key = std::move(*k);
       }
       if (!c.key) co_return base::err(CloseReason(close::BadPassphrase{}));
@@ -323,19 +332,21 @@ Task<LoginResult> auto_login(AttemptCtx& a, const std::vector<fs::path>& keys) {
   }
   if (methods.empty() || has(methods, "password")) {
     for (int i = 0; i < 3; ++i) {
-      auto pw = co_await ask(a, std::nullopt, i > 0);
+      const std::optional<fs::path> no_key;
+      auto pw = co_await ask(a, no_key, i > 0);
       if (!pw) co_return base::err(CloseReason(close::ByUser{}));
-      auto r = co_await password_login(a, std::move(*pw));
+      auto r = co_await password_login(a, *pw);
       if (r) co_return r;
       if (!r.error().is<close::AuthFailed>()) co_return r;
     }
     co_return base::err(CloseReason(close::AuthFailed{}));
   }
   if (has(methods, "keyboard-interactive")) {
-    auto r = co_await kbd_login(a, std::nullopt);
+    const auto by_password = LoginMethod::password();
+    auto r = co_await kbd_login(a, nullptr);
     switch (r.kind) {
       case KbdOutcome::Kind::Success: co_return LoginMethod::password();
-      case KbdOutcome::Kind::Partial: co_return co_await second_factor(a, r.methods, LoginMethod::password());
+      case KbdOutcome::Kind::Partial: co_return co_await second_factor(a, r.methods, by_password);
       case KbdOutcome::Kind::Rejected: co_return base::err(CloseReason(close::AuthFailed{}));
       case KbdOutcome::Kind::Reason: co_return base::err(std::move(*r.reason));
     }

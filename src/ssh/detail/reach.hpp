@@ -17,15 +17,15 @@ struct NeedsCert {
 };
 using Reached = std::variant<IoPtr, CloseReason, NeedsCert>;
 
-Task<Reached> reach(std::string host, std::uint16_t port, const Via& via);
+Task<Reached> reach(const std::string& host, std::uint16_t port, const Via& via);
 
 using CertQuestion =
     std::function<void(std::uint64_t id, std::string name, CertInfo cert, base::Reply<bool>)>;
 
 // One try within `limit`; a certificate the user accepts leads to exactly one new try.
-Task<base::Result<IoPtr, CloseReason>> reach_target(std::string host, std::uint16_t port,
+Task<base::Result<IoPtr, CloseReason>> reach_target(const std::string& host, std::uint16_t port,
                                                     Via& via, std::chrono::seconds limit,
-                                                    CertQuestion ask);
+                                                    const CertQuestion& ask);
 
 template <class T>
 Task<std::optional<T>> await_answer(base::Answer<T>& answer) {

@@ -28,11 +28,12 @@ Strand make_strand();
 Task<void> sleep_for(std::chrono::milliseconds d);
 
 // Runs `fn` on the blocking pool and resumes the caller on its own executor with the result.
-// Not a coroutine itself: the function object lives in the spawned task's frame.
+// Not a coroutine itself, and it takes a reference: GCC 12 destroys non-trivial temporaries
+// of a co_await expression twice, so callers pass a named function object.
 template <class F>
-auto off_runtime(F fn) -> Task<decltype(fn())> {
+auto off_runtime(const F& fn) -> Task<decltype(fn())> {
   using R = decltype(fn());
-  auto shared = std::make_shared<F>(std::move(fn));
+  auto shared = std::make_shared<F>(fn);
   return asio::co_spawn(
       blocking_pool(), [shared]() -> Task<R> { co_return (*shared)(); }, asio::use_awaitable);
 }

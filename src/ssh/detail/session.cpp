@@ -230,7 +230,7 @@ void Session::disconnect(std::function<void()> then) {
       asio::detached);
 }
 
-Task<Session::Forward> Session::open_forward(std::string host, std::uint16_t port) {
+Task<Session::Forward> Session::open_forward(const std::string& host, std::uint16_t port) {
   auto self = shared_from_this();
   if (closed_) co_return std::string("the connection is closed");
   ssh_channel ch = ssh_channel_new(s_);

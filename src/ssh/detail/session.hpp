@@ -83,7 +83,7 @@ class Session : public std::enable_shared_from_this<Session> {
   // A direct-tcpip channel to host:port as a local stream for the next hop.
   // A default-constructible result, as asio needs across strands.
   using Forward = std::variant<IoPtr, std::string>;
-  Task<Forward> open_forward(std::string host, std::uint16_t port);
+  Task<Forward> open_forward(const std::string& host, std::uint16_t port);
 
   ssh_session raw() const { return s_; }
   const Strand& strand() const { return strand_; }

@@ -64,7 +64,10 @@ inline Asked drive(Receiver<ConnectEvent> rx, Script script = {},
         answer = script.secrets.front();
         script.secrets.pop_front();
       }
-      if (answer) s->request.reply.send(base::SecretBytes(*answer));
+      if (answer)
+        s->request.reply.send(base::SecretBytes(*answer));
+      else
+        s->request.reply.cancel();
       out.secrets.push_back(std::move(s->request));
     }
     if (auto* q = std::get_if<connect_event::Questions>(&*ev)) {

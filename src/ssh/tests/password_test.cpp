@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include "harness.hpp"
+#include "pam_sshd.hpp"
+
+namespace tarnwick::ssh::test {
+namespace {
+
+struct Case {
+  const char* name;
+  std::vector<std::string> server;  // sshd settings
+  bool key_auth_given = false;     // Auth::Key with the client key
+  std::optional<std::string> password;  // Auth::Password
+  bool auto_with_key = false;           // Auth::Auto with the client key (else no keys)
+  std::deque<std::optional<std::string>> secrets;
+  // What the attempt should end with.
+  std::optional<LoginMethod::Kind> method;
+  std::function<bool(const CloseReason&)> reason;
+  std::vector<bool> retries;  // retry flag of each secret request, in order
+};
+
+const char* right = PamSshd::kPassword;
+
+TEST(PasswordLogin, Table) {
+  auto auth_failed = [](const CloseReason& r) { return r.is<close::AuthFailed>(); };
+  auto by_user = [](const CloseReason& r) { return r.is<close::ByUser>(); };
+  const std::vector<std::string> kbd_only = {"PasswordAuthentication no"};
+  Case cases[] = {
+      {"given password", {}, false, right, false, {}, LoginMethod::Kind::Password, {}, {}},
+      {"given password refused, never asked", {}, false, "wrong", false, {}, {}, auth_failed, {}},
+      {"asked until right", {}, false, {}, false, {"a", "b", right}, LoginMethod::Kind::Password, {}, {false, true, true}},
+      {"three refusals", {}, false, {}, false, {"a", "b", "c"}, {}, auth_failed, {false, true, true}},
+      {"cancelled", {}, false, {}, false, {std::nullopt}, {}, by_user, {false}},
+      {"keyboard-interactive password question", kbd_only, false, {}, false, {right}, LoginMethod::Kind::Password, {}, {false}},
+      {"given password answers keyboard-interactive", kbd_only, false, right, false, {}, LoginMethod::Kind::Password, {}, {}},
+      {"given password refused by keyboard-interactive", kbd_only, false, "wrong", false, {}, {}, auth_failed, {}},
+      {"key then keyboard-interactive", {"AuthenticationMethods publickey,keyboard-interactive"}, true, {}, false,
+       {right}, LoginMethod::Kind::Key, {}, {false}},
+      {"key then only password: no second factor we have", {"AuthenticationMethods publickey,password"}, true, {},
+       false, {}, {}, auth_failed, {}},
+      {"automatic key then password", {"AuthenticationMethods publickey,password"}, false, {}, true, {right},
+       LoginMethod::Kind::Password, {}, {false}},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PamSshd sshd(c.server);
+    Hosts hosts;
+    t::write_file(hosts.kh.own, sshd.known_hosts_line() + "\n");
+    Auth auth = auth_data::Auto{c.auto_with_key ? std::vector<fs::path>{sshd.client_key()} : std::vector<fs::path>{}};
+    if (c.key_auth_given) auth = key_auth(sshd.client_key());
+    if (c.password) auth = auth_data::Password{base::SecretBytes(*c.password)};
+    Script script;
+    script.secrets = c.secrets;
+    auto r = drive(open_via(local_target(sshd.port()), std::move(auth), hosts.kh, via::Direct{}), script);
+    if (c.method) {
+      ASSERT_TRUE(r.connection) << (r.failed ? debug(*r.failed) : "no end") << "\n" << sshd.log();
+      EXPECT_EQ(r.connection->method().kind, *c.method);
+      if (c.key_auth_given) {
+        EXPECT_EQ(r.connection->method().key, sshd.client_key());
+      }
+      r.connection->disconnect();
+    } else {
+      ASSERT_TRUE(r.failed) << sshd.log();
+      EXPECT_TRUE(c.reason(*r.failed)) << debug(*r.failed);
+    }
+    std::vector<bool> retries;
+    for (auto& s : r.secrets) {
+      retries.push_back(s.retry);
+      EXPECT_FALSE(s.key.has_value());
+    }
+    EXPECT_EQ(retries, c.retries);
+    EXPECT_TRUE(r.questions.empty());
+  }
+}
+
+TEST(PasswordLogin, RefusedKeyboardInteractiveAnswerMarksTheNextPrompt) {
+  PamSshd sshd({"PasswordAuthentication no"});
+  Hosts hosts;
+  t::write_file(hosts.kh.own, sshd.known_hosts_line() + "\n");
+  Script script;
+  script.secrets = {"wrong", right};
+  auto r = drive(open_via(local_target(sshd.port()), auth_data::Auto{{}}, hosts.kh, via::Direct{}), script);
+  ASSERT_TRUE(r.connection) << (r.failed ? debug(*r.failed) : "");
+  ASSERT_EQ(r.secrets.size(), 2u);
+  EXPECT_FALSE(r.secrets[0].retry);
+  EXPECT_TRUE(r.secrets[1].retry);
+  r.connection->disconnect();
+}
+
+}  // namespace
+}  // namespace tarnwick::ssh::test
