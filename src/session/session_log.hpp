@@ -96,6 +96,8 @@ class SessionLog {
   // The writer finishes what is queued and ends. Never waits.
   session_log::Ended close();
   const fs::path& path() const;
+  // False for a log moved away from.
+  bool valid() const { return s_ != nullptr; }
 
  private:
   explicit SessionLog(std::shared_ptr<session_log::Shared> s) : s_(std::move(s)) {}

@@ -1,0 +1,152 @@
+#include "session/close_text.hpp"
+
+#include "i18n/i18n.hpp"
+
+namespace tarnwick::session::closed {
+
+namespace {
+
+using i18n::Key;
+using i18n::t;
+using i18n::tf;
+namespace close = ssh::close;
+
+std::string algorithm_kind(ssh::AlgorithmKind k) {
+  switch (k) {
+    case ssh::AlgorithmKind::KeyExchange:
+      return std::string(t(Key::algo_kex));
+    case ssh::AlgorithmKind::HostKey:
+      return std::string(t(Key::algo_host_key));
+    case ssh::AlgorithmKind::Cipher:
+      return std::string(t(Key::algo_cipher));
+    case ssh::AlgorithmKind::Mac:
+      return std::string(t(Key::algo_mac));
+    case ssh::AlgorithmKind::Compression:
+      break;
+  }
+  return std::string(t(Key::algo_compression));
+}
+
+std::string joined(const std::vector<std::string>& names) {
+  std::string out;
+  for (const auto& n : names) {
+    if (!out.empty()) out += ", ";
+    out += n;
+  }
+  return out;
+}
+
+struct Text {
+  std::string operator()(const close::Exited& e) const {
+    if (!e.status) return std::string(t(Key::session_closed_exit_unknown));
+    auto code = std::to_string(*e.status);
+    return tf(Key::session_closed_exit, {{"code", code}});
+  }
+  std::string operator()(const close::Device& d) const {
+    switch (d.problem) {
+      case ssh::DeviceProblem::NotFound:
+        return std::string(t(Key::session_device_not_found));
+      case ssh::DeviceProblem::Busy:
+        return std::string(t(Key::session_device_busy));
+      case ssh::DeviceProblem::OpenHere:
+        return std::string(t(Key::session_device_open_here));
+      case ssh::DeviceProblem::Gone:
+        return std::string(t(Key::session_device_gone));
+      case ssh::DeviceProblem::WriteFailed:
+        return tf(Key::session_device_write_failed, {{"error", d.detail}});
+      case ssh::DeviceProblem::Other:
+        break;
+    }
+    return tf(Key::session_device_other, {{"error", d.detail}});
+  }
+  std::string operator()(const close::ByUser&) const { return std::string(t(Key::session_closed_user)); }
+  std::string operator()(const close::AuthFailed&) const { return std::string(t(Key::session_closed_auth)); }
+  std::string operator()(const close::BadPassphrase&) const {
+    return std::string(t(Key::session_closed_passphrase));
+  }
+  std::string operator()(const close::HostKeyRejected&) const {
+    return std::string(t(Key::session_closed_hostkey_rejected));
+  }
+  std::string operator()(const close::HostKeyChanged&) const {
+    return std::string(t(Key::session_closed_hostkey_changed));
+  }
+  std::string operator()(const close::HostKeyRevoked& r) const {
+    auto file = r.file.string();
+    auto line = std::to_string(r.line);
+    return tf(Key::session_closed_hostkey_revoked, {{"file", file}, {"line", line}});
+  }
+  std::string operator()(const close::ConnectionLost&) const { return std::string(t(Key::session_closed_lost)); }
+  std::string operator()(const close::TimedOut& o) const {
+    auto secs = std::to_string(o.seconds);
+    return tf(Key::session_closed_timed_out, {{"secs", secs}});
+  }
+  std::string operator()(const close::LoginDropped&) const {
+    return std::string(t(Key::session_closed_login_dropped));
+  }
+  std::string operator()(const close::NoCommonAlgorithm& n) const {
+    auto kind = algorithm_kind(n.kind);
+    auto list = joined(n.theirs);
+    return tf(n.legacy ? Key::session_closed_no_common_algorithm : Key::session_closed_old_algorithms,
+              {{"kind", kind}, {"list", list}});
+  }
+  std::string operator()(const close::Unreachable& u) const {
+    switch (u.kind) {
+      case ssh::Unreachable::NoSuchHost:
+        return std::string(t(Key::session_closed_no_such_host));
+      case ssh::Unreachable::Refused:
+        return std::string(t(Key::session_closed_refused));
+      case ssh::Unreachable::NoRoute:
+        return std::string(t(Key::session_closed_no_route));
+      case ssh::Unreachable::Other:
+        break;
+    }
+    return tf(Key::session_closed_unreachable, {{"error", u.detail}});
+  }
+  std::string operator()(const close::NotSsh&) const { return std::string(t(Key::session_closed_not_ssh)); }
+  std::string operator()(const close::ClosedEarly&) const {
+    return std::string(t(Key::session_closed_closed_early));
+  }
+  std::string operator()(const close::KeyFileMissing& k) const {
+    auto path = k.path.string();
+    return tf(Key::session_closed_key_missing, {{"path", path}});
+  }
+  std::string operator()(const close::KeyUnreadable& k) const {
+    if (!k.path) return std::string(t(Key::session_closed_vault_key_unreadable));
+    auto path = k.path->string();
+    if (k.problem.kind == ssh::KeyProblem::Kind::Format)
+      return tf(Key::session_closed_key_format, {{"path", path}});
+    return tf(Key::session_closed_key_unreadable, {{"path", path}, {"error", k.problem.text}});
+  }
+  std::string operator()(const close::HostKeyNotSaved& h) const {
+    auto file = h.file.string();
+    return tf(Key::session_closed_hostkey_not_saved, {{"file", file}, {"error", h.detail}});
+  }
+  std::string operator()(const close::ChannelRefused&) const {
+    return std::string(t(Key::session_closed_channel_refused));
+  }
+  std::string operator()(const close::ProxyFailed& p) const {
+    return tf(Key::session_closed_proxy, {{"error", p.text}});
+  }
+  std::string operator()(const close::ProxyAuthFailed&) const {
+    return std::string(t(Key::session_closed_proxy_auth));
+  }
+  std::string operator()(const close::ProxyCertRejected&) const {
+    return std::string(t(Key::session_closed_proxy_cert));
+  }
+  std::string operator()(const close::JumpFailed& j) const {
+    return tf(Key::session_closed_jump, {{"error", j.text}});
+  }
+  std::string operator()(const close::Hop& h) const {
+    auto inner = close_reason_text(*h.reason);
+    return tf(Key::session_closed_hop, {{"name", h.name}, {"reason", inner}});
+  }
+  std::string operator()(const close::Error& e) const {
+    return tf(Key::session_closed_error, {{"error", e.text}});
+  }
+};
+
+}  // namespace
+
+std::string close_reason_text(const ssh::CloseReason& reason) { return std::visit(Text{}, reason.v); }
+
+}  // namespace tarnwick::session::closed

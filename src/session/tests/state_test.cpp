@@ -1,0 +1,98 @@
+#include "session/state.hpp"
+
+#include <gtest/gtest.h>
+
+#include "base/secret_bytes.hpp"
+#include "i18n/i18n.hpp"
+#include "session/close_text.hpp"
+#include "session/reply_slot.hpp"
+
+namespace tarnwick::session {
+namespace {
+
+namespace close = ssh::close;
+using ssh::CloseReason;
+
+CloseReason hop(std::string name, std::optional<std::uint64_t> id, CloseReason inner) {
+  return close::Hop{std::move(name), id, ssh::Box<CloseReason>(std::move(inner))};
+}
+
+TEST(Rejected, Of) {
+  struct Case {
+    const char* name;
+    CloseReason reason;
+    std::optional<Rejected> rejected;
+  };
+  const Case cases[] = {
+      {"auth failed", close::AuthFailed{}, Rejected{Rejected::Own{}}},
+      {"bad passphrase", close::BadPassphrase{}, Rejected{Rejected::Own{}}},
+      {"host key rejected", close::HostKeyRejected{}, std::nullopt},
+      {"proxy auth", close::ProxyAuthFailed{}, std::nullopt},
+      {"exited", close::Exited{0}, std::nullopt},
+      {"hop refused", hop("a", 7, close::AuthFailed{}), Rejected{Rejected::Hop{7}}},
+      {"innermost hop named", hop("a", 1, hop("b", 2, close::AuthFailed{})),
+       Rejected{Rejected::Hop{2}}},
+      {"hop without id", hop("a", std::nullopt, close::BadPassphrase{}),
+       Rejected{Rejected::Hop{std::nullopt}}},
+      {"hop lost", hop("a", 1, close::ConnectionLost{}), std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Rejected::of(c.reason), c.rejected) << c.name;
+}
+
+TEST(SessionStateLive, Kinds) {
+  EXPECT_TRUE(is_live(state::Connecting{}));
+  EXPECT_TRUE(is_live(state::Authenticating{}));
+  EXPECT_TRUE(is_live(state::Connected{}));
+  EXPECT_FALSE(is_live(state::Ended{close::Exited{3}}));
+}
+
+TEST(CloseReasonText, English) {
+  i18n::set_locale(i18n::Locale::english());
+  struct Case {
+    CloseReason reason;
+    std::string text;
+  };
+  const Case cases[] = {
+      {close::Exited{std::nullopt}, "Remote session ended."},
+      {close::Exited{0}, "Remote session ended (exit code 0)."},
+      {close::Device{ssh::DeviceProblem::WriteFailed, "EIO"},
+       "Sending to the serial port failed, so it was closed: EIO"},
+      {close::NoCommonAlgorithm{ssh::AlgorithmKind::Cipher, {"3des-cbc", "blowfish-cbc"}, false},
+       "The server offers only old cipher algorithms Tarnwick Terminal does not use by default "
+       "(3des-cbc, blowfish-cbc). If it is an old device, turn on \u201cOld servers\u201d in "
+       "Settings \u2192 Connection \u2192 SSH and connect again."},
+      {close::NoCommonAlgorithm{ssh::AlgorithmKind::KeyExchange, {"x"}, true},
+       "No key exchange algorithm in common with the server (it offers: x)."},
+      {close::KeyUnreadable{std::nullopt, {ssh::KeyProblem::Kind::Unreadable, "denied"}},
+       "The private key saved in the vault is not in a format Tarnwick Terminal reads. Choose "
+       "the key again in the connection."},
+      {close::TimedOut{20},
+       "Could not reach the server within 20 seconds (unreachable, blocked by a firewall, or "
+       "not answering). The wait can be changed in Settings \u2192 Connection \u2192 SSH."},
+      {hop("A", 1, hop("B", 2, close::AuthFailed{})),
+       "Jump host A: Jump host B: Authentication failed: wrong username, password or key."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(closed::close_reason_text(c.reason), c.text);
+}
+
+TEST(ReplySlot, AnsweredOnceAcrossCopies) {
+  auto [reply, answer] = base::oneshot<bool>();
+  ReplySlot<bool> first(std::move(reply));
+  ReplySlot<bool> copy = first;
+  EXPECT_TRUE(copy.answer(true));
+  EXPECT_FALSE(first.answer(false));
+  EXPECT_TRUE(first.answered());
+  EXPECT_EQ(answer.wait(), std::optional<bool>(true));
+}
+
+TEST(ReplySlot, DroppedUnansweredCancels) {
+  auto [reply, answer] = base::oneshot<base::SecretBytes>();
+  {
+    ReplySlot<base::SecretBytes> slot(std::move(reply));
+    ReplySlot<base::SecretBytes> copy = slot;
+  }
+  EXPECT_FALSE(answer.wait().has_value());
+}
+
+}  // namespace
+}  // namespace tarnwick::session
