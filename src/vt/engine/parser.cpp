@@ -325,9 +325,7 @@ void Parser::feed_byte(uint8_t b) {
       return;
   }
   if (e.next != State::count_) {
-    if (e.action == Action::execute && (b == 0x18 || b == 0x1A) && is_string_state(state_)) {
-      // CAN/SUB inside a string: cancel it silently.
-    }
+    if (e.next == State::dcs_passthrough) seq_.final_byte = static_cast<char>(b);
     transition(e.next);
   }
 }
