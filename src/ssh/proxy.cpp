@@ -438,9 +438,13 @@ Task<base::Result<IoPtr, CloseReason>> reach_target(const std::string& host, std
                                                     const CertQuestion& ask) {
   for (;;) {
     asio::steady_timer timer(co_await asio::this_coro::executor, limit);
+    // The operator flattens the variant of `reach` into its own: the timer is the last entry.
     auto r = co_await (reach(host, port, via) || timer.async_wait(quiet));
-    if (r.index() == 1) co_return base::err(CloseReason(close::TimedOut{static_cast<std::uint64_t>(limit.count())}));
-    Reached got = std::move(std::get<0>(r));
+    if (r.index() == 3) co_return base::err(CloseReason(close::TimedOut{static_cast<std::uint64_t>(limit.count())}));
+    Reached got;
+    if (r.index() == 0) got = std::move(std::get<0>(r));
+    if (r.index() == 1) got = std::move(std::get<1>(r));
+    if (r.index() == 2) got = std::move(std::get<2>(r));
     if (auto* io = std::get_if<IoPtr>(&got)) co_return std::move(*io);
     if (auto* why = std::get_if<CloseReason>(&got)) co_return base::err(std::move(*why));
     auto cert = std::get<NeedsCert>(std::move(got)).cert;
