@@ -1,0 +1,318 @@
+// Scrollback, reflow on resize, references that follow text, selection text and search.
+
+#include <string>
+#include <vector>
+
+#include "helpers.hpp"
+
+namespace tarnwick::vt::engine::testing {
+namespace {
+
+std::string lines(int from, int to) {
+  std::string s;
+  for (int i = from; i <= to; ++i) s += "L" + std::to_string(i) + "\r\n";
+  return s;
+}
+
+// Whole buffer (scrollback then screen) as text, one line per row.
+std::vector<std::string> everything(Terminal& t) {
+  std::vector<std::string> out;
+  Scrollbar sb;
+  EXPECT_EQ(t.get_scrollbar(sb), Status::ok);
+  t.scroll_viewport(ScrollViewport{ScrollTag::top, 0});
+  for (uint64_t top = 0; top < sb.total; top += t.rows()) {
+    for (uint16_t y = 0; y < t.rows() && top + y < sb.total; ++y) {
+      GridRef a, b;
+      EXPECT_EQ(t.grid_ref(Point{PointTag::screen, {0, uint32_t(top + y)}}, a), Status::ok);
+      EXPECT_EQ(t.grid_ref(Point{PointTag::screen, {uint16_t(t.cols() - 1), uint32_t(top + y)}}, b), Status::ok);
+      Selection sel{a, b, false};
+      std::string text;
+      SelectionFormatOptions o;
+      o.selection = &sel;
+      o.unwrap = false;
+      EXPECT_EQ(t.format_selection(o, text), Status::ok);
+      out.push_back(text);
+    }
+  }
+  t.scroll_viewport(ScrollViewport{ScrollTag::bottom, 0});
+  return out;
+}
+
+TEST(Scrollback, KeepsOnlyLinesLeavingTheFullScreen) {
+  auto t = make_terminal(10, 3);
+  t->write(lines(1, 5));
+  EXPECT_EQ(t->scrollback_lines(), 3u);
+  t->write("\x1b[1;2r\x1b[2;1H\n\n\n");  // a partial region never feeds the scrollback
+  EXPECT_EQ(t->scrollback_lines(), 3u);
+  t->write("\x1b[r\x1b[?1049h" + lines(6, 20));  // nor does the alternate screen
+  EXPECT_EQ(t->scrollback_lines(), 3u);
+  t->write("\x1b[?1049l\x1b[3J");
+  EXPECT_EQ(t->scrollback_lines(), 0u) << "ED 3 clears it";
+}
+
+TEST(Scrollback, LineLimitPrunesAtOnce) {
+  auto t = make_terminal(10, 2);
+  ASSERT_EQ(t->set_scrollback_max_lines(5), Status::ok);
+  t->write(lines(1, 20));
+  EXPECT_EQ(t->scrollback_lines(), 5u);
+  ASSERT_EQ(t->set_scrollback_max_lines(2), Status::ok);
+  EXPECT_EQ(t->scrollback_lines(), 2u);
+  EXPECT_EQ(everything(*t), (std::vector<std::string>{"L18", "L19", "L20", ""}));
+  EXPECT_EQ(t->set_scrollback_max_lines(kMaxScrollbackLines + 1), Status::invalid_value);
+  ASSERT_EQ(t->set_scrollback_max_lines(0), Status::ok);
+  t->write(lines(21, 25));
+  EXPECT_EQ(t->scrollback_lines(), 0u);
+}
+
+TEST(Scrollback, StylesAndWideCharactersSurvive) {
+  auto t = make_terminal(6, 1);
+  t->write("\x1b[31ma\xe4\xb8\xad" "e\xcc\x81\x1b[0m\r\n");
+  std::unique_ptr<RenderState> rs;
+  std::unique_ptr<RowIterator> it;
+  std::unique_ptr<RowCells> cells;
+  ASSERT_EQ(RenderState::create(rs), Status::ok);
+  ASSERT_EQ(RowIterator::create(it), Status::ok);
+  ASSERT_EQ(RowCells::create(cells), Status::ok);
+  t->scroll_viewport(ScrollViewport{ScrollTag::delta, -1});
+  ASSERT_EQ(rs->update(*t), Status::ok);
+  ASSERT_EQ(rs->get_row_iterator(*it), Status::ok);
+  uint16_t y;
+  ASSERT_TRUE(it->next_dirty(y));
+  ASSERT_EQ(it->get_cells(*cells), Status::ok);
+  std::string text;
+  int coloured = 0;
+  while (cells->next()) {
+    char buf[64];
+    size_t n;
+    ASSERT_EQ(cells->get_graphemes_utf8(buf, n), Status::ok);
+    text.append(buf, n);
+    Rgb c;
+    if (cells->get_fg(c) == Status::ok) ++coloured;
+  }
+  EXPECT_EQ(text, "a\xe4\xb8\xad" "e\xcc\x81");
+  EXPECT_EQ(coloured, 4) << "a, both halves of the wide character, e";
+}
+
+struct ReflowCase {
+  const char* name;
+  uint16_t cols, rows;
+  std::string bytes;
+  uint16_t new_cols, new_rows;
+  std::vector<std::string> all;  // scrollback + screen after the resize
+  std::string cursor;
+};
+
+class Reflow : public ::testing::TestWithParam<ReflowCase> {};
+
+TEST_P(Reflow, Rewraps) {
+  const ReflowCase& c = GetParam();
+  auto t = make_terminal(c.cols, c.rows);
+  t->write(c.bytes);
+  ASSERT_EQ(t->resize(c.new_cols, c.new_rows, 8, 16), Status::ok);
+  EXPECT_EQ(everything(*t), c.all);
+  EXPECT_EQ(cursor_of(*t), c.cursor);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Reflow,
+    ::testing::Values(
+        ReflowCase{"narrower_wraps", 6, 3, "abcdef\r\nxy", 3, 3, {"abc", "def", "xy"}, "2,2"},
+        ReflowCase{"wider_joins", 3, 4, "abcdef\r\nxy", 6, 4, {"abcdef", "xy", "", ""}, "1,2"},
+        ReflowCase{"joins_from_scrollback", 3, 2, "abcdefgh\r\nz", 9, 2, {"abcdefgh", "z"}, "1,1"},
+        ReflowCase{"wide_char_moves_whole", 4, 2, "ab\xe4\xb8\xad\r\n", 3, 3, {"ab", "\xe4\xb8\xad", ""}, "2,0"},
+        ReflowCase{"taller_pulls_back_history", 4, 2, "1\r\n2\r\n3\r\n4", 4, 4, {"1", "2", "3", "4"}, "3,1"},
+        // The cursor row stays on screen; text below it that no longer fits is dropped.
+        ReflowCase{"shorter_keeps_the_cursor_row", 4, 4, "1\r\n2\r\n3\x1b[H", 4, 2, {"1", "2"}, "0,0"},
+        ReflowCase{"cursor_follows_its_text", 8, 2, "abcdefgh\x1b[1;6H", 4, 3, {"abcd", "efgh", ""}, "1,1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Reflow, AlternateScreenIsCutNotRewrapped) {
+  auto t = make_terminal(6, 2);
+  t->write("\x1b[?1049habcdef");
+  ASSERT_EQ(t->resize(3, 2, 8, 16), Status::ok);
+  EXPECT_EQ(rows_of(*t), (std::vector<std::string>{"abc", ""}));
+  t->write("\x1b[?1049l");
+  EXPECT_EQ(rows_of(*t), (std::vector<std::string>{"", ""}));
+}
+
+TEST(TrackedRefs, FollowScrollingUntilTheyLeave) {
+  auto t = make_terminal(10, 3);
+  t->write("a\r\nb\r\nc");
+  std::unique_ptr<TrackedGridRef> ref;
+  ASSERT_EQ(t->grid_ref_track(Point{PointTag::active, {0, 1}}, ref), Status::ok);  // "b"
+  Coordinate c;
+  t->write("\r\n");
+  ASSERT_EQ(ref->point(PointTag::active, c), Status::ok);
+  EXPECT_EQ(c, (Coordinate{0, 0}));
+  t->write("\r\n");
+  EXPECT_EQ(ref->point(PointTag::active, c), Status::no_value) << "scrolled into the scrollback";
+
+  std::unique_ptr<TrackedGridRef> ref2;
+  std::unique_ptr<TrackedGridRef> top_of_region;
+  ASSERT_EQ(t->grid_ref_track(Point{PointTag::active, {0, 1}}, top_of_region), Status::ok);
+  ASSERT_EQ(t->grid_ref_track(Point{PointTag::active, {0, 2}}, ref2), Status::ok);
+  t->write("\x1b[2;3r\x1b[3;1H\n");  // region scroll moves it up within the region
+  ASSERT_EQ(ref2->point(PointTag::active, c), Status::ok);
+  EXPECT_EQ(c.row, 1u);
+  EXPECT_EQ(top_of_region->point(PointTag::active, c), Status::no_value) << "pushed out of the region";
+  t->write("\x1b[r\x1b[2;1H\x1b[K");
+  EXPECT_EQ(ref2->point(PointTag::active, c), Status::no_value) << "erased";
+  std::unique_ptr<TrackedGridRef> bad;
+  EXPECT_NE(t->grid_ref_track(Point{PointTag::active, {0, 9}}, bad), Status::ok);
+}
+
+TEST(TrackedRefs, FollowReflow) {
+  auto t = make_terminal(8, 3);
+  t->write("abcdefgh");
+  std::unique_ptr<TrackedGridRef> ref;
+  ASSERT_EQ(t->grid_ref_track(Point{PointTag::active, {5, 0}}, ref), Status::ok);  // "f"
+  ASSERT_EQ(t->resize(4, 3, 8, 16), Status::ok);
+  Coordinate c;
+  ASSERT_EQ(ref->point(PointTag::active, c), Status::ok);
+  EXPECT_EQ(c, (Coordinate{1, 1}));
+}
+
+TEST(TrackedRefs, OutliveTheirTerminalSafely) {
+  std::unique_ptr<TrackedGridRef> ref;
+  {
+    auto t = make_terminal(8, 3);
+    ASSERT_EQ(t->grid_ref_track(Point{PointTag::active, {1, 1}}, ref), Status::ok);
+  }
+  Coordinate c;
+  EXPECT_EQ(ref->point(PointTag::active, c), Status::no_value);
+}
+
+TEST(Selection, TextJoinsSoftWrapsAndTrims) {
+  auto t = make_terminal(5, 5);
+  t->write("hello world\r\nab   \r\nlast");
+  GridRef a, b;
+  ASSERT_EQ(t->grid_ref(Point{PointTag::viewport, {0, 0}}, a), Status::ok);
+  ASSERT_EQ(t->grid_ref(Point{PointTag::viewport, {2, 4}}, b), Status::ok);
+  Selection sel{b, a, false};  // given backwards
+  ASSERT_EQ(t->set_selection(&sel), Status::ok);
+  std::string text;
+  ASSERT_EQ(t->format_selection(SelectionFormatOptions{}, text), Status::ok);
+  EXPECT_EQ(text, "hello world\nab\nlas");
+}
+
+TEST(Selection, FollowsScrollingAndClearsOnOverwrite) {
+  auto t = make_terminal(5, 3);
+  t->write("abc\r\ndef");
+  GridRef a, b;
+  ASSERT_EQ(t->grid_ref(Point{PointTag::viewport, {0, 0}}, a), Status::ok);
+  ASSERT_EQ(t->grid_ref(Point{PointTag::viewport, {2, 0}}, b), Status::ok);
+  Selection sel{a, b, false};
+  ASSERT_EQ(t->set_selection(&sel), Status::ok);
+  t->write("\r\n\r\n\r\n");  // "abc" scrolls into the scrollback
+  std::string text;
+  ASSERT_EQ(t->format_selection(SelectionFormatOptions{}, text), Status::ok);
+  EXPECT_EQ(text, "abc");
+  ASSERT_EQ(t->grid_ref(Point{PointTag::viewport, {0, 0}}, a), Status::ok);
+  sel = Selection{a, a, false};
+  ASSERT_EQ(t->set_selection(&sel), Status::ok);
+  t->write("\x1b[1;1Hz");
+  EXPECT_EQ(t->format_selection(SelectionFormatOptions{}, text), Status::no_value);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+struct SearchRun {
+  uint64_t total = 0;
+  std::optional<uint64_t> selected;
+  bool complete = false;
+};
+
+SearchRun run(Search& s) {
+  SearchRun r;
+  for (int round = 0; round < 4; ++round) {
+    EXPECT_EQ(s.feed(), Status::ok);
+    SearchStatus st = SearchStatus::running;
+    for (int i = 0; i < 256 && st == SearchStatus::running; ++i) EXPECT_EQ(s.tick(st), Status::ok);
+    if (st == SearchStatus::complete) break;
+  }
+  EXPECT_EQ(s.get_total_matches(r.total), Status::ok);
+  SearchStatus st;
+  EXPECT_EQ(s.get_status(st), Status::ok);
+  r.complete = st == SearchStatus::complete;
+  uint64_t i;
+  if (s.get_selected_index(i) == Status::ok) r.selected = i;
+  return r;
+}
+
+TEST(Search, FindsAcrossScrollbackAndWrapsIgnoringCase) {
+  auto t = make_terminal(6, 3);
+  t->write("Needle one\r\nxx\r\nneedLE\r\nmid NEE");  // the first and last cross a wrap
+  t->write("DLE");
+  std::unique_ptr<Search> s;
+  ASSERT_EQ(Search::create(*t, s), Status::ok);
+  ASSERT_EQ(s->set_needle("needle"), Status::ok);
+  SearchRun r = run(*s);
+  EXPECT_TRUE(r.complete);
+  EXPECT_EQ(r.total, 3u);
+  EXPECT_FALSE(r.selected);
+  uint64_t idx;
+  EXPECT_EQ(s->get_selected_index(idx), Status::no_value);
+
+  ASSERT_EQ(s->select_next(), Status::ok);
+  r = run(*s);
+  EXPECT_EQ(r.selected, 0u) << "the newest match first";
+  Selection m;
+  ASSERT_EQ(s->get_selected_match(m), Status::ok);
+  Coordinate start, end;
+  ASSERT_EQ(t->point_from_grid_ref(m.start, PointTag::active, start), Status::ok);
+  ASSERT_EQ(t->point_from_grid_ref(m.end, PointTag::active, end), Status::ok);
+  EXPECT_EQ(start, (Coordinate{4, 1}));
+  EXPECT_EQ(end, (Coordinate{3, 2}));
+  ASSERT_EQ(s->select_next(), Status::ok);
+  EXPECT_EQ(run(*s).selected, 1u) << "next goes to older text";
+  ASSERT_EQ(s->select_prev(), Status::ok);
+  EXPECT_EQ(run(*s).selected, 0u);
+
+  t->write("\r\nneedle");
+  r = run(*s);
+  EXPECT_EQ(r.total, 4u) << "new output counted after a feed";
+  EXPECT_EQ(r.selected, 1u) << "the selected match stays the same one";
+}
+
+TEST(Search, ViewportMatchesTwoCallProtocol) {
+  auto t = make_terminal(10, 2);
+  t->write("ab\r\nab ab");
+  std::unique_ptr<Search> s;
+  ASSERT_EQ(Search::create(*t, s), Status::ok);
+  ASSERT_EQ(s->set_needle("ab"), Status::ok);
+  run(*s);
+  size_t len = 0;
+  EXPECT_EQ(s->get_viewport_matches({}, len), Status::out_of_space);
+  EXPECT_EQ(len, 3u);
+  std::vector<Selection> buf(len);
+  ASSERT_EQ(s->get_viewport_matches(buf, len), Status::ok);
+  Coordinate c;
+  ASSERT_EQ(t->point_from_grid_ref(buf[2].start, PointTag::viewport, c), Status::ok);
+  EXPECT_EQ(c, (Coordinate{3, 1}));
+  ASSERT_EQ(s->set_needle("zz"), Status::ok);
+  run(*s);
+  EXPECT_EQ(s->get_viewport_matches({}, len), Status::ok);
+  EXPECT_EQ(len, 0u);
+}
+
+TEST(Search, LongScrollbackTakesManyTicks) {
+  auto t = make_terminal(20, 5);
+  ASSERT_EQ(t->set_scrollback_max_lines(20000), Status::ok);
+  for (int i = 0; i < 5000; ++i) t->write("row " + std::to_string(i) + " marker\r\n");
+  std::unique_ptr<Search> s;
+  ASSERT_EQ(Search::create(*t, s), Status::ok);
+  ASSERT_EQ(s->set_needle("marker"), Status::ok);
+  ASSERT_EQ(s->feed(), Status::ok);
+  SearchStatus st;
+  ASSERT_EQ(s->tick(st), Status::ok);
+  EXPECT_EQ(st, SearchStatus::running) << "one tick scans a bounded number of lines";
+  uint64_t total;
+  ASSERT_EQ(s->get_total_matches(total), Status::ok);
+  EXPECT_LE(total, kSearchLinesPerTick);
+  SearchRun r = run(*s);
+  EXPECT_TRUE(r.complete);
+  EXPECT_EQ(r.total, 5000u);
+}
+
+}  // namespace
+}  // namespace tarnwick::vt::engine::testing
