@@ -213,7 +213,9 @@ Task<Reached> http_connect(IoPtr& io, const std::string& host, std::uint16_t por
   }
   std::string code = pieces.size() > 1 ? pieces[1] : "";
   if (code == "200") co_return std::move(io);
-  if (code == "407") co_return CloseReason(close::ProxyAuthFailed{});
+  // tinyproxy answers refused Basic credentials with 401 rather than 407; both mean that the
+  // user name or password is wrong.
+  if (code == "407" || code == "401") co_return CloseReason(close::ProxyAuthFailed{});
   co_return proxy_error(first);
 }
 

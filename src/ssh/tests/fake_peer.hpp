@@ -57,7 +57,16 @@ class FakePeer {
       int c = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
       if (c < 0) continue;
       if (!greeting_.empty()) (void)!::write(c, greeting_.data(), greeting_.size());
-      if (hang_up_) ::close(c);
+      if (hang_up_) {
+        // Read what the client sent first: closing over unread bytes would reset the
+        // connection instead of ending it.
+        ::shutdown(c, SHUT_WR);
+        char sink[4096];
+        pollfd r{c, POLLIN, 0};
+        while (::poll(&r, 1, 200) > 0 && ::recv(c, sink, sizeof sink, MSG_DONTWAIT) > 0) {
+        }
+        ::close(c);
+      }
       else held_.push_back(c);
     }
   }
