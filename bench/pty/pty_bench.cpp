@@ -37,9 +37,10 @@ BENCHMARK(BM_PtyOutput)->Arg(64 << 20)->Unit(benchmark::kMillisecond)->UseRealTi
 void BM_PlainTextFeed(benchmark::State& state) {
   std::string chunk;
   for (int i = 0; i < 200; ++i)
-    chunk += "\x1b[1;32muser@host\x1b[0m:\x1b[34m~/src\x1b[0m$ ls -l\r\n"
-             "drwxr-xr-x 2 user user 4096 caf\xc3\xa9 \xe6\x96\x87\xe4\xbb\xb6\r\n"
-             "progress 42%\r\x1b[Kprogress 43%\r\n";
+    chunk +=
+        "\x1b[1;32muser@host\x1b[0m:\x1b[34m~/src\x1b[0m$ ls -l\r\n"
+        "drwxr-xr-x 2 user user 4096 caf\xc3\xa9 \xe6\x96\x87\xe4\xbb\xb6\r\n"
+        "progress 42%\r\x1b[Kprogress 43%\r\n";
   session::PlainText text(true, [] { return std::string("[2026-01-01 00:00:00] "); });
   std::size_t out = 0;
   for (auto _ : state) out += text.feed(chunk).size();

@@ -5,16 +5,16 @@
 #include <sys/types.h>
 
 #include <optional>
+#include <string>
 #include <utility>
 #include <variant>
-#include <string>
 #include <vector>
 
 namespace tarnwick::pty::detail {
 
 struct Plan {
   std::vector<std::string> argv;
-  std::vector<std::string> envp;        // "NAME=value"
+  std::vector<std::string> envp;  // "NAME=value"
   std::optional<std::string> dir;
   int slave = -1;
 };

@@ -27,14 +27,10 @@ namespace tarnwick::pty {
 
 std::string Error::text() const {
   switch (kind) {
-    case Kind::BadCommandLine:
-      return "bad command line";
-    case Kind::NotFound:
-      return subject + ": not found";
-    case Kind::NoFolder:
-      return "working folder " + subject + ": " + detail;
-    case Kind::Other:
-      break;
+    case Kind::BadCommandLine: return "bad command line";
+    case Kind::NotFound: return subject + ": not found";
+    case Kind::NoFolder: return "working folder " + subject + ": " + detail;
+    case Kind::Other: break;
   }
   return subject;
 }
@@ -273,12 +269,14 @@ base::Result<std::pair<Pty, Events>, Error> Pty::spawn(Spec spec, std::size_t ou
 
   Pty pty(state);
   try {
-    base::spawn("pty-read", [master, events, stop, r = std::make_shared<base::Reply<bool>>(
-                                                       std::move(reader_done))]() mutable {
+    base::spawn("pty-read", [master, events, stop,
+                             r = std::make_shared<base::Reply<bool>>(
+                                 std::move(reader_done))]() mutable {
       read_loop(master, events, stop, std::move(*r));
     }).detach();
-    base::spawn("pty-write", [master, q = state->queue, stop] { write_loop(master, q, stop); })
-        .detach();
+    base::spawn("pty-write", [master, q = state->queue, stop] {
+      write_loop(master, q, stop);
+    }).detach();
     auto a = std::make_shared<base::Answer<bool>>(std::move(reader_done_answer));
     base::spawn("pty-wait", [state, stop, a, events] {
       wait_loop(state, stop, std::move(*a), events);

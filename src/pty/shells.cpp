@@ -14,7 +14,7 @@ namespace {
 
 // Programs listed in /etc/shells that are no interactive shell a user would pick.
 constexpr std::array<std::string_view, 6> kNotShells = {"false", "git-shell", "nologin",
-                                                        "rbash", "screen", "tmux"};
+                                                        "rbash", "screen",    "tmux"};
 
 std::string_view trim(std::string_view s) {
   const char* ws = " \t\r\n\v\f";

@@ -13,16 +13,11 @@ namespace close = ssh::close;
 
 std::string algorithm_kind(ssh::AlgorithmKind k) {
   switch (k) {
-    case ssh::AlgorithmKind::KeyExchange:
-      return std::string(t(Key::algo_kex));
-    case ssh::AlgorithmKind::HostKey:
-      return std::string(t(Key::algo_host_key));
-    case ssh::AlgorithmKind::Cipher:
-      return std::string(t(Key::algo_cipher));
-    case ssh::AlgorithmKind::Mac:
-      return std::string(t(Key::algo_mac));
-    case ssh::AlgorithmKind::Compression:
-      break;
+    case ssh::AlgorithmKind::KeyExchange: return std::string(t(Key::algo_kex));
+    case ssh::AlgorithmKind::HostKey: return std::string(t(Key::algo_host_key));
+    case ssh::AlgorithmKind::Cipher: return std::string(t(Key::algo_cipher));
+    case ssh::AlgorithmKind::Mac: return std::string(t(Key::algo_mac));
+    case ssh::AlgorithmKind::Compression: break;
   }
   return std::string(t(Key::algo_compression));
 }
@@ -44,23 +39,22 @@ struct Text {
   }
   std::string operator()(const close::Device& d) const {
     switch (d.problem) {
-      case ssh::DeviceProblem::NotFound:
-        return std::string(t(Key::session_device_not_found));
-      case ssh::DeviceProblem::Busy:
-        return std::string(t(Key::session_device_busy));
-      case ssh::DeviceProblem::OpenHere:
-        return std::string(t(Key::session_device_open_here));
-      case ssh::DeviceProblem::Gone:
-        return std::string(t(Key::session_device_gone));
+      case ssh::DeviceProblem::NotFound: return std::string(t(Key::session_device_not_found));
+      case ssh::DeviceProblem::Busy: return std::string(t(Key::session_device_busy));
+      case ssh::DeviceProblem::OpenHere: return std::string(t(Key::session_device_open_here));
+      case ssh::DeviceProblem::Gone: return std::string(t(Key::session_device_gone));
       case ssh::DeviceProblem::WriteFailed:
         return tf(Key::session_device_write_failed, {{"error", d.detail}});
-      case ssh::DeviceProblem::Other:
-        break;
+      case ssh::DeviceProblem::Other: break;
     }
     return tf(Key::session_device_other, {{"error", d.detail}});
   }
-  std::string operator()(const close::ByUser&) const { return std::string(t(Key::session_closed_user)); }
-  std::string operator()(const close::AuthFailed&) const { return std::string(t(Key::session_closed_auth)); }
+  std::string operator()(const close::ByUser&) const {
+    return std::string(t(Key::session_closed_user));
+  }
+  std::string operator()(const close::AuthFailed&) const {
+    return std::string(t(Key::session_closed_auth));
+  }
   std::string operator()(const close::BadPassphrase&) const {
     return std::string(t(Key::session_closed_passphrase));
   }
@@ -75,7 +69,9 @@ struct Text {
     auto line = std::to_string(r.line);
     return tf(Key::session_closed_hostkey_revoked, {{"file", file}, {"line", line}});
   }
-  std::string operator()(const close::ConnectionLost&) const { return std::string(t(Key::session_closed_lost)); }
+  std::string operator()(const close::ConnectionLost&) const {
+    return std::string(t(Key::session_closed_lost));
+  }
   std::string operator()(const close::TimedOut& o) const {
     auto secs = std::to_string(o.seconds);
     return tf(Key::session_closed_timed_out, {{"secs", secs}});
@@ -86,23 +82,22 @@ struct Text {
   std::string operator()(const close::NoCommonAlgorithm& n) const {
     auto kind = algorithm_kind(n.kind);
     auto list = joined(n.theirs);
-    return tf(n.legacy ? Key::session_closed_no_common_algorithm : Key::session_closed_old_algorithms,
-              {{"kind", kind}, {"list", list}});
+    return tf(
+        n.legacy ? Key::session_closed_no_common_algorithm : Key::session_closed_old_algorithms,
+        {{"kind", kind}, {"list", list}});
   }
   std::string operator()(const close::Unreachable& u) const {
     switch (u.kind) {
-      case ssh::Unreachable::NoSuchHost:
-        return std::string(t(Key::session_closed_no_such_host));
-      case ssh::Unreachable::Refused:
-        return std::string(t(Key::session_closed_refused));
-      case ssh::Unreachable::NoRoute:
-        return std::string(t(Key::session_closed_no_route));
-      case ssh::Unreachable::Other:
-        break;
+      case ssh::Unreachable::NoSuchHost: return std::string(t(Key::session_closed_no_such_host));
+      case ssh::Unreachable::Refused: return std::string(t(Key::session_closed_refused));
+      case ssh::Unreachable::NoRoute: return std::string(t(Key::session_closed_no_route));
+      case ssh::Unreachable::Other: break;
     }
     return tf(Key::session_closed_unreachable, {{"error", u.detail}});
   }
-  std::string operator()(const close::NotSsh&) const { return std::string(t(Key::session_closed_not_ssh)); }
+  std::string operator()(const close::NotSsh&) const {
+    return std::string(t(Key::session_closed_not_ssh));
+  }
   std::string operator()(const close::ClosedEarly&) const {
     return std::string(t(Key::session_closed_closed_early));
   }
@@ -147,6 +142,8 @@ struct Text {
 
 }  // namespace
 
-std::string close_reason_text(const ssh::CloseReason& reason) { return std::visit(Text{}, reason.v); }
+std::string close_reason_text(const ssh::CloseReason& reason) {
+  return std::visit(Text{}, reason.v);
+}
 
 }  // namespace tarnwick::session::closed

@@ -13,10 +13,11 @@ namespace tarnwick::session::local {
 namespace {
 
 constexpr std::array<std::string_view, 35> kIcons = {
-    "globe",  "home",  "server", "monitor", "cpu",    "gauge",  "chart",    "activity", "database",
-    "box",    "cloud", "terminal", "code",  "branch", "bug",    "book",     "file",     "folder",
-    "list",   "calendar", "clock", "mail",  "chat",   "bell",   "users",    "link",     "pin",
-    "shield", "key",   "lock",   "star",    "bolt",   "sparkle", "search",  "image"};
+    "globe",    "home",     "server", "monitor", "cpu",      "gauge",    "chart",
+    "activity", "database", "box",    "cloud",   "terminal", "code",     "branch",
+    "bug",      "book",     "file",   "folder",  "list",     "calendar", "clock",
+    "mail",     "chat",     "bell",   "users",   "link",     "pin",      "shield",
+    "key",      "lock",     "star",   "bolt",    "sparkle",  "search",   "image"};
 
 std::string lower_ascii(std::string_view s) {
   std::string out(s);
@@ -66,7 +67,8 @@ std::pair<std::string, std::string> program_token(std::string_view command) {
     size_t q = p;
     bool incomplete;
     char32_t c = utf8::next(s, q, incomplete);
-    if (utf8::is_space(c) && !incomplete) return {std::string(s.substr(0, p)), std::string(s.substr(q))};
+    if (utf8::is_space(c) && !incomplete)
+      return {std::string(s.substr(0, p)), std::string(s.substr(q))};
     if (incomplete) break;
     p = q;
   }
@@ -92,9 +94,12 @@ bool delayed_expansion(std::string_view rest) {
       size_t slash = word.find('/', start);
       std::string piece =
           lower_ascii(word.substr(start, slash == std::string_view::npos ? slash : slash - start));
-      if (piece == "v:on") on = true;
-      else if (piece == "v:off") on = false;
-      else if (piece == "c" || piece == "k" || piece == "r") return on;
+      if (piece == "v:on")
+        on = true;
+      else if (piece == "v:off")
+        on = false;
+      else if (piece == "c" || piece == "k" || piece == "r")
+        return on;
       if (slash == std::string_view::npos) break;
       start = slash + 1;
     }
@@ -125,8 +130,8 @@ std::string replace_all(std::string s, std::string_view from, std::string_view t
 }  // namespace
 
 Profile from_found(const pty::shells::Found& found) {
-  return Profile{found.id, found.name, found.command, "terminal", {}, {}, std::nullopt,
-                 true,     false,      false};
+  return Profile{found.id, found.name,   found.command, "terminal", {},
+                 {},       std::nullopt, true,          false,      false};
 }
 
 Profile from_own(const config::settings::LocalProfile& own) {
@@ -147,8 +152,8 @@ std::vector<Profile> all(const Shells& shells, const Settings& settings) {
   std::vector<Profile> list;
   for (const auto& f : shells) {
     Profile p = from_found(f);
-    p.hidden = std::find(settings.hidden.begin(), settings.hidden.end(), p.id) !=
-               settings.hidden.end();
+    p.hidden =
+        std::find(settings.hidden.begin(), settings.hidden.end(), p.id) != settings.hidden.end();
     list.push_back(std::move(p));
   }
   for (const auto& own : settings.profiles) list.push_back(from_own(own));
@@ -188,9 +193,8 @@ pty::Spec spec(const Profile& profile, std::uint16_t cols, std::uint16_t rows,
                const std::optional<std::filesystem::path>& home) {
   pty::Spec s;
   s.command = profile.command;
-  s.env = {{"COLORTERM", "truecolor"},
-           {"TERM_PROGRAM", "TarnwickTerminal"},
-           {"TERM", "xterm-256color"}};
+  s.env = {
+      {"COLORTERM", "truecolor"}, {"TERM_PROGRAM", "TarnwickTerminal"}, {"TERM", "xterm-256color"}};
   s.env.insert(s.env.end(), profile.env.begin(), profile.env.end());
   if (profile.dir)
     s.dir = profile.dir;
@@ -252,15 +256,9 @@ base::Result<std::string, Refused> dropped(const std::vector<std::filesystem::pa
     }
     switch (style) {
       case QuoteStyle::Cmd:
-      case QuoteStyle::CmdDelayed:
-        out += cmd_quote(t, escape_bang);
-        break;
-      case QuoteStyle::PowerShell:
-        out += powershell_quote(t);
-        break;
-      case QuoteStyle::Posix:
-        out += posix_quote(t);
-        break;
+      case QuoteStyle::CmdDelayed: out += cmd_quote(t, escape_bang); break;
+      case QuoteStyle::PowerShell: out += powershell_quote(t); break;
+      case QuoteStyle::Posix: out += posix_quote(t); break;
     }
   }
   return out;

@@ -73,8 +73,7 @@ std::optional<std::pair<std::uint64_t, pty::Events>> LocalTerminal::take_events(
 }
 
 LocalTerminal::Handled LocalTerminal::handle(std::uint64_t generation, pty::Event event,
-                                             TabLog* log, Startup& startup,
-                                             Clock::time_point now) {
+                                             TabLog* log, Startup& startup, Clock::time_point now) {
   if (generation != generation_) return Handled::Stale;
   if (auto* out = std::get_if<pty::Output>(&event)) {
     if (log)

@@ -53,15 +53,9 @@ void PlainText::csi(char32_t final) {
   }
   size_t by = std::max<size_t>(n.value_or(1), 1);
   switch (final) {
-    case U'C':
-      cursor_ = std::min(cursor_ + by, kMaxColumn);
-      break;
-    case U'D':
-      cursor_ = cursor_ > by ? cursor_ - by : 0;
-      break;
-    case U'G':
-      cursor_ = std::min(n && *n > 0 ? *n - 1 : 0, kMaxColumn);
-      break;
+    case U'C': cursor_ = std::min(cursor_ + by, kMaxColumn); break;
+    case U'D': cursor_ = cursor_ > by ? cursor_ - by : 0; break;
+    case U'G': cursor_ = std::min(n && *n > 0 ? *n - 1 : 0, kMaxColumn); break;
     case U'K': {
       size_t mode = n.value_or(0);
       if (mode == 0) {
@@ -73,8 +67,7 @@ void PlainText::csi(char32_t final) {
       }
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -136,9 +129,7 @@ std::string PlainText::feed(std::string_view bytes) {
           state_ = State::Text;
         }
         break;
-      case State::EscSkip:
-        state_ = State::Text;
-        break;
+      case State::EscSkip: state_ = State::Text; break;
       case State::Csi:
         if (c >= 64 && c <= 126) {
           state_ = State::Text;
@@ -153,9 +144,7 @@ std::string PlainText::feed(std::string_view bytes) {
         else if (c == 27)
           state_ = State::StrEsc;
         break;
-      case State::StrEsc:
-        state_ = c == U'\\' ? State::Text : State::Str;
-        break;
+      case State::StrEsc: state_ = c == U'\\' ? State::Text : State::Str; break;
     }
   }
   return out;

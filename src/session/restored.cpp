@@ -13,15 +13,13 @@ Texts texts(const std::optional<config::SavedMachine>& machine, Kind kind) {
     }
     case Kind::Files:
     case Kind::Tunnels:
-    case Kind::Monitor:
-      return {Key::restored_not_connected, Key::restored_connect};
-    default:
-      return {std::nullopt, Key::restored_open};
+    case Kind::Monitor: return {Key::restored_not_connected, Key::restored_connect};
+    default: return {std::nullopt, Key::restored_open};
   }
 }
 
 std::string_view icon(Kind kind) {
-  static constexpr std::string_view names[] = {"terminal", "folder", "bolt",  "file", "image",
+  static constexpr std::string_view names[] = {"terminal", "folder",   "bolt",  "file", "image",
                                                "tunnel",   "activity", "globe", "box"};
   auto i = static_cast<size_t>(kind);
   return i < std::size(names) ? names[i] : "box";

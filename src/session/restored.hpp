@@ -13,7 +13,15 @@ namespace tarnwick::session::restored {
 
 // The kind of content a restored tab held, in the restore record's order.
 enum class Kind : std::uint8_t {
-  Terminal, Files, Snippets, Editor, Image, Tunnels, Monitor, Web, Extension
+  Terminal,
+  Files,
+  Snippets,
+  Editor,
+  Image,
+  Tunnels,
+  Monitor,
+  Web,
+  Extension
 };
 
 struct Texts {

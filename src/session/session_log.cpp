@@ -225,8 +225,8 @@ std::string file_safe(std::string_view name) {
     bool incomplete;
     char32_t c = utf8::next(s, pos, incomplete);
     if (incomplete) pos = s.size();
-    if (utf8::is_control(c) || (c < 128 && std::string_view("\\/:*?\"<>|").find(char(c)) !=
-                                               std::string_view::npos))
+    if (utf8::is_control(c) ||
+        (c < 128 && std::string_view("\\/:*?\"<>|").find(char(c)) != std::string_view::npos))
       out += '_';
     else if (c == utf8::kReplacement && s.substr(start, pos - start) != "\xef\xbf\xbd")
       out += "\xef\xbf\xbd";

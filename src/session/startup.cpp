@@ -6,12 +6,9 @@ namespace tarnwick::session {
 
 std::optional<std::string> Startup::selected() const {
   switch (choice.kind) {
-    case config::TabStartup::Kind::Default:
-      return default_text;
-    case config::TabStartup::Kind::Own:
-      return choice.own;
-    case config::TabStartup::Kind::Off:
-      break;
+    case config::TabStartup::Kind::Default: return default_text;
+    case config::TabStartup::Kind::Own: return choice.own;
+    case config::TabStartup::Kind::Off: break;
   }
   return std::nullopt;
 }

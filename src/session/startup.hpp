@@ -19,10 +19,10 @@ class Startup {
   static constexpr auto kCheckEvery = std::chrono::milliseconds(100);
   static constexpr auto kQuiet = std::chrono::milliseconds(500);
 
-  std::string default_text;    // the connection's or the profile's command
-  config::TabStartup choice;   // default, own text, or off
-  bool disabled = false;       // telnet and serial sessions never get one
-  bool skip_once = false;      // the next shell start skips the command
+  std::string default_text;   // the connection's or the profile's command
+  config::TabStartup choice;  // default, own text, or off
+  bool disabled = false;      // telnet and serial sessions never get one
+  bool skip_once = false;     // the next shell start skips the command
 
   // The text a start would type: none for `off`.
   std::optional<std::string> selected() const;

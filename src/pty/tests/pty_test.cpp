@@ -156,7 +156,10 @@ TEST(PtySpawn, Failures) {
       {"blank", "   ", {}, Error::Kind::BadCommandLine, "bad command line"},
       {"unclosed quote", "sh -c 'x", {}, Error::Kind::BadCommandLine, "bad command line"},
       {"empty first word", "'' -l", {}, Error::Kind::BadCommandLine, "bad command line"},
-      {"program not on PATH", "tarnwick-no-such-program -x", {}, Error::Kind::NotFound,
+      {"program not on PATH",
+       "tarnwick-no-such-program -x",
+       {},
+       Error::Kind::NotFound,
        "tarnwick-no-such-program: not found"},
       {"program path missing", "./nope/x", {}, Error::Kind::NotFound, "./nope/x: not found"},
       {"not executable", plain, {}, Error::Kind::Other, plain + ": Permission denied"},
@@ -316,9 +319,7 @@ TEST(PtyOutput, DroppedReceiverReleasesTheReader) {
   auto r = Pty::spawn(Spec{"yes", {}, {}, 80, 24}, 4096);
   ASSERT_TRUE(r.ok());
   Pty pty = std::move(r->first);
-  {
-    Events gone = std::move(r->second);
-  }
+  { Events gone = std::move(r->second); }
   pty.kill();
   EXPECT_TRUE(eventually([] { return pty_threads().empty(); }));
 }

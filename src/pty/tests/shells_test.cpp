@@ -35,9 +35,9 @@ class ShellsDetect : public ::testing::Test {
 };
 
 TEST_F(ShellsDetect, LoginShellFirstAndEachFileOnce) {
-  auto file = list("# comment\n" + p("bin/bash") + "\n" + p("usrbin/bash") + "\r\n  " +
-                   p("bin/tmux") + "  \n" + p("bin/nologin") + "\n\n" + p("bin/dash") +
-                   "\nrelative/sh\n");
+  auto file =
+      list("# comment\n" + p("bin/bash") + "\n" + p("usrbin/bash") + "\r\n  " + p("bin/tmux") +
+           "  \n" + p("bin/nologin") + "\n\n" + p("bin/dash") + "\nrelative/sh\n");
   auto found = shells::detect(file, p("bin/bash"));
   std::vector<Found> want = {
       {"shell:" + p("bin/bash"), "bash", p("bin/bash") + " -l"},

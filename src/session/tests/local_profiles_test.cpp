@@ -90,8 +90,16 @@ TEST(LocalProfiles, FindHasNoFallback) {
 
 TEST(LocalProfiles, FromFoundAndOwn) {
   auto f = from_found(kShells[0]);
-  EXPECT_EQ(f, (Profile{"shell:/bin/bash", "bash", "/bin/bash -l", "terminal", {}, "",
-                        std::nullopt, true, false, false}));
+  EXPECT_EQ(f, (Profile{"shell:/bin/bash",
+                        "bash",
+                        "/bin/bash -l",
+                        "terminal",
+                        {},
+                        "",
+                        std::nullopt,
+                        true,
+                        false,
+                        false}));
 
   struct Case {
     const char* name;
@@ -104,8 +112,8 @@ TEST(LocalProfiles, FromFoundAndOwn) {
       {"plain", "/bin/sh", "  /srv/x \t", "star", "/srv/x", "star", false},
       {"blank folder and empty icon", "/bin/sh", "   ", "", std::nullopt, "terminal", false},
       {"wsl", "wsl -d Debian", "", "", std::nullopt, "terminal", true},
-      {"wsl.exe any case", "\"C:\\Windows\\System32\\WSL.EXE\"", "", "", std::nullopt,
-       "terminal", true},
+      {"wsl.exe any case", "\"C:\\Windows\\System32\\WSL.EXE\"", "", "", std::nullopt, "terminal",
+       true},
       {"wsl as an argument only", "/bin/sh wsl", "", "", std::nullopt, "terminal", false},
       {"unsplittable", "'wsl", "", "", std::nullopt, "terminal", false},
   };
@@ -193,8 +201,11 @@ TEST(LocalQuoting, Rules) {
       {"posix non-ascii", posix_quote, "/tmp/caf\xc3\xa9", "'/tmp/caf\xc3\xa9'"},
       {"posix shell characters", posix_quote, "$(x)`y`;&", "'$(x)`y`;&'"},
       {"powershell apostrophe", powershell_quote, "C:\\a'b.txt", "'C:\\a''b.txt'"},
-      {"powershell typographic quotes", powershell_quote, "a\xe2\x80\x98" "b\xe2\x80\x99",
-       "'a\xe2\x80\x98\xe2\x80\x98" "b\xe2\x80\x99\xe2\x80\x99'"},
+      {"powershell typographic quotes", powershell_quote,
+       "a\xe2\x80\x98"
+       "b\xe2\x80\x99",
+       "'a\xe2\x80\x98\xe2\x80\x98"
+       "b\xe2\x80\x99\xe2\x80\x99'"},
       {"powershell dollar kept", powershell_quote, "$env:x", "'$env:x'"},
       {"cmd percent", cmd, "C:\\100%\\x.txt", "\"C:\\100\"^%\"\\x.txt\""},
       {"cmd percent at the ends", cmd, "%a%%", "\"\"^%\"a\"^%\"\"^%\"\""},
@@ -217,12 +228,15 @@ TEST(LocalQuoting, Dropped) {
   };
   const Case cases[] = {
       {"posix one", "/bin/bash", {"/home/u/notes.txt"}, "/home/u/notes.txt"},
-      {"posix two", "/bin/bash",
+      {"posix two",
+       "/bin/bash",
        {"/home/u/notes.txt", "/home/u/My File's.txt"},
        "/home/u/notes.txt '/home/u/My File'\\''s.txt'"},
       {"powershell", "C:\\pwsh.exe", {"C:\\a'b.txt"}, "'C:\\a''b.txt'"},
       {"cmd", "cmd.exe", {"C:\\100%\\x.txt"}, "\"C:\\100\"^%\"\\x.txt\""},
-      {"cmd delayed with a bang", "cmd /v:on", {"C:\\a!.txt", "C:\\b^.txt"},
+      {"cmd delayed with a bang",
+       "cmd /v:on",
+       {"C:\\a!.txt", "C:\\b^.txt"},
        "\"C:\\a^!.txt\" \"C:\\b^^.txt\""},
       {"cmd delayed without a bang", "cmd /v:on", {"C:\\b^.txt"}, "\"C:\\b^.txt\""},
       {"cmd delayed after /c stays off", "cmd /c x /v:on", {"C:\\a!.txt"}, "\"C:\\a!.txt\""},
@@ -242,8 +256,8 @@ TEST(LocalQuoting, Dropped) {
 
 TEST(LocalQuoting, DropWithControlCharactersIsRefused) {
   Profile p = from_found(kShells[0]);
-  const std::string names[] = {"/tmp/a\nrm -rf ~", "/tmp/\x1b[201~x", "/tmp/a\tb",
-                               "/tmp/del\x7f", "/tmp/c1\xc2\x9b"};
+  const std::string names[] = {"/tmp/a\nrm -rf ~", "/tmp/\x1b[201~x", "/tmp/a\tb", "/tmp/del\x7f",
+                               "/tmp/c1\xc2\x9b"};
   for (const auto& n : names) {
     auto got = dropped({"/tmp/ok", std::filesystem::path(n)}, p);
     ASSERT_FALSE(got.ok()) << n;

@@ -44,7 +44,8 @@ local::Profile own(std::string command, std::vector<std::pair<std::string, std::
 }
 
 TEST(LocalSession, TypedBytesAndSizeReachTheProgram) {
-  auto profile = own("/bin/sh -c 'stty -echo; echo ready; read line; echo \"got $line\"; stty size'", {});
+  auto profile =
+      own("/bin/sh -c 'stty -echo; echo ready; read line; echo \"got $line\"; stty size'", {});
   auto r = pty::Pty::spawn(local::spec(profile, 80, 24));
   ASSERT_TRUE(r.ok()) << r.error().text();
   auto events = std::move(r->second);

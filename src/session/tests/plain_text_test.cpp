@@ -40,10 +40,18 @@ TEST(PlainText, Lines) {
       {"title by string terminator", {"\x1b]2;t\x1b\\text\n"}, "text\n"},
       {"escape inside a string", {"\x1bPq\x1bx\x1b\\ok\n"}, "ok\n"},
       {"charset swallows one", {"\x1b(Bx\n"}, "x\n"},
-      {"other escape ends", {"\x1b" "7a\x1b" "8\n"}, "a\n"},
+      {"other escape ends",
+       {"\x1b"
+        "7a\x1b"
+        "8\n"},
+       "a\n"},
       {"trailing blanks dropped", {"a  \t \n"}, "a\n"},
       {"tab kept inside", {"a\tb\n"}, "a\tb\n"},
-      {"controls dropped", {"a\x07\x01\x0e" "b\xc2\x85" "c\n"}, "abc\n"},
+      {"controls dropped",
+       {"a\x07\x01\x0e"
+        "b\xc2\x85"
+        "c\n"},
+       "abc\n"},
       {"character split between chunks", {"caf\xc3", "\xa9\n"}, "caf\xc3\xa9\n"},
       {"four bytes split", {"\xf0\x9f", "\x98", "\x80\n"}, "\xf0\x9f\x98\x80\n"},
       {"invalid bytes", {"a\xff\xc3(b\n"}, "a\xef\xbf\xbd\xef\xbf\xbd(b\n"},

@@ -53,12 +53,9 @@ TEST(Startup, WhenNothingIsTyped) {
   Startup skipped = with("ls");
   skipped.skip_once = true;
   const Case cases[] = {
-      {"blank command", with(" \r\n\t ")},
-      {"empty command", with("")},
-      {"off", with("ls", {Kind::Off, ""})},
-      {"own blank", with("ls", {Kind::Own, "  "})},
-      {"telnet or serial", disabled},
-      {"skipped once", skipped},
+      {"blank command", with(" \r\n\t ")},  {"empty command", with("")},
+      {"off", with("ls", {Kind::Off, ""})}, {"own blank", with("ls", {Kind::Own, "  "})},
+      {"telnet or serial", disabled},       {"skipped once", skipped},
   };
   for (auto c : cases) {
     EXPECT_FALSE(c.startup.shell_started(T{})) << c.name;
