@@ -1,0 +1,331 @@
+#include "terminal/ui/controls.hpp"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "terminal/ui/icon.hpp"
+#include "terminal/ui/look.hpp"
+#include "terminal/ui/paint.hpp"
+#include "terminal/ui/tip.hpp"
+
+namespace tarnwick::ui::controls {
+namespace {
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+int text_width(const QFont& f, const std::string& s) {
+  return QFontMetrics(f).horizontalAdvance(qs(s));
+}
+
+// Press and release over the same widget with the left button.
+bool left_release_inside(QWidget* w, QMouseEvent* e) {
+  return e->button() == Qt::LeftButton && w->rect().contains(e->position().toPoint());
+}
+
+}  // namespace
+
+// --- text ---------------------------------------------------------------------------------
+
+Text::Text(std::string text, TextKind kind, Color color, QWidget* parent)
+    : QWidget(parent), text_(std::move(text)), kind_(kind), color_(color) {
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void Text::set_text(std::string text) {
+  text_ = std::move(text);
+  updateGeometry();
+  update();
+}
+
+void Text::set_color(Color color) {
+  color_ = color;
+  update();
+}
+
+void Text::set_elide(bool on) {
+  elide_ = on;
+  setSizePolicy(on ? QSizePolicy::Ignored : QSizePolicy::Preferred, QSizePolicy::Fixed);
+  updateGeometry();
+}
+
+QSize Text::sizeHint() const {
+  return {text_width(text_font(kind_), text_), static_cast<int>(text_style(kind_).line_px)};
+}
+
+QSize Text::minimumSizeHint() const {
+  return elide_ ? QSize(0, sizeHint().height()) : sizeHint();
+}
+
+void Text::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  const QFont f = text_font(kind_);
+  p.setFont(f);
+  p.setPen(qcolor(color_));
+  QString s = qs(text_);
+  if (elide_) s = QFontMetrics(f).elidedText(s, Qt::ElideRight, width());
+  p.drawText(rect(), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, s);
+}
+
+Text* small(std::string text, Color color, QWidget* parent) {
+  return new Text(std::move(text), TextKind::Small, color, parent);
+}
+Text* label(std::string text, Color color, QWidget* parent) {
+  return new Text(std::move(text), TextKind::Label, color, parent);
+}
+Text* mono(std::string text, Color color, QWidget* parent) {
+  return new Text(std::move(text), TextKind::Mono, color, parent);
+}
+
+QWidget* field(std::string label_text, QWidget* child, const UiPalette& p, QWidget* parent) {
+  auto* box = new QWidget(parent);
+  auto* col = new QVBoxLayout(box);
+  col->setContentsMargins(0, 0, 0, 0);
+  col->setSpacing(6);
+  col->addWidget(small(std::move(label_text), p.text_secondary));
+  col->addWidget(child);
+  return box;
+}
+
+// --- button -------------------------------------------------------------------------------
+
+Button::Button(std::string label, Btn kind, const UiPalette& p, QWidget* parent)
+    : Fade(button_style(kind, p).rest, button_style(kind, p).hover, 6, parent),
+      label_(std::move(label)),
+      kind_(kind),
+      palette_(&p) {
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  set_clickable(true);
+}
+
+void Button::set_palette(const UiPalette& p) {
+  palette_ = &p;
+  const ButtonStyle s = button_style(kind_, p);
+  set_colors(s.rest, s.hover);
+}
+
+QSize Button::sizeHint() const {
+  const ButtonStyle s = button_style(kind_, *palette_);
+  // The label decides the width: it never wraps.
+  const int w = text_width(ui_font(s.font_px, s.weight), label_) + 2 * static_cast<int>(s.pad_x);
+  return {w, static_cast<int>(s.height)};
+}
+
+void Button::paint_content(QPainter& p) {
+  const ButtonStyle s = button_style(kind_, *palette_);
+  if (s.border) paint_frame(p, rect(), Frame{std::nullopt, s.border, s.radius});
+  p.setFont(ui_font(s.font_px, s.weight));
+  p.setPen(qcolor(s.text));
+  p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, qs(label_));
+}
+
+Button* button(std::string id, Btn kind, std::string label, const UiPalette& p, QWidget* parent) {
+  auto* b = new Button(std::move(label), kind, p, parent);
+  b->setObjectName(qs(id));
+  return b;
+}
+
+// --- toggle -------------------------------------------------------------------------------
+
+Toggle::Toggle(bool on, const UiPalette& p, QWidget* parent) : QWidget(parent), on_(on), palette_(&p) {
+  setFixedSize(sizeHint());
+  setCursor(Qt::PointingHandCursor);
+}
+
+void Toggle::set_on(bool on) {
+  on_ = on;
+  update();  // no animation between the two looks
+}
+
+QSize Toggle::sizeHint() const {
+  const ToggleStyle s = toggle_style(on_, *palette_);
+  return {static_cast<int>(s.width), static_cast<int>(s.height)};
+}
+
+void Toggle::paintEvent(QPaintEvent*) {
+  const ToggleStyle s = toggle_style(on_, *palette_);
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  paint_rounded(p, rect(), kFullyRounded, s.track);
+  const qreal y = (s.height - s.knob_size) / 2;
+  const qreal x = s.knob_at_end ? s.width - s.pad_x - s.knob_size : s.pad_x;
+  paint_rounded(p, QRectF(x, y, s.knob_size, s.knob_size), kFullyRounded, s.knob);
+}
+
+void Toggle::mousePressEvent(QMouseEvent* e) { e->accept(); }
+void Toggle::mouseReleaseEvent(QMouseEvent* e) {
+  if (left_release_inside(this, e)) emit clicked();
+}
+
+Toggle* toggle(std::string id, bool on, const UiPalette& p, QWidget* parent) {
+  auto* t = new Toggle(on, p, parent);
+  t->setObjectName(qs(id));
+  return t;
+}
+
+// --- checkbox -----------------------------------------------------------------------------
+
+Checkbox::Checkbox(bool checked, std::string label, const UiPalette& p, QWidget* parent)
+    : QWidget(parent), checked_(checked), label_(std::move(label)), palette_(&p) {
+  setCursor(Qt::PointingHandCursor);
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void Checkbox::set_checked(bool checked) {
+  checked_ = checked;
+  update();
+}
+
+QSize Checkbox::sizeHint() const {
+  const CheckboxStyle s = checkbox_style(checked_, *palette_);
+  const int label_w = label_.empty() ? 0 : static_cast<int>(s.gap) + text_width(text_font(TextKind::Label), label_);
+  return {static_cast<int>(s.box_size) + label_w,
+          std::max(static_cast<int>(s.box_size), static_cast<int>(text_style(TextKind::Label).line_px))};
+}
+
+void Checkbox::paintEvent(QPaintEvent*) {
+  const CheckboxStyle s = checkbox_style(checked_, *palette_);
+  QPainter p(this);
+  const QRectF box(0, (height() - s.box_size) / 2, s.box_size, s.box_size);
+  paint_frame(p, box, s.box);
+  if (s.check_icon) paint_icon(p, box, icon_path("check"), s.icon, s.icon_size);
+  if (!label_.empty()) {
+    p.setFont(text_font(TextKind::Label));
+    p.setPen(qcolor(s.label));
+    p.drawText(QRectF(s.box_size + s.gap, 0, width(), height()), Qt::AlignVCenter | Qt::AlignLeft,
+               qs(label_));
+  }
+}
+
+void Checkbox::mousePressEvent(QMouseEvent* e) { e->accept(); }
+void Checkbox::mouseReleaseEvent(QMouseEvent* e) {
+  if (left_release_inside(this, e)) emit clicked();
+}
+
+Checkbox* checkbox(std::string id, bool checked, std::string label, const UiPalette& p,
+                   QWidget* parent) {
+  auto* c = new Checkbox(checked, std::move(label), p, parent);
+  c->setObjectName(qs(id));
+  return c;
+}
+
+// --- help tip -----------------------------------------------------------------------------
+
+HelpTip::HelpTip(std::vector<NoteLine> lines, const UiPalette& p, QWidget* parent)
+    : Fade(std::nullopt, help_tip_style(lines, p).hover, kFullyRounded, parent),
+      icon_(help_tip_style(lines, p).icon) {
+  setFixedSize(sizeHint());
+  set_clickable(false);
+  motion::tip_view(this, std::move(lines), true);
+}
+
+QSize HelpTip::sizeHint() const { return {18, 18}; }
+
+void HelpTip::paint_content(QPainter& p) { paint_icon(p, rect(), icon_path("help"), icon_, 14); }
+
+HelpTip* help_tip(std::string id, std::vector<NoteLine> lines, const UiPalette& p, QWidget* parent) {
+  auto* h = new HelpTip(std::move(lines), p, parent);
+  h->setObjectName(qs(id));
+  return h;
+}
+
+// --- key cap ------------------------------------------------------------------------------
+
+Kbd::Kbd(std::string text, const UiPalette& p, QWidget* parent)
+    : QWidget(parent), text_(std::move(text)), palette_(&p) {
+  setFixedSize(sizeHint());
+}
+
+QSize Kbd::sizeHint() const {
+  const KbdStyle s = kbd_style(*palette_);
+  return {text_width(ui_font(s.font_px, 400, true), text_) + 2 * static_cast<int>(s.pad_x), 18};
+}
+
+void Kbd::paintEvent(QPaintEvent*) {
+  const KbdStyle s = kbd_style(*palette_);
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  paint_rounded(p, rect(), s.radius, s.fill);
+  p.setFont(ui_font(s.font_px, 400, true));
+  p.setPen(qcolor(s.text));
+  p.drawText(rect(), Qt::AlignCenter, qs(text_));
+}
+
+Kbd* kbd(std::string text, const UiPalette& p, QWidget* parent) {
+  return new Kbd(std::move(text), p, parent);
+}
+
+// --- input box ----------------------------------------------------------------------------
+
+InputBox::InputBox(QLineEdit* input, bool mono, QWidget* parent)
+    : QWidget(parent), input_(input), mono_(mono) {
+  const InputBoxStyle s = input_box_style(false, mono, *look::current().palette);
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(static_cast<int>(s.pad_x), 0, static_cast<int>(s.pad_x), 0);
+  row->addWidget(input);
+  // The box draws the frame; the input keeps only its text, caret and selection.
+  input->setFrame(false);
+  input->setTextMargins(0, 0, 0, 0);
+  input->setAttribute(Qt::WA_TranslucentBackground);
+  input->setStyleSheet(QStringLiteral("QLineEdit{background:transparent;border:none;padding:0;}"));
+  input->setFont(ui_font(s.font_px, 400, s.mono));
+  input->installEventFilter(this);
+  setFixedHeight(static_cast<int>(s.height));
+  setCursor(Qt::IBeamCursor);
+  setFocusProxy(input);
+}
+
+bool InputBox::focused() const { return input_->hasFocus(); }
+
+QSize InputBox::sizeHint() const { return {240, 32}; }
+
+bool InputBox::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == input_ && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)) update();
+  return false;
+}
+
+void InputBox::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  paint_frame(p, rect(), input_box_style(focused(), mono_, *look::current().palette).frame);
+}
+
+InputBox* input_box(QLineEdit* input, bool mono, QWidget* parent) {
+  return new InputBox(input, mono, parent);
+}
+
+// --- machine chip -------------------------------------------------------------------------
+
+MachineChip::MachineChip(const UiPalette& p, theme::MachineColor tag, std::string text,
+                         bool filled, QWidget* parent)
+    : QWidget(parent), style_(machine_chip_style(tag, filled, p)), text_(std::move(text)) {
+  setFixedSize(sizeHint());
+}
+
+QSize MachineChip::sizeHint() const {
+  const int w = static_cast<int>(2 * style_.pad_x + style_.dot_size + style_.gap) +
+                text_width(text_font(TextKind::Small), text_);
+  return {w, static_cast<int>(style_.height)};
+}
+
+void MachineChip::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  if (style_.fill) paint_rounded(p, rect(), style_.radius, *style_.fill);
+  const qreal dy = (height() - style_.dot_size) / 2.0;
+  paint_rounded(p, QRectF(style_.pad_x, dy, style_.dot_size, style_.dot_size), kFullyRounded,
+                style_.dot);
+  p.setFont(text_font(TextKind::Small));
+  p.setPen(qcolor(style_.text));
+  const qreal x = style_.pad_x + style_.dot_size + style_.gap;
+  p.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::TextSingleLine, qs(text_));
+}
+
+MachineChip* machine_chip(const UiPalette& p, theme::MachineColor tag, std::string text,
+                          bool filled, QWidget* parent) {
+  return new MachineChip(p, tag, std::move(text), filled, parent);
+}
+
+}  // namespace tarnwick::ui::controls

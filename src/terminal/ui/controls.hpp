@@ -1,0 +1,190 @@
+#pragma once
+
+// The basic controls every view is built from. Each paints itself from its style function and
+// the palette it is given; clicks come out as signals and the holder decides what they do.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QWidget>
+
+#include "terminal/ui/fade.hpp"
+#include "terminal/ui/styles.hpp"
+
+class QLineEdit;
+
+namespace tarnwick::ui::controls {
+
+// One line of text in one of the three text styles; never wraps, optionally elided.
+class Text : public QWidget {
+ public:
+  Text(std::string text, TextKind kind, Color color, QWidget* parent = nullptr);
+  void set_text(std::string text);
+  void set_color(Color color);
+  void set_elide(bool on);  // cut with an ellipsis instead of growing
+  const std::string& text() const { return text_; }
+  Color color() const { return color_; }
+  TextKind kind() const { return kind_; }
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+
+ private:
+  std::string text_;
+  TextKind kind_;
+  Color color_;
+  bool elide_ = false;
+};
+
+Text* small(std::string text, Color color, QWidget* parent = nullptr);
+Text* label(std::string text, Color color, QWidget* parent = nullptr);
+Text* mono(std::string text, Color color, QWidget* parent = nullptr);
+
+// A small label above any control, 6 px apart.
+QWidget* field(std::string label, QWidget* child, const UiPalette& p, QWidget* parent = nullptr);
+
+class Button : public motion::Fade {
+  Q_OBJECT
+ public:
+  Button(std::string label, Btn kind, const UiPalette& p, QWidget* parent = nullptr);
+  void set_palette(const UiPalette& p);
+  Btn kind() const { return kind_; }
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
+ protected:
+  void paint_content(QPainter& p) override;
+
+ private:
+  std::string label_;
+  Btn kind_;
+  const UiPalette* palette_;
+};
+
+Button* button(std::string id, Btn kind, std::string label, const UiPalette& p,
+               QWidget* parent = nullptr);
+
+// An on/off switch; the holder flips the value on `clicked` and calls set_on.
+class Toggle : public QWidget {
+  Q_OBJECT
+ public:
+  Toggle(bool on, const UiPalette& p, QWidget* parent = nullptr);
+  void set_on(bool on);
+  bool on() const { return on_; }
+  QSize sizeHint() const override;
+
+ signals:
+  void clicked();
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void mouseReleaseEvent(QMouseEvent*) override;
+  void mousePressEvent(QMouseEvent*) override;
+
+ private:
+  bool on_;
+  const UiPalette* palette_;
+};
+
+Toggle* toggle(std::string id, bool on, const UiPalette& p, QWidget* parent = nullptr);
+
+// A box and its label; the whole row is the click target.
+class Checkbox : public QWidget {
+  Q_OBJECT
+ public:
+  Checkbox(bool checked, std::string label, const UiPalette& p, QWidget* parent = nullptr);
+  void set_checked(bool checked);
+  bool checked() const { return checked_; }
+  QSize sizeHint() const override;
+
+ signals:
+  void clicked();
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void mouseReleaseEvent(QMouseEvent*) override;
+  void mousePressEvent(QMouseEvent*) override;
+
+ private:
+  bool checked_;
+  std::string label_;
+  const UiPalette* palette_;
+};
+
+Checkbox* checkbox(std::string id, bool checked, std::string label, const UiPalette& p,
+                   QWidget* parent = nullptr);
+
+// A question mark whose tooltip shows the lines; any warning line turns it red.
+class HelpTip : public motion::Fade {
+ public:
+  HelpTip(std::vector<NoteLine> lines, const UiPalette& p, QWidget* parent = nullptr);
+  Color icon_color() const { return icon_; }
+  QSize sizeHint() const override;
+
+ protected:
+  void paint_content(QPainter& p) override;
+
+ private:
+  Color icon_;
+};
+
+HelpTip* help_tip(std::string id, std::vector<NoteLine> lines, const UiPalette& p,
+                  QWidget* parent = nullptr);
+
+// A key cap showing the text as given.
+class Kbd : public QWidget {
+ public:
+  Kbd(std::string text, const UiPalette& p, QWidget* parent = nullptr);
+  QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+
+ private:
+  std::string text_;
+  const UiPalette* palette_;
+};
+
+Kbd* kbd(std::string text, const UiPalette& p, QWidget* parent = nullptr);
+
+// The framed box around a one-line text input; the border follows the input's focus.
+class InputBox : public QWidget {
+ public:
+  InputBox(QLineEdit* input, bool mono, QWidget* parent = nullptr);
+  QLineEdit* input() const { return input_; }
+  bool focused() const;
+  QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  QLineEdit* input_;
+  bool mono_;
+};
+
+InputBox* input_box(QLineEdit* input, bool mono, QWidget* parent = nullptr);
+
+// A coloured dot and a machine's name on one line.
+class MachineChip : public QWidget {
+ public:
+  MachineChip(const UiPalette& p, theme::MachineColor tag, std::string text, bool filled,
+              QWidget* parent = nullptr);
+  QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+
+ private:
+  ChipStyle style_;
+  std::string text_;
+};
+
+MachineChip* machine_chip(const UiPalette& p, theme::MachineColor tag, std::string text,
+                          bool filled, QWidget* parent = nullptr);
+
+}  // namespace tarnwick::ui::controls

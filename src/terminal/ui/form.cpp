@@ -1,0 +1,174 @@
+#include "terminal/ui/form.hpp"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "terminal/ui/controls.hpp"
+#include "terminal/ui/icon.hpp"
+#include "terminal/ui/paint.hpp"
+
+namespace tarnwick::ui::form {
+namespace {
+
+QWidget* label_column(const UiPalette& p, std::string label, std::optional<std::string> sub,
+                      std::optional<std::vector<NoteLine>> help, int top, QWidget* parent) {
+  const FormRowStyle s = form_row_style(p);
+  auto* col = new QWidget(parent);
+  auto* v = new QVBoxLayout(col);
+  v->setContentsMargins(0, top, 0, 0);
+  v->setSpacing(static_cast<int>(s.column_gap));
+  auto* title = new QHBoxLayout();
+  title->setSpacing(static_cast<int>(s.title_gap));
+  auto* text = controls::label(label, s.label, col);
+  text->set_elide(true);
+  title->addWidget(text, 0);
+  if (help) title->addWidget(controls::help_tip("help-" + label, std::move(*help), p, col));
+  title->addStretch(1);
+  v->addLayout(title);
+  if (sub) {
+    auto* line = controls::small(std::move(*sub), s.sub, col);
+    line->set_elide(true);
+    v->addWidget(line);
+  }
+  col->setMinimumWidth(static_cast<int>(s.label_min_width));
+  col->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  return col;
+}
+
+QWidget* row_of(const UiPalette& p, QWidget* left, QWidget* control, bool top, QWidget* parent) {
+  const FormRowStyle s = form_row_style(p);
+  auto* row = new QWidget(parent);
+  auto* h = new QHBoxLayout(row);
+  h->setContentsMargins(0, 0, 0, 0);
+  h->setSpacing(static_cast<int>(s.gap));
+  const Qt::Alignment align = top ? Qt::AlignTop : Qt::AlignVCenter;
+  h->addWidget(left, 1, align);
+  control->setSizePolicy(QSizePolicy::Fixed, control->sizePolicy().verticalPolicy());
+  h->addWidget(control, 0, align);
+  if (!top) row->setMinimumHeight(static_cast<int>(s.min_height));
+  return row;
+}
+
+}  // namespace
+
+QWidget* form_row(const UiPalette& p, std::string label, std::optional<std::string> sub,
+                  std::optional<std::vector<NoteLine>> help, QWidget* control, QWidget* parent) {
+  auto* row = row_of(p, label_column(p, std::move(label), std::move(sub), std::move(help), 0, nullptr),
+                     control, false, parent);
+  return row;
+}
+
+QWidget* form_row_top(const UiPalette& p, std::string label, std::optional<std::string> sub,
+                      QWidget* control, QWidget* parent) {
+  const FormRowStyle s = form_row_style(p);
+  return row_of(p, label_column(p, std::move(label), std::move(sub), std::nullopt,
+                                static_cast<int>(s.top_pad), nullptr),
+                control, true, parent);
+}
+
+Card::Card(const UiPalette& p, std::vector<QWidget*> rows, int row_padding, QWidget* parent)
+    : QWidget(parent), palette_(p), rows_(std::move(rows)) {
+  const CardStyle s = card_style(p);
+  auto* v = new QVBoxLayout(this);
+  v->setContentsMargins(static_cast<int>(s.pad_x), 0, static_cast<int>(s.pad_x), 0);
+  v->setSpacing(0);
+  for (size_t i = 0; i < rows_.size(); ++i) {
+    auto* wrap = new QWidget(this);
+    auto* w = new QVBoxLayout(wrap);
+    // The hairline below a row takes one pixel of its bottom padding's place.
+    const bool last = i + 1 == rows_.size();
+    w->setContentsMargins(0, row_padding, 0, row_padding + (last ? 0 : 1));
+    w->addWidget(rows_[i]);
+    v->addWidget(wrap);
+  }
+}
+
+void Card::paintEvent(QPaintEvent*) {
+  const CardStyle s = card_style(palette_);
+  QPainter p(this);
+  paint_frame(p, rect(), s.frame);
+  p.setPen(Qt::NoPen);
+  p.setBrush(qcolor(s.hairline));
+  auto* v = layout();
+  for (int i = 0; i + 1 < v->count(); ++i) {
+    const QRect r = v->itemAt(i)->geometry();
+    p.drawRect(QRectF(r.left(), r.bottom(), r.width(), 1));
+  }
+}
+
+Card* card_with(const UiPalette& p, std::vector<QWidget*> rows, int row_padding, QWidget* parent) {
+  return new Card(p, std::move(rows), row_padding, parent);
+}
+
+NavItem::NavItem(std::optional<std::string> icon, std::string label, bool active, bool indented,
+                 const UiPalette& p, QWidget* parent)
+    : Fade(nav_item_style(active, indented, p).rest, nav_item_style(active, indented, p).hover, 6,
+           parent),
+      icon_(std::move(icon)),
+      label_(std::move(label)),
+      active_(active),
+      indented_(indented),
+      palette_(p) {
+  set_clickable(true);
+  setFixedHeight(32);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void NavItem::set_active(bool active) {
+  active_ = active;
+  const NavItemStyle s = nav_item_style(active_, indented_, palette_);
+  set_colors(s.rest, s.hover);
+}
+
+int NavItem::content_left() const {
+  return static_cast<int>(nav_item_style(active_, indented_, palette_).pad_left);
+}
+
+QSize NavItem::sizeHint() const {
+  const NavItemStyle s = nav_item_style(active_, indented_, palette_);
+  const int icon_w = icon_ ? static_cast<int>(s.icon_size + s.gap) : 0;
+  const int w = static_cast<int>(s.pad_left + s.pad_right) + icon_w +
+                QFontMetrics(text_font(TextKind::Label)).horizontalAdvance(QString::fromStdString(label_));
+  return {w, static_cast<int>(s.height)};
+}
+
+void NavItem::paint_content(QPainter& p) {
+  const NavItemStyle s = nav_item_style(active_, indented_, palette_);
+  qreal x = s.pad_left;
+  if (icon_) {
+    controls::paint_icon(p, QRectF(x, 0, s.icon_size, height()), controls::icon_path(*icon_),
+                         s.content, s.icon_size);
+    x += s.icon_size + s.gap;
+  }
+  const QFont f = text_font(TextKind::Label);
+  p.setFont(f);
+  p.setPen(qcolor(s.content));
+  const int room = static_cast<int>(width() - s.pad_right - x);
+  p.drawText(QRectF(x, 0, room, height()), Qt::AlignVCenter | Qt::TextSingleLine,
+             QFontMetrics(f).elidedText(QString::fromStdString(label_), Qt::ElideRight, room));
+}
+
+NavItem* nav_item(std::string id, std::optional<std::string> icon, std::string label, bool active,
+                  bool indented, const UiPalette& p, QWidget* parent) {
+  auto* n = new NavItem(std::move(icon), std::move(label), active, indented, p, parent);
+  n->setObjectName(QString::fromStdString(id));
+  return n;
+}
+
+BoundsProbe::BoundsProbe(std::shared_ptr<QRect> cell, std::function<void()> changed, QWidget* parent)
+    : QWidget(parent), cell_(std::move(cell)), changed_(std::move(changed)) {
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void BoundsProbe::moveEvent(QMoveEvent*) { report(); }
+void BoundsProbe::resizeEvent(QResizeEvent*) { report(); }
+
+void BoundsProbe::report() {
+  const QRect now(mapTo(window(), QPoint(0, 0)), size());
+  if (*cell_ == now) return;
+  *cell_ = now;
+  if (changed_) changed_();
+}
+
+}  // namespace tarnwick::ui::form

@@ -1,0 +1,91 @@
+#include "terminal/ui/icon.hpp"
+
+#include <map>
+#include <tuple>
+
+#include <QFile>
+#include <QPainter>
+#include <QSvgRenderer>
+
+#include "terminal/ui/paint.hpp"
+
+namespace tarnwick::ui::controls {
+namespace {
+
+QString resource(std::string_view path) {
+  return QStringLiteral(":/") + QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size()));
+}
+
+}  // namespace
+
+std::string icon_path(std::string_view name) {
+  return "icons/tarnwick/regular/" + std::string(name) + ".svg";
+}
+
+std::string own_icon_path(std::string_view name) { return "icons/" + std::string(name) + ".svg"; }
+
+bool has_icon(std::string_view path) { return QFile::exists(resource(path)); }
+
+QPixmap tinted(std::string_view path, Color color, float size, qreal dpr) {
+  // The UI thread draws every icon of every list row each repaint; decoding once per key keeps
+  // that to a lookup.
+  using Key = std::tuple<std::string, uint32_t, int>;
+  static std::map<Key, QPixmap> cache;
+  const int px = std::max(1, static_cast<int>(size * dpr + 0.5));
+  Key key{std::string(path), color.value, px};
+  if (auto it = cache.find(key); it != cache.end()) return it->second;
+
+  QImage image(px, px, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QSvgRenderer renderer(resource(path));
+  if (renderer.isValid()) {
+    QPainter p(&image);
+    renderer.render(&p, QRectF(0, 0, px, px));
+    // The drawing's own colours only give the shape; the colour is ours.
+    p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    p.fillRect(image.rect(), qcolor(color));
+  }
+  QPixmap pixmap = QPixmap::fromImage(std::move(image));
+  pixmap.setDevicePixelRatio(dpr);
+  return cache.emplace(std::move(key), pixmap).first->second;
+}
+
+void paint_icon(QPainter& p, const QRectF& box, std::string_view path, Color color, float size) {
+  const QPixmap pm = tinted(path, color, size, p.device()->devicePixelRatioF());
+  const QPointF at(box.x() + (box.width() - size) / 2, box.y() + (box.height() - size) / 2);
+  p.drawPixmap(at, pm);
+}
+
+SvgIcon::SvgIcon(std::string path, Color color, float size, QWidget* parent)
+    : QWidget(parent), path_(std::move(path)), color_(color), size_(size) {
+  setFixedSize(sizeHint());
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void SvgIcon::set(std::string path, Color color) {
+  path_ = std::move(path);
+  color_ = color;
+  update();
+}
+
+QSize SvgIcon::sizeHint() const {
+  const int s = static_cast<int>(size_ + 0.5f);
+  return {s, s};
+}
+
+void SvgIcon::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  paint_icon(p, rect(), path_, color_, size_);
+}
+
+SvgIcon* svg_icon(std::string path, Color color, float size, QWidget* parent) {
+  return new SvgIcon(std::move(path), color, size, parent);
+}
+SvgIcon* icon(std::string_view name, Color color, float size, QWidget* parent) {
+  return svg_icon(icon_path(name), color, size, parent);
+}
+SvgIcon* own_icon(std::string_view name, Color color, float size, QWidget* parent) {
+  return svg_icon(own_icon_path(name), color, size, parent);
+}
+
+}  // namespace tarnwick::ui::controls

@@ -1,0 +1,51 @@
+#pragma once
+
+// Icons drawn from SVG assets and tinted with one colour.
+
+#include <string>
+#include <string_view>
+
+#include <QPixmap>
+#include <QRectF>
+#include <QWidget>
+
+#include "terminal/ui/styles.hpp"
+
+class QPainter;
+
+namespace tarnwick::ui::controls {
+
+// The asset path of an interface icon of the built-in pack ("icons/tarnwick/regular/check.svg").
+std::string icon_path(std::string_view name);
+// The program's own icons, which never change with the chosen pack ("icons/check.svg").
+std::string own_icon_path(std::string_view name);
+// Whether an asset path names an icon the program carries.
+bool has_icon(std::string_view path);
+
+// The tinted icon at `size` logical pixels for a device pixel ratio; made once per key.
+QPixmap tinted(std::string_view path, Color color, float size, qreal dpr);
+void paint_icon(QPainter& p, const QRectF& box, std::string_view path, Color color, float size);
+
+// An icon as a fixed-size widget.
+class SvgIcon : public QWidget {
+ public:
+  SvgIcon(std::string path, Color color, float size, QWidget* parent = nullptr);
+  void set(std::string path, Color color);
+  const std::string& path() const { return path_; }
+  Color color() const { return color_; }
+  QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+
+ private:
+  std::string path_;
+  Color color_;
+  float size_;
+};
+
+SvgIcon* svg_icon(std::string path, Color color, float size, QWidget* parent = nullptr);
+SvgIcon* icon(std::string_view name, Color color, float size, QWidget* parent = nullptr);
+SvgIcon* own_icon(std::string_view name, Color color, float size, QWidget* parent = nullptr);
+
+}  // namespace tarnwick::ui::controls

@@ -1,0 +1,45 @@
+#pragma once
+
+// The look on Qt: the application palette, a style sheet fragment and the interface font, so
+// Qt's own inputs (line edits, editors, scroll bars, sliders) follow the same colours; and the
+// window backdrop painted around the places where web pages are shown.
+
+#include <filesystem>
+#include <vector>
+
+#include <QImage>
+#include <QPalette>
+#include <QRect>
+#include <QString>
+
+#include "terminal/ui/look.hpp"
+
+class QApplication;
+class QPainter;
+
+namespace tarnwick::ui {
+
+struct Backdrop {
+  std::filesystem::path path;
+  float blur = 0;
+  QImage image;
+  QSize size;
+};
+
+namespace look {
+
+QPalette qt_palette(const theme::UiPalette& palette);
+QString style_sheet(const theme::UiPalette& palette);
+// Reads the installed look and applies palette, style sheet and the 13-px font to `app`.
+void sync_component_theme(QApplication& app);
+
+// `bounds` without the rectangles in `holes`, as disjoint rectangles.
+std::vector<QRect> subtract(const QRect& bounds, const std::vector<QRect>& holes);
+// Fill or picture everywhere in `bounds` but the holes (where pages are shown).
+void fill_around_pages(QPainter& p, const QRect& bounds, theme::Color color,
+                       const std::vector<QRect>& holes);
+void image_around_pages(QPainter& p, const QRect& bounds, const QImage& image, QPoint offset,
+                        QSize size, const std::vector<QRect>& holes);
+
+}  // namespace look
+}  // namespace tarnwick::ui

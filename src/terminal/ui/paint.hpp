@@ -1,0 +1,28 @@
+#pragma once
+
+// Small drawing helpers shared by the UI kit's widgets: colour and font conversion and the
+// framed, rounded box every control is made of.
+
+#include <QColor>
+#include <QFont>
+#include <QPainter>
+#include <QRectF>
+
+#include "terminal/ui/styles.hpp"
+
+namespace tarnwick::ui {
+
+inline QColor qcolor(Color c) { return QColor(c.r(), c.g(), c.b(), c.a()); }
+
+// The interface face at a pixel size; `mono` picks the monospace face.
+QFont ui_font(float px, int weight = 400, bool mono = false);
+inline QFont text_font(TextKind kind, int weight = 400) {
+  const TextStyle s = text_style(kind);
+  return ui_font(s.font_px, weight, s.mono);
+}
+
+// Fill and a 1-px border drawn inside `r`, with the corner radius clamped to the box.
+void paint_frame(QPainter& p, const QRectF& r, const Frame& frame);
+void paint_rounded(QPainter& p, const QRectF& r, float radius, Color fill);
+
+}  // namespace tarnwick::ui

@@ -1,0 +1,58 @@
+#include "terminal/ui/popup.hpp"
+
+#include <algorithm>
+#include <utility>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include "terminal/ui/styles.hpp"
+
+namespace tarnwick::ui::popup {
+
+QPoint clamp_into(QPoint wanted, QSize size, QSize window) {
+  auto axis = [](int want, int extent, int room) {
+    const int hi = room - kWindowMargin - extent;
+    // Too big to keep the margin on both sides: keep the leading margin.
+    return hi < kWindowMargin ? kWindowMargin : std::clamp(want, kWindowMargin, hi);
+  };
+  return {axis(wanted.x(), size.width(), window.width()),
+          axis(wanted.y(), size.height(), window.height())};
+}
+
+void place(QWidget* popup, QPoint wanted) {
+  QWidget* window = popup->parentWidget();
+  if (!window) return;
+  popup->move(clamp_into(wanted, popup->size(), window->size()));
+}
+
+OutsidePress::OutsidePress(QWidget* area, Handler on_outside)
+    : QObject(area), area_(area), on_outside_(std::move(on_outside)) {
+  qApp->installEventFilter(this);
+}
+
+OutsidePress::~OutsidePress() {
+  if (qApp) qApp->removeEventFilter(this);
+}
+
+bool OutsidePress::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseButtonDblClick)
+    return false;
+  auto* target = qobject_cast<QWidget*>(watched);
+  // One press reaches the filter once per widget it bubbles through; only the first, aimed at
+  // a widget, counts.
+  if (!target || !area_->isVisible()) return false;
+  if (target == area_ || area_->isAncestorOf(target)) return false;
+  auto* me = static_cast<QMouseEvent*>(e);
+  const auto stamp = std::make_pair(me->timestamp(), me->globalPosition().toPoint());
+  if (seen_ && *seen_ == stamp) return false;
+  seen_ = stamp;
+  if (target->window() == area_->window()) {
+    const QPoint at = area_->mapFromGlobal(me->globalPosition().toPoint());
+    if (area_->rect().contains(at)) return false;
+  }
+  return on_outside_(me, target);
+}
+
+}  // namespace tarnwick::ui::popup
