@@ -240,7 +240,7 @@ Task<Session::Forward> Session::open_forward(const std::string& host, std::uint1
     if (rc == SSH_OK) break;
     if (rc == SSH_ERROR || closed_) {
       std::string text = closed_ ? "the connection is closed" : error_text();
-      ssh_channel_free(ch);
+      if (!closed_) ssh_channel_free(ch);
       co_return text;
     }
     co_await wait_data(milliseconds(50));
@@ -258,18 +258,26 @@ Task<Session::Forward> Session::open_forward(const std::string& host, std::uint1
 }
 
 Task<void> Session::serve_forward(ssh_channel ch, std::shared_ptr<LocalSocket> local) {
+  // Frees the channel once both directions are done.
   struct Holder {
+    Holder(std::shared_ptr<Session> s, ssh_channel c, std::shared_ptr<LocalSocket> l)
+        : session(std::move(s)), ch(c), local(std::move(l)) {}
+    Holder(const Holder&) = delete;
+    Holder& operator=(const Holder&) = delete;
     std::shared_ptr<Session> session;
     ssh_channel ch;
     std::shared_ptr<LocalSocket> local;
     ~Holder() {
       std::error_code ignored;
       local->close(ignored);
-      if (!session->closed_) ssh_channel_close(ch);
-      ssh_channel_free(ch);
+      // Once the session has ended the library owns its channels (a disconnect frees them).
+      if (!session->closed_) {
+        ssh_channel_close(ch);
+        ssh_channel_free(ch);
+      }
     }
   };
-  auto holder = std::make_shared<Holder>(Holder{shared_from_this(), ch, local});
+  auto holder = std::make_shared<Holder>(shared_from_this(), ch, local);
   // From the next hop to the channel.
   asio::co_spawn(
       strand_,
