@@ -48,7 +48,9 @@ class LocalTerminal {
   enum class Handled { Stale, Output, Exited };
   // One event of the loop of generation `generation`. Output is logged, marks the start-up
   // command's quiet time and goes to the view; the exit is written as a notice, disarms the
-  // start-up command and releases the program's terminal.
+  // start-up command and releases the program's terminal. While the tab's log is `behind()`,
+  // the loop takes no events until `when_caught_up` calls back: the program then waits on its
+  // own capped channel instead of the log's backlog growing.
   Handled handle(std::uint64_t generation, pty::Event event, TabLog* log, Startup& startup,
                  Clock::time_point now);
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
@@ -28,6 +29,9 @@ constexpr size_t kBuffer = 8192;
 constexpr auto kFlushAfter = 1s;
 constexpr auto kDropWait = 10s;
 constexpr int kMaxSuffix = 1000;
+// Past this much unwritten output a log asks its tab to stop taking more from the session, so
+// a flood faster than the disk (or the text converter) waits in the child, not in memory.
+constexpr size_t kBacklog = size_t(4) << 20;
 
 struct Write {
   std::string bytes;
@@ -36,6 +40,11 @@ struct Note {
   std::string text;
 };
 using Msg = std::variant<Write, Note>;
+
+size_t cost(const Msg& m) {
+  if (auto* w = std::get_if<Write>(&m)) return w->bytes.size();
+  return std::get<Note>(m).text.size();
+}
 
 std::string local_time(const char* format, std::time_t when) {
   std::tm tm{};
@@ -73,9 +82,26 @@ struct Shared {
     std::lock_guard lock(state_mu);
     return writer == std::this_thread::get_id();
   }
+  // Bytes queued for the writer; the queue itself never makes the UI thread wait.
+  std::atomic<size_t> backlog{0};
+  std::mutex room_mu;
+  std::function<void()> on_room;
+
   void send(Msg m) {
     std::lock_guard lock(send_mu);
-    if (ch) ch->push(std::move(m));
+    if (!ch) return;
+    backlog += cost(m);
+    ch->push(std::move(m));
+  }
+  // The writer took `n` bytes off the queue (or gave up on all of them).
+  void taken(size_t n) {
+    std::function<void()> fn;
+    {
+      std::lock_guard lock(room_mu);
+      size_t before = backlog.fetch_sub(n);
+      if (before >= kBacklog && before - n < kBacklog) fn = std::move(on_room);
+    }
+    if (fn) fn();
   }
   void close() {
     std::shared_ptr<base::Channel<Msg>> c;
@@ -180,7 +206,10 @@ void run(int fd, LogFormat format, std::shared_ptr<base::Channel<Msg>> ch,
         error = writer.finish();
         break;
       }
-      if (m) error = writer.take(*m);
+      if (m) {
+        error = writer.take(*m);
+        shared->taken(cost(*m));
+      }
       if (error) break;
       auto now = std::chrono::steady_clock::now();
       if (!flush_pending) {
@@ -194,6 +223,10 @@ void run(int fd, LogFormat format, std::shared_ptr<base::Channel<Msg>> ch,
   }
   if (error) log::info("session log: writing stopped: {}", *error);
   unregister(shared);
+  // Nothing more is written: later output is dropped, and whoever waits for room must not
+  // wait for ever.
+  shared->close();
+  shared->taken(shared->backlog.load());
   shared->finish(LogEnd{error});
 }
 
@@ -382,5 +415,18 @@ session_log::Ended SessionLog::close() {
 }
 
 const fs::path& SessionLog::path() const { return s_->path; }
+
+bool SessionLog::behind() const { return s_->backlog.load() >= kBacklog; }
+
+void SessionLog::when_caught_up(std::function<void()> fn) {
+  {
+    std::lock_guard lock(s_->room_mu);
+    if (s_->backlog.load() >= kBacklog) {
+      s_->on_room = std::move(fn);
+      return;
+    }
+  }
+  fn();
+}
 
 }  // namespace tarnwick::session

@@ -93,6 +93,12 @@ class SessionLog {
   // Queue a copy and return at once; dropped once the log is closed.
   void write(std::string_view bytes);
   void note(std::string_view text);
+  // Too much output waits to be written: the tab should stop taking output from its session
+  // (which then waits in the child) until `when_caught_up` calls back.
+  bool behind() const;
+  // Runs `fn` once the backlog has shrunk (on the writer thread), or at once when it is not
+  // behind. One callback at a time; a later one replaces an earlier one.
+  void when_caught_up(std::function<void()> fn);
   // The writer finishes what is queued and ends. Never waits.
   session_log::Ended close();
   const fs::path& path() const;

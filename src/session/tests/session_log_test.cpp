@@ -10,7 +10,11 @@
 #include <cstring>
 #include <thread>
 
+#include <condition_variable>
+#include <mutex>
+
 #include "pty/pty.hpp"
+#include "session/plain_text.hpp"
 #include "testing/process.hpp"
 
 namespace tarnwick::session {
@@ -178,6 +182,51 @@ TEST(SessionLog, WritingFailureAtQuitIsReported) {
   auto end = r->close().wait_for(1s);
   ASSERT_TRUE(end);
   EXPECT_EQ(end->error, std::optional<std::string>(std::strerror(EFBIG)));
+}
+
+}  // namespace
+}  // namespace tarnwick::session
+
+namespace tarnwick::session {
+namespace {
+
+TEST(SessionLog, FloodFasterThanTheWriterAsksToWait) {
+  testing::TempDir dir;
+  auto r = SessionLog::create(dir.path(), "flood", LogFormat::Text);
+  ASSERT_TRUE(r.ok());
+  SessionLog log = std::move(*r);
+  const std::string chunk(1 << 20, 'x');
+  // A well-behaved tab writes only while the log keeps up; memory then stays bounded.
+  std::mutex mu;
+  std::condition_variable cv;
+  bool room = false;
+  int written = 0, waits = 0;
+  while (written < 64) {
+    if (log.behind()) {
+      ++waits;
+      {
+        std::lock_guard lock(mu);
+        room = false;
+      }
+      log.when_caught_up([&] {
+        std::lock_guard lock(mu);
+        room = true;
+        cv.notify_all();
+      });
+      std::unique_lock lock(mu);
+      ASSERT_TRUE(cv.wait_for(lock, 20s, [&] { return room; }));
+      continue;
+    }
+    log.write(chunk);
+    ++written;
+  }
+  // Copying a megabyte is far quicker than converting it, so the writer fell behind.
+  EXPECT_GT(waits, 0);
+  auto end = log.close().wait_for(60s);
+  ASSERT_TRUE(end && end->ok());
+  EXPECT_FALSE(log.behind());
+  // Lines have no break, so the text is one long line cut at the last column.
+  EXPECT_EQ(testing::read_file(log.path()).size(), PlainText::kMaxColumn + 1);
 }
 
 }  // namespace
