@@ -131,6 +131,7 @@ void Parser::clear() {
   seq_.inter_count = 0;
   seq_.final_byte = 0;
   param_started_ = false;
+  params_full_ = false;
 }
 
 void Parser::flush_string() {
@@ -192,8 +193,13 @@ void Parser::param_byte(uint8_t b) {
     p.count = 1;
     p.value[0] = 0;
   }
+  if (params_full_) return;
   if (b == ';' || b == ':') {
-    if (p.count >= kMaxParams) return;  // further parameters are dropped, the sequence still runs
+    if (p.count >= kMaxParams) {
+      // Further parameters (and their digits) are dropped; the sequence still runs.
+      params_full_ = true;
+      return;
+    }
     p.value[p.count] = 0;
     if (b == ':') p.sub_mask |= 1u << p.count;
     ++p.count;

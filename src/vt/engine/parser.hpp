@@ -114,6 +114,7 @@ class Parser {
   State state_ = State::ground;
   Sequence seq_;
   bool param_started_ = false;
+  bool params_full_ = false;
   // ESC seen inside a string: a following '\' ends it (ST); anything else cancels it.
   bool string_esc_ = false;
   enum class StringKind : uint8_t { none, osc, dcs, other } string_kind_ = StringKind::none;

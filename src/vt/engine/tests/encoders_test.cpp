@@ -1,6 +1,7 @@
 // Key presses, mouse events and pastes as the bytes a program receives, under the modes the
 // program switched on (always taken from a terminal that was sent those modes).
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ struct KeyCase {
   std::string expected;
   KeyAction action = KeyAction::press;
 };
+
+// Test names already say which case failed; print only the name, not the bytes.
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
 constexpr uint8_t S = mod_shift, C = mod_ctrl, A = mod_alt;
 Key letter(char c) { return static_cast<Key>(uint16_t(Key::a) + (c - 'a')); }
@@ -135,6 +139,9 @@ struct MouseCase {
   std::string expected;
 };
 
+// Test names already say which case failed; print only the name, not the bytes.
+void PrintTo(const MouseCase& c, std::ostream* os) { *os << c.name; }
+
 const std::vector<MouseCase>& mouse_cases() {
   // Cells are 10x20 pixels; (15, 25) is column 1, row 1 (reported 1-based as 2;2).
   static const std::vector<MouseCase> c = {
@@ -222,6 +229,9 @@ struct PasteCase {
   bool bracketed;
   std::string expected;
 };
+
+// Test names already say which case failed; print only the name, not the bytes.
+void PrintTo(const PasteCase& c, std::ostream* os) { *os << c.name; }
 
 class Paste : public ::testing::TestWithParam<PasteCase> {};
 

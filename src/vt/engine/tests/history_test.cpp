@@ -1,5 +1,6 @@
 // Scrollback, reflow on resize, references that follow text, selection text and search.
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,9 @@ struct ReflowCase {
   std::vector<std::string> all;  // scrollback + screen after the resize
   std::string cursor;
 };
+
+// Test names already say which case failed; print only the name, not the bytes.
+void PrintTo(const ReflowCase& c, std::ostream* os) { *os << c.name; }
 
 class Reflow : public ::testing::TestWithParam<ReflowCase> {};
 

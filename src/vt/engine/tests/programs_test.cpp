@@ -9,6 +9,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,9 @@ struct Fixture {
   std::string bytes;
   std::string tmux;
 };
+
+// Test names already say which case failed; print only the name, not the bytes.
+void PrintTo(const Fixture& c, std::ostream* os) { *os << c.name; }
 
 std::string read_file(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);

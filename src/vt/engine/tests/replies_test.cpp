@@ -1,5 +1,6 @@
 // What the engine answers to a program's queries, and what it refuses to answer.
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,9 @@ struct Case {
   std::string bytes;
   std::string reply;
 };
+
+// Test names already say which case failed; print only the name, not the bytes.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 const std::vector<Case>& cases() {
   static const std::vector<Case> c = {

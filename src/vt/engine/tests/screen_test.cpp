@@ -1,6 +1,7 @@
 // Screens as text: bytes in, rows and cursor out. Each case is also fed one byte at a time, which
 // must give the same screen (the parser keeps all of its state between writes).
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,9 @@ struct Case {
   std::vector<std::string> screen;
   std::string cursor;  // "row,col"
 };
+
+// Test names already say which case failed; print only the name, not the bytes.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 const std::vector<Case>& cases() {
   static const std::vector<Case> c = {
