@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "base/log.hpp"
 #include "config/location.hpp"
 #include "config/utf8.hpp"
 #include "pty/cmdline.hpp"
@@ -128,6 +129,17 @@ std::string replace_all(std::string s, std::string_view from, std::string_view t
 }
 
 }  // namespace
+
+Shells detect_shells() {
+  Shells found = pty::shells::detect();
+  std::string ids;
+  for (const auto& f : found) {
+    if (!ids.empty()) ids += ", ";
+    ids += f.id;
+  }
+  log::info("local shells: {}", ids);
+  return found;
+}
 
 Profile from_found(const pty::shells::Found& found) {
   return Profile{found.id, found.name,   found.command, "terminal", {},

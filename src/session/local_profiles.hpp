@@ -35,6 +35,9 @@ struct Profile {
 using Settings = config::settings::LocalTerminal;
 using Shells = std::vector<pty::shells::Found>;
 
+// Detects the installed shells and logs their ids.
+Shells detect_shells();
+
 Profile from_found(const pty::shells::Found& found);
 Profile from_own(const config::settings::LocalProfile& own);
 

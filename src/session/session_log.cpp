@@ -312,6 +312,11 @@ std::vector<std::pair<fs::path, std::optional<std::string>>> finish_all(
   return out;
 }
 
+fs::path folder(const std::optional<fs::path>& setting, const fs::path& data_dir) {
+  if (setting && !setting->empty()) return *setting;
+  return data_dir / "session-logs";
+}
+
 void finish_logs() {
   for (const auto& [path, error] : finish_all(10s)) {
     if (error)

@@ -65,6 +65,9 @@ base::Result<std::pair<int, fs::path>, std::string> create_file(const fs::path& 
 std::vector<std::pair<fs::path, std::optional<std::string>>> finish_all(
     std::chrono::milliseconds limit);
 
+// Where logs go: the folder setting when there is one, else "session-logs" in the data folder.
+fs::path folder(const std::optional<fs::path>& setting, const fs::path& data_dir);
+
 // At quit: finish_all with ten seconds, each problem logged at error level.
 void finish_logs();
 

@@ -54,6 +54,12 @@ TEST(SessionLogName, SafeNames) {
   EXPECT_EQ(session_log::stem("a/b", std::mktime(&tm)), "a_b_20260102-030405");
 }
 
+TEST(SessionLogName, Folder) {
+  EXPECT_EQ(session_log::folder(std::nullopt, "/data"), fs::path("/data/session-logs"));
+  EXPECT_EQ(session_log::folder(fs::path(), "/data"), fs::path("/data/session-logs"));
+  EXPECT_EQ(session_log::folder(fs::path("/logs"), "/data"), fs::path("/logs"));
+}
+
 TEST(SessionLogName, SameSecondGetsASuffix) {
   testing::TempDir dir;
   auto folder = dir / "deep/er";
