@@ -1,5 +1,7 @@
 #include "terminal/ui/controls.hpp"
 
+#include <cmath>
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -18,7 +20,7 @@ namespace {
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 int text_width(const QFont& f, const std::string& s) {
-  return QFontMetrics(f).horizontalAdvance(qs(s));
+  return static_cast<int>(std::ceil(QFontMetricsF(f).horizontalAdvance(qs(s))));
 }
 
 // Press and release over the same widget with the left button.
@@ -48,7 +50,7 @@ void Text::set_color(Color color) {
 
 void Text::set_elide(bool on) {
   elide_ = on;
-  setSizePolicy(on ? QSizePolicy::Ignored : QSizePolicy::Preferred, QSizePolicy::Fixed);
+  // Preferred shrinks down to the minimum size hint, which is zero wide when eliding.
   updateGeometry();
 }
 
@@ -66,7 +68,8 @@ void Text::paintEvent(QPaintEvent*) {
   p.setFont(f);
   p.setPen(qcolor(color_));
   QString s = qs(text_);
-  if (elide_) s = QFontMetrics(f).elidedText(s, Qt::ElideRight, width());
+  // Measured the way the size hint was, so a label given its full width is never cut.
+  if (elide_ && text_width(f, text_) > width()) s = QFontMetrics(f).elidedText(s, Qt::ElideRight, width());
   p.drawText(rect(), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, s);
 }
 
@@ -261,8 +264,8 @@ Kbd* kbd(std::string text, const UiPalette& p, QWidget* parent) {
 // --- input box ----------------------------------------------------------------------------
 
 InputBox::InputBox(QLineEdit* input, bool mono, QWidget* parent)
-    : QWidget(parent), input_(input), mono_(mono) {
-  const InputBoxStyle s = input_box_style(false, mono, *look::current().palette);
+    : QWidget(parent), input_(input), mono_(mono), palette_(look::current().palette) {
+  const InputBoxStyle s = input_box_style(false, mono, *palette_);
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(static_cast<int>(s.pad_x), 0, static_cast<int>(s.pad_x), 0);
   row->addWidget(input);
@@ -278,6 +281,11 @@ InputBox::InputBox(QLineEdit* input, bool mono, QWidget* parent)
   setFocusProxy(input);
 }
 
+void InputBox::set_palette(const UiPalette& p) {
+  palette_ = &p;
+  update();
+}
+
 bool InputBox::focused() const { return input_->hasFocus(); }
 
 QSize InputBox::sizeHint() const { return {240, 32}; }
@@ -289,7 +297,7 @@ bool InputBox::eventFilter(QObject* watched, QEvent* e) {
 
 void InputBox::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  paint_frame(p, rect(), input_box_style(focused(), mono_, *look::current().palette).frame);
+  paint_frame(p, rect(), input_box_style(focused(), mono_, *palette_).frame);
 }
 
 InputBox* input_box(QLineEdit* input, bool mono, QWidget* parent) {

@@ -155,6 +155,8 @@ class InputBox : public QWidget {
  public:
   InputBox(QLineEdit* input, bool mono, QWidget* parent = nullptr);
   QLineEdit* input() const { return input_; }
+  // Panels that follow the terminal colours pass their own; otherwise the look's.
+  void set_palette(const UiPalette& p);
   bool focused() const;
   QSize sizeHint() const override;
 
@@ -165,6 +167,7 @@ class InputBox : public QWidget {
  private:
   QLineEdit* input_;
   bool mono_;
+  const UiPalette* palette_;
 };
 
 InputBox* input_box(QLineEdit* input, bool mono, QWidget* parent = nullptr);

@@ -18,6 +18,7 @@ QWidget* label_column(const UiPalette& p, std::string label, std::optional<std::
   auto* v = new QVBoxLayout(col);
   v->setContentsMargins(0, top, 0, 0);
   v->setSpacing(static_cast<int>(s.column_gap));
+  if (!top) v->addStretch(1);
   auto* title = new QHBoxLayout();
   title->setSpacing(static_cast<int>(s.title_gap));
   auto* text = controls::label(label, s.label, col);
@@ -31,6 +32,7 @@ QWidget* label_column(const UiPalette& p, std::string label, std::optional<std::
     line->set_elide(true);
     v->addWidget(line);
   }
+  v->addStretch(1);
   col->setMinimumWidth(static_cast<int>(s.label_min_width));
   col->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   return col;
@@ -43,7 +45,7 @@ QWidget* row_of(const UiPalette& p, QWidget* left, QWidget* control, bool top, Q
   h->setContentsMargins(0, 0, 0, 0);
   h->setSpacing(static_cast<int>(s.gap));
   const Qt::Alignment align = top ? Qt::AlignTop : Qt::AlignVCenter;
-  h->addWidget(left, 1, align);
+  h->addWidget(left, 1);
   control->setSizePolicy(QSizePolicy::Fixed, control->sizePolicy().verticalPolicy());
   h->addWidget(control, 0, align);
   if (!top) row->setMinimumHeight(static_cast<int>(s.min_height));

@@ -1,5 +1,6 @@
 #include "terminal/ui/select_box.hpp"
 
+#include <QGraphicsDropShadowEffect>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
@@ -59,10 +60,11 @@ void SelectBox::open_list() {
   const int h = std::min(panel_->sizeHint().height(), static_cast<int>(s.list_max_height));
   const int w = std::clamp(panel_->sizeHint().width(), width_, panel_->maximumWidth());
   area->resize(w, h);
-  // Rounded like the panel, so the scrolled rows never poke out of its corners.
-  QPainterPath clip;
-  clip.addRoundedRect(QRectF(0, 0, w, h), s.list_radius, s.list_radius);
-  area->setMask(QRegion(clip.toFillPolygon().toPolygon()));
+  auto* shadow = new QGraphicsDropShadowEffect(area);
+  shadow->setBlurRadius(24);
+  shadow->setOffset(0, 8);
+  shadow->setColor(QColor(0, 0, 0, palette_.light ? 40 : 110));
+  area->setGraphicsEffect(shadow);
   list_ = area;
   place_list();
   area->show();
