@@ -7,6 +7,8 @@
 #include <array>
 #include <asio/ssl.hpp>
 #include <ctime>
+#include <cstring>
+#include <netdb.h>
 #include <mutex>
 
 #include "base/log.hpp"
@@ -111,7 +113,28 @@ using namespace asio::experimental::awaitable_operators;
 
 namespace {
 
-CloseReason proxy_error(const std::string& text) {
+// A proxy may quote what it was sent; its credentials never travel on in a reason or a log line.
+std::string scrubbed(std::string text, const Proxy* p) {
+  if (!p) return text;
+  std::vector<std::string> secrets;
+  if (p->password && !p->password->empty()) secrets.emplace_back(p->password->view());
+  if (!p->user.empty()) {
+    base::SecretBytes cred;
+    cred.append(p->user);
+    cred.append(":");
+    if (p->password) cred.append(p->password->view());
+    secrets.push_back(detail::base64(cred.data(), cred.size()));
+  }
+  for (auto& s : secrets) {
+    for (auto at = text.find(s); at != std::string::npos; at = text.find(s, at))
+      text.replace(at, s.size(), "<redacted>");
+    base::secure_wipe(s.data(), s.size());
+  }
+  return text;
+}
+
+CloseReason proxy_error(const std::string& raw, const Proxy* p = nullptr) {
+  auto text = scrubbed(raw, p);
   log::info("ssh: proxy: {}", text);
   return close::ProxyFailed{text};
 }
@@ -130,16 +153,48 @@ struct Connected {
   bool resolved = true;
 };
 
+struct Resolved {
+  std::vector<tcp::endpoint> endpoints;
+  std::error_code error;
+};
+
+// The system resolver blocks, so it runs on the pool for blocking work.
+Resolved resolve(const std::string& host, std::uint16_t port) {
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* res = nullptr;
+  const std::string service = std::to_string(port);
+  int rc = ::getaddrinfo(host.c_str(), service.c_str(), &hints, &res);
+  if (rc != 0) {
+    std::error_code ec = rc == EAI_NONAME ? asio::error::host_not_found
+                         : rc == EAI_AGAIN ? asio::error::host_not_found_try_again
+                                           : asio::error::no_recovery;
+    return {{}, ec};
+  }
+  Resolved out;
+  for (auto* a = res; a; a = a->ai_next) {
+    if (a->ai_family == AF_INET)
+      out.endpoints.emplace_back(asio::ip::make_address_v4(ntohl(reinterpret_cast<sockaddr_in*>(a->ai_addr)->sin_addr.s_addr)), port);
+    else if (a->ai_family == AF_INET6) {
+      asio::ip::address_v6::bytes_type b;
+      std::memcpy(b.data(), &reinterpret_cast<sockaddr_in6*>(a->ai_addr)->sin6_addr, 16);
+      out.endpoints.emplace_back(asio::ip::address_v6(b, reinterpret_cast<sockaddr_in6*>(a->ai_addr)->sin6_scope_id), port);
+    }
+  }
+  ::freeaddrinfo(res);
+  return out;
+}
+
 Task<Connected> tcp_connect(const std::string& host, std::uint16_t port, bool log_addresses) {
   auto ex = co_await asio::this_coro::executor;
-  tcp::resolver resolver(ex);
-  const std::string service = std::to_string(port);
-  auto [rec, results] = co_await resolver.async_resolve(host, service, quiet);
-  if (rec) co_return Connected{std::nullopt, rec, false};
+  const auto lookup = [host, port] { return resolve(host, port); };
+  auto found = co_await off_runtime(lookup);
+  if (found.error) co_return Connected{std::nullopt, found.error, false};
+  auto& results = found.endpoints;
   if (log_addresses) {
     std::string list;
-    for (auto& r : results) {
-      auto ep = r.endpoint();
+    for (auto& ep : results) {
       if (!list.empty()) list += ", ";
       list += ep.address().is_v6() ? fmt::format("[{}]:{}", ep.address().to_string(), ep.port())
                                    : fmt::format("{}:{}", ep.address().to_string(), ep.port());
@@ -148,10 +203,10 @@ Task<Connected> tcp_connect(const std::string& host, std::uint16_t port, bool lo
   }
   std::error_code last = std::make_error_code(std::errc::address_not_available);
   bool any = false;
-  for (auto& r : results) {
+  for (auto& ep : results) {
     any = true;
     tcp::socket s(ex);
-    auto [cec] = co_await s.async_connect(r.endpoint(), quiet);
+    auto [cec] = co_await s.async_connect(ep, quiet);
     if (!cec) {
       std::error_code ignored;
       s.set_option(tcp::no_delay(true), ignored);
@@ -216,7 +271,7 @@ Task<Reached> http_connect(IoPtr& io, const std::string& host, std::uint16_t por
   // tinyproxy answers refused Basic credentials with 401 rather than 407; both mean that the
   // user name or password is wrong.
   if (code == "407" || code == "401") co_return CloseReason(close::ProxyAuthFailed{});
-  co_return proxy_error(first);
+  co_return proxy_error(first, &p);
 }
 
 Task<Reached> socks5(IoPtr& io, const std::string& host, std::uint16_t port, const Proxy& p) {
@@ -385,7 +440,7 @@ Task<Reached> tls(tcp::socket& sock, const Proxy& p) {
       state->shown.reset();
     }
     if (shown) co_return NeedsCert{std::move(*shown)};
-    co_return proxy_error(hec.message());
+    co_return proxy_error(hec.message(), &p);
   }
   co_return IoPtr(std::move(io));
 }

@@ -18,17 +18,18 @@ namespace {
 struct Runtime {
   asio::io_context ctx{2};
   asio::executor_work_guard<asio::io_context::executor_type> work = asio::make_work_guard(ctx);
-  asio::thread_pool pool{2};
-  std::vector<std::thread> threads;
+  asio::io_context pool{2};
+  asio::executor_work_guard<asio::io_context::executor_type> pool_work = asio::make_work_guard(pool);
 
   Runtime() {
     try {
-      for (int i = 0; i < 2; ++i) {
-        threads.emplace_back([this] {
-          pthread_setname_np(pthread_self(), "tarnwick-ssh");
-          ctx.run();
-        });
-        threads.back().detach();
+      for (int i = 0; i < 4; ++i) {
+        auto& c = i < 2 ? ctx : pool;
+        const char* name = i < 2 ? "tarnwick-ssh" : "tarnwick-ssh-bg";
+        std::thread([&c, name] {
+          pthread_setname_np(pthread_self(), name);
+          c.run();
+        }).detach();
       }
     } catch (const std::system_error&) {
       std::fputs("the SSH runtime starts unless the system refuses new threads\n", stderr);
@@ -46,7 +47,7 @@ Runtime& rt() {
 }  // namespace
 
 asio::io_context& io() { return rt().ctx; }
-asio::thread_pool& blocking_pool() { return rt().pool; }
+asio::io_context& blocking_pool() { return rt().pool; }
 Strand make_strand() { return asio::make_strand(io()); }
 
 Task<void> sleep_for(std::chrono::milliseconds d) {

@@ -20,8 +20,9 @@ using Task = asio::awaitable<T>;
 inline constexpr auto quiet = asio::experimental::as_tuple(asio::use_awaitable);
 
 asio::io_context& io();
-// Name resolution and key decoding: work that blocks stays off the runtime's two threads.
-asio::thread_pool& blocking_pool();
+// Name resolution and key decoding: work that blocks stays off the runtime's two threads. Its
+// own two threads are named "tarnwick-ssh-bg".
+asio::io_context& blocking_pool();
 
 Strand make_strand();
 

@@ -116,6 +116,18 @@ TEST(Proxy, ConnectReplies) {
   }
 }
 
+TEST(Proxy, ReasonsNeverCarryCredentials) {
+  // A proxy that quotes the credentials it was sent back in its status line.
+  FakePeer peer("HTTP/1.1 403 denied YW5uOnMzY3JldA== s3cret\r\n\r\n", true);
+  auto p = proxy_to(peer.port(), ProxyProtocol::Http);
+  p.user = "ann";
+  p.password = base::SecretBytes("s3cret");
+  Hosts hosts;
+  auto r = drive(open_via(local_target(22), auth_data::Auto{{}}, hosts.kh, via::ViaProxy{p}));
+  ASSERT_TRUE(r.failed);
+  EXPECT_EQ(*r.failed, CloseReason(close::ProxyFailed{"HTTP/1.1 403 denied <redacted> <redacted>"}));
+}
+
 TEST(Proxy, Socks5ThroughDante) {
   t::Sshd sshd;
   t::Danted danted;
