@@ -1,24 +1,5 @@
-// The program's entry. Start-up proper (command line, single instance, data directory, the
-// shell and its windows) grows here as those parts arrive; for now it opens the main window.
+// The program's entry; everything it does is in the terminal library's start-up.
 
-#include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
+#include "terminal/main.hpp"
 
-#include "base/log.hpp"
-
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  QApplication::setApplicationName("tarnwick-terminal");
-  QApplication::setApplicationDisplayName("Tarnwick Terminal");
-
-  QMainWindow window;
-  window.setWindowTitle("Tarnwick Terminal");
-  auto* label = new QLabel("Tarnwick Terminal", &window);
-  label->setAlignment(Qt::AlignCenter);
-  window.setCentralWidget(label);
-  window.resize(1100, 700);
-  window.show();
-  tarnwick::log::info("app: window shown");
-  return QApplication::exec();
-}
+int main(int argc, char** argv) { return tarnwick::startup::run(argc, argv); }

@@ -1,0 +1,118 @@
+#include "terminal/licenses.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
+
+namespace tarnwick::licenses {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string run(const std::string& cmd) {
+  std::string out;
+  std::unique_ptr<FILE, int (*)(FILE*)> p(popen(cmd.c_str(), "r"), pclose);
+  if (!p) return out;
+  std::array<char, 4096> buf;
+  while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p.get())) out.append(buf.data(), n);
+  return out;
+}
+
+TEST(Licenses, NoticesTextLayout) {
+  Licenses l{{"MIT text\n", "Apache text\n", "unused text\n"},
+             {{"Alpha", "1.0", "MIT", "https://a.example", {0}},
+              {"beta", "2", "MIT OR Apache-2.0", "", {0, 1}}}};
+  const std::string want =
+      "Tarnwick Terminal 0.1.3 - third-party software notices\n\n"
+      "Tarnwick Terminal includes the open source components listed below. Each is used under its license; the "
+      "license and notice texts follow the list.\n\n"
+      "Alpha 1.0 - MIT - https://a.example\n"
+      "beta 2 - MIT OR Apache-2.0\n"
+      "\n" + std::string(78, '-') + "\nUsed by: Alpha 1.0, beta 2\n\nMIT text\n"
+      "\n" + std::string(78, '-') + "\nUsed by: beta 2\n\nApache text\n"
+      "\n" + std::string(78, '-') + "\nUsed by: \n\nunused text\n";
+  EXPECT_EQ(text(l), want);
+}
+
+TEST(Licenses, ParsingIsStrict) {
+  EXPECT_THROW(parse(R"({"texts":[],"texts":[],"components":[]})"), std::runtime_error);
+  EXPECT_THROW(parse(R"({"texts":["a"],"components":[{"n":"x","v":"1","l":"MIT","u":"","t":[1]}]})"),
+               std::runtime_error);
+  EXPECT_THROW(parse(R"({"texts":[]})"), std::runtime_error);
+  auto ok = parse(R"({"texts":["a\n"],"components":[{"n":"x","v":"1","l":"MIT","u":"","t":[0],"extra":1}]})");
+  EXPECT_EQ(ok.components.size(), 1u);
+}
+
+TEST(Licenses, EmbeddedNoticesAreWholeAndSorted) {
+  const Licenses& l = get();
+  EXPECT_EQ(&l, &get());
+  ASSERT_FALSE(l.components.empty());
+  std::set<std::size_t> used;
+  for (auto& c : l.components) used.insert(c.t.begin(), c.t.end());
+  EXPECT_EQ(used.size(), l.texts.size()) << "every text is used";
+  auto lower = [](std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char ch) { return std::tolower(ch); });
+    return s;
+  };
+  for (std::size_t i = 1; i < l.components.size(); ++i)
+    EXPECT_LE(lower(l.components[i - 1].n), lower(l.components[i].n));
+  for (auto& t : l.texts) EXPECT_EQ(t.back(), '\n');
+}
+
+TEST(Licenses, WriteReplacesOrFailsWithoutWriting) {
+  const fs::path dir = fs::temp_directory_path() / ("tarnwick-lic-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::ofstream(dir / "n.txt") << std::string(2'000'000, 'x');
+  ASSERT_TRUE(write(dir / "n.txt"));
+  std::ifstream in(dir / "n.txt");
+  std::stringstream s;
+  s << in.rdbuf();
+  EXPECT_EQ(s.str(), text(get()));
+  auto bad = write(dir / "missing" / "n.txt");
+  ASSERT_FALSE(bad);
+  EXPECT_FALSE(bad.error().empty());
+  EXPECT_FALSE(fs::exists(dir / "missing"));
+  fs::remove_all(dir);
+}
+
+// The notices must name every library the program really links, apart from the system's own.
+TEST(Licenses, CoverEveryLibraryTheProgramLinks) {
+  const fs::path program = fs::path(TARNWICK_BINARY_DIR) / "bin" / "tarnwick-terminal";
+  if (!fs::exists(program)) GTEST_SKIP() << "program not built in this build";
+  std::set<std::string> packages;
+  std::istringstream needed(run("readelf -d '" + program.string() + "' | sed -n 's/.*Shared library: \\[\\(.*\\)\\]/\\1/p'"));
+  for (std::string lib; std::getline(needed, lib);) {
+    // The loader's path with any /usr dropped, since dpkg may know the file under either.
+    std::string owner = run("p=$(ldconfig -p | awk '$1 == \"" + lib +
+                            "\" && /x86-64/ {print $NF; exit}'); dpkg -S \"*${p#/usr}\" 2>/dev/null | head -n1 | cut -d: -f1");
+    while (!owner.empty() && std::isspace(static_cast<unsigned char>(owner.back()))) owner.pop_back();
+    ASSERT_FALSE(owner.empty()) << lib;
+    packages.insert(owner.substr(0, owner.find('\n')));
+  }
+  // The C and C++ runtime and the system's OpenGL dispatch belong to the operating system.
+  const std::set<std::string> system = {"libc6", "libstdc++6", "libgcc-s1", "libopengl0", "libglx0", "libgl1"};
+  std::set<std::string> named;
+  for (auto& c : get().components) named.insert(c.n);
+  for (auto& pkg : packages) {
+    if (system.count(pkg)) continue;
+    // One notice covers a component's several libraries (Qt Core, Gui, Widgets …).
+    const bool covered = (pkg.rfind("libqt6", 0) == 0 && named.count("Qt")) ||
+                         (pkg.rfind("libicu", 0) == 0 && named.count("ICU")) ||
+                         (pkg.rfind("libspdlog", 0) == 0 && named.count("spdlog")) ||
+                         (pkg.rfind("libfmt", 0) == 0 && named.count("{fmt}")) ||
+                         (pkg.rfind("libtomlplusplus", 0) == 0 && named.count("toml++"));
+    std::string listed;
+    for (auto& c : get().components) listed += c.n + "; ";
+    EXPECT_TRUE(covered) << "the program links " << pkg << " but the notices name only: " << listed;
+  }
+}
+
+}  // namespace
+}  // namespace tarnwick::licenses
