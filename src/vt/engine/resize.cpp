@@ -169,8 +169,13 @@ void TerminalCore::reflow_primary(uint16_t nc, uint16_t nr) {
   std::vector<Marker> refs;
   std::vector<std::shared_ptr<TrackedState>> live;
   uint64_t base = base_of(s);
-  for (auto& w : tracked)
-    if (auto t = w.lock(); t && t->valid && !t->alt && t->line >= base && t->line < base + rows) live.push_back(t);
+  for (auto& w : tracked) {
+    auto t = w.lock();
+    if (!t || !t->valid || t->alt) continue;
+    if (t->line >= base && t->line < base + rows) live.push_back(t);
+    // Gone into the scrollback: it stays gone, even if the lines are renumbered below.
+    else t->valid = false;
+  }
   refs.reserve(live.size());
 
   size_t emitted = 0;

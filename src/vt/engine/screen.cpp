@@ -124,7 +124,7 @@ void TerminalCore::print_ascii(const char* bytes, size_t len) {
     uint16_t x = scr->x;
     Row& r = row(scr->y);
     size_t k = std::min<size_t>(len, size_t(limit - x) + 1);
-    fix_wide_edges(r, x, static_cast<uint16_t>(x + k));
+    fix_edges(r, x, static_cast<uint16_t>(x + k));
     Cell* c = r.cells.data() + x;
     Cell proto;
     proto.fg = pen.fg;
@@ -208,7 +208,7 @@ void TerminalCore::put_cell(uint32_t cp, int width) {
   if (modes.insert) insert_chars(static_cast<uint32_t>(width));
   uint16_t x = scr->x;
   Row& r = row(scr->y);
-  fix_wide_edges(r, x, static_cast<uint16_t>(x + width));
+  fix_edges(r, x, static_cast<uint16_t>(x + width));
   Cell& c = r.cells[x];
   c.cp = cp;
   c.fg = pen.fg;

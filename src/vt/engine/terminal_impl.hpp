@@ -193,6 +193,12 @@ class TerminalCore final : public ParserSink {
   Cell erase_cell() const { return blank_cell(pen.bg); }
   void clear_cells(uint16_t y, uint16_t from, uint16_t to);  // [from, to), erased with bce
   void fix_wide_edges(Row& r, uint16_t from, uint16_t to);    // before overwriting [from, to)
+  // The same, skipping the call in the usual case (nothing wide at the edges, no graphemes).
+  void fix_edges(Row& r, uint16_t from, uint16_t to) {
+    const Cell* c = r.cells.data();
+    if ((c[from].wide | c[to - 1].wide | (to < r.cells.size() ? c[to].wide : 0)) || !r.extras.empty())
+      fix_wide_edges(r, from, to);
+  }
   void clear_row(Row& r);
 
   // Cursor movement.

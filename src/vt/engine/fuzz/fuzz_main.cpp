@@ -171,7 +171,9 @@ int main(int argc, char** argv) {
             for (auto& r2 : refs) {
               Coordinate c;
               if (r2->point(PointTag::active, c) == Status::ok && (c.col >= t->cols() || c.row >= t->rows())) {
-                std::printf("fuzz: tracked reference outside the screen\n");
+                std::printf("fuzz: tracked reference at %u,%u outside %ux%u (alt %d, seed %u round %llu)\n", c.row,
+                            c.col, t->rows(), t->cols(), int(t->alternate_screen_active()), seed,
+                            (unsigned long long)rounds);
                 return 1;
               }
             }

@@ -176,6 +176,20 @@ TEST(TrackedRefs, FollowReflow) {
   EXPECT_EQ(c, (Coordinate{1, 1}));
 }
 
+TEST(TrackedRefs, StayGoneWhenResizeBringsTheirLineBack) {
+  auto t = make_terminal(8, 2);
+  t->write("abcdefgh");
+  std::unique_ptr<TrackedGridRef> ref;
+  ASSERT_EQ(t->grid_ref_track(Point{PointTag::active, {7, 0}}, ref), Status::ok);
+  t->write("\r\n\r\n");
+  Coordinate c;
+  EXPECT_EQ(ref->point(PointTag::active, c), Status::no_value);
+  // Taller and narrower: the line comes back from the scrollback, rewrapped; the reference must
+  // not come back with its old column.
+  ASSERT_EQ(t->resize(4, 6, 8, 16), Status::ok);
+  EXPECT_EQ(ref->point(PointTag::active, c), Status::no_value);
+}
+
 TEST(TrackedRefs, OutliveTheirTerminalSafely) {
   std::unique_ptr<TrackedGridRef> ref;
   {
