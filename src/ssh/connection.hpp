@@ -1,7 +1,8 @@
 #pragma once
 
 // An open, logged-in SSH connection. Copies are cheap and stand for the same connection:
-// disconnecting one disconnects it under all of them. Channels are opened on it elsewhere.
+// disconnecting one disconnects it under all of them, and the connection ends when the last
+// copy goes. Channels are opened on it elsewhere.
 
 #include <functional>
 #include <memory>
@@ -36,10 +37,13 @@ class Connection {
   const std::shared_ptr<detail::Session>& session() const { return session_; }
 
  private:
+  // Shared by all copies; the last one to go ends the connection.
+  struct Owner;
   std::shared_ptr<detail::Session> session_;
   Target target_;
   LoginMethod method_;
   std::shared_ptr<JumpHop> hop_;
+  std::shared_ptr<Owner> owner_;
 };
 
 struct JumpHop {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "harness.hpp"
+#include "ssh/tuning.hpp"
 
 namespace tarnwick::ssh::test {
 namespace {
@@ -24,6 +25,45 @@ TEST(Login, UnknownHostKeyIsAskedOnceThenKnown) {
   again.connection->disconnect();
   for (int i = 0; i < 100 && !copy.is_closed(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_TRUE(copy.is_closed());
+}
+
+TEST(Login, DroppingTheLastCopyEndsTheConnection) {
+  t::Sshd sshd;
+  Hosts hosts;
+  hosts.trust(sshd);
+  {
+    auto r = drive(open_via(local_target(sshd.port()), key_auth(sshd.client_key()), hosts.kh, via::Direct{}));
+    ASSERT_TRUE(r.connection);
+  }
+  bool said_goodbye = false;
+  for (int i = 0; i < 200 && !said_goodbye; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    said_goodbye = sshd.log().find("Received disconnect") != std::string::npos;
+  }
+  EXPECT_TRUE(said_goodbye) << sshd.log();
+}
+
+TEST(Login, HostKeyQuestionHasNoTimeLimit) {
+  tuning::Tuning t;
+  t.connect_timeout = std::chrono::seconds(5);
+  tuning::set_tuning(t);
+  t::Sshd sshd;
+  Hosts hosts;
+  auto rx = open_via(local_target(sshd.port()), key_auth(sshd.client_key()), hosts.kh, via::Direct{});
+  tuning::set_tuning(tuning::Tuning{});
+  std::optional<Connection> connection;
+  for (int i = 0; i < 200 && !connection; ++i) {
+    auto ev = rx.pop_for(std::chrono::milliseconds(100));
+    if (!ev) continue;
+    if (auto* h = std::get_if<connect_event::HostKey>(&*ev)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5500));  // the user thinks it over
+      h->reply.send(true);
+    }
+    if (auto* c = std::get_if<connect_event::Connected>(&*ev)) connection = c->connection;
+    if (auto* f = std::get_if<connect_event::Failed>(&*ev)) FAIL() << debug(f->reason);
+  }
+  ASSERT_TRUE(connection);
+  connection->disconnect();
 }
 
 TEST(Login, HostKeyRefusals) {
