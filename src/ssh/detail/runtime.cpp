@@ -26,10 +26,10 @@ struct Runtime {
       for (int i = 0; i < 4; ++i) {
         auto& c = i < 2 ? ctx : pool;
         const char* name = i < 2 ? "tarnwick-ssh" : "tarnwick-ssh-bg";
-        std::thread([&c, name] {
-          pthread_setname_np(pthread_self(), name);
-          c.run();
-        }).detach();
+        // Named by the creator, so the name is there as soon as the runtime is.
+        std::thread worker([&c] { c.run(); });
+        pthread_setname_np(worker.native_handle(), name);
+        worker.detach();
       }
     } catch (const std::system_error&) {
       std::fputs("the SSH runtime starts unless the system refuses new threads\n", stderr);
