@@ -5,6 +5,7 @@
 // compact form instead (scrollback.hpp).
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -60,6 +61,9 @@ struct Cell {
   bool is_plain_blank() const { return cp == 0 && bg == color::kDefault && attrs == 0; }
 };
 static_assert(sizeof(Cell) == 16);
+// Printing and packing treat a cell as the words cp, fg, bg, attrs | wide << 16 | flags << 24.
+static_assert(offsetof(Cell, fg) == 4 && offsetof(Cell, bg) == 8 && offsetof(Cell, attrs) == 12 &&
+              offsetof(Cell, wide) == 14 && offsetof(Cell, flags) == 15);
 
 inline Cell blank_cell(uint32_t bg = color::kDefault) {
   Cell c;

@@ -390,6 +390,16 @@ void Parser::feed(const char* bytes, size_t len) {
     if (state_ == State::ground && utf8_need_ == 0) {
       // Fast path: a run of printable ASCII goes to the sink in one call.
       const uint8_t* run = p;
+      // Eight bytes at a time while all of them are printable ASCII. The tests may flag a
+      // printable byte next to a non-printable one; the byte loop below then decides.
+      while (end - p >= 8) {
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        uint64_t below = (w - 0x2020202020202020ull) & ~w & 0x8080808080808080ull;
+        uint64_t above = ((w + 0x0101010101010101ull) | w) & 0x8080808080808080ull;
+        if (below | above) break;
+        p += 8;
+      }
       while (p < end && *p >= 0x20 && *p < 0x7F) ++p;
       if (p != run) sink_.print_ascii(reinterpret_cast<const char*>(run), static_cast<size_t>(p - run));
       if (p == end) break;

@@ -1,6 +1,7 @@
 // Printing, cursor movement, scrolling and editing of the active screen.
 
 #include <algorithm>
+#include <cstring>
 
 #include <utf8proc.h>
 
@@ -90,7 +91,7 @@ void TerminalCore::clear_row(Row& r) {
   if (r.cells.size() == cols && pen.bg == color::kDefault) {
     // Only the written part needs clearing.
     size_t n = std::min<size_t>(r.extent, cols);
-    std::fill(r.cells.begin(), r.cells.begin() + n, Cell{});
+    std::memset(static_cast<void*>(r.cells.data()), 0, n * sizeof(Cell));  // Cell{} is all zeros
     r.extent = 0;
   } else {
     r.cells.assign(cols, erase_cell());
@@ -125,14 +126,15 @@ void TerminalCore::print_ascii(const char* bytes, size_t len) {
     Row& r = row(scr->y);
     size_t k = std::min<size_t>(len, size_t(limit - x) + 1);
     fix_edges(r, x, static_cast<uint16_t>(x + k));
-    Cell* c = r.cells.data() + x;
-    Cell proto;
-    proto.fg = pen.fg;
-    proto.bg = pen.bg;
-    proto.attrs = pen.attrs;
+    // A cell as two words (code point | fg << 32, bg | attrs << 32 with wide and flags 0), so
+    // each character is two plain stores.
+    char* c = reinterpret_cast<char*>(r.cells.data() + x);
+    const uint64_t fg_word = uint64_t(pen.fg) << 32;
+    const uint64_t hi_word = uint64_t(pen.bg) | uint64_t(pen.attrs) << 32;
     for (size_t i = 0; i < k; ++i) {
-      c[i] = proto;
-      c[i].cp = static_cast<uint8_t>(bytes[i]);
+      uint64_t lo_word = fg_word | static_cast<uint8_t>(bytes[i]);
+      std::memcpy(c + 16 * i, &lo_word, 8);
+      std::memcpy(c + 16 * i + 8, &hi_word, 8);
     }
     r.grow(x + k);
     touch(r);

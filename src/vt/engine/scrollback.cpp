@@ -49,16 +49,18 @@ void Scrollback::push(const Row& row) {
   uint16_t runs = 0;
   // One pass copies the text as bytes, assuming the common case (plain ASCII, default style);
   // when that turns out wrong the cells are encoded again below.
-  uint32_t style = 0, wide_or_flags = 0, high = 0;
+  // A cell is four words: code point, fg, bg, then attrs | wide << 16 | flags << 24.
+  uint32_t style = 0, rest = 0, high = 0;
   for (uint16_t i = 0; i < n; ++i) {
-    const Cell& c = cells[i];
-    style |= c.fg | c.bg | c.attrs;
-    wide_or_flags |= c.wide | c.flags;
-    high |= c.cp;
-    p[i] = static_cast<char>(c.cp);
+    uint32_t w[4];
+    std::memcpy(w, &cells[i], sizeof w);
+    high |= w[0];
+    style |= w[1] | w[2];
+    rest |= w[3];
+    p[i] = static_cast<char>(w[0]);
   }
-  const bool any_style = style != 0;
-  const bool ascii = wide_or_flags == 0 && high < 0x80;
+  const bool any_style = (style | (rest & 0xFFFF)) != 0;
+  const bool ascii = (rest >> 16) == 0 && high < 0x80;
   if (any_style) {
     uint16_t i = 0;
     while (i < n) {
