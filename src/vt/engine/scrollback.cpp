@@ -42,8 +42,9 @@ void Scrollback::push(const Row& row) {
   // Worst case per cell: a run (12 bytes), a marker, 4 bytes of UTF-8, and the extras.
   size_t bound = 4 + size_t(n) * (sizeof(Run) + 5);
   for (const Extra& e : row.extras) bound += 2 + 4 * e.cps.size();
-  if (scratch_.size() < bound) scratch_.resize(bound);
-  char* const start = scratch_.data();
+  // Encoded straight into the block; the unused part of the reservation is handed back below.
+  uint32_t block, offset;
+  char* const start = reserve(bound, block, offset);
   char* p = start + 4;
   // Runs of equal styles; none at all when every cell has the default style.
   uint16_t runs = 0;
@@ -106,9 +107,7 @@ void Scrollback::push(const Row& row) {
   std::memcpy(start, &n, 2);
   std::memcpy(start + 2, &runs, 2);
   size_t len = static_cast<size_t>(p - start);
-  uint32_t block, offset;
-  char* dst = reserve(len, block, offset);
-  std::memcpy(dst, start, len);
+  block_used_ -= bound - len;
   lines_.push_back(Line{block, offset, static_cast<uint32_t>(len), n, row.wrapped});
   bytes_ += len + sizeof(Line);
   if (lines_.size() > max_lines_ || max_bytes_) prune();

@@ -61,7 +61,6 @@ class Scrollback {
   size_t max_lines_ = 10000;
   size_t max_bytes_ = 0;
   size_t bytes_ = 0;
-  std::vector<char> scratch_;
 };
 
 }  // namespace tarnwick::vt::engine
