@@ -27,7 +27,8 @@ std::string debug(const Auth& a) {
       std::string src = std::holds_alternative<key_source::File>(k.source)
                             ? "File(\"" + std::get<key_source::File>(k.source).path.string() + "\")"
                             : "Text(<redacted>)";
-      return "Key { source: " + src + ", passphrase: " + (k.passphrase ? "Some(<redacted>)" : "None") + " }";
+      return "Key { source: " + src +
+             ", passphrase: " + (k.passphrase ? "Some(<redacted>)" : "None") + " }";
     }
     std::string operator()(const auth_data::Password&) const { return "Password(<redacted>)"; }
     std::string operator()(const auth_data::Auto& a) const {
@@ -38,9 +39,12 @@ std::string debug(const Auth& a) {
 }
 
 std::string debug(const Proxy& p) {
-  const char* proto = p.protocol == ProxyProtocol::Http ? "Http" : p.protocol == ProxyProtocol::Https ? "Https" : "Socks5";
+  const char* proto = p.protocol == ProxyProtocol::Http    ? "Http"
+                      : p.protocol == ProxyProtocol::Https ? "Https"
+                                                           : "Socks5";
   return fmt::format(
-      "Proxy {{ name: \"{}\", host: \"{}\", port: {}, user: \"{}\", password: {}, trusted_cert: {}, "
+      "Proxy {{ name: \"{}\", host: \"{}\", port: {}, user: \"{}\", password: {}, trusted_cert: "
+      "{}, "
       "id: {}, protocol: {} }}",
       p.name, p.host, p.port, p.user, p.password ? "Some(<redacted>)" : "None",
       p.trusted_cert ? "Some(\"" + *p.trusted_cert + "\")" : "None", p.id, proto);
@@ -66,7 +70,7 @@ CloseReason handshake_error(const std::string& text, bool not_ssh, bool legacy, 
   std::smatch m;
   if (std::regex_search(text, m, no_match)) {
     std::string what = m[1];
-    AlgorithmKind kind = what.rfind("kex", 0) == 0              ? AlgorithmKind::KeyExchange
+    AlgorithmKind kind = what.rfind("kex", 0) == 0               ? AlgorithmKind::KeyExchange
                          : what.rfind("server host key", 0) == 0 ? AlgorithmKind::HostKey
                          : what.rfind("encryption", 0) == 0      ? AlgorithmKind::Cipher
                          : what.rfind("mac", 0) == 0             ? AlgorithmKind::Mac
@@ -75,7 +79,8 @@ CloseReason handshake_error(const std::string& text, bool not_ssh, bool legacy, 
     std::string list = m[2];
     for (std::size_t pos = 0; pos <= list.size();) {
       auto comma = list.find(',', pos);
-      std::string name = list.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos);
+      std::string name =
+          list.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos);
       if (!name.empty() && name.rfind("ext-info", 0) != 0 && name.rfind("kex-strict", 0) != 0)
         theirs.push_back(name);
       if (comma == std::string::npos) break;
@@ -97,10 +102,8 @@ bool is_certificate(ssh_keytypes_e t) {
     case SSH_KEYTYPE_ECDSA_P521_CERT01:
     case SSH_KEYTYPE_ED25519_CERT01:
     case SSH_KEYTYPE_SK_ECDSA_CERT01:
-    case SSH_KEYTYPE_SK_ED25519_CERT01:
-      return true;
-    default:
-      return false;
+    case SSH_KEYTYPE_SK_ED25519_CERT01: return true;
+    default: return false;
   }
 }
 
@@ -138,9 +141,7 @@ Task<bool> check_server_key(AttemptCtx& a, const KnownHosts& kh, Verdict& verdic
   }
   auto check = check_host(kh, a.target.host, a.target.port, *key);
   switch (check.kind) {
-    case HostCheck::Kind::Known:
-      log::debug("ssh: {}: host key is known", who);
-      co_return true;
+    case HostCheck::Kind::Known: log::debug("ssh: {}: host key is known", who); co_return true;
     case HostCheck::Kind::Changed:
       log::warn("ssh: {}: host key changed: got {} {}, {}:{} records another", who, key->algorithm,
                 key->fingerprint, check.file.string(), check.line);
@@ -150,8 +151,7 @@ Task<bool> check_server_key(AttemptCtx& a, const KnownHosts& kh, Verdict& verdic
       log::warn("ssh: {}: host key is revoked ({}:{})", who, check.file.string(), check.line);
       verdict.set(close::HostKeyRevoked{check.file, check.line});
       co_return false;
-    case HostCheck::Kind::Unknown:
-      break;
+    case HostCheck::Kind::Unknown: break;
   }
   log::info("ssh: {}: new host key {} {}, asking the user", who, key->algorithm, key->fingerprint);
   auto [reply, answer] = base::oneshot<bool>();
@@ -184,8 +184,9 @@ void configure(ssh_session s, const tuning::Tuning& t, const KnownHosts& kh, con
   ssh_options_set(s, SSH_OPTIONS_COMPRESSION_C_S, join(offer.compression).c_str());
   ssh_options_set(s, SSH_OPTIONS_COMPRESSION_S_C, join(offer.compression).c_str());
   // Our own signatures follow the same rule as the host key: SHA-1 RSA only with legacy on.
-  std::string accepted = "ssh-ed25519,ecdsa-sha2-nistp256,ecdsa-sha2-nistp384,ecdsa-sha2-nistp521,"
-                         "rsa-sha2-512,rsa-sha2-256";
+  std::string accepted =
+      "ssh-ed25519,ecdsa-sha2-nistp256,ecdsa-sha2-nistp384,ecdsa-sha2-nistp521,"
+      "rsa-sha2-512,rsa-sha2-256";
   if (t.legacy_algorithms) accepted += ",ssh-rsa";
   ssh_options_set(s, SSH_OPTIONS_PUBLICKEY_ACCEPTED_TYPES, accepted.c_str());
 }
@@ -210,7 +211,8 @@ struct Outcome {
 Task<Outcome> establish(Inputs& in, Sender<ConnectEvent> events) {
   auto fail = [](CloseReason r) { return Outcome{std::nullopt, std::move(r)}; };
   events.send(connect_event::Connecting{});
-  const CertQuestion ask_cert = [events](std::uint64_t id, std::string name, CertInfo cert, base::Reply<bool> reply) {
+  const CertQuestion ask_cert = [events](std::uint64_t id, std::string name, CertInfo cert,
+                                         base::Reply<bool> reply) {
     events.send(connect_event::ProxyCert{std::move(name), std::move(cert), std::move(reply), id});
   };
   auto stream = co_await reach_target(in.target.host, in.target.port, in.via,
@@ -257,7 +259,8 @@ Task<Outcome> establish(Inputs& in, Sender<ConnectEvent> events) {
   if (!method) co_return fail(std::move(method).error());
 
   std::shared_ptr<JumpHop> hop;
-  if (auto* j = std::get_if<via::Jump>(&in.via)) hop = std::make_shared<JumpHop>(JumpHop{j->connection, j->alone});
+  if (auto* j = std::get_if<via::Jump>(&in.via))
+    hop = std::make_shared<JumpHop>(JumpHop{j->connection, j->alone});
   guard.kept = true;
   session->start_driver(in.tuning.keepalive, in.tuning.keepalive_max);
   co_return Outcome{Connection(session, in.target, *method, hop), std::nullopt};
@@ -275,7 +278,8 @@ Task<void> watch(Sender<ConnectEvent> events) {
 Task<void> open_tuned(std::shared_ptr<Inputs> in, Sender<ConnectEvent> events) {
   std::string how;
   if (auto* p = std::get_if<via::ViaProxy>(&in->via)) how = " through proxy " + p->proxy.name;
-  if (auto* j = std::get_if<via::Jump>(&in->via)) how = " through jump host " + j->connection.target().display();
+  if (auto* j = std::get_if<via::Jump>(&in->via))
+    how = " through jump host " + j->connection.target().display();
   const auto who = in->target.display();
   log::info("ssh: {}: connecting{}", who, how);
   std::variant<Outcome, std::monostate> r;
@@ -305,8 +309,9 @@ Task<void> open_tuned(std::shared_ptr<Inputs> in, Sender<ConnectEvent> events) {
 Receiver<ConnectEvent> open_via(Target target, Auth auth, KnownHosts known_hosts, Via via) {
   auto [tx, rx] = make_pipe<ConnectEvent>();
   auto strand = detail::make_strand();
-  auto in = std::make_shared<detail::Inputs>(detail::Inputs{
-      std::move(target), std::move(auth), std::move(known_hosts), std::move(via), tuning::tuning(), strand});
+  auto in = std::make_shared<detail::Inputs>(detail::Inputs{std::move(target), std::move(auth),
+                                                            std::move(known_hosts), std::move(via),
+                                                            tuning::tuning(), strand});
   asio::co_spawn(strand, detail::open_tuned(in, tx), asio::detached);
   return std::move(rx);
 }

@@ -19,8 +19,12 @@
 namespace tarnwick::ssh {
 
 namespace key_source {
-struct File { fs::path path; };
-struct Text { base::SecretBytes text; };
+struct File {
+  fs::path path;
+};
+struct Text {
+  base::SecretBytes text;
+};
 }  // namespace key_source
 using KeySource = std::variant<key_source::File, key_source::Text>;
 
@@ -29,8 +33,12 @@ struct Key {
   KeySource source;
   std::optional<base::SecretBytes> passphrase;
 };
-struct Password { base::SecretBytes password; };
-struct Auto { std::vector<fs::path> keys; };
+struct Password {
+  base::SecretBytes password;
+};
+struct Auto {
+  std::vector<fs::path> keys;
+};
 }  // namespace auth_data
 using Auth = std::variant<auth_data::Key, auth_data::Password, auth_data::Auto>;
 
@@ -49,7 +57,9 @@ struct Proxy {
 
 namespace via {
 struct Direct {};
-struct ViaProxy { Proxy proxy; };
+struct ViaProxy {
+  Proxy proxy;
+};
 struct Jump {
   Connection connection;
   bool alone = false;
@@ -59,13 +69,29 @@ using Via = std::variant<via::Direct, via::ViaProxy, via::Jump>;
 
 namespace connect_event {
 struct Connecting {};
-struct HostKey { KeyInfo key; base::Reply<bool> reply; };
-struct ProxyCert { std::string name; CertInfo cert; base::Reply<bool> reply; std::uint64_t id = 0; };
+struct HostKey {
+  KeyInfo key;
+  base::Reply<bool> reply;
+};
+struct ProxyCert {
+  std::string name;
+  CertInfo cert;
+  base::Reply<bool> reply;
+  std::uint64_t id = 0;
+};
 struct LoggingIn {};
-struct Secret { SecretRequest request; };
-struct Questions { kbd::Questions questions; };
-struct Connected { Connection connection; };
-struct Failed { CloseReason reason; };
+struct Secret {
+  SecretRequest request;
+};
+struct Questions {
+  kbd::Questions questions;
+};
+struct Connected {
+  Connection connection;
+};
+struct Failed {
+  CloseReason reason;
+};
 }  // namespace connect_event
 using ConnectEvent =
     std::variant<connect_event::Connecting, connect_event::HostKey, connect_event::ProxyCert,

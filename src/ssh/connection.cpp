@@ -23,8 +23,8 @@ struct Connection::Owner {
   ~Owner() { end_session(session, std::move(hop)); }
 };
 
-Connection::Connection(std::shared_ptr<detail::Session> session, Target target,
-                       LoginMethod method, std::shared_ptr<JumpHop> hop)
+Connection::Connection(std::shared_ptr<detail::Session> session, Target target, LoginMethod method,
+                       std::shared_ptr<JumpHop> hop)
     : session_(std::move(session)),
       target_(std::move(target)),
       method_(std::move(method)),

@@ -18,8 +18,7 @@ bool not_ssh(std::string_view r) {
   }
   if (r.empty()) return false;
   for (unsigned char c : r) {
-    if ((c <= 0x08) || c == 0x0B || c == 0x0C || (c >= 0x0E && c <= 0x1F) || c == 0x7F)
-      return true;
+    if ((c <= 0x08) || c == 0x0B || c == 0x0C || (c >= 0x0E && c <= 0x1F) || c == 0x7F) return true;
   }
   if (r.size() >= 5 && starts(r, "HTTP/")) return true;
   if (starts(r, "<")) return true;

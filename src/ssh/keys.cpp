@@ -19,7 +19,9 @@ using detail::Bytes;
 namespace {
 
 std::string trim(std::string_view s) {
-  auto sp = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; };
+  auto sp = [](char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+  };
   while (!s.empty() && sp(s.front())) s.remove_prefix(1);
   while (!s.empty() && sp(s.back())) s.remove_suffix(1);
   return std::string(s);
@@ -89,8 +91,8 @@ std::optional<Bytes> unhex(std::string_view h) {
 // must, so that nothing but the public part is looked at.
 std::optional<Ppk> read_ppk(std::string_view text, bool header_only) {
   std::size_t start = 0;
-  while (start < text.size() && (text[start] == ' ' || text[start] == '\t' || text[start] == '\r' ||
-                                 text[start] == '\n'))
+  while (start < text.size() &&
+         (text[start] == ' ' || text[start] == '\t' || text[start] == '\r' || text[start] == '\n'))
     ++start;
   auto lines = lines_of(text.substr(start));
   if (lines.empty()) return std::nullopt;
@@ -121,7 +123,8 @@ std::optional<Ppk> read_ppk(std::string_view text, bool header_only) {
       if (key == "Private-Lines" && header_only) break;
       auto n = count_of(value);
       if (!n || *n > lines.size() - i - 1) return std::nullopt;
-      for (std::uint64_t j = 0; j < *n; ++j) (key == "Public-Lines" ? pub_b64 : priv_b64) += trim(lines[++i]);
+      for (std::uint64_t j = 0; j < *n; ++j)
+        (key == "Public-Lines" ? pub_b64 : priv_b64) += trim(lines[++i]);
     } else if (key == "Private-MAC") {
       k.mac_hex = value;
     } else if (key == "Key-Derivation") {
@@ -170,7 +173,9 @@ void wipe(Bytes& b) {
 
 // Checks the MAC and decrypts; the plain private blob, or an error.
 base::Result<Bytes, KeyError> open_ppk(Ppk k, const base::SecretBytes* pass) {
-  auto invalid = [](std::string m) { return base::err(KeyError{KeyError::Kind::Invalid, std::move(m), {}}); };
+  auto invalid = [](std::string m) {
+    return base::err(KeyError{KeyError::Kind::Invalid, std::move(m), {}});
+  };
   bool enc = ppk_encrypted(k);
   if (enc && k.encryption != "aes256-cbc") return invalid("unsupported PuTTY key encryption");
   if (enc && !pass) return base::err(KeyError{KeyError::Kind::Encrypted, "passphrase needed", {}});
@@ -179,10 +184,14 @@ base::Result<Bytes, KeyError> open_ppk(Ppk k, const base::SecretBytes* pass) {
   if (k.version == 3) {
     if (enc) {
       argon2_type type;
-      if (k.kdf == "Argon2id") type = Argon2_id;
-      else if (k.kdf == "Argon2i") type = Argon2_i;
-      else if (k.kdf == "Argon2d") type = Argon2_d;
-      else return invalid("unsupported PuTTY key derivation");
+      if (k.kdf == "Argon2id")
+        type = Argon2_id;
+      else if (k.kdf == "Argon2i")
+        type = Argon2_i;
+      else if (k.kdf == "Argon2d")
+        type = Argon2_d;
+      else
+        return invalid("unsupported PuTTY key derivation");
       Bytes out(80);
       int rc = argon2_hash(k.argon_passes, k.argon_memory, k.argon_parallelism, pw.data(),
                            pw.size(), k.argon_salt.data(), k.argon_salt.size(), out.data(),
@@ -196,7 +205,8 @@ base::Result<Bytes, KeyError> open_ppk(Ppk k, const base::SecretBytes* pass) {
   } else if (k.version == 2) {
     if (enc) {
       for (std::uint8_t seq = 0; seq < 2; ++seq) {
-        Bytes d = sha1_of(std::string_view("\0\0\0", 3), std::string_view(reinterpret_cast<char*>(&seq), 1), pw);
+        Bytes d = sha1_of(std::string_view("\0\0\0", 3),
+                          std::string_view(reinterpret_cast<char*>(&seq), 1), pw);
         cipher_key.insert(cipher_key.end(), d.begin(), d.end());
         wipe(d);
       }
@@ -246,7 +256,9 @@ base::Result<Bytes, KeyError> open_ppk(Ppk k, const base::SecretBytes* pass) {
 
 // The same key written as an unencrypted OpenSSH private key, which the library reads.
 base::Result<base::SecretBytes, KeyError> ppk_to_openssh(const Ppk& k, const Bytes& priv) {
-  auto invalid = [] { return base::err(KeyError{KeyError::Kind::Invalid, "damaged PuTTY key", {}}); };
+  auto invalid = [] {
+    return base::err(KeyError{KeyError::Kind::Invalid, "damaged PuTTY key", {}});
+  };
   detail::WireReader pub(k.public_blob), sec(priv);
   auto type = pub.string();
   if (!type || *type != k.algorithm) return invalid();
@@ -376,13 +388,15 @@ base::Result<PrivateKey, KeyError> import_with_library(std::string_view text,
   std::string t(text);
   std::string p = pass ? std::string(pass->view()) : std::string();
   ssh_key key = nullptr;
-  int rc = ssh_pki_import_privkey_base64(t.c_str(), pass ? p.c_str() : nullptr, no_prompt, nullptr, &key);
+  int rc = ssh_pki_import_privkey_base64(t.c_str(), pass ? p.c_str() : nullptr, no_prompt, nullptr,
+                                         &key);
   base::secure_wipe(t.data(), t.size());
   base::secure_wipe(p.data(), p.size());
   if (rc != SSH_OK || !key) {
     if (!pass && text_says_encrypted(text))
       return base::err(KeyError{KeyError::Kind::Encrypted, "passphrase needed", {}});
-    return base::err(KeyError{KeyError::Kind::Invalid, "not a private key the library can read", {}});
+    return base::err(
+        KeyError{KeyError::Kind::Invalid, "not a private key the library can read", {}});
   }
   return PrivateKey(std::shared_ptr<ssh_key_struct>(key, [](ssh_key k) { ssh_key_free(k); }));
 }
@@ -484,7 +498,8 @@ base::Result<KeySummary, KeyError> summarize_key(std::string_view text) {
     if (!s.public_text.empty() && !s.comment.empty()) s.public_text += " " + s.comment;
     return s;
   };
-  if (auto h = openssh_head(text)) return summary(info_of_blob(h->public_blob), h->comment, h->cipher != "none");
+  if (auto h = openssh_head(text))
+    return summary(info_of_blob(h->public_blob), h->comment, h->cipher != "none");
   if (auto p = ppk_header(text)) {
     if (p->encrypted) return summary(p->public_key, p->comment, true);
     auto k = decode_key(text, nullptr);

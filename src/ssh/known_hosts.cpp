@@ -1,9 +1,9 @@
 #include "ssh/known_hosts.hpp"
 
 #include <fcntl.h>
+#include <libssh/libssh.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <libssh/libssh.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -27,7 +27,8 @@ std::string RecordError::text() const {
     case Kind::Stale: return "the file changed meanwhile";
     case Kind::Io: return cause;
     case Kind::UnreadableKey: return "unreadable key";
-    case Kind::OldRecordKept: return "the new key is saved; the old record is still there: " + cause;
+    case Kind::OldRecordKept:
+      return "the new key is saved; the old record is still there: " + cause;
   }
   return cause;
 }
@@ -72,7 +73,9 @@ std::string lower(std::string_view s) {
   return out;
 }
 
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+bool is_space(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
 
 std::vector<std::string_view> fields_of(std::string_view s) {
   std::vector<std::string_view> out;
@@ -153,7 +156,8 @@ std::optional<HostRecord> parse_line(const fs::path& file, std::string_view raw,
     std::size_t pos = 0;
     while (true) {
       auto comma = r.hosts.find(',', pos);
-      r.patterns.push_back(r.hosts.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos));
+      r.patterns.push_back(
+          r.hosts.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos));
       if (comma == std::string::npos) break;
       pos = comma + 1;
     }
@@ -208,11 +212,12 @@ bool host_matches(std::string_view field, std::string_view lookup) {
   std::size_t pos = 0;
   while (true) {
     auto comma = field.find(',', pos);
-    std::string_view entry = field.substr(pos, comma == std::string_view::npos ? field.npos : comma - pos);
+    std::string_view entry =
+        field.substr(pos, comma == std::string_view::npos ? field.npos : comma - pos);
     bool negated = !entry.empty() && entry[0] == '!';
     if (negated) entry.remove_prefix(1);
     bool hit = entry.size() >= 3 && entry.substr(0, 3) == "|1|" ? hashed_match(entry, name)
-                                                                 : glob(lower(entry), name);
+                                                                : glob(lower(entry), name);
     if (hit && negated) return false;
     if (hit) matched = true;
     if (comma == std::string_view::npos) break;
@@ -233,7 +238,8 @@ base::Result<void, RecordError> remove_line(const KnownHosts& kh, const fs::path
   auto lines = split_keep(text);
   if (line == 0 || line > lines.size()) return base::err(RecordError{K::Stale, {}});
   std::string_view chosen = lines[line - 1];
-  while (!chosen.empty() && (chosen.back() == '\n' || chosen.back() == '\r')) chosen.remove_suffix(1);
+  while (!chosen.empty() && (chosen.back() == '\n' || chosen.back() == '\r'))
+    chosen.remove_suffix(1);
   if (chosen != expected) return base::err(RecordError{K::Stale, {}});
   std::string out;
   for (std::size_t i = 0; i < lines.size(); ++i)

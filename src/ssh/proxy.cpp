@@ -4,11 +4,11 @@
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
+#include <netdb.h>
 #include <array>
 #include <asio/ssl.hpp>
-#include <ctime>
 #include <cstring>
-#include <netdb.h>
+#include <ctime>
 #include <mutex>
 
 #include "base/log.hpp"
@@ -42,7 +42,8 @@ base::SecretBytes http_connect_request(std::string_view host, std::uint16_t port
 }
 
 std::string sha256_hex(std::string_view bytes) {
-  return detail::hex(detail::sha256(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+  return detail::hex(
+      detail::sha256(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
 
 namespace {
@@ -167,7 +168,7 @@ Resolved resolve(const std::string& host, std::uint16_t port) {
   const std::string service = std::to_string(port);
   int rc = ::getaddrinfo(host.c_str(), service.c_str(), &hints, &res);
   if (rc != 0) {
-    std::error_code ec = rc == EAI_NONAME ? asio::error::host_not_found
+    std::error_code ec = rc == EAI_NONAME  ? asio::error::host_not_found
                          : rc == EAI_AGAIN ? asio::error::host_not_found_try_again
                                            : asio::error::no_recovery;
     return {{}, ec};
@@ -175,11 +176,15 @@ Resolved resolve(const std::string& host, std::uint16_t port) {
   Resolved out;
   for (auto* a = res; a; a = a->ai_next) {
     if (a->ai_family == AF_INET)
-      out.endpoints.emplace_back(asio::ip::make_address_v4(ntohl(reinterpret_cast<sockaddr_in*>(a->ai_addr)->sin_addr.s_addr)), port);
+      out.endpoints.emplace_back(asio::ip::make_address_v4(ntohl(
+                                     reinterpret_cast<sockaddr_in*>(a->ai_addr)->sin_addr.s_addr)),
+                                 port);
     else if (a->ai_family == AF_INET6) {
       asio::ip::address_v6::bytes_type b;
       std::memcpy(b.data(), &reinterpret_cast<sockaddr_in6*>(a->ai_addr)->sin6_addr, 16);
-      out.endpoints.emplace_back(asio::ip::address_v6(b, reinterpret_cast<sockaddr_in6*>(a->ai_addr)->sin6_scope_id), port);
+      out.endpoints.emplace_back(
+          asio::ip::address_v6(b, reinterpret_cast<sockaddr_in6*>(a->ai_addr)->sin6_scope_id),
+          port);
     }
   }
   ::freeaddrinfo(res);
@@ -228,7 +233,8 @@ Task<Reached> direct(const std::string& host, std::uint16_t port) {
   if (c.socket) co_return IoPtr(std::make_unique<StreamIo<tcp::socket>>(std::move(*c.socket)));
   std::string text = c.error.message();
   log::info("ssh: {}:{}: cannot connect: {}", host, port, text);
-  co_return CloseReason(close::Unreachable{c.resolved ? kind_of(c.error) : Unreachable::NoSuchHost, text});
+  co_return CloseReason(
+      close::Unreachable{c.resolved ? kind_of(c.error) : Unreachable::NoSuchHost, text});
 }
 
 // Reads the reply header one byte at a time: what follows it belongs to the SSH server.
@@ -299,7 +305,8 @@ Task<Reached> socks5(IoPtr& io, const std::string& host, std::uint16_t port, con
   if (choice[1] == 0xff) co_return CloseReason(close::ProxyAuthFailed{});
   if (choice[1] == 2) {
     if (!creds) co_return CloseReason(close::ProxyAuthFailed{});
-    if (p.user.size() > 255 || p.password->size() > 255) co_return proxy_error("user name or password too long");
+    if (p.user.size() > 255 || p.password->size() > 255)
+      co_return proxy_error("user name or password too long");
     base::SecretBytes auth;
     auth.push_back(1);
     auth.push_back(static_cast<std::uint8_t>(p.user.size()));
@@ -339,10 +346,15 @@ Task<Reached> socks5(IoPtr& io, const std::string& host, std::uint16_t port, con
   std::uint8_t head[4];
   if (!co_await read_exact(head, 4)) co_return proxy_error(ec.message());
   if (head[1] != 0) {
-    static const char* texts[] = {"succeeded", "general SOCKS server failure",
-                                  "connection not allowed by ruleset", "network unreachable",
-                                  "host unreachable", "connection refused", "TTL expired",
-                                  "command not supported", "address type not supported"};
+    static const char* texts[] = {"succeeded",
+                                  "general SOCKS server failure",
+                                  "connection not allowed by ruleset",
+                                  "network unreachable",
+                                  "host unreachable",
+                                  "connection refused",
+                                  "TTL expired",
+                                  "command not supported",
+                                  "address type not supported"};
     co_return proxy_error(head[1] < 9 ? texts[head[1]] : "unknown SOCKS5 reply");
   }
   std::size_t rest = head[3] == 1 ? 4 : head[3] == 4 ? 16 : 0;
@@ -406,31 +418,33 @@ Task<Reached> tls(tcp::socket& sock, const Proxy& p) {
   if (aec && !SSL_set_tlsext_host_name(st.native_handle(), p.host.c_str()))
     co_return proxy_error("invalid dns name");
   st.set_verify_mode(asio::ssl::verify_peer);
-  st.set_verify_callback([state, literal_ok = !aec](bool preverified, asio::ssl::verify_context& vc) {
-    X509_STORE_CTX* sctx = vc.native_handle();
-    int depth = X509_STORE_CTX_get_error_depth(sctx);
-    if (depth > 0) {
-      if (!preverified) state->chain_ok = false;
-      return true;
-    }
-    X509* cert = X509_STORE_CTX_get_current_cert(sctx);
-    if (!cert) return false;
-    bool name_ok = literal_ok ? X509_check_ip_asc(cert, state->host.c_str(), 0) == 1
-                              : X509_check_host(cert, state->host.c_str(), state->host.size(), 0, nullptr) == 1;
-    if (preverified && state->chain_ok && name_ok) return true;
-    unsigned char* der = nullptr;
-    int len = i2d_X509(cert, &der);
-    if (len <= 0) return false;
-    std::string bytes(reinterpret_cast<char*>(der), static_cast<std::size_t>(len));
-    OPENSSL_free(der);
-    if (state->accepted && *state->accepted == proxy::sha256_hex(bytes)) {
-      X509_STORE_CTX_set_error(sctx, X509_V_OK);
-      return true;
-    }
-    std::lock_guard lock(state->mu);
-    state->shown = proxy::cert_info(bytes);
-    return false;
-  });
+  st.set_verify_callback(
+      [state, literal_ok = !aec](bool preverified, asio::ssl::verify_context& vc) {
+        X509_STORE_CTX* sctx = vc.native_handle();
+        int depth = X509_STORE_CTX_get_error_depth(sctx);
+        if (depth > 0) {
+          if (!preverified) state->chain_ok = false;
+          return true;
+        }
+        X509* cert = X509_STORE_CTX_get_current_cert(sctx);
+        if (!cert) return false;
+        bool name_ok = literal_ok ? X509_check_ip_asc(cert, state->host.c_str(), 0) == 1
+                                  : X509_check_host(cert, state->host.c_str(), state->host.size(),
+                                                    0, nullptr) == 1;
+        if (preverified && state->chain_ok && name_ok) return true;
+        unsigned char* der = nullptr;
+        int len = i2d_X509(cert, &der);
+        if (len <= 0) return false;
+        std::string bytes(reinterpret_cast<char*>(der), static_cast<std::size_t>(len));
+        OPENSSL_free(der);
+        if (state->accepted && *state->accepted == proxy::sha256_hex(bytes)) {
+          X509_STORE_CTX_set_error(sctx, X509_V_OK);
+          return true;
+        }
+        std::lock_guard lock(state->mu);
+        state->shown = proxy::cert_info(bytes);
+        return false;
+      });
   auto [hec] = co_await st.async_handshake(asio::ssl::stream_base::client, quiet);
   if (hec) {
     std::optional<CertInfo> shown;
@@ -497,7 +511,8 @@ Task<base::Result<IoPtr, CloseReason>> reach_target(const std::string& host, std
     asio::steady_timer timer(co_await asio::this_coro::executor, limit);
     // The operator flattens the variant of `reach` into its own: the timer is the last entry.
     auto r = co_await (reach(host, port, via) || timer.async_wait(quiet));
-    if (r.index() == 3) co_return base::err(CloseReason(close::TimedOut{static_cast<std::uint64_t>(limit.count())}));
+    if (r.index() == 3)
+      co_return base::err(CloseReason(close::TimedOut{static_cast<std::uint64_t>(limit.count())}));
     Reached got;
     if (r.index() == 0) got = std::move(std::get<0>(r));
     if (r.index() == 1) got = std::move(std::get<1>(r));

@@ -57,15 +57,15 @@ Tuning tuning() {
 
 Algorithms preferred(bool legacy) {
   Algorithms a;
-  a.kex = {"mlkem768x25519-sha256",          "curve25519-sha256",
-           "curve25519-sha256@libssh.org",   "diffie-hellman-group-exchange-sha256",
-           "diffie-hellman-group18-sha512",  "diffie-hellman-group17-sha512",
-           "diffie-hellman-group16-sha512",  "diffie-hellman-group15-sha512",
+  a.kex = {"mlkem768x25519-sha256",         "curve25519-sha256",
+           "curve25519-sha256@libssh.org",  "diffie-hellman-group-exchange-sha256",
+           "diffie-hellman-group18-sha512", "diffie-hellman-group17-sha512",
+           "diffie-hellman-group16-sha512", "diffie-hellman-group15-sha512",
            "diffie-hellman-group14-sha256"};
   a.host_key = {"ssh-ed25519",         "ecdsa-sha2-nistp256", "ecdsa-sha2-nistp384",
                 "ecdsa-sha2-nistp521", "rsa-sha2-512",        "rsa-sha2-256"};
-  a.cipher = {"chacha20-poly1305@openssh.com", "aes256-gcm@openssh.com", "aes256-ctr",
-              "aes192-ctr", "aes128-ctr"};
+  a.cipher = {"chacha20-poly1305@openssh.com", "aes256-gcm@openssh.com", "aes256-ctr", "aes192-ctr",
+              "aes128-ctr"};
   a.mac = {"hmac-sha2-512-etm@openssh.com", "hmac-sha2-256-etm@openssh.com", "hmac-sha2-512",
            "hmac-sha2-256"};
   a.compression = {"none", "zlib", "zlib@openssh.com"};
@@ -80,8 +80,8 @@ Algorithms preferred(bool legacy) {
     for (const char* c : {"aes256-cbc", "aes192-cbc", "aes128-cbc"}) a.cipher.push_back(c);
     for (const char* m : {"hmac-sha1-etm@openssh.com", "hmac-sha1"}) a.mac.push_back(m);
   }
-  for (const char* marker : {"ext-info-c", "ext-info-s", "kex-strict-c-v00@openssh.com",
-                             "kex-strict-s-v00@openssh.com"})
+  for (const char* marker :
+       {"ext-info-c", "ext-info-s", "kex-strict-c-v00@openssh.com", "kex-strict-s-v00@openssh.com"})
     a.kex.push_back(marker);
   return a;
 }

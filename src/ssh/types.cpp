@@ -106,7 +106,9 @@ struct ReasonPrinter {
     return record("HostKeyRevoked", {{"file", quoted(r.file)}, {"line", std::to_string(r.line)}});
   }
   std::string operator()(const close::ConnectionLost&) const { return "ConnectionLost"; }
-  std::string operator()(const close::TimedOut& r) const { return fmt::format("TimedOut({})", r.seconds); }
+  std::string operator()(const close::TimedOut& r) const {
+    return fmt::format("TimedOut({})", r.seconds);
+  }
   std::string operator()(const close::LoginDropped&) const { return "LoginDropped"; }
   std::string operator()(const close::NoCommonAlgorithm& r) const {
     return record("NoCommonAlgorithm", {{"kind", name_of(r.kind)},
@@ -128,12 +130,17 @@ struct ReasonPrinter {
     return record("HostKeyNotSaved", {{"file", quoted(r.file)}, {"detail", quoted(r.detail)}});
   }
   std::string operator()(const close::ChannelRefused&) const { return "ChannelRefused"; }
-  std::string operator()(const close::ProxyFailed& r) const { return "ProxyFailed(" + quoted(r.text) + ")"; }
+  std::string operator()(const close::ProxyFailed& r) const {
+    return "ProxyFailed(" + quoted(r.text) + ")";
+  }
   std::string operator()(const close::ProxyAuthFailed&) const { return "ProxyAuthFailed"; }
   std::string operator()(const close::ProxyCertRejected&) const { return "ProxyCertRejected"; }
-  std::string operator()(const close::JumpFailed& r) const { return "JumpFailed(" + quoted(r.text) + ")"; }
+  std::string operator()(const close::JumpFailed& r) const {
+    return "JumpFailed(" + quoted(r.text) + ")";
+  }
   std::string operator()(const close::Hop& r) const {
-    return record("Hop", {{"name", quoted(r.name)}, {"id", opt(r.id)}, {"reason", debug(*r.reason)}});
+    return record("Hop",
+                  {{"name", quoted(r.name)}, {"id", opt(r.id)}, {"reason", debug(*r.reason)}});
   }
   std::string operator()(const close::Error& r) const { return "Error(" + quoted(r.text) + ")"; }
 };
@@ -163,8 +170,9 @@ std::string debug(const KeyInfo& k) {
 }
 
 std::string debug(const Target& t) {
-  return record("Target", {{"host", quoted(t.host)}, {"user", quoted(t.user)},
-                           {"port", std::to_string(t.port)}});
+  return record(
+      "Target",
+      {{"host", quoted(t.host)}, {"user", quoted(t.user)}, {"port", std::to_string(t.port)}});
 }
 
 std::string debug(const std::optional<fs::path>& p) { return opt(p); }
@@ -184,9 +192,13 @@ std::string debug(const Event& e) {
       return h.hop ? "Hop(Some(" + quoted(h.hop->name) + "))" : "Hop(None)";
     }
     std::string operator()(const event::Connecting&) const { return "Connecting"; }
-    std::string operator()(const event::HostKey& h) const { return "HostKey(" + debug(h.key) + ")"; }
+    std::string operator()(const event::HostKey& h) const {
+      return "HostKey(" + debug(h.key) + ")";
+    }
     std::string operator()(const event::LoggingIn&) const { return "LoggingIn"; }
-    std::string operator()(const event::Secret& s) const { return "Secret(" + debug(s.request) + ")"; }
+    std::string operator()(const event::Secret& s) const {
+      return "Secret(" + debug(s.request) + ")";
+    }
     std::string operator()(const event::Questions& q) const {
       return fmt::format("Questions({} question(s))", q.questions.questions.size());
     }
@@ -195,15 +207,21 @@ std::string debug(const Event& e) {
     }
     std::string operator()(const event::Opened&) const { return "Opened"; }
     // Terminal contents never reach a log line; only their size.
-    std::string operator()(const event::Output& o) const { return fmt::format("Output({} bytes)", o.bytes.size()); }
-    std::string operator()(const event::Closed& c) const { return "Closed(" + debug(c.reason) + ")"; }
+    std::string operator()(const event::Output& o) const {
+      return fmt::format("Output({} bytes)", o.bytes.size());
+    }
+    std::string operator()(const event::Closed& c) const {
+      return "Closed(" + debug(c.reason) + ")";
+    }
   };
   return std::visit(P{}, e);
 }
 
 std::string debug(const Command& c) {
   struct P {
-    std::string operator()(const command::Input& i) const { return fmt::format("Input({} bytes)", i.bytes.size()); }
+    std::string operator()(const command::Input& i) const {
+      return fmt::format("Input({} bytes)", i.bytes.size());
+    }
     std::string operator()(const command::Resize& r) const {
       return record("Resize", {{"cols", std::to_string(r.cols)}, {"rows", std::to_string(r.rows)}});
     }

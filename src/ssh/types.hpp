@@ -95,45 +95,101 @@ class Box {
 };
 
 namespace close {
-struct Exited { std::optional<std::uint32_t> status; bool operator==(const Exited&) const = default; };
-struct Device { DeviceProblem problem; std::string detail; bool operator==(const Device&) const = default; };
-struct ByUser { bool operator==(const ByUser&) const = default; };
-struct AuthFailed { bool operator==(const AuthFailed&) const = default; };
-struct BadPassphrase { bool operator==(const BadPassphrase&) const = default; };
-struct HostKeyRejected { bool operator==(const HostKeyRejected&) const = default; };
+struct Exited {
+  std::optional<std::uint32_t> status;
+  bool operator==(const Exited&) const = default;
+};
+struct Device {
+  DeviceProblem problem;
+  std::string detail;
+  bool operator==(const Device&) const = default;
+};
+struct ByUser {
+  bool operator==(const ByUser&) const = default;
+};
+struct AuthFailed {
+  bool operator==(const AuthFailed&) const = default;
+};
+struct BadPassphrase {
+  bool operator==(const BadPassphrase&) const = default;
+};
+struct HostKeyRejected {
+  bool operator==(const HostKeyRejected&) const = default;
+};
 struct HostKeyChanged {
   KeyInfo received;
   fs::path file;
   std::uint64_t line = 0;
   bool operator==(const HostKeyChanged&) const = default;
 };
-struct HostKeyRevoked { fs::path file; std::uint64_t line = 0; bool operator==(const HostKeyRevoked&) const = default; };
-struct ConnectionLost { bool operator==(const ConnectionLost&) const = default; };
-struct TimedOut { std::uint64_t seconds = 0; bool operator==(const TimedOut&) const = default; };
-struct LoginDropped { bool operator==(const LoginDropped&) const = default; };
+struct HostKeyRevoked {
+  fs::path file;
+  std::uint64_t line = 0;
+  bool operator==(const HostKeyRevoked&) const = default;
+};
+struct ConnectionLost {
+  bool operator==(const ConnectionLost&) const = default;
+};
+struct TimedOut {
+  std::uint64_t seconds = 0;
+  bool operator==(const TimedOut&) const = default;
+};
+struct LoginDropped {
+  bool operator==(const LoginDropped&) const = default;
+};
 struct NoCommonAlgorithm {
   AlgorithmKind kind;
   std::vector<std::string> theirs;
   bool legacy = false;
   bool operator==(const NoCommonAlgorithm&) const = default;
 };
-struct Unreachable { ssh::Unreachable kind; std::string detail; bool operator==(const Unreachable&) const = default; };
-struct NotSsh { bool operator==(const NotSsh&) const = default; };
-struct ClosedEarly { bool operator==(const ClosedEarly&) const = default; };
-struct KeyFileMissing { fs::path path; bool operator==(const KeyFileMissing&) const = default; };
+struct Unreachable {
+  ssh::Unreachable kind;
+  std::string detail;
+  bool operator==(const Unreachable&) const = default;
+};
+struct NotSsh {
+  bool operator==(const NotSsh&) const = default;
+};
+struct ClosedEarly {
+  bool operator==(const ClosedEarly&) const = default;
+};
+struct KeyFileMissing {
+  fs::path path;
+  bool operator==(const KeyFileMissing&) const = default;
+};
 struct KeyUnreadable {
   std::optional<fs::path> path;
   KeyProblem problem;
   bool operator==(const KeyUnreadable&) const = default;
 };
-struct HostKeyNotSaved { fs::path file; std::string detail; bool operator==(const HostKeyNotSaved&) const = default; };
-struct ChannelRefused { bool operator==(const ChannelRefused&) const = default; };
-struct ProxyFailed { std::string text; bool operator==(const ProxyFailed&) const = default; };
-struct ProxyAuthFailed { bool operator==(const ProxyAuthFailed&) const = default; };
-struct ProxyCertRejected { bool operator==(const ProxyCertRejected&) const = default; };
-struct JumpFailed { std::string text; bool operator==(const JumpFailed&) const = default; };
+struct HostKeyNotSaved {
+  fs::path file;
+  std::string detail;
+  bool operator==(const HostKeyNotSaved&) const = default;
+};
+struct ChannelRefused {
+  bool operator==(const ChannelRefused&) const = default;
+};
+struct ProxyFailed {
+  std::string text;
+  bool operator==(const ProxyFailed&) const = default;
+};
+struct ProxyAuthFailed {
+  bool operator==(const ProxyAuthFailed&) const = default;
+};
+struct ProxyCertRejected {
+  bool operator==(const ProxyCertRejected&) const = default;
+};
+struct JumpFailed {
+  std::string text;
+  bool operator==(const JumpFailed&) const = default;
+};
 struct Hop;
-struct Error { std::string text; bool operator==(const Error&) const = default; };
+struct Error {
+  std::string text;
+  bool operator==(const Error&) const = default;
+};
 }  // namespace close
 
 namespace close {
@@ -146,25 +202,26 @@ struct Hop {
 }  // namespace close
 
 struct CloseReason {
-  using Variant =
-      std::variant<close::Exited, close::Device, close::ByUser, close::AuthFailed,
-                   close::BadPassphrase, close::HostKeyRejected, close::HostKeyChanged,
-                   close::HostKeyRevoked, close::ConnectionLost, close::TimedOut,
-                   close::LoginDropped, close::NoCommonAlgorithm, close::Unreachable,
-                   close::NotSsh, close::ClosedEarly, close::KeyFileMissing,
-                   close::KeyUnreadable, close::HostKeyNotSaved, close::ChannelRefused,
-                   close::ProxyFailed, close::ProxyAuthFailed, close::ProxyCertRejected,
-                   close::JumpFailed, close::Hop, close::Error>;
+  using Variant = std::variant<
+      close::Exited, close::Device, close::ByUser, close::AuthFailed, close::BadPassphrase,
+      close::HostKeyRejected, close::HostKeyChanged, close::HostKeyRevoked, close::ConnectionLost,
+      close::TimedOut, close::LoginDropped, close::NoCommonAlgorithm, close::Unreachable,
+      close::NotSsh, close::ClosedEarly, close::KeyFileMissing, close::KeyUnreadable,
+      close::HostKeyNotSaved, close::ChannelRefused, close::ProxyFailed, close::ProxyAuthFailed,
+      close::ProxyCertRejected, close::JumpFailed, close::Hop, close::Error>;
   Variant v;
 
   template <class T>
-    requires std::is_constructible_v<Variant, T>
-  CloseReason(T value) : v(std::move(value)) {}
+  requires std::is_constructible_v<Variant, T> CloseReason(T value) : v(std::move(value)) {}
 
   template <class T>
-  bool is() const { return std::holds_alternative<T>(v); }
+  bool is() const {
+    return std::holds_alternative<T>(v);
+  }
   template <class T>
-  const T* get() const { return std::get_if<T>(&v); }
+  const T* get() const {
+    return std::get_if<T>(&v);
+  }
   bool operator==(const CloseReason&) const = default;
 };
 
@@ -193,28 +250,50 @@ struct Questions {
 }  // namespace kbd
 
 namespace command {
-struct Input { std::vector<std::uint8_t> bytes; };
-struct Resize { std::uint16_t cols = 0, rows = 0; };
+struct Input {
+  std::vector<std::uint8_t> bytes;
+};
+struct Resize {
+  std::uint16_t cols = 0, rows = 0;
+};
 struct Disconnect {};
 struct Break {};
 }  // namespace command
 using Command = std::variant<command::Input, command::Resize, command::Disconnect, command::Break>;
 
 namespace event {
-struct Hop { std::optional<HopName> hop; };
+struct Hop {
+  std::optional<HopName> hop;
+};
 struct Connecting {};
-struct HostKey { KeyInfo key; base::Reply<bool> reply; };
+struct HostKey {
+  KeyInfo key;
+  base::Reply<bool> reply;
+};
 struct LoggingIn {};
-struct Secret { SecretRequest request; };
-struct Questions { kbd::Questions questions; };
-struct ProxyCert { std::string name; CertInfo cert; base::Reply<bool> reply; std::uint64_t id = 0; };
+struct Secret {
+  SecretRequest request;
+};
+struct Questions {
+  kbd::Questions questions;
+};
+struct ProxyCert {
+  std::string name;
+  CertInfo cert;
+  base::Reply<bool> reply;
+  std::uint64_t id = 0;
+};
 struct Opened {};
-struct Output { std::vector<std::uint8_t> bytes; };
-struct Closed { CloseReason reason; };
+struct Output {
+  std::vector<std::uint8_t> bytes;
+};
+struct Closed {
+  CloseReason reason;
+};
 }  // namespace event
-using Event = std::variant<event::Hop, event::Connecting, event::HostKey, event::LoggingIn,
-                           event::Secret, event::Questions, event::ProxyCert, event::Opened,
-                           event::Output, event::Closed>;
+using Event =
+    std::variant<event::Hop, event::Connecting, event::HostKey, event::LoggingIn, event::Secret,
+                 event::Questions, event::ProxyCert, event::Opened, event::Output, event::Closed>;
 
 // Debug forms for log lines: "Name", "Name(value)" or "Name { field: value, ... }". Secrets are
 // never printed.

@@ -98,8 +98,8 @@ std::string hex(const Bytes& b) {
 
 std::optional<std::uint32_t> WireReader::u32() {
   if (b_.size() - pos_ < 4 || pos_ > b_.size()) return std::nullopt;
-  std::uint32_t v = (std::uint32_t(b_[pos_]) << 24) | (b_[pos_ + 1] << 16) | (b_[pos_ + 2] << 8) |
-                    b_[pos_ + 3];
+  std::uint32_t v =
+      (std::uint32_t(b_[pos_]) << 24) | (b_[pos_ + 1] << 16) | (b_[pos_ + 2] << 8) | b_[pos_ + 3];
   pos_ += 4;
   return v;
 }

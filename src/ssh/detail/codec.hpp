@@ -13,7 +13,9 @@ namespace tarnwick::ssh::detail {
 using Bytes = std::vector<std::uint8_t>;
 
 std::string base64(const std::uint8_t* p, std::size_t n, bool pad = true);
-inline std::string base64(const Bytes& b, bool pad = true) { return base64(b.data(), b.size(), pad); }
+inline std::string base64(const Bytes& b, bool pad = true) {
+  return base64(b.data(), b.size(), pad);
+}
 inline std::string base64(std::string_view s, bool pad = true) {
   return base64(reinterpret_cast<const std::uint8_t*>(s.data()), s.size(), pad);
 }

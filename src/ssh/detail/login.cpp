@@ -48,7 +48,8 @@ Task<int> call(AttemptCtx& a, const F& f) {
 
 CloseReason login_error(AttemptCtx& a) {
   ssh_session s = a.raw();
-  if (!ssh_is_connected(s) || a.session->closed() || (ssh_get_status(s) & (SSH_CLOSED | SSH_CLOSED_ERROR)))
+  if (!ssh_is_connected(s) || a.session->closed() ||
+      (ssh_get_status(s) & (SSH_CLOSED | SSH_CLOSED_ERROR)))
     return close::LoginDropped{};
   return close::Error{a.session->error_text()};
 }
@@ -61,7 +62,8 @@ struct CText {
   std::string s;
 };
 
-Task<std::optional<base::SecretBytes>> ask(AttemptCtx& a, const std::optional<fs::path>& key, bool retry) {
+Task<std::optional<base::SecretBytes>> ask(AttemptCtx& a, const std::optional<fs::path>& key,
+                                           bool retry) {
   auto [reply, answer] = base::oneshot<base::SecretBytes>();
   if (!a.events.send(connect_event::Secret{SecretRequest{a.target, key, std::move(reply), retry}}))
     co_return std::nullopt;
@@ -185,7 +187,8 @@ struct Loaded {
   std::optional<KeyError> error;
 };
 
-Task<Loaded> load_off_runtime(const KeySource& source, const std::optional<base::SecretBytes>& pass) {
+Task<Loaded> load_off_runtime(const KeySource& source,
+                              const std::optional<base::SecretBytes>& pass) {
   auto load = [source, pass] {
     auto r = load_key(source, pass ? &*pass : nullptr);
     if (r) return Loaded{std::move(*r), std::nullopt};
@@ -212,7 +215,8 @@ Task<LoginResult> key_login(AttemptCtx& a, auth_data::Key& k) {
   std::optional<base::SecretBytes> pass = k.passphrase;
   auto loaded = co_await load_off_runtime(k.source, pass);
   if (!loaded.key) {
-    if (loaded.error->kind == KeyError::Kind::Encrypted) co_return base::err(CloseReason(close::BadPassphrase{}));
+    if (loaded.error->kind == KeyError::Kind::Encrypted)
+      co_return base::err(CloseReason(close::BadPassphrase{}));
     if (pass) {
       auto needs = needs_passphrase(k.source);
       if (needs && *needs) co_return base::err(CloseReason(close::BadPassphrase{}));
@@ -290,7 +294,8 @@ Task<LoginResult> auto_login(AttemptCtx& a, const std::vector<fs::path>& keys) {
     ssh_key pub = nullptr;
     auto sp = c.public_key.openssh.find(' ');
     std::string b64 = sp == std::string::npos ? "" : c.public_key.openssh.substr(sp + 1);
-    if (ssh_pki_import_pubkey_base64(b64.c_str(), ssh_key_type_from_name(c.public_key.algorithm.c_str()), &pub) != SSH_OK)
+    if (ssh_pki_import_pubkey_base64(
+            b64.c_str(), ssh_key_type_from_name(c.public_key.algorithm.c_str()), &pub) != SSH_OK)
       continue;
     rc = co_await call(a, [&] { return ssh_userauth_try_publickey(s, nullptr, pub); });
     ssh_key_free(pub);
@@ -304,7 +309,7 @@ Task<LoginResult> auto_login(AttemptCtx& a, const std::vector<fs::path>& keys) {
     if (!c.key) {
       for (int i = 0; i < 3 && !c.key; ++i) {
         const std::optional<fs::path> asked_key = path;
-      auto pass = co_await ask(a, asked_key, i > 0);
+        auto pass = co_await ask(a, asked_key, i > 0);
         if (!pass) co_return base::err(CloseReason(close::ByUser{}));
         auto text = c.text;
         const auto open = [text = std::move(text), pass = std::move(*pass)]() {

@@ -26,5 +26,4 @@ Task<LoginResult> login(AttemptCtx& a, Auth& auth);
 // Whether a keyboard-interactive question asks for the login password.
 bool is_password_question(std::string_view prompt, bool echo);
 
-
 }  // namespace tarnwick::ssh::detail

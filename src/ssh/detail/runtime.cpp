@@ -19,7 +19,8 @@ struct Runtime {
   asio::io_context ctx{2};
   asio::executor_work_guard<asio::io_context::executor_type> work = asio::make_work_guard(ctx);
   asio::io_context pool{2};
-  asio::executor_work_guard<asio::io_context::executor_type> pool_work = asio::make_work_guard(pool);
+  asio::executor_work_guard<asio::io_context::executor_type> pool_work =
+      asio::make_work_guard(pool);
 
   Runtime() {
     try {

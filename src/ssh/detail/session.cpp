@@ -35,8 +35,10 @@ Pump::Pump(IoPtr upstream, LocalSocket local, std::shared_ptr<greeting::Greeting
 
 void Pump::start(const Strand& strand) {
   auto self = shared_from_this();
-  asio::co_spawn(strand, [self]() { return self->downstream(); }, asio::detached);
-  asio::co_spawn(strand, [self]() { return self->upstream(); }, asio::detached);
+  asio::co_spawn(
+      strand, [self]() { return self->downstream(); }, asio::detached);
+  asio::co_spawn(
+      strand, [self]() { return self->upstream(); }, asio::detached);
 }
 
 Task<void> Pump::downstream() {
@@ -114,7 +116,8 @@ base::Result<void, std::string> Session::open(IoPtr upstream, const Target& targ
   ssh_options_set(s_, SSH_OPTIONS_USER, target.user.c_str());
   ssh_options_set(s_, SSH_OPTIONS_FD, &lib_end);
   ssh_set_blocking(s_, 0);
-  lib_fd_ = std::make_unique<asio::posix::stream_descriptor>(strand_, ::fcntl(lib_end, F_DUPFD_CLOEXEC, 0));
+  lib_fd_ = std::make_unique<asio::posix::stream_descriptor>(strand_,
+                                                             ::fcntl(lib_end, F_DUPFD_CLOEXEC, 0));
   pump_ = std::make_shared<Pump>(std::move(upstream),
                                  LocalSocket(strand_, asio::local::stream_protocol(), pump_end),
                                  greeting_);
@@ -124,15 +127,13 @@ base::Result<void, std::string> Session::open(IoPtr upstream, const Target& targ
 
 Task<void> Session::wait_readable(milliseconds max) {
   asio::steady_timer t(strand_, max);
-  co_await (lib_fd_->async_wait(asio::posix::descriptor_base::wait_read,
-                                quiet) ||
+  co_await (lib_fd_->async_wait(asio::posix::descriptor_base::wait_read, quiet) ||
             t.async_wait(quiet));
 }
 
 Task<void> Session::wait_data(milliseconds max) {
   asio::steady_timer t(strand_, max);
-  co_await (data_signal_.async_wait(quiet) ||
-            t.async_wait(quiet));
+  co_await (data_signal_.async_wait(quiet) || t.async_wait(quiet));
 }
 
 void Session::notify_data() { data_signal_.cancel(); }
@@ -142,8 +143,9 @@ void Session::start_driver(std::optional<std::chrono::seconds> keepalive,
   auto self = shared_from_this();
   event_ = ssh_event_new();
   ssh_event_add_session(event_, s_);
-  asio::co_spawn(strand_, [self, keepalive, keepalive_max] { return self->drive(keepalive, keepalive_max); },
-                 asio::detached);
+  asio::co_spawn(
+      strand_, [self, keepalive, keepalive_max] { return self->drive(keepalive, keepalive_max); },
+      asio::detached);
 }
 
 Task<void> Session::drive(std::optional<std::chrono::seconds> keepalive,

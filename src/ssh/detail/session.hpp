@@ -6,8 +6,8 @@
 #include <libssh/libssh.h>
 
 #include <atomic>
-#include <functional>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>

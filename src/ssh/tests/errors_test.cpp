@@ -30,7 +30,8 @@ TEST(Errors, PeersThatAreNotSsh) {
        [](const CloseReason& r) { return r.is<close::NotSsh>(); }},
       {"mail server", "220 mail.example ESMTP ready\r\n", true,
        [](const CloseReason& r) { return r.is<close::NotSsh>(); }},
-      {"hangs up at once", "", true, [](const CloseReason& r) { return r.is<close::ClosedEarly>(); }},
+      {"hangs up at once", "", true,
+       [](const CloseReason& r) { return r.is<close::ClosedEarly>(); }},
       {"ssh server that hangs up", "SSH-2.0-OpenSSH_9.2\r\n", true,
        [](const CloseReason& r) { return r.is<close::ClosedEarly>(); }},
   };
@@ -38,13 +39,15 @@ TEST(Errors, PeersThatAreNotSsh) {
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
     FakePeer peer(c.greeting, c.hang_up);
-    auto r = drive(open_via(local_target(peer.port()), auth_data::Auto{{}}, hosts.kh, via::Direct{}));
+    auto r =
+        drive(open_via(local_target(peer.port()), auth_data::Auto{{}}, hosts.kh, via::Direct{}));
     ASSERT_TRUE(r.failed);
     EXPECT_TRUE(c.expect(*r.failed)) << debug(*r.failed);
   }
   // A closed port is told apart from a silent peer.
   int closed_port = t::free_port();
-  auto refused = drive(open_via(local_target(closed_port), auth_data::Auto{{}}, hosts.kh, via::Direct{}));
+  auto refused =
+      drive(open_via(local_target(closed_port), auth_data::Auto{{}}, hosts.kh, via::Direct{}));
   ASSERT_TRUE(refused.failed);
   auto* u = refused.failed->get<close::Unreachable>();
   ASSERT_TRUE(u) << debug(*refused.failed);
@@ -58,7 +61,8 @@ TEST(Errors, SilentPeerTimesOutWithTheHeldTimeout) {
   TuningScope scope(t);
   FakePeer silent("", false);
   Hosts hosts;
-  auto r = drive(open_via(local_target(silent.port()), auth_data::Auto{{}}, hosts.kh, via::Direct{}));
+  auto r =
+      drive(open_via(local_target(silent.port()), auth_data::Auto{{}}, hosts.kh, via::Direct{}));
   ASSERT_TRUE(r.failed);
   EXPECT_EQ(*r.failed, CloseReason(close::TimedOut{5})) << debug(*r.failed);
 }
@@ -71,17 +75,25 @@ TEST(Errors, NoCommonAlgorithmNamesTheClassAndTheServerList) {
     AlgorithmKind kind;
     std::vector<std::string> theirs;
   } cases[] = {
-      {"key exchange", "ed25519", {"KexAlgorithms diffie-hellman-group1-sha1"}, AlgorithmKind::KeyExchange,
+      {"key exchange",
+       "ed25519",
+       {"KexAlgorithms diffie-hellman-group1-sha1"},
+       AlgorithmKind::KeyExchange,
        {"diffie-hellman-group1-sha1"}},
       {"host key", "rsa", {"HostKeyAlgorithms ssh-rsa"}, AlgorithmKind::HostKey, {"ssh-rsa"}},
       {"cipher", "ed25519", {"Ciphers aes128-cbc"}, AlgorithmKind::Cipher, {"aes128-cbc"}},
-      {"mac", "ed25519", {"Ciphers aes128-ctr", "MACs hmac-sha1"}, AlgorithmKind::Mac, {"hmac-sha1"}},
+      {"mac",
+       "ed25519",
+       {"Ciphers aes128-ctr", "MACs hmac-sha1"},
+       AlgorithmKind::Mac,
+       {"hmac-sha1"}},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
     t::Sshd sshd({c.host_key_type, c.config});
     Hosts hosts;
-    auto r = drive(open_via(local_target(sshd.port()), key_auth(sshd.client_key()), hosts.kh, via::Direct{}));
+    auto r = drive(
+        open_via(local_target(sshd.port()), key_auth(sshd.client_key()), hosts.kh, via::Direct{}));
     ASSERT_TRUE(r.failed);
     auto* n = r.failed->get<close::NoCommonAlgorithm>();
     ASSERT_TRUE(n) << debug(*r.failed);
@@ -93,7 +105,8 @@ TEST(Errors, NoCommonAlgorithmNamesTheClassAndTheServerList) {
     tuning::Tuning legacy;
     legacy.legacy_algorithms = true;
     TuningScope scope(legacy);
-    auto again = drive(open_via(local_target(sshd.port()), key_auth(sshd.client_key()), hosts.kh, via::Direct{}));
+    auto again = drive(
+        open_via(local_target(sshd.port()), key_auth(sshd.client_key()), hosts.kh, via::Direct{}));
     ASSERT_TRUE(again.connection) << debug(again.failed.value_or(close::Error{""})) << sshd.log();
     again.connection->disconnect();
   }
@@ -124,7 +137,8 @@ TEST(Errors, KeepaliveNoticesAStoppedServer) {
   t::Sshd sshd;
   Hosts hosts;
   hosts.trust(sshd);
-  auto r = drive(open_via(local_target(sshd.port()), key_auth(sshd.client_key()), hosts.kh, via::Direct{}));
+  auto r = drive(
+      open_via(local_target(sshd.port()), key_auth(sshd.client_key()), hosts.kh, via::Direct{}));
   ASSERT_TRUE(r.connection);
   // Alive while the server answers.
   std::this_thread::sleep_for(milliseconds(2500));
@@ -137,7 +151,8 @@ TEST(Errors, KeepaliveNoticesAStoppedServer) {
   }
   ASSERT_FALSE(stopped.empty());
   for (pid_t p : stopped) ::kill(p, SIGSTOP);
-  for (int i = 0; i < 100 && !r.connection->is_closed(); ++i) std::this_thread::sleep_for(milliseconds(100));
+  for (int i = 0; i < 100 && !r.connection->is_closed(); ++i)
+    std::this_thread::sleep_for(milliseconds(100));
   for (pid_t p : stopped) ::kill(p, SIGCONT);
   ASSERT_TRUE(r.connection->is_closed());
   EXPECT_EQ(r.connection->closed_reason(), CloseReason(close::ConnectionLost{}));

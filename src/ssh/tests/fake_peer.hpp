@@ -66,8 +66,8 @@ class FakePeer {
         while (::poll(&r, 1, 200) > 0 && ::recv(c, sink, sizeof sink, MSG_DONTWAIT) > 0) {
         }
         ::close(c);
-      }
-      else held_.push_back(c);
+      } else
+        held_.push_back(c);
     }
   }
   std::string greeting_;

@@ -49,8 +49,10 @@ inline Asked drive(Receiver<ConnectEvent> rx, Script script = {},
     if (auto* h = std::get_if<connect_event::HostKey>(&*ev)) {
       out.events.push_back("HostKey");
       ++out.host_keys;
-      if (script.trust_host) h->reply.send(*script.trust_host);
-      else h->reply.cancel();
+      if (script.trust_host)
+        h->reply.send(*script.trust_host);
+      else
+        h->reply.cancel();
     }
     if (auto* c = std::get_if<connect_event::ProxyCert>(&*ev)) {
       out.events.push_back("ProxyCert");
@@ -106,7 +108,9 @@ struct Hosts {
   void trust(const t::Sshd& sshd) { t::write_file(kh.own, sshd.known_hosts_line() + "\n"); }
 };
 
-inline Auth key_auth(const fs::path& p) { return auth_data::Key{key_source::File{p}, std::nullopt}; }
+inline Auth key_auth(const fs::path& p) {
+  return auth_data::Key{key_source::File{p}, std::nullopt};
+}
 
 // Open descriptors of this process, for leak checks.
 inline int open_descriptors() {

@@ -9,7 +9,8 @@ using std::chrono::milliseconds;
 
 bool closes_within(const Connection& c, milliseconds limit) {
   auto end = std::chrono::steady_clock::now() + limit;
-  while (!c.is_closed() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(milliseconds(10));
+  while (!c.is_closed() && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(milliseconds(10));
   return c.is_closed();
 }
 
@@ -20,7 +21,8 @@ TEST(Jump, SecondServerThroughTheFirst) {
 
   for (bool alone : {false, true}) {
     SCOPED_TRACE(alone ? "hop serves this connection alone" : "hop shared");
-    auto hop = drive(open_via(local_target(first.port()), key_auth(first.client_key()), hosts.kh, via::Direct{}));
+    auto hop = drive(open_via(local_target(first.port()), key_auth(first.client_key()), hosts.kh,
+                              via::Direct{}));
     ASSERT_TRUE(hop.connection);
     auto r = drive(open_via(local_target(second.port()), key_auth(second.client_key()), hosts.kh,
                             via::Jump{*hop.connection, alone}));
@@ -44,9 +46,11 @@ TEST(Jump, HopThatCannotReachTheTarget) {
   t::Sshd first;
   Hosts hosts;
   hosts.trust(first);
-  auto hop = drive(open_via(local_target(first.port()), key_auth(first.client_key()), hosts.kh, via::Direct{}));
+  auto hop = drive(
+      open_via(local_target(first.port()), key_auth(first.client_key()), hosts.kh, via::Direct{}));
   ASSERT_TRUE(hop.connection);
-  auto r = drive(open_via(local_target(t::free_port()), auth_data::Auto{{}}, hosts.kh, via::Jump{*hop.connection, false}));
+  auto r = drive(open_via(local_target(t::free_port()), auth_data::Auto{{}}, hosts.kh,
+                          via::Jump{*hop.connection, false}));
   ASSERT_TRUE(r.failed);
   EXPECT_TRUE(r.failed->is<close::JumpFailed>()) << debug(*r.failed);
   // The hop itself goes on.

@@ -63,22 +63,45 @@ TEST_F(KeyForms, DecodeEveryFormWithAndWithoutPassphrase) {
   const Made cases[] = {
       {"ed25519", {"ssh-keygen", "-q", "-t", "ed25519", "-N", "", "-f", "{}"}, false, {}},
       {"ed25519-enc", {"ssh-keygen", "-q", "-t", "ed25519", "-N", "secret", "-f", "{}"}, true, {}},
-      {"ecdsa-enc", {"ssh-keygen", "-q", "-t", "ecdsa", "-b", "384", "-N", "secret", "-f", "{}"}, true, {}},
-      {"rsa-pem", {"ssh-keygen", "-q", "-t", "rsa", "-b", "2048", "-m", "PEM", "-N", "", "-f", "{}"}, false, {}},
-      {"rsa-pem-enc", {"ssh-keygen", "-q", "-t", "rsa", "-b", "2048", "-m", "PEM", "-N", "secret", "-f", "{}"}, true, {}},
-      {"rsa-pkcs8-enc", {"openssl", "genpkey", "-algorithm", "RSA", "-pkeyopt", "rsa_keygen_bits:2048",
-                         "-aes-256-cbc", "-pass", "pass:secret", "-out", "{}"}, true,
+      {"ecdsa-enc",
+       {"ssh-keygen", "-q", "-t", "ecdsa", "-b", "384", "-N", "secret", "-f", "{}"},
+       true,
+       {}},
+      {"rsa-pem",
+       {"ssh-keygen", "-q", "-t", "rsa", "-b", "2048", "-m", "PEM", "-N", "", "-f", "{}"},
+       false,
+       {}},
+      {"rsa-pem-enc",
+       {"ssh-keygen", "-q", "-t", "rsa", "-b", "2048", "-m", "PEM", "-N", "secret", "-f", "{}"},
+       true,
+       {}},
+      {"rsa-pkcs8-enc",
+       {"openssl", "genpkey", "-algorithm", "RSA", "-pkeyopt", "rsa_keygen_bits:2048",
+        "-aes-256-cbc", "-pass", "pass:secret", "-out", "{}"},
+       true,
        {"sh", "-c", "ssh-keygen -y -P secret -f {} > {}.pub"}},
-      {"ec-sec1", {"openssl", "ecparam", "-genkey", "-name", "prime256v1", "-noout", "-out", "{}"}, false,
+      {"ec-sec1",
+       {"openssl", "ecparam", "-genkey", "-name", "prime256v1", "-noout", "-out", "{}"},
+       false,
        {"sh", "-c", "chmod 600 {} && ssh-keygen -y -f {} > {}.pub"}},
-      {"ppk3-ed25519", {"puttygen", "-t", "ed25519", "-o", "{}", "--new-passphrase", "{pw}", "-O", "private"}, true,
+      {"ppk3-ed25519",
+       {"puttygen", "-t", "ed25519", "-o", "{}", "--new-passphrase", "{pw}", "-O", "private"},
+       true,
        {"puttygen", "{}", "--old-passphrase", "{pw}", "-O", "public-openssh", "-o", "{}.pub"}},
-      {"ppk3-ecdsa-plain", {"puttygen", "-t", "ecdsa", "-b", "256", "-o", "{}", "--new-passphrase", "{empty}", "-O", "private"}, false,
+      {"ppk3-ecdsa-plain",
+       {"puttygen", "-t", "ecdsa", "-b", "256", "-o", "{}", "--new-passphrase", "{empty}", "-O",
+        "private"},
+       false,
        {"puttygen", "{}", "-O", "public-openssh", "-o", "{}.pub"}},
-      {"ppk2-rsa", {"puttygen", "-t", "rsa", "-b", "2048", "--ppk-param", "version=2", "-o", "{}",
-                    "--new-passphrase", "{pw}", "-O", "private"}, true,
+      {"ppk2-rsa",
+       {"puttygen", "-t", "rsa", "-b", "2048", "--ppk-param", "version=2", "-o", "{}",
+        "--new-passphrase", "{pw}", "-O", "private"},
+       true,
        {"puttygen", "{}", "--old-passphrase", "{pw}", "-O", "public-openssh", "-o", "{}.pub"}},
-      {"ppk2-ed25519-plain", {"puttygen", "-t", "ed25519", "--ppk-param", "version=2", "-o", "{}", "--new-passphrase", "{empty}", "-O", "private"}, false,
+      {"ppk2-ed25519-plain",
+       {"puttygen", "-t", "ed25519", "--ppk-param", "version=2", "-o", "{}", "--new-passphrase",
+        "{empty}", "-O", "private"},
+       false,
        {"puttygen", "{}", "-O", "public-openssh", "-o", "{}.pub"}},
   };
   base::SecretBytes right("secret"), wrong("not it");
@@ -140,7 +163,12 @@ TEST(PpkHeader, ReadsOnlyThePlainPart) {
            "\nComment: my key\nPublic-Lines: " + lines + "\n" + pub + "\n" + extra +
            "Private-Lines: 1\nAAAA\nComment : late\n";
   };
-  struct Case { const char* name; std::string text; bool readable; bool encrypted; } cases[] = {
+  struct Case {
+    const char* name;
+    std::string text;
+    bool readable;
+    bool encrypted;
+  } cases[] = {
       {"encrypted", file("aes256-cbc", "2"), true, true},
       {"plain", file("none", "2"), true, false},
       {"None counts as encrypted", file("None", "2"), true, true},
@@ -148,7 +176,8 @@ TEST(PpkHeader, ReadsOnlyThePlainPart) {
       {"negative", file("none", "-2"), false, false},
       {"empty count", file("none", ""), false, false},
       {"digits and a letter", file("none", "2x"), false, false},
-      {"too many lines", "PuTTY-User-Key-File-3: ssh-ed25519\nPublic-Lines: 9\n" + pub + "\n", false, false},
+      {"too many lines", "PuTTY-User-Key-File-3: ssh-ed25519\nPublic-Lines: 9\n" + pub + "\n",
+       false, false},
       {"not putty", "-----BEGIN OPENSSH PRIVATE KEY-----\n", false, false},
   };
   for (auto& c : cases) {

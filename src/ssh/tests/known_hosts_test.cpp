@@ -37,21 +37,35 @@ TEST(KnownHosts, LookupAgreesWithSshKeygen) {
   auto file = keys.dir / "kh";
   t::write_file(file,
                 "# comment\n"
-                "srv " + a + "\n"
-                "[srv]:2222 " + a + "\n"
-                "*.lan,!db.lan " + a + "\n"
-                "h?st " + a + "\n"
-                "@cert-authority *.ca " + a + "\n"
-                "broken ssh-ed25519 AAAA!!!\n"
-                "Mixed.Case " + a + "\n");
+                "srv " +
+                    a +
+                    "\n"
+                    "[srv]:2222 " +
+                    a +
+                    "\n"
+                    "*.lan,!db.lan " +
+                    a +
+                    "\n"
+                    "h?st " +
+                    a +
+                    "\n"
+                    "@cert-authority *.ca " +
+                    a +
+                    "\n"
+                    "broken ssh-ed25519 AAAA!!!\n"
+                    "Mixed.Case " +
+                    a + "\n");
   auto hashed = keys.dir / "kh-hashed";
   t::write_file(hashed, t::read_file(file));
   auto h = t::run({"ssh-keygen", "-H", "-f", hashed.string()});
   ASSERT_EQ(h.exit_code, 0) << h.output;
 
-  struct Case { const char* host; std::uint16_t port; } cases[] = {
-      {"srv", 22}, {"SRV", 22}, {"srv", 2222}, {"srv", 2223}, {"web.lan", 22}, {"db.lan", 22},
-      {"host", 22}, {"hoost", 22}, {"mixed.case", 22}, {"other", 22},
+  struct Case {
+    const char* host;
+    std::uint16_t port;
+  } cases[] = {
+      {"srv", 22},    {"SRV", 22},  {"srv", 2222}, {"srv", 2223},      {"web.lan", 22},
+      {"db.lan", 22}, {"host", 22}, {"hoost", 22}, {"mixed.case", 22}, {"other", 22},
   };
   KnownHosts kh{file, std::nullopt};
   for (auto& c : cases) {

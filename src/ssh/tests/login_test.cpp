@@ -9,21 +9,25 @@ namespace {
 TEST(Login, UnknownHostKeyIsAskedOnceThenKnown) {
   t::Sshd sshd;
   Hosts hosts;
-  auto first = drive(open_via(local_target(sshd.port()), key_auth(sshd.client_key()), hosts.kh, via::Direct{}));
+  auto first = drive(
+      open_via(local_target(sshd.port()), key_auth(sshd.client_key()), hosts.kh, via::Direct{}));
   ASSERT_TRUE(first.connection) << debug(first.failed.value_or(close::Error{"none"})) << sshd.log();
-  EXPECT_EQ(first.events, (std::vector<std::string>{"Connecting", "HostKey", "LoggingIn", "Connected"}));
+  EXPECT_EQ(first.events,
+            (std::vector<std::string>{"Connecting", "HostKey", "LoggingIn", "Connected"}));
   EXPECT_EQ(first.connection->method(), LoginMethod::with_key(sshd.client_key()));
   // The own file now holds exactly what OpenSSH would write for this server.
   EXPECT_EQ(t::read_file(hosts.kh.own), sshd.known_hosts_line() + "\n");
   first.connection->disconnect();
 
-  auto again = drive(open_via(local_target(sshd.port()), key_auth(sshd.client_key()), hosts.kh, via::Direct{}));
+  auto again = drive(
+      open_via(local_target(sshd.port()), key_auth(sshd.client_key()), hosts.kh, via::Direct{}));
   ASSERT_TRUE(again.connection);
   EXPECT_EQ(again.host_keys, 0);
   EXPECT_FALSE(again.connection->is_closed());
   auto copy = *again.connection;
   again.connection->disconnect();
-  for (int i = 0; i < 100 && !copy.is_closed(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (int i = 0; i < 100 && !copy.is_closed(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_TRUE(copy.is_closed());
 }
 
@@ -32,7 +36,8 @@ TEST(Login, DroppingTheLastCopyEndsTheConnection) {
   Hosts hosts;
   hosts.trust(sshd);
   {
-    auto r = drive(open_via(local_target(sshd.port()), key_auth(sshd.client_key()), hosts.kh, via::Direct{}));
+    auto r = drive(
+        open_via(local_target(sshd.port()), key_auth(sshd.client_key()), hosts.kh, via::Direct{}));
     ASSERT_TRUE(r.connection);
   }
   bool said_goodbye = false;
@@ -49,7 +54,8 @@ TEST(Login, HostKeyQuestionHasNoTimeLimit) {
   tuning::set_tuning(t);
   t::Sshd sshd;
   Hosts hosts;
-  auto rx = open_via(local_target(sshd.port()), key_auth(sshd.client_key()), hosts.kh, via::Direct{});
+  auto rx =
+      open_via(local_target(sshd.port()), key_auth(sshd.client_key()), hosts.kh, via::Direct{});
   tuning::set_tuning(tuning::Tuning{});
   std::optional<Connection> connection;
   for (int i = 0; i < 200 && !connection; ++i) {
@@ -72,7 +78,9 @@ TEST(Login, HostKeyRefusals) {
   auto name = real.substr(0, real.find(' '));
   auto key = real.substr(real.find(' ') + 1);
   t::TempDir keys;
-  ASSERT_EQ(t::run({"ssh-keygen", "-q", "-t", "ed25519", "-N", "", "-f", (keys / "other").string()}).exit_code, 0);
+  ASSERT_EQ(t::run({"ssh-keygen", "-q", "-t", "ed25519", "-N", "", "-f", (keys / "other").string()})
+                .exit_code,
+            0);
   auto other = t::read_file(keys / "other.pub");
   other = other.substr(0, other.rfind(' '));
 
@@ -93,8 +101,10 @@ TEST(Login, HostKeyRefusals) {
          auto* c = r.get<close::HostKeyRevoked>();
          return c && c->line == 1;
        }},
-      {"refused", "", false, 1, [](const CloseReason& r) { return r.is<close::HostKeyRejected>(); }},
-      {"question dropped", "", std::nullopt, 1, [](const CloseReason& r) { return r.is<close::HostKeyRejected>(); }},
+      {"refused", "", false, 1,
+       [](const CloseReason& r) { return r.is<close::HostKeyRejected>(); }},
+      {"question dropped", "", std::nullopt, 1,
+       [](const CloseReason& r) { return r.is<close::HostKeyRejected>(); }},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -102,7 +112,9 @@ TEST(Login, HostKeyRefusals) {
     if (!c.own.empty()) t::write_file(hosts.kh.own, c.own);
     Script script;
     script.trust_host = c.trust;
-    auto r = drive(open_via(local_target(sshd.port()), key_auth(sshd.client_key()), hosts.kh, via::Direct{}), script);
+    auto r = drive(
+        open_via(local_target(sshd.port()), key_auth(sshd.client_key()), hosts.kh, via::Direct{}),
+        script);
     ASSERT_TRUE(r.failed);
     EXPECT_TRUE(c.expect(*r.failed)) << debug(*r.failed);
     EXPECT_EQ(r.host_keys, c.asked);
@@ -119,7 +131,8 @@ TEST(Login, HostKeyThatCannotBeSavedIsNotTrusted) {
   t::TempDir dir;
   t::write_file(dir / "file", "");
   KnownHosts kh{dir / "file" / "known_hosts", std::nullopt};  // its folder is a file
-  auto r = drive(open_via(local_target(sshd.port()), key_auth(sshd.client_key()), kh, via::Direct{}));
+  auto r =
+      drive(open_via(local_target(sshd.port()), key_auth(sshd.client_key()), kh, via::Direct{}));
   ASSERT_TRUE(r.failed);
   auto* n = r.failed->get<close::HostKeyNotSaved>();
   ASSERT_TRUE(n) << debug(*r.failed);

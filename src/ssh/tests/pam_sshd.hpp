@@ -26,19 +26,22 @@ class PamSshd {
     auto hash = t::run({"openssl", "passwd", "-6", "-salt", "tarnwick", kPassword}).output;
     while (!hash.empty() && (hash.back() == '\n' || hash.back() == '\r')) hash.pop_back();
     t::write_file(dir_ / "shadow", t::current_user() + ":" + hash + ":20000:0:99999:7:::\n");
-    t::write_file(dir_ / "pam", "auth required pam_unix.so nodelay\naccount required pam_permit.so\n"
-                                "session required pam_permit.so\npassword required pam_deny.so\n",
+    t::write_file(dir_ / "pam",
+                  "auth required pam_unix.so nodelay\naccount required pam_permit.so\n"
+                  "session required pam_permit.so\npassword required pam_deny.so\n",
                   std::filesystem::perms(0644));
     port_ = t::free_port();
     std::ostringstream conf;
     for (auto& line : config) conf << line << "\n";
-    conf << "Port " << port_ << "\nListenAddress 127.0.0.1\nHostKey " << (dir_ / "host_key").string()
-         << "\nPidFile none\nAuthorizedKeysFile " << (dir_ / "authorized_keys").string()
+    conf << "Port " << port_ << "\nListenAddress 127.0.0.1\nHostKey "
+         << (dir_ / "host_key").string() << "\nPidFile none\nAuthorizedKeysFile "
+         << (dir_ / "authorized_keys").string()
          << "\nStrictModes no\nUsePAM yes\nPermitRootLogin yes\nPasswordAuthentication yes\n"
             "KbdInteractiveAuthentication yes\nLogLevel VERBOSE\n";
     t::write_file(dir_ / "sshd_config", conf.str());
-    std::string script = "mount --bind " + (dir_ / "shadow").string() + " /etc/shadow && mount --bind " +
-                         (dir_ / "pam").string() + " /etc/pam.d/sshd && exec /usr/sbin/sshd -D -e -f " +
+    std::string script = "mount --bind " + (dir_ / "shadow").string() +
+                         " /etc/shadow && mount --bind " + (dir_ / "pam").string() +
+                         " /etc/pam.d/sshd && exec /usr/sbin/sshd -D -e -f " +
                          (dir_ / "sshd_config").string();
     process_ = t::Process({"unshare", "--mount", "sh", "-c", script}, dir_ / "sshd.log");
     if (!t::wait_for_port(port_)) throw std::runtime_error("sshd did not start: " + process_.log());

@@ -8,8 +8,8 @@ namespace {
 
 struct Case {
   const char* name;
-  std::vector<std::string> server;  // sshd settings
-  bool key_auth_given = false;     // Auth::Key with the client key
+  std::vector<std::string> server;      // sshd settings
+  bool key_auth_given = false;          // Auth::Key with the client key
   std::optional<std::string> password;  // Auth::Password
   bool auto_with_key = false;           // Auth::Auto with the client key (else no keys)
   std::deque<std::optional<std::string>> secrets;
@@ -28,30 +28,93 @@ TEST(PasswordLogin, Table) {
   Case cases[] = {
       {"given password", {}, false, right, false, {}, LoginMethod::Kind::Password, {}, {}},
       {"given password refused, never asked", {}, false, "wrong", false, {}, {}, auth_failed, {}},
-      {"asked until right", {}, false, {}, false, {"a", "b", right}, LoginMethod::Kind::Password, {}, {false, true, true}},
-      {"three refusals", {}, false, {}, false, {"a", "b", "c"}, {}, auth_failed, {false, true, true}},
+      {"asked until right",
+       {},
+       false,
+       {},
+       false,
+       {"a", "b", right},
+       LoginMethod::Kind::Password,
+       {},
+       {false, true, true}},
+      {"three refusals",
+       {},
+       false,
+       {},
+       false,
+       {"a", "b", "c"},
+       {},
+       auth_failed,
+       {false, true, true}},
       {"cancelled", {}, false, {}, false, {std::nullopt}, {}, by_user, {false}},
-      {"keyboard-interactive password question", kbd_only, false, {}, false, {right}, LoginMethod::Kind::Password, {}, {false}},
-      {"given password answers keyboard-interactive", kbd_only, false, right, false, {}, LoginMethod::Kind::Password, {}, {}},
-      {"given password refused by keyboard-interactive", kbd_only, false, "wrong", false, {}, {}, auth_failed, {}},
-      {"key then keyboard-interactive", {"AuthenticationMethods publickey,keyboard-interactive"}, true, {}, false,
-       {right}, LoginMethod::Kind::Key, {}, {false}},
-      {"key then only password: no second factor we have", {"AuthenticationMethods publickey,password"}, true, {},
-       false, {}, {}, auth_failed, {}},
-      {"automatic key then password", {"AuthenticationMethods publickey,password"}, false, {}, true, {right},
-       LoginMethod::Kind::Password, {}, {false}},
+      {"keyboard-interactive password question",
+       kbd_only,
+       false,
+       {},
+       false,
+       {right},
+       LoginMethod::Kind::Password,
+       {},
+       {false}},
+      {"given password answers keyboard-interactive",
+       kbd_only,
+       false,
+       right,
+       false,
+       {},
+       LoginMethod::Kind::Password,
+       {},
+       {}},
+      {"given password refused by keyboard-interactive",
+       kbd_only,
+       false,
+       "wrong",
+       false,
+       {},
+       {},
+       auth_failed,
+       {}},
+      {"key then keyboard-interactive",
+       {"AuthenticationMethods publickey,keyboard-interactive"},
+       true,
+       {},
+       false,
+       {right},
+       LoginMethod::Kind::Key,
+       {},
+       {false}},
+      {"key then only password: no second factor we have",
+       {"AuthenticationMethods publickey,password"},
+       true,
+       {},
+       false,
+       {},
+       {},
+       auth_failed,
+       {}},
+      {"automatic key then password",
+       {"AuthenticationMethods publickey,password"},
+       false,
+       {},
+       true,
+       {right},
+       LoginMethod::Kind::Password,
+       {},
+       {false}},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
     PamSshd sshd(c.server);
     Hosts hosts;
     t::write_file(hosts.kh.own, sshd.known_hosts_line() + "\n");
-    Auth auth = auth_data::Auto{c.auto_with_key ? std::vector<fs::path>{sshd.client_key()} : std::vector<fs::path>{}};
+    Auth auth = auth_data::Auto{c.auto_with_key ? std::vector<fs::path>{sshd.client_key()}
+                                                : std::vector<fs::path>{}};
     if (c.key_auth_given) auth = key_auth(sshd.client_key());
     if (c.password) auth = auth_data::Password{base::SecretBytes(*c.password)};
     Script script;
     script.secrets = c.secrets;
-    auto r = drive(open_via(local_target(sshd.port()), std::move(auth), hosts.kh, via::Direct{}), script);
+    auto r = drive(open_via(local_target(sshd.port()), std::move(auth), hosts.kh, via::Direct{}),
+                   script);
     if (c.method) {
       ASSERT_TRUE(r.connection) << (r.failed ? debug(*r.failed) : "no end") << "\n" << sshd.log();
       EXPECT_EQ(r.connection->method().kind, *c.method);
@@ -79,7 +142,8 @@ TEST(PasswordLogin, RefusedKeyboardInteractiveAnswerMarksTheNextPrompt) {
   t::write_file(hosts.kh.own, sshd.known_hosts_line() + "\n");
   Script script;
   script.secrets = {"wrong", right};
-  auto r = drive(open_via(local_target(sshd.port()), auth_data::Auto{{}}, hosts.kh, via::Direct{}), script);
+  auto r = drive(open_via(local_target(sshd.port()), auth_data::Auto{{}}, hosts.kh, via::Direct{}),
+                 script);
   ASSERT_TRUE(r.connection) << (r.failed ? debug(*r.failed) : "");
   ASSERT_EQ(r.secrets.size(), 2u);
   EXPECT_FALSE(r.secrets[0].retry);

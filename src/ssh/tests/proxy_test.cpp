@@ -24,8 +24,9 @@ TEST(Proxy, ConnectRequest) {
             "CONNECT [::1]:22 HTTP/1.1\r\nHost: [::1]:22\r\n\r\n");
   Proxy user_only = none;
   user_only.user = "ann";
-  EXPECT_EQ(proxy::http_connect_request("srv", 2222, user_only).view(),
-            "CONNECT srv:2222 HTTP/1.1\r\nHost: srv:2222\r\nProxy-Authorization: Basic YW5uOg==\r\n\r\n");
+  EXPECT_EQ(
+      proxy::http_connect_request("srv", 2222, user_only).view(),
+      "CONNECT srv:2222 HTTP/1.1\r\nHost: srv:2222\r\nProxy-Authorization: Basic YW5uOg==\r\n\r\n");
   Proxy password_only = none;
   password_only.password = base::SecretBytes("pw");
   EXPECT_EQ(proxy::http_connect_request("srv", 22, password_only).view(),
@@ -35,7 +36,8 @@ TEST(Proxy, ConnectRequest) {
   both.password = base::SecretBytes("hunter2");
   EXPECT_EQ(debug(both).find("hunter2"), std::string::npos);
   EXPECT_EQ(debug(Via(via::ViaProxy{both})).find("hunter2"), std::string::npos);
-  EXPECT_EQ(debug(Auth(auth_data::Password{base::SecretBytes("hunter2")})).find("hunter2"), std::string::npos);
+  EXPECT_EQ(debug(Auth(auth_data::Password{base::SecretBytes("hunter2")})).find("hunter2"),
+            std::string::npos);
 }
 
 struct ProxyCase {
@@ -70,21 +72,23 @@ TEST(Proxy, HttpConnectThroughTinyproxy) {
     if (pw) p.password = base::SecretBytes(*pw);
     return p;
   };
-  run_cases(sshd, {
-      {"plain", with(open_proxy.port(), "", std::nullopt), connected},
-      {"basic authentication", with(guarded.port(), "ann", "s3cret"), connected},
-      {"wrong password", with(guarded.port(), "ann", "nope"),
-       [](const Asked& r) { return r.failed && r.failed->is<close::ProxyAuthFailed>(); }},
-      {"no credentials", with(guarded.port(), "", std::nullopt),
-       [](const Asked& r) { return r.failed && r.failed->is<close::ProxyAuthFailed>(); }},
-      {"port not allowed", with(narrow.port(), "", std::nullopt),
-       [](const Asked& r) {
-         auto* f = r.failed ? r.failed->get<close::ProxyFailed>() : nullptr;
-         return f && f->text.rfind("HTTP/1.", 0) == 0 && f->text.find("403") != std::string::npos;
-       }},
-      {"proxy not listening", with(t::free_port(), "", std::nullopt),
-       [](const Asked& r) { return r.failed && r.failed->is<close::ProxyFailed>(); }},
-  });
+  run_cases(sshd,
+            {
+                {"plain", with(open_proxy.port(), "", std::nullopt), connected},
+                {"basic authentication", with(guarded.port(), "ann", "s3cret"), connected},
+                {"wrong password", with(guarded.port(), "ann", "nope"),
+                 [](const Asked& r) { return r.failed && r.failed->is<close::ProxyAuthFailed>(); }},
+                {"no credentials", with(guarded.port(), "", std::nullopt),
+                 [](const Asked& r) { return r.failed && r.failed->is<close::ProxyAuthFailed>(); }},
+                {"port not allowed", with(narrow.port(), "", std::nullopt),
+                 [](const Asked& r) {
+                   auto* f = r.failed ? r.failed->get<close::ProxyFailed>() : nullptr;
+                   return f && f->text.rfind("HTTP/1.", 0) == 0 &&
+                          f->text.find("403") != std::string::npos;
+                 }},
+                {"proxy not listening", with(t::free_port(), "", std::nullopt),
+                 [](const Asked& r) { return r.failed && r.failed->is<close::ProxyFailed>(); }},
+            });
 }
 
 TEST(Proxy, ConnectReplies) {
@@ -94,16 +98,22 @@ TEST(Proxy, ConnectReplies) {
     std::function<bool(const CloseReason&)> expect;
   } cases[] = {
       {"bad gateway", "HTTP/1.1 502 Bad Gateway\r\nVia: x\r\n\r\n",
-       [](const CloseReason& r) { return r == CloseReason(close::ProxyFailed{"HTTP/1.1 502 Bad Gateway"}); }},
+       [](const CloseReason& r) {
+         return r == CloseReason(close::ProxyFailed{"HTTP/1.1 502 Bad Gateway"});
+       }},
       // What follows the header is the server's: here a web page, so the server is not SSH.
       {"success without reason, bytes kept", "HTTP/1.1   200\r\n\r\nHTTP/1.1 400 Bad Request\r\n",
        [](const CloseReason& r) { return r.is<close::NotSsh>(); }},
       {"bare line feeds", "HTTP/1.1 200 OK\n\n",
-       [](const CloseReason& r) { return r == CloseReason(close::ProxyFailed{"unexpected end of file"}); }},
+       [](const CloseReason& r) {
+         return r == CloseReason(close::ProxyFailed{"unexpected end of file"});
+       }},
       {"endless header", std::string(16385, 'a'),
        [](const CloseReason& r) { return r == CloseReason(close::ProxyFailed{"reply too long"}); }},
       {"hangs up", "",
-       [](const CloseReason& r) { return r == CloseReason(close::ProxyFailed{"unexpected end of file"}); }},
+       [](const CloseReason& r) {
+         return r == CloseReason(close::ProxyFailed{"unexpected end of file"});
+       }},
   };
   Hosts hosts;
   for (auto& c : cases) {
@@ -125,13 +135,15 @@ TEST(Proxy, ReasonsNeverCarryCredentials) {
   Hosts hosts;
   auto r = drive(open_via(local_target(22), auth_data::Auto{{}}, hosts.kh, via::ViaProxy{p}));
   ASSERT_TRUE(r.failed);
-  EXPECT_EQ(*r.failed, CloseReason(close::ProxyFailed{"HTTP/1.1 403 denied <redacted> <redacted>"}));
+  EXPECT_EQ(*r.failed,
+            CloseReason(close::ProxyFailed{"HTTP/1.1 403 denied <redacted> <redacted>"}));
 }
 
 TEST(Proxy, Socks5ThroughDante) {
   t::Sshd sshd;
   t::Danted danted;
-  run_cases(sshd, {{"no authentication", proxy_to(danted.port(), ProxyProtocol::Socks5), connected}});
+  run_cases(sshd,
+            {{"no authentication", proxy_to(danted.port(), ProxyProtocol::Socks5), connected}});
 }
 
 TEST(Proxy, HttpsProxyCertificates) {
@@ -139,26 +151,32 @@ TEST(Proxy, HttpsProxyCertificates) {
   t::Tinyproxy tiny;
   t::Stunnel tls({tiny.port(), "localhost"});
   t::Stunnel other_name({tiny.port(), "other.example"});
-  auto https = [](int port, std::string host = "localhost") { return proxy_to(port, ProxyProtocol::Https, host); };
+  auto https = [](int port, std::string host = "localhost") {
+    return proxy_to(port, ProxyProtocol::Https, host);
+  };
   auto pinned = https(tls.port());
   pinned.trusted_cert = tls.certificate_sha256();
   auto upper = pinned;
-  for (auto& ch : *upper.trusted_cert) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  for (auto& ch : *upper.trusted_cert)
+    ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
 
   auto asked_once = [](const Asked& r) { return r.connection && r.certs == 1; };
-  run_cases(sshd, {
-      {"self-signed, accepted once", https(tls.port()), asked_once},
-      {"pinned", pinned, [](const Asked& r) { return r.connection && r.certs == 0; }},
-      {"pinned in upper case is no pin", upper, asked_once},
-  });
+  run_cases(sshd,
+            {
+                {"self-signed, accepted once", https(tls.port()), asked_once},
+                {"pinned", pinned, [](const Asked& r) { return r.connection && r.certs == 0; }},
+                {"pinned in upper case is no pin", upper, asked_once},
+            });
   Script refuse;
   refuse.trust_cert = false;
-  run_cases(sshd, {{"refused", https(tls.port()),
-                    [](const Asked& r) { return r.failed && r.failed->is<close::ProxyCertRejected>(); }}},
+  run_cases(sshd,
+            {{"refused", https(tls.port()),
+              [](const Asked& r) { return r.failed && r.failed->is<close::ProxyCertRejected>(); }}},
             refuse);
   // With the certificate among the trusted roots, only a name that matches passes unasked.
   ::setenv("SSL_CERT_FILE", tls.certificate().c_str(), 1);
-  run_cases(sshd, {{"trusted root, right name", https(tls.port()), [](const Asked& r) { return r.connection && r.certs == 0; }}});
+  run_cases(sshd, {{"trusted root, right name", https(tls.port()),
+                    [](const Asked& r) { return r.connection && r.certs == 0; }}});
   ::setenv("SSL_CERT_FILE", other_name.certificate().c_str(), 1);
   run_cases(sshd, {{"trusted root, wrong name", https(other_name.port()), asked_once}});
   ::unsetenv("SSL_CERT_FILE");
@@ -166,9 +184,9 @@ TEST(Proxy, HttpsProxyCertificates) {
 
 TEST(Proxy, CertificateDescription) {
   t::TempDir dir;
-  auto r = t::run({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj",
-                   "/C=DE/O=Acme/CN=office-proxy+OU=ops", "-keyout", (dir / "k.pem").string(),
-                   "-outform", "DER", "-out", (dir / "c.der").string()});
+  auto r = t::run({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1",
+                   "-subj", "/C=DE/O=Acme/CN=office-proxy+OU=ops", "-keyout",
+                   (dir / "k.pem").string(), "-outform", "DER", "-out", (dir / "c.der").string()});
   ASSERT_EQ(r.exit_code, 0) << r.output;
   auto der = t::read_file(dir / "c.der");
   auto info = proxy::cert_info(der);

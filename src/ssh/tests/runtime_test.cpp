@@ -37,9 +37,7 @@ TEST(Pipe, EitherSideLearnsThatTheOtherIsGone) {
     (void)copy;
   }
   EXPECT_EQ(rx.pop(), 1);
-  {
-    auto gone = std::move(tx);
-  }
+  { auto gone = std::move(tx); }
   // Every sender dropped: the stream ends instead of waiting forever.
   EXPECT_EQ(rx.pop(), std::nullopt);
 

@@ -6,7 +6,10 @@ namespace tarnwick::ssh {
 namespace {
 
 TEST(Types, TargetDisplay) {
-  struct Case { Target t; const char* text; } cases[] = {
+  struct Case {
+    Target t;
+    const char* text;
+  } cases[] = {
       {{"example", "root", 22}, "root@example:22"},
       {{"::1", "root", 22}, "root@[::1]:22"},
       {{"h", "", 2222}, "@h:2222"},
