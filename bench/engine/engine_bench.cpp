@@ -146,6 +146,21 @@ void BM_ScrollbackMemory(benchmark::State& state) {
   state.counters["MB"] = double(bytes) / (1024.0 * 1024.0);
 }
 
+// Resizing with a full scrollback: every line is rewrapped to the new width and back.
+void BM_ReflowFullScrollback(benchmark::State& state) {
+  std::unique_ptr<Terminal> t;
+  (void)Terminal::create(kCols, kRows, t);
+  (void)t->set_scrollback_max_lines(100000);
+  const std::string& text = stream(0);
+  while (t->scrollback_lines() < 100000) t->write(text);
+  bool narrow = true;
+  for (auto _ : state) {
+    (void)t->resize(narrow ? 120 : kCols, kRows, 8, 16);
+    narrow = !narrow;
+  }
+  state.counters["lines"] = double(t->scrollback_lines());
+}
+
 // Updating the render state of an unchanged screen, and walking it, allocates nothing.
 void BM_UnchangedRead(benchmark::State& state) {
   std::unique_ptr<Terminal> t;
@@ -183,5 +198,6 @@ void operator delete(void* p, size_t) noexcept { std::free(p); }
 BENCHMARK(BM_Engine)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Libvterm)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrollbackMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReflowFullScrollback)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UnchangedRead)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

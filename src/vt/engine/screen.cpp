@@ -208,33 +208,35 @@ void TerminalCore::put_cell(uint32_t cp, int width) {
     if (limit == scr->x) return;  // a one-column region cannot hold it either
   }
   if (modes.insert) insert_chars(static_cast<uint32_t>(width));
-  uint16_t x = scr->x;
-  Row& r = row(scr->y);
+  Screen& sc = *scr;
+  const uint16_t x = sc.x, y = sc.y;
+  Row& r = sc.at(y);
   fix_edges(r, x, static_cast<uint16_t>(x + width));
-  Cell& c = r.cells[x];
-  c.cp = cp;
-  c.fg = pen.fg;
-  c.bg = pen.bg;
-  c.attrs = pen.attrs;
-  c.flags = 0;
-  c.wide = width == 2 ? uint8_t(CellWide::wide) : 0;
+  // Built as two words and stored whole (as in print_ascii): byte-sized stores into a cell would
+  // make the compiler reload every member of this object after each one.
+  const uint64_t hi = uint64_t(pen.bg) | uint64_t(pen.attrs) << 32 |
+                      uint64_t(width == 2 ? uint8_t(CellWide::wide) : 0) << 48;
+  const uint64_t lo = uint64_t(pen.fg) << 32 | cp;
+  char* c = reinterpret_cast<char*>(r.cells.data() + x);
+  std::memcpy(c, &lo, 8);
+  std::memcpy(c + 8, &hi, 8);
   if (width == 2) {
-    Cell& t = r.cells[x + 1];
-    t = c;
-    t.cp = 0;
-    t.wide = uint8_t(CellWide::spacer_tail);
+    const uint64_t tail_lo = uint64_t(pen.fg) << 32;
+    const uint64_t tail_hi = uint64_t(pen.bg) | uint64_t(pen.attrs) << 32 | uint64_t(uint8_t(CellWide::spacer_tail)) << 48;
+    std::memcpy(c + 16, &tail_lo, 8);
+    std::memcpy(c + 24, &tail_hi, 8);
   }
   r.grow(size_t(x) + size_t(width));
   touch(r);
-  if (selection) selection_touched(scr->y);
+  if (selection) selection_touched(y);
   last_cell_valid = true;
   last_cell_x = x;
-  last_cell_y = scr->y;
+  last_cell_y = y;
   if (x + width > limit) {
-    scr->x = limit;
-    scr->pending_wrap = modes.autowrap;
+    sc.x = limit;
+    sc.pending_wrap = modes.autowrap;
   } else {
-    scr->x = static_cast<uint16_t>(x + width);
+    sc.x = static_cast<uint16_t>(x + width);
   }
 }
 
