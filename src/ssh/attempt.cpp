@@ -236,6 +236,7 @@ Task<Outcome> establish(Inputs& in, Sender<ConnectEvent> events) {
   Verdict verdict;
   const auto limit = in.tuning.connect_timeout;
   auto deadline = Clock::now() + limit;
+  int after_end = 0;
   for (;;) {
     int rc = ssh_connect(session->raw());
     if (rc == SSH_OK) break;
@@ -250,6 +251,10 @@ Task<Outcome> establish(Inputs& in, Sender<ConnectEvent> events) {
     }
     if (Clock::now() >= deadline)
       co_return fail(close::TimedOut{static_cast<std::uint64_t>(limit.count())});
+    if (session->server_gone() && ++after_end > 5)
+      co_return fail(handshake_error("the server closed the connection",
+                                     session->greeting()->not_ssh(), in.tuning.legacy_algorithms,
+                                     true));
     co_await session->wait_readable(milliseconds(50));
   }
   // The host key is checked after the key exchange and before anything of the user is sent.

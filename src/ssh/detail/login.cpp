@@ -37,11 +37,15 @@ Methods methods_of(ssh_session s) {
 }
 
 // Runs a non-blocking library call until it stops asking to be called again.
+// The library does not always notice a server that hung up while a request was pending, so a
+// stream that ended gives the library a moment to read what came before the end, then fails.
 template <class F>
 Task<int> call(AttemptCtx& a, const F& f) {
+  int after_end = 0;
   for (;;) {
     int rc = f();
     if (rc != SSH_AUTH_AGAIN && rc != SSH_AGAIN) co_return rc;
+    if (a.session->server_gone() && ++after_end > 5) co_return SSH_AUTH_ERROR;
     co_await a.session->wait_readable(milliseconds(50));
   }
 }

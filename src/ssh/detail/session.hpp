@@ -78,6 +78,8 @@ class Session : public std::enable_shared_from_this<Session> {
   // Ends the session at once without a goodbye (the attempt failed or was abandoned).
   void cut();
   bool closed() const { return closed_.load(); }
+  // The server's side of the stream has ended.
+  bool server_gone() const { return pump_ && pump_->ended(); }
   std::optional<CloseReason> reason() const;
 
   // A direct-tcpip channel to host:port as a local stream for the next hop.
