@@ -55,6 +55,7 @@ Terminal::~Terminal() = default;
 Status Terminal::create(uint16_t cols, uint16_t rows, std::unique_ptr<Terminal>& out) {
   if (Status s = fault::check(fault::Call::terminal_new); s != Status::ok) return s;
   if (cols == 0 || rows == 0) return Status::invalid_value;
+  if (size_t(cols) * rows > kMaxCells) return Status::limit_exceeded;
   std::unique_ptr<Terminal> t(new Terminal());
   t->impl_->core = std::make_unique<TerminalCore>(*t, cols, rows);
   out = std::move(t);
@@ -68,6 +69,7 @@ void Terminal::write(const char* bytes, size_t len) {
 Status Terminal::resize(uint16_t cols, uint16_t rows, uint32_t cw, uint32_t ch) {
   if (Status s = fault::check(fault::Call::resize); s != Status::ok) return s;
   if (cols == 0 || rows == 0) return Status::invalid_value;
+  if (size_t(cols) * rows > kMaxCells) return Status::limit_exceeded;
   TerminalCore& c = *impl_->core;
   c.cell_w = cw;
   c.cell_h = ch;

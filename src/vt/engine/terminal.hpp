@@ -95,6 +95,8 @@ struct SelectionFormatOptions {
 
 constexpr size_t kMaxScrollbackLines = 1'000'000;
 constexpr uint64_t kDefaultClipboardMaxBytes = 1'048'576;
+// Largest screen accepted (cols x rows): two screens of 16-byte cells stay near half a gigabyte.
+constexpr size_t kMaxCells = size_t(1) << 24;
 
 class Terminal {
  public:

@@ -218,6 +218,10 @@ TEST(Faults, InjectedFailuresReachTheCaller) {
   fault::clear();
   EXPECT_EQ(t->resize(20, 5, 8, 16), Status::ok) << "cleared";
   EXPECT_EQ(Terminal::create(0, 4, t), Status::invalid_value);
+  EXPECT_EQ(Terminal::create(65535, 65535, t), Status::limit_exceeded);
+  ASSERT_EQ(Terminal::create(10, 4, t), Status::ok);
+  EXPECT_EQ(t->resize(65535, 65535, 8, 16), Status::limit_exceeded);
+  EXPECT_EQ(t->cols(), 10) << "a refused resize changes nothing";
 }
 
 }  // namespace
