@@ -342,43 +342,42 @@ void Parser::feed_byte(uint8_t b) {
 size_t Parser::fast_csi(const uint8_t* p, const uint8_t* end) {
   const uint8_t* q = p + 2;
   Params& prm = seq_.params;
-  prm.count = 0;
-  prm.sub_mask = 0;
-  prm.present_mask = 0;
   seq_.prefix = 0;
   seq_.inter_count = 0;
   if (q < end && *q >= 0x3C && *q <= 0x3F) seq_.prefix = static_cast<char>(*q++);
-  bool started = false;
+  // The parameter being read lives in registers until its separator or the final byte.
+  uint32_t count = 0, present = 0, sub = 0, value = 0;
+  bool digits = false, any = false;
   while (q < end) {
-    uint8_t b = *q;
+    uint8_t b = *q++;
     if (b >= '0' && b <= '9') {
-      if (!started) {
-        started = true;
-        prm.count = 1;
-        prm.value[0] = 0;
-      }
-      size_t i = prm.count - 1u;
-      uint32_t v = prm.value[i] * 10 + (b - '0');
-      prm.value[i] = v > kMaxParamValue ? kMaxParamValue : v;
-      prm.present_mask |= 1u << i;
+      value = value * 10 + (b - '0');
+      if (value > kMaxParamValue) value = kMaxParamValue;
+      digits = any = true;
     } else if (b == ';' || b == ':') {
-      if (!started) {
-        started = true;
-        prm.count = 1;
-        prm.value[0] = 0;
-      }
-      if (prm.count >= kMaxParams) return 0;
-      prm.value[prm.count] = 0;
-      if (b == ':') prm.sub_mask |= 1u << prm.count;
-      ++prm.count;
+      if (count + 1 >= kMaxParams) return 0;
+      prm.value[count] = value;
+      present |= uint32_t(digits) << count;
+      ++count;
+      if (b == ':') sub |= 1u << count;
+      value = 0;
+      digits = false;
+      any = true;
     } else if (b >= 0x40 && b <= 0x7E) {
+      if (any) {
+        prm.value[count] = value;
+        present |= uint32_t(digits) << count;
+        ++count;
+      }
+      prm.count = static_cast<uint8_t>(count);
+      prm.present_mask = present;
+      prm.sub_mask = sub;
       seq_.final_byte = static_cast<char>(b);
       sink_.csi_dispatch(seq_);
-      return static_cast<size_t>(q + 1 - p);
+      return static_cast<size_t>(q - p);
     } else {
       return 0;
     }
-    ++q;
   }
   return 0;
 }
