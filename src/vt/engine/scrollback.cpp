@@ -51,17 +51,25 @@ void Scrollback::push(const Row& row) {
   // One pass copies the text as bytes, assuming the common case (plain ASCII, default style);
   // when that turns out wrong the cells are encoded again below.
   // A cell is four words: code point, fg, bg, then attrs | wide << 16 | flags << 24.
-  uint32_t style = 0, rest = 0, high = 0;
+  // The copy stops at the first cell that is not plain ASCII (wide, a grapheme, a high code
+  // point); such lines are encoded cell by cell below.
+  uint32_t style = 0;
+  bool ascii = true;
   for (uint16_t i = 0; i < n; ++i) {
     uint32_t w[4];
     std::memcpy(w, &cells[i], sizeof w);
-    high |= w[0];
-    style |= w[1] | w[2];
-    rest |= w[3];
+    if (w[0] >= 0x80 || (w[3] >> 16) != 0) {
+      ascii = false;
+      break;
+    }
+    style |= w[1] | w[2] | (w[3] & 0xFFFF);
     p[i] = static_cast<char>(w[0]);
   }
-  const bool any_style = (style | (rest & 0xFFFF)) != 0;
-  const bool ascii = (rest >> 16) == 0 && high < 0x80;
+  if (!ascii) {
+    style = 0;
+    for (uint16_t i = 0; i < n; ++i) style |= cells[i].fg | cells[i].bg | cells[i].attrs;
+  }
+  const bool any_style = style != 0;
   if (any_style) {
     uint16_t i = 0;
     while (i < n) {
