@@ -179,9 +179,16 @@ Task<void> Session::drive(std::optional<std::chrono::seconds> keepalive,
       } else {
         missed = 0;
       }
-      ssh_send_keepalive(s_);
-      sent = Clock::now();
-      next = *sent + *keepalive;
+      // The probe's answer is not matched to it, only counted as traffic; it still must not
+      // land in the middle of another global request.
+      if (!global_busy_) {
+        // The library keeps the answered probe as its pending global request until it is
+        // asked again; the first call takes that answer, the second sends the next probe.
+        ssh_send_keepalive(s_);
+        ssh_send_keepalive(s_);
+        sent = Clock::now();
+      }
+      next = Clock::now() + *keepalive;
     }
   }
   notify_data();

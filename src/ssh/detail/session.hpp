@@ -82,6 +82,16 @@ class Session : public std::enable_shared_from_this<Session> {
   bool server_gone() const { return pump_ && pump_->ended(); }
   std::optional<CloseReason> reason() const;
 
+  // The library keeps one pending global request, so requests wanting a reply take turns:
+  // whoever sends one holds the slot until its reply came (on the strand). Keepalives skip a
+  // beat while the slot is held.
+  bool begin_global_request() {
+    if (global_busy_) return false;
+    global_busy_ = true;
+    return true;
+  }
+  void end_global_request() { global_busy_ = false; }
+
   // A direct-tcpip channel to host:port as a local stream for the next hop.
   // A default-constructible result, as asio needs across strands.
   using Forward = std::variant<IoPtr, std::string>;
@@ -108,7 +118,7 @@ class Session : public std::enable_shared_from_this<Session> {
   std::atomic<bool> closed_{false};
   mutable std::mutex reason_mu_;
   std::optional<CloseReason> reason_;
-  int open_forwards_ = 0;
+  bool global_busy_ = false;
   std::string label_;
 };
 

@@ -132,7 +132,7 @@ std::vector<pid_t> children_of(pid_t parent) {
 TEST(Errors, KeepaliveNoticesAStoppedServer) {
   tuning::Tuning t;
   t.keepalive = seconds(1);
-  t.keepalive_max = 2;
+  t.keepalive_max = 1;
   TuningScope scope(t);
   t::Sshd sshd;
   Hosts hosts;
@@ -141,7 +141,7 @@ TEST(Errors, KeepaliveNoticesAStoppedServer) {
       open_via(local_target(sshd.port()), key_auth(sshd.client_key()), hosts.kh, via::Direct{}));
   ASSERT_TRUE(r.connection);
   // Alive while the server answers.
-  std::this_thread::sleep_for(milliseconds(2500));
+  std::this_thread::sleep_for(milliseconds(3500));
   EXPECT_FALSE(r.connection->is_closed());
   // The connection's own sshd processes stop answering; the network stays up.
   std::vector<pid_t> stopped;
