@@ -96,6 +96,13 @@ std::string PlainText::feed(std::string_view bytes) {
   std::string out;
   size_t pos = 0;
   while (pos < data.size()) {
+    // Plain ASCII text is most of any output; it needs no decoding.
+    unsigned char b = static_cast<unsigned char>(data[pos]);
+    if (state_ == State::Text && b >= 0x20 && b < 0x7f) {
+      put(b);
+      ++pos;
+      continue;
+    }
     bool incomplete;
     size_t at = pos;
     char32_t c = utf8::next(data, pos, incomplete);
