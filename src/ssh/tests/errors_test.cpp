@@ -158,6 +158,29 @@ TEST(Errors, KeepaliveNoticesAStoppedServer) {
   EXPECT_EQ(r.connection->closed_reason(), CloseReason(close::ConnectionLost{}));
 }
 
+TEST(Errors, AttemptAbandonedDuringAQuestionStops) {
+  t::Sshd sshd;
+  Hosts hosts;
+  auto rx =
+      open_via(local_target(sshd.port()), key_auth(sshd.client_key()), hosts.kh, via::Direct{});
+  std::optional<base::Reply<bool>> held;  // the dialog is still open
+  for (int i = 0; i < 100 && !held; ++i) {
+    auto ev = rx.pop_for(milliseconds(100));
+    if (ev && std::holds_alternative<connect_event::HostKey>(*ev))
+      held = std::move(std::get<connect_event::HostKey>(*ev).reply);
+  }
+  ASSERT_TRUE(held);
+  rx.drop();
+  bool stopped = false;
+  for (int i = 0; i < 100 && !stopped; ++i) {
+    std::this_thread::sleep_for(milliseconds(10));
+    stopped = !held->receiver_alive();
+  }
+  EXPECT_TRUE(stopped);
+  EXPECT_FALSE(held->send(true));
+  EXPECT_FALSE(std::filesystem::exists(hosts.kh.own));
+}
+
 TEST(Errors, AbandonedAttemptStopsAndLeaksNothing) {
   ensure_runtime();
   FakePeer silent("", false);
