@@ -18,6 +18,7 @@
 #include "base/log.hpp"
 #include "base/thread.hpp"
 #include "pty/serial_speed.hpp"
+#include "pty/serial_termios.hpp"
 #include "ssh/pipe.hpp"
 
 namespace tarnwick::pty::serial {
@@ -61,10 +62,9 @@ char parity_letter(config::SerialParity p) {
   }
 }
 
-// Raw mode with the saved line settings; errno tells why it failed.
-bool configure(int fd, const config::SerialOptions& o) {
-  termios t{};
-  if (tcgetattr(fd, &t) != 0) return false;
+}  // namespace
+
+void detail::apply_line_settings(const config::SerialOptions& o, termios& t) {
   cfmakeraw(&t);
   t.c_cflag |= CLOCAL | CREAD;
   t.c_cflag &= ~(CSIZE | CSTOPB | PARENB | PARODD | CRTSCTS);
@@ -84,6 +84,15 @@ bool configure(int fd, const config::SerialOptions& o) {
   // of 0 bytes always means the line closed.
   t.c_cc[VMIN] = 1;
   t.c_cc[VTIME] = 0;
+}
+
+namespace {
+
+// errno tells why it failed.
+bool configure(int fd, const config::SerialOptions& o) {
+  termios t{};
+  if (tcgetattr(fd, &t) != 0) return false;
+  detail::apply_line_settings(o, t);
   if (tcsetattr(fd, TCSANOW, &t) != 0) return false;
   return detail::set_speed(fd, o.baud) == 0;
 }
