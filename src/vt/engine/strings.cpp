@@ -263,21 +263,21 @@ void TerminalCore::osc_dispatch(std::string_view s, bool bel) {
 }
 
 void TerminalCore::osc_palette(std::string_view args, bool bel) {
-  // Pairs of index;spec, each a set or a query ("?").
+  // Pairs of index;colour, each a set or a query ("?").
   while (!args.empty()) {
     size_t a = args.find(';');
     if (a == std::string_view::npos) return;
     auto idx = parse_uint(args.substr(0, a));
     args.remove_prefix(a + 1);
     size_t b = args.find(';');
-    std::string_view spec = args.substr(0, b);
+    std::string_view value = args.substr(0, b);
     args = b == std::string_view::npos ? std::string_view{} : args.substr(b + 1);
     if (!idx || *idx > 255) continue;
-    if (spec == "?") {
+    if (value == "?") {
       Rgb c = eff_palette(*idx);
       reply_fmt("\x1b]4;%u;rgb:%02x%02x/%02x%02x/%02x%02x%s", *idx, c.r, c.r, c.g, c.g, c.b, c.b,
                 bel ? "\x07" : "\x1b\\");
-    } else if (auto c = parse_color(spec)) {
+    } else if (auto c = parse_color(value)) {
       ovr_palette[*idx] = *c;
       ++render_epoch;
     }
@@ -288,12 +288,12 @@ void TerminalCore::osc_color(int which, std::string_view args, bool bel) {
   // OSC 10 may carry several specs for 10, 11, 12 in turn.
   while (which <= 12) {
     size_t e = args.find(';');
-    std::string_view spec = args.substr(0, e);
-    if (spec == "?") {
+    std::string_view value = args.substr(0, e);
+    if (value == "?") {
       Rgb c = which == 10 ? eff_fg() : which == 11 ? eff_bg() : ovr_cursor.value_or(cfg_cursor.value_or(eff_fg()));
       reply_fmt("\x1b]%d;rgb:%02x%02x/%02x%02x/%02x%02x%s", which, c.r, c.r, c.g, c.g, c.b, c.b,
                 bel ? "\x07" : "\x1b\\");
-    } else if (auto c = parse_color(spec)) {
+    } else if (auto c = parse_color(value)) {
       if (which == 10) ovr_fg = *c;
       else if (which == 11) ovr_bg = *c;
       else ovr_cursor = *c;
