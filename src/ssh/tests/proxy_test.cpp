@@ -4,6 +4,7 @@
 #include "fake_peer.hpp"
 #include "harness.hpp"
 #include "ssh/proxy.hpp"
+#include "ssh/tuning.hpp"
 
 namespace tarnwick::ssh::test {
 namespace {
@@ -180,6 +181,39 @@ TEST(Proxy, HttpsProxyCertificates) {
   ::setenv("SSL_CERT_FILE", other_name.certificate().c_str(), 1);
   run_cases(sshd, {{"trusted root, wrong name", https(other_name.port()), asked_once}});
   ::unsetenv("SSL_CERT_FILE");
+}
+
+TEST(Proxy, CertificateQuestionHasNoTimeLimit) {
+  t::Sshd sshd;
+  t::Tinyproxy tiny;
+  t::Stunnel tls({tiny.port(), "localhost"});
+  Hosts hosts;
+  hosts.trust(sshd);
+  tuning::Tuning t;
+  t.connect_timeout = std::chrono::seconds(5);
+  tuning::set_tuning(t);
+  auto rx = open_via(local_target(sshd.port()), key_auth(sshd.client_key()), hosts.kh,
+                     via::ViaProxy{proxy_to(tls.port(), ProxyProtocol::Https, "localhost")});
+  tuning::set_tuning(tuning::Tuning{});
+  std::optional<Connection> connection;
+  int asked = 0;
+  for (int i = 0; i < 300 && !connection; ++i) {
+    auto ev = rx.pop_for(std::chrono::milliseconds(100));
+    if (!ev) continue;
+    if (auto* c = std::get_if<connect_event::ProxyCert>(&*ev)) {
+      ++asked;
+      EXPECT_EQ(c->id, 42u);
+      EXPECT_EQ(c->name, "office");
+      EXPECT_EQ(c->cert.sha256, tls.certificate_sha256());
+      std::this_thread::sleep_for(std::chrono::milliseconds(5500));  // longer than the limit
+      c->reply.send(true);
+    }
+    if (auto* f = std::get_if<connect_event::Failed>(&*ev)) FAIL() << debug(f->reason);
+    if (auto* c = std::get_if<connect_event::Connected>(&*ev)) connection = c->connection;
+  }
+  ASSERT_TRUE(connection);
+  EXPECT_EQ(asked, 1);
+  connection->disconnect();
 }
 
 TEST(Proxy, CertificateDescription) {
