@@ -216,8 +216,11 @@ void Scrollback::pop_newest(Row& out, uint16_t cols) {
   get(lines_.size() - 1, out, cols);
   const Line& l = lines_.back();
   bytes_ -= l.len + sizeof(Line);
-  // The bytes stay in the block until the block is dropped; a later push may reuse nothing of
-  // them, which is fine: growing the screen is rare.
+  // Lines come back newest first, so the newest line's bytes usually end the last block and
+  // can be handed back; resizing back and forth then never piles up dead copies.
+  if (!blocks_.empty() && l.block == static_cast<uint32_t>(block_base_ + blocks_.size() - 1) &&
+      l.offset + l.len == block_used_)
+    block_used_ = l.offset;
   lines_.pop_back();
 }
 

@@ -65,6 +65,20 @@ TEST(Scrollback, LineLimitPrunesAtOnce) {
   EXPECT_EQ(t->scrollback_lines(), 0u);
 }
 
+TEST(Scrollback, ResizingBackAndForthDoesNotGrowIt) {
+  auto t = make_terminal(40, 10);
+  for (int i = 0; i < 200; ++i) t->write("some text on line " + std::to_string(i) + "\r\n");
+  ASSERT_EQ(t->resize(40, 20, 8, 16), Status::ok);
+  ASSERT_EQ(t->resize(40, 10, 8, 16), Status::ok);
+  size_t settled = t->scrollback_bytes();
+  for (int i = 0; i < 500; ++i) {
+    ASSERT_EQ(t->resize(40, 20, 8, 16), Status::ok);
+    ASSERT_EQ(t->resize(40, 10, 8, 16), Status::ok);
+  }
+  EXPECT_EQ(t->scrollback_bytes(), settled);
+  EXPECT_EQ(t->row_text(8), "some text on line 199");
+}
+
 TEST(Scrollback, StylesAndWideCharactersSurvive) {
   auto t = make_terminal(6, 1);
   t->write("\x1b[31ma\xe4\xb8\xad" "e\xcc\x81\x1b[0m\r\n");
