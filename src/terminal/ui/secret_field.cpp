@@ -437,6 +437,14 @@ void SecretField::wipe_paint_buffer() {
   paint_.resize(0);
 }
 
+bool SecretField::paint_buffer_wiped() const {
+  const QChar* d = paint_.constData();
+  // The units past the length belong to the buffer too; they were wiped with the rest.
+  for (qsizetype i = 0; i < paint_.capacity(); ++i)
+    if (d[i] != QChar(0)) return false;
+  return true;
+}
+
 void SecretField::paintEvent(QPaintEvent*) {
   const bool focused = hasFocus();
   const SecretFieldStyle s = secret_field_style(focused, all_selected_, *palette_);

@@ -63,6 +63,9 @@ class SecretField : public QWidget {
   QWidget* show_button() const;
   QWidget* clear_button() const;
 
+  // Every unit of the painting buffer is zero: nothing drawn stays behind in memory.
+  bool paint_buffer_wiped() const;
+
   QSize sizeHint() const override;
   QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
