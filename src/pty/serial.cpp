@@ -167,6 +167,14 @@ int write_out(int fd, const std::uint8_t* p, std::size_t n, const std::atomic<bo
 
 void write_loop(std::shared_ptr<base::Channel<Bytes>> queue, std::shared_ptr<Held> held,
                 std::shared_ptr<std::atomic<bool>> closed, ssh::Sender<SerialEvent> events) {
+  // Bytes queued once the writer has ended are dropped at once instead of piling up.
+  struct CloseQueue {
+    base::Channel<Bytes>& q;
+    ~CloseQueue() {
+      q.close();
+      (void)q.drain();
+    }
+  } close_queue{*queue};
   while (auto buf = queue->pop()) {
     int err = write_out(held->fd, buf->data(), buf->size(), *closed);
     if (err == 0) {
