@@ -109,6 +109,15 @@ TEST_F(TelnetSession, LogsInByItselfAndTheHostSeesTermAndWindowSize) {
   EXPECT_TRUE(closed_->is<ssh::close::ByUser>()) << ssh::debug(*closed_);
 }
 
+TEST_F(TelnetSession, HostEndingTheSessionEndsTheTab) {
+  auto h = terminal(start_for("alice", "s3cr et"), 80, 24);
+  ASSERT_TRUE(await_output(h, "welcome alice")) << output_;
+  type(h, "exit\r");
+  EXPECT_FALSE(await_output(h, "never"));
+  ASSERT_TRUE(closed_) << output_;
+  EXPECT_TRUE(closed_->is<ssh::close::Exited>()) << ssh::debug(*closed_);
+}
+
 TEST_F(TelnetSession, WrongPasswordIsTypedOnceThenTheUserTakesOver) {
   auto h = terminal(start_for("alice", "wrong"), 80, 24);
   ASSERT_TRUE(await_output(h, kNotice + "Password: ")) << output_;
