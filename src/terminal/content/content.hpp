@@ -14,6 +14,7 @@
 #include "terminal/content/emitter.hpp"
 #include "terminal/content/session_state.hpp"
 #include "layout/ids.hpp"
+#include "terminal/ui/menu.hpp"
 
 class QWidget;
 
@@ -35,6 +36,8 @@ class Content {
   virtual bool is_live() const { return false; }
   virtual void disconnect() {}
   virtual void look_changed() {}
+  // The kind's own entries of the tab menu.
+  virtual std::vector<ui::MenuEntry> menu_items() { return {}; }
   virtual void menu_closed() {}
   virtual std::optional<std::string> status_detail() const { return std::nullopt; }
   virtual bool unsaved() const { return false; }
@@ -76,6 +79,7 @@ class ContentView {
   bool is_live() const { return c_->is_live(); }
   void disconnect() const { c_->disconnect(); }
   void look_changed() const { c_->look_changed(); }
+  std::vector<ui::MenuEntry> menu_items() const { return c_->menu_items(); }
   void menu_closed() const { c_->menu_closed(); }
   std::optional<std::string> status_detail() const { return c_->status_detail(); }
   bool unsaved() const { return c_->unsaved(); }

@@ -153,9 +153,11 @@ TEST_F(Model, SingleAndDemo) {
   for (const auto& [id, tab] : demo.tabs) {
     bool terminal = tab.kind == TabKind::Terminal;
     EXPECT_EQ(std::holds_alternative<Demo::Terminal>(tab.demo.v), terminal) << id.value;
-    if (auto* t = std::get_if<Demo::Terminal>(&tab.demo.v)) EXPECT_FALSE(t->lines.empty());
-    for (const auto& m : demo.machines) EXPECT_EQ(m.host.rfind("192.0.2.", 0), 0u);
+    if (auto* t = std::get_if<Demo::Terminal>(&tab.demo.v)) {
+      EXPECT_FALSE(t->lines.empty());
+    }
   }
+  for (const auto& m : demo.machines) EXPECT_EQ(m.host.rfind("192.0.2.", 0), 0u);
 }
 
 }  // namespace

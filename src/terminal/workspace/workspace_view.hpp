@@ -251,6 +251,10 @@ class WorkspaceView {
   void open_menu(MenuTarget target, Point point);
   void close_menu();
   const std::optional<ShownMenu>& menu() const { return menu_; }
+  // The entries of a menu, rebuilt from the present state each time it is drawn.
+  std::vector<ui::MenuEntry> menu_entries(const MenuTarget& target, Point point);
+  std::vector<ui::MenuEntry> tool_entries(const Place& place, const model::Machine* machine,
+                                          std::optional<std::size_t> index);
 
   // The non-drawing steps of a frame: queued opens, the last terminal, the snippet target
   // pushed to Snippets tabs, and a pending focus request.
@@ -278,6 +282,11 @@ class WorkspaceView {
   bool settle_page(const Place& place);
   Place here(PaneId pane) const;
   void run_pending(PendingOpen open);
+  // Every menu action runs through this: the menu closes first, and nothing happens once the
+  // workspace is gone.
+  ui::Action wrap(std::function<void(WorkspaceView&)> fn);
+  std::vector<ui::MenuEntry> tab_menu(bool with_content, TabId tab, Point point);
+  std::vector<ui::MenuEntry> new_tab_menu(NewTabKind kind, const Place& place);
 
   std::uint64_t id_;
   model::Workspace model_;
