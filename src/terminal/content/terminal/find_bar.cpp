@@ -1,0 +1,215 @@
+#include "terminal/content/terminal/find_bar.hpp"
+
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QTransform>
+
+#include "i18n/i18n.hpp"
+#include "terminal/content/terminal/qt_canvas.hpp"
+#include "terminal/content/terminal/terminal_view.hpp"
+#include "terminal/ui/icon.hpp"
+#include "terminal/ui/look.hpp"
+
+namespace tarnwick::terminal_view {
+
+namespace {
+using i18n::Key;
+QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+QString css(theme::Color c) { return to_qcolor(c).name(QColor::HexArgb); }
+}  // namespace
+
+QString find_status_text(const vt::SearchState& st, bool query_empty) {
+  if (query_empty) return {};
+  if (st.total == 0) return qs(i18n::t(st.complete ? Key::term_find_none : Key::term_find_searching));
+  std::string n = st.selected ? std::to_string(*st.selected + 1) : "-";
+  std::string total = std::to_string(st.total);
+  return qs(i18n::tf(Key::term_find_count, {{"n", n}, {"total", total}}));
+}
+
+FindBar::FindBar(TerminalView* view, const QString& query) : QFrame(view), view_(view) {
+  setObjectName("find-bar");
+  const auto& pal = *ui::look::current().palette;
+  setCursor(Qt::ArrowCursor);
+  setFixedHeight(34);
+  setStyleSheet(QString("#find-bar { background: %1; border: 1px solid %2; border-radius: 6px; }"
+                        "QLineEdit { border: none; background: transparent; color: %3;"
+                        " font-size: 13px; padding: 0; }"
+                        "QLabel { color: %4; padding: 0 4px; }"
+                        "QToolButton { border: none; border-radius: 4px; }"
+                        "QToolButton:hover { background: %5; }")
+                    .arg(css(pal.surface), css(pal.border_strong), css(pal.text),
+                         css(pal.text_muted), css(pal.hover)));
+  auto* shadow = new QGraphicsDropShadowEffect(this);
+  shadow->setBlurRadius(16);
+  shadow->setOffset(0, 4);
+  shadow->setColor(QColor(0, 0, 0, 90));
+  setGraphicsEffect(shadow);
+
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(10, 0, 4, 0);
+  row->setSpacing(6);
+  row->addWidget(
+      ui::controls::svg_icon(ui::controls::icon_path("search"), pal.text_muted, 14, this));
+  input_ = new QLineEdit(query, this);
+  input_->setPlaceholderText(qs(i18n::t(Key::term_find_placeholder)));
+  input_->setFixedWidth(200);
+  input_->installEventFilter(this);
+  row->addWidget(input_);
+  label_ = new QLabel(this);
+  label_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  row->addWidget(label_);
+  auto* older = button("find-older", "chevron-up", qs(i18n::t(Key::term_find_older)));
+  auto* newer = button("find-newer", "chevron", qs(i18n::t(Key::term_find_newer)));
+  auto* close = button("find-close", "x", qs(i18n::t(Key::term_find_close)));
+  row->addWidget(older);
+  row->addWidget(newer);
+  row->addWidget(close);
+  connect(older, &QToolButton::clicked, this, [this] { step(true); });
+  connect(newer, &QToolButton::clicked, this, [this] { step(false); });
+  connect(close, &QToolButton::clicked, view_, [v = view_] { v->close_find(); });
+  connect(input_, &QLineEdit::textEdited, this, [this](const QString& text) {
+    (void)view_->terminal_.search_set(text.toStdString());
+    jump_pending = true;
+    view_->refresh_find();
+    view_->request_redraw();  // the highlights follow the query even when it is now empty
+  });
+
+  tick_.setSingleShot(true);
+  tick_.setInterval(16);
+  connect(&tick_, &QTimer::timeout, this, [this] {
+    ticking = false;
+    view_->refresh_find();
+  });
+  show_status();
+  place();
+  show();
+}
+
+QToolButton* FindBar::button(const char* id, const char* icon, QString tip) {
+  const auto& pal = *ui::look::current().palette;
+  auto* b = new QToolButton(this);
+  b->setObjectName(id);
+  b->setFixedSize(24, 24);
+  b->setToolTip(tip);
+  b->setCursor(Qt::ArrowCursor);
+  std::string path = ui::controls::icon_path(icon);
+  bool flipped = false;
+  if (!ui::controls::has_icon(path)) {
+    // The kit carries one chevron; pointing up is the same drawing turned over.
+    path = ui::controls::icon_path("chevron");
+    flipped = true;
+  }
+  QPixmap pm = ui::controls::tinted(path, pal.text_secondary, 14, devicePixelRatioF());
+  if (flipped) pm = pm.transformed(QTransform().rotate(180));
+  b->setIcon(QIcon(pm));
+  b->setIconSize(QSize(14, 14));
+  return b;
+}
+
+void FindBar::place() {
+  adjustSize();
+  move(view_->width() - width() - 14, 6);
+  raise();
+}
+
+void FindBar::step(bool older) {
+  auto st = view_->terminal_.search_step(older);
+  jump_pending = false;
+  view_->set_find_status(st);
+}
+
+QString FindBar::status_text() const { return find_status_text(status, input_->text().isEmpty()); }
+
+void FindBar::show_status() {
+  QString s = status_text();
+  label_->setText(s);
+  label_->setVisible(!s.isEmpty());
+  place();
+}
+
+bool FindBar::eventFilter(QObject* o, QEvent* e) {
+  if (o == input_ && (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride)) {
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (k->key() == Qt::Key_Escape) {
+      if (e->type() == QEvent::KeyPress) view_->close_find();
+      e->accept();
+      return true;
+    }
+    if (e->type() == QEvent::KeyPress && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+      step(!(k->modifiers() & Qt::ShiftModifier));
+      return true;
+    }
+  }
+  return QFrame::eventFilter(o, e);
+}
+
+void FindBar::mousePressEvent(QMouseEvent* e) { e->accept(); }
+
+void FindBar::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Escape) {
+    view_->close_find();
+    return;
+  }
+  QFrame::keyPressEvent(e);
+}
+
+// --- the view's side ---
+
+void TerminalView::open_find() {
+  if (find_) {
+    find_->input()->setFocus();
+    return;
+  }
+  QString query;
+  if (auto sel = terminal_.selection_text(); sel && !sel->empty() &&
+                                             sel->find('\n') == std::string::npos)
+    query = QString::fromStdString(*sel);
+  find_ = new FindBar(this, query);
+  find_->input()->setFocus();
+  if (!query.isEmpty()) {
+    (void)terminal_.search_set(query.toStdString());
+    find_->jump_pending = true;
+    refresh_find();
+  }
+  request_redraw();
+}
+
+void TerminalView::close_find() {
+  if (!find_) return;
+  auto* bar = std::exchange(find_, nullptr);
+  bar->tick_.stop();
+  bar->hide();
+  bar->deleteLater();
+  terminal_.search_clear();
+  setFocus();
+  request_redraw();
+}
+
+void TerminalView::refresh_find() {
+  if (!find_) return;
+  auto st = terminal_.search_update();
+  if (find_->jump_pending && st.total >= 1) {
+    st = terminal_.search_step(true);
+    find_->jump_pending = false;
+  }
+  set_find_status(st);
+}
+
+void TerminalView::set_find_status(const vt::SearchState& st) {
+  if (!find_) return;
+  find_->status = st;
+  // An empty query has nothing to search: no ticking, no redraws.
+  bool idle = find_->input()->text().isEmpty();
+  if (!st.complete && !idle && !find_->ticking) {
+    find_->ticking = true;
+    find_->tick_.start();
+  }
+  find_->show_status();
+  if (!idle) request_redraw();
+}
+
+}  // namespace tarnwick::terminal_view

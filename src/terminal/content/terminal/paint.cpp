@@ -1,0 +1,201 @@
+#include "terminal/content/terminal/paint.hpp"
+
+#include <algorithm>
+
+namespace tarnwick::terminal_view {
+
+namespace {
+
+using theme::Color;
+
+bool same_rgb(Color a, Color b) { return (a.value >> 8) == (b.value >> 8); }
+
+std::optional<Color> cell_background(const vt::Cell& c, const Paint& p) {
+  if (c.selected) return p.selection;
+  if (c.inverse) return opaque(c.fg.value_or(p.frame.foreground));
+  if (c.bg) return opaque(*c.bg);
+  return std::nullopt;
+}
+
+Color cell_text_color(const vt::Cell& c, const Paint& p) {
+  Color base = c.inverse ? opaque(c.bg.value_or(p.frame.background))
+                         : opaque(c.fg.value_or(p.frame.foreground));
+  return c.faint ? Color::with_alpha(base, 0.6f) : base;
+}
+
+bool same_style(const vt::Cell& a, const vt::Cell& b) {
+  return a.bold == b.bold && a.italic == b.italic && a.underline == b.underline &&
+         a.strikethrough == b.strikethrough && a.faint == b.faint;
+}
+
+fonts::FontDesc styled(const fonts::FontDesc& base, bool bold, bool italic) {
+  fonts::FontDesc d = base;
+  if (bold) d.weight = 700;
+  d.italic = italic;
+  return d;
+}
+
+void paint_row(const std::vector<vt::Cell>& row, size_t r, const Paint& p, float x0,
+               float row_top, Canvas& canvas, fonts::TextSystem& ts) {
+  const float cw = p.metrics.cell_width, ch = p.metrics.cell_height;
+  const size_t n = row.size();
+
+  // Backgrounds: one quad per run of equal colour.
+  for (size_t c = 0; c < n;) {
+    auto bg = cell_background(row[c], p);
+    if (!bg) {
+      ++c;
+      continue;
+    }
+    size_t e = c + 1;
+    while (e < n) {
+      auto next = cell_background(row[e], p);
+      if (!next || *next != *bg) break;
+      ++e;
+    }
+    canvas.quad({x0 + c * cw, row_top, (e - c) * cw, ch}, *bg);
+    c = e;
+  }
+
+  for (const auto& s : p.spans) {
+    if (s.row != r) continue;
+    canvas.quad({x0 + s.start * cw, row_top, (s.end - s.start + 1) * cw, ch},
+                s.selected ? p.current_match_color : p.match_color);
+  }
+
+  // Text: one shaping call per run of equal style and colour.
+  for (size_t c = 0; c < n;) {
+    const auto& first = row[c];
+    if (first.width == vt::CellWidth::SpacerTail || first.invisible ||
+        (first.text.empty() && !first.underline && !first.strikethrough)) {
+      ++c;
+      continue;
+    }
+    Color color = cell_text_color(first, p);
+    std::string text;
+    std::vector<paint::Slot> run_slots;
+    size_t start = c, end = c;
+    size_t k = c;
+    for (; k < n; ++k) {
+      const auto& cell = row[k];
+      if (cell.width == vt::CellWidth::SpacerTail) continue;
+      if (k != c && (cell.invisible || !same_style(cell, first) ||
+                     !same_rgb(cell_text_color(cell, p), color)))
+        break;
+      uint8_t w = cell.width == vt::CellWidth::Wide ? 2 : 1;
+      if (!cell.text.empty()) {
+        run_slots.push_back({text.size(), static_cast<uint16_t>(k), w});
+        text += cell.text;
+      }
+      end = k + w;
+    }
+    if (!text.empty())
+      paint_run(text, run_slots, styled(p.metrics.font, first.bold, first.italic), color, x0, row_top,
+                p.metrics, ts, canvas);
+    if (first.underline)
+      canvas.quad({x0 + start * cw, row_top + p.metrics.underline_y, (end - start) * cw, 1.0f},
+                  color);
+    if (first.strikethrough)
+      canvas.quad({x0 + start * cw, row_top + p.metrics.strike_y, (end - start) * cw, 1.0f}, color);
+    c = k;
+  }
+}
+
+void paint_cursor(const Paint& p, float x0, float y0, Canvas& canvas, fonts::TextSystem& ts) {
+  const auto& f = p.frame;
+  if (!f.cursor_in_view) return;
+  const float cw = p.metrics.cell_width, ch = p.metrics.cell_height;
+  const uint16_t cx = f.cursor_x, cy = f.cursor_y;
+  if (p.preedit && !p.preedit->empty()) {
+    float ox = x0 + cx * cw, oy = y0 + cy * ch;
+    auto line = ts.shape(*p.preedit, p.metrics.font, p.metrics.size);
+    canvas.quad({ox, oy, line.width, ch}, p.background);
+    std::vector<PlacedGlyph> placed;
+    for (const auto& g : line.glyphs)
+      placed.push_back({g.face, g.id, ox + g.x, oy + p.metrics.baseline + g.y, g.emoji});
+    Color fg = opaque(f.foreground);
+    canvas.glyphs(*p.preedit, placed, fg, p.metrics.size);
+    canvas.quad({ox, oy + p.metrics.underline_y, line.width, 1.0f}, fg);
+    return;
+  }
+  if (!f.cursor_visible) return;
+  if (p.focused && !p.blink_on) return;
+  float X = p.glide ? p.glide->first : cx, Y = p.glide ? p.glide->second : cy;
+  float px = x0 + cw * X, py = y0 + ch * Y;
+  const vt::Cell* cell = cy < f.rows.size() && cx < f.rows[cy].size() ? &f.rows[cy][cx] : nullptr;
+  bool wide = cell && cell->width == vt::CellWidth::Wide;
+  float w = wide ? 2 * cw : cw;
+  float top = py + p.metrics.box_top, h = p.metrics.box_height;
+  auto style = f.cursor_style;
+  if (!p.focused || style == vt::CursorShape::Hollow) {
+    canvas.quad({px, top, w, h}, p.cursor_color, 1.0f);
+    return;
+  }
+  switch (style) {
+    case vt::CursorShape::Block:
+      canvas.quad({px, top, w, h}, p.cursor_color);
+      break;
+    case vt::CursorShape::Bar:
+      canvas.quad({px, top, 2.0f, h}, p.cursor_color);
+      break;
+    case vt::CursorShape::Underline:
+      canvas.quad({px, top + h - 2.0f, w, 2.0f}, p.cursor_color);
+      break;
+    case vt::CursorShape::Hollow:
+      break;
+  }
+  if (style == vt::CursorShape::Block && X == cx && Y == cy && cell && !cell->text.empty()) {
+    std::vector<paint::Slot> slot{{0, cx, static_cast<uint8_t>(wide ? 2 : 1)}};
+    paint_run(cell->text, slot, styled(p.metrics.font, cell->bold, cell->italic),
+              opaque(f.background), x0, py, p.metrics, ts, canvas);
+  }
+}
+
+}  // namespace
+
+void paint_run(std::string_view text, const std::vector<paint::Slot>& run_slots,
+               const fonts::FontDesc& font, theme::Color color, float origin_x, float row_top,
+               const Metrics& m, fonts::TextSystem& ts, Canvas& canvas) {
+  if (run_slots.empty() || text.empty()) return;
+  auto line = ts.shape(text, font, m.size);
+  const auto& gs = line.glyphs;
+  auto slot_of = [&](uint32_t byte) {
+    size_t f = 0;
+    for (size_t s = 0; s < run_slots.size(); ++s)
+      if (run_slots[s].offset <= byte) f = s;
+      else break;
+    return f;
+  };
+  std::vector<PlacedGlyph> placed;
+  placed.reserve(gs.size());
+  const float cw = m.cell_width;
+  for (size_t k = 0; k < gs.size();) {
+    size_t f = slot_of(gs[k].byte);
+    size_t e = k + 1;
+    while (e < gs.size() && slot_of(gs[e].byte) == f) ++e;
+    size_t h = e < gs.size() ? slot_of(gs[e].byte) : run_slots.size();
+    float next_x = e < gs.size() ? gs[e].x : line.width;
+    // A glyph of a later slot can sort before an earlier one (reordering); it then covers
+    // its own slot only.
+    size_t last = std::max(h, f + 1);
+    float cells = 0;
+    for (size_t s = f; s < last && s < run_slots.size(); ++s) cells += run_slots[s].width;
+    float xk = gs[k].x;
+    float left = run_slots[f].column * cw + std::max(0.0f, (cells * cw - (next_x - xk)) * 0.5f);
+    for (size_t i = k; i < e; ++i)
+      placed.push_back({gs[i].face, gs[i].id, origin_x + left + (gs[i].x - xk),
+                        row_top + m.baseline + gs[i].y, gs[i].emoji});
+    k = e;
+  }
+  canvas.glyphs(text, placed, color, m.size);
+}
+
+void paint_frame(const Rect& bounds, Paint p, Canvas& canvas, fonts::TextSystem& ts) {
+  canvas.quad(bounds, p.fill);
+  const float x0 = bounds.x + kPadX, y0 = bounds.y + kPadY;
+  for (size_t r = 0; r < p.frame.rows.size(); ++r)
+    paint_row(p.frame.rows[r], r, p, x0, y0 + r * p.metrics.cell_height, canvas, ts);
+  paint_cursor(p, x0, y0, canvas, ts);
+}
+
+}  // namespace tarnwick::terminal_view

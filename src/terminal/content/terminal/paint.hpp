@@ -1,0 +1,83 @@
+#pragma once
+// Turns one screen of cells into quads and positioned glyphs. The grid is what the user reads,
+// so every glyph cluster is placed on its own cells: proportional fallbacks, wide characters
+// and ligatures never drift. The painter keeps nothing between frames.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "terminal/content/terminal/metrics.hpp"
+#include "terminal/fonts/text_system.hpp"
+#include "theme/color.hpp"
+#include "vt/frame.hpp"
+#include "vt/terminal.hpp"
+
+namespace tarnwick::terminal_view {
+
+// The grid's inset inside its canvas; the same on the far sides.
+inline constexpr float kPadX = 14;
+inline constexpr float kPadY = 10;
+
+struct Rect {
+  float x = 0, y = 0, w = 0, h = 0;
+  bool operator==(const Rect&) const = default;
+};
+
+struct PlacedGlyph {
+  fonts::FaceId face = 0;
+  uint32_t id = 0;
+  float x = 0, y = 0;  // absolute, on the baseline
+  bool emoji = false;
+};
+
+// Where the painter draws; Qt in the view, a recording in tests.
+class Canvas {
+ public:
+  virtual ~Canvas() = default;
+  // `border` > 0 draws only the outline of that width.
+  virtual void quad(const Rect& r, theme::Color color, float border = 0) = 0;
+  // One shaped run; `text` is what was shaped, for recordings.
+  virtual void glyphs(std::string_view text, const std::vector<PlacedGlyph>& glyphs,
+                      theme::Color color, float size) = 0;
+};
+
+struct Paint {
+  vt::Frame frame;
+  std::vector<vt::MatchSpan> spans;
+  std::optional<std::string> preedit;
+  Metrics metrics;
+  theme::Color background;
+  theme::Color fill;
+  theme::Color selection;
+  theme::Color cursor_color;
+  theme::Color match_color;
+  theme::Color current_match_color;
+  std::optional<std::pair<float, float>> glide;
+  bool focused = false;
+  bool blink_on = true;
+};
+
+namespace paint {
+struct Slot {
+  uint64_t offset = 0;
+  uint16_t column = 0;
+  uint8_t width = 1;
+};
+}  // namespace paint
+
+void paint_frame(const Rect& bounds, Paint paint, Canvas& canvas, fonts::TextSystem& ts);
+
+// Shapes `text` as one line and places each cluster on the cells of its run_slots.
+void paint_run(std::string_view text, const std::vector<paint::Slot>& run_slots,
+               const fonts::FontDesc& font, theme::Color color, float origin_x, float row_top,
+               const Metrics& metrics, fonts::TextSystem& ts, Canvas& canvas);
+
+inline theme::Color opaque(vt::Rgb c) {
+  return theme::Color::rgb((uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b);
+}
+
+}  // namespace tarnwick::terminal_view

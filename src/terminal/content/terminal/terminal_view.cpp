@@ -1,0 +1,370 @@
+#include "terminal/content/terminal/terminal_view.hpp"
+
+#include "session/session.hpp"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QStyleHints>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "base/log.hpp"
+#include "terminal/app/ui_receiver.hpp"
+#include "terminal/content/terminal/find_bar.hpp"
+#include "terminal/content/terminal/qt_canvas.hpp"
+#include "terminal/fonts/catalog.hpp"
+#include "terminal/ui/look.hpp"
+#include "vt/scheme_colors.hpp"
+
+namespace tarnwick::terminal_view {
+
+namespace {
+
+constexpr uint64_t kClipboardLimit = 1048576;
+constexpr int kBlinkMs = 530;
+constexpr int kFrameMs = 16;
+
+template <class T>
+T must(base::Result<T, vt::Error> r, const char* what) {
+  if (!r) {
+    // The view cannot exist without these; this is a crash of the program.
+    log::error("{}: {}", what, r.error().debug());
+    std::abort();
+  }
+  return std::move(*r);
+}
+
+uint32_t pixel(float v) {
+  float r = std::round(v);
+  if (!(r > 0)) return r < 0 ? 0 : 1;
+  if (r > float(std::numeric_limits<uint32_t>::max())) return std::numeric_limits<uint32_t>::max();
+  return std::max<uint32_t>(static_cast<uint32_t>(r), 1);
+}
+
+vt::Rgb rgb_of(theme::Color c) { return vt::Rgb{c.r(), c.g(), c.b()}; }
+
+// The session's output reaches the UI thread through this: one wake per batch of chunks.
+class PumpWaker final : public base::Waker {
+ public:
+  PumpWaker(QPointer<TerminalView> view, uint64_t generation,
+            std::function<void(TerminalView*, uint64_t)> drain)
+      : view_(std::move(view)), generation_(generation), drain_(std::move(drain)) {}
+  void wake() override {
+    app::post_to_ui([view = view_, g = generation_, drain = drain_] {
+      if (view) drain(view.data(), g);
+    });
+  }
+
+ private:
+  QPointer<TerminalView> view_;
+  uint64_t generation_;
+  std::function<void(TerminalView*, uint64_t)> drain_;
+};
+
+}  // namespace
+
+TerminalView::TerminalView(SessionPtr session, session::OutputReceiver output,
+                           const theme::TerminalScheme& scheme, TerminalOptions options,
+                           QWidget* parent)
+    : QWidget(parent),
+      terminal_(must(vt::Terminal::create(80, 24, options.scrollback), "create terminal")),
+      mouse_encoder_(must(vt::MouseEncoder::create(), "create mouse encoder")),
+      key_encoder_(must(vt::KeyEncoder::create(), "create key encoder")),
+      options_(options),
+      session_(std::move(session)),
+      scheme_(&scheme) {
+  (void)terminal_.set_colors(vt::colors_for(scheme));
+  (void)terminal_.set_default_cursor(options_.cursor_style, options_.cursor_blink);
+  (void)terminal_.set_clipboard_writes(
+      options_.remote_copy == config::settings::RemoteCopy::Allow, kClipboardLimit);
+  install_reply_route();
+  created_.start();
+  last_paint_.start();
+
+  setFocusPolicy(Qt::StrongFocus);
+  setAttribute(Qt::WA_InputMethodEnabled);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setMouseTracking(true);
+  setCursor(Qt::IBeamCursor);
+
+  blink_timer_.setInterval(kBlinkMs);
+  connect(&blink_timer_, &QTimer::timeout, this, [this] {
+    blink_on_ = !blink_on_;
+    request_redraw();
+  });
+  frame_timer_.setSingleShot(true);
+  connect(&frame_timer_, &QTimer::timeout, this, [this] { update(); });
+  glide_timer_.setSingleShot(true);
+  glide_timer_.setInterval(kFrameMs);
+  connect(&glide_timer_, &QTimer::timeout, this, [this] { update(); });
+
+  start_pump(std::move(output));
+}
+
+TerminalView::~TerminalView() {
+  // Anchors must go before the terminal they point into.
+  glide_.anchor.reset();
+}
+
+void TerminalView::install_reply_route() {
+  std::shared_ptr<session::Session> s = session_;
+  terminal_.effects().reply = [s](std::string_view bytes) {
+    s->send({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
+  };
+}
+
+void TerminalView::attach(SessionPtr session, session::OutputReceiver output) {
+  session_ = std::move(session);
+  install_reply_route();
+  session_->resize(grid_.first, grid_.second);
+  start_pump(std::move(output));
+  request_redraw();
+}
+
+void TerminalView::start_pump(session::OutputReceiver output) {
+  // A new generation: a drain already posted for the previous stream finds it stale, and
+  // dropping the previous receiver closes that stream, so two sessions never mix.
+  ++generation_;
+  output_ = std::move(output);
+  output_.set_waker(std::make_shared<PumpWaker>(
+      QPointer<TerminalView>(this), generation_,
+      [](TerminalView* v, uint64_t g) { v->drain_output(g); }));
+}
+
+void TerminalView::drain_output(uint64_t generation) {
+  if (generation != generation_) return;
+  for (const auto& chunk : output_.drain()) {
+    if (generation != generation_) return;  // a handler re-attached meanwhile
+    apply_chunk(chunk);
+  }
+}
+
+void TerminalView::apply_chunk(const session::Chunk& chunk) {
+  terminal_.write({reinterpret_cast<const char*>(chunk.data()), chunk.size()});
+  terminal_.scroll_to_bottom();
+  stop_blinking();
+  if (find_) {
+    bool jump = find_->jump_pending;
+    auto state = terminal_.search_update();
+    if (jump && state.total >= 1) {
+      state = terminal_.search_step(true);
+      if (find_) find_->jump_pending = false;
+    }
+    set_find_status(state);
+  }
+  for (auto& w : terminal_.take_clipboard_writes())
+    events_.send(TerminalEvent{TerminalEvent::ClipboardWrite{std::move(w)}});
+  if (auto pwd = terminal_.take_pwd()) {
+    auto path = vt::Terminal::pwd_path(*pwd);
+    if (path) {
+      if (!cwd_ || *cwd_ != *path) {
+        cwd_ = path;
+        events_.send(TerminalEvent{TerminalEvent::CwdChanged{path}});
+      }
+    } else if (cwd_) {
+      cwd_.reset();
+      events_.send(TerminalEvent{TerminalEvent::CwdChanged{std::nullopt}});
+    }
+  }
+  request_redraw();
+}
+
+void TerminalView::request_redraw() {
+  // Qt merges update() calls, but a flood of output would still paint as fast as the event
+  // loop turns; one paint per 16 ms is all a screen shows.
+  if (frame_timer_.isActive()) return;
+  qint64 since = last_paint_.elapsed();
+  if (since >= kFrameMs)
+    update();
+  else
+    frame_timer_.start(static_cast<int>(kFrameMs - since));
+}
+
+void TerminalView::set_grid(uint16_t columns, uint16_t rows) {
+  if (columns == 0 || rows == 0 || (columns == grid_.first && rows == grid_.second)) return;
+  grid_ = {columns, rows};
+  (void)terminal_.resize(columns, rows, pixel(cell_.first), pixel(cell_.second));
+  session_->resize(columns, rows);
+  events_.send(TerminalEvent{TerminalEvent::Resized{}});
+  request_redraw();
+}
+
+void TerminalView::set_options(const TerminalOptions& o) {
+  if (o == options_) return;
+  if (o.cursor_style != options_.cursor_style || o.cursor_blink != options_.cursor_blink)
+    (void)terminal_.set_default_cursor(o.cursor_style, o.cursor_blink);
+  if (o.scrollback != options_.scrollback) (void)terminal_.set_scrollback_lines(o.scrollback);
+  if (o.remote_copy != options_.remote_copy)
+    (void)terminal_.set_clipboard_writes(o.remote_copy == config::settings::RemoteCopy::Allow,
+                                         kClipboardLimit);
+  options_ = o;
+  request_redraw();
+}
+
+void TerminalView::set_scheme(const theme::TerminalScheme& scheme) {
+  scheme_ = &scheme;
+  (void)terminal_.set_colors(vt::colors_for(scheme));
+  request_redraw();
+}
+
+GlideTime TerminalView::clock() const { return GlideTime(created_.nsecsElapsed() / 1e9); }
+
+void TerminalView::stop_blinking() {
+  blink_on_ = true;
+  blink_timer_.stop();
+}
+
+void TerminalView::keep_blinking() {
+  if (!blink_timer_.isActive()) blink_timer_.start();
+}
+
+const Metrics& TerminalView::metrics() {
+  const auto& look = ui::look::current();
+  float size = std::clamp(look.font.size + zoom_, 6.0f, 48.0f);
+  if (!metrics_ || !font_ || font_settings_ != look.font || metrics_size_ != size) {
+    auto& ts = fonts::TextSystem::shared();
+    font_ = fonts::TermFont(look.font, [&ts](std::string_view f) { return fonts::installed(ts, f); });
+    font_settings_ = look.font;
+    metrics_size_ = size;
+    metrics_ = Metrics::measure(*font_, ts, size);
+  }
+  return *metrics_;
+}
+
+void TerminalView::update_metrics() {
+  const auto& m = metrics();
+  if (m.cell_width != cell_.first || m.cell_height != cell_.second) {
+    cell_ = {m.cell_width, m.cell_height};
+    (void)terminal_.resize(grid_.first, grid_.second, pixel(cell_.first), pixel(cell_.second));
+  }
+}
+
+void TerminalView::layout_grid() {
+  auto fit = [](float space, float cell) {
+    double n = std::floor(space / cell);
+    return static_cast<uint16_t>(std::clamp(n, 1.0, 65535.0));
+  };
+  uint16_t cols = fit(width() - 2 * kPadX, cell_.first);
+  uint16_t rows = fit(height() - 2 * kPadY, cell_.second);
+  set_grid(cols, rows);
+}
+
+QRectF TerminalView::grid_bounds() const { return QRectF(rect()); }
+
+void TerminalView::resizeEvent(QResizeEvent*) {
+  update_metrics();
+  layout_grid();
+  if (find_) find_->place();
+}
+
+Paint TerminalView::build_paint() {
+  update_metrics();
+  const auto& look = ui::look::current();
+  bool focused = hasFocus();
+  const vt::Frame& frame = terminal_.frame();
+  if (frame.cursor_visible && frame.cursor_blinking && focused)
+    keep_blinking();
+  else
+    stop_blinking();
+
+  Paint p;
+  p.frame = frame;
+  const auto& s = *scheme_;
+  if (!options_.program_colors) {
+    p.frame.foreground = rgb_of(s.foreground);
+    p.frame.background = rgb_of(s.background);
+  }
+  p.cursor_color = options_.program_colors && frame.cursor_color ? opaque(*frame.cursor_color)
+                                                                  : s.cursor;
+  float fill_alpha = look.opacity;
+  using BK = config::settings::BackgroundKind;
+  if (look.background.kind == BK::Color || (look.background.kind == BK::Image && look.backdrop))
+    fill_alpha = look.background.scrim / 100.0f;
+  p.background = opaque(p.frame.background);
+  p.fill = theme::Color::with_alpha(p.background, std::clamp(fill_alpha, 0.0f, 1.0f));
+  p.selection = s.selection;
+  p.match_color = theme::Color::with_alpha(s.ansi[3], 0.35f);
+  p.current_match_color = theme::Color::with_alpha(s.ansi[11], 0.7f);
+  if (find_) p.spans = terminal_.search_spans();
+  p.preedit = marked_text_;
+  p.metrics = *metrics_;
+  p.focused = focused;
+  p.blink_on = blink_on_;
+
+  // Gliding cursor.
+  std::optional<std::pair<uint16_t, uint16_t>> cursor;
+  if (frame.cursor_in_view && frame.cursor_visible) cursor = {{frame.cursor_x, frame.cursor_y}};
+  GlideGeometry geo{grid_.first, grid_.second, cell_.first, cell_.second, terminal_.alt_screen()};
+  // Qt 6.4 exposes no reduced-motion preference of the desktop, so none is honoured yet.
+  const bool reduce = false;
+  bool smooth = options_.smooth_cursor && !terminal_.scrolled_back() && !marked_text_ && !reduce;
+  auto& g = glide_.glide;
+  bool moved = false;
+  if (glide_.anchor) {
+    auto at = terminal_.anchor_at(*glide_.anchor);
+    if (!at || *at != glide_.cell) {
+      g.snap_once = true;
+      moved = true;
+    }
+  }
+  auto placed = g.place(cursor, geo, smooth, clock());
+  if (smooth && g.shown) {
+    auto clamp16 = [](float v) { return static_cast<uint16_t>(std::clamp(v, 0.0f, 65535.0f)); };
+    std::pair<uint16_t, uint16_t> target{clamp16(g.to.col), clamp16(g.to.row)};
+    if (moved || !glide_.anchor || glide_.cell != target) {
+      glide_.anchor.reset();
+      glide_.anchor = terminal_.anchor(target.first, target.second);
+      glide_.cell = target;
+    }
+  } else {
+    glide_.anchor.reset();
+  }
+  if (smooth && !g.hidden_since && (g.animating || g.pending_since)) glide_timer_.start();
+  if (placed) p.glide = {{placed->col, placed->row}};
+  return p;
+}
+
+void TerminalView::paintEvent(QPaintEvent*) {
+  last_paint_.restart();
+  ++paints_;
+  Paint p = build_paint();
+  QPainter painter(this);
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  QtCanvas canvas(painter, fonts::TextSystem::shared());
+  QRectF r(rect());
+  canvas.quad({float(r.x()), float(r.y()), float(r.width()), float(r.height())}, p.fill);
+  painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  p.fill = theme::Color::rgba(0);  // already laid down without blending
+  paint_frame({0, 0, float(width()), float(height())}, std::move(p), canvas,
+              fonts::TextSystem::shared());
+}
+
+void TerminalView::focusInEvent(QFocusEvent* e) {
+  QWidget::focusInEvent(e);
+  request_redraw();
+}
+
+void TerminalView::focusOutEvent(QFocusEvent* e) {
+  QWidget::focusOutEvent(e);
+  request_redraw();
+}
+
+void TerminalView::zoom_by(float pixels) {
+  float base = ui::look::current().font.size;
+  float size = std::clamp(base + zoom_ + pixels, 6.0f, 48.0f);
+  zoom_ = size - base;
+  update_metrics();
+  layout_grid();
+  request_redraw();
+}
+
+void TerminalView::zoom_reset() {
+  zoom_ = 0;
+  update_metrics();
+  layout_grid();
+  request_redraw();
+}
+
+}  // namespace tarnwick::terminal_view

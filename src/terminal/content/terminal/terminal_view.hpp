@@ -1,0 +1,189 @@
+#pragma once
+// TerminalView: the widget that shows one session. It owns the engine terminal, applies the
+// session's output chunk by chunk on the UI thread, paints the grid, and sends what the user
+// types, pastes and clicks back to the session. What only the tab can act on (clipboard writes
+// from the program, a new working directory, the context menu, a new grid size) goes out as a
+// TerminalEvent.
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "session/output.hpp"
+#include "terminal/content/emitter.hpp"
+#include "terminal/content/terminal/glide.hpp"
+#include "terminal/content/terminal/options.hpp"
+#include "terminal/content/terminal/paint.hpp"
+#include "terminal/fonts/term_font.hpp"
+#include "theme/scheme.hpp"
+#include "vt/key.hpp"
+#include "vt/mouse.hpp"
+#include "vt/terminal.hpp"
+
+namespace tarnwick::session {
+class Session;
+}
+
+namespace tarnwick::terminal_view {
+
+class FindBar;
+
+struct TerminalEvent {
+  struct ClipboardWrite {
+    vt::ClipboardWrite write;
+  };
+  struct CwdChanged {
+    std::optional<std::string> path;
+  };
+  struct ContextMenu {
+    QPoint at;  // window coordinates
+  };
+  struct Resized {};
+  std::variant<ClipboardWrite, CwdChanged, ContextMenu, Resized> value;
+};
+
+struct CursorGlide {
+  std::optional<vt::Anchor> anchor;
+  std::pair<uint16_t, uint16_t> cell{0, 0};
+  Glide glide;
+};
+
+class TerminalView : public QWidget {
+  Q_OBJECT
+
+ public:
+  using SessionPtr = std::shared_ptr<session::Session>;
+
+  TerminalView(SessionPtr session, session::OutputReceiver output,
+               const theme::TerminalScheme& scheme, TerminalOptions options,
+               QWidget* parent = nullptr);
+  ~TerminalView() override;
+
+  // Binds another session; chunks still queued from the previous one are dropped.
+  void attach(SessionPtr session, session::OutputReceiver output);
+  void set_grid(uint16_t columns, uint16_t rows);
+  void set_options(const TerminalOptions& options);
+  void set_scheme(const theme::TerminalScheme& scheme);
+
+  content::Subscription subscribe(std::function<void(const TerminalEvent&)> fn) {
+    return events_.subscribe(std::move(fn));
+  }
+
+  // Typing from other parts of the program, as a paste.
+  void send_text(std::string_view text, bool enter);
+  void replace_text_in_range(std::string_view text);
+  void paste();
+  void paste_text(std::string_view text);
+  void paste_middle();
+  bool copy_selection();
+  void selection_made();
+
+  void open_find();
+  void close_find();
+  void set_find_status(const vt::SearchState& state);
+  bool find_open() const { return find_ != nullptr; }
+  FindBar* find_bar() const { return find_; }
+
+  void zoom_by(float pixels);
+  void zoom_reset();
+
+  // Everything one frame paints, computed from the current state.
+  Paint build_paint();
+
+  vt::Terminal& terminal() { return terminal_; }
+  std::pair<uint16_t, uint16_t> grid() const { return grid_; }
+  std::pair<float, float> cell() const { return cell_; }
+  float zoom() const { return zoom_; }
+  const std::optional<std::string>& marked_text() const { return marked_text_; }
+  const std::optional<std::string>& cwd() const { return cwd_; }
+  bool blink_on() const { return blink_on_; }
+  bool blinking() const { return blink_timer_.isActive(); }
+  uint64_t paints() const { return paints_; }
+  // The grid's rectangle in this widget's coordinates.
+  QRectF grid_bounds() const;
+  // Where the input method puts its candidate window.
+  QRect cursor_cell_rect() const;
+  // Qt asks before matching application shortcuts; the terminal claims the keys a shell
+  // needs and leaves chorded keys to the program's own bindings.
+  static bool claims_shortcut(int key, Qt::KeyboardModifiers mods);
+
+ protected:
+  bool event(QEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void inputMethodEvent(QInputMethodEvent* e) override;
+  QVariant inputMethodQuery(Qt::InputMethodQuery q) const override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void wheelEvent(QWheelEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
+
+ private:
+  friend class FindBar;
+  void install_reply_route();
+  void start_pump(session::OutputReceiver output);
+  void drain_output(uint64_t generation);
+  void apply_chunk(const session::Chunk& chunk);
+  void request_redraw();
+  void deliver(std::string_view bytes);
+  void refresh_find();
+  void layout_grid();
+  void update_metrics();
+  const Metrics& metrics();
+  void keep_blinking();
+  void stop_blinking();
+  bool handle_key(QKeyEvent* e);
+  void report(vt::MouseAction action, vt::MouseButton button, Qt::KeyboardModifiers mods,
+              QPointF pos);
+  void wheel(QWheelEvent* e);
+  void scroll_lines(long n);
+  std::pair<uint16_t, uint16_t> cell_at(QPointF p) const;
+  GlideTime clock() const;
+  void set_clipboard(const std::string& text, bool primary);
+
+  content::Emitter<TerminalEvent> events_;
+  CursorGlide glide_;
+  FindBar* find_ = nullptr;
+  vt::Terminal terminal_;
+  std::optional<std::string> marked_text_;
+  std::optional<std::string> cwd_;
+  vt::MouseEncoder mouse_encoder_;
+  vt::KeyEncoder key_encoder_;
+  TerminalOptions options_;
+  SessionPtr session_;
+  const theme::TerminalScheme* scheme_;
+  std::pair<float, float> cell_{7.8f, 18.0f};
+  std::pair<uint16_t, uint16_t> grid_{80, 24};
+  float zoom_ = 0;
+  bool blink_on_ = true;
+  std::optional<QPointF> selecting_;
+  std::optional<vt::MouseButton> reported_button_;
+  float scroll_rest_ = 0;
+  std::pair<float, float> report_rest_{0, 0};
+  float zoom_rest_ = 0;
+
+  session::OutputReceiver output_;
+  uint64_t generation_ = 0;
+  QTimer blink_timer_;
+  QTimer frame_timer_;
+  QTimer glide_timer_;
+  QElapsedTimer created_;
+  QElapsedTimer last_paint_;
+  uint64_t paints_ = 0;
+  std::optional<fonts::TermFont> font_;
+  config::settings::TerminalFont font_settings_;
+  std::optional<Metrics> metrics_;
+  float metrics_size_ = 0;
+};
+
+}  // namespace tarnwick::terminal_view

@@ -1,0 +1,357 @@
+#include "terminal/fonts/text_system.hpp"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <hb-ot.h>
+#include <hb.h>
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <set>
+#include <utility>
+
+#include "base/log.hpp"
+
+namespace tarnwick::fonts {
+
+namespace {
+
+// Decodes one UTF-8 sequence at `i`; malformed bytes count as U+FFFD of length 1.
+char32_t next_code_point(std::string_view s, size_t& i) {
+  auto b = static_cast<unsigned char>(s[i]);
+  int len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+  if (len == 0 || i + len > s.size()) {
+    ++i;
+    return 0xFFFD;
+  }
+  char32_t c = len == 1 ? b : b & (0x7F >> len);
+  for (int k = 1; k < len; ++k) {
+    auto cb = static_cast<unsigned char>(s[i + k]);
+    if ((cb & 0xC0) != 0x80) {
+      ++i;
+      return 0xFFFD;
+    }
+    c = (c << 6) | (cb & 0x3F);
+  }
+  i += len;
+  return c;
+}
+
+// Characters that belong to the one before them and must be shaped with its face.
+bool joins_previous(char32_t c) {
+  if (c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0x1F3FB && c <= 0x1F3FF) ||
+      (c >= 0xE0020 && c <= 0xE007F))
+    return true;
+  auto cat = hb_unicode_general_category(hb_unicode_funcs_get_default(), c);
+  return cat == HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK ||
+         cat == HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK ||
+         cat == HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK;
+}
+
+struct Face {
+  FaceFile file;
+  FT_Face ft = nullptr;
+  hb_font_t* hb = nullptr;
+  float upem = 1000;
+};
+
+std::string desc_key(const FontDesc& d) {
+  return d.family + '\x1f' + std::to_string(d.weight) + (d.italic ? "i" : "r");
+}
+
+}  // namespace
+
+struct TextSystem::Impl {
+  mutable std::mutex mutex;
+  FT_Library ft = nullptr;
+  FcConfig* config = nullptr;
+  std::vector<Face> faces;
+  std::map<std::pair<std::string, int>, FaceId> by_file;
+  std::map<std::string, std::optional<FaceId>> by_desc;
+  // Per base face and character: the face that covers it when the families asked for do not.
+  std::map<std::pair<FaceId, char32_t>, std::optional<FaceId>> cover;
+
+  ~Impl() {
+    for (auto& f : faces) {
+      if (f.hb) hb_font_destroy(f.hb);
+      if (f.ft) FT_Done_Face(f.ft);
+    }
+    if (ft) FT_Done_FreeType(ft);
+  }
+
+  std::optional<FaceId> load(const std::string& path, int index) {
+    auto key = std::make_pair(path, index);
+    if (auto it = by_file.find(key); it != by_file.end()) return it->second;
+    FT_Face ftf = nullptr;
+    if (FT_New_Face(ft, path.c_str(), index, &ftf) != 0) return std::nullopt;
+    hb_blob_t* blob = hb_blob_create_from_file_or_fail(path.c_str());
+    if (!blob) {
+      FT_Done_Face(ftf);
+      return std::nullopt;
+    }
+    hb_face_t* hface = hb_face_create(blob, static_cast<unsigned>(index));
+    hb_blob_destroy(blob);
+    Face f;
+    f.ft = ftf;
+    f.upem = static_cast<float>(std::max<unsigned>(hb_face_get_upem(hface), 1));
+    f.hb = hb_font_create(hface);
+    hb_face_destroy(hface);
+    hb_font_set_scale(f.hb, static_cast<int>(f.upem), static_cast<int>(f.upem));
+    f.file.path = path;
+    f.file.index = index;
+    f.file.family = ftf->family_name ? ftf->family_name : "";
+    f.file.color = FT_HAS_COLOR(ftf);
+    faces.push_back(std::move(f));
+    auto id = static_cast<FaceId>(faces.size() - 1);
+    by_file[key] = id;
+    return id;
+  }
+
+  static void file_of_pattern(FcPattern* p, std::string& path, int& index) {
+    FcChar8* file = nullptr;
+    if (FcPatternGetString(p, FC_FILE, 0, &file) == FcResultMatch && file)
+      path = reinterpret_cast<const char*>(file);
+    if (FcPatternGetInteger(p, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
+  }
+
+  FcPattern* pattern(const FontDesc& d) {
+    FcPattern* p = FcPatternCreate();
+    FcPatternAddString(p, FC_FAMILY, reinterpret_cast<const FcChar8*>(d.family.c_str()));
+    FcPatternAddInteger(p, FC_WEIGHT, FcWeightFromOpenType(d.weight));
+    FcPatternAddInteger(p, FC_SLANT, d.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcConfigSubstitute(config, p, FcMatchPattern);
+    FcDefaultSubstitute(p);
+    return p;
+  }
+
+  std::optional<FaceId> resolve(const FontDesc& d) {
+    auto key = desc_key(d);
+    if (auto it = by_desc.find(key); it != by_desc.end()) return it->second;
+    FcPattern* p = pattern(d);
+    FcResult r;
+    FcPattern* m = FcFontMatch(config, p, &r);
+    std::optional<FaceId> id;
+    if (m) {
+      std::string path;
+      int index = 0;
+      file_of_pattern(m, path, index);
+      if (!path.empty()) id = load(path, index);
+      FcPatternDestroy(m);
+    }
+    FcPatternDestroy(p);
+    by_desc[key] = id;
+    return id;
+  }
+
+  bool has(FaceId f, char32_t c) { return FT_Get_Char_Index(faces[f].ft, c) != 0; }
+
+  std::optional<FaceId> covering(FaceId base, const FontDesc& d, char32_t c) {
+    auto key = std::make_pair(base, c);
+    if (auto it = cover.find(key); it != cover.end()) return it->second;
+    std::optional<FaceId> found;
+    FcPattern* p = pattern(d);
+    FcCharSet* cs = FcCharSetCreate();
+    FcCharSetAddChar(cs, c);
+    FcPatternAddCharSet(p, FC_CHARSET, cs);
+    FcResult r;
+    FcFontSet* set = FcFontSort(config, p, FcFalse, nullptr, &r);
+    if (set) {
+      for (int i = 0; i < set->nfont && !found; ++i) {
+        FcCharSet* fcs = nullptr;
+        if (FcPatternGetCharSet(set->fonts[i], FC_CHARSET, 0, &fcs) != FcResultMatch ||
+            !FcCharSetHasChar(fcs, c))
+          continue;
+        std::string path;
+        int index = 0;
+        file_of_pattern(set->fonts[i], path, index);
+        if (auto id = load(path, index); id && has(*id, c)) found = id;
+      }
+      FcFontSetDestroy(set);
+    }
+    FcCharSetDestroy(cs);
+    FcPatternDestroy(p);
+    cover[key] = found;
+    return found;
+  }
+
+  float scale(FaceId f, float size) const { return size / faces[f].upem; }
+};
+
+TextSystem::TextSystem() : impl_(std::make_unique<Impl>()) {
+  FcInit();
+  impl_->config = FcConfigGetCurrent();
+  if (FT_Init_FreeType(&impl_->ft) != 0) log::error("fonts: cannot start FreeType");
+}
+
+TextSystem::~TextSystem() = default;
+
+TextSystem& TextSystem::shared() {
+  static TextSystem* ts = new TextSystem();  // lives until exit: faces are used while painting
+  return *ts;
+}
+
+bool TextSystem::register_file(const std::string& path) {
+  std::lock_guard lock(impl_->mutex);
+  bool ok = FcConfigAppFontAddFile(impl_->config, reinterpret_cast<const FcChar8*>(path.c_str()));
+  if (ok) {
+    impl_->by_desc.clear();
+    impl_->cover.clear();
+  }
+  return ok;
+}
+
+std::optional<FaceId> TextSystem::resolve(const FontDesc& desc) {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->resolve(desc);
+}
+
+std::optional<FaceFile> TextSystem::file_of(FaceId face) const {
+  std::lock_guard lock(impl_->mutex);
+  if (face >= impl_->faces.size()) return std::nullopt;
+  return impl_->faces[face].file;
+}
+
+bool TextSystem::has_char(FaceId face, char32_t c) {
+  std::lock_guard lock(impl_->mutex);
+  return face < impl_->faces.size() && impl_->has(face, c);
+}
+
+std::optional<float> TextSystem::advance(FaceId face, char32_t c, float size) {
+  std::lock_guard lock(impl_->mutex);
+  if (face >= impl_->faces.size()) return std::nullopt;
+  auto& f = impl_->faces[face];
+  hb_codepoint_t g = 0;
+  hb_font_get_nominal_glyph(f.hb, c, &g);  // 0, the missing-glyph symbol, when unmapped
+  return static_cast<float>(hb_font_get_glyph_h_advance(f.hb, g)) * impl_->scale(face, size);
+}
+
+std::optional<Bounds> TextSystem::bounds(FaceId face, char32_t c, float size) {
+  std::lock_guard lock(impl_->mutex);
+  if (face >= impl_->faces.size()) return std::nullopt;
+  auto& f = impl_->faces[face];
+  hb_codepoint_t g = 0;
+  hb_font_get_nominal_glyph(f.hb, c, &g);
+  hb_glyph_extents_t e{};
+  if (!hb_font_get_glyph_extents(f.hb, g, &e)) return std::nullopt;
+  float k = impl_->scale(face, size);
+  return Bounds{e.x_bearing * k, e.y_bearing * k, e.width * k, e.height * k};
+}
+
+std::optional<VMetrics> TextSystem::vmetrics(FaceId face, float size) {
+  std::lock_guard lock(impl_->mutex);
+  if (face >= impl_->faces.size()) return std::nullopt;
+  hb_font_extents_t e{};
+  if (!hb_font_get_h_extents(impl_->faces[face].hb, &e)) return std::nullopt;
+  float k = impl_->scale(face, size);
+  return VMetrics{e.ascender * k, e.descender * k};
+}
+
+std::vector<std::string> TextSystem::families() {
+  std::lock_guard lock(impl_->mutex);
+  std::vector<std::string> out;
+  FcPattern* p = FcPatternCreate();
+  FcObjectSet* os = FcObjectSetBuild(FC_FAMILY, nullptr);
+  FcFontSet* set = FcFontList(impl_->config, p, os);
+  std::set<std::string> seen;
+  if (set) {
+    for (int i = 0; i < set->nfont; ++i) {
+      FcChar8* fam = nullptr;
+      if (FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &fam) != FcResultMatch) continue;
+      std::string name = reinterpret_cast<const char*>(fam);
+      if (seen.insert(name).second) out.push_back(std::move(name));
+    }
+    FcFontSetDestroy(set);
+  }
+  FcObjectSetDestroy(os);
+  FcPatternDestroy(p);
+  return out;
+}
+
+ShapedLine TextSystem::shape(std::string_view text, const FontDesc& desc, float size) {
+  std::lock_guard lock(impl_->mutex);
+  ShapedLine line;
+  auto primary = impl_->resolve(desc);
+  if (!primary || text.empty()) return line;
+  std::vector<FaceId> chain{*primary};
+  for (const auto& fb : desc.fallbacks) {
+    FontDesc d = desc;
+    d.family = fb;
+    d.fallbacks.clear();
+    if (auto id = impl_->resolve(d)) chain.push_back(*id);
+  }
+
+  // Split the text into pieces of one face each.
+  struct Piece {
+    FaceId face;
+    size_t start, end;
+  };
+  std::vector<Piece> pieces;
+  for (size_t i = 0; i < text.size();) {
+    size_t start = i;
+    char32_t c = next_code_point(text, i);
+    std::optional<FaceId> face;
+    if (!pieces.empty() && joins_previous(c)) {
+      face = pieces.back().face;
+    } else {
+      for (FaceId f : chain)
+        if (impl_->has(f, c)) {
+          face = f;
+          break;
+        }
+      if (!face && c > 0x20) face = impl_->covering(*primary, desc, c);
+      if (!face) face = *primary;
+    }
+    if (!pieces.empty() && pieces.back().face == *face && pieces.back().end == start)
+      pieces.back().end = i;
+    else
+      pieces.push_back({*face, start, i});
+  }
+
+  std::vector<hb_feature_t> features;
+  for (const auto& [tag, value] : desc.features) {
+    hb_feature_t f{};
+    f.tag = hb_tag_from_string(tag.data(), static_cast<int>(tag.size()));
+    f.value = value;
+    f.start = HB_FEATURE_GLOBAL_START;
+    f.end = HB_FEATURE_GLOBAL_END;
+    features.push_back(f);
+  }
+
+  hb_buffer_t* buf = hb_buffer_create();
+  float pen = 0;
+  for (const auto& piece : pieces) {
+    hb_buffer_clear_contents(buf);
+    // The whole text as context, so cluster values are byte offsets into it.
+    hb_buffer_add_utf8(buf, text.data(), static_cast<int>(text.size()),
+                       static_cast<unsigned>(piece.start),
+                       static_cast<int>(piece.end - piece.start));
+    hb_buffer_set_cluster_level(buf, HB_BUFFER_CLUSTER_LEVEL_MONOTONE_CHARACTERS);
+    hb_buffer_guess_segment_properties(buf);
+    // Terminal text runs left to right on the grid whatever its script.
+    hb_buffer_set_direction(buf, HB_DIRECTION_LTR);
+    auto& face = impl_->faces[piece.face];
+    hb_shape(face.hb, buf, features.data(), static_cast<unsigned>(features.size()));
+    unsigned n = 0;
+    auto* info = hb_buffer_get_glyph_infos(buf, &n);
+    auto* pos = hb_buffer_get_glyph_positions(buf, &n);
+    float k = impl_->scale(piece.face, size);
+    for (unsigned g = 0; g < n; ++g) {
+      Glyph out;
+      out.face = piece.face;
+      out.id = info[g].codepoint;
+      out.x = pen + pos[g].x_offset * k;
+      out.y = -pos[g].y_offset * k;
+      out.byte = info[g].cluster;
+      out.emoji = face.file.color;
+      line.glyphs.push_back(out);
+      pen += pos[g].x_advance * k;
+    }
+  }
+  hb_buffer_destroy(buf);
+  line.width = pen;
+  return line;
+}
+
+}  // namespace tarnwick::fonts
