@@ -61,7 +61,9 @@ TEST(SettingsTable, HasEveryKeyOnce) {
     const toml::node* n = &doc;
     for (auto seg : field.path()) n = n && n->as_table() ? n->as_table()->get(seg) : nullptr;
     EXPECT_EQ(n != nullptr, field.key() != "appearance.rail.order") << field.key();
-    if (n) EXPECT_FALSE(field.read(*std::make_unique<Settings>(), *n)) << field.key();
+    if (n) {
+      EXPECT_FALSE(field.read(*std::make_unique<Settings>(), *n)) << field.key();
+    }
     // ...each written exactly as the writer renders the default.
     if (n) {
       std::string line = "\n" + std::string(field.path().back()) + " = " + field.write(Settings{});
