@@ -1,0 +1,199 @@
+// The thin widgets over the style functions: icons found and tinted, tooltips, buttons that
+// grow with their labels, form rows, cards and navigation items.
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "terminal/ui/controls.hpp"
+#include "terminal/ui/form.hpp"
+#include "terminal/ui/icon.hpp"
+#include "terminal/ui/tip.hpp"
+
+namespace tarnwick::ui {
+namespace {
+
+using theme::DARK;
+using theme::LIGHT;
+
+TEST(UiIcons, TheControlsFindTheirIconsAndTintThem) {
+  for (const char* name : {"check", "help", "eye", "eye-off", "x", "chevron", "folder", "file"}) {
+    EXPECT_TRUE(controls::has_icon(controls::icon_path(name))) << name;
+    EXPECT_TRUE(controls::has_icon(controls::own_icon_path(name))) << name;
+  }
+  EXPECT_EQ(controls::icon_path("check"), "icons/tarnwick/regular/check.svg");
+  EXPECT_EQ(controls::own_icon_path("check"), "icons/check.svg");
+  EXPECT_FALSE(controls::has_icon(controls::icon_path("no-such-icon")));
+
+  // Every drawn pixel has the tint's colour; only coverage varies.
+  const QImage img = controls::tinted(controls::icon_path("x"), Color::rgb(0xD23B41), 16, 1).toImage();
+  ASSERT_EQ(img.size(), QSize(16, 16));
+  int drawn = 0;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      const QColor c = img.pixelColor(x, y);
+      if (c.alpha() < 128) continue;
+      ++drawn;
+      EXPECT_NEAR(c.red(), 0xD2, 2);
+      EXPECT_NEAR(c.green(), 0x3B, 2);
+      EXPECT_NEAR(c.blue(), 0x41, 2);
+    }
+  EXPECT_GT(drawn, 10);
+  // A missing asset draws nothing rather than failing.
+  const QImage none = controls::tinted(controls::icon_path("no-such-icon"), Color::rgb(0xFFFFFF), 8, 1).toImage();
+  EXPECT_EQ(none.pixelColor(4, 4).alpha(), 0);
+}
+
+TEST(UiTips, NoteLinesSplitAndPlainTipsShowOneLine) {
+  motion::Tip notes({{"one\n\nthree", false}, {"warn\nagain", true}, {"end\n", false}}, true, DARK, nullptr);
+  const auto& pieces = notes.shown_lines();
+  ASSERT_EQ(pieces.size(), 7u);
+  EXPECT_EQ(pieces[1].text, "");  // two line feeds in a row give an empty middle line
+  EXPECT_TRUE(pieces[3].warn);
+  EXPECT_TRUE(pieces[4].warn);
+  EXPECT_EQ(pieces[6].text, "");  // a trailing line feed gives an empty last line
+  EXPECT_LE(notes.sizeHint().width(), 4 + 320 + 6);
+
+  motion::Tip plain({{"first", true}, {"second", false}}, false, DARK, nullptr);
+  ASSERT_EQ(plain.shown_lines().size(), 1u);
+  EXPECT_EQ(plain.shown_lines()[0].text, "first");
+  EXPECT_FALSE(plain.shown_lines()[0].warn);
+  motion::Tip long_plain({{std::string(300, 'w'), false}}, false, DARK, nullptr);
+  EXPECT_GT(long_plain.sizeHint().width(), 600);  // one line however long
+  motion::Tip empty({}, false, DARK, nullptr);
+  EXPECT_EQ(empty.shown_lines().size(), 1u);
+}
+
+TEST(UiTips, ShownInsideTheWindowAndReplacedByTheNextBuilder) {
+  QWidget window;
+  window.resize(400, 120);
+  auto* target = new QWidget(&window);
+  target->setGeometry(350, 100, 40, 16);  // near the corner
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  motion::tip(target, "first");
+  motion::tip_view(target, {{"second, much longer than the first", false}}, false);
+  motion::show_tip_now(target);
+  motion::Tip* tip = motion::shown_tip(target);
+  ASSERT_TRUE(tip);
+  EXPECT_EQ(tip->shown_lines()[0].text, "second, much longer than the first");
+  EXPECT_EQ(tip->parentWidget(), &window);
+  EXPECT_GE(tip->x(), 8);
+  EXPECT_LE(tip->geometry().right(), window.width() - 8 - 1);
+  QTest::mousePress(target, Qt::LeftButton);  // a press closes it
+  EXPECT_FALSE(motion::shown_tip(target));
+}
+
+TEST(UiControls, ButtonsGrowWithTheirLabelsAndReportClicks) {
+  controls::Button* short_one = controls::button("a", Btn::Primary, "OK", DARK);
+  controls::Button* long_one = controls::button("b", Btn::Primary, "Connect to every saved host now", DARK);
+  EXPECT_EQ(short_one->sizeHint().height(), 30);
+  EXPECT_GT(long_one->sizeHint().width(), short_one->sizeHint().width() * 4);
+  EXPECT_EQ(short_one->objectName(), "a");
+  QSignalSpy clicks(short_one, &motion::Fade::clicked);
+  short_one->resize(short_one->sizeHint());
+  short_one->show();
+  QTest::mouseClick(short_one, Qt::LeftButton);
+  QTest::mouseClick(short_one, Qt::RightButton);
+  EXPECT_EQ(clicks.count(), 1);
+  // A ghost button at rest shows no background at all.
+  controls::Button* ghost = controls::button("g", Btn::Ghost, "Cancel", LIGHT);
+  EXPECT_EQ(ghost->background().a(), 0);
+  delete short_one;
+  delete long_one;
+  delete ghost;
+}
+
+TEST(UiControls, ToggleCheckboxAndInputBox) {
+  controls::Toggle* t = controls::toggle("t", false, DARK);
+  QSignalSpy flips(t, &controls::Toggle::clicked);
+  t->show();
+  QTest::mouseClick(t, Qt::LeftButton);
+  EXPECT_EQ(flips.count(), 1);
+  EXPECT_FALSE(t->on());  // the holder flips it, not the switch
+  EXPECT_EQ(t->size(), QSize(32, 18));
+
+  controls::Checkbox* c = controls::checkbox("c", false, "Remember this host", DARK);
+  QSignalSpy ticks(c, &controls::Checkbox::clicked);
+  c->resize(c->sizeHint());
+  c->show();
+  QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(c->width() - 4, c->height() / 2));  // on the label
+  EXPECT_EQ(ticks.count(), 1);
+
+  QWidget window;
+  auto* edit = new QLineEdit;
+  controls::InputBox* box = controls::input_box(edit, true, &window);
+  auto* other = new QLineEdit(&window);
+  other->move(0, 40);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QApplication::setActiveWindow(&window);
+  edit->setFocus();
+  EXPECT_TRUE(box->focused());
+  other->setFocus();
+  EXPECT_FALSE(box->focused());
+  EXPECT_EQ(box->height(), 32);
+  EXPECT_EQ(edit->font().pixelSize(), 12);
+  delete t;
+  delete c;
+}
+
+TEST(UiForm, RowsCardsAndNavigationItems) {
+  QWidget page;
+  auto* v = new QVBoxLayout(&page);
+  auto* small_control = new QWidget;
+  small_control->setFixedSize(20, 10);
+  QWidget* row = form::form_row(DARK, "Label", std::nullopt, std::nullopt, small_control);
+  auto* wide_control = new QWidget;
+  wide_control->setFixedSize(300, 20);
+  QWidget* squeezed = form::form_row(DARK, std::string(80, 'L'), std::string("sub"),
+                                     std::vector<NoteLine>{{"help", false}}, wide_control);
+  v->addWidget(row);
+  v->addWidget(squeezed);
+  page.resize(460, 200);
+  page.show();
+  QCoreApplication::processEvents();
+  EXPECT_GE(row->height(), 36);
+  // A long label gives way down to 120 px; the control keeps its natural width.
+  EXPECT_EQ(wide_control->width(), 300);
+  EXPECT_GE(squeezed->layout()->itemAt(0)->widget()->width(), 120);
+  EXPECT_TRUE(squeezed->findChild<QWidget*>("help-" + QString(80, 'L')));
+
+  EXPECT_EQ(form::card_with(DARK, {new QWidget}, 8)->hairlines(), 0);
+  EXPECT_EQ(form::card_with(DARK, {new QWidget, new QWidget, new QWidget}, 8)->hairlines(), 2);
+  EXPECT_EQ(form::card_with(DARK, {}, 8)->hairlines(), 0);
+
+  form::NavItem* indented = form::nav_item("n", std::string("folder"), "Fonts", false, true, DARK);
+  form::NavItem* plain = form::nav_item("m", std::nullopt, "General", true, false, DARK);
+  EXPECT_EQ(indented->content_left(), 26);
+  EXPECT_EQ(plain->content_left(), 10);
+  EXPECT_EQ(plain->background(), DARK.active);  // active shows the pressed fill at rest
+  EXPECT_EQ(indented->background().a(), 0);
+  delete indented;
+  delete plain;
+}
+
+TEST(UiForm, BoundsProbeReportsOnlyChanges) {
+  QWidget window;
+  auto cell = std::make_shared<QRect>();
+  int frames = 0;
+  auto* probe = new form::BoundsProbe(cell, [&] { ++frames; }, &window);
+  probe->setGeometry(5, 6, 50, 20);
+  window.show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(*cell, QRect(5, 6, 50, 20));
+  const int settled = frames;
+  probe->setGeometry(5, 6, 50, 20);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(frames, settled);
+  probe->move(7, 6);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(frames, settled + 1);
+  EXPECT_EQ(cell->x(), 7);
+}
+
+}  // namespace
+}  // namespace tarnwick::ui
