@@ -54,6 +54,8 @@ void SelectBox::open_list() {
   area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   area->setWidgetResizable(true);
   area->setWidget(panel_);
+  // The scroll area fills its widget by default; the panel's rounded corners must stay clear.
+  panel_->setAutoFillBackground(false);
   area->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
   area->viewport()->setAutoFillBackground(false);
   panel_->adjustSize();
