@@ -126,6 +126,31 @@ TEST(Restore, DeletedConnectionsAndTypedAddressesSurviveASnapshot) {
   EXPECT_EQ(again.pages, rec.pages);
 }
 
+TEST(Restore, PlaceholdersAskForTheirRealContent) {
+  config::SavedWorkspace rec;
+  rec.machines = {SavedMachine{SavedMachine::Direct{"me@10.0.0.5"}}, local_record()};
+  rec.pages = {config::SavedPage{
+      "p", SavedNode{SavedNode::Pane{{terminal(0, "typed"), terminal(1, "mine", "fish"),
+                                      SavedTab{"Ext", std::nullopt, SavedContent{SavedContent::Extension{"notes"}}}},
+                                     0}}}};
+  Machine typed = saved(0, "10.0.0.5", model::Proto::Ssh, "me");
+  typed.id.reset();
+  Bench b;
+  b.reset(WorkspaceView::restored(rec, {MachineNow{typed, "", std::nullopt}, now_local()}, b.env, b.factory));
+  b.view->frame();  // the extension tab opens for real at once
+  ASSERT_EQ(b.of<WorkspaceEvent::OpenExtension>().size(), 1u);
+  EXPECT_EQ(b.of<WorkspaceEvent::OpenExtension>()[0].id, "notes");
+  EXPECT_EQ(std::get<Place::InPlaceOf>(b.of<WorkspaceEvent::OpenExtension>()[0].place.v).tab, TabId{3});
+
+  b.factory.placeholders[0]->fire(ContentEvent::Restore{});
+  b.factory.placeholders[1]->fire(ContentEvent::Restore{});
+  b.view->frame();
+  ASSERT_EQ(b.of<WorkspaceEvent::QuickConnect>().size(), 1u);
+  EXPECT_EQ(b.of<WorkspaceEvent::QuickConnect>()[0].address, "me@10.0.0.5");
+  ASSERT_EQ(b.of<WorkspaceEvent::OpenLocal>().size(), 1u);
+  EXPECT_EQ(b.of<WorkspaceEvent::OpenLocal>()[0].profile, "fish");
+}
+
 TEST(Restore, CorruptRecordsAreRepaired) {
   // Nested far deeper than any page can be, with weights that are no numbers.
   SavedNode node{SavedNode::Pane{{terminal(0, "deep")}, 0}};
