@@ -1,0 +1,125 @@
+// Fonts found through fontconfig, measured and shaped with HarfBuzz, on the fonts installed
+// on this machine (JetBrains Mono, DejaVu Sans Mono, WenQuanYi Micro Hei).
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "terminal/fonts/catalog.hpp"
+#include "terminal/fonts/term_font.hpp"
+#include "terminal/fonts/text_system.hpp"
+
+namespace tarnwick::fonts {
+namespace {
+
+TextSystem& ts() { return TextSystem::shared(); }
+
+TEST(FontsTermFont, MissingFamilyFallsBackAndFeaturesFollowLigatures) {
+  config::settings::TerminalFont s;
+  s.family = "No Such Family 42";
+  s.cjk = "Also Missing";
+  int asked = 0;
+  auto only_jb = [&](std::string_view f) {
+    ++asked;
+    return f == kFallbackFamily;
+  };
+  TermFont f(s, only_jb);
+  EXPECT_EQ(f.family, "JetBrains Mono");
+  EXPECT_FALSE(f.cjk);
+  EXPECT_EQ(f.font().features,
+            (std::vector<std::pair<std::string, uint32_t>>{{"calt", 0}, {"liga", 0}}));
+  EXPECT_TRUE(f.font().fallbacks.empty());
+
+  s.cjk.clear();
+  s.ligatures = true;
+  asked = 0;
+  TermFont g(s, only_jb);
+  EXPECT_EQ(asked, 1) << "an empty CJK family is never looked up";
+  EXPECT_TRUE(g.font().features.empty());
+
+  s.cjk = "WenQuanYi Micro Hei";
+  TermFont h(s, any_family);
+  EXPECT_EQ(h.font().fallbacks, std::vector<std::string>{"WenQuanYi Micro Hei"});
+}
+
+TEST(FontsInstalled, ResolvedNameDecidesIgnoringCase) {
+  struct Case {
+    const char* family;
+    bool installed;
+  } cases[] = {
+      {"JetBrains Mono", true},
+      {"jetbrains mono", true},  // not the shortcut: found through fontconfig
+      {"DejaVu Sans Mono", true},
+      {"WenQuanYi Micro Hei", true},
+      {"Certainly Not A Font", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(installed(ts(), c.family), c.installed) << c.family;
+}
+
+TEST(FontsClassify, MonospaceAndChineseCoverage) {
+  EXPECT_EQ(classify(ts(), "JetBrains Mono"), (Classification{true, false}));
+  EXPECT_EQ(classify(ts(), "DejaVu Sans Mono"), (Classification{true, false}));
+  EXPECT_EQ(classify(ts(), "WenQuanYi Micro Hei"), (Classification{false, true}));
+}
+
+TEST(FontsCatalog, SortPutsMonoFirstJetBrainsOnTopAndIgnoresCase) {
+  std::vector<FontInfo> v{{"ABD", false, false}, {"zeta", true, false}, {"abc", false, false},
+                          {"JetBrains Mono", true, false}, {"Alpha", true, true}};
+  sort_fonts(v);
+  std::vector<std::string> names;
+  for (auto& f : v) names.push_back(f.name);
+  EXPECT_THAT(names, testing::ElementsAre("JetBrains Mono", "Alpha", "zeta", "abc", "ABD"));
+
+  auto all = scan(ts());
+  ASSERT_FALSE(all.empty());
+  EXPECT_EQ(all.front().name, "JetBrains Mono");
+  for (auto& f : all) EXPECT_TRUE(f.name.empty() || (f.name[0] != '@' && f.name[0] != '.'));
+  auto first_proportional = std::find_if(all.begin(), all.end(), [](auto& f) { return !f.mono; });
+  EXPECT_TRUE(std::all_of(first_proportional, all.end(), [](auto& f) { return !f.mono; }));
+}
+
+FontDesc jb(bool ligatures) {
+  config::settings::TerminalFont s;
+  s.ligatures = ligatures;
+  s.cjk = "WenQuanYi Micro Hei";
+  return TermFont(s, any_family).font();
+}
+
+TEST(FontsShape, ClustersCarryByteOffsetsAndCjkFallsBack) {
+  auto line = ts().shape("a中b", jb(false), 13);
+  ASSERT_EQ(line.glyphs.size(), 3u);
+  EXPECT_EQ(line.glyphs[0].byte, 0u);
+  EXPECT_EQ(line.glyphs[1].byte, 1u);
+  EXPECT_EQ(line.glyphs[2].byte, 4u);
+  auto main_face = ts().resolve(jb(false));
+  ASSERT_TRUE(main_face);
+  EXPECT_EQ(line.glyphs[0].face, *main_face);
+  EXPECT_NE(line.glyphs[1].face, *main_face) << "JetBrains Mono has no Chinese";
+  EXPECT_EQ(ts().family_of(line.glyphs[1].face), "WenQuanYi Micro Hei");
+  EXPECT_GT(line.glyphs[2].x, line.glyphs[1].x);
+  EXPECT_GT(line.width, line.glyphs[2].x);
+}
+
+TEST(FontsShape, LigaturesOnlyWithTheSwitch) {
+  // JetBrains Mono draws "->" as one arrow through contextual alternates: the glyphs differ
+  // from the two plain ones.
+  auto plain = ts().shape("->", jb(false), 13);
+  auto lig = ts().shape("->", jb(true), 13);
+  ASSERT_EQ(plain.glyphs.size(), 2u);
+  ASSERT_FALSE(lig.glyphs.empty());
+  bool differs = lig.glyphs.size() != plain.glyphs.size();
+  for (size_t i = 0; !differs && i < lig.glyphs.size(); ++i)
+    differs = lig.glyphs[i].id != plain.glyphs[i].id;
+  EXPECT_TRUE(differs);
+}
+
+TEST(FontsMeasure, MissingGlyphMeasuresLikeUnmappedCodePoint) {
+  auto face = ts().resolve(jb(false));
+  ASSERT_TRUE(face);
+  EXPECT_EQ(ts().advance(*face, 0x4E2D, 16), ts().advance(*face, 0xFFFF, 16));
+  auto m = ts().advance(*face, 'M', 13);
+  ASSERT_TRUE(m);
+  EXPECT_NEAR(*m, 7.8f, 0.01f);  // JetBrains Mono: 600 of 1000 units
+}
+
+}  // namespace
+}  // namespace tarnwick::fonts
