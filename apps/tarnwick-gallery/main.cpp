@@ -68,22 +68,26 @@ class Sheet : public QWidget {
     v->addWidget(row({controls::label(std::string("Tarnwick UI kit · ") + name, p.text),
                       controls::small("controls at rest", p.text_muted)}));
 
-    v->addWidget(section(p, "Text", row({controls::label("Label 13/20", p.text),
-                                        controls::small("Small 12/16", p.text_secondary),
-                                        controls::mono("mono 12/16 ~/src", p.text_muted)}, 16)));
+    v->addWidget(section(p, "Text",
+                         row({controls::label("Label 13/20", p.text),
+                              controls::small("Small 12/16", p.text_secondary),
+                              controls::mono("mono 12/16 ~/src", p.text_muted)},
+                             16)));
 
-    v->addWidget(section(p, "Buttons", row({controls::button("ok", Btn::Primary, "Connect", p),
-                                           controls::button("imp", Btn::Secondary, "Import…", p),
-                                           controls::button("cancel", Btn::Ghost, "Cancel", p),
-                                           controls::button("del", Btn::Danger, "Delete", p)})));
+    v->addWidget(section(p, "Buttons",
+                         row({controls::button("ok", Btn::Primary, "Connect", p),
+                              controls::button("imp", Btn::Secondary, "Import…", p),
+                              controls::button("cancel", Btn::Ghost, "Cancel", p),
+                              controls::button("del", Btn::Danger, "Delete", p)})));
 
-    v->addWidget(section(
-        p, "Switches, boxes, tips and keys",
-        row({controls::toggle("t1", true, p), controls::toggle("t0", false, p),
-             controls::checkbox("c1", true, "Remember", p), controls::checkbox("c0", false, "Ask", p),
-             controls::help_tip("h", {{"Plain help", false}}, p),
-             controls::help_tip("hw", {{"Careful", true}}, p), controls::kbd("Esc", p),
-             controls::kbd("Ctrl+K", p)}, 12)));
+    v->addWidget(section(p, "Switches, boxes, tips and keys",
+                         row({controls::toggle("t1", true, p), controls::toggle("t0", false, p),
+                              controls::checkbox("c1", true, "Remember", p),
+                              controls::checkbox("c0", false, "Ask", p),
+                              controls::help_tip("h", {{"Plain help", false}}, p),
+                              controls::help_tip("hw", {{"Careful", true}}, p),
+                              controls::kbd("Esc", p), controls::kbd("Ctrl+K", p)},
+                             12)));
 
     auto* chips = new QWidget;
     auto* ch = new QHBoxLayout(chips);
@@ -116,18 +120,21 @@ class Sheet : public QWidget {
     auto* theme_choice = new controls::SegmentedChoice;
     controls::segmented<int>(*theme_choice, {{0, "Dark"}, {1, "Light"}, {2, "System"}}, 0, p, {});
     auto* lock_choice = new controls::SegmentedChoice;
-    controls::segmented<int>(*lock_choice, {{0, "Every use"}, {1, "5 min"}, {2, "30 min"}, {3, "On exit"}},
-                             2, p, {});
+    controls::segmented<int>(
+        *lock_choice, {{0, "Every use"}, {1, "5 min"}, {2, "30 min"}, {3, "On exit"}}, 2, p, {});
     auto* select = new form::SelectBox("icon-style", 180, p);
     select->show_state("Regular", false, true, {});
     auto* select_off = new form::SelectBox("auth-select", 180, p);
     select_off->show_state("Password", false, false, {});
     auto* card = form::card_with(
         p,
-        {form::form_row(p, "Theme", std::string("Follows the desktop when set to System"), std::nullopt, theme_choice),
+        {form::form_row(p, "Theme", std::string("Follows the desktop when set to System"),
+                        std::nullopt, theme_choice),
          form::form_row(p, "Lock the vault", std::nullopt,
-                        std::vector<NoteLine>{{"How long the vault stays open", false}}, lock_choice),
-         form::form_row(p, "Blink the cursor", std::nullopt, std::nullopt, controls::toggle("b", true, p)),
+                        std::vector<NoteLine>{{"How long the vault stays open", false}},
+                        lock_choice),
+         form::form_row(p, "Blink the cursor", std::nullopt, std::nullopt,
+                        controls::toggle("b", true, p)),
          form::form_row(p, "Icon style", std::nullopt, std::nullopt, select),
          form::form_row(p, "Sign-in (locked)", std::nullopt, std::nullopt, select_off)},
         6);
@@ -144,18 +151,23 @@ class Sheet : public QWidget {
 
     std::vector<MenuEntry> entries;
     entries.push_back(MenuEntry{MenuTitle{"Session"}});
-    entries.push_back(MenuEntry::hint(MenuEntry::item("Copy", std::string("copy"), action([] {})), "Ctrl+Shift+C"));
+    entries.push_back(MenuEntry::hint(MenuEntry::item("Copy", std::string("copy"), action([] {})),
+                                      "Ctrl+Shift+C"));
     entries.push_back(MenuEntry::item("Find", std::string("search"), action([] {})));
     entries.push_back(MenuEntry::item("Paste (empty clipboard)", std::string(""), nullptr));
     entries.push_back(MenuEntry{MenuSeparator{}});
-    entries.push_back(MenuEntry{MenuItem{"web-01", std::nullopt, std::nullopt, uint8_t{1}, action([] {})}});
-    entries.push_back(MenuEntry{MenuInfo{"Connected 2 h", std::string("OpenSSH_9.2p1 via bastion.example"), uint8_t{4}}});
+    entries.push_back(
+        MenuEntry{MenuItem{"web-01", std::nullopt, std::nullopt, uint8_t{1}, action([] {})}});
+    entries.push_back(MenuEntry{
+        MenuInfo{"Connected 2 h", std::string("OpenSSH_9.2p1 via bastion.example"), uint8_t{4}}});
     auto* panel = menu::menu_panel(std::move(entries), p);
     panel->setGraphicsEffect(nullptr);
     panel->setFixedWidth(240);
     v->addWidget(section(p, "Navigation and popup menu", row({nav, panel}, 24)));
 
-    auto* tip_box = new motion::Tip({{"Saved in the vault", false}, {"Never shown in logs\nor sent to servers", true}}, true, p, nullptr);
+    auto* tip_box = new motion::Tip(
+        {{"Saved in the vault", false}, {"Never shown in logs\nor sent to servers", true}}, true, p,
+        nullptr);
     tip_box->setFixedSize(tip_box->sizeHint());
     auto* plain_tip = new motion::Tip({{"Show password", false}}, false, p, nullptr);
     plain_tip->setFixedSize(plain_tip->sizeHint());
@@ -166,8 +178,8 @@ class Sheet : public QWidget {
     series[1].color = p.success;
     for (int i = 0; i < 60; ++i) {
       series[0].samples.push_back(0.45f + 0.3f * std::sin(i / 6.0f));
-      series[1].samples.push_back(i > 24 && i < 30 ? std::nullopt
-                                                   : std::optional<float>(0.2f + 0.1f * std::cos(i / 4.0f)));
+      series[1].samples.push_back(
+          i > 24 && i < 30 ? std::nullopt : std::optional<float>(0.2f + 0.1f * std::cos(i / 4.0f)));
     }
     auto* charts = new QWidget;
     auto* cv = new QVBoxLayout(charts);
@@ -206,7 +218,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   config::Settings settings;
-  settings.theme = which == "light" ? config::settings::Theme::Light : config::settings::Theme::Dark;
+  settings.theme =
+      which == "light" ? config::settings::Theme::Light : config::settings::Theme::Dark;
   look::install(prefs::look(settings, true, false));
   look::sync_component_theme(app);
 

@@ -6,6 +6,10 @@
 #include <cmath>
 #include <limits>
 
+#include <QGraphicsEffect>
+#include <QWidget>
+
+#include "terminal/ui/appear.hpp"
 #include "terminal/ui/chart.hpp"
 #include "terminal/ui/fade.hpp"
 #include "terminal/ui/motion.hpp"
@@ -20,7 +24,9 @@ constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 const QRectF kBox(10, 20, 118, 42);  // left 10, right 128, bottom 62
 
-Series series(std::vector<std::optional<float>> samples) { return Series{std::move(samples), Color::rgb(0x6E9BF5)}; }
+Series series(std::vector<std::optional<float>> samples) {
+  return Series{std::move(samples), Color::rgb(0x6E9BF5)};
+}
 
 size_t points(const std::vector<chart::Run>& runs) {
   size_t n = 0;
@@ -189,6 +195,24 @@ TEST_F(UiMotion, FadeWidgetWithoutRestIsTransparentUntilHovered) {
 
   motion::Fade rested(Color::rgb(0x26282D), Color::rgb(0x1F2024), 6);
   EXPECT_EQ(rested.background(), Color::rgb(0x26282D));
+}
+
+TEST_F(UiMotion, EntryWrappersWithAndWithoutReducedMotion) {
+  QWidget host;
+  auto* element = new QWidget(&host);
+  QWidget* wrapped = motion::appear(element);
+  EXPECT_NE(wrapped, element);
+  EXPECT_EQ(element->parentWidget(), wrapped);
+  ASSERT_TRUE(wrapped->graphicsEffect());  // starts invisible and fades in
+
+  motion::set_reduce_motion(true);
+  auto* still = new QWidget(&host);
+  EXPECT_EQ(motion::appear(still), still);
+  auto* card = new QWidget(&host);
+  QWidget* dialog = motion::appear_dialog(card);
+  EXPECT_NE(dialog, card);  // the column wrapper is there either way
+  EXPECT_EQ(card->parentWidget(), dialog);
+  EXPECT_FALSE(dialog->graphicsEffect());
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ template <class T>
 struct Holder {
   std::vector<std::pair<T, std::string>> items;
   T value;
-  SegmentedChoice widget;
+  SegmentedChoice widget{nullptr};
   std::vector<T> calls;
   void show() {
     controls::segmented<T>(widget, items, value, DARK, [this](const T& v) {
@@ -37,7 +37,7 @@ struct Holder {
 };
 
 TEST(UiSegmented, ClicksHandTheValueToTheHolder) {
-  Holder<int> h{{{1, "1 s"}, {2, "2 s"}, {5, "5 s"}, {10, "10 s"}}, 2, {}, {}};
+  Holder<int> h{{{1, "1 s"}, {2, "2 s"}, {5, "5 s"}, {10, "10 s"}}, 2};
   h.show();
   h.widget.show();
   EXPECT_TRUE(h.widget.selected(1));
@@ -54,14 +54,16 @@ TEST(UiSegmented, ClicksHandTheValueToTheHolder) {
 }
 
 TEST(UiSegmented, EqualValuesOptionalLocalesAndTheEmptyTrack) {
-  Holder<int> twins{{{1, "a"}, {1, "b"}, {2, "c"}}, 1, {}, {}};
+  Holder<int> twins{{{1, "a"}, {1, "b"}, {2, "c"}}, 1};
   twins.show();
   EXPECT_TRUE(twins.widget.selected(0));
   EXPECT_TRUE(twins.widget.selected(1));
   EXPECT_FALSE(twins.widget.selected(2));
 
   using L = std::optional<i18n::Locale>;
-  Holder<L> lang{{{L{}, "System"}, {L{i18n::Locale::en}, "English"}, {L{i18n::Locale::ja}, "日本語"}}, L{}, {}, {}};
+  Holder<L> lang{
+      {{L{}, "System"}, {L{i18n::Locale::en}, "English"}, {L{i18n::Locale::ja}, "日本語"}},
+      L{}};
   lang.show();
   EXPECT_TRUE(lang.widget.selected(0));
   EXPECT_FALSE(lang.widget.selected(1));
@@ -70,7 +72,7 @@ TEST(UiSegmented, EqualValuesOptionalLocalesAndTheEmptyTrack) {
   EXPECT_FALSE(lang.widget.selected(0));
   EXPECT_TRUE(lang.widget.selected(1));
 
-  Holder<int> none{{{1, "a"}}, 7, {}, {}};  // no value matches: nothing highlighted
+  Holder<int> none{{{1, "a"}}, 7};  // no value matches: nothing highlighted
   none.show();
   EXPECT_FALSE(none.widget.selected(0));
 
@@ -79,14 +81,15 @@ TEST(UiSegmented, EqualValuesOptionalLocalesAndTheEmptyTrack) {
   EXPECT_EQ(empty.sizeHint(), QSize(4, 4));
 
   // A long label widens the track instead of being cut.
-  Holder<int> long_label{{{1, "short"}, {2, "a label that is rather long indeed"}}, 1, {}, {}};
+  Holder<int> long_label{{{1, "short"}, {2, "a label that is rather long indeed"}}, 1};
   long_label.show();
-  EXPECT_GT(long_label.widget.segment_rect(1).width(), long_label.widget.segment_rect(0).width() * 3);
+  EXPECT_GT(long_label.widget.segment_rect(1).width(),
+            long_label.widget.segment_rect(0).width() * 3);
   EXPECT_EQ(long_label.widget.sizeHint().height(), 30);
 }
 
 TEST(UiSegmented, TakesNoKeyboardFocusAndIgnoresKeys) {
-  Holder<int> h{{{1, "a"}, {2, "b"}}, 1, {}, {}};
+  Holder<int> h{{{1, "a"}, {2, "b"}}, 1};
   h.show();
   EXPECT_EQ(h.widget.focusPolicy(), Qt::NoFocus);
   QTest::keyClick(&h.widget, Qt::Key_Right);
@@ -132,10 +135,10 @@ struct SelectFixture : ::testing::Test {
       for (size_t i = 0; i < entries; ++i) {
         const std::string name = "Style " + std::to_string(i);
         list.push_back(form::select_item(name, name == chosen, action([this, name] {
-          chosen = name;
-          open = false;
-          show();
-        })));
+                                           chosen = name;
+                                           open = false;
+                                           show();
+                                         })));
       }
       return list;
     });
@@ -215,7 +218,8 @@ TEST(UiSelectItem, OnlyTheCurrentValueCarriesTheMark) {
 TEST(UiMenu, EntriesAndHints) {
   const MenuEntry title{MenuTitle{"T"}};
   EXPECT_EQ(std::get<MenuTitle>(MenuEntry::hint(title, "x").kind).caption, "T");
-  EXPECT_TRUE(std::holds_alternative<MenuSeparator>(MenuEntry::hint(MenuEntry{MenuSeparator{}}, "x").kind));
+  EXPECT_TRUE(
+      std::holds_alternative<MenuSeparator>(MenuEntry::hint(MenuEntry{MenuSeparator{}}, "x").kind));
   const MenuEntry info = MenuEntry::hint(MenuEntry{MenuInfo{"c", std::nullopt, std::nullopt}}, "x");
   EXPECT_FALSE(std::get<MenuInfo>(info.kind).detail);
   const MenuEntry item = MenuEntry::hint(MenuEntry::item("Copy", std::nullopt, nullptr), "Ctrl+C");
@@ -227,9 +231,10 @@ TEST(UiMenu, PanelWidthsAndDisabledItems) {
   EXPECT_EQ(empty.width(), 220);
 
   int runs = 0;
-  std::vector<MenuEntry> entries{MenuEntry::item("Off", std::nullopt, nullptr),
-                                 MenuEntry::item("On", std::nullopt, action([&] { ++runs; })),
-                                 MenuEntry::item(std::string(120, 'w'), std::nullopt, action([] {}))};
+  std::vector<MenuEntry> entries{
+      MenuEntry::item("Off", std::nullopt, nullptr),
+      MenuEntry::item("On", std::nullopt, action([&] { ++runs; })),
+      MenuEntry::item(std::string(120, 'w'), std::nullopt, action([] {}))};
   menu::MenuPanel panel(std::move(entries), DARK);
   panel.show();
   EXPECT_EQ(panel.width(), 360);  // a long label widens it to the maximum, no further
@@ -268,11 +273,11 @@ struct MenuPopupFixture : ::testing::Test {
   }
   void open(QPoint at) {
     closed = false;
-    std::vector<MenuEntry> entries{MenuEntry{MenuTitle{"Tab"}},
-                                   MenuEntry::item("Disabled", std::nullopt, nullptr),
-                                   MenuEntry::item("Rename", std::nullopt, action([this] { ran.push_back("rename"); })),
-                                   MenuEntry{MenuSeparator{}},
-                                   MenuEntry::item("Close", std::nullopt, action([this] { ran.push_back("close"); }))};
+    std::vector<MenuEntry> entries{
+        MenuEntry{MenuTitle{"Tab"}}, MenuEntry::item("Disabled", std::nullopt, nullptr),
+        MenuEntry::item("Rename", std::nullopt, action([this] { ran.push_back("rename"); })),
+        MenuEntry{MenuSeparator{}},
+        MenuEntry::item("Close", std::nullopt, action([this] { ran.push_back("close"); }))};
     popup = new menu::MenuPopup(std::move(entries), DARK, &window, at);
     popup->set_on_closed([this] { closed = true; });
   }

@@ -29,7 +29,8 @@ TEST(UiIcons, TheControlsFindTheirIconsAndTintThem) {
   EXPECT_FALSE(controls::has_icon(controls::icon_path("no-such-icon")));
 
   // Every drawn pixel has the tint's colour; only coverage varies.
-  const QImage img = controls::tinted(controls::icon_path("x"), Color::rgb(0xD23B41), 16, 1).toImage();
+  const QImage img =
+      controls::tinted(controls::icon_path("x"), Color::rgb(0xD23B41), 16, 1).toImage();
   ASSERT_EQ(img.size(), QSize(16, 16));
   int drawn = 0;
   for (int y = 0; y < 16; ++y)
@@ -43,12 +44,14 @@ TEST(UiIcons, TheControlsFindTheirIconsAndTintThem) {
     }
   EXPECT_GT(drawn, 10);
   // A missing asset draws nothing rather than failing.
-  const QImage none = controls::tinted(controls::icon_path("no-such-icon"), Color::rgb(0xFFFFFF), 8, 1).toImage();
+  const QImage none =
+      controls::tinted(controls::icon_path("no-such-icon"), Color::rgb(0xFFFFFF), 8, 1).toImage();
   EXPECT_EQ(none.pixelColor(4, 4).alpha(), 0);
 }
 
 TEST(UiTips, NoteLinesSplitAndPlainTipsShowOneLine) {
-  motion::Tip notes({{"one\n\nthree", false}, {"warn\nagain", true}, {"end\n", false}}, true, DARK, nullptr);
+  motion::Tip notes({{"one\n\nthree", false}, {"warn\nagain", true}, {"end\n", false}}, true, DARK,
+                    nullptr);
   const auto& pieces = notes.shown_lines();
   ASSERT_EQ(pieces.size(), 7u);
   EXPECT_EQ(pieces[1].text, "");  // two line feeds in a row give an empty middle line
@@ -89,7 +92,8 @@ TEST(UiTips, ShownInsideTheWindowAndReplacedByTheNextBuilder) {
 
 TEST(UiControls, ButtonsGrowWithTheirLabelsAndReportClicks) {
   controls::Button* short_one = controls::button("a", Btn::Primary, "OK", DARK);
-  controls::Button* long_one = controls::button("b", Btn::Primary, "Connect to every saved host now", DARK);
+  controls::Button* long_one =
+      controls::button("b", Btn::Primary, "Connect to every saved host now", DARK);
   EXPECT_EQ(short_one->sizeHint().height(), 30);
   EXPECT_GT(long_one->sizeHint().width(), short_one->sizeHint().width() * 4);
   EXPECT_EQ(short_one->objectName(), "a");
@@ -120,7 +124,8 @@ TEST(UiControls, ToggleCheckboxAndInputBox) {
   QSignalSpy ticks(c, &controls::Checkbox::clicked);
   c->resize(c->sizeHint());
   c->show();
-  QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(c->width() - 4, c->height() / 2));  // on the label
+  QTest::mouseClick(c, Qt::LeftButton, {},
+                    QPoint(c->width() - 4, c->height() / 2));  // on the label
   EXPECT_EQ(ticks.count(), 1);
 
   QWidget window;
@@ -180,7 +185,8 @@ TEST(UiForm, BoundsProbeReportsOnlyChanges) {
   QWidget window;
   auto cell = std::make_shared<QRect>();
   int frames = 0;
-  auto* probe = new form::BoundsProbe(cell, [&] { ++frames; }, &window);
+  auto* probe = new form::BoundsProbe(
+      cell, [&] { ++frames; }, &window);
   probe->setGeometry(5, 6, 50, 20);
   window.show();
   QCoreApplication::processEvents();

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QPainter>
 #include <QImage>
+#include <QPainter>
 
 #include "terminal/ui/look.hpp"
 #include "terminal/ui/look_qt.hpp"
@@ -57,7 +57,8 @@ TEST(UiLook, TranslucentPalettes) {
 
 TEST(UiLook, SchemePalettes) {
   const theme::UiPalette& opaque = look::scheme_palette(TARNWICK_DARK, 1.0f);
-  EXPECT_EQ(opaque.hover, Color::mix_over(TARNWICK_DARK.foreground, TARNWICK_DARK.background, 0.08f));
+  EXPECT_EQ(opaque.hover,
+            Color::mix_over(TARNWICK_DARK.foreground, TARNWICK_DARK.background, 0.08f));
   EXPECT_EQ(opaque.border_strong.a(), 255);
   EXPECT_EQ(opaque.text, TARNWICK_DARK.foreground);
   EXPECT_EQ(opaque.base, TARNWICK_DARK.background);
@@ -194,8 +195,8 @@ TEST(UiLook, BackdropsLeaveThePagesAlone) {
     QPainter p(&img);
     look::fill_around_pages(p, bounds, Color::rgb(0xFF0000), {QRect(20, 10, 30, 30)});
   }
-  EXPECT_EQ(img.pixelColor(25, 15).alpha(), 0);    // the page
-  EXPECT_EQ(img.pixelColor(49, 39).alpha(), 0);    // its far corner
+  EXPECT_EQ(img.pixelColor(25, 15).alpha(), 0);  // the page
+  EXPECT_EQ(img.pixelColor(49, 39).alpha(), 0);  // its far corner
   EXPECT_EQ(img.pixelColor(50, 40), QColor(Qt::red));
   EXPECT_EQ(img.pixelColor(0, 0), QColor(Qt::red));
   int painted = 0;

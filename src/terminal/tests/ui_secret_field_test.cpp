@@ -43,7 +43,8 @@ struct SecretFixture : ::testing::Test {
   // Each character as a key press carrying its text, as the platform delivers typed text.
   void type(const char* text) {
     for (QChar c : QString::fromUtf8(text)) {
-      const int k = c.isLetter() && c.unicode() < 128 ? Qt::Key_A + (c.toUpper().unicode() - 'A') : 0;
+      const int k =
+          c.isLetter() && c.unicode() < 128 ? Qt::Key_A + (c.toUpper().unicode() - 'A') : 0;
       QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, QString(c));
       QCoreApplication::sendEvent(field, &press);
     }
@@ -130,11 +131,9 @@ TEST_F(SecretFixture, ClipboardGetsNothingAndPastesAreCleaned) {
     const char* clip;
     const char* result;
   } cases[] = {
-      {"first\r\nsecond", "first"},
-      {"a\tb", "ab"},
-      {"\n", ""},
-      {"no line break", "no line break"},
-      {"\xC2\x85x\x7F", "x"},  // C1 and DEL are control characters too
+      {"first\r\nsecond", "first"},       {"a\tb", "ab"},         {"\n", ""},
+      {"no line break", "no line break"}, {"\xC2\x85x\x7F", "x"},  // C1 and DEL are control
+                                                                   // characters too
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.clip);
@@ -235,7 +234,13 @@ TEST(UiSecretText, FilteringFirstLinesAndCharacters) {
     const char* in;
     const char* filtered;
   } cases[] = {
-      {"plain", "plain"}, {"a\r\nb", "ab"}, {"\t\x01", ""}, {"é\xC2\x9F", "é"}, {"\xFF" "ok", "ok"},
+      {"plain", "plain"},
+      {"a\r\nb", "ab"},
+      {"\t\x01", ""},
+      {"é\xC2\x9F", "é"},
+      {"\xFF"
+       "ok",
+       "ok"},
   };
   for (const auto& c : cases) EXPECT_EQ(secret_field::filtered(c.in).view(), c.filtered) << c.in;
   EXPECT_EQ(secret_field::first_line("one\r\ntwo"), "one");

@@ -29,11 +29,13 @@ struct ButtonCase {
 TEST(UiStyle, ButtonsOfEveryKindInBothPalettes) {
   const ButtonCase cases[] = {
       {"dark primary", DARK, Btn::Primary, rgb(0xE8E9EC), rgb(0xCACBCD), rgb(0x111214), none()},
-      {"dark secondary", DARK, Btn::Secondary, rgb(0x1B1C20), rgb(0x191A1E), rgb(0xE8E9EC), rgb(0x2F3137)},
+      {"dark secondary", DARK, Btn::Secondary, rgb(0x1B1C20), rgb(0x191A1E), rgb(0xE8E9EC),
+       rgb(0x2F3137)},
       {"dark ghost", DARK, Btn::Ghost, none(), rgb(0x1F2024), rgb(0xA1A4AB), none()},
       {"dark danger", DARK, Btn::Danger, rgb(0xD23B41), rgb(0xB7353A), rgb(0xFFFFFF), none()},
       {"light primary", LIGHT, Btn::Primary, rgb(0x18181B), rgb(0x37373A), rgb(0xFFFFFF), none()},
-      {"light secondary", LIGHT, Btn::Secondary, rgb(0xFFFFFF), rgb(0xFDFDFE), rgb(0x18181B), rgb(0xD4D4D8)},
+      {"light secondary", LIGHT, Btn::Secondary, rgb(0xFFFFFF), rgb(0xFDFDFE), rgb(0x18181B),
+       rgb(0xD4D4D8)},
       {"light ghost", LIGHT, Btn::Ghost, none(), rgb(0xEDEDEF), rgb(0x52525B), none()},
       {"light danger", LIGHT, Btn::Danger, rgb(0xD93036), rgb(0xDD4B51), rgb(0xFFFFFF), none()},
   };

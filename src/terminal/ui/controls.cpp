@@ -58,9 +58,7 @@ QSize Text::sizeHint() const {
   return {text_width(text_font(kind_), text_), static_cast<int>(text_style(kind_).line_px)};
 }
 
-QSize Text::minimumSizeHint() const {
-  return elide_ ? QSize(0, sizeHint().height()) : sizeHint();
-}
+QSize Text::minimumSizeHint() const { return elide_ ? QSize(0, sizeHint().height()) : sizeHint(); }
 
 void Text::paintEvent(QPaintEvent*) {
   QPainter p(this);
@@ -69,7 +67,8 @@ void Text::paintEvent(QPaintEvent*) {
   p.setPen(qcolor(color_));
   QString s = qs(text_);
   // Measured the way the size hint was, so a label given its full width is never cut.
-  if (elide_ && text_width(f, text_) > width()) s = QFontMetrics(f).elidedText(s, Qt::ElideRight, width());
+  if (elide_ && text_width(f, text_) > width())
+    s = QFontMetrics(f).elidedText(s, Qt::ElideRight, width());
   p.drawText(rect(), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, s);
 }
 
@@ -133,7 +132,8 @@ Button* button(std::string id, Btn kind, std::string label, const UiPalette& p, 
 
 // --- toggle -------------------------------------------------------------------------------
 
-Toggle::Toggle(bool on, const UiPalette& p, QWidget* parent) : QWidget(parent), on_(on), palette_(&p) {
+Toggle::Toggle(bool on, const UiPalette& p, QWidget* parent)
+    : QWidget(parent), on_(on), palette_(&p) {
   setFixedSize(sizeHint());
   setCursor(Qt::PointingHandCursor);
 }
@@ -184,9 +184,11 @@ void Checkbox::set_checked(bool checked) {
 
 QSize Checkbox::sizeHint() const {
   const CheckboxStyle s = checkbox_style(checked_, *palette_);
-  const int label_w = label_.empty() ? 0 : static_cast<int>(s.gap) + text_width(text_font(TextKind::Label), label_);
+  const int label_w =
+      label_.empty() ? 0 : static_cast<int>(s.gap) + text_width(text_font(TextKind::Label), label_);
   return {static_cast<int>(s.box_size) + label_w,
-          std::max(static_cast<int>(s.box_size), static_cast<int>(text_style(TextKind::Label).line_px))};
+          std::max(static_cast<int>(s.box_size),
+                   static_cast<int>(text_style(TextKind::Label).line_px))};
 }
 
 void Checkbox::paintEvent(QPaintEvent*) {
@@ -229,7 +231,8 @@ QSize HelpTip::sizeHint() const { return {18, 18}; }
 
 void HelpTip::paint_content(QPainter& p) { paint_icon(p, rect(), icon_path("help"), icon_, 14); }
 
-HelpTip* help_tip(std::string id, std::vector<NoteLine> lines, const UiPalette& p, QWidget* parent) {
+HelpTip* help_tip(std::string id, std::vector<NoteLine> lines, const UiPalette& p,
+                  QWidget* parent) {
   auto* h = new HelpTip(std::move(lines), p, parent);
   h->setObjectName(qs(id));
   return h;
@@ -291,7 +294,8 @@ bool InputBox::focused() const { return input_->hasFocus(); }
 QSize InputBox::sizeHint() const { return {240, 32}; }
 
 bool InputBox::eventFilter(QObject* watched, QEvent* e) {
-  if (watched == input_ && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)) update();
+  if (watched == input_ && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut))
+    update();
   return false;
 }
 
@@ -306,8 +310,8 @@ InputBox* input_box(QLineEdit* input, bool mono, QWidget* parent) {
 
 // --- machine chip -------------------------------------------------------------------------
 
-MachineChip::MachineChip(const UiPalette& p, theme::MachineColor tag, std::string text,
-                         bool filled, QWidget* parent)
+MachineChip::MachineChip(const UiPalette& p, theme::MachineColor tag, std::string text, bool filled,
+                         QWidget* parent)
     : QWidget(parent), style_(machine_chip_style(tag, filled, p)), text_(std::move(text)) {
   setFixedSize(sizeHint());
 }

@@ -64,7 +64,8 @@ void Fade::mousePressEvent(QMouseEvent* e) {
 }
 
 void Fade::mouseReleaseEvent(QMouseEvent* e) {
-  const bool click = pressed_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
+  const bool click =
+      pressed_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
   pressed_ = false;
   if (click) {
     e->accept();

@@ -56,16 +56,18 @@ QWidget* row_of(const UiPalette& p, QWidget* left, QWidget* control, bool top, Q
 
 QWidget* form_row(const UiPalette& p, std::string label, std::optional<std::string> sub,
                   std::optional<std::vector<NoteLine>> help, QWidget* control, QWidget* parent) {
-  auto* row = row_of(p, label_column(p, std::move(label), std::move(sub), std::move(help), 0, nullptr),
-                     control, false, parent);
+  auto* row =
+      row_of(p, label_column(p, std::move(label), std::move(sub), std::move(help), 0, nullptr),
+             control, false, parent);
   return row;
 }
 
 QWidget* form_row_top(const UiPalette& p, std::string label, std::optional<std::string> sub,
                       QWidget* control, QWidget* parent) {
   const FormRowStyle s = form_row_style(p);
-  return row_of(p, label_column(p, std::move(label), std::move(sub), std::nullopt,
-                                static_cast<int>(s.top_pad), nullptr),
+  return row_of(p,
+                label_column(p, std::move(label), std::move(sub), std::nullopt,
+                             static_cast<int>(s.top_pad), nullptr),
                 control, true, parent);
 }
 
@@ -130,8 +132,9 @@ int NavItem::content_left() const {
 QSize NavItem::sizeHint() const {
   const NavItemStyle s = nav_item_style(active_, indented_, palette_);
   const int icon_w = icon_ ? static_cast<int>(s.icon_size + s.gap) : 0;
-  const int w = static_cast<int>(s.pad_left + s.pad_right) + icon_w +
-                QFontMetrics(text_font(TextKind::Label)).horizontalAdvance(QString::fromStdString(label_));
+  const int w =
+      static_cast<int>(s.pad_left + s.pad_right) + icon_w +
+      QFontMetrics(text_font(TextKind::Label)).horizontalAdvance(QString::fromStdString(label_));
   return {w, static_cast<int>(s.height)};
 }
 
@@ -158,7 +161,8 @@ NavItem* nav_item(std::string id, std::optional<std::string> icon, std::string l
   return n;
 }
 
-BoundsProbe::BoundsProbe(std::shared_ptr<QRect> cell, std::function<void()> changed, QWidget* parent)
+BoundsProbe::BoundsProbe(std::shared_ptr<QRect> cell, std::function<void()> changed,
+                         QWidget* parent)
     : QWidget(parent), cell_(std::move(cell)), changed_(std::move(changed)) {
   setAttribute(Qt::WA_TransparentForMouseEvents);
 }

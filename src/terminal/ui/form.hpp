@@ -68,7 +68,8 @@ NavItem* nav_item(std::string id, std::optional<std::string> icon, std::string l
 // Writes its bounds (in its window) into the cell and calls `changed` only when they moved.
 class BoundsProbe : public QWidget {
  public:
-  BoundsProbe(std::shared_ptr<QRect> cell, std::function<void()> changed, QWidget* parent = nullptr);
+  BoundsProbe(std::shared_ptr<QRect> cell, std::function<void()> changed,
+              QWidget* parent = nullptr);
 
  protected:
   void moveEvent(QMoveEvent*) override;

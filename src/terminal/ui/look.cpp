@@ -163,8 +163,8 @@ Look look(const config::Settings& s, bool system_dark, bool translucent) {
     case st::Theme::System: l.light = !system_dark; break;
   }
   l.opacity = translucent ? s.opacity / 100.0f : 1.0f;
-  l.palette = &look::translucent(l.light ? theme::LIGHT : theme::DARK, s.translucent_popups,
-                                 l.opacity);
+  l.palette =
+      &look::translucent(l.light ? theme::LIGHT : theme::DARK, s.translucent_popups, l.opacity);
   // 7. terminal
   const auto& t = s.terminal;
   l.cursor_blink = t.cursor_blink;
@@ -214,8 +214,8 @@ const UiPalette& translucent(const UiPalette& palette, bool popups, float opacit
     out.active = Color::with_alpha(palette.text, 0.16f);
     if (popups) out.surface = Color::with_alpha(palette.surface, u);
     const Color opaque_scrim{palette.scrim.value | 0xFFu};
-    out.scrim =
-        Color::with_alpha(opaque_scrim, std::min(palette.scrim.a() / 255.0f, std::max(0.0f, u - v)));
+    out.scrim = Color::with_alpha(opaque_scrim,
+                                  std::min(palette.scrim.a() / 255.0f, std::max(0.0f, u - v)));
     return out;
   });
 }

@@ -88,12 +88,11 @@ std::optional<theme::Color> parse_color(std::string_view text);
 // How Qt's own inputs (line edits, editors, scroll bars) follow the palette.
 struct ComponentTheme {
   bool dark;
-  theme::Color background, border, input_border, foreground, cursor, muted, focus_ring,
-      selection;
+  theme::Color background, border, input_border, foreground, cursor, muted, focus_ring, selection;
   float font_px = 13;
   // the code editor
-  theme::Color editor_background, editor_foreground, active_line, line_numbers,
-      active_line_number, gutter;
+  theme::Color editor_background, editor_foreground, active_line, line_numbers, active_line_number,
+      gutter;
 };
 ComponentTheme component_theme(const theme::UiPalette& palette);
 }  // namespace look

@@ -17,7 +17,8 @@
 namespace tarnwick::ui {
 
 MenuEntry MenuEntry::item(std::string label, std::optional<std::string> icon, Action action) {
-  return MenuEntry{MenuItem{std::move(label), std::nullopt, std::move(icon), std::nullopt, std::move(action)}};
+  return MenuEntry{
+      MenuItem{std::move(label), std::nullopt, std::move(icon), std::nullopt, std::move(action)}};
 }
 
 MenuEntry MenuEntry::hint(MenuEntry entry, std::string text) {
@@ -53,8 +54,10 @@ QWidget* dot_box(const UiPalette& p, uint8_t mark, int top, QWidget* parent) {
   // 4.5 px either side: 4 + 5 keeps the 16 px column of icons.
   l->setContentsMargins(4, top, 5, 0);
   l->addWidget(new Dot(mark_color(p, mark), box));
-  if (top == 0) l->setAlignment(Qt::AlignVCenter);
-  else l->addStretch();
+  if (top == 0)
+    l->setAlignment(Qt::AlignVCenter);
+  else
+    l->addStretch();
   box->setFixedWidth(16);
   return box;
 }
@@ -96,9 +99,7 @@ class ItemRow : public motion::Fade {
       setGraphicsEffect(dim);
     }
   }
-  int natural_width() const {
-    return layout()->sizeHint().width();
-  }
+  int natural_width() const { return layout()->sizeHint().width(); }
   void set_keyboard_highlight(bool on) { set_hovered(on); }
   void run() {
     // The action may close and delete the menu: keep it alive for the call.
@@ -227,7 +228,9 @@ void MenuPanel::move_highlight(int step) {
   for (int tries = 0; tries < n; ++tries) {
     at = at < 0 ? (step > 0 ? 0 : n - 1) : (at + step + n) % n;
     if (enabled_item(at)) {
-      if (highlighted_ >= 0) static_cast<ItemRow*>(rows_[static_cast<size_t>(highlighted_)])->set_keyboard_highlight(false);
+      if (highlighted_ >= 0)
+        static_cast<ItemRow*>(rows_[static_cast<size_t>(highlighted_)])
+            ->set_keyboard_highlight(false);
       highlighted_ = at;
       static_cast<ItemRow*>(rows_[static_cast<size_t>(at)])->set_keyboard_highlight(true);
       return;

@@ -79,7 +79,8 @@ class MenuPanel : public QWidget {
   int highlighted_ = -1;
 };
 
-MenuPanel* menu_panel(std::vector<MenuEntry> entries, const UiPalette& p, QWidget* parent = nullptr);
+MenuPanel* menu_panel(std::vector<MenuEntry> entries, const UiPalette& p,
+                      QWidget* parent = nullptr);
 
 // Shows a panel as a raised child of `window` at a point (window coordinates), kept 8 px
 // inside. Closes on Escape, on a press outside, and after an item ran; Up and Down walk the

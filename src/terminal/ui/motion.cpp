@@ -14,10 +14,9 @@ std::function<double()> g_clock;
 theme::Color lerp_hsla(theme::Color a, theme::Color b, float t) {
   const theme::Hsla x = theme::h(a), y = theme::h(b);
   auto mix = [t](float p, float q) { return p + (q - p) * t; };
-  const QColor c = QColor::fromHslF(std::clamp(mix(x.h, y.h), 0.0f, 1.0f),
-                                    std::clamp(mix(x.s, y.s), 0.0f, 1.0f),
-                                    std::clamp(mix(x.l, y.l), 0.0f, 1.0f),
-                                    std::clamp(mix(x.a, y.a), 0.0f, 1.0f));
+  const QColor c = QColor::fromHslF(
+      std::clamp(mix(x.h, y.h), 0.0f, 1.0f), std::clamp(mix(x.s, y.s), 0.0f, 1.0f),
+      std::clamp(mix(x.l, y.l), 0.0f, 1.0f), std::clamp(mix(x.a, y.a), 0.0f, 1.0f));
   const auto ch = [](float v) { return static_cast<uint32_t>(std::lround(v * 255.0f)); };
   return theme::Color::rgba(ch(c.redF()) << 24 | ch(c.greenF()) << 16 | ch(c.blueF()) << 8 |
                             ch(c.alphaF()));

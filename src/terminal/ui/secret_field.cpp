@@ -102,8 +102,10 @@ void WipingString::append(std::string_view text) {
   if (bytes_.size() + text.size() > 0) {
     // Growing in steps of our own keeps reallocations rare; each one wipes the old block.
     const size_t want = bytes_.size() + text.size();
-    if (want > 32) bytes_.reserve(std::max(want, bytes_.size() * 2));
-    else bytes_.reserve(32);
+    if (want > 32)
+      bytes_.reserve(std::max(want, bytes_.size() * 2));
+    else
+      bytes_.reserve(32);
   }
   bytes_.append(text);
 }
@@ -203,7 +205,8 @@ void SecretField::clear() {
 }
 
 void SecretField::emit_changed() {
-  QMetaObject::invokeMethod(this, [this] { emit changed(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this] { emit changed(); }, Qt::QueuedConnection);
 }
 
 void SecretField::empty_text() {
@@ -232,8 +235,10 @@ void SecretField::keyboard_paste() {
   if (!data || !data->hasText()) return;
   const QString text = data->text();
   qsizetype end = text.indexOf(QLatin1Char('\n'));
-  if (end < 0) end = text.size();
-  else if (end > 0 && text.at(end - 1) == QLatin1Char('\r')) --end;
+  if (end < 0)
+    end = text.size();
+  else if (end > 0 && text.at(end - 1) == QLatin1Char('\r'))
+    --end;
   WipingString line;
   append_utf16(line, text, end);
   insert(line.view());
@@ -248,8 +253,10 @@ void SecretField::toggle_reveal() {
 void SecretField::refresh_buttons() {
   const SecretFieldStyle s = secret_field_style(hasFocus(), all_selected_, *palette_);
   auto* show = static_cast<FieldButton*>(show_);
-  if (revealed_) show->set_icon("eye-off", s.button_icon, std::string(i18n::t(i18n::Key::secret_hide)));
-  else show->set_icon("eye", s.button_icon, std::string(i18n::t(i18n::Key::secret_show)));
+  if (revealed_)
+    show->set_icon("eye-off", s.button_icon, std::string(i18n::t(i18n::Key::secret_hide)));
+  else
+    show->set_icon("eye", s.button_icon, std::string(i18n::t(i18n::Key::secret_show)));
   static_cast<FieldButton*>(clear_)->set_icon("x", s.button_icon,
                                               std::string(i18n::t(i18n::Key::secret_clear)));
   show->set_colors(std::nullopt, s.button_hover);
@@ -310,7 +317,8 @@ void SecretField::keyPressEvent(QKeyEvent* e) {
       break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-      QMetaObject::invokeMethod(this, [this] { emit submitted(); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          this, [this] { emit submitted(); }, Qt::QueuedConnection);
       return e->accept();
     case Qt::Key_Left:
     case Qt::Key_Right:
@@ -364,7 +372,8 @@ QVariant SecretField::inputMethodQuery(Qt::InputMethodQuery query) const {
   switch (query) {
     case Qt::ImEnabled: return false;
     case Qt::ImCursorRectangle: return QRectF(rect());
-    case Qt::ImHints: return static_cast<int>(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
+    case Qt::ImHints:
+      return static_cast<int>(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
     default: return QVariant();  // never the text, its length or a selection
   }
 }
@@ -453,7 +462,8 @@ void SecretField::paintEvent(QPaintEvent*) {
   paint_frame(p, rect(), s.frame);
 
   const int buttons_left = show_->x();
-  const QRectF area(s.pad_x, 0, std::max<qreal>(0, buttons_left - s.buttons_margin - s.pad_x), height());
+  const QRectF area(s.pad_x, 0, std::max<qreal>(0, buttons_left - s.buttons_margin - s.pad_x),
+                    height());
   p.save();
   p.setClipRect(area);
   const QFont f = ui_font(s.font_px);
@@ -469,7 +479,8 @@ void SecretField::paintEvent(QPaintEvent*) {
   if (s.caret) {
     p.setPen(Qt::NoPen);
     p.setBrush(qcolor(s.text));
-    p.drawRect(QRectF(span.right() + 1, (height() - s.caret_height) / 2, s.caret_width, s.caret_height));
+    p.drawRect(
+        QRectF(span.right() + 1, (height() - s.caret_height) / 2, s.caret_width, s.caret_height));
   }
   p.restore();
 }

@@ -32,7 +32,8 @@ void SegmentedChoice::relayout() {
   int x = static_cast<int>(track.pad);
   for (size_t i = 0; i < labels_.size(); ++i) {
     if (i) x += static_cast<int>(track.gap);
-    const int w = fm.horizontalAdvance(QString::fromStdString(labels_[i])) + 2 * static_cast<int>(seg.pad_x);
+    const int w =
+        fm.horizontalAdvance(QString::fromStdString(labels_[i])) + 2 * static_cast<int>(seg.pad_x);
     rects_.emplace_back(x, static_cast<int>(track.pad), w, static_cast<int>(seg.height));
     x += w;
   }
@@ -46,7 +47,8 @@ QSize SegmentedChoice::sizeHint() const {
   const SegmentTrackStyle track = segment_track_style(*palette_);
   const int pad = static_cast<int>(track.pad);
   if (rects_.empty()) return {2 * pad, 2 * pad};  // the bare track
-  return {rects_.back().right() + 1 + pad, static_cast<int>(segment_style(false, *palette_).height) + 2 * pad};
+  return {rects_.back().right() + 1 + pad,
+          static_cast<int>(segment_style(false, *palette_).height) + 2 * pad};
 }
 
 void SegmentedChoice::paintEvent(QPaintEvent*) {

@@ -75,7 +75,8 @@ void SelectBox::open_list() {
   // by its click, which would open the list again: it is swallowed here, so that clicking the
   // field of an open list closes it.
   new popup::OutsidePress(area, [this](QMouseEvent* e, QWidget* target) {
-    const bool on_field = target == this && rect().contains(mapFromGlobal(e->globalPosition().toPoint()));
+    const bool on_field =
+        target == this && rect().contains(mapFromGlobal(e->globalPosition().toPoint()));
     if (on_close_) on_close_();
     return on_field;
   });
@@ -127,7 +128,8 @@ void SelectBox::mousePressEvent(QMouseEvent* e) {
 }
 
 void SelectBox::mouseReleaseEvent(QMouseEvent* e) {
-  const bool click = pressed_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
+  const bool click =
+      pressed_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
   pressed_ = false;
   if (click && enabled_ && on_toggle_) on_toggle_();
 }

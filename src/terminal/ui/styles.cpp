@@ -51,7 +51,8 @@ CheckboxStyle checkbox_style(bool checked, const UiPalette& p) {
 }
 
 HelpTipStyle help_tip_style(std::span<const NoteLine> lines, const UiPalette& p) {
-  const bool warn = std::any_of(lines.begin(), lines.end(), [](const NoteLine& l) { return l.warn; });
+  const bool warn =
+      std::any_of(lines.begin(), lines.end(), [](const NoteLine& l) { return l.warn; });
   return HelpTipStyle{warn ? p.danger : p.text_muted, p.hover};
 }
 

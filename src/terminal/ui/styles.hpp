@@ -124,8 +124,8 @@ struct CardStyle {
 CardStyle card_style(const UiPalette& p);
 
 struct NavItemStyle {
-  Color content;               // icon and label
-  std::optional<Color> rest;   // pressed while active
+  Color content;              // icon and label
+  std::optional<Color> rest;  // pressed while active
   Color hover;
   float pad_left, pad_right = 10, height = 32, radius = 6, gap = 8, icon_size = 15;
 };
@@ -156,8 +156,8 @@ struct MenuPanelStyle {
 MenuPanelStyle menu_panel_style(const UiPalette& p);
 
 struct MenuRowStyle {
-  float opacity;                // 0.45 without an action
-  std::optional<Color> hover;   // none when disabled
+  float opacity;               // 0.45 without an action
+  std::optional<Color> hover;  // none when disabled
   Color label, hint, icon;
   float height = 30, pad_x = 8, radius = 6, gap = 8, icon_size = 16, dot_size = 7,
         dot_margin = 4.5f;
@@ -176,9 +176,8 @@ struct SecretFieldStyle {
   std::optional<Color> selection;  // tint behind the whole text
   bool caret;
   Color button_hover, button_icon;
-  float height = 32, pad_x = 10, radius = 6, font_px = 13, caret_width = 1.5f,
-        caret_height = 16, button_size = 22, button_icon_size = 14, buttons_gap = 2,
-        buttons_margin = 6;
+  float height = 32, pad_x = 10, radius = 6, font_px = 13, caret_width = 1.5f, caret_height = 16,
+        button_size = 22, button_icon_size = 14, buttons_gap = 2, buttons_margin = 6;
 };
 SecretFieldStyle secret_field_style(bool focused, bool all_selected, const UiPalette& p);
 

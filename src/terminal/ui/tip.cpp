@@ -74,7 +74,8 @@ class Attachment : public QObject {
 
 Attachment* attachment(QWidget* target) {
   for (QObject* child : target->children())
-    if (child->objectName() == QLatin1String("tarnwick-tip")) return static_cast<Attachment*>(child);
+    if (child->objectName() == QLatin1String("tarnwick-tip"))
+      return static_cast<Attachment*>(child);
   return nullptr;
 }
 
@@ -109,8 +110,8 @@ QSize Tip::sizeHint() const {
   } else {
     const int max_text = static_cast<int>(s.max_width - 2 * s.pad_x);
     for (size_t i = 0; i < pieces_.size(); ++i) {
-      const QRect r = fm.boundingRect(QRect(0, 0, max_text, 10000), Qt::TextWordWrap,
-                                      qs(pieces_[i].text));
+      const QRect r =
+          fm.boundingRect(QRect(0, 0, max_text, 10000), Qt::TextWordWrap, qs(pieces_[i].text));
       w = std::max(w, r.width());
       h += std::max(line_h, r.height()) + (i ? static_cast<int>(s.gap) : 0);
     }
