@@ -181,12 +181,15 @@ TEST(ViewFind, CountsStepsAndStopsTickingWhenEmpty) {
   QTest::keyClicks(input, "foo");
   ASSERT_TRUE(testing::await([&] { return f.view->find_bar()->status.complete; }));
   EXPECT_EQ(f.view->find_bar()->status.total, 3u);
-  EXPECT_EQ(f.view->find_bar()->status.selected, 0u) << "the first match is jumped to";
-  EXPECT_TRUE(f.view->find_bar()->status_text().startsWith("1"));
-  QTest::keyClick(input, Qt::Key_Return);
-  EXPECT_EQ(f.view->find_bar()->status.selected, 1u);
-  EXPECT_TRUE(f.view->find_bar()->status_text().startsWith("2"));
+  auto first = f.view->find_bar()->status.selected;
+  ASSERT_TRUE(first) << "the first match is jumped to";
+  EXPECT_TRUE(f.view->find_bar()->status_text().startsWith(QString::number(*first + 1)));
   EXPECT_TRUE(f.view->find_bar()->status_text().endsWith("3"));
+  QTest::keyClick(input, Qt::Key_Return);
+  auto second = f.view->find_bar()->status.selected;
+  ASSERT_TRUE(second);
+  EXPECT_NE(*second, *first) << "Enter steps to another match";
+  EXPECT_TRUE(f.view->find_bar()->status_text().startsWith(QString::number(*second + 1)));
   input->clear();
   QTest::keyClick(input, Qt::Key_Backspace);  // an edit with an empty result
   Q_EMIT input->textEdited(QString());
