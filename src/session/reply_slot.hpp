@@ -16,13 +16,14 @@ namespace tarnwick::session {
 template <class T>
 class ReplySlot {
  public:
+  ReplySlot() = default;
   explicit ReplySlot(base::Reply<T> reply)
       : cell_(std::make_shared<std::optional<base::Reply<T>>>(std::move(reply))) {}
 
   // The sender, once; empty for every later call and every other copy.
   std::optional<base::Reply<T>> take() const {
     std::optional<base::Reply<T>> out;
-    out.swap(*cell_);
+    if (cell_) out.swap(*cell_);
     return out;
   }
   // True when this answer reached the waiting login.
@@ -30,7 +31,11 @@ class ReplySlot {
     auto r = take();
     return r && r->send(std::move(value));
   }
-  bool answered() const { return !cell_->has_value(); }
+  bool answered() const { return !holds(); }
+  // Whether some copy can still answer.
+  bool holds() const { return cell_ && cell_->has_value(); }
+  // How many copies share the slot.
+  long holders() const { return cell_.use_count(); }
 
  private:
   std::shared_ptr<std::optional<base::Reply<T>>> cell_;

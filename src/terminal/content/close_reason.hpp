@@ -1,13 +1,11 @@
 #pragma once
 
-// The user text for why a session ended, in the interface language.
+// The user text for why a session ended: the sessions' own, so tabs and logs say the same.
 
-#include <string>
-
-#include "ssh/types.hpp"
+#include "session/close_text.hpp"
 
 namespace tarnwick::content::closed {
 
-std::string close_reason_text(const ssh::CloseReason& reason);
+using session::closed::close_reason_text;
 
 }  // namespace tarnwick::content::closed
