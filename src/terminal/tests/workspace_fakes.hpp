@@ -76,20 +76,20 @@ class FakeTerminal : public FakeContent, public TerminalTabApi {
 
 class FakeRestored : public FakeContent, public RestoredTabApi {
  public:
-  RestoredSpec spec;
+  RestoredPlan plan;
   bool skip = false;
-  explicit FakeRestored(RestoredSpec s) : spec(std::move(s)) {}
-  TabKind kind() const override { return spec.kind; }
-  std::optional<std::string> detail() const override { return spec.detail; }
-  std::optional<config::SavedMachine> saved_machine() const override { return spec.machine; }
-  config::TabStartup startup() const override { return spec.startup; }
-  std::optional<std::string> dir() const override { return spec.dir; }
+  explicit FakeRestored(RestoredPlan s) : plan(std::move(s)) {}
+  TabKind kind() const override { return plan.kind; }
+  std::optional<std::string> detail() const override { return plan.detail; }
+  std::optional<config::SavedMachine> saved_machine() const override { return plan.machine; }
+  config::TabStartup startup() const override { return plan.startup; }
+  std::optional<std::string> dir() const override { return plan.dir; }
   bool skip_startup() const override { return skip; }
   void set_startup(config::TabStartup c, std::optional<std::string> summary) override {
-    spec.startup = std::move(c);
-    spec.summary = std::move(summary);
+    plan.startup = std::move(c);
+    plan.summary = std::move(summary);
   }
-  std::optional<std::string> reopen() const override { return spec.detail; }
+  std::optional<std::string> reopen() const override { return plan.detail; }
 };
 
 class FakeFiles : public FakeContent, public FilesTabApi {
@@ -143,8 +143,8 @@ class FakeFactory : public TabFactory {
     loopbacks.push_back(t);
     return t;
   }
-  std::shared_ptr<content::Content> restored(RestoredSpec spec) override {
-    auto r = std::make_shared<FakeRestored>(std::move(spec));
+  std::shared_ptr<content::Content> restored(RestoredPlan plan) override {
+    auto r = std::make_shared<FakeRestored>(std::move(plan));
     placeholders.push_back(r);
     return r;
   }

@@ -79,10 +79,10 @@ TEST(Placing, RefusedEdgesFallBackAndPlaceholdersAreReplaced) {
   EXPECT_TRUE(b.view->can_place_as(Place::new_page(), TabKind::Terminal, b.view->page_area()));
   EXPECT_EQ(b.view->model().pages.size(), 1u);
 
-  RestoredSpec spec;
-  spec.startup = config::TabStartup{config::TabStartup::Kind::Own, "htop"};
-  spec.dir = "/srv";
-  auto placeholder = std::make_shared<FakeRestored>(spec);
+  RestoredPlan plan;
+  plan.startup = config::TabStartup{config::TabStartup::Kind::Own, "htop"};
+  plan.dir = "/srv";
+  auto placeholder = std::make_shared<FakeRestored>(plan);
   placeholder->skip = true;
   TabId p = b.add(placeholder, saved(1, "a"));
   auto title = b.view->model().tabs.at(p).title;

@@ -97,10 +97,10 @@ TEST(Restore, RebuildsPagesTabsAndFocus) {
   ASSERT_EQ(laid.panes.size(), 3u);
   EXPECT_NEAR(laid.panes[0].second.width, laid.panes[2].second.width, 1.0f);
   ASSERT_EQ(b.factory.placeholders.size(), 4u);
-  EXPECT_EQ(b.factory.placeholders[0]->spec.label, "Zsh");
-  EXPECT_EQ(b.factory.placeholders[0]->spec.address, "/bin/zsh");
-  EXPECT_EQ(b.factory.placeholders[0]->spec.summary, "echo hi");
-  EXPECT_EQ(b.factory.placeholders[1]->spec.summary, "uptime");
+  EXPECT_EQ(b.factory.placeholders[0]->plan.label, "Zsh");
+  EXPECT_EQ(b.factory.placeholders[0]->plan.address, "/bin/zsh");
+  EXPECT_EQ(b.factory.placeholders[0]->plan.summary, "echo hi");
+  EXPECT_EQ(b.factory.placeholders[1]->plan.summary, "uptime");
   // Snippets tabs open for real at the first frame.
   ASSERT_EQ(b.view->pending().size(), 1u);
   b.view->frame();
@@ -119,8 +119,8 @@ TEST(Restore, DeletedConnectionsAndTypedAddressesSurviveASnapshot) {
   Bench b;
   b.reset(WorkspaceView::restored(rec, {MachineNow{substitute, "", "old box"}, MachineNow{typed, "", std::nullopt}},
                                   b.env, b.factory));
-  EXPECT_EQ(b.factory.placeholders[0]->spec.missing, "old box");
-  EXPECT_EQ(b.factory.placeholders[0]->spec.address, "old box");
+  EXPECT_EQ(b.factory.placeholders[0]->plan.missing, "old box");
+  EXPECT_EQ(b.factory.placeholders[0]->plan.address, "old box");
   auto again = b.view->snapshot(mapper);  // the mapper knows neither machine
   EXPECT_EQ(again.machines, rec.machines);
   EXPECT_EQ(again.pages, rec.pages);
@@ -200,12 +200,12 @@ TEST(Startup, InfoAndChanges) {
   b.view->skip_startup(tn, true);
   EXPECT_TRUE(plain->skip);
 
-  RestoredSpec files;
+  RestoredPlan files;
   files.kind = TabKind::Files;
   TabId tf = b.add(std::make_shared<FakeRestored>(files), saved(1, "a"), TabKind::Files);
   EXPECT_FALSE(b.view->startup_info(tf));
 
-  RestoredSpec term;
+  RestoredPlan term;
   term.machine = local_record();
   term.detail = "fish";
   term.summary = "make";
@@ -226,7 +226,7 @@ TEST(Startup, InfoAndChanges) {
   };
   for (const auto& c : cases) {
     b.view->set_tab_startup(tr, c.choice, c.default_command);
-    EXPECT_EQ(placeholder->spec.summary, c.summary) << c.default_command;
+    EXPECT_EQ(placeholder->plan.summary, c.summary) << c.default_command;
   }
   b.view->skip_startup(tr, true);
   EXPECT_FALSE(placeholder->skip);

@@ -57,7 +57,7 @@ TEST(SnippetTarget, ExtensionsMaySendOnlyToServers) {
 
   // A placeholder is no terminal yet.
   Bench p;
-  p.add(std::make_shared<FakeRestored>(RestoredSpec{}), saved(1, "a"));
+  p.add(std::make_shared<FakeRestored>(RestoredPlan{}), saved(1, "a"));
   EXPECT_FALSE(p.view->send_to_terminal("ls", false));
   EXPECT_EQ(p.view->send_from_extension("ls", false).error(), NO_TERMINAL);
 
@@ -91,7 +91,7 @@ TEST(SnippetTarget, ExtensionTerminals) {
   TabId t2 = b.add(coming, saved(2, "b", model::Proto::Telnet));
   TabId t3 = b.add(ended, saved(1, "a"));
   b.add(local, Machine::this_computer());
-  b.add(std::make_shared<FakeRestored>(RestoredSpec{}), saved(1, "a"));
+  b.add(std::make_shared<FakeRestored>(RestoredPlan{}), saved(1, "a"));
   b.add(std::make_shared<FakeFiles>(), saved(1, "a"), TabKind::Files);
   b.view->select_tab(PaneId{0}, 1);
   auto list = b.view->extension_terminals();

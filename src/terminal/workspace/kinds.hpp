@@ -113,7 +113,7 @@ struct Profile {
 };
 
 // What a restored placeholder is made from.
-struct RestoredSpec {
+struct RestoredPlan {
   model::TabKind kind = model::TabKind::Terminal;
   std::optional<std::string> detail;
   std::optional<config::SavedMachine> machine;
@@ -132,7 +132,7 @@ class TabFactory {
   virtual std::shared_ptr<content::Content> web(std::optional<std::string> url) = 0;
   virtual std::shared_ptr<content::Content> snippets() = 0;
   virtual std::shared_ptr<content::Content> loopback(std::string prompt, std::string history) = 0;
-  virtual std::shared_ptr<content::Content> restored(RestoredSpec spec) = 0;
+  virtual std::shared_ptr<content::Content> restored(RestoredPlan plan) = 0;
 };
 
 // The rails and flags a workspace takes from the application's look.

@@ -197,14 +197,14 @@ std::optional<TabId> restore_tab(const SavedTab& saved, const std::vector<SavedM
   TabId id{++ctx.restored};
   ctx.model.tabs[id] = model::Tab{index, saved.title, model::Demo{}, *kind};
 
-  RestoredSpec spec;
-  spec.kind = *kind;
-  if (index && *index < records.size()) spec.machine = records[*index];
+  RestoredPlan plan;
+  plan.kind = *kind;
+  if (index && *index < records.size()) plan.machine = records[*index];
   const MachineNow* now = index ? &ctx.now[*index] : nullptr;
-  spec.label = now ? machine_label(now->machine) : saved.title;
+  plan.label = now ? machine_label(now->machine) : saved.title;
   if (now) {
-    spec.missing = now->missing;
-    if (!now->machine.local && now->machine.host.empty()) spec.address = now->machine.name;
+    plan.missing = now->missing;
+    if (!now->machine.local && now->machine.host.empty()) plan.address = now->machine.name;
   }
   std::visit(
       [&](const auto& c) {
@@ -213,27 +213,27 @@ std::optional<TabId> restore_tab(const SavedTab& saved, const std::vector<SavedM
           bool local = now && now->machine.local;
           std::optional<Profile> profile;
           if (local) {
-            spec.detail = c.profile;
+            plan.detail = c.profile;
             profile = ctx.env.find_profile(c.profile);
             if (c.profile) {
-              spec.label = profile ? profile->name : spec.label + " \u00b7 " + *c.profile;
+              plan.label = profile ? profile->name : plan.label + " \u00b7 " + *c.profile;
             }
-            if (profile) spec.address = profile->command;
+            if (profile) plan.address = profile->command;
           }
-          spec.dir = c.dir;
-          spec.startup = c.startup;
+          plan.dir = c.dir;
+          plan.startup = c.startup;
           std::string fallback = local ? (profile ? profile->startup : std::string()) : (now ? now->startup : "");
-          spec.summary = summary_of(c.startup, fallback);
+          plan.summary = summary_of(c.startup, fallback);
         } else if constexpr (std::is_same_v<T, SavedContent::Files>) {
-          spec.detail = c.path;
+          plan.detail = c.path;
         } else if constexpr (std::is_same_v<T, SavedContent::Web>) {
-          spec.detail = c.url;
+          plan.detail = c.url;
         } else if constexpr (std::is_same_v<T, SavedContent::Extension>) {
-          spec.detail = c.id;
+          plan.detail = c.id;
         }
       },
       saved.content.kind);
-  ctx.placeholders[id] = ctx.factory.restored(std::move(spec));
+  ctx.placeholders[id] = ctx.factory.restored(std::move(plan));
   return id;
 }
 
