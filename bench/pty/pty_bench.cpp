@@ -17,7 +17,7 @@ void BM_PtyOutput(benchmark::State& state) {
   std::size_t peak = 0;
   for (auto _ : state) {
     auto r = pty::Pty::spawn(
-        pty::Spec{"head -c " + std::to_string(bytes) + " /dev/zero", {}, {}, 80, 24});
+        pty::Launch{"head -c " + std::to_string(bytes) + " /dev/zero", {}, {}, 80, 24});
     if (!r) {
       state.SkipWithError(r.error().text().c_str());
       return;

@@ -218,8 +218,8 @@ base::Err<Error> other(std::string text) { return base::err(Error{Error::Kind::O
 
 }  // namespace
 
-base::Result<std::pair<Pty, Events>, Error> Pty::spawn(Spec spec, std::size_t output_cap) {
-  auto words = cmdline::split(spec.command);
+base::Result<std::pair<Pty, Events>, Error> Pty::spawn(Launch launch, std::size_t output_cap) {
+  auto words = cmdline::split(launch.command);
   if (!words) return base::err(Error{Error::Kind::BadCommandLine, {}, {}});
   const std::string program = words->front();
 
@@ -231,7 +231,7 @@ base::Result<std::pair<Pty, Events>, Error> Pty::spawn(Spec spec, std::size_t ou
     return other(errno_text(errno));
   Fd slave(::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC));
   if (slave.get() < 0) return other(errno_text(errno));
-  set_size(m, spec.cols, spec.rows, false);
+  set_size(m, launch.cols, launch.rows, false);
   struct termios tio;
   if (::tcgetattr(slave.get(), &tio) == 0) {
     // Line editing in the kernel then erases whole UTF-8 characters.
@@ -239,14 +239,14 @@ base::Result<std::pair<Pty, Events>, Error> Pty::spawn(Spec spec, std::size_t ou
     ::tcsetattr(slave.get(), TCSANOW, &tio);
   }
 
-  detail::Plan plan{*words, detail::environment(spec.env), spec.dir, slave.get()};
+  detail::Plan plan{*words, detail::environment(launch.env), launch.dir, slave.get()};
   auto started = detail::start(plan);
   if (auto* f = std::get_if<detail::Failed>(&started)) {
     using Stage = detail::Failed::Stage;
     if (f->stage == Stage::Exec && (f->error == ENOENT || f->error == ENOTDIR))
       return base::err(Error{Error::Kind::NotFound, program, {}});
     if (f->stage == Stage::Folder)
-      return base::err(Error{Error::Kind::NoFolder, *spec.dir, errno_text(f->error)});
+      return base::err(Error{Error::Kind::NoFolder, *launch.dir, errno_text(f->error)});
     if (f->stage == Stage::Exec) return other(program + ": " + errno_text(f->error));
     return other(errno_text(f->error));
   }

@@ -27,7 +27,7 @@
 
 namespace tarnwick::pty {
 
-struct Spec {
+struct Launch {
   std::string command;  // the whole command line, split by cmdline::split
   std::vector<std::pair<std::string, std::string>> env;  // set over the program's own, in order
   std::optional<std::string> dir;                        // working folder; absent: ours
@@ -99,7 +99,7 @@ class Events {
 
 class Pty {
  public:
-  static base::Result<std::pair<Pty, Events>, Error> spawn(Spec spec,
+  static base::Result<std::pair<Pty, Events>, Error> spawn(Launch launch,
                                                            std::size_t output_cap = kOutputCap);
 
   Pty(Pty&&) noexcept;

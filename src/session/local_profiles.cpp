@@ -201,9 +201,9 @@ std::optional<Profile> find(const std::optional<std::string>& id, const Shells& 
   return std::nullopt;
 }
 
-pty::Spec spec(const Profile& profile, std::uint16_t cols, std::uint16_t rows,
+pty::Launch launch(const Profile& profile, std::uint16_t cols, std::uint16_t rows,
                const std::optional<std::filesystem::path>& home) {
-  pty::Spec s;
+  pty::Launch s;
   s.command = profile.command;
   s.env = {
       {"COLORTERM", "truecolor"}, {"TERM_PROGRAM", "TarnwickTerminal"}, {"TERM", "xterm-256color"}};
@@ -217,8 +217,8 @@ pty::Spec spec(const Profile& profile, std::uint16_t cols, std::uint16_t rows,
   return s;
 }
 
-pty::Spec spec(const Profile& profile, std::uint16_t cols, std::uint16_t rows) {
-  return spec(profile, cols, rows, config::location::home_dir());
+pty::Launch launch(const Profile& profile, std::uint16_t cols, std::uint16_t rows) {
+  return launch(profile, cols, rows, config::location::home_dir());
 }
 
 std::string program(std::string_view command) {

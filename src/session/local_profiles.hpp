@@ -51,10 +51,10 @@ std::optional<Profile> find(const std::optional<std::string>& id, const Shells& 
 
 // What starts the profile in a terminal of this size; `home` is where a profile without a
 // folder of its own starts (absent: the program's own folder).
-pty::Spec spec(const Profile& profile, std::uint16_t cols, std::uint16_t rows,
+pty::Launch launch(const Profile& profile, std::uint16_t cols, std::uint16_t rows,
                const std::optional<std::filesystem::path>& home);
 // The same with the user's home folder.
-pty::Spec spec(const Profile& profile, std::uint16_t cols, std::uint16_t rows);
+pty::Launch launch(const Profile& profile, std::uint16_t cols, std::uint16_t rows);
 
 // The file name of the command's first word, for log lines; empty when it cannot be split.
 std::string program(std::string_view command);

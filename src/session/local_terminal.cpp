@@ -24,14 +24,14 @@ std::optional<LocalTerminal::Attach> LocalTerminal::start(std::uint16_t cols, st
   pending_start_ = false;
   std::uint64_t generation = ++sessions;
   auto [tx, rx] = output_channel();
-  auto spec = local::spec(profile_, cols, rows);
+  auto launch = local::launch(profile_, cols, rows);
   log::info("local terminal: starting {}", local::program(profile_.command));
   // The previous stream ends here, so the view's old pump stops.
   output_ = std::move(tx);
   generation_ = generation;
   events_.reset();
 
-  auto spawned = pty::Pty::spawn(std::move(spec));
+  auto spawned = pty::Pty::spawn(std::move(launch));
   Attach attach;
   attach.output = std::move(rx);
   if (!spawned) {

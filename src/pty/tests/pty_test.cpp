@@ -62,13 +62,13 @@ std::string until(Events& events, const std::string& text) {
   return out;
 }
 
-std::pair<Pty, Events> start(Spec spec, std::size_t cap = kOutputCap) {
-  auto r = Pty::spawn(std::move(spec), cap);
+std::pair<Pty, Events> start(Launch launch, std::size_t cap = kOutputCap) {
+  auto r = Pty::spawn(std::move(launch), cap);
   if (!r) throw std::runtime_error("spawn failed: " + r.error().text());
   return std::move(*r);
 }
 
-Spec sh(const std::string& script) { return Spec{"/bin/sh -c '" + script + "'", {}, {}, 80, 24}; }
+Launch sh(const std::string& script) { return Launch{"/bin/sh -c '" + script + "'", {}, {}, 80, 24}; }
 
 std::string strip_cr(std::string s) {
   std::erase(s, '\r');
@@ -125,18 +125,18 @@ TEST(PtySpawn, LastOutputArrivesBeforeTheExit) {
 }
 
 TEST(PtySpawn, EnvironmentPairsLaterWins) {
-  Spec spec = sh("printf \"%s|%s|%s\" \"$TERM\" \"$TARNWICK_T\" \"$HOME\"");
-  spec.env = {{"TERM", "xterm-256color"}, {"TARNWICK_T", "one"}, {"TARNWICK_T", "two"}};
-  auto [pty, events] = start(spec);
+  Launch launch = sh("printf \"%s|%s|%s\" \"$TERM\" \"$TARNWICK_T\" \"$HOME\"");
+  launch.env = {{"TERM", "xterm-256color"}, {"TARNWICK_T", "one"}, {"TARNWICK_T", "two"}};
+  auto [pty, events] = start(launch);
   auto run = collect(events);
   EXPECT_EQ(run.output, "xterm-256color|two|" + std::string(getenv("HOME") ? getenv("HOME") : ""));
 }
 
 TEST(PtySpawn, WorkingFolder) {
   testing::TempDir dir;
-  Spec spec = sh("pwd");
-  spec.dir = dir.path().string();
-  auto [pty, events] = start(spec);
+  Launch launch = sh("pwd");
+  launch.dir = dir.path().string();
+  auto [pty, events] = start(launch);
   EXPECT_EQ(strip_cr(collect(events).output), fs::canonical(dir.path()).string() + "\n");
 }
 
@@ -169,7 +169,7 @@ TEST(PtySpawn, Failures) {
        "working folder " + plain + ": Not a directory"},
   };
   for (const auto& c : cases) {
-    auto r = Pty::spawn(Spec{c.command, {}, c.folder, 80, 24});
+    auto r = Pty::spawn(Launch{c.command, {}, c.folder, 80, 24});
     ASSERT_FALSE(r.ok()) << c.name;
     EXPECT_EQ(r.error().kind, c.kind) << c.name;
     EXPECT_EQ(r.error().text(), c.text) << c.name;
@@ -181,7 +181,7 @@ TEST(PtySpawn, ChildGetsNoDescriptorOfOurs) {
   int plain = ::open("/dev/null", O_RDONLY);
   int pipe_fds[2];
   ASSERT_EQ(::pipe(pipe_fds), 0);
-  auto [pty, events] = start(Spec{"ls -1 /proc/self/fd", {}, {}, 80, 24});
+  auto [pty, events] = start(Launch{"ls -1 /proc/self/fd", {}, {}, 80, 24});
   auto out = strip_cr(collect(events).output);
   ::close(plain);
   ::close(pipe_fds[0]);
@@ -198,7 +198,7 @@ TEST(PtySpawn, ChildStartsWithDefaultSignalsAndEmptyMask) {
   sigaddset(&block, SIGUSR1);
   sigaddset(&block, SIGINT);
   ::pthread_sigmask(SIG_BLOCK, &block, &old_mask);
-  auto r = Pty::spawn(Spec{"grep -E '^Sig(Ign|Blk)' /proc/self/status", {}, {}, 80, 24});
+  auto r = Pty::spawn(Launch{"grep -E '^Sig(Ign|Blk)' /proc/self/status", {}, {}, 80, 24});
   ::pthread_sigmask(SIG_SETMASK, &old_mask, nullptr);
   ::signal(SIGPIPE, old_pipe);
   ::signal(SIGUSR2, old_usr2);
@@ -224,7 +224,7 @@ TEST(PtySpawn, ResizeIsSeenByTheChild) {
 }
 
 TEST(PtySpawn, FirstSizeRaisesZeroToOne) {
-  auto [pty, events] = start(Spec{"stty size", {}, {}, 0, 7});
+  auto [pty, events] = start(Launch{"stty size", {}, {}, 0, 7});
   EXPECT_EQ(strip_cr(collect(events).output), "7 1\n");
 }
 
@@ -301,7 +301,7 @@ TEST(PtyThreads, EndWithTheChild) {
 
 TEST(PtyOutput, FloodIsHeldAtTheCap) {
   constexpr std::size_t cap = 64 * 1024;
-  auto [pty, events] = start(Spec{"yes", {}, {}, 80, 24}, cap);
+  auto [pty, events] = start(Launch{"yes", {}, {}, 80, 24}, cap);
   ASSERT_TRUE(eventually([&] { return events.queued_bytes() >= cap; }));
   // The reader now waits; whatever it was holding adds at most one chunk.
   for (int i = 0; i < 200; ++i) {
@@ -316,7 +316,7 @@ TEST(PtyOutput, FloodIsHeldAtTheCap) {
 }
 
 TEST(PtyOutput, DroppedReceiverReleasesTheReader) {
-  auto r = Pty::spawn(Spec{"yes", {}, {}, 80, 24}, 4096);
+  auto r = Pty::spawn(Launch{"yes", {}, {}, 80, 24}, 4096);
   ASSERT_TRUE(r.ok());
   Pty pty = std::move(r->first);
   { Events gone = std::move(r->second); }

@@ -136,7 +136,7 @@ TEST(LocalProfiles, FromFoundAndOwn) {
 TEST(LocalProfiles, SpecEnvironmentAndFolder) {
   Profile p = from_found(kShells[0]);
   p.env = {{"TERM", "vt100"}, {"X", "y"}};
-  auto s = spec(p, 100, 30, std::filesystem::path("/home/u"));
+  auto s = launch(p, 100, 30, std::filesystem::path("/home/u"));
   EXPECT_EQ(s.command, "/bin/bash -l");
   using Env = std::vector<std::pair<std::string, std::string>>;
   EXPECT_EQ(s.env, (Env{{"COLORTERM", "truecolor"},
@@ -147,9 +147,9 @@ TEST(LocalProfiles, SpecEnvironmentAndFolder) {
   EXPECT_EQ(s.dir, "/home/u");
   EXPECT_EQ(s.cols, 100);
   EXPECT_EQ(s.rows, 30);
-  EXPECT_FALSE(spec(p, 1, 1, std::nullopt).dir);
+  EXPECT_FALSE(launch(p, 1, 1, std::nullopt).dir);
   p.dir = "/srv";
-  EXPECT_EQ(spec(p, 1, 1, std::filesystem::path("/home/u")).dir, "/srv");
+  EXPECT_EQ(launch(p, 1, 1, std::filesystem::path("/home/u")).dir, "/srv");
 }
 
 TEST(LocalProfiles, ProgramAndIcon) {

@@ -46,7 +46,7 @@ local::Profile own(std::string command, std::vector<std::pair<std::string, std::
 TEST(LocalSession, TypedBytesAndSizeReachTheProgram) {
   auto profile =
       own("/bin/sh -c 'stty -echo; echo ready; read line; echo \"got $line\"; stty size'", {});
-  auto r = pty::Pty::spawn(local::spec(profile, 80, 24));
+  auto r = pty::Pty::spawn(local::launch(profile, 80, 24));
   ASSERT_TRUE(r.ok()) << r.error().text();
   auto events = std::move(r->second);
   std::shared_ptr<Session> s = std::make_shared<LocalSession>(std::move(r->first));
@@ -70,7 +70,7 @@ TEST(LocalProfileSpec, TerminalVariablesReachTheProgram) {
   };
   for (const auto& c : cases) {
     auto profile = own("/bin/sh -c 'echo $TERM $COLORTERM $TERM_PROGRAM'", c.env);
-    auto r = pty::Pty::spawn(local::spec(profile, 80, 24));
+    auto r = pty::Pty::spawn(local::launch(profile, 80, 24));
     ASSERT_TRUE(r.ok()) << c.name;
     EXPECT_EQ(run_to_end(r->second), c.seen + "\n") << c.name;
   }

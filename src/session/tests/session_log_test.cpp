@@ -145,7 +145,7 @@ TEST(SessionLog, ProgramOutputIsCompleteAfterQuit) {
   auto r = SessionLog::create(dir.path(), "This computer", LogFormat::Text);
   ASSERT_TRUE(r.ok());
   SessionLog log = std::move(*r);
-  auto spawned = pty::Pty::spawn(pty::Spec{"seq 1 5000", {}, {}, 80, 24});
+  auto spawned = pty::Pty::spawn(pty::Launch{"seq 1 5000", {}, {}, 80, 24});
   ASSERT_TRUE(spawned.ok());
   auto& events = spawned->second;
   bool exited = false;

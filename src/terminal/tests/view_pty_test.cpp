@@ -13,10 +13,10 @@ namespace tarnwick::terminal_view {
 namespace {
 
 TEST(ViewPty, TypedCommandOutputAppearsOnScreen) {
-  pty::Spec spec;
-  spec.command = "/bin/sh";
-  spec.env = {{"PS1", "$ "}, {"TERM", "xterm-256color"}};
-  auto spawned = pty::Pty::spawn(spec);
+  pty::Launch launch;
+  launch.command = "/bin/sh";
+  launch.env = {{"PS1", "$ "}, {"TERM", "xterm-256color"}};
+  auto spawned = pty::Pty::spawn(launch);
   ASSERT_TRUE(spawned);
   auto [p, events] = std::move(*spawned);
   auto [tx, rx] = session::output_channel();
