@@ -208,7 +208,7 @@ std::string debug(const Event& e) {
     std::string operator()(const event::Opened&) const { return "Opened"; }
     // Terminal contents never reach a log line; only their size.
     std::string operator()(const event::Output& o) const {
-      return fmt::format("Output({} bytes)", o.bytes.size());
+      return fmt::format("Output({} bytes{})", o.bytes.size(), o.local ? ", local" : "");
     }
     std::string operator()(const event::Closed& c) const {
       return "Closed(" + debug(c.reason) + ")";
@@ -227,6 +227,9 @@ std::string debug(const Command& c) {
     }
     std::string operator()(const command::Disconnect&) const { return "Disconnect"; }
     std::string operator()(const command::Break&) const { return "Break"; }
+    std::string operator()(const command::Hex& h) const {
+      return h.on ? "Hex(true)" : "Hex(false)";
+    }
   };
   return std::visit(P{}, c);
 }

@@ -258,8 +258,13 @@ struct Resize {
 };
 struct Disconnect {};
 struct Break {};
+// Show the received bytes in hexadecimal (or not); only sessions with a local view act on it.
+struct Hex {
+  bool on = false;
+};
 }  // namespace command
-using Command = std::variant<command::Input, command::Resize, command::Disconnect, command::Break>;
+using Command = std::variant<command::Input, command::Resize, command::Disconnect, command::Break,
+                             command::Hex>;
 
 namespace event {
 struct Hop {
@@ -286,6 +291,8 @@ struct ProxyCert {
 struct Opened {};
 struct Output {
   std::vector<std::uint8_t> bytes;
+  // Made here rather than received (a local echo, a hexadecimal view): session logs skip it.
+  bool local = false;
 };
 struct Closed {
   CloseReason reason;

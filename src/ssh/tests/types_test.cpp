@@ -28,6 +28,9 @@ TEST(Types, DebugForms) {
   EXPECT_EQ(hop_failed("first", std::nullopt, hop), hop);
   EXPECT_EQ(debug(LoginMethod::with_key(fs::path("/k"))), "Key(Some(\"/k\"))");
   EXPECT_EQ(debug(base::SecretBytes("hunter2")), "<redacted>");
+  EXPECT_EQ(debug(Event(event::Output{{1, 2, 3}})), "Output(3 bytes)");
+  EXPECT_EQ(debug(Event(event::Output{{1, 2}, true})), "Output(2 bytes, local)");
+  EXPECT_EQ(debug(Command(command::Hex{true})), "Hex(true)");
 }
 
 TEST(Types, ReasonsCopyDeeply) {
