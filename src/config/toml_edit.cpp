@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "config/toml_text.hpp"
+#include "base/utf8.hpp"
 
 namespace tarnwick::config::toml_edit {
 namespace {
@@ -44,23 +45,6 @@ bool starts_with(const Path& p, const Path& prefix) {
   return prefix.size() <= p.size() && std::equal(prefix.begin(), prefix.end(), p.begin());
 }
 
-void append_utf8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
 class Scanner {
  public:
@@ -228,7 +212,7 @@ class Scanner {
           }
           if (cp > 0x10FFFF) throw Unreadable{};
           pos_ += len;
-          append_utf8(out, cp);
+          base::append_utf8(out, cp);
           break;
         }
         default: throw Unreadable{};

@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "base/log.hpp"
+#include "base/utf8.hpp"
 #include "crash/crash.hpp"
 #include "terminal/diag/build_info.hpp"
 
@@ -42,27 +43,8 @@ std::optional<std::string> read_text(const fs::path& p) {
   return s.str();
 }
 
-// Replaces invalid UTF-8 sequences with U+FFFD.
-std::string lossy_utf8(const std::string& in) {
-  std::string out;
-  out.reserve(in.size());
-  for (std::size_t i = 0; i < in.size();) {
-    unsigned char c = static_cast<unsigned char>(in[i]);
-    std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    bool ok = n > 0 && i + n <= in.size();
-    for (std::size_t k = 1; ok && k < n; ++k) ok = (static_cast<unsigned char>(in[i + k]) & 0xC0) == 0x80;
-    if (ok) {
-      out.append(in, i, n);
-      i += n;
-    } else {
-      out += "\xEF\xBF\xBD";
-      ++i;
-    }
-  }
-  return out;
-}
-
-bool valid_utf8(const std::string& s) { return lossy_utf8(s) == s; }
+using base::lossy_utf8;
+using base::valid_utf8;
 
 // First `n` characters (code points) of UTF-8 text.
 std::string first_chars(const std::string& s, std::size_t n) {

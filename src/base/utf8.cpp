@@ -1,8 +1,8 @@
-#include "config/utf8.hpp"
+#include "base/utf8.hpp"
 
 #include <cstdint>
 
-namespace tarnwick::config {
+namespace tarnwick::base {
 namespace {
 
 // Length of the well-formed sequence at the start of `s`, or 0 when it is ill-formed.
@@ -91,4 +91,22 @@ std::optional<size_t> invalid_utf8_at(std::string_view bytes) {
 
 bool valid_utf8(std::string_view bytes) { return !invalid_utf8_at(bytes); }
 
-}  // namespace tarnwick::config
+void append_utf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+}  // namespace tarnwick::base
