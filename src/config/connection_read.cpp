@@ -1,4 +1,5 @@
 #include <array>
+#include <functional>
 
 #include "config/connection_toml.hpp"
 
@@ -76,81 +77,95 @@ const toml::node* find(const Entries& e, std::string_view key) {
   return nullptr;
 }
 
-R<SshOptions> read_ssh(const Entries& entries) {
-  SshOptions o;
-  Failure f;
-  for (const auto& [k, v] : entries) {
-    bool ok = true;
-    if (k == "auth")
-      ok = decode::field(*v, k, o.auth, option_enum<AuthKind>(kAuth), f);
-    else if (k == "credential")
-      ok = decode::field(*v, k, o.credential, optional_of(&decode::u64), f);
-    else if (k == "key_path")
-      ok = decode::field(*v, k, o.key_path, optional_of(&decode::path), f);
-    else if (k == "key_id")
-      ok = decode::field(*v, k, o.key_id, optional_of(&decode::string), f);
-    else if (k == "identity_files")
-      ok = decode::field(*v, k, o.identity_files, &decode::paths, f);
-    else if (k == "forward") {
-      ok = decode::field(
-          *v, k, o.forward,
-          [](const toml::node& n) {
-            return decode::list<Forward>(n, "struct Forward", read_forward);
-          },
-          f);
-    }
-    if (!ok) return base::err(std::move(f));
-  }
-  return o;
-}
-
-R<TelnetOptions> read_telnet(const Entries& entries) {
-  TelnetOptions o;
-  Failure f;
-  for (const auto& [k, v] : entries) {
-    bool ok = true;
-    if (k == "login")
-      ok = decode::field(*v, k, o.login, option_enum<TelnetLogin>(kLogin), f);
-    else if (k == "credential")
-      ok = decode::field(*v, k, o.credential, optional_of(&decode::u64), f);
-    if (!ok) return base::err(std::move(f));
-  }
-  return o;
-}
-
-R<SerialOptions> read_serial(const Entries& entries) {
-  SerialOptions o;
-  Failure f;
-  bool has_device = false;
-  for (const auto& [k, v] : entries) {
-    bool ok = true;
-    if (k == "device") {
-      ok = decode::field(*v, k, o.device, &decode::string, f);
-      has_device = true;
-    } else if (k == "baud")
-      ok = decode::field(*v, k, o.baud, &decode::u32, f);
-    else if (k == "data_bits")
-      ok = decode::field(*v, k, o.data_bits, &decode::u8, f);
-    else if (k == "parity")
-      ok = decode::field(*v, k, o.parity, option_enum<SerialParity>(kParity), f);
-    else if (k == "stop_bits")
-      ok = decode::field(*v, k, o.stop_bits, &decode::u8, f);
-    else if (k == "flow")
-      ok = decode::field(*v, k, o.flow, option_enum<SerialFlow>(kFlow), f);
-    else if (k == "local_echo")
-      ok = decode::field(*v, k, o.local_echo, &decode::boolean, f);
-    else if (k == "enter")
-      ok = decode::field(*v, k, o.enter, option_enum<EnterKey>(kEnter), f);
-    if (!ok) return base::err(std::move(f));
-  }
-  if (!has_device) return base::err(decode::missing("device"));
-  return o;
-}
-
 Entries sorted_entries(const toml::table& t) {
   Entries out;
   for (const auto& [k, v] : t) out.emplace_back(std::string(k.str()), &v);
   return out;  // the parser keeps keys sorted by name
+}
+
+// One key a record knows: how its value is read into the record, and whether it must be there.
+template <class Rec>
+struct Key {
+  std::string_view name;
+  std::function<bool(const toml::node&, std::string_view, Rec&, Failure&)> read;
+  bool required = false;
+};
+
+template <class Rec, class T, class F>
+Key<Rec> key(std::string_view name, T Rec::*member, F read, bool required = false) {
+  return {name,
+          [member, read](const toml::node& n, std::string_view k, Rec& r, Failure& f) {
+            return decode::field(n, k, r.*member, read, f);
+          },
+          required};
+}
+
+template <class Rec, class T, class F>
+Key<Rec> must(std::string_view name, T Rec::*member, F read) {
+  return key(name, member, read, true);
+}
+
+// Reads the keys a record knows, in the order of the entries; the keys it does not know go to
+// `aside` when the caller reads them elsewhere, and are skipped otherwise. The first bad value
+// is the error; then the first missing required key, in the order of `keys`.
+template <class Rec, size_t N>
+R<Rec> read_record(const Entries& entries, const std::array<Key<Rec>, N>& keys,
+                   Entries* aside = nullptr) {
+  Rec r;
+  std::array<bool, N> seen{};
+  for (const auto& [k, v] : entries) {
+    size_t i = 0;
+    while (i < N && keys[i].name != k) ++i;
+    if (i == N) {
+      if (aside) aside->emplace_back(k, v);
+      continue;
+    }
+    Failure f;
+    if (!keys[i].read(*v, k, r, f)) return base::err(std::move(f));
+    seen[i] = true;
+  }
+  for (size_t i = 0; i < N; ++i) {
+    if (keys[i].required && !seen[i]) return base::err(decode::missing(keys[i].name));
+  }
+  return r;
+}
+
+R<std::vector<Forward>> read_forwards(const toml::node& n) {
+  return decode::list<Forward>(n, "struct Forward", read_forward);
+}
+
+R<SshOptions> read_ssh(const Entries& entries) {
+  static const std::array<Key<SshOptions>, 6> keys = {
+      key("auth", &SshOptions::auth, option_enum<AuthKind>(kAuth)),
+      key("credential", &SshOptions::credential, optional_of(&decode::u64)),
+      key("key_path", &SshOptions::key_path, optional_of(&decode::path)),
+      key("key_id", &SshOptions::key_id, optional_of(&decode::string)),
+      key("identity_files", &SshOptions::identity_files, &decode::paths),
+      key("forward", &SshOptions::forward, &read_forwards),
+  };
+  return read_record(entries, keys);
+}
+
+R<TelnetOptions> read_telnet(const Entries& entries) {
+  static const std::array<Key<TelnetOptions>, 2> keys = {
+      key("login", &TelnetOptions::login, option_enum<TelnetLogin>(kLogin)),
+      key("credential", &TelnetOptions::credential, optional_of(&decode::u64)),
+  };
+  return read_record(entries, keys);
+}
+
+R<SerialOptions> read_serial(const Entries& entries) {
+  static const std::array<Key<SerialOptions>, 8> keys = {
+      must("device", &SerialOptions::device, &decode::string),
+      key("baud", &SerialOptions::baud, &decode::u32),
+      key("data_bits", &SerialOptions::data_bits, &decode::u8),
+      key("parity", &SerialOptions::parity, option_enum<SerialParity>(kParity)),
+      key("stop_bits", &SerialOptions::stop_bits, &decode::u8),
+      key("flow", &SerialOptions::flow, option_enum<SerialFlow>(kFlow)),
+      key("local_echo", &SerialOptions::local_echo, &decode::boolean),
+      key("enter", &SerialOptions::enter, option_enum<EnterKey>(kEnter)),
+  };
+  return read_record(entries, keys);
 }
 
 }  // namespace
@@ -194,62 +209,30 @@ R<Jump> read_jump(const toml::node& n) {
 R<Connection> read_connection(const toml::node& n) {
   const toml::table* t = n.as_table();
   if (!t) return base::err(decode::invalid_type(n, "struct Connection"));
-  Connection c;
-  Failure f;
+  static const std::array<Key<Connection>, 16> keys = {
+      must("id", &Connection::id, &decode::u64),
+      must("name", &Connection::name, &decode::string),
+      key("group", &Connection::group, &decode::string),
+      must("host", &Connection::host, &decode::string),
+      key("port", &Connection::port, &decode::u16),
+      must("user", &Connection::user, &decode::string),
+      key("jump", &Connection::jump, optional_of(&read_jump)),
+      key("proxy", &Connection::proxy, optional_of(&decode::u64)),
+      key("short", &Connection::short_name, &decode::string),
+      key("color", &Connection::color, unit_enum<Color>(kColor)),
+      key("note", &Connection::note, &decode::string),
+      key("last_connected", &Connection::last_connected, optional_of(&decode::u64)),
+      key("remote_copy", &Connection::remote_copy, unit_enum<CopyGrant>(kCopy)),
+      key("startup", &Connection::startup, &decode::string),
+      key("log", &Connection::log, &decode::boolean),
+      key("no_scripts", &Connection::no_scripts, &decode::strings),
+  };
   Entries aside;
-  bool has_id = false, has_name = false, has_host = false, has_user = false;
-  for (const auto& [k, v] : sorted_entries(*t)) {
-    bool ok = true;
-    if (k == "id")
-      ok = has_id = decode::field(*v, k, c.id, &decode::u64, f);
-    else if (k == "name")
-      ok = has_name = decode::field(*v, k, c.name, &decode::string, f);
-    else if (k == "group")
-      ok = decode::field(*v, k, c.group, &decode::string, f);
-    else if (k == "host")
-      ok = has_host = decode::field(*v, k, c.host, &decode::string, f);
-    else if (k == "port")
-      ok = decode::field(*v, k, c.port, &decode::u16, f);
-    else if (k == "user")
-      ok = has_user = decode::field(*v, k, c.user, &decode::string, f);
-    else if (k == "jump")
-      ok = decode::field(
-          *v, k, c.jump,
-          [](const toml::node& j) -> R<std::optional<Jump>> {
-            auto r = read_jump(j);
-            if (!r) return base::err(std::move(r).error());
-            return std::optional<Jump>(std::move(*r));
-          },
-          f);
-    else if (k == "proxy")
-      ok = decode::field(*v, k, c.proxy, optional_of(&decode::u64), f);
-    else if (k == "short")
-      ok = decode::field(*v, k, c.short_name, &decode::string, f);
-    else if (k == "color")
-      ok = decode::field(*v, k, c.color, unit_enum<Color>(kColor), f);
-    else if (k == "note")
-      ok = decode::field(*v, k, c.note, &decode::string, f);
-    else if (k == "last_connected")
-      ok = decode::field(*v, k, c.last_connected, optional_of(&decode::u64), f);
-    else if (k == "remote_copy")
-      ok = decode::field(*v, k, c.remote_copy, unit_enum<CopyGrant>(kCopy), f);
-    else if (k == "startup")
-      ok = decode::field(*v, k, c.startup, &decode::string, f);
-    else if (k == "log")
-      ok = decode::field(*v, k, c.log, &decode::boolean, f);
-    else if (k == "no_scripts")
-      ok = decode::field(*v, k, c.no_scripts, &decode::strings, f);
-    else
-      aside.emplace_back(k, v);
-    if (!ok) return base::err(std::move(f));
-  }
-  if (!has_id) return base::err(decode::missing("id"));
-  if (!has_name) return base::err(decode::missing("name"));
-  if (!has_host) return base::err(decode::missing("host"));
-  if (!has_user) return base::err(decode::missing("user"));
+  auto c = read_record(sorted_entries(*t), keys, &aside);
+  if (!c) return c;
   auto p = read_protocol(aside);
   if (!p) return base::err(std::move(p).error());
-  c.protocol = std::move(*p);
+  c->protocol = std::move(*p);
   return c;
 }
 
@@ -266,118 +249,57 @@ R<std::vector<Connection>> read_connections(const toml::node& n) {
 }
 
 R<Forward> read_forward(const toml::table& t) {
-  Forward r;
-  Failure f;
-  bool has_id = false, has_kind = false, has_port = false;
-  for (const auto& [k, v] : sorted_entries(t)) {
-    bool ok = true;
-    if (k == "id")
-      ok = has_id = decode::field(*v, k, r.id, &decode::u64, f);
-    else if (k == "kind")
-      ok = has_kind = decode::field(*v, k, r.kind, option_enum<ForwardKind>(kForward), f);
-    else if (k == "bind")
-      ok = decode::field(*v, k, r.bind, &decode::string, f);
-    else if (k == "port")
-      ok = has_port = decode::field(*v, k, r.port, &decode::u16, f);
-    else if (k == "to_host")
-      ok = decode::field(*v, k, r.to_host, &decode::string, f);
-    else if (k == "to_port")
-      ok = decode::field(*v, k, r.to_port, &decode::u16, f);
-    else if (k == "auto_start")
-      ok = decode::field(*v, k, r.auto_start, &decode::boolean, f);
-    else if (k == "note")
-      ok = decode::field(*v, k, r.note, &decode::string, f);
-    if (!ok) return base::err(std::move(f));
-  }
-  if (!has_id) return base::err(decode::missing("id"));
-  if (!has_kind) return base::err(decode::missing("kind"));
-  if (!has_port) return base::err(decode::missing("port"));
-  return r;
+  static const std::array<Key<Forward>, 8> keys = {
+      must("id", &Forward::id, &decode::u64),
+      must("kind", &Forward::kind, option_enum<ForwardKind>(kForward)),
+      key("bind", &Forward::bind, &decode::string),
+      must("port", &Forward::port, &decode::u16),
+      key("to_host", &Forward::to_host, &decode::string),
+      key("to_port", &Forward::to_port, &decode::u16),
+      key("auto_start", &Forward::auto_start, &decode::boolean),
+      key("note", &Forward::note, &decode::string),
+  };
+  return read_record(sorted_entries(t), keys);
 }
 
 R<StoredKey> read_key(const toml::table& t) {
-  StoredKey r;
-  Failure f;
-  bool has_id = false, has_name = false;
-  for (const auto& [k, v] : sorted_entries(t)) {
-    bool ok = true;
-    if (k == "id")
-      ok = has_id = decode::field(*v, k, r.id, &decode::string, f);
-    else if (k == "name")
-      ok = has_name = decode::field(*v, k, r.name, &decode::string, f);
-    else if (k == "algorithm")
-      ok = decode::field(*v, k, r.algorithm, &decode::string, f);
-    else if (k == "fingerprint")
-      ok = decode::field(*v, k, r.fingerprint, &decode::string, f);
-    else if (k == "public")
-      ok = decode::field(*v, k, r.public_key, &decode::string, f);
-    else if (k == "encrypted")
-      ok = decode::field(*v, k, r.encrypted, &decode::boolean, f);
-    else if (k == "imported")
-      ok = decode::field(*v, k, r.imported, &decode::u64, f);
-    if (!ok) return base::err(std::move(f));
-  }
-  if (!has_id) return base::err(decode::missing("id"));
-  if (!has_name) return base::err(decode::missing("name"));
-  return r;
+  static const std::array<Key<StoredKey>, 7> keys = {
+      must("id", &StoredKey::id, &decode::string),
+      must("name", &StoredKey::name, &decode::string),
+      key("algorithm", &StoredKey::algorithm, &decode::string),
+      key("fingerprint", &StoredKey::fingerprint, &decode::string),
+      key("public", &StoredKey::public_key, &decode::string),
+      key("encrypted", &StoredKey::encrypted, &decode::boolean),
+      key("imported", &StoredKey::imported, &decode::u64),
+  };
+  return read_record(sorted_entries(t), keys);
 }
 
 R<Credential> read_credential(const toml::table& t) {
-  Credential r;
-  Failure f;
-  bool has_id = false, has_name = false, has_user = false;
-  for (const auto& [k, v] : sorted_entries(t)) {
-    bool ok = true;
-    if (k == "id")
-      ok = has_id = decode::field(*v, k, r.id, &decode::u64, f);
-    else if (k == "name")
-      ok = has_name = decode::field(*v, k, r.name, &decode::string, f);
-    else if (k == "user")
-      ok = has_user = decode::field(*v, k, r.user, &decode::string, f);
-    else if (k == "kind")
-      ok = decode::field(*v, k, r.kind, unit_enum<CredentialKind>(kCredKind), f);
-    else if (k == "key_path")
-      ok = decode::field(*v, k, r.key_path, optional_of(&decode::path), f);
-    else if (k == "key_id")
-      ok = decode::field(*v, k, r.key_id, optional_of(&decode::string), f);
-    else if (k == "note")
-      ok = decode::field(*v, k, r.note, &decode::string, f);
-    if (!ok) return base::err(std::move(f));
-  }
-  if (!has_id) return base::err(decode::missing("id"));
-  if (!has_name) return base::err(decode::missing("name"));
-  if (!has_user) return base::err(decode::missing("user"));
-  return r;
+  static const std::array<Key<Credential>, 7> keys = {
+      must("id", &Credential::id, &decode::u64),
+      must("name", &Credential::name, &decode::string),
+      must("user", &Credential::user, &decode::string),
+      key("kind", &Credential::kind, unit_enum<CredentialKind>(kCredKind)),
+      key("key_path", &Credential::key_path, optional_of(&decode::path)),
+      key("key_id", &Credential::key_id, optional_of(&decode::string)),
+      key("note", &Credential::note, &decode::string),
+  };
+  return read_record(sorted_entries(t), keys);
 }
 
 R<network::Proxy> read_proxy(const toml::table& t) {
-  network::Proxy r;
-  Failure f;
-  bool has_id = false, has_name = false, has_kind = false, has_host = false, has_port = false;
-  for (const auto& [k, v] : sorted_entries(t)) {
-    bool ok = true;
-    if (k == "id")
-      ok = has_id = decode::field(*v, k, r.id, &decode::u64, f);
-    else if (k == "name")
-      ok = has_name = decode::field(*v, k, r.name, &decode::string, f);
-    else if (k == "kind")
-      ok = has_kind = decode::field(*v, k, r.kind, unit_enum<network::ProxyKind>(kProxyKind), f);
-    else if (k == "host")
-      ok = has_host = decode::field(*v, k, r.host, &decode::string, f);
-    else if (k == "port")
-      ok = has_port = decode::field(*v, k, r.port, &decode::u16, f);
-    else if (k == "user")
-      ok = decode::field(*v, k, r.user, &decode::string, f);
-    else if (k == "trusted_cert")
-      ok = decode::field(*v, k, r.trusted_cert, optional_of(&decode::string), f);
-    if (!ok) return base::err(std::move(f));
-  }
-  if (!has_id) return base::err(decode::missing("id"));
-  if (!has_name) return base::err(decode::missing("name"));
-  if (!has_kind) return base::err(decode::missing("kind"));
-  if (!has_host) return base::err(decode::missing("host"));
-  if (!has_port) return base::err(decode::missing("port"));
-  return r;
+  using network::Proxy;
+  static const std::array<Key<Proxy>, 7> keys = {
+      must("id", &Proxy::id, &decode::u64),
+      must("name", &Proxy::name, &decode::string),
+      must("kind", &Proxy::kind, unit_enum<network::ProxyKind>(kProxyKind)),
+      must("host", &Proxy::host, &decode::string),
+      must("port", &Proxy::port, &decode::u16),
+      key("user", &Proxy::user, &decode::string),
+      key("trusted_cert", &Proxy::trusted_cert, optional_of(&decode::string)),
+  };
+  return read_record(sorted_entries(t), keys);
 }
 
 }  // namespace tarnwick::config::catalogue_toml
