@@ -21,9 +21,18 @@ ssh::DeviceProblem problem_of(OpenError::Kind k) {
   }
 }
 
-ssh::Event output(std::vector<std::uint8_t> bytes) { return ssh::event::Output{std::move(bytes)}; }
+ssh::Event output(std::vector<std::uint8_t> bytes) {
+  return ssh::event::Output{std::move(bytes), false};
+}
 ssh::Event output(const std::string& text) {
-  return ssh::event::Output{std::vector<std::uint8_t>(text.begin(), text.end())};
+  return ssh::event::Output{std::vector<std::uint8_t>(text.begin(), text.end()), false};
+}
+// Shown on the screen but never on the line.
+ssh::Event local(std::vector<std::uint8_t> bytes) {
+  return ssh::event::Output{std::move(bytes), true};
+}
+ssh::Event local(const std::string& text) {
+  return local(std::vector<std::uint8_t>(text.begin(), text.end()));
 }
 
 // Runs in short steps on the SSH runtime whenever one of its channels has something; nothing
@@ -31,11 +40,8 @@ ssh::Event output(const std::string& text) {
 class Task : public std::enable_shared_from_this<Task> {
  public:
   Task(config::SerialOptions options, std::shared_ptr<base::Channel<ssh::Command>> commands,
-       std::shared_ptr<base::Channel<bool>> hex, ssh::Sender<ssh::Event> events)
-      : options_(std::move(options)),
-        commands_(std::move(commands)),
-        hex_ch_(std::move(hex)),
-        events_(std::move(events)) {}
+       ssh::Sender<ssh::Event> events)
+      : options_(std::move(options)), commands_(std::move(commands)), events_(std::move(events)) {}
 
   void begin() {
     self_ = shared_from_this();
@@ -71,18 +77,15 @@ class Task : public std::enable_shared_from_this<Task> {
       if (auto s = weak.lock()) ssh::spawn([s] { s->pump(); });
     });
     port_->set_waker(waker);
-    hex_ch_->set_waker(waker);
     commands_->set_waker(waker);
   }
 
   void pump() {
     std::lock_guard lock(mu_);
     if (ended_) return;
-    for (bool on : hex_ch_->drain()) {
-      if (on != hex_) {
-        hex_ = on;
-        events_.send(output(std::string("\r\n")));
-      }
+    // Commands first: a view switch sent before the device's bytes were taken applies to them.
+    for (auto& c : commands_->drain()) {
+      if (!on_command(c)) return;
     }
     for (auto& e : port_->drain()) {
       if (!on_port(e)) return;
@@ -90,9 +93,6 @@ class Task : public std::enable_shared_from_this<Task> {
     if (port_->closed() && port_->size() == 0) {
       end(ssh::close::Device{ssh::DeviceProblem::Gone, ""});
       return;
-    }
-    for (auto& c : commands_->drain()) {
-      if (!on_command(c)) return;
     }
     if ((commands_->closed() && commands_->size() == 0) || events_.receiver_gone())
       end(ssh::close::ByUser{});
@@ -121,11 +121,16 @@ class Task : public std::enable_shared_from_this<Task> {
       // What is shown here was never on the line; the echo goes out before the bytes are
       // queued so that it cannot trail the device's answer.
       if (hex_) {
-        events_.send(output(hex_lines(true, wire)));
+        events_.send(local(hex_lines(true, wire)));
       } else if (options_.local_echo) {
-        if (auto shown = echo(in->bytes)) events_.send(output(std::move(*shown)));
+        if (auto shown = echo(in->bytes)) events_.send(local(std::move(*shown)));
       }
       serial_->write(wire);
+    } else if (auto* h = std::get_if<ssh::command::Hex>(&c)) {
+      if (h->on != hex_) {
+        hex_ = h->on;
+        events_.send(local(std::string("\r\n")));
+      }
     } else if (std::holds_alternative<ssh::command::Break>(c)) {
       serial_->send_break();
     } else if (std::holds_alternative<ssh::command::Disconnect>(c)) {
@@ -138,10 +143,8 @@ class Task : public std::enable_shared_from_this<Task> {
   void end(ssh::CloseReason reason) {
     ended_ = true;
     commands_->set_waker(nullptr);
-    hex_ch_->set_waker(nullptr);
     commands_->close();
     (void)commands_->drain();
-    hex_ch_->close();
     if (port_) {
       port_->set_waker(nullptr);
       port_->close();
@@ -154,7 +157,6 @@ class Task : public std::enable_shared_from_this<Task> {
 
   config::SerialOptions options_;
   std::shared_ptr<base::Channel<ssh::Command>> commands_;
-  std::shared_ptr<base::Channel<bool>> hex_ch_;
   ssh::Sender<ssh::Event> events_;
   std::mutex mu_;
   std::shared_ptr<Task> self_;
@@ -168,11 +170,10 @@ class Task : public std::enable_shared_from_this<Task> {
 
 SerialHandle terminal(config::SerialOptions options) {
   auto commands = std::make_shared<base::Channel<ssh::Command>>();
-  auto hex = std::make_shared<base::Channel<bool>>();
   auto [tx, rx] = ssh::make_pipe<ssh::Event>();
-  auto task = std::make_shared<Task>(std::move(options), commands, hex, tx);
+  auto task = std::make_shared<Task>(std::move(options), commands, tx);
   ssh::spawn([task] { task->begin(); });
-  return {ssh::Sender<ssh::Command>(commands), std::move(rx), ssh::Sender<bool>(hex)};
+  return {ssh::Sender<ssh::Command>(commands), std::move(rx)};
 }
 
 }  // namespace tarnwick::pty::serial

@@ -2,7 +2,8 @@
 
 // A serial line as a terminal tab sees it: the same commands in and events out as an SSH or
 // telnet session, plus local echo, the choice of what Enter sends, a hexadecimal view and
-// breaks.
+// breaks. What the session shows of its own making (the echo, the hexadecimal lines of what
+// was typed) is output marked local, which session logs leave out.
 
 #include "config/connection.hpp"
 #include "ssh/pipe.hpp"
@@ -13,9 +14,6 @@ namespace tarnwick::pty::serial {
 struct SerialHandle {
   ssh::Sender<ssh::Command> commands;
   ssh::Receiver<ssh::Event> events;
-  // Turns the hexadecimal view on or off. The session commands have no kind for it yet, so it
-  // travels on a channel of its own.
-  ssh::Sender<bool> hex;
 };
 
 // Starts the session on the SSH runtime (the port itself opens on a thread of its own) and

@@ -40,8 +40,10 @@ class SerialSession : public ::testing::Test {
   template <class F>
   bool await(SerialHandle& h, F match) {
     while (auto e = h.events.pop_for(5s)) {
-      if (auto* o = std::get_if<ssh::event::Output>(&*e))
+      if (auto* o = std::get_if<ssh::event::Output>(&*e)) {
         output_.append(o->bytes.begin(), o->bytes.end());
+        if (o->local) local_.append(o->bytes.begin(), o->bytes.end());
+      }
       if (auto* c = std::get_if<ssh::event::Closed>(&*e)) closed_ = c->reason;
       if (match(*e)) return true;
       if (closed_) return false;
@@ -59,6 +61,7 @@ class SerialSession : public ::testing::Test {
   t::SocatPtyPair pair_;
   int peer_ = -1;
   std::string output_;
+  std::string local_;  // the part of the output made here, which logs leave out
   std::optional<ssh::CloseReason> closed_;
 };
 
@@ -72,6 +75,7 @@ TEST_F(SerialSession, EchoAndEnterWithTheDevice) {
   ASSERT_TRUE(await_output(h, "device says hi\r\n"));
   // The arrow key was not echoed: nothing but the echo and the device's line arrived.
   EXPECT_EQ(output_, "ab\b \b\r\ndevice says hi\r\n");
+  EXPECT_EQ(local_, "ab\b \b\r\n");
   h.commands.send(ssh::command::Disconnect{});
   EXPECT_TRUE(
       await(h, [](const ssh::Event& e) { return std::holds_alternative<ssh::event::Closed>(e); }));
@@ -81,19 +85,22 @@ TEST_F(SerialSession, EchoAndEnterWithTheDevice) {
 
 TEST_F(SerialSession, HexView) {
   auto h = start(true, config::EnterKey::Lf);
-  h.hex.send(true);
-  h.hex.send(true);
+  h.commands.send(ssh::command::Hex{true});
+  h.commands.send(ssh::command::Hex{true});
   type(h, "A\r");
   EXPECT_EQ(t::read_exact(peer_, 2), "A\n");
   const std::string tx = "\x1b[36mTX\x1b[0m 41 0A " + std::string(42, ' ') + " A.\r\n";
   ASSERT_TRUE(await_output(h, tx)) << output_;
   // Switching on twice gave one line break, and the hex view replaced the echo.
   EXPECT_EQ(output_, "\r\n" + tx);
+  EXPECT_EQ(local_, output_);
   ASSERT_TRUE(t::write_all(peer_, "AB\n"));
   ASSERT_TRUE(await_output(h, "\x1b[32mRX\x1b[0m 41 42 0A " + std::string(39, ' ') + " AB.\r\n"));
-  h.hex.send(false);
+  h.commands.send(ssh::command::Hex{false});
   ASSERT_TRUE(t::write_all(peer_, "plain"));
   ASSERT_TRUE(await_output(h, ".\r\n\r\nplain")) << output_;
+  // What the device sent, in either view, is the line's own.
+  EXPECT_EQ(local_, "\r\n" + tx + "\r\n");
 }
 
 TEST_F(SerialSession, SecondTabOnTheSamePortAndReconnect) {
