@@ -1,0 +1,249 @@
+#include "terminal/app/modals/layer.hpp"
+
+#include <algorithm>
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include "terminal/app/modals/stack.hpp"
+#include "terminal/ui/appear.hpp"
+#include "terminal/ui/look.hpp"
+#include "terminal/ui/paint.hpp"
+
+namespace tarnwick::modals {
+namespace {
+
+constexpr int kTopPad = 110;
+constexpr int kCenteredTopPad = 24;
+constexpr int kBottomPad = 24;
+constexpr int kSidePad = 16;
+constexpr float kCardRadius = 12;
+
+struct Shadow {
+  float dx, dy, blur, spread;
+};
+// Two soft black shadows at 10 % under the card.
+constexpr Shadow kShadows[] = {{0, 10, 15, -3}, {0, 4, 6, -4}};
+
+// A blurred shadow drawn as rings of falling density: cheap and close enough to a Gaussian.
+void paint_shadow(QPainter& p, const QRectF& card, const Shadow& s) {
+  const int steps = std::max(1, static_cast<int>(s.blur));
+  const QRectF base = card.adjusted(-s.spread, -s.spread, s.spread, s.spread).translated(s.dx, s.dy);
+  const int alpha_each = std::max(1, static_cast<int>(0.10 * 255 / steps + 0.5));
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0, 0, 0, alpha_each));
+  for (int i = 0; i < steps; ++i) {
+    const float grow = s.blur / 2 - static_cast<float>(i);
+    const QRectF r = base.adjusted(-grow, -grow, grow, grow);
+    if (r.width() <= 0 || r.height() <= 0) continue;
+    const float radius = std::max(0.0f, kCardRadius + grow);
+    p.drawRoundedRect(r, radius, radius);
+  }
+}
+
+bool left_held(const QMouseEvent* e) { return e->buttons() & Qt::LeftButton; }
+
+}  // namespace
+
+// --- card box ------------------------------------------------------------------------------
+
+CardBox::CardBox(Stack& stack, QWidget* parent) : QWidget(parent), stack_(stack) {
+  setObjectName(QStringLiteral("modal-card"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  setMinimumHeight(0);
+}
+
+// Every press inside the card ends here, so none reaches the outside-press handling.
+void CardBox::mousePressEvent(QMouseEvent* e) {
+  e->accept();
+  if (e->button() != Qt::LeftButton) return;
+  if (auto top = stack_.top()) {
+    const QPointF at = mapToParent(e->position());
+    stack_.moves().press(top.get(), static_cast<float>(at.x()), static_cast<float>(at.y()));
+  }
+}
+
+void CardBox::mouseMoveEvent(QMouseEvent* e) {
+  e->accept();
+  if (auto* layer = static_cast<Layer*>(parentWidget()))
+    layer->pointer_moved(mapToParent(e->position()), left_held(e));
+}
+
+void CardBox::mouseReleaseEvent(QMouseEvent* e) {
+  e->accept();
+  if (e->button() == Qt::LeftButton) stack_.moves().release();
+}
+
+void CardBox::mouseDoubleClickEvent(QMouseEvent* e) { e->accept(); }
+void CardBox::wheelEvent(QWheelEvent* e) { e->accept(); }
+
+bool CardBox::event(QEvent* e) {
+  if (e->type() == QEvent::ContextMenu) {
+    e->accept();
+    return true;
+  }
+  const bool done = QWidget::event(e);
+  if (e->type() == QEvent::LayoutRequest) {
+    if (auto* layer = static_cast<Layer*>(parentWidget())) layer->relayout();
+  }
+  return done;
+}
+
+// --- layer ---------------------------------------------------------------------------------
+
+Layer::Layer(Stack& stack, QWidget* window) : QWidget(window), stack_(stack) {
+  setObjectName(QStringLiteral("modal-layer"));
+  setFocusPolicy(Qt::NoFocus);
+  setAttribute(Qt::WA_NoMousePropagation);
+  box_ = new CardBox(stack, this);
+  setGeometry(window->rect());
+  window->installEventFilter(this);
+}
+
+void Layer::show_view(dialogs::ModalView& view, bool entering) {
+  release_card();
+  QWidget* card = view.element();
+  shown_ = card;
+  if (entering) {
+    card->setParent(box_);
+    anim_ = ui::motion::appear_dialog(card);
+    box_->layout()->addWidget(anim_);
+    anim_->show();
+  } else {
+    box_->layout()->addWidget(card);
+  }
+  card->show();
+  setGeometry(parentWidget()->rect());
+  show();
+  raise();
+  relayout();
+}
+
+void Layer::release_card() {
+  if (shown_) {
+    shown_->hide();
+    shown_->setParent(nullptr);
+  }
+  shown_.clear();
+  if (anim_) {
+    anim_->hide();
+    anim_->setParent(nullptr);
+    anim_->deleteLater();
+  }
+  anim_.clear();
+}
+
+void Layer::relayout() {
+  auto top = stack_.top();
+  if (!top || !shown_) return;
+  const bool centered = top->centered();
+  const int top_pad = centered ? kCenteredTopPad : kTopPad;
+  const int avail_w = std::max(0, width() - 2 * kSidePad);
+  const int avail_h = std::max(0, height() - top_pad - kBottomPad);
+  const QSize hint = box_->sizeHint();
+  const int w = std::min(hint.width(), avail_w);
+  const int want_h = box_->hasHeightForWidth() ? box_->heightForWidth(w) : hint.height();
+  const int h = std::min(want_h, avail_h);
+  const int x = kSidePad + (avail_w - w) / 2;
+  const int y = centered ? kCenteredTopPad + (avail_h - h) / 2 : kTopPad;
+  auto [ox, oy] = stack_.moves().offset(top.get());
+  const QRect r(x + static_cast<int>(ox), y + static_cast<int>(oy), w, h);
+  stack_.moves().set_bounds({static_cast<float>(r.x()), static_cast<float>(r.y()),
+                             static_cast<float>(r.width()), static_cast<float>(r.height())});
+  if (box_->geometry() != r) box_->setGeometry(r);
+  update();
+}
+
+void Layer::pointer_moved(QPointF pos, bool left) {
+  if (stack_.moves().follow(static_cast<float>(pos.x()), static_cast<float>(pos.y()), left,
+                            static_cast<float>(width()), static_cast<float>(height())))
+    relayout();
+}
+
+void Layer::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), ui::qcolor(ui::look::current().palette->scrim));
+  p.setRenderHint(QPainter::Antialiasing);
+  for (const auto& s : kShadows) paint_shadow(p, QRectF(box_->geometry()), s);
+}
+
+void Layer::mousePressEvent(QMouseEvent* e) {
+  e->accept();
+  if (e->button() != Qt::LeftButton) return;
+  if (auto top = stack_.top(); top && top->closes_on_outside_click()) top->escape();
+}
+
+void Layer::mouseMoveEvent(QMouseEvent* e) {
+  e->accept();
+  pointer_moved(e->position(), left_held(e));
+}
+
+void Layer::mouseReleaseEvent(QMouseEvent* e) {
+  e->accept();
+  if (e->button() == Qt::LeftButton) stack_.moves().release();
+}
+
+void Layer::mouseDoubleClickEvent(QMouseEvent* e) { e->accept(); }
+void Layer::wheelEvent(QWheelEvent* e) { e->accept(); }
+
+void Layer::keyPressEvent(QKeyEvent* e) {
+  auto top = stack_.top();  // held: the answer may take the view off the stack
+  if (!top) {
+    e->ignore();
+    return;
+  }
+  switch (e->key()) {
+    case Qt::Key_Escape:
+      e->accept();
+      top->escape();
+      return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      // A dialog with fields hears Enter from its inputs.
+      if (top->has_fields()) break;
+      e->accept();
+      top->enter();
+      return;
+    default:
+      break;
+  }
+  e->ignore();
+}
+
+bool Layer::event(QEvent* e) {
+  switch (e->type()) {
+    // The window's key bindings stay quiet while a dialog is up: the key goes to the focused
+    // element as an ordinary key press instead.
+    case QEvent::ShortcutOverride:
+      e->accept();
+      return true;
+    case QEvent::ContextMenu:
+      e->accept();
+      return true;
+    case QEvent::LayoutRequest:
+      relayout();
+      return true;
+    default:
+      return QWidget::event(e);
+  }
+}
+
+bool Layer::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == parentWidget() && e->type() == QEvent::Resize) {
+    setGeometry(parentWidget()->rect());
+    relayout();
+  }
+  return false;
+}
+
+bool Layer::focusNextPrevChild(bool next) {
+  cycle_focus(box_, !next);
+  return true;
+}
+
+}  // namespace tarnwick::modals

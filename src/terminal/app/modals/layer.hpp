@@ -1,0 +1,67 @@
+#pragma once
+
+// The widget that covers a window while its stack holds a view: the dimmed background, the
+// card in its box, the pointer and keyboard capture.
+
+#include <QPointer>
+#include <QWidget>
+
+#include "terminal/dialogs/modal.hpp"
+
+namespace tarnwick::modals {
+
+class Stack;
+
+// The box around the top card: the drag handle and the container Tab stays in.
+class CardBox : public QWidget {
+ public:
+  CardBox(Stack& stack, QWidget* parent);
+
+ protected:
+  void mousePressEvent(QMouseEvent*) override;
+  void mouseMoveEvent(QMouseEvent*) override;
+  void mouseReleaseEvent(QMouseEvent*) override;
+  void mouseDoubleClickEvent(QMouseEvent*) override;
+  void wheelEvent(QWheelEvent*) override;
+  bool event(QEvent*) override;
+
+ private:
+  Stack& stack_;
+};
+
+class Layer : public QWidget {
+ public:
+  Layer(Stack& stack, QWidget* window);
+
+  CardBox* box() const { return box_; }
+  // Shows `view`'s card in the box; `entering` plays the entry animation (a new push, not a
+  // view uncovered by a pop).
+  void show_view(dialogs::ModalView& view, bool entering);
+  // Takes the shown card out of the box; the card stays its dialog's.
+  void release_card();
+  // Places the card box from the window size, the top view's answers and its drag offset.
+  void relayout();
+
+  // Pointer moves seen by the layer or the card box, in layer coordinates.
+  void pointer_moved(QPointF pos, bool left_held);
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void mousePressEvent(QMouseEvent*) override;
+  void mouseMoveEvent(QMouseEvent*) override;
+  void mouseReleaseEvent(QMouseEvent*) override;
+  void mouseDoubleClickEvent(QMouseEvent*) override;
+  void wheelEvent(QWheelEvent*) override;
+  void keyPressEvent(QKeyEvent*) override;
+  bool event(QEvent*) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+  bool focusNextPrevChild(bool next) override;
+
+ private:
+  Stack& stack_;
+  CardBox* box_;
+  QPointer<QWidget> shown_;  // the top view's card
+  QPointer<QWidget> anim_;   // the entry animation's wrapper around it, while entering
+};
+
+}  // namespace tarnwick::modals

@@ -1,0 +1,310 @@
+#include "terminal/dialogs/frame.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextLayout>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "terminal/ui/controls.hpp"
+#include "terminal/ui/fade.hpp"
+#include "terminal/ui/icon.hpp"
+#include "terminal/ui/paint.hpp"
+
+namespace tarnwick::dialogs::dialog {
+namespace {
+
+using ui::Color;
+using ui::qcolor;
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+// The card: surface, a strong border and round corners; its width is the dialog's unless the
+// space given is narrower.
+class Card : public QWidget {
+ public:
+  Card(float width, const ui::UiPalette& p) : width_(static_cast<int>(width)), p_(p) {
+    setObjectName(QStringLiteral("dialog-card"));
+    setMaximumWidth(width_);
+    setMinimumSize(0, 0);
+    setAttribute(Qt::WA_StyledBackground, false);
+  }
+  QSize sizeHint() const override { return {width_, QWidget::sizeHint().height()}; }
+  QSize minimumSizeHint() const override { return {0, 0}; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    ui::paint_frame(p, QRectF(rect()), ui::Frame{p_.surface, p_.border_strong, kRadius});
+  }
+
+ private:
+  int width_;
+  ui::UiPalette p_;
+};
+
+// The title: 15 px, weight 500, 22 px lines, wrapping rather than cut.
+class Title : public QWidget {
+ public:
+  Title(std::string text, Color color) : text_(qs(text)), color_(color) {
+    setObjectName(QStringLiteral("dialog-title"));
+    QSizePolicy sp(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    sp.setHeightForWidth(true);
+    setSizePolicy(sp);
+  }
+  QString text() const { return text_; }
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int w) const override { return lines(w).size() * kTitleLine; }
+  QSize sizeHint() const override {
+    const QFontMetrics fm(font_());
+    return {fm.horizontalAdvance(text_), kTitleLine};
+  }
+  QSize minimumSizeHint() const override { return {0, kTitleLine}; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setFont(font_());
+    p.setPen(qcolor(color_));
+    int y = 0;
+    for (const auto& line : lines(width())) {
+      p.drawText(QRect(0, y, width(), kTitleLine), Qt::AlignLeft | Qt::AlignVCenter, line);
+      y += kTitleLine;
+    }
+  }
+
+ private:
+  static QFont font_() { return ui::ui_font(kTitlePx, 500); }
+  QStringList lines(int w) const {
+    QStringList out;
+    if (text_.isEmpty() || w <= 0) return {text_};
+    QTextLayout layout(text_, font_());
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(w);
+      out << text_.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    if (out.isEmpty()) out << text_;
+    return out;
+  }
+
+  QString text_;
+  Color color_;
+};
+
+// The danger mark: an 8 px dot centred on the title's first line.
+class Dot : public QWidget {
+ public:
+  explicit Dot(Color color) : color_(color) {
+    setObjectName(QStringLiteral("dialog-danger"));
+    setFixedSize(kDot, kTitleLine);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(qcolor(color_));
+    p.drawEllipse(QRectF(0, (kTitleLine - kDot) / 2.0, kDot, kDot));
+  }
+
+ private:
+  Color color_;
+};
+
+// A plain filled strip: the footer's divider.
+class Fill : public QWidget {
+ public:
+  explicit Fill(Color color) : color_(color) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), qcolor(color_)); }
+
+ private:
+  Color color_;
+};
+
+// The body: as tall as its content until the card is limited from outside, then the only part
+// that shrinks, scrolling vertically.
+class Body : public QScrollArea {
+ public:
+  Body(QWidget* content, int width) : width_(width) {
+    setObjectName(QStringLiteral("dialog-body"));
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setWidgetResizable(true);
+    viewport()->setAutoFillBackground(false);
+    setAutoFillBackground(false);
+    setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
+    auto* inner = new QWidget;
+    inner->setAutoFillBackground(false);
+    auto* column = new QVBoxLayout(inner);
+    column->setContentsMargins(kBodySide, kBodyTop, kBodySide, kBodyBottom);
+    column->setSpacing(kBodyGap);
+    column->addWidget(content);
+    setWidget(inner);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  }
+  QSize sizeHint() const override {
+    const int w = width() > 0 && testAttribute(Qt::WA_Resized) ? width() : width_;
+    const QWidget* inner = widget();
+    const int h = inner->hasHeightForWidth() ? inner->heightForWidth(w) : inner->sizeHint().height();
+    return {w, h};
+  }
+  QSize minimumSizeHint() const override { return {0, 0}; }
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override {
+    QScrollArea::resizeEvent(e);
+    if (e->oldSize().width() != e->size().width()) updateGeometry();
+  }
+
+ private:
+  int width_;
+};
+
+QWidget* close_button(const ui::UiPalette& p, std::function<void()> on_close) {
+  auto* button = new ui::motion::Fade(std::nullopt, p.hover, 6);
+  button->setObjectName(QStringLiteral("dialog-close"));
+  button->setFixedSize(kCloseSize, kCloseSize);
+  button->setCursor(Qt::PointingHandCursor);
+  auto* layout = new QHBoxLayout(button);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(ui::controls::icon("x", p.text_secondary, kCloseIcon), 0, Qt::AlignCenter);
+  QObject::connect(button, &ui::motion::Fade::clicked, button,
+                   [fn = std::move(on_close)] { if (fn) fn(); });
+  return button;
+}
+
+}  // namespace
+
+QWidget* dialog(DialogParts parts, const ui::UiPalette& p, std::function<void()> on_close) {
+  auto* card = new Card(parts.width, p);
+  auto* column = new QVBoxLayout(card);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+
+  auto* header = new QWidget;
+  header->setObjectName(QStringLiteral("dialog-header"));
+  auto* row = new QHBoxLayout(header);
+  row->setContentsMargins(kHeaderLeft, kHeaderTop, kHeaderRight, kHeaderBottom);
+  row->setSpacing(kHeaderGap);
+  if (parts.danger) row->addWidget(new Dot(p.danger), 0, Qt::AlignTop);
+  auto* titles = new QVBoxLayout;
+  titles->setSpacing(kTitleGap);
+  titles->setContentsMargins(0, 0, 0, 0);
+  titles->addWidget(new Title(parts.title, p.text));
+  if (parts.subtitle) {
+    auto* sub = ui::controls::label(*parts.subtitle, p.text_secondary);
+    sub->setObjectName(QStringLiteral("dialog-subtitle"));
+    titles->addWidget(sub);
+  }
+  titles->addStretch(0);
+  row->addLayout(titles, 1);
+  row->addWidget(close_button(p, std::move(on_close)), 0, Qt::AlignTop);
+  header->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  column->addWidget(header);
+
+  if (parts.body) {
+    column->addWidget(new Body(parts.body, static_cast<int>(parts.width)), 1);
+  } else {
+    column->addSpacing(kNoBodyGap);
+  }
+
+  if (parts.error) {
+    auto* box = new QWidget;
+    auto* l = new QVBoxLayout(box);
+    l->setContentsMargins(kBodySide, 0, kBodySide, 12);
+    auto* text = ui::controls::small(*parts.error, p.danger);
+    text->setObjectName(QStringLiteral("dialog-error"));
+    l->addWidget(text);
+    box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    column->addWidget(box);
+  }
+
+  if (!parts.left.empty() || !parts.right.empty()) {
+    auto* divider = new Fill(p.border);
+    divider->setObjectName(QStringLiteral("dialog-divider"));
+    divider->setFixedHeight(1);
+    column->addWidget(divider);
+    auto* bar = new QWidget;
+    bar->setObjectName(QStringLiteral("dialog-footer"));
+    bar->setFixedHeight(kFooterHeight);
+    auto* l = new QHBoxLayout(bar);
+    l->setContentsMargins(kFooterSide, 0, kFooterSide, 0);
+    l->setSpacing(kFooterGap);
+    for (QWidget* w : parts.left) l->addWidget(w, 0, Qt::AlignVCenter);
+    l->addStretch(1);
+    for (QWidget* w : parts.right) l->addWidget(w, 0, Qt::AlignVCenter);
+    column->addWidget(bar);
+  }
+  return card;
+}
+
+QWidget* fingerprint_box(const std::string& label, const std::optional<std::string>& note,
+                         const std::string& key_type, const std::string& fingerprint, bool danger,
+                         const ui::UiPalette& p) {
+  class Box : public QWidget {
+   public:
+    Box(ui::Frame f) : f_(f) {}
+
+   protected:
+    void paintEvent(QPaintEvent*) override {
+      QPainter painter(this);
+      painter.setRenderHint(QPainter::Antialiasing);
+      ui::paint_frame(painter, QRectF(rect()), f_);
+    }
+
+   private:
+    ui::Frame f_;
+  };
+  auto* box = new Box(ui::Frame{p.panel, danger ? p.danger : p.border, 8});
+  box->setObjectName(QStringLiteral("fingerprint-box"));
+  auto* column = new QVBoxLayout(box);
+  column->setContentsMargins(12, 10, 12, 10);
+  column->setSpacing(4);
+  column->addWidget(ui::controls::small(label, p.text_secondary));
+  column->addWidget(ui::controls::mono(key_type_label(key_type) + "  " + fingerprint, p.text));
+  if (note) column->addWidget(ui::controls::small(*note, p.text_muted));
+  return box;
+}
+
+std::string key_type_label(const std::string& name) {
+  if (name == "ssh-rsa" || name == "rsa-sha2-256" || name == "rsa-sha2-512") return "RSA";
+  if (name == "ssh-ed25519") return "ED25519";
+  static constexpr std::string_view kEcdsa = "ecdsa-sha2-nistp";
+  if (name.starts_with(kEcdsa)) return "ECDSA P-" + name.substr(kEcdsa.size());
+  std::string out = name;
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string tilde(const std::string& path) {
+  const char* env = std::getenv("HOME");
+  // Shown as text: invalid bytes become replacement characters.
+  const std::string shown = QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size())).toStdString();
+  if (!env) return shown;
+  std::string home = env;
+  while (home.size() > 1 && home.back() == '/') home.pop_back();
+  if (home.empty()) return shown;
+  if (path == home || path == home + "/") return "~/";
+  if (home == "/") return "~/" + shown.substr(1);
+  if (path.size() > home.size() && path.starts_with(home) && path[home.size()] == '/') {
+    std::string rest = path.substr(home.size() + 1);
+    return "~/" + QString::fromUtf8(rest.data(), static_cast<qsizetype>(rest.size())).toStdString();
+  }
+  return shown;
+}
+
+}  // namespace tarnwick::dialogs::dialog
