@@ -1,0 +1,119 @@
+#pragma once
+
+// The SFTP version 3 protocol client over one byte stream. Requests carry ids and any number
+// may be in flight; a reader matches replies to them in whatever order the server answers.
+// Each request has its own time limit, counted from when it was sent. Everything runs on the
+// client's strand; only the files of this folder include this header.
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "base/result.hpp"
+#include "ssh/detail/io.hpp"
+#include "ssh/detail/runtime.hpp"
+#include "ssh/sftp/error.hpp"
+#include "ssh/sftp/packet.hpp"
+
+namespace tarnwick::ssh::sftp::detail {
+
+using ssh::detail::IoPtr;
+using ssh::detail::Strand;
+using ssh::detail::Task;
+
+template <class T>
+using CResult = base::Result<T, ClientError>;
+
+// A reply without its type and id.
+struct Response {
+  std::uint8_t type = 0;
+  std::string body;
+};
+
+// One request waiting for its reply.
+struct Slot {
+  explicit Slot(const Strand& s) : timer(s) {}
+  std::uint32_t id = 0;
+  std::chrono::steady_clock::time_point deadline;
+  std::optional<CResult<Response>> result;
+  asio::steady_timer timer;
+};
+using SlotPtr = std::shared_ptr<Slot>;
+
+// Sizes the server announced through OpenSSH's limits extension.
+struct Limits {
+  std::uint64_t max_packet = 0, max_read = 0, max_write = 0, max_handles = 0;
+};
+
+class Client : public std::enable_shared_from_this<Client> {
+ public:
+  Client(Strand strand, IoPtr io, std::chrono::milliseconds limit);
+  ~Client();
+  Client(const Client&) = delete;
+  Client& operator=(const Client&) = delete;
+
+  const Strand& strand() const { return strand_; }
+
+  // Starts the reader, sends INIT and reads VERSION, then asks for the limits if offered.
+  Task<CResult<void>> handshake();
+
+  std::uint32_t next_id() { return ++last_id_; }
+  // Queues a packet built with `next_id()` as its id; the reply lands in the slot.
+  SlotPtr send(std::uint32_t id, std::string packet);
+  // The slot's reply, or Timeout once its time limit passed.
+  Task<CResult<Response>> wait(const SlotPtr& slot);
+  // Nobody will wait for this slot: its reply is dropped when it comes.
+  void forget(const SlotPtr& slot);
+
+  // One request, awaited: the reply must be STATUS Ok.
+  Task<CResult<void>> status_call(std::uint32_t id, std::string packet);
+  Task<CResult<std::string>> handle_call(std::uint32_t id, std::string packet);
+  Task<CResult<Attrs>> attrs_call(std::uint32_t id, std::string packet);
+  Task<CResult<std::vector<wire::Name>>> names_call(std::uint32_t id, std::string packet);
+
+  // Ends the stream: every waiting and later request fails.
+  void close();
+  bool dead() const { return dead_.has_value(); }
+
+  // Read and write sizes for file transfers, from the server's limits when it sent them.
+  std::uint32_t read_chunk() const { return read_chunk_; }
+  std::uint32_t write_chunk() const { return write_chunk_; }
+  std::uint32_t version() const { return version_; }
+  const std::vector<std::pair<std::string, std::string>>& extensions() const {
+    return extensions_;
+  }
+
+ private:
+  Task<void> read_loop();
+  Task<void> write_loop();
+  void fail_all(ClientError why);
+
+  Strand strand_;
+  IoPtr io_;
+  std::chrono::milliseconds limit_;
+  std::uint32_t last_id_ = 0;
+  std::unordered_map<std::uint32_t, SlotPtr> pending_;
+  // VERSION has no id; the handshake waits on this slot.
+  SlotPtr version_slot_;
+  std::string out_;
+  bool writing_ = false;
+  std::optional<ClientError> dead_;
+  std::uint32_t version_ = 0;
+  std::vector<std::pair<std::string, std::string>> extensions_;
+  std::uint32_t read_chunk_ = 32768, write_chunk_ = 32768;
+};
+
+// Checks the reply kinds shared by the calls above and the file streams.
+CResult<void> as_status(CResult<Response> r);
+CResult<std::string> as_handle(CResult<Response> r);
+CResult<Attrs> as_attrs(CResult<Response> r);
+CResult<std::vector<wire::Name>> as_names(CResult<Response> r);
+// DATA gives the bytes; STATUS Eof gives nothing.
+CResult<std::optional<std::string>> as_data(CResult<Response> r);
+
+}  // namespace tarnwick::ssh::sftp::detail
