@@ -1,0 +1,192 @@
+#include "ssh/channel.hpp"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+
+#include "harness.hpp"
+
+namespace tarnwick::ssh::test {
+namespace {
+
+using std::chrono::seconds;
+
+// What a channel reported, collected from the runtime's threads.
+struct Seen {
+  std::mutex mu;
+  std::condition_variable cv;
+  bool opened = false;
+  std::string out, err;
+  std::vector<std::uint32_t> statuses;
+  bool eof = false;
+  std::optional<ChannelEnd> end;
+  int refusals_left = 0;  // the data handler refuses this many chunks
+  std::function<void()> on_refuse;
+
+  ChannelHandlers handlers() {
+    ChannelHandlers h;
+    h.opened = [this] { update([&] { opened = true; }); };
+    h.data = [this](Bytes& b, bool ext) {
+      std::unique_lock lock(mu);
+      if (refusals_left > 0) {
+        --refusals_left;
+        lock.unlock();
+        on_refuse();
+        return false;
+      }
+      (ext ? err : out).append(b.begin(), b.end());
+      cv.notify_all();
+      return true;
+    };
+    h.eof = [this] { update([&] { eof = true; }); };
+    h.exit_status = [this](std::uint32_t s) { update([&] { statuses.push_back(s); }); };
+    h.closed = [this](ChannelEnd e) { update([&] { end = std::move(e); }); };
+    return h;
+  }
+  template <class F>
+  void update(F f) {
+    std::lock_guard lock(mu);
+    f();
+    cv.notify_all();
+  }
+  template <class P>
+  bool wait(P pred, seconds limit = seconds(10)) {
+    std::unique_lock lock(mu);
+    return cv.wait_for(lock, limit, pred);
+  }
+  bool wait_end() {
+    return wait([&] { return end.has_value(); });
+  }
+};
+
+struct Server {
+  t::Sshd sshd;
+  Hosts hosts;
+  Connection connection;
+  explicit Server(t::SshdOptions o = {}) : sshd(std::move(o)), connection(login()) {}
+  Connection login() {
+    hosts.trust(sshd);
+    auto r = drive(open_via(local_target(sshd.port()), key_auth(sshd.client_key()), hosts.kh,
+                            via::Direct{}));
+    if (!r.connection) throw std::runtime_error("no connection: " + sshd.log());
+    return *r.connection;
+  }
+  ~Server() { connection.disconnect(); }
+};
+
+TEST(Channel, CommandOutputStatusAndOrder) {
+  Server s;
+  Seen seen;
+  auto ch = Channel::session(s.connection, seen.handlers());
+  bool exec_ok = false;
+  ch.exec("echo out; echo err >&2; exit 3", [&](RequestResult r) { exec_ok = bool(r); });
+  ASSERT_TRUE(seen.wait_end());
+  EXPECT_TRUE(seen.opened);
+  EXPECT_TRUE(exec_ok);
+  EXPECT_EQ(seen.out, "out\n");
+  EXPECT_EQ(seen.err, "err\n");
+  EXPECT_EQ(seen.statuses, std::vector<std::uint32_t>{3});
+  EXPECT_TRUE(seen.eof);
+  EXPECT_EQ(seen.end->reason, CloseReason(close::Exited{3}));
+  EXPECT_EQ(seen.end->exit_status, 3u);
+}
+
+TEST(Channel, InputThenEndOfFile) {
+  Server s;
+  Seen seen;
+  auto ch = Channel::session(s.connection, seen.handlers());
+  // Written before the open completes: held until the command runs.
+  ch.exec("wc -c; tr a-z A-Z </dev/null");
+  ch.write(Bytes(100000, 'x'));
+  ch.eof();
+  ASSERT_TRUE(seen.wait_end());
+  EXPECT_EQ(seen.out, "100000\n");
+  EXPECT_EQ(seen.end->exit_status, 0u);
+}
+
+TEST(Channel, SubsystemSpeaksItsProtocol) {
+  Server s;
+  Seen seen;
+  auto ch = Channel::session(s.connection, seen.handlers());
+  ch.subsystem("sftp");
+  // The file-transfer greeting: length 5, type 1 (init), version 3.
+  ch.write(Bytes{0, 0, 0, 5, 1, 0, 0, 0, 3});
+  ASSERT_TRUE(seen.wait([&] { return seen.out.size() >= 9; }));
+  EXPECT_EQ(static_cast<std::uint8_t>(seen.out[4]), 2) << "a version reply";
+  EXPECT_EQ(seen.out.substr(5, 4), std::string("\0\0\0\3", 4));
+  EXPECT_FALSE(seen.end.has_value());
+  ch.close();
+  ASSERT_TRUE(seen.wait_end());
+  EXPECT_EQ(seen.end->reason, CloseReason(close::ByUser{}));
+}
+
+TEST(Channel, RefusedChunksComeAgainInOrder) {
+  Server s;
+  Seen seen;
+  Channel ch;
+  // Every refusal is followed by a resume from another thread, as a consumer making room would.
+  std::vector<std::thread> resumers;
+  seen.refusals_left = 50;
+  seen.on_refuse = [&] { resumers.emplace_back([&] { ch.resume(); }); };
+  ch = Channel::session(s.connection, seen.handlers());
+  ch.exec("seq 1 200000");
+  ASSERT_TRUE(seen.wait_end());
+  for (auto& t : resumers) t.join();
+  std::string expected;
+  for (int i = 1; i <= 200000; ++i) expected += std::to_string(i) + "\n";
+  EXPECT_EQ(seen.out.size(), expected.size());
+  EXPECT_TRUE(seen.out == expected);
+  EXPECT_EQ(seen.refusals_left, 0);
+}
+
+TEST(Channel, FailuresEndTheChannel) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> config;
+    bool direct;
+    CloseReason want;
+  } cases[] = {
+      {"forwarding off", {"AllowTcpForwarding no"}, true, close::ChannelRefused{}},
+      {"no sessions", {"MaxSessions 0"}, false, close::ChannelRefused{}},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Server s(t::SshdOptions{.config = c.config});
+    Seen seen;
+    auto ch = c.direct ? Channel::direct_tcpip(s.connection, "127.0.0.1", 9, "127.0.0.1", 1,
+                                               seen.handlers())
+                       : Channel::session(s.connection, seen.handlers());
+    bool failed = false;
+    ch.exec("true", [&](RequestResult r) { failed = !r; });
+    ASSERT_TRUE(seen.wait_end());
+    EXPECT_FALSE(seen.opened);
+    EXPECT_EQ(seen.end->reason, c.want) << debug(seen.end->reason);
+    EXPECT_TRUE(failed) << "a queued request learns that it never ran";
+  }
+  // The connection going away ends its channels.
+  Server s;
+  Seen seen;
+  auto ch = Channel::session(s.connection, seen.handlers());
+  ch.exec("sleep 30");
+  ASSERT_TRUE(seen.wait([&] { return seen.opened; }));
+  s.connection.disconnect();
+  ASSERT_TRUE(seen.wait_end());
+  EXPECT_EQ(seen.end->reason, CloseReason(close::ConnectionLost{}));
+}
+
+TEST(Channel, DroppingTheLastHandleCloses) {
+  Server s;
+  Seen seen;
+  {
+    auto ch = Channel::session(s.connection, seen.handlers());
+    ch.exec("sleep 30");
+    ASSERT_TRUE(seen.wait([&] { return seen.opened; }));
+  }
+  ASSERT_TRUE(seen.wait_end());
+  EXPECT_EQ(seen.end->reason, CloseReason(close::ByUser{}));
+  EXPECT_FALSE(s.connection.is_closed());
+}
+
+}  // namespace
+}  // namespace tarnwick::ssh::test
