@@ -1,54 +1,25 @@
 #pragma once
 
-// The state of the session behind a tab, and how a refused login is classified.
+// The state of the session behind a tab, and who refused a login: the sessions' own types, so
+// a tab reports exactly what its session knows.
 
-#include <cstdint>
-#include <optional>
-#include <variant>
-
-#include "ssh/types.hpp"
+#include "session/state.hpp"
 
 namespace tarnwick::content {
 
-struct SessionState {
-  struct Connecting {
-    bool operator==(const Connecting&) const = default;
-  };
-  struct Authenticating {
-    bool operator==(const Authenticating&) const = default;
-  };
-  struct Connected {
-    bool operator==(const Connected&) const = default;
-  };
-  struct Ended {
-    ssh::CloseReason reason;
-    bool operator==(const Ended&) const = default;
-  };
-  std::variant<Connecting, Authenticating, Connected, Ended> v;
+using session::Rejected;
+using session::SessionState;
+namespace state = session::state;
 
-  bool operator==(const SessionState&) const = default;
-  // Connecting, authenticating or connected: closing such a tab asks first.
-  bool live() const { return !std::holds_alternative<Ended>(v); }
-  const ssh::CloseReason* ended() const {
-    auto* e = std::get_if<Ended>(&v);
-    return e ? &e->reason : nullptr;
-  }
-};
-
-// Whose login was refused, when a session ended because of a refusal.
-struct Rejected {
-  struct Own {
-    bool operator==(const Own&) const = default;
-  };
-  struct Hop {
-    std::optional<std::uint64_t> id;  // the jump host's saved connection
-    bool operator==(const Hop&) const = default;
-  };
-  std::variant<Own, Hop> v;
-  bool operator==(const Rejected&) const = default;
-
-  // Looks through jump-host failures, so the hop named is the innermost one refused.
-  static std::optional<Rejected> of(const ssh::CloseReason& reason);
-};
+// Connecting, authenticating or connected: closing such a tab asks first.
+inline bool is_live(const SessionState& s) { return session::is_live(s); }
+// Why the session ended; none while it is live.
+inline const ssh::CloseReason* ended(const SessionState& s) {
+  auto* e = std::get_if<state::Ended>(&s);
+  return e ? &e->reason : nullptr;
+}
+inline bool connected(const SessionState& s) {
+  return std::holds_alternative<state::Connected>(s);
+}
 
 }  // namespace tarnwick::content

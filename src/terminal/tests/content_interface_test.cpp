@@ -184,13 +184,14 @@ TEST(ContentView, DefaultsAndDelivery) {
 }
 
 TEST(SessionState, LiveUntilEnded) {
-  EXPECT_TRUE(SessionState{SessionState::Connecting{}}.live());
-  EXPECT_TRUE(SessionState{SessionState::Authenticating{}}.live());
-  EXPECT_TRUE(SessionState{SessionState::Connected{}}.live());
-  SessionState ended{SessionState::Ended{ssh::close::ByUser{}}};
-  EXPECT_FALSE(ended.live());
-  ASSERT_TRUE(ended.ended());
-  EXPECT_TRUE(ended.ended()->is<ssh::close::ByUser>());
+  EXPECT_TRUE(is_live(state::Connecting{}));
+  EXPECT_TRUE(is_live(state::Authenticating{}));
+  EXPECT_TRUE(is_live(state::Connected{}));
+  EXPECT_FALSE(ended(state::Connected{}));
+  SessionState over{state::Ended{ssh::close::ByUser{}}};
+  EXPECT_FALSE(is_live(over));
+  ASSERT_TRUE(ended(over));
+  EXPECT_TRUE(ended(over)->is<ssh::close::ByUser>());
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ TEST(SnippetTarget, FollowsTheActiveTerminalAndStaysOnTheLast) {
 TEST(SnippetTarget, AnEndedSessionTakesNothing) {
   Bench b;
   auto term = std::make_shared<FakeTerminal>();
-  term->state = SessionState{SessionState::Ended{ssh::close::ConnectionLost{}}};
+  term->state = SessionState{content::state::Ended{ssh::close::ConnectionLost{}}};
   TabId t = b.add(term, saved(1, "a"));
   EXPECT_FALSE(b.view->send_to_terminal("ls", true));
   EXPECT_FALSE(b.view->send_from_extension_to(t, "ls", true));
@@ -80,11 +80,11 @@ TEST(SnippetTarget, ExtensionsMaySendOnlyToServers) {
 TEST(SnippetTarget, ExtensionTerminals) {
   Bench b;
   auto up = std::make_shared<FakeTerminal>();
-  up->state = SessionState{SessionState::Connected{}};
+  up->state = SessionState{content::state::Connected{}};
   auto coming = std::make_shared<FakeTerminal>();
-  coming->state = SessionState{SessionState::Authenticating{}};
+  coming->state = SessionState{content::state::Authenticating{}};
   auto ended = std::make_shared<FakeTerminal>();
-  ended->state = SessionState{SessionState::Ended{ssh::close::ByUser{}}};
+  ended->state = SessionState{content::state::Ended{ssh::close::ByUser{}}};
   auto local = std::make_shared<FakeTerminal>();
   local->local = true;
   TabId t1 = b.add(up, saved(1, "a"));

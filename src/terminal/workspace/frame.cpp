@@ -77,7 +77,7 @@ void WorkspaceView::frame() {
     if (auto* m = model_.machine_of(tab)) *label += " \u00b7 " + m->name;
     auto* c = content(*target);
     auto state = c ? c->session_state() : std::nullopt;
-    live = c && !content_of<RestoredTabApi>(*target) && !(state && state->ended());
+    live = c && !content_of<RestoredTabApi>(*target) && !(state && content::ended(*state));
   }
   auto description = std::pair{label, live};
   if (snippet_label_ != description) {

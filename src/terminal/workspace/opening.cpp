@@ -174,7 +174,7 @@ std::vector<TabId> WorkspaceView::tabs_blocked_by_host_key(const model::Machine&
     auto* m = model_.machine_of(it->second);
     if (!m || !model::Machine::same_place(*m, machine)) continue;
     auto state = c.content.session_state();
-    auto* reason = state ? state->ended() : nullptr;
+    auto* reason = state ? content::ended(*state) : nullptr;
     if (reason && reason->template is<ssh::close::HostKeyChanged>()) out.push_back(id);
   }
   return out;

@@ -29,7 +29,7 @@ bool WorkspaceView::send_to_terminal(const std::string& text, bool run) {
   auto term = content_of<TerminalTabApi>(*target);
   if (!term) return false;
   // A session that has ended takes nothing; saying it was sent would be a lie.
-  if (auto state = content(*target)->session_state(); state && state->ended()) return false;
+  if (auto state = content(*target)->session_state(); state && content::ended(*state)) return false;
   if (!term->send_text(text, run)) return false;
   focus_request_ = target;
   notify();
@@ -65,7 +65,7 @@ bool WorkspaceView::send_from_extension_to(TabId tab, const std::string& text, b
   if (!term) return false;
   // The shell found the tab in an earlier list; the tab may have changed since.
   if (extension_refusal(model_, tab, term)) return false;
-  if (auto state = content(tab)->session_state(); state && state->ended()) return false;
+  if (auto state = content(tab)->session_state(); state && content::ended(*state)) return false;
   return term->send_text(text, run);
 }
 
@@ -81,9 +81,9 @@ std::vector<ExtTerminal> WorkspaceView::extension_terminals() const {
     std::string status = "closed";
     if (term->remote_session()) {
       auto state = content(id)->session_state();
-      if (state && std::holds_alternative<content::SessionState::Connected>(state->v)) {
+      if (state && content::connected(*state)) {
         status = "connected";
-      } else if (state && state->live()) {
+      } else if (state && content::is_live(*state)) {
         status = "connecting";
       }
     }
