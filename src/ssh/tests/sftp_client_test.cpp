@@ -1,0 +1,298 @@
+// The protocol client against a scripted server: replies out of order, short reads, the time
+// limit, and packets no sane server sends.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <mutex>
+
+#include "sftp_peers.hpp"
+
+namespace tarnwick::ssh::sftp::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string status(std::uint32_t id, std::uint32_t code, const std::string& msg = "") {
+  return wire::Writer(wire::STATUS).u32(id).u32(code).str(msg).str("").finish();
+}
+std::string attrs_reply(std::uint32_t id, const Attrs& a) {
+  return wire::Writer(wire::ATTRS).u32(id).attrs(a).finish();
+}
+std::string path_of(const Packet& p) {
+  wire::Reader r(p.rest);
+  return std::string(r.str().value_or(""));
+}
+Attrs file_attrs(std::uint64_t size) {
+  Attrs a;
+  a.size = size;
+  a.permissions = 0100644;
+  return a;
+}
+
+// Answers INIT, then hands every request to `on`; returns when the client hangs up.
+std::function<void(int)> serving(std::function<void(int, const Packet&)> on) {
+  return [on = std::move(on)](int fd) {
+    auto init = read_packet(fd);
+    if (!init || init->type != wire::INIT) return;
+    send_raw(fd, version_packet());
+    while (auto p = read_packet(fd)) on(fd, *p);
+  };
+}
+
+TEST(SftpClient, RepliesAreMatchedByIdInAnyOrder) {
+  std::mutex mu;
+  ScriptedServer server([&](int fd) {
+    auto init = read_packet(fd);
+    send_raw(fd, version_packet());
+    std::vector<Packet> held;
+    for (int i = 0; i < 3; ++i) held.push_back(*read_packet(fd));
+    // Last asked, first answered; the size tells which path the answer belongs to.
+    for (auto it = held.rbegin(); it != held.rend(); ++it)
+      send_raw(fd, attrs_reply(it->id, file_attrs(path_of(*it).size())));
+  });
+  auto s = server.open();
+  ASSERT_TRUE(s) << s.error();
+  auto a = s->stat("/a");
+  auto bb = s->stat("/bb");
+  auto ccc = s->stat("/ccc");
+  EXPECT_EQ(done(std::move(a))->size, 2u);
+  EXPECT_EQ(done(std::move(bb))->size, 3u);
+  EXPECT_EQ(done(std::move(ccc))->size, 4u);
+}
+
+TEST(SftpClient, BadRepliesAndWhatTheyLeaveUsable) {
+  struct Case {
+    const char* name;
+    std::function<void(int, const Packet&)> first;  // how the first STAT is answered
+    std::string message;
+    bool usable_after;
+  } cases[] = {
+      {"oversized packet",
+       [](int fd, const Packet&) { send_raw(fd, std::string("\x00\x10\x00\x00", 4)); },
+       "Limit exceeded: packet of 1048576 bytes, at most 262144", false},
+      {"truncated attributes",
+       [](int fd, const Packet& p) {
+         send_raw(fd, wire::Writer(wire::ATTRS).u32(p.id).u32(wire::attr::SIZE).u32(1).finish());
+       },
+       "malformed ATTRS reply", true},
+      {"wrong reply type",
+       [](int fd, const Packet& p) {
+         send_raw(fd, wire::Writer(wire::HANDLE).u32(p.id).str("h").finish());
+       },
+       "Unexpected packet", true},
+      {"status without a message",
+       [](int fd, const Packet& p) {
+         send_raw(fd, wire::Writer(wire::STATUS).u32(p.id).u32(4).finish());
+       },
+       "Failure: ", true},
+      {"a stray reply first",
+       [](int fd, const Packet& p) {
+         send_raw(fd, status(p.id + 1000, 0));
+         send_raw(fd, attrs_reply(p.id, file_attrs(9)));
+       },
+       "", true},
+      {"no reply", [](int, const Packet&) {}, "Timeout", true},
+      {"hang-up", [](int fd, const Packet&) { ::shutdown(fd, SHUT_RDWR); },
+       "I/O: the channel ended", false},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    int seen = 0;
+    ScriptedServer server(serving([&](int fd, const Packet& p) {
+      if (seen++ == 0)
+        c.first(fd, p);
+      else
+        send_raw(fd, attrs_reply(p.id, file_attrs(1)));
+    }));
+    auto s = server.open(Options{300ms});
+    ASSERT_TRUE(s) << s.error();
+    auto first = done(s->stat("/x"));
+    if (c.message.empty()) {
+      ASSERT_TRUE(first) << first.error();
+      EXPECT_EQ(first->size, 9u);
+    } else {
+      ASSERT_FALSE(first);
+      EXPECT_EQ(first.error(), (SftpError{SftpErrorKind::Other, c.message}));
+    }
+    auto second = done(s->stat("/y"));
+    EXPECT_EQ(second.ok(), c.usable_after);
+    if (!c.usable_after) {
+      EXPECT_EQ(second.error().message, c.message) << "the first cause stays";
+    }
+  }
+}
+
+TEST(SftpClient, HandshakeFailuresAreNoSftp) {
+  struct Case {
+    const char* name;
+    std::function<void(int)> script;
+    std::string message;
+  } cases[] = {
+      {"old version",
+       [](int fd) {
+         read_packet(fd);
+         send_raw(fd, version_packet(2));
+       },
+       "the server speaks SFTP version 2, not 3"},
+      {"hang-up", [](int fd) { read_packet(fd); }, "I/O: the channel ended"},
+      {"silence",
+       [](int fd) {
+         read_packet(fd);
+         char c;
+         (void)::read(fd, &c, 1);
+       },
+       "Timeout"},
+      {"garbage extension list",
+       [](int fd) {
+         read_packet(fd);
+         send_raw(fd, wire::Writer(wire::VERSION).u32(3).u32(99).finish());
+       },
+       "malformed VERSION reply"},
+  };
+  for (auto& c : cases) {
+    ScriptedServer server(c.script);
+    auto s = server.open(Options{300ms});
+    ASSERT_FALSE(s) << c.name;
+    EXPECT_EQ(s.error(), (SftpError{SftpErrorKind::NoSftp, c.message})) << c.name;
+  }
+}
+
+TEST(SftpClient, ShortReadsAreAskedAgainAndLimitsAreUsed) {
+  std::string content;
+  for (int i = 0; i < 70'000; ++i) content += static_cast<char>('a' + i % 23);
+  std::mutex mu;
+  std::uint32_t largest_read = 0;
+  ScriptedServer server([&](int fd) {
+    read_packet(fd);
+    send_raw(fd, wire::Writer(wire::VERSION).u32(3).str("limits@openssh.com").str("1").finish());
+    while (auto p = read_packet(fd)) {
+      wire::Reader r(p->rest);
+      if (p->type == wire::EXTENDED) {
+        // Reads of up to 4000 bytes allowed.
+        send_raw(fd, wire::Writer(wire::EXTENDED_REPLY).u32(p->id).u64(262144).u64(4000).u64(4000).u64(0).finish());
+      } else if (p->type == wire::OPEN) {
+        send_raw(fd, wire::Writer(wire::HANDLE).u32(p->id).str("h").finish());
+      } else if (p->type == wire::READ) {
+        r.str();
+        auto offset = *r.u64();
+        auto length = *r.u32();
+        {
+          std::lock_guard lock(mu);
+          largest_read = std::max(largest_read, length);
+        }
+        if (offset >= content.size()) {
+          send_raw(fd, status(p->id, 1, "eof"));
+          continue;
+        }
+        // Never more than 1000 bytes at once, as a server with a small buffer might do.
+        auto n = std::min<std::uint64_t>({length, 1000, content.size() - offset});
+        send_raw(fd,
+                 wire::Writer(wire::DATA).u32(p->id).str(content.substr(offset, n)).finish());
+      } else {
+        send_raw(fd, status(p->id, 0));
+      }
+    }
+  });
+  auto s = server.open();
+  ASSERT_TRUE(s) << s.error();
+  auto all = done(s->read_all("/f", 1'000'000));
+  ASSERT_TRUE(all) << all.error();
+  EXPECT_EQ(all->size(), content.size());
+  EXPECT_EQ(*all == content, true);
+  std::lock_guard lock(mu);
+  EXPECT_EQ(largest_read, 4000u) << "the server's read limit decides the chunk";
+}
+
+// A folder served from a list, in the given order; "link" leads to a folder.
+std::function<void(int)> folder_server(std::vector<std::pair<std::string, std::uint32_t>> entries) {
+  return serving([entries, sent = false](int fd, const Packet& p) mutable {
+    if (p.type == wire::OPENDIR) {
+      send_raw(fd, wire::Writer(wire::HANDLE).u32(p.id).str("d").finish());
+    } else if (p.type == wire::READDIR && !sent) {
+      sent = true;
+      wire::Writer w(wire::NAME);
+      w.u32(p.id).u32(static_cast<std::uint32_t>(entries.size()));
+      for (auto& [name, mode] : entries) {
+        Attrs a;
+        a.permissions = mode;
+        w.str(name).str("").attrs(a);
+      }
+      send_raw(fd, w.finish());
+    } else if (p.type == wire::READDIR) {
+      send_raw(fd, status(p.id, 1));
+    } else if (p.type == wire::STAT && path_of(p) == "/d/link") {
+      Attrs a;
+      a.permissions = 040755;
+      send_raw(fd, attrs_reply(p.id, a));
+    } else if (p.type == wire::STAT) {
+      send_raw(fd, status(p.id, 2, "gone"));
+    } else {
+      send_raw(fd, status(p.id, 0));
+    }
+  });
+}
+
+TEST(SftpClient, ListingOrder) {
+  constexpr std::uint32_t F = 0100644, D = 040755, L = 0120777;
+  struct Case {
+    std::vector<std::pair<std::string, std::uint32_t>> server_order;
+    std::vector<std::string> listed;
+  } cases[] = {
+      {{{"b.txt", F}, {"A.txt", F}, {"docs", D}, {"a.txt", F}, {"link", L}, {".", D}, {"..", D}},
+       {"docs", "link", "A.txt", "a.txt", "b.txt"}},
+      {{{"a.txt", F}, {"b.txt", F}, {"A.txt", F}, {"docs", D}, {"link", L}},
+       {"docs", "link", "a.txt", "A.txt", "b.txt"}},
+      // A prefix sorts before what it prefixes; a dangling link is an ordinary entry.
+      {{{"abc", F}, {"ab", F}, {"dangling", L}, {"Ab", D}}, {"Ab", "ab", "abc", "dangling"}},
+      // Lower-cased fully, then compared as UTF-8 bytes: "é" comes after "z".
+      {{{"Éclair", F}, {"éa", F}, {"zed", F}}, {"zed", "éa", "Éclair"}},
+  };
+  for (auto& c : cases) {
+    ScriptedServer server(folder_server(c.server_order));
+    auto s = server.open();
+    ASSERT_TRUE(s);
+    auto list = done(s->list("/d"));
+    ASSERT_TRUE(list) << list.error();
+    std::vector<std::string> got;
+    for (auto& e : *list) got.push_back(e.name);
+    EXPECT_EQ(got, c.listed);
+  }
+}
+
+TEST(SftpClient, CopyAttributesFallsBackToPermissions) {
+  std::mutex mu;
+  std::vector<Attrs> setstats;
+  ScriptedServer server(serving([&](int fd, const Packet& p) {
+    wire::Reader r(p.rest);
+    r.str();
+    if (p.type == wire::STAT) {
+      Attrs a = file_attrs(5);
+      a.permissions = 0104640;
+      a.uid = 1001;
+      a.gid = 1002;
+      a.atime = a.mtime = 77;
+      send_raw(fd, attrs_reply(p.id, a));
+    } else if (p.type == wire::SETSTAT) {
+      std::lock_guard lock(mu);
+      setstats.push_back(*r.attrs());
+      // Only root may give a file away.
+      send_raw(fd, status(p.id, setstats.size() == 1 ? 3 : 0, "not yours"));
+    }
+  }));
+  auto s = server.open();
+  ASSERT_TRUE(s);
+  EXPECT_TRUE(done(s->copy_attributes("/src", "/dst")));
+  std::lock_guard lock(mu);
+  ASSERT_EQ(setstats.size(), 2u);
+  Attrs full, bits;
+  full.uid = 1001;
+  full.gid = 1002;
+  full.permissions = 04640;
+  bits.permissions = 04640;
+  EXPECT_EQ(setstats[0], full);
+  EXPECT_EQ(setstats[1], bits) << "no size or times, and the type bits masked away";
+}
+
+}  // namespace
+}  // namespace tarnwick::ssh::sftp::test
