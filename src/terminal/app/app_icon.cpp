@@ -1,0 +1,260 @@
+#include "terminal/app/app_icon.hpp"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
+#include <QPointer>
+#include <QSvgRenderer>
+#include <QtConcurrent/QtConcurrentRun>
+#include <QFutureWatcher>
+#include <algorithm>
+#include <memory>
+#include <mutex>
+
+#include "base/log.hpp"
+#include "config/durable.hpp"
+
+namespace tarnwick::app::app_icon {
+
+namespace {
+
+using config::settings::AppIcon;
+namespace fs = std::filesystem;
+
+constexpr std::string_view CLASSIC =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">)"
+    R"(<rect width="64" height="64" rx="16" fill="#17191d"/>)"
+    R"(<path d="M17 22l11 10-11 10" fill="none" stroke="#f2f3f5" stroke-width="5" )"
+    R"(stroke-linecap="round" stroke-linejoin="round"/>)"
+    R"(<path d="M33 43h14" fill="none" stroke="#f2f3f5" stroke-width="5" stroke-linecap="round"/>)"
+    R"(</svg>)";
+
+// The mark: a light shield-like emblem on the dark square, carrying a small prompt, with an
+// amber accent where a cursor would blink.
+constexpr std::string_view MARK =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">)"
+    R"(<rect width="64" height="64" rx="16" fill="#17191d"/>)"
+    R"(<path d="M14 16h36v20c0 9-8 15-18 18c-10-3-18-9-18-18z" fill="#f8f0da"/>)"
+    R"(<path d="M22 24l7 6-7 6" fill="none" stroke="#17191d" stroke-width="3.4" )"
+    R"(stroke-linecap="round" stroke-linejoin="round"/>)"
+    R"(<path d="M32 37h8" fill="none" stroke="#17191d" stroke-width="3.4" stroke-linecap="round"/>)"
+    R"(<rect x="42" y="33" width="5" height="8" rx="1.5" fill="#c98a3d"/>)"
+    R"(</svg>)";
+
+struct Current {
+  AppIcon choice = AppIcon::Tarnwick;
+  std::optional<QImage> custom;
+  std::optional<fs::file_time_type> time;
+  QImage tile;
+  std::uint64_t serial = 0;
+};
+
+std::mutex lock;
+std::optional<Current> current;
+std::uint64_t serial_counter = 0;
+// A decode started for an older choice must not overwrite a newer record.
+std::uint64_t generation = 0;
+
+QImage transparent(int n) {
+  QImage img(n, n, QImage::Format_RGBA8888);
+  img.fill(Qt::transparent);
+  return img;
+}
+
+QImage rendered(std::string_view svg, int n) {
+  if (auto img = render_svg(svg, n)) return *img;
+  return transparent(n);
+}
+
+QImage scaled(const QImage& picture, int n) {
+  // Qt's smooth scaling stands in for a Lanczos filter; a picture that is not square is
+  // stretched, as the user's file would be anywhere else.
+  return picture.scaled(n, n, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+      .convertToFormat(QImage::Format_RGBA8888);
+}
+
+std::optional<fs::file_time_type> file_time(const fs::path& p) {
+  std::error_code ec;
+  auto t = fs::last_write_time(p, ec);
+  if (ec) return std::nullopt;
+  return t;
+}
+
+QImage tile_for(AppIcon choice, const std::optional<QImage>& custom) {
+  if (choice == AppIcon::Custom && custom) return scaled(*custom, 64);
+  if (choice == AppIcon::Classic) return rendered(CLASSIC, 64);
+  return rendered(MARK, 64);
+}
+
+}  // namespace
+
+std::string_view classic_svg() { return CLASSIC; }
+std::string_view mark_svg() { return MARK; }
+
+std::optional<QImage> render_svg(std::string_view svg, int n) {
+  if (n <= 0) return std::nullopt;
+  QSvgRenderer renderer(QByteArray(svg.data(), static_cast<qsizetype>(svg.size())));
+  if (!renderer.isValid()) return std::nullopt;
+  QImage canvas(n, n, QImage::Format_ARGB32_Premultiplied);
+  if (canvas.isNull()) return std::nullopt;
+  canvas.fill(Qt::transparent);
+  QSizeF size = renderer.defaultSize();
+  if (size.isEmpty()) size = renderer.viewBoxF().size();
+  if (size.isEmpty()) size = QSizeF(n, n);
+  const double scale = double(n) / std::max(size.width(), size.height());
+  const double w = size.width() * scale, h = size.height() * scale;
+  {
+    QPainter p(&canvas);
+    renderer.render(&p, QRectF((n - w) / 2, (n - h) / 2, w, h));
+  }
+  return canvas.convertToFormat(QImage::Format_RGBA8888);
+}
+
+base::Result<QImage, std::string> decode_limited(const fs::path& path) {
+  QImageReader reader(QString::fromStdString(path.string()));
+  reader.setAllocationLimit(ALLOCATION_LIMIT_MB);
+  reader.setAutoTransform(true);
+  const QSize size = reader.size();
+  if (size.isValid() && (size.width() > MAX_SIDE || size.height() > MAX_SIDE)) {
+    return base::err(std::string("the picture is larger than ") + std::to_string(MAX_SIDE) +
+                     " pixels on a side");
+  }
+  QImage img = reader.read();
+  if (img.isNull()) return base::err(reader.errorString().toStdString());
+  return img.convertToFormat(QImage::Format_RGBA8888);
+}
+
+base::Result<QImage, PictureError> load_source(const fs::path& path) {
+  std::string ext = path.extension().string();
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  QImage picture;
+  if (ext == ".svg") {
+    QFile f(QString::fromStdString(path.string()));
+    // An SVG is text; anything this large is not an icon.
+    if (!f.open(QIODevice::ReadOnly) || f.size() > 16 * 1024 * 1024) {
+      return base::err(PictureError::Unreadable);
+    }
+    auto img = render_svg(f.readAll().toStdString(), 512);
+    if (!img) return base::err(PictureError::Unreadable);
+    picture = *img;
+  } else {
+    auto img = decode_limited(path);
+    if (!img) return base::err(PictureError::Unreadable);
+    picture = std::move(*img);
+  }
+  if (std::min(picture.width(), picture.height()) < MIN_SIDE) {
+    return base::err(PictureError::TooSmall);
+  }
+  return picture;
+}
+
+fs::path custom_path(const fs::path& data_dir) { return data_dir / "app-icon.png"; }
+
+base::Result<void, std::string> save_custom(const fs::path& data_dir, const QImage& picture) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (!picture.convertToFormat(QImage::Format_RGBA8888).save(&buffer, "PNG")) {
+    return base::err(std::string("the picture cannot be encoded"));
+  }
+  auto written = config::durable::replace(custom_path(data_dir),
+                                          std::string_view(bytes.constData(), bytes.size()));
+  if (!written) return base::err(written.error().text());
+  return base::Ok{};
+}
+
+void init(AppIcon choice, const fs::path& data_dir, std::function<void()> ready) {
+  const fs::path file = custom_path(data_dir);
+  std::uint64_t gen = 0;
+  {
+    std::lock_guard g(lock);
+    Current c;
+    c.choice = choice;
+    c.tile = tile_for(choice, std::nullopt);
+    if (choice == AppIcon::Custom) c.time = file_time(file);
+    c.serial = ++serial_counter;
+    current = std::move(c);
+    gen = ++generation;
+  }
+  if (choice != AppIcon::Custom) {
+    if (ready) ready();
+    return;
+  }
+  auto finish = [file, gen, ready](base::Result<QImage, std::string> decoded) {
+    {
+      std::lock_guard g(lock);
+      if (gen != generation || !current) return;
+      if (decoded) {
+        current->custom = std::move(*decoded);
+        current->tile = tile_for(AppIcon::Custom, current->custom);
+        current->serial = ++serial_counter;
+      } else {
+        log::warn("app icon {}: {}", file.string(), decoded.error());
+      }
+    }
+    if (ready) ready();
+  };
+  if (!QCoreApplication::instance()) {
+    finish(decode_limited(file));
+    return;
+  }
+  auto* watcher = new QFutureWatcher<base::Result<QImage, std::string>>();
+  QObject::connect(watcher, &QFutureWatcherBase::finished, QCoreApplication::instance(),
+                   [watcher, finish] {
+                     finish(watcher->result());
+                     watcher->deleteLater();
+                   });
+  watcher->setFuture(QtConcurrent::run([file] { return decode_limited(file); }));
+}
+
+bool update(AppIcon choice, const fs::path& data_dir, std::function<void()> ready) {
+  {
+    std::lock_guard g(lock);
+    if (current && current->choice == choice) {
+      if (choice != AppIcon::Custom) return false;
+      if (file_time(custom_path(data_dir)) == current->time) return false;
+    }
+  }
+  init(choice, data_dir, std::move(ready));
+  return true;
+}
+
+void reset() {
+  std::lock_guard g(lock);
+  current.reset();
+  ++generation;
+}
+
+QImage window_icon() {
+  std::lock_guard g(lock);
+  if (!current) return {};
+  if (current->choice == AppIcon::Custom && current->custom) return scaled(*current->custom, 256);
+  if (current->choice == AppIcon::Classic) return rendered(CLASSIC, 256);
+  return rendered(MARK, 256);
+}
+
+QImage title_bar() {
+  std::lock_guard g(lock);
+  if (!current) return {};
+  return current->tile;
+}
+
+std::uint64_t current_serial() {
+  std::lock_guard g(lock);
+  return current ? current->serial : 0;
+}
+
+Tiles tiles(const fs::path& data_dir) {
+  Tiles t;
+  t.mark = rendered(MARK, 96);
+  t.classic = rendered(CLASSIC, 96);
+  QFile f(QString::fromStdString(custom_path(data_dir).string()));
+  if (f.open(QIODevice::ReadOnly)) t.custom = f.readAll();
+  return t;
+}
+
+}  // namespace tarnwick::app::app_icon

@@ -1,0 +1,68 @@
+#pragma once
+
+// The program's icon: the built-in marks, the user's own picture (`app-icon.png` in the data
+// directory), and the images each place needs. The user's picture is decoded on a worker
+// thread with limits on its size, so a huge or hostile file can neither stall the interface nor
+// exhaust memory; until it is ready the default mark shows.
+
+#include <QByteArray>
+#include <QImage>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/result.hpp"
+#include "config/settings.hpp"
+
+namespace tarnwick::app::app_icon {
+
+// Pictures larger than this on a side are refused before decoding.
+inline constexpr int MAX_SIDE = 8192;
+// What the decoder may allocate for one picture, in MiB.
+inline constexpr int ALLOCATION_LIMIT_MB = 256;
+inline constexpr int MIN_SIDE = 64;
+
+std::string_view classic_svg();
+std::string_view mark_svg();
+
+// An N x N straight-alpha RGBA picture of the SVG, centred; none when it does not parse or N is 0.
+std::optional<QImage> render_svg(std::string_view svg, int n);
+
+enum class PictureError : std::uint8_t { Unreadable, TooSmall };
+// The picture a user picked, as RGBA; safe to call on a worker thread.
+base::Result<QImage, PictureError> load_source(const std::filesystem::path& path);
+// Decodes a raster picture within the limits; the error text when it cannot.
+base::Result<QImage, std::string> decode_limited(const std::filesystem::path& path);
+// Writes `app-icon.png` as a whole file.
+base::Result<void, std::string> save_custom(const std::filesystem::path& data_dir,
+                                            const QImage& picture);
+std::filesystem::path custom_path(const std::filesystem::path& data_dir);
+
+// Sets the current icon. For "custom" the picture is decoded in the background; `ready` runs
+// on the UI thread once it has been (whether or not it could be read).
+void init(config::settings::AppIcon choice, const std::filesystem::path& data_dir,
+          std::function<void()> ready = {});
+// True when the choice or the custom file changed, after which `init` has run.
+bool update(config::settings::AppIcon choice, const std::filesystem::path& data_dir,
+            std::function<void()> ready = {});
+// Forgets the current icon (tests).
+void reset();
+
+// 256 x 256 for the window system; null while no icon is set.
+QImage window_icon();
+// The 64 x 64 tile of the title bar and the mini corner; null while no icon is set.
+QImage title_bar();
+// Changes whenever the current icon does, so views can tell they must redraw.
+std::uint64_t current_serial();
+
+struct Tiles {
+  QImage mark;     // 96 x 96
+  QImage classic;  // 96 x 96
+  std::optional<QByteArray> custom;  // the file's bytes as they are
+};
+Tiles tiles(const std::filesystem::path& data_dir);
+
+}  // namespace tarnwick::app::app_icon

@@ -1,0 +1,118 @@
+// Drawing one window: its title, body, top strip and menus, from the shell's state.
+
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "i18n/i18n.hpp"
+#include "terminal/app/app_window.hpp"
+#include "terminal/app/chrome_widgets.hpp"
+#include "terminal/app/menus.hpp"
+#include "terminal/app/mini.hpp"
+#include "terminal/app/shell.hpp"
+#include "terminal/app/title_bar.hpp"
+#include "terminal/ui/paint.hpp"
+#include "terminal/workspace/workspace_view.hpp"
+
+namespace tarnwick::app {
+
+namespace {
+
+using Key = i18n::Key;
+
+// Stands in for a view whose subsystem is not part of the program yet: the window background
+// with the view's name in the middle.
+class Placeholder : public QWidget {
+ public:
+  Placeholder(const char* id, std::string text, QWidget* parent)
+      : QWidget(parent), text_(QString::fromStdString(text)) {
+    setObjectName(id);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    const auto& pal = chrome::palette();
+    p.fillRect(rect(), ui::qcolor(pal.window));
+    p.fillRect(QRect(0, 0, width(), 1), ui::qcolor(pal.border));
+    p.setPen(ui::qcolor(pal.text_secondary));
+    p.drawText(rect(), Qt::AlignCenter, text_);
+  }
+
+ private:
+  QString text_;
+};
+
+}  // namespace
+
+void Shell::render_window(WindowId id) {
+  auto* w = find(id);
+  if (!w || !w->handle) return;
+  AppWindow& window = *w->handle;
+
+  // The window's title: the active tab's, else the workspace's, else "Connections".
+  std::string bare;
+  auto* active = w->active_view();
+  if (active) {
+    bare = active->active_title().value_or(active->model().title);
+  } else {
+    bare = std::string(i18n::t(Key::titlebar_connection_center));
+  }
+  if (bare != w->title) {
+    const std::string full = bare + " \u2014 " + std::string(i18n::t(Key::app_name));
+    window.setWindowTitle(QString::fromStdString(full));
+    w->title = bare;
+    publish_titles();
+  }
+
+  if (w->mini()) update_mini_frames();
+
+  // Body.
+  QWidget* body = nullptr;
+  if (active) {
+    auto& open = w->workspaces[*w->active];
+    if (!open.widget) {
+      open.widget = services_->workspace_widget(*this, id, *open.view);
+      if (!open.widget) {
+        open.widget = new Placeholder("workspace", open.view->model().title, window.body_host());
+      }
+    }
+    body = open.widget;
+  } else if (w->mini()) {
+    auto* empty = window.body_host()->findChild<QWidget*>("mini-empty");
+    if (!empty) empty = mini_empty_view(weak(), id, mini_corner_w(id), window.body_host());
+    body = empty;
+  } else {
+    if (!w->center) {
+      w->center = new Placeholder("center", std::string(i18n::t(Key::titlebar_connection_center)),
+                                  window.body_host());
+    }
+    body = w->center;
+  }
+  window.show_body(body);
+  // The mini empty view is made again when the mode comes back, with the corner width then.
+  if (!w->mini() || active) {
+    if (auto* empty = window.body_host()->findChild<QWidget*>("mini-empty")) {
+      empty->deleteLater();
+    }
+  }
+
+  // Top strip.
+  if (w->mini()) {
+    window.title_bar()->hide();
+    window.corners()->sync(*this, *w);
+  } else {
+    window.corners()->hide();
+    window.title_bar()->show();
+    window.title_bar()->sync(*this, *w);
+  }
+  window.menus()->sync(*this, *w);
+}
+
+modals::Stack* Shell::stack(WindowId win) {
+  if (!find(win)) return nullptr;
+  auto it = modals_.find(win);
+  return it == modals_.end() ? nullptr : it->second.get();
+}
+
+}  // namespace tarnwick::app

@@ -1,0 +1,69 @@
+#include "terminal/app/hooks.hpp"
+
+#include "base/log.hpp"
+#include "terminal/app/shell.hpp"
+#include "terminal/workspace/workspace_view.hpp"
+
+namespace tarnwick::app {
+
+bool Flows::on_shortcut(Shell&, const QKeyEvent&, WindowId) { return false; }
+bool Flows::request_close_window(Shell&, WindowId) { return true; }
+void Flows::add_workspace(Shell& shell, WindowId win,
+                          std::unique_ptr<workspace::WorkspaceView> view) {
+  shell.attach_workspace(win, std::move(view));
+}
+void Flows::activate_workspace(Shell& shell, WindowId win, std::optional<std::size_t> index) {
+  shell.set_active(win, index);
+  shell.notify();
+}
+void Flows::new_workspace(Shell&, WindowId) {}
+void Flows::request_close_workspace(Shell& shell, WindowId win, std::size_t index) {
+  shell.detach_workspace(win, index);
+  shell.notify();
+}
+void Flows::rename_workspace(Shell&, WindowId, std::size_t) {}
+void Flows::apply_settings(Shell&, WindowId) {}
+void Flows::save_layout(Shell&) {}
+bool Flows::restore_pending(const Shell&) const { return false; }
+void Flows::ask_restore(Shell&, WindowId) {}
+void Flows::window_seen(Shell&, WindowId) {}
+void Flows::window_forgotten(Shell&, WindowId) {}
+void Flows::open_startup(Shell&, WindowId) {}
+void Flows::show_crashes(Shell&, WindowId) {}
+void Flows::open_settings(Shell&, WindowId, int) {}
+void Flows::toggle_rail(Shell&, WindowId, bool) {}
+bool Flows::run_command(Shell&, WindowId, std::string_view) { return false; }
+
+void Flows::update_setting(Shell& shell, const std::function<void(config::Settings&)>& edit) {
+  auto& file = shell.settings_file();
+  const config::Settings before = file.settings;
+  config::Settings wanted = before;
+  edit(wanted);
+  if (wanted == before) return;
+  if (auto saved = file.save(before, wanted); !saved) {
+    // The change still holds for this run.
+    log::warn("settings: not saved");
+    file.settings = wanted;
+  }
+  log::info("{}", config::settings::change_log_line("settings", config::settings::changes(before, file.settings)));
+  shell.apply_mode();
+  shell.notify();
+}
+
+bool Services::credentials_tick(config::settings::LockAfter) { return false; }
+void Services::refresh_vault_info(Shell&) {}
+void Services::release_orphaned(Shell&) {}
+void Services::reconnect_gone(Shell&, WindowId) {}
+void Services::stop_runs_without_session(Shell&) {}
+void Services::run_due(Shell&, std::chrono::system_clock::time_point) {}
+QWidget* Services::make_center(Shell&, WindowId) { return nullptr; }
+QWidget* Services::workspace_widget(Shell&, WindowId, workspace::WorkspaceView&) {
+  return nullptr;
+}
+void Services::open_quick_connect(Shell&, WindowId) {}
+void Services::open_center(Shell&, WindowId) {}
+void Services::toggle_lock(Shell&, WindowId) {}
+void Services::open_local(Shell&, WindowId) {}
+void Services::perf_start(Shell&, WindowId) {}
+
+}  // namespace tarnwick::app

@@ -1,0 +1,110 @@
+#pragma once
+
+// The seams through which the shell's core reaches the flows built beside it (commands, workspace
+// handling, closing, restore, settings) and the subsystems that are not part of this program yet
+// (vault, reconnect bookkeeping, extensions, connection centre). Every method has a harmless
+// default, so a shell without them still opens, draws and closes windows.
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "config/settings.hpp"
+#include "terminal/app/win.hpp"
+
+class QKeyEvent;
+class QWidget;
+
+namespace tarnwick::workspace {
+class WorkspaceView;
+}
+
+namespace tarnwick::app {
+
+class Shell;
+
+// Installed by the flows with `Shell::set_flows`. Each method runs on the UI thread with the shell
+// at hand; `win` is a registered window unless said otherwise.
+class Flows {
+ public:
+  virtual ~Flows() = default;
+
+  // A key pressed anywhere in the window, before the focused widget sees it. True stops it there.
+  virtual bool on_shortcut(Shell& shell, const QKeyEvent& key, WindowId win);
+  // The window system asks to close the window; true lets it close now. May put a question on
+  // the window's modal stack and answer false.
+  virtual bool request_close_window(Shell& shell, WindowId win);
+  // Adds a workspace to a window and makes it active; the default only attaches it.
+  virtual void add_workspace(Shell& shell, WindowId win,
+                             std::unique_ptr<workspace::WorkspaceView> view);
+  // Makes the workspace at `index` (or the connection centre for none) the shown one.
+  virtual void activate_workspace(Shell& shell, WindowId win, std::optional<std::size_t> index);
+  // The title bar's "+" and close buttons and a double click on a workspace tab.
+  virtual void new_workspace(Shell& shell, WindowId win);
+  virtual void request_close_workspace(Shell& shell, WindowId win, std::size_t index);
+  virtual void rename_workspace(Shell& shell, WindowId win, std::size_t index);
+  // Applies the current settings to one window (its look and background).
+  virtual void apply_settings(Shell& shell, WindowId win);
+  // Writes the layout when something changed (and at once when `now`).
+  virtual void save_layout(Shell& shell);
+  // Restore bookkeeping: a record waits for the user's answer; its question for `win`; where a
+  // window is; a closed window's placement is forgotten.
+  virtual bool restore_pending(const Shell& shell) const;
+  virtual void ask_restore(Shell& shell, WindowId win);
+  virtual void window_seen(Shell& shell, WindowId win);
+  virtual void window_forgotten(Shell& shell, WindowId win);
+  // The start content of an empty mini window; the crash reports of earlier runs.
+  virtual void open_startup(Shell& shell, WindowId win);
+  virtual void show_crashes(Shell& shell, WindowId win);
+  // Settings dialog on a page (0 general, 7 toolbars and title bar, 14 proxies).
+  virtual void open_settings(Shell& shell, WindowId win, int page);
+  virtual void toggle_rail(Shell& shell, WindowId win, bool left);
+  // Runs a command by its id from a menu; false when the id is unknown here.
+  virtual bool run_command(Shell& shell, WindowId win, std::string_view id);
+  // Changes one setting for the whole program: saves settings.toml, logs the change and applies
+  // it. The default saves and then brings the windows to the configured mode.
+  virtual void update_setting(Shell& shell, const std::function<void(config::Settings&)>& edit);
+};
+
+// Whether the secret broker has a vault, and where it is now.
+enum class VaultPresence : std::uint8_t { None, Held, Lent };
+
+// Services of subsystems outside the shell. Empty until those subsystems exist.
+class Services {
+ public:
+  virtual ~Services() = default;
+
+  // The vault's idle lock; true when it locked or cleared something.
+  virtual bool credentials_tick(config::settings::LockAfter lock_after);
+  virtual VaultPresence vault_presence() const { return VaultPresence::None; }
+  virtual bool vault_unlocked() const { return false; }
+  // The title bar's lock item: locks an unlocked vault, asks for the password of a locked one.
+  virtual void toggle_lock(Shell& shell, WindowId win);
+  // Locks the vault; true when something was locked.
+  virtual bool lock_vault() { return false; }
+  virtual void refresh_vault_info(Shell& shell);
+  // Drops reconnect state of tabs that are gone and retries the failed ones that are left.
+  virtual void release_orphaned(Shell& shell);
+  // Ends pending reconnects of the tabs of a closing window.
+  virtual void reconnect_gone(Shell& shell, WindowId win);
+  virtual void stop_runs_without_session(Shell& shell);
+  virtual void run_due(Shell& shell, std::chrono::system_clock::time_point now);
+  // The connection centre of a window; null shows an empty placeholder.
+  virtual QWidget* make_center(Shell& shell, WindowId win);
+  // The widget that draws a workspace; null shows an empty placeholder.
+  virtual QWidget* workspace_widget(Shell& shell, WindowId win, workspace::WorkspaceView& view);
+  // The quick-connect dialog and the connection centre as a dialog.
+  virtual void open_quick_connect(Shell& shell, WindowId win);
+  virtual void open_center(Shell& shell, WindowId win);
+  // A local terminal with the default profile in the window.
+  virtual void open_local(Shell& shell, WindowId win);
+  // Performance watch of the first window.
+  virtual void perf_start(Shell& shell, WindowId win);
+};
+
+}  // namespace tarnwick::app

@@ -1,0 +1,269 @@
+#include "terminal/app/shell.hpp"
+
+#include <time.h>
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QTimer>
+#include <algorithm>
+
+#include "base/log.hpp"
+#include "terminal/app/app_window.hpp"
+#include "terminal/rail/rail.hpp"
+#include "terminal/workspace/workspace_view.hpp"
+
+namespace tarnwick::app {
+
+namespace {
+
+std::chrono::nanoseconds read_clock(clockid_t id) {
+  timespec ts{};
+  clock_gettime(id, &ts);
+  return std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec);
+}
+
+std::shared_ptr<Shell>& global() {
+  static std::shared_ptr<Shell> shell;
+  return shell;
+}
+
+// Whether windows can be see-through: only a compositing window manager draws what lies
+// beneath. Wayland always composites; under X11 a compositor owns the _NET_WM_CM_S0 selection,
+// which Qt reports through the platform's capability to draw translucent windows.
+bool compositor_runs() {
+  const QString platform = QGuiApplication::platformName();
+  if (platform.startsWith("wayland")) return true;
+  if (platform != "xcb") return false;
+  return QGuiApplication::primaryScreen() && QGuiApplication::primaryScreen()->depth() >= 32;
+}
+
+}  // namespace
+
+WakeClocks WakeClocks::system() {
+  return {[] { return read_clock(CLOCK_BOOTTIME); }, [] { return read_clock(CLOCK_MONOTONIC); }};
+}
+
+Backdrop backdrop_for(config::settings::Material material, bool blur_ok, bool transparency_ok) {
+  using config::settings::Material;
+  switch (material) {
+    case Material::Opaque: return Backdrop::Opaque;
+    case Material::Acrylic: return blur_ok ? Backdrop::Blurred : Backdrop::Opaque;
+    case Material::Transparent:
+      if (transparency_ok) return Backdrop::Transparent;
+      return blur_ok ? Backdrop::Blurred : Backdrop::Opaque;
+  }
+  return Backdrop::Opaque;
+}
+
+// ---- what workspaces read of the application ----
+
+class Shell::Env : public workspace::Environment {
+ public:
+  explicit Env(Shell& shell) : shell_(shell) {}
+  workspace::LookState look() const override {
+    const auto& rail = shell_.settings().rail;
+    workspace::LookState s;
+    s.rails = rail::rails(rail, {});
+    s.left_rail = s.rails.show_left;
+    s.right_rail = s.rails.show_right;
+    return s;
+  }
+  std::vector<workspace::WindowTitle> window_titles() const override {
+    return shell_.window_titles();
+  }
+
+ private:
+  Shell& shell_;
+};
+
+// Until the tab kinds behind them exist, the contents a workspace makes itself are blank tabs.
+class Shell::NoTabs : public workspace::TabFactory {
+ public:
+  std::shared_ptr<content::Content> web(std::optional<std::string>) override { return blank(); }
+  std::shared_ptr<content::Content> snippets() override { return blank(); }
+  std::shared_ptr<content::Content> loopback(std::string, std::string) override { return blank(); }
+  std::shared_ptr<content::Content> restored(workspace::RestoredPlan) override { return blank(); }
+
+ private:
+  static std::shared_ptr<content::Content> blank() { return std::make_shared<content::Content>(); }
+};
+
+// ---- construction ----
+
+Shell::Shell(std::filesystem::path data_dir, config::SettingsFile settings, Options options)
+    : data_dir_(std::move(data_dir)),
+      settings_(std::move(settings)),
+      options_(std::move(options)),
+      flows_(std::make_unique<Flows>()),
+      services_(std::make_unique<Services>()),
+      env_(std::make_unique<Env>(*this)),
+      factory_(std::make_unique<NoTabs>()),
+      anchor_(std::make_unique<QObject>()) {
+  // No Linux desktop lets an application blur what lies behind its window.
+  blur_ok_ = false;
+  transparency_ok_ = options_.compositor ? *options_.compositor : compositor_runs();
+  last_boot_ = options_.clocks.boot();
+  last_mono_ = options_.clocks.monotonic();
+  if (!options_.quit) options_.quit = [] { QCoreApplication::quit(); };
+}
+
+std::shared_ptr<Shell> Shell::create(std::filesystem::path data_dir, config::SettingsFile settings,
+                                     Options options) {
+  std::shared_ptr<Shell> shell(
+      new Shell(std::move(data_dir), std::move(settings), std::move(options)));
+  shell->start();
+  return shell;
+}
+
+void Shell::start() {
+  schedule_tick();
+  schedule_save();
+}
+
+Shell::~Shell() {
+  // Records go before the stacks and the hooks they may call into.
+  for (auto& w : windows_) {
+    if (w.handle) w.handle->deleteLater();
+  }
+  windows_.clear();
+  modals_.clear();
+  subscriptions_.clear();
+}
+
+std::shared_ptr<Shell> Shell::the() { return global(); }
+void Shell::set_the(std::shared_ptr<Shell> shell) { global() = std::move(shell); }
+
+void Shell::set_flows(std::unique_ptr<Flows> flows) {
+  flows_ = flows ? std::move(flows) : std::make_unique<Flows>();
+}
+void Shell::set_services(std::unique_ptr<Services> services) {
+  services_ = services ? std::move(services) : std::make_unique<Services>();
+}
+workspace::Environment& Shell::environment() { return *env_; }
+workspace::TabFactory& Shell::tab_factory() { return *factory_; }
+void Shell::set_tab_factory(std::unique_ptr<workspace::TabFactory> factory) {
+  factory_ = factory ? std::move(factory) : std::make_unique<NoTabs>();
+}
+
+Backdrop Shell::backdrop(bool active) const {
+  const auto& s = settings();
+  if (s.opaque_when_inactive && !active) return Backdrop::Opaque;
+  return backdrop_for(s.material, blur_ok_, transparency_ok_);
+}
+
+// ---- records ----
+
+Win* Shell::find(WindowId id) {
+  for (auto& w : windows_) {
+    if (w.id == id) return &w;
+  }
+  return nullptr;
+}
+const Win* Shell::find(WindowId id) const { return const_cast<Shell*>(this)->find(id); }
+
+std::optional<WindowId> Shell::front_window() const {
+  for (auto id : front_) {
+    if (find(id)) return id;
+  }
+  if (!windows_.empty()) return windows_.front().id;
+  return std::nullopt;
+}
+
+std::vector<workspace::WorkspaceView*> Shell::all_workspaces() const {
+  std::vector<workspace::WorkspaceView*> out;
+  for (const auto& w : windows_) {
+    for (const auto& o : w.workspaces) {
+      if (o.view) out.push_back(o.view.get());
+    }
+  }
+  return out;
+}
+
+std::vector<Shell::DropTarget> Shell::drop_windows(WindowId excluded) const {
+  std::vector<DropTarget> out;
+  for (const auto& w : windows_) {
+    if (w.id == excluded) continue;
+    out.push_back({w.id, w.handle, w.active_view()});
+  }
+  return out;
+}
+
+void Shell::publish_titles() {
+  titles_.clear();
+  for (const auto& w : windows_) {
+    if (!w.title.empty()) titles_.push_back({w.id, w.title});
+  }
+}
+
+// ---- observation and deferral ----
+
+void Shell::notify() { changed_.send(0); }
+
+void Shell::defer(std::function<void(Shell&)> fn) {
+  QTimer::singleShot(0, anchor_.get(), [self = weak(), fn = std::move(fn)] {
+    if (auto s = self.lock()) fn(*s);
+  });
+}
+
+void Shell::defer_in(WindowId win, std::function<void(Shell&, WindowId)> fn) {
+  defer([win, fn = std::move(fn)](Shell& s) {
+    if (s.window_alive(win)) fn(s, win);
+  });
+}
+
+void Shell::with_front_window(std::function<void(Shell&, WindowId)> fn) {
+  auto win = front_window();
+  if (!win) return;
+  defer_in(*win, std::move(fn));
+}
+
+// ---- periodic work ----
+
+void Shell::schedule_tick() {
+  QTimer::singleShot(options_.tick_period, anchor_.get(), [self = weak()] {
+    auto s = self.lock();
+    if (!s) return;
+    s->tick();
+    s->schedule_tick();  // from the end of this tick, so a slow tick never piles up
+  });
+}
+
+void Shell::schedule_save() {
+  QTimer::singleShot(options_.save_period, anchor_.get(), [self = weak()] {
+    auto s = self.lock();
+    if (!s) return;
+    s->flows().save_layout(*s);
+    s->schedule_save();
+  });
+}
+
+void Shell::tick() {
+  if (services_->credentials_tick(settings().lock_after)) {
+    log::debug("vault: idle lock or stale attempt cleared");
+    services_->refresh_vault_info(*this);
+  }
+  services_->release_orphaned(*this);
+  check_wake();
+  const auto now = std::chrono::system_clock::now();
+  services_->stop_runs_without_session(*this);
+  services_->run_due(*this, now);
+}
+
+bool Shell::check_wake() {
+  const auto boot = options_.clocks.boot();
+  const auto mono = options_.clocks.monotonic();
+  // Time spent asleep is what the boot-time clock counted beyond the monotonic one.
+  const auto asleep = (boot - last_boot_) - (mono - last_mono_);
+  last_boot_ = boot;
+  last_mono_ = mono;
+  if (asleep <= options_.wake_after) return false;
+  log::info("the computer woke up: reconnecting tabs try now");
+  for (auto* ws : all_workspaces()) {
+    for (const auto& [tab, _] : ws->model().tabs) {
+      if (auto* c = ws->content(tab)) c->retry_now();
+    }
+  }
+  return true;
+}
+
+}  // namespace tarnwick::app

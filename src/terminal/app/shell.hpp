@@ -1,0 +1,311 @@
+#pragma once
+
+// The one application entity: it owns every window record, runs the periodic tasks and is the
+// place every view of a window reports to. It lives on the UI thread; everything that must act
+// later or from elsewhere holds a weak handle and does nothing once the shell is gone.
+
+#include <QObject>
+#include <QPointer>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "config/settings_file.hpp"
+#include "terminal/app/hooks.hpp"
+#include "terminal/app/placement.hpp"
+#include "terminal/app/win.hpp"
+#include "terminal/content/emitter.hpp"
+#include "terminal/workspace/kinds.hpp"
+
+class QWidget;
+
+namespace tarnwick::ui {
+struct MenuEntry;
+}
+
+namespace tarnwick::modals {
+class Stack;
+}
+
+namespace tarnwick::app {
+
+class AppWindow;
+
+// The background a window gets from `[appearance.window]`; `inactive_opaque` is the
+// `opaque_when_inactive` test already applied by the caller.
+Backdrop backdrop_for(config::settings::Material material, bool blur_ok, bool transparency_ok);
+
+// Clocks the wake detection compares. The boot-time clock keeps counting while the computer
+// sleeps and the monotonic one does not, so their difference grows only across a sleep: a
+// stalled UI thread or a step of the wall clock moves both (or neither) alike.
+struct WakeClocks {
+  std::function<std::chrono::nanoseconds()> boot;
+  std::function<std::chrono::nanoseconds()> monotonic;
+  static WakeClocks system();
+};
+
+class Shell : public std::enable_shared_from_this<Shell> {
+ public:
+  struct Options {
+    WakeClocks clocks = WakeClocks::system();
+    std::chrono::milliseconds tick_period{5000};
+    std::chrono::milliseconds save_period{2000};
+    // Sleep longer than this between two ticks counts as a wake-up.
+    std::chrono::nanoseconds wake_after = std::chrono::seconds(30);
+    // Called when the last window has closed; the default quits the application.
+    std::function<void()> quit;
+    // Whether a compositor runs; none asks the platform. Only then may windows be transparent.
+    std::optional<bool> compositor;
+  };
+
+  // Builds the shell and starts its tasks. The first windows are opened by the caller.
+  static std::shared_ptr<Shell> create(std::filesystem::path data_dir,
+                                       config::SettingsFile settings, Options options);
+  static std::shared_ptr<Shell> create(std::filesystem::path data_dir,
+                                       config::SettingsFile settings) {
+    return create(std::move(data_dir), std::move(settings), Options{});
+  }
+  ~Shell();
+  Shell(const Shell&) = delete;
+  Shell& operator=(const Shell&) = delete;
+
+  // The application-wide shell set by program start; null in tests that make their own.
+  static std::shared_ptr<Shell> the();
+  static void set_the(std::shared_ptr<Shell> shell);
+
+  std::weak_ptr<Shell> weak() { return weak_from_this(); }
+
+  // ---- settings, flows and services ----
+  const std::filesystem::path& data_dir() const { return data_dir_; }
+  config::SettingsFile& settings_file() { return settings_; }
+  const config::Settings& settings() const { return settings_.settings; }
+  Flows& flows() { return *flows_; }
+  Services& services() { return *services_; }
+  void set_flows(std::unique_ptr<Flows> flows);
+  void set_services(std::unique_ptr<Services> services);
+  // What every workspace view of the shell reads of the application, and makes its tabs with.
+  workspace::Environment& environment();
+  workspace::TabFactory& tab_factory();
+  void set_tab_factory(std::unique_ptr<workspace::TabFactory> factory);
+  // Blur is never claimed (no Linux desktop offers it to an application); transparency only
+  // while a compositor runs.
+  bool blur_ok() const { return blur_ok_; }
+  bool transparency_ok() const { return transparency_ok_; }
+  // The background of a window by the settings; `active` matters with `opaque_when_inactive`.
+  Backdrop backdrop(bool active) const;
+
+  // ---- window records ----
+  const std::vector<Win>& windows() const { return windows_; }
+  Win* find(WindowId id);
+  const Win* find(WindowId id) const;
+  // Most recently activated first.
+  const std::vector<WindowId>& front() const { return front_; }
+  // The first id of `front` that has a record, else the first record.
+  std::optional<WindowId> front_window() const;
+  std::optional<WindowId> editor_window() const { return editor_window_; }
+  // Every workspace of every window: records in order, each record's workspaces in order.
+  std::vector<workspace::WorkspaceView*> all_workspaces() const;
+  struct DropTarget {
+    WindowId id = 0;
+    QPointer<AppWindow> handle;
+    workspace::WorkspaceView* active = nullptr;
+  };
+  // The windows a moved tab can go to: every record but `excluded`.
+  std::vector<DropTarget> drop_windows(WindowId excluded) const;
+  // (id, title) of every window with a published title, in record order.
+  const std::vector<workspace::WindowTitle>& window_titles() const { return titles_; }
+  void publish_titles();
+
+  // ---- window lifecycle ----
+  using Build = std::function<std::unique_ptr<workspace::WorkspaceView>(AppWindow&)>;
+  // Opens, registers (before its first frame) and activates a window. Must not run from inside
+  // a handler that walks the records: use the deferring forms there.
+  QPointer<AppWindow> open_window(const windows::WindowOptions& options, bool editor,
+                                  const Build& build);
+  // At the end of the current event, logging how long the opening took.
+  void open_window_with(windows::WindowOptions options, bool editor, Build build);
+  void open_new_window();
+  void open_workspace_window(config::settings::UiMode mode,
+                             std::unique_ptr<workspace::WorkspaceView> view, Bounds base,
+                             std::optional<Bounds> display, std::size_t index);
+  // Called by `open_window` for every window it makes, exactly once.
+  void register_window(bool editor, bool front,
+                       std::unique_ptr<workspace::WorkspaceView> initial, AppWindow& window);
+  void window_activated(WindowId id, bool active);
+  // The window system closed the window (or the program removed it).
+  void window_closed(WindowId id);
+  // Removes a window as the program's own decision: no question is asked.
+  void remove_window(WindowId id);
+
+  // ---- workspaces of a window (the primitives the flows build on) ----
+  // Appends the workspace and makes it active; returns its index.
+  std::size_t attach_workspace(WindowId win, std::unique_ptr<workspace::WorkspaceView> view);
+  // Sets `active` (and `last_active` with it when it names a workspace).
+  void set_active(WindowId win, std::optional<std::size_t> index);
+  // Takes the workspace out of the window, fixing the active indices.
+  std::unique_ptr<workspace::WorkspaceView> detach_workspace(WindowId win, std::size_t index);
+
+  // ---- chrome, title bar, menus, mini mode ----
+  // Brings a window's widgets in line with the shell's state and publishes its title.
+  void render_window(WindowId win);
+  void toggle_icon_menu(WindowId win);
+  void close_icon_menu(WindowId win, bool record_time);
+  void open_bars_menu(WindowId win, Point at);
+  void close_bars_menu(WindowId win);
+  std::vector<ui::MenuEntry> icon_menu_entries(WindowId win);
+  std::vector<ui::MenuEntry> bars_menu_entries(WindowId win);
+  // Switches every window (mini or workbench) and remembers the choice in the settings.
+  void set_mode(config::settings::UiMode mode);
+  void set_window_mode(WindowId win, config::settings::UiMode mode);
+  // Brings every window to the configured mode, each at the end of the current event.
+  void apply_mode();
+  // Gives the mini frames to every workspace of every mini window.
+  void update_mini_frames();
+  // The title items shown in a mode, in order.
+  std::vector<std::string> title_items(bool mini) const;
+  // The width the mini corner on the right takes.
+  float mini_corner_w(WindowId win) const;
+
+  // ---- modal stacks ----
+  // The window's stack, made on first use; null for a window without record.
+  modals::Stack* stack(WindowId win);
+  std::uint64_t modal_seq() const { return modal_seq_; }
+  std::uint64_t next_modal_seq() { return ++modal_seq_; }
+
+  // ---- observation and deferred steps ----
+  // Every change of shell state that windows draw; dropping the subscription stops it.
+  content::Subscription observe(std::function<void()> fn) { return changed_.subscribe(
+      [f = std::move(fn)](const int&) { f(); }); }
+  void notify();
+  // Runs `fn` after the current event has been handled, while the shell still exists.
+  void defer(std::function<void(Shell&)> fn);
+  // The same, bound to a window: skipped when the window has closed by then.
+  void defer_in(WindowId win, std::function<void(Shell&, WindowId)> fn);
+  // Once, after the current event, in the front window; nothing without a window.
+  void with_front_window(std::function<void(Shell&, WindowId)> fn);
+
+  // Hears a view's typed events within a window. The subscription ends itself when the window
+  // or the view is gone; a released shell drops the event. `View` is a QObject (held by
+  // QPointer) or held by std::weak_ptr.
+  template <class View, class Event, class Handler>
+  content::Subscription sub_in(WindowId win, const std::weak_ptr<View>& view,
+                               content::Emitter<Event>& emitter, Handler handler);
+  template <class View, class Event, class Handler>
+  content::Subscription sub_in(WindowId win, QPointer<View> view, content::Emitter<Event>& emitter,
+                               Handler handler);
+  // Brings the result of background work back into the window it started in (or another
+  // window of the shell when that one has closed). Call the returned function once with the
+  // result, on the UI thread.
+  template <class T, class Continuation>
+  std::function<void(T)> back_in(WindowId win, Continuation cont);
+  // Subscriptions that live as long as the shell (dialog subscriptions are appended).
+  std::vector<content::Subscription>& subscriptions() { return subscriptions_; }
+
+  // ---- periodic work ----
+  // One run of the 5-second task; public so tests drive it without waiting.
+  void tick();
+  // True when the computer slept since the last call (and tells every live tab to retry).
+  bool check_wake();
+
+ private:
+  Shell(std::filesystem::path data_dir, config::SettingsFile settings, Options options);
+  void start();
+  void schedule_tick();
+  void schedule_save();
+  bool window_alive(WindowId win) const { return find(win) != nullptr; }
+
+  class Env;
+  class NoTabs;
+
+  std::filesystem::path data_dir_;
+  std::vector<Win> windows_;
+  std::map<WindowId, std::shared_ptr<modals::Stack>> modals_;  // made by the modal layer
+  std::vector<WindowId> front_;
+  config::SettingsFile settings_;
+  std::optional<WindowId> editor_window_;
+  std::uint64_t modal_seq_ = 0;
+  WindowId next_window_ = 1;
+  bool blur_ok_ = false;
+  bool transparency_ok_ = false;
+  Options options_;
+  std::chrono::nanoseconds last_boot_{};
+  std::chrono::nanoseconds last_mono_{};
+  std::vector<workspace::WindowTitle> titles_;
+  std::unique_ptr<Flows> flows_;
+  std::unique_ptr<Services> services_;
+  std::unique_ptr<Env> env_;
+  std::unique_ptr<workspace::TabFactory> factory_;
+  content::Emitter<int> changed_;
+  // Parent of the shell's timers: they die with the shell.
+  std::unique_ptr<QObject> anchor_;
+  std::vector<content::Subscription> subscriptions_;
+};
+
+// ---- templates ----
+
+template <class View, class Event, class Handler>
+content::Subscription Shell::sub_in(WindowId win, const std::weak_ptr<View>& view,
+                                    content::Emitter<Event>& emitter, Handler handler) {
+  auto self = weak();
+  // The subscription ends itself from inside its own handler through this shared slot.
+  auto slot = std::make_shared<content::Subscription>();
+  *slot = emitter.subscribe([self, win, view, handler = std::move(handler),
+                             weak_slot = std::weak_ptr<content::Subscription>(slot)](
+                                const Event& e) {
+    auto end = [&] {
+      if (auto s = weak_slot.lock()) s->reset();
+    };
+    auto shell = self.lock();
+    if (shell && !shell->window_alive(win)) return end();
+    auto v = view.lock();
+    if (!v) return end();
+    if (!shell) return;
+    handler(*shell, *v, e, win);
+  });
+  return content::Subscription([slot] { slot->reset(); });
+}
+
+template <class View, class Event, class Handler>
+content::Subscription Shell::sub_in(WindowId win, QPointer<View> view,
+                                    content::Emitter<Event>& emitter, Handler handler) {
+  auto self = weak();
+  auto slot = std::make_shared<content::Subscription>();
+  *slot = emitter.subscribe([self, win, view, handler = std::move(handler),
+                             weak_slot = std::weak_ptr<content::Subscription>(slot)](
+                                const Event& e) {
+    auto end = [&] {
+      if (auto s = weak_slot.lock()) s->reset();
+    };
+    auto shell = self.lock();
+    if (shell && !shell->window_alive(win)) return end();
+    if (!view) return end();
+    if (!shell) return;
+    handler(*shell, *view, e, win);
+  });
+  return content::Subscription([slot] { slot->reset(); });
+}
+
+template <class T, class Continuation>
+std::function<void(T)> Shell::back_in(WindowId win, Continuation cont) {
+  auto self = weak();
+  return [self, win, cont = std::move(cont)](T result) mutable {
+    auto shell = self.lock();
+    if (!shell) return;
+    WindowId target = win;
+    if (!shell->window_alive(target)) {
+      auto other = shell->front_window();
+      if (!other) return;
+      target = *other;
+    }
+    cont(*shell, std::move(result), target);
+  };
+}
+
+}  // namespace tarnwick::app
