@@ -1,0 +1,31 @@
+#include "session/remote/lease.hpp"
+
+#include <system_error>
+
+#include "base/log.hpp"
+#include "base/thread.hpp"
+
+namespace tarnwick::session::pool {
+
+ssh::Receiver<LeaseEvent> connect(Pool pool, Leasing leasing, ssh::KnownHosts kh) {
+  auto [tx, rx] = ssh::make_pipe<LeaseEvent>();
+  // The route waits on logins hop after hop; it gets a thread of its own so that the runtime's
+  // two threads never wait on it.
+  auto job = std::make_shared<Leasing>(std::move(leasing));
+  try {
+    base::spawn("pool-lease", [pool, job, kh = std::move(kh), tx = tx]() mutable {
+      auto got = route::lease_through(pool, std::move(*job), kh, std::nullopt, tx);
+      if (tx.receiver_gone()) return;  // a record made for nobody goes with `got`
+      if (got.ok())
+        tx.send(lease::Ready{std::move(got.value())});
+      else
+        tx.send(lease::Failed{std::move(got).error()});
+    }).detach();
+  } catch (const std::system_error& e) {
+    log::error("pool: cannot start a lease: {}", e.what());
+    tx.send(lease::Failed{ssh::close::Error{e.code().message()}});
+  }
+  return std::move(rx);
+}
+
+}  // namespace tarnwick::session::pool

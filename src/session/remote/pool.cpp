@@ -1,0 +1,54 @@
+#include "session/remote/pool.hpp"
+
+#include "base/log.hpp"
+
+namespace tarnwick::session::pool {
+
+Shared::~Shared() {
+  log::info("pool: {}: nothing uses it any more, disconnecting", conn.target().display());
+  if (!closed_by_its_user) conn.disconnect();
+  // A hop disconnected now would race this connection's goodbye, which still has to travel
+  // through it. A hop nobody else uses therefore ends with its last handle, which this
+  // connection lets go only once its own goodbye is out.
+  for (auto& hop : hops) {
+    if (hop.use_count() == 1) hop->closed_by_its_user = true;
+    hop.reset();
+  }
+}
+
+std::shared_ptr<Shared> Pool::lease(std::uint64_t id, const ssh::Target& target,
+                                    const std::string& way) const {
+  // A record dropped here may be the last one and disconnect; that happens after the unlock.
+  std::shared_ptr<Shared> found;
+  {
+    std::lock_guard lock(map_->mu);
+    auto it = map_->entries.find(id);
+    if (it == map_->entries.end()) return nullptr;
+    found = it->second.lock();
+    if (!found || found->conn.is_closed()) {
+      map_->entries.erase(it);
+    } else {
+      const auto& t = found->conn.target();
+      if (t.port == target.port && t.host == target.host && t.user == target.user &&
+          found->way == way)
+        return found;
+    }
+  }
+  return nullptr;
+}
+
+std::shared_ptr<Shared> Pool::adopt_with(std::uint64_t id, ssh::Connection connection,
+                                         std::vector<std::shared_ptr<Shared>> hops,
+                                         std::string way) const {
+  auto record = std::make_shared<Shared>(std::move(connection), std::move(hops), std::move(way));
+  std::lock_guard lock(map_->mu);
+  map_->entries[id] = record;
+  return record;
+}
+
+std::size_t Pool::entries() const {
+  std::lock_guard lock(map_->mu);
+  return map_->entries.size();
+}
+
+}  // namespace tarnwick::session::pool
