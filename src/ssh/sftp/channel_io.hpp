@@ -7,6 +7,7 @@
 #include "ssh/connection.hpp"
 #include "ssh/detail/io.hpp"
 #include "ssh/detail/runtime.hpp"
+#include "ssh/sftp/client.hpp"
 #include "ssh/sftp/sftp.hpp"
 
 namespace tarnwick::ssh::sftp::detail {
@@ -14,10 +15,9 @@ namespace tarnwick::ssh::sftp::detail {
 // Opens the channel and asks for the subsystem at once; the bytes written before the server
 // confirmed both wait in the channel's queue. A refused channel or subsystem ends the stream
 // with the SSH client's text.
-ssh::detail::IoPtr open_sftp_channel(const Connection& connection,
-                                     const ssh::detail::Strand& strand);
+StreamPtr open_sftp_channel(const Connection& connection, const ssh::detail::Strand& strand);
 
 // Greets the server on `io` and wraps the session; any failure is NoSftp.
-Pending<Sftp> start(ssh::detail::Strand strand, ssh::detail::IoPtr io, const Options& options);
+Pending<Sftp> start(ssh::detail::Strand strand, StreamPtr io, const Options& options);
 
 }  // namespace tarnwick::ssh::sftp::detail

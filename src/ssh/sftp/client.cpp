@@ -28,9 +28,33 @@ ClientError status_failure(const std::string& body) {
   return ce::Status{*code, msg ? std::string(*msg) : std::string()};
 }
 
+using Socket = asio::local::stream_protocol::socket;
+
+class SocketStream : public Stream {
+ public:
+  explicit SocketStream(Socket s) : io_(std::move(s)) {}
+  Task<std::size_t> read_some(asio::mutable_buffer b, std::error_code& ec) override {
+    return io_.read_some(b, ec);
+  }
+  Task<void> write_all(asio::const_buffer b, std::error_code& ec) override {
+    return io_.write_all(b, ec);
+  }
+  void close() override { io_.close(); }
+
+ private:
+  ssh::detail::StreamIo<Socket> io_;
+};
+
 }  // namespace
 
-Client::Client(Strand strand, IoPtr io, std::chrono::milliseconds limit)
+StreamPtr socket_stream(int fd, const Strand& strand, std::error_code& ec) {
+  Socket socket(strand);
+  socket.assign(asio::local::stream_protocol(), fd, ec);
+  if (ec) return nullptr;
+  return std::make_unique<SocketStream>(std::move(socket));
+}
+
+Client::Client(Strand strand, StreamPtr io, std::chrono::milliseconds limit)
     : strand_(std::move(strand)), io_(std::move(io)), limit_(limit) {}
 
 Client::~Client() {
@@ -84,7 +108,7 @@ Task<void> Client::read_loop() {
     std::size_t n = co_await io_->read_some(b, ec);
     if (dead_) co_return;
     if (ec || n == 0) {
-      fail_all(ce::Io{ec && ec != asio::error::eof ? ec.message() : "the channel ended"});
+      fail_all(ce::Io{ec && ec != asio::error::eof ? ec.message() : io_->end_text()});
       co_return;
     }
     framer.feed(std::string_view(buf.data(), n));

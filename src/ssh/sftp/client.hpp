@@ -22,9 +22,19 @@
 
 namespace tarnwick::ssh::sftp::detail {
 
-using ssh::detail::IoPtr;
 using ssh::detail::Strand;
 using ssh::detail::Task;
+
+// The byte stream under a session; it can say why it ended, so a refused subsystem reads as
+// the SSH client's text instead of a bare end of stream.
+class Stream : public ssh::detail::Io {
+ public:
+  virtual std::string end_text() const { return "the channel ended"; }
+};
+using StreamPtr = std::unique_ptr<Stream>;
+
+// A connected local socket as a stream.
+StreamPtr socket_stream(int fd, const Strand& strand, std::error_code& ec);
 
 template <class T>
 using CResult = base::Result<T, ClientError>;
@@ -52,7 +62,7 @@ struct Limits {
 
 class Client : public std::enable_shared_from_this<Client> {
  public:
-  Client(Strand strand, IoPtr io, std::chrono::milliseconds limit);
+  Client(Strand strand, StreamPtr io, std::chrono::milliseconds limit);
   ~Client();
   Client(const Client&) = delete;
   Client& operator=(const Client&) = delete;
@@ -94,7 +104,7 @@ class Client : public std::enable_shared_from_this<Client> {
   void fail_all(ClientError why);
 
   Strand strand_;
-  IoPtr io_;
+  StreamPtr io_;
   std::chrono::milliseconds limit_;
   std::uint32_t last_id_ = 0;
   std::unordered_map<std::uint32_t, SlotPtr> pending_;

@@ -12,6 +12,7 @@
 
 namespace tarnwick::ssh::sftp {
 
+class Session;
 namespace detail {
 struct FileState;
 }
@@ -19,8 +20,10 @@ struct FileState;
 class File {
  public:
   File() = default;
-  explicit File(std::shared_ptr<detail::FileState> state);
+  // The file keeps its session open, whatever became of the `Sftp` that opened it.
+  File(std::shared_ptr<detail::FileState> state, std::shared_ptr<Session> session);
   File(File&&) noexcept = default;
+  // Releases the file held before, as the destructor would.
   File& operator=(File&&) noexcept;
   File(const File&) = delete;
   File& operator=(const File&) = delete;
@@ -43,6 +46,7 @@ class File {
  private:
   void release();
   std::shared_ptr<detail::FileState> state_;
+  std::shared_ptr<Session> session_;
 };
 
 }  // namespace tarnwick::ssh::sftp

@@ -22,7 +22,7 @@ Task<Outcome<Sftp>> greet(std::shared_ptr<Client> c) {
   co_return Sftp(std::make_shared<Session>(c));
 }
 
-Pending<Sftp> start(Strand strand, ssh::detail::IoPtr io, const Options& options) {
+Pending<Sftp> start(Strand strand, StreamPtr io, const Options& options) {
   auto c = std::make_shared<Client>(strand, std::move(io), options.request_limit);
   return run_on<Sftp>(strand, [c] { return greet(c); });
 }
@@ -31,17 +31,14 @@ Pending<Sftp> start(Strand strand, ssh::detail::IoPtr io, const Options& options
 
 Pending<Sftp> open_on_socket(int fd, Options options) {
   auto strand = ssh::detail::make_strand();
-  using Socket = asio::local::stream_protocol::socket;
   std::error_code ec;
-  Socket socket(strand);
-  socket.assign(asio::local::stream_protocol(), fd, ec);
-  if (ec) {
+  auto io = socket_stream(fd, strand, ec);
+  if (!io) {
     ::close(fd);
     auto [reply, answer] = base::oneshot<Outcome<Sftp>>();
     reply.send(base::err(SftpError{SftpErrorKind::NoSftp, "I/O: " + ec.message()}));
     return std::move(answer);
   }
-  auto io = std::make_unique<ssh::detail::StreamIo<Socket>>(std::move(socket));
   return start(strand, std::move(io), options);
 }
 

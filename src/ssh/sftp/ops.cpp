@@ -278,10 +278,11 @@ Task<Outcome<void>> remove_task(C c, std::string path) {
 constexpr std::uint32_t kWriteFlags =
     wire::open_flag::WRITE | wire::open_flag::CREAT | wire::open_flag::TRUNC;
 
-Task<Outcome<File>> open_task(C c, std::string path, std::uint32_t flags) {
+Task<Outcome<File>> open_task(C c, std::shared_ptr<Session> keep, std::string path,
+                              std::uint32_t flags) {
   auto r = co_await open_file(c, std::move(path), flags, Attrs{});
   if (!r) co_return base::err(SftpError::from(std::move(r).error()));
-  co_return File(std::move(*r));
+  co_return File(std::move(*r), std::move(keep));
 }
 
 SftpError io_error(const ClientError& e) { return SftpError{SftpErrorKind::Other, message_of(e)}; }
@@ -366,10 +367,12 @@ Pending<void> Sftp::remove_file(std::string path) const {
 }
 Pending<void> Sftp::remove(std::string path) const { TW_RUN(void, remove_task(c, path)); }
 Pending<File> Sftp::open_read(std::string path) const {
-  TW_RUN(File, open_task(c, path, wire::open_flag::READ));
+  auto keep = session;
+  TW_RUN(File, open_task(c, keep, path, wire::open_flag::READ));
 }
 Pending<File> Sftp::open_write(std::string path) const {
-  TW_RUN(File, open_task(c, path, kWriteFlags));
+  auto keep = session;
+  TW_RUN(File, open_task(c, keep, path, kWriteFlags));
 }
 Pending<std::string> Sftp::read_all(std::string path, std::uint64_t cap) const {
   TW_RUN(std::string, read_all_task(c, path, cap));

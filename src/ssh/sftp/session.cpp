@@ -23,11 +23,11 @@ Task<Outcome<void>> setstat_task(std::shared_ptr<Client> c, std::string path, At
   co_return to_outcome(std::move(r));
 }
 
-Task<Outcome<File>> open_task(std::shared_ptr<Client> c, std::string path, std::uint32_t flags,
-                              Attrs attrs) {
+Task<Outcome<File>> open_task(std::shared_ptr<Client> c, std::shared_ptr<Session> keep,
+                              std::string path, std::uint32_t flags, Attrs attrs) {
   auto r = co_await open_file(c, std::move(path), flags, std::move(attrs));
   if (!r) co_return base::err(SftpError::from(std::move(r).error()));
-  co_return File(std::move(*r));
+  co_return File(std::move(*r), std::move(keep));
 }
 
 }  // namespace
@@ -56,18 +56,22 @@ Pending<void> Session::setstat(std::string path, Attrs attrs) {
 
 Pending<File> Session::open(std::string path, std::uint32_t flags, Attrs attrs) {
   auto c = client_;
-  return run_on<File>(c->strand(),
-                      [c, path, flags, attrs] { return open_task(c, path, flags, attrs); });
+  auto keep = shared_from_this();
+  return run_on<File>(c->strand(), [c, keep, path, flags, attrs] {
+    return open_task(c, keep, path, flags, attrs);
+  });
 }
 
 // ---- File ---------------------------------------------------------------------------------
 
-File::File(std::shared_ptr<FileState> state) : state_(std::move(state)) {}
+File::File(std::shared_ptr<FileState> state, std::shared_ptr<Session> session)
+    : state_(std::move(state)), session_(std::move(session)) {}
 
 File& File::operator=(File&& other) noexcept {
   if (this != &other) {
     release();
     state_ = std::move(other.state_);
+    session_ = std::move(other.session_);
   }
   return *this;
 }
@@ -77,7 +81,9 @@ File::~File() { release(); }
 void File::release() {
   if (!state_) return;
   auto s = std::move(state_);
-  asio::post(s->client->strand(), [s] { detail::release(*s); });
+  // The session goes after the CLOSE, which runs first on the same strand.
+  auto keep = std::move(session_);
+  asio::post(s->client->strand(), [s, keep] { detail::release(*s); });
 }
 
 namespace {

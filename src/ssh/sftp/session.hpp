@@ -22,7 +22,7 @@ class Client;
 // Each request waits at most this long for its reply.
 inline constexpr std::chrono::milliseconds kRequestLimit{10000};
 
-class Session {
+class Session : public std::enable_shared_from_this<Session> {
  public:
   explicit Session(std::shared_ptr<detail::Client> client);
   // Ends the SFTP stream and its channel; operations still running fail.

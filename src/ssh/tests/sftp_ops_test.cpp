@@ -329,5 +329,20 @@ TEST(SftpOps, RawRequestsOfTheSession) {
   EXPECT_EQ(st->size, 4u);
 }
 
+TEST(SftpOps, TheSessionEndsWithItsLastCopy) {
+  t::TempDir root{"tarnwick-sftp"};
+  LocalServer server(root.path());
+  auto sftp = server.open();
+  auto copy = sftp;
+  auto file = done(sftp.open_write((root.path() / "f").string()));
+  ASSERT_TRUE(file);
+  sftp = Sftp(nullptr);
+  EXPECT_TRUE(done(copy.exists("/"))) << "a copy keeps the session";
+  copy = Sftp(nullptr);
+  EXPECT_FALSE(server.exits_within(std::chrono::milliseconds(100))) << "the open file holds it";
+  *file = File();
+  EXPECT_TRUE(server.exits_within(std::chrono::seconds(5)));
+}
+
 }  // namespace
 }  // namespace tarnwick::ssh::sftp::test

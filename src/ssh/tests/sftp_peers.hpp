@@ -63,9 +63,19 @@ class LocalServer {
   }
   ~LocalServer() {
     if (fd_ >= 0) ::close(fd_);
+    if (reaped_) return;
     ::kill(pid_, SIGCONT);
     ::kill(pid_, SIGTERM);
     ::waitpid(pid_, nullptr, 0);
+  }
+  // True once the server has exited by itself (its input ended), within `limit`.
+  bool exits_within(std::chrono::milliseconds limit) {
+    auto end = std::chrono::steady_clock::now() + limit;
+    do {
+      if (::waitpid(pid_, nullptr, WNOHANG) == pid_) return reaped_ = true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    } while (std::chrono::steady_clock::now() < end);
+    return false;
   }
   LocalServer(const LocalServer&) = delete;
   LocalServer& operator=(const LocalServer&) = delete;
@@ -81,6 +91,7 @@ class LocalServer {
  private:
   pid_t pid_ = -1;
   int fd_ = -1;
+  bool reaped_ = false;
 };
 
 // A packet read from or written to a scripted server's socket.

@@ -1,0 +1,210 @@
+#include "ssh/sftp/channel_io.hpp"
+
+#include <cstring>
+#include <deque>
+#include <mutex>
+
+#include "base/log.hpp"
+#include "ssh/channel.hpp"
+
+namespace tarnwick::ssh::sftp::detail {
+
+using ssh::detail::quiet;
+using ssh::detail::Strand;
+using ssh::detail::Task;
+
+namespace {
+
+// Incoming bytes held for the client before the channel is paused, so the server's window
+// closes instead of our memory growing.
+constexpr std::size_t kInCap = 8 * 1024 * 1024;
+
+struct Shared {
+  explicit Shared(const Strand& s) : strand(s), read_signal(s), write_signal(s) {}
+  Strand strand;
+  std::mutex mu;
+  std::deque<Bytes> in;
+  std::size_t in_front = 0;  // bytes of in.front() already taken
+  std::size_t in_bytes = 0;
+  bool paused = false;
+  std::optional<std::string> ended;  // why no more bytes will come
+  // Cancelled to wake the reader and the writer; only touched on the strand. Two, because
+  // re-arming a timer cancels whoever else waits on it.
+  asio::steady_timer read_signal, write_signal;
+  std::optional<RequestResult> write_done;
+
+  void wake() {
+    asio::post(strand, [this, keep = keep_alive.lock()] {
+      if (!keep) return;
+      read_signal.cancel();
+      write_signal.cancel();
+    });
+  }
+  std::weak_ptr<Shared> keep_alive;
+};
+
+std::string why_ended(const ChannelEnd& end) {
+  if (end.reason.is<close::ChannelRefused>()) return "the server refused the channel";
+  if (end.reason.is<close::ConnectionLost>()) return "the connection was lost";
+  if (auto* e = end.reason.get<close::Error>()) return e->text;
+  return "the channel closed";
+}
+
+class ChannelIo : public Stream {
+ public:
+  ChannelIo(Channel ch, std::shared_ptr<Shared> s) : ch_(std::move(ch)), s_(std::move(s)) {}
+  ~ChannelIo() override { close(); }
+
+  Task<std::size_t> read_some(asio::mutable_buffer b, std::error_code& ec) override {
+    auto s = s_;
+    for (;;) {
+      bool resume = false;
+      std::size_t n = 0;
+      {
+        std::lock_guard lock(s->mu);
+        auto* out = static_cast<char*>(b.data());
+        while (n < b.size() && !s->in.empty()) {
+          auto& front = s->in.front();
+          auto take = std::min(b.size() - n, front.size() - s->in_front);
+          std::memcpy(out + n, front.data() + s->in_front, take);
+          n += take;
+          s->in_front += take;
+          if (s->in_front == front.size()) {
+            s->in.pop_front();
+            s->in_front = 0;
+          }
+        }
+        s->in_bytes -= n;
+        if (s->paused && s->in_bytes < kInCap / 2) {
+          s->paused = false;
+          resume = true;
+        }
+        if (n == 0 && s->ended) {
+          ec = asio::error::eof;
+          co_return 0;
+        }
+      }
+      if (resume) ch_.resume();
+      if (n > 0) co_return n;
+      s->read_signal.expires_at(asio::steady_timer::time_point::max());
+      auto [e] = co_await s->read_signal.async_wait(quiet);
+      (void)e;
+    }
+  }
+
+  Task<void> write_all(asio::const_buffer b, std::error_code& ec) override {
+    auto s = s_;
+    {
+      std::lock_guard lock(s->mu);
+      if (s->ended) {
+        ec = asio::error::broken_pipe;
+        co_return;
+      }
+      s->write_done.reset();
+    }
+    auto* p = static_cast<const std::uint8_t*>(b.data());
+    std::weak_ptr<Shared> weak = s;
+    ch_.write(Bytes(p, p + b.size()), [weak](RequestResult r) {
+      auto s = weak.lock();
+      if (!s) return;
+      {
+        std::lock_guard lock(s->mu);
+        s->write_done = std::move(r);
+      }
+      s->wake();
+    });
+    for (;;) {
+      {
+        std::lock_guard lock(s->mu);
+        if (s->write_done) {
+          if (!*s->write_done) ec = asio::error::broken_pipe;
+          co_return;
+        }
+        if (s->ended) {
+          ec = asio::error::broken_pipe;
+          co_return;
+        }
+      }
+      s->write_signal.expires_at(asio::steady_timer::time_point::max());
+      auto [e] = co_await s->write_signal.async_wait(quiet);
+      (void)e;
+    }
+  }
+
+  std::string end_text() const override {
+    std::lock_guard lock(s_->mu);
+    return s_->ended.value_or("the channel ended");
+  }
+
+  void close() override {
+    if (!ch_) return;
+    ch_.close();
+    ch_ = Channel();
+    std::lock_guard lock(s_->mu);
+    if (!s_->ended) s_->ended = "the session was closed";
+  }
+
+ private:
+  Channel ch_;
+  std::shared_ptr<Shared> s_;
+};
+
+void end_with(const std::weak_ptr<Shared>& weak, std::string why) {
+  auto s = weak.lock();
+  if (!s) return;
+  {
+    std::lock_guard lock(s->mu);
+    if (!s->ended) s->ended = std::move(why);
+  }
+  s->wake();
+}
+
+}  // namespace
+
+StreamPtr open_sftp_channel(const Connection& connection, const Strand& strand) {
+  auto s = std::make_shared<Shared>(strand);
+  s->keep_alive = s;
+  std::weak_ptr<Shared> weak = s;
+  ChannelHandlers h;
+  h.data = [weak](Bytes& chunk, bool extended) {
+    auto s = weak.lock();
+    if (!s || extended) return true;
+    {
+      std::lock_guard lock(s->mu);
+      if (s->in_bytes >= kInCap) {
+        s->paused = true;
+        return false;
+      }
+      s->in_bytes += chunk.size();
+      s->in.push_back(std::move(chunk));
+    }
+    s->wake();
+    return true;
+  };
+  h.eof = [weak] { end_with(weak, "the server ended the stream"); };
+  h.closed = [weak](ChannelEnd end) { end_with(weak, why_ended(end)); };
+  auto ch = Channel::session(connection, std::move(h));
+  ch.subsystem("sftp", [weak](RequestResult r) {
+    if (r) return;
+    log::info("sftp: the server refused the subsystem: {}", r.error());
+    end_with(weak, "subsystem request failed: " + r.error());
+  });
+  return std::make_unique<ChannelIo>(std::move(ch), std::move(s));
+}
+
+}  // namespace tarnwick::ssh::sftp::detail
+
+namespace tarnwick::ssh::sftp {
+
+Pending<Sftp> open(const Connection& connection, Options options) {
+  if (connection.is_closed()) {
+    auto [reply, answer] = base::oneshot<Outcome<Sftp>>();
+    reply.send(base::err(SftpError{SftpErrorKind::NoSftp, "the connection is closed"}));
+    return std::move(answer);
+  }
+  auto strand = ssh::detail::make_strand();
+  auto io = detail::open_sftp_channel(connection, strand);
+  return detail::start(strand, std::move(io), options);
+}
+
+}  // namespace tarnwick::ssh::sftp
