@@ -49,6 +49,7 @@ struct ChannelEnd {
   CloseReason reason;
   std::optional<std::uint32_t> exit_status;  // kept whatever the reason
   bool eof = false;                          // the server had sent its end of file
+  std::string text;                          // the library's text when the open failed
 };
 
 // Empty on success, else the library's text ("request denied" when the server said no).
@@ -95,6 +96,7 @@ class Channel {
   void resume();
 
   // Bytes queued by `write` and not yet taken by the library.
+  // True from the moment the channel ends, also inside the `done` of operations it dropped.
   std::size_t queued_bytes() const;
   bool ended() const;
   explicit operator bool() const { return core_ != nullptr; }

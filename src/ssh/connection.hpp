@@ -6,7 +6,10 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "ssh/channel_events.hpp"
 #include "ssh/types.hpp"
 
 namespace tarnwick::ssh {
@@ -33,6 +36,14 @@ class Connection {
   bool is_closed() const;
   // Why it ended, once it has: ConnectionLost for missed keepalives or a dead stream.
   std::optional<CloseReason> closed_reason() const;
+
+  // An interactive shell on a pseudo-terminal of this size; returns at once. Commands sent
+  // before the shell is open are carried out in order once it is.
+  ShellHandle shell(std::uint16_t cols, std::uint16_t rows) const;
+  // One remote command; its standard input stays open.
+  Receiver<ExecEvent> exec(std::string command) const;
+  // One remote command fed `input` on its standard input, which is then closed.
+  Receiver<ExecEvent> exec_with_input(std::string command, std::vector<std::uint8_t> input) const;
 
   const std::shared_ptr<detail::Session>& session() const { return session_; }
 

@@ -60,6 +60,8 @@ class Receiver {
   std::optional<T> try_pop() { return ch_->try_pop(); }
   std::vector<T> drain() { return ch_->drain(); }
   void set_waker(std::shared_ptr<base::Waker> w) { ch_->set_waker(std::move(w)); }
+  // The producer is done (items may still be queued: look before draining, then drain).
+  bool closed() const { return ch_->closed(); }
   // Ends the stream for the producer; queued items (and the reply slots they hold) go too.
   void drop() {
     if (!ch_) return;

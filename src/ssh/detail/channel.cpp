@@ -171,10 +171,8 @@ Task<void> ChannelCore::run(Opener opener) {
         bool refused = ssh_get_error_code(session_->raw()) == SSH_REQUEST_DENIED;
         ssh_channel_free(ch_);
         ch_ = nullptr;
-        if (refused)
-          finish(close::ChannelRefused{});
-        else
-          finish(close::Error{text});
+        finish(refused ? CloseReason(close::ChannelRefused{}) : CloseReason(close::Error{text}));
+        end_->text = text;
         release();
         co_return;
       }
@@ -214,9 +212,10 @@ Task<void> ChannelCore::run(Opener opener) {
       finish(close::ConnectionLost{});
       break;
     }
-    deliver();
-    if (end_) break;
+    // Requests first: a reply reaches the library before the data that follows it.
     run_ops();
+    if (end_) break;
+    deliver();
     if (end_) break;
     co_await wait();
   }
@@ -357,6 +356,8 @@ void ChannelCore::finish(CloseReason reason) {
 
 void ChannelCore::release() {
   finished_ = true;
+  // Set before the dropped operations hear of it, so they can tell a failure from the end.
+  ended_ = true;
   if (ch_ && !session_->closed()) {
     if (open_) ssh_remove_channel_callbacks(ch_, &callbacks_);
     // Freeing an open channel sends its close; the library keeps it until the server's close.
@@ -369,7 +370,6 @@ void ChannelCore::release() {
   }
   ops_.clear();
   in_.clear();
-  ended_ = true;
   auto handlers = std::move(handlers_);
   handlers_ = {};
   if (handlers.closed) handlers.closed(end_.value_or(ChannelEnd{close::Error{kClosedText}, {}}));

@@ -5,7 +5,7 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "harness.hpp"
+#include "server.hpp"
 
 namespace tarnwick::ssh::test {
 namespace {
@@ -58,21 +58,6 @@ struct Seen {
   bool wait_end() {
     return wait([&] { return end.has_value(); });
   }
-};
-
-struct Server {
-  t::Sshd sshd;
-  Hosts hosts;
-  Connection connection;
-  explicit Server(t::SshdOptions o = {}) : sshd(std::move(o)), connection(login()) {}
-  Connection login() {
-    hosts.trust(sshd);
-    auto r = drive(open_via(local_target(sshd.port()), key_auth(sshd.client_key()), hosts.kh,
-                            via::Direct{}));
-    if (!r.connection) throw std::runtime_error("no connection: " + sshd.log());
-    return *r.connection;
-  }
-  ~Server() { connection.disconnect(); }
 };
 
 TEST(Channel, CommandOutputStatusAndOrder) {
