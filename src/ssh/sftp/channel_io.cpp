@@ -140,8 +140,12 @@ class ChannelIo : public Stream {
     if (!ch_) return;
     ch_.close();
     ch_ = Channel();
-    std::lock_guard lock(s_->mu);
-    if (!s_->ended) s_->ended = "the session was closed";
+    {
+      std::lock_guard lock(s_->mu);
+      if (!s_->ended) s_->ended = "the session was closed";
+    }
+    // A reader waiting for bytes must hear of it even if the channel never reports its end.
+    s_->wake();
   }
 
  private:

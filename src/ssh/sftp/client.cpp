@@ -117,11 +117,11 @@ Task<void> Client::read_loop() {
       if (step == wire::Framer::Step::NeedMore) break;
       if (step != wire::Framer::Step::Packet) {
         // The stream cannot be resynchronised after a bad length.
-        ClientError why = step == wire::Framer::Step::TooLarge
-                              ? ClientError(ce::Limit{fmt::format(
-                                    "packet of {} bytes, at most {}", framer.refused_length(),
-                                    wire::kMaxPacket)})
-                              : ClientError(malformed("empty"));
+        ClientError why =
+            step == wire::Framer::Step::TooLarge
+                ? ClientError(ce::Limit{fmt::format("packet of {} bytes, at most {}",
+                                                    framer.refused_length(), wire::kMaxPacket)})
+                : ClientError(malformed("empty"));
         log::warn("sftp: {}, closing the session", message_of(why));
         fail_all(std::move(why));
         io_->close();
@@ -235,7 +235,8 @@ Task<CResult<void>> Client::handshake() {
     auto p = lim.u64(), rd = lim.u64(), wr = lim.u64(), h = lim.u64();
     if (p && rd && wr && h) {
       l = Limits{*p, *rd, *wr, *h};
-      if (l.max_read > 0) read_chunk_ = static_cast<std::uint32_t>(std::min<std::uint64_t>(l.max_read, kMaxChunk));
+      if (l.max_read > 0)
+        read_chunk_ = static_cast<std::uint32_t>(std::min<std::uint64_t>(l.max_read, kMaxChunk));
       if (l.max_write > 0)
         write_chunk_ = static_cast<std::uint32_t>(std::min<std::uint64_t>(l.max_write, kMaxChunk));
       if (l.max_packet > 0 && l.max_packet < wire::kMaxPacket) {

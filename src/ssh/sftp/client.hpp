@@ -94,9 +94,7 @@ class Client : public std::enable_shared_from_this<Client> {
   std::uint32_t read_chunk() const { return read_chunk_; }
   std::uint32_t write_chunk() const { return write_chunk_; }
   std::uint32_t version() const { return version_; }
-  const std::vector<std::pair<std::string, std::string>>& extensions() const {
-    return extensions_;
-  }
+  const std::vector<std::pair<std::string, std::string>>& extensions() const { return extensions_; }
 
  private:
   Task<void> read_loop();

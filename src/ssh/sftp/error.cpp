@@ -3,15 +3,9 @@
 namespace tarnwick::ssh::sftp {
 
 std::string status_text(std::uint32_t code) {
-  static constexpr const char* texts[] = {"Ok",
-                                          "Eof",
-                                          "No such file",
-                                          "Permission denied",
-                                          "Failure",
-                                          "Bad message",
-                                          "No connection",
-                                          "Connection lost",
-                                          "Operation unsupported"};
+  static constexpr const char* texts[] = {
+      "Ok",          "Eof",           "No such file",    "Permission denied",    "Failure",
+      "Bad message", "No connection", "Connection lost", "Operation unsupported"};
   if (code < std::size(texts)) return texts[code];
   return fmt::format("Unknown status {}", code);
 }

@@ -53,8 +53,8 @@ struct Unusable {
 }  // namespace client_error
 
 using ClientError =
-    std::variant<client_error::Status, client_error::Io, client_error::Timeout,
-                 client_error::Limit, client_error::UnexpectedPacket, client_error::Unusable>;
+    std::variant<client_error::Status, client_error::Io, client_error::Timeout, client_error::Limit,
+                 client_error::UnexpectedPacket, client_error::Unusable>;
 
 std::string message_of(const ClientError& e);
 

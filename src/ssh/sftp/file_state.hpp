@@ -18,7 +18,8 @@ namespace tarnwick::ssh::sftp::detail {
 inline constexpr std::size_t kDepth = 64;
 
 struct FileState {
-  FileState(std::shared_ptr<Client> c, std::string h) : client(std::move(c)), handle(std::move(h)) {}
+  FileState(std::shared_ptr<Client> c, std::string h)
+      : client(std::move(c)), handle(std::move(h)) {}
   std::shared_ptr<Client> client;
   std::string handle;
   bool closed = false;

@@ -331,8 +331,8 @@ Task<Outcome<void>> write_all_task(C c, std::string path, std::shared_ptr<std::s
 
 }  // namespace
 
-#define TW_RUN(T, ...)                                    \
-  auto c = session->client();                             \
+#define TW_RUN(T, ...)        \
+  auto c = session->client(); \
   return run_on<T>(c->strand(), [=] { return __VA_ARGS__; })
 
 Pending<std::string> Sftp::home() const { TW_RUN(std::string, canonicalize_task(c, ".")); }
@@ -362,9 +362,7 @@ Pending<void> Sftp::create_empty(std::string path) const {
 Pending<void> Sftp::rename(std::string from, std::string to) const {
   TW_RUN(void, rename_task(c, from, to));
 }
-Pending<void> Sftp::remove_file(std::string path) const {
-  TW_RUN(void, remove_file_task(c, path));
-}
+Pending<void> Sftp::remove_file(std::string path) const { TW_RUN(void, remove_file_task(c, path)); }
 Pending<void> Sftp::remove(std::string path) const { TW_RUN(void, remove_task(c, path)); }
 Pending<File> Sftp::open_read(std::string path) const {
   auto keep = session;

@@ -170,7 +170,13 @@ TEST(SftpClient, ShortReadsAreAskedAgainAndLimitsAreUsed) {
       wire::Reader r(p->rest);
       if (p->type == wire::EXTENDED) {
         // Reads of up to 4000 bytes allowed.
-        send_raw(fd, wire::Writer(wire::EXTENDED_REPLY).u32(p->id).u64(262144).u64(4000).u64(4000).u64(0).finish());
+        send_raw(fd, wire::Writer(wire::EXTENDED_REPLY)
+                         .u32(p->id)
+                         .u64(262144)
+                         .u64(4000)
+                         .u64(4000)
+                         .u64(0)
+                         .finish());
       } else if (p->type == wire::OPEN) {
         send_raw(fd, wire::Writer(wire::HANDLE).u32(p->id).str("h").finish());
       } else if (p->type == wire::READ) {
@@ -187,8 +193,7 @@ TEST(SftpClient, ShortReadsAreAskedAgainAndLimitsAreUsed) {
         }
         // Never more than 1000 bytes at once, as a server with a small buffer might do.
         auto n = std::min<std::uint64_t>({length, 1000, content.size() - offset});
-        send_raw(fd,
-                 wire::Writer(wire::DATA).u32(p->id).str(content.substr(offset, n)).finish());
+        send_raw(fd, wire::Writer(wire::DATA).u32(p->id).str(content.substr(offset, n)).finish());
       } else {
         send_raw(fd, status(p->id, 0));
       }

@@ -66,8 +66,8 @@ TEST(SftpOps, ListingKindsLinksAndEmptyFolders) {
   ASSERT_TRUE(list) << list.error();
   EXPECT_EQ(names(*list),
             (std::vector<std::string>{"docs:Folder", "empty:Folder", "to-docs:Link(to folder)",
-                                      "b.txt:File", "dangling:Link", "pipe:Other",
-                                      "sock:Other", "to-file:Link"}));
+                                      "b.txt:File", "dangling:Link", "pipe:Other", "sock:Other",
+                                      "to-file:Link"}));
   for (auto& e : *list) EXPECT_EQ(e.path, join(l.at("dir"), e.name));
 
   auto empty = done(l.sftp.list(l.at("dir/empty")));
@@ -237,9 +237,14 @@ TEST(SftpOps, WholeFilesAndTheCap) {
     std::uint64_t cap;
     bool fits;
   } cases[] = {
-      {10, 10, true},       {11, 10, false}, {0, 0, true},
-      {1, 0, false},        {0, 5, true},    {300'000, 300'000, true},
-      {300'001, 300'000, false}, {5'000'000, ~0ull, true},
+      {10, 10, true},
+      {11, 10, false},
+      {0, 0, true},
+      {1, 0, false},
+      {0, 5, true},
+      {300'000, 300'000, true},
+      {300'001, 300'000, false},
+      {5'000'000, ~0ull, true},
   };
   for (auto& c : cases) {
     auto path = l.at("f" + std::to_string(c.size) + "-" + std::to_string(c.cap));
@@ -252,9 +257,9 @@ TEST(SftpOps, WholeFilesAndTheCap) {
       EXPECT_EQ(*back == bytes, true) << "read " << c.size;
     } else {
       ASSERT_FALSE(back);
-      EXPECT_EQ(back.error(), (SftpError{SftpErrorKind::TooLarge,
-                                         path + " is larger than " + std::to_string(c.cap) +
-                                             " bytes"}));
+      EXPECT_EQ(back.error(),
+                (SftpError{SftpErrorKind::TooLarge,
+                           path + " is larger than " + std::to_string(c.cap) + " bytes"}));
     }
   }
   // Writing replaces what was there.

@@ -24,8 +24,8 @@ struct Server {
   explicit Server(t::SshdOptions o = {}) : sshd(std::move(o)), connection(login()) {}
   Connection login() {
     hosts.trust(sshd);
-    auto r = drive(open_via(local_target(sshd.port()), key_auth(sshd.client_key()), hosts.kh,
-                            via::Direct{}));
+    auto r = drive(
+        open_via(local_target(sshd.port()), key_auth(sshd.client_key()), hosts.kh, via::Direct{}));
     if (!r.connection) throw std::runtime_error("no connection: " + sshd.log());
     return *r.connection;
   }
@@ -104,7 +104,8 @@ TEST(SftpSshd, FileOperationsOverTheChannel) {
   ASSERT_TRUE(list) << list.error();
   std::vector<std::string> got;
   for (auto& e : *list) got.push_back(e.name + ":" + debug(e.kind));
-  EXPECT_EQ(got, (std::vector<std::string>{"docs:Folder", "to-docs:Link(to folder)", "moved:File"}));
+  EXPECT_EQ(got,
+            (std::vector<std::string>{"docs:Folder", "to-docs:Link(to folder)", "moved:File"}));
   EXPECT_EQ(list->back().permissions, 0640u);
   EXPECT_EQ(done(sftp.is_link(at("to-docs"))), true);
   EXPECT_EQ(done(sftp.stat(at("docs/big")))->size, big.size());

@@ -172,9 +172,10 @@ TEST(SftpWire, MalformedInputIsAnErrorNotAnAllocation) {
   } cases[] = {
       {"string longer than the packet", u32(1) + u32(0xFFFFFFF0) + "abc"},
       {"name count past the bytes", u32(0x7FFFFFFF) + u32(1) + "a"},
-      {"entry cut in its attributes", u32(1) + u32(1) + "a" + u32(0) + u32(wire::attr::SIZE) + "12"},
-      {"extended count past the bytes", u32(1) + u32(1) + "a" + u32(0) +
-                                             u32(wire::attr::EXTENDED) + u32(0x40000000)},
+      {"entry cut in its attributes",
+       u32(1) + u32(1) + "a" + u32(0) + u32(wire::attr::SIZE) + "12"},
+      {"extended count past the bytes",
+       u32(1) + u32(1) + "a" + u32(0) + u32(wire::attr::EXTENDED) + u32(0x40000000)},
       {"uid without gid", u32(1) + u32(1) + "a" + u32(0) + u32(wire::attr::UIDGID) + u32(5)},
       {"nothing at all", ""},
   };
