@@ -385,6 +385,11 @@ class TlsIo : public Io {
     s_.lowest_layer().shutdown(asio::socket_base::shutdown_both, ignored);
     s_.lowest_layer().close(ignored);
   }
+  // The proxy reads the end of the TCP stream and passes it on to the target.
+  void shutdown_send() override {
+    std::error_code ignored;
+    s_.lowest_layer().shutdown(asio::socket_base::shutdown_send, ignored);
+  }
   asio::ssl::stream<tcp::socket>& stream() { return s_; }
 
  private:

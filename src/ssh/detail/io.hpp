@@ -16,6 +16,8 @@ class Io {
   virtual Task<std::size_t> read_some(asio::mutable_buffer b, std::error_code& ec) = 0;
   virtual Task<void> write_all(asio::const_buffer b, std::error_code& ec) = 0;
   virtual void close() = 0;
+  // Ends our direction only: the peer reads its end of stream and may still answer.
+  virtual void shutdown_send() {}
 };
 
 template <class S>
@@ -32,6 +34,10 @@ class StreamIo : public Io {
     std::error_code ignored;
     s_.lowest_layer().shutdown(asio::socket_base::shutdown_both, ignored);
     s_.lowest_layer().close(ignored);
+  }
+  void shutdown_send() override {
+    std::error_code ignored;
+    s_.lowest_layer().shutdown(asio::socket_base::shutdown_send, ignored);
   }
   S& stream() { return s_; }
 
