@@ -331,9 +331,15 @@ Task<Outcome<void>> write_all_task(C c, std::string path, std::shared_ptr<std::s
 
 }  // namespace
 
-#define TW_RUN(T, ...)        \
-  auto c = session->client(); \
-  return run_on<T>(c->strand(), [=] { return __VA_ARGS__; })
+// The running task holds the session too: an operation the caller started finishes even when
+// the caller lets go of its last copy meanwhile.
+#define TW_RUN(T, ...)                \
+  auto c = session->client();         \
+  auto held = session;                \
+  return run_on<T>(c->strand(), [=] { \
+    (void)held;                       \
+    return __VA_ARGS__;               \
+  })
 
 Pending<std::string> Sftp::home() const { TW_RUN(std::string, canonicalize_task(c, ".")); }
 Pending<std::string> Sftp::canonicalize(std::string path) const {

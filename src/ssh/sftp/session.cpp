@@ -41,17 +41,22 @@ Session::~Session() {
 
 Pending<Attrs> Session::stat(std::string path) {
   auto c = client_;
-  return run_on<Attrs>(c->strand(), [c, path] { return stat_task(c, wire::STAT, path); });
+  return run_on<Attrs>(
+      c->strand(), [c, keep = shared_from_this(), path] { return stat_task(c, wire::STAT, path); });
 }
 
 Pending<Attrs> Session::lstat(std::string path) {
   auto c = client_;
-  return run_on<Attrs>(c->strand(), [c, path] { return stat_task(c, wire::LSTAT, path); });
+  return run_on<Attrs>(c->strand(), [c, keep = shared_from_this(), path] {
+    return stat_task(c, wire::LSTAT, path);
+  });
 }
 
 Pending<void> Session::setstat(std::string path, Attrs attrs) {
   auto c = client_;
-  return run_on<void>(c->strand(), [c, path, attrs] { return setstat_task(c, path, attrs); });
+  return run_on<void>(c->strand(), [c, keep = shared_from_this(), path, attrs] {
+    return setstat_task(c, path, attrs);
+  });
 }
 
 Pending<File> Session::open(std::string path, std::uint32_t flags, Attrs attrs) {

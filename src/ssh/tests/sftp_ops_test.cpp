@@ -170,6 +170,14 @@ TEST(SftpOps, RemoveFilesAndTrees) {
   l.file("tree/sub/deeper/c");
   l.file("outside/keep");
   fs::create_directory_symlink(l.at("outside"), l.at("tree/sub/to-outside"));
+  // Special files inside are removed, not listed as folders.
+  ::mkfifo(l.at("tree/sub/fifo").c_str(), 0644);
+  int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::strcpy(addr.sun_path, l.at("tree/sock").c_str());
+  ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)), 0);
+  ::close(sock);
   fs::create_directory_symlink(l.at("outside"), l.at("link-to-folder"));
   l.file("single");
 
@@ -343,7 +351,10 @@ TEST(SftpOps, TheSessionEndsWithItsLastCopy) {
   ASSERT_TRUE(file);
   sftp = Sftp(nullptr);
   EXPECT_TRUE(done(copy.exists("/"))) << "a copy keeps the session";
+  // An operation started just before the last copy goes still finishes.
+  auto late = copy.exists("/");
   copy = Sftp(nullptr);
+  EXPECT_EQ(done(std::move(late)), true);
   EXPECT_FALSE(server.exits_within(std::chrono::milliseconds(100))) << "the open file holds it";
   *file = File();
   EXPECT_TRUE(server.exits_within(std::chrono::seconds(5)));
