@@ -123,6 +123,32 @@ TEST(SftpClient, BadRepliesAndWhatTheyLeaveUsable) {
   }
 }
 
+TEST(SftpClient, ExistsTellsMissingFromForbidden) {
+  struct Case {
+    std::uint32_t code;
+    std::optional<bool> answer;  // none: an error of `kind`
+    SftpErrorKind kind;
+  } cases[] = {
+      {2, false, {}},
+      {3, std::nullopt, SftpErrorKind::Denied},
+      {4, std::nullopt, SftpErrorKind::Other},
+  };
+  for (auto& c : cases) {
+    ScriptedServer server(serving(
+        [&](int fd, const Packet& p) { send_raw(fd, status(p.id, c.code, "server text")); }));
+    auto s = server.open();
+    ASSERT_TRUE(s);
+    auto r = done(s->exists("/locked/x"));
+    if (c.answer) {
+      EXPECT_EQ(r, *c.answer) << c.code;
+    } else {
+      ASSERT_FALSE(r) << c.code;
+      EXPECT_EQ(r.error().kind, c.kind) << c.code;
+      EXPECT_EQ(r.error().message, status_text(c.code) + ": server text");
+    }
+  }
+}
+
 TEST(SftpClient, HandshakeFailuresAreNoSftp) {
   struct Case {
     const char* name;
