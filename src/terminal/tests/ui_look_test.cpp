@@ -73,6 +73,18 @@ TEST(UiLook, SchemePalettes) {
   EXPECT_TRUE(see_through.light);
 }
 
+TEST(UiLook, RailsFollowTheRailSettings) {
+  config::Settings s;
+  s.rail.left = {"files", "terminal"};
+  s.rail.hidden = {"terminal"};
+  s.rail.show_right = false;
+  Look l = prefs::look(s, true, false);
+  ASSERT_EQ(l.rails.left.size(), 1u);
+  EXPECT_EQ(l.rails.left[0].id, "files");
+  EXPECT_FALSE(l.rails.show_right);
+  EXPECT_TRUE(l.rails.extensions.empty());  // the shell adds the enabled extensions' tools
+}
+
 TEST(UiLook, BuiltFromSettings) {
   config::Settings s;
   s.theme = st::Theme::System;

@@ -146,6 +146,22 @@ TEST_F(SecretFixture, ClipboardGetsNothingAndPastesAreCleaned) {
   }
 }
 
+TEST_F(SecretFixture, ShiftInsertPastesTheWholeTextJoined) {
+  struct Case {
+    const char* clip;
+    const char* result;
+  } cases[] = {{"first\r\nsecond", "firstsecond"}, {"\n", ""}, {"one", "one"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.clip);
+    field->clear();
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(c.clip));
+    key(Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(text(), c.result);
+  }
+  key(Qt::Key_Insert, Qt::NoModifier);  // a bare Insert pastes nothing
+  EXPECT_EQ(text(), "one");
+}
+
 TEST_F(SecretFixture, RevealAndClearButtons) {
   EXPECT_FALSE(field->clear_button()->isVisible());
   type("abc");

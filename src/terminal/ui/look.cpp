@@ -192,6 +192,7 @@ Look look(const config::Settings& s, bool system_dark, bool translucent) {
   // 8-10.
   l.focus_frame_color = look::parse_hex(s.focus_frame_color);
   l.icon_colors = IconColors::from_settings(s.icons);
+  l.rails = rail::rails(s.rail, {});
   l.panels_follow_scheme = s.panels_follow_scheme;
   l.focus_frame = s.focus_frame;
   return l;

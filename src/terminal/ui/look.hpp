@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "config/settings.hpp"
+#include "terminal/rail/rail.hpp"
 #include "theme/color.hpp"
 #include "theme/palette.hpp"
 #include "theme/scheme.hpp"
@@ -40,6 +41,7 @@ struct Look {
   std::shared_ptr<const Backdrop> backdrop;  // absent in a freshly built look
   std::optional<theme::Color> focus_frame_color;
   IconColors icon_colors;
+  rail::Rails rails;  // without extension tools; the shell adds the enabled ones
   uint32_t scrollback = 10000;
   vt::CursorShape cursor_shape = vt::CursorShape::Bar;
   config::settings::CopyMode copy = config::settings::CopyMode::CtrlShift;

@@ -244,6 +244,15 @@ void SecretField::keyboard_paste() {
   insert(line.view());
 }
 
+void SecretField::platform_paste() {
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  if (!data || !data->hasText()) return;
+  const QString text = data->text();
+  WipingString all;
+  append_utf16(all, text, text.size());
+  insert(all.view());  // line breaks are control characters: the lines arrive joined
+}
+
 void SecretField::toggle_reveal() {
   revealed_ = !revealed_;
   refresh_buttons();
@@ -312,6 +321,14 @@ void SecretField::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_V:
       if (ctrl && !alt) {
         keyboard_paste();
+        return e->accept();
+      }
+      break;
+    case Qt::Key_Insert:
+      // Shift+Insert is the desktop's own paste request on Linux, the counterpart of a
+      // platform Paste command: it hands over the whole clipboard text.
+      if ((mods & Qt::ShiftModifier) && !ctrl && !alt) {
+        platform_paste();
         return e->accept();
       }
       break;

@@ -89,6 +89,7 @@ class SecretField : public QWidget {
   void empty_text();
   void emit_changed();
   void keyboard_paste();
+  void platform_paste();
   void toggle_reveal();
   void refresh_buttons();
   // Fills the one painting buffer with what is shown; wiped again after drawing.
