@@ -67,6 +67,8 @@ class LocalTerminal {
   bool pending_start() const { return pending_start_; }
   std::uint64_t generation() const { return generation_; }
   bool running() const { return session_ != nullptr; }
+  // The stream the view shows now, for the tab's own notices.
+  const OutputSender& output() const { return output_; }
 
  private:
   void notice(const std::string& text, bool fresh_line);

@@ -104,6 +104,8 @@ class SessionLog {
   void when_caught_up(std::function<void()> fn);
   // The writer finishes what is queued and ends. Never waits.
   session_log::Ended close();
+  // Waits for the end without closing: the tab learns of a writing failure while it logs.
+  session_log::Ended ended() const { return session_log::Ended(s_); }
   const fs::path& path() const;
   // False for a log moved away from.
   bool valid() const { return s_ != nullptr; }

@@ -23,6 +23,7 @@ class TabLog {
   }
 
   SessionLog& log() { return log_; }
+  const SessionLog& log() const { return log_; }
   // A session came up; `word` is "restarted" or "reconnected" in the interface language. The
   // first connection after logging began on an unconnected session is not marked.
   void connected(std::string_view word) {

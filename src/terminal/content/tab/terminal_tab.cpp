@@ -1,0 +1,433 @@
+#include "terminal/content/tab/terminal_tab.hpp"
+
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "base/log.hpp"
+#include "base/waker.hpp"
+#include "i18n/i18n.hpp"
+#include "terminal/app/ui_receiver.hpp"
+#include "terminal/content/close_reason.hpp"
+#include "terminal/content/tab/tab_element.hpp"
+#include "terminal/content/terminal/options.hpp"
+#include "terminal/content/terminal/terminal_view.hpp"
+#include "terminal/ui/look.hpp"
+
+namespace tarnwick::content::tab {
+
+using i18n::Key;
+using terminal_view::TerminalEvent;
+using terminal_view::TerminalView;
+
+namespace {
+
+// Producers on other threads wake the tab; the work runs on the UI thread.
+class PostWaker final : public base::Waker {
+ public:
+  explicit PostWaker(std::function<void()> fn) : fn_(std::move(fn)) {}
+  void wake() override { app::post_to_ui(fn_); }
+
+ private:
+  std::function<void()> fn_;
+};
+
+template <class... F>
+struct Overloaded : F... {
+  using F::operator()...;
+};
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
+
+}  // namespace
+
+TerminalTab::TerminalTab() = default;
+
+void TerminalTab::let_go(Remote& part) {
+  if (!part.events) return;
+  // The task sees its tab gone; questions still queued are dropped, which cancels them.
+  part.events->set_waker(nullptr);
+  part.events->close();
+  (void)part.events->drain();
+}
+
+TerminalTab::~TerminalTab() {
+  startup_task_.reset();
+  view_events_.reset();
+  if (ssh_) let_go(*ssh_);
+  // The element may already be gone with a parent widget that was deleted first.
+  delete element_.data();
+}
+
+std::shared_ptr<TerminalTab> TerminalTab::local(session::local::Profile profile,
+                                                ProfileLookup lookup) {
+  std::shared_ptr<TerminalTab> tab(new TerminalTab());
+  {
+    // The view shows nothing until the first start replaces both ends.
+    auto [tx, rx] = session::output_channel();
+    tab->build_view(std::make_shared<session::Dead>(), std::move(rx));
+  }
+  tab->startup_.default_text = profile.startup;
+  tab->local_.emplace(std::move(profile));
+  tab->lookup_ = std::move(lookup);
+  QTimer::singleShot(kFirstStartMs, tab->element_, [weak = tab->weak_from_this()] {
+    auto t = weak.lock();
+    if (t && t->local_ && t->local_->pending_start()) t->start_local();
+  });
+  return tab;
+}
+
+std::shared_ptr<TerminalTab> TerminalTab::ssh(RemoteStart start) {
+  std::shared_ptr<TerminalTab> tab(new TerminalTab());
+  tab->adopt(std::move(start));
+  return tab;
+}
+
+std::shared_ptr<TerminalTab> TerminalTab::loopback(std::string prompt, std::string banner) {
+  std::shared_ptr<TerminalTab> tab(new TerminalTab());
+  auto [echo, rx] = session::Loopback::create(std::move(prompt), std::move(banner));
+  tab->loopback_ = echo;
+  tab->build_view(echo, std::move(rx));
+  return tab;
+}
+
+void TerminalTab::build_view(std::shared_ptr<session::Session> session,
+                             session::OutputReceiver output) {
+  const auto& look = ui::look::current();
+  scheme_ = &look.scheme();
+  auto* element = new TabElement(weak_from_this());
+  auto* view = new TerminalView(std::move(session), std::move(output), *scheme_,
+                                terminal_view::TerminalOptions::from_look(look), element);
+  element->set_view(view);
+  element_ = element;
+  view_ = view;
+  view_events_ = view->subscribe([weak = weak_from_this()](const TerminalEvent& e) {
+    if (auto t = weak.lock()) t->on_view_event(e);
+  });
+}
+
+TerminalView* TerminalTab::view() const { return view_.data(); }
+
+QWidget* TerminalTab::element() { return element_.data(); }
+
+void TerminalTab::on_view_event(const TerminalEvent& e) {
+  std::visit(Overloaded{
+                 [&](const TerminalEvent::ContextMenu& m) {
+                   report(ContentEvent::OpenMenu{float(m.at.x()), float(m.at.y())});
+                 },
+                 [&](const TerminalEvent::CwdChanged& c) { report(ContentEvent::WorkingDir{c.path}); },
+                 [&](const TerminalEvent::ClipboardWrite& w) {
+                   ContentEvent::ClipboardWrite out;
+                   if (auto* text = std::get_if<vt::ClipboardWrite::Text>(&w.write.value)) {
+                     out.text = text->text;
+                     out.primary = text->primary;
+                   }
+                   report(std::move(out));
+                 },
+                 [&](const TerminalEvent::Resized&) {
+                   if (local_ && local_->pending_start()) start_local();
+                 },
+             },
+             e.value);
+}
+
+// --- local programs -------------------------------------------------------------------------
+
+void TerminalTab::start_local() {
+  if (!local_) return;
+  if (lookup_) {
+    if (auto now = lookup_(local_->profile().id)) startup_.default_text = now->startup;
+  }
+  auto [cols, rows] = view_ ? view_->grid() : std::pair<std::uint16_t, std::uint16_t>{80, 24};
+  auto attach = local_->start(cols, rows, sessions_, startup_);
+  if (!attach) return;
+  local_events_.reset();
+  if (auto taken = local_->take_events()) {
+    local_events_.emplace(std::move(taken->second));
+    local_events_->set_waker(std::make_shared<PostWaker>(
+        [weak = weak_from_this(), generation = taken->first] {
+          if (auto t = weak.lock()) t->pump_local(generation);
+        }));
+  }
+  if (view_) view_->attach(attach->session, std::move(attach->output));
+  if (attach->started) {
+    log_connected(true);
+    shell_started();
+  }
+  changed();
+}
+
+void TerminalTab::pump_local(std::uint64_t generation) {
+  if (!local_ || generation != local_->generation() || !local_events_) return;
+  if (log_ && log_->log().behind()) {
+    // The child waits in its own capped channel until the log has caught up.
+    log_->log().when_caught_up([weak = weak_from_this(), generation] {
+      app::post_to_ui([weak, generation] {
+        if (auto t = weak.lock()) t->pump_local(generation);
+      });
+    });
+    return;
+  }
+  bool ended = false;
+  for (auto& event : local_events_->drain()) {
+    auto handled = local_->handle(generation, std::move(event), log_ ? &*log_ : nullptr, startup_,
+                                  Clock::now());
+    if (handled == session::LocalTerminal::Handled::Exited) ended = true;
+  }
+  if (ended) {
+    startup_task_.reset();
+    local_events_.reset();
+    changed();
+  } else if (local_events_->finished()) {
+    local_events_.reset();
+  }
+}
+
+void TerminalTab::start_in(const std::string& folder) {
+  if (local_) local_->start_in(folder);
+}
+
+void TerminalTab::drop_paths(const std::vector<std::filesystem::path>& paths) {
+  if (!local_ || !local_->running() || !view_) return;
+  auto text = session::local::dropped(paths, local_->profile());
+  if (!text) {
+    log::info("local terminal: a dropped path holds a control character; nothing typed");
+    return;
+  }
+  if (!text->empty()) view_->send_text(*text, false);
+}
+
+// --- remote sessions ------------------------------------------------------------------------
+
+void TerminalTab::adopt(RemoteStart start) {
+  hex_view_ = false;
+  if (ssh_) let_go(*ssh_);
+  auto [tx, rx] = session::output_channel();
+  Remote part;
+  part.address = std::move(start.address);
+  part.host = std::move(start.host);
+  part.port = start.port;
+  part.commands = start.commands;
+  part.output = std::move(tx);
+  part.generation = ++sessions_;
+  part.attempt = start.attempt;
+  part.events = start.events;
+  ssh_ = std::move(part);
+  local_.reset();
+  startup_.default_text = std::move(start.startup);
+  startup_.disabled = start.serial || start.telnet;
+  reconnectable_ = start.reconnectable;
+  serial_ = start.serial;
+
+  auto session = std::make_shared<session::SshSession>(start.commands);
+  if (view_)
+    view_->attach(std::move(session), std::move(rx));
+  else
+    build_view(std::move(session), std::move(rx));
+  if (ssh_->events) {
+    ssh_->events->set_waker(std::make_shared<PostWaker>(
+        [weak = weak_from_this(), generation = ssh_->generation] {
+          if (auto t = weak.lock()) t->pump_remote(generation);
+        }));
+  }
+}
+
+void TerminalTab::pump_remote(std::uint64_t generation) {
+  if (!ssh_ || ssh_->generation != generation || !ssh_->events) return;
+  if (log_ && log_->log().behind()) {
+    log_->log().when_caught_up([weak = weak_from_this(), generation] {
+      app::post_to_ui([weak, generation] {
+        if (auto t = weak.lock()) t->pump_remote(generation);
+      });
+    });
+    return;
+  }
+  auto events = ssh_->events;
+  for (auto& event : events->drain()) {
+    // A handler of an event may have put a new session in; what is left belongs to the old one
+    // and goes, cancelling any question it carries.
+    if (!ssh_ || ssh_->generation != generation) return;
+    handle_remote(std::move(event));
+  }
+}
+
+void TerminalTab::handle_remote(ssh::Event event) {
+  auto& part = *ssh_;
+  std::visit(
+      Overloaded{
+          [&](ssh::event::Hop& e) {
+            notice(e.hop ? i18n::tf(Key::session_via, {{"name", e.hop->name}})
+                         : i18n::tf(Key::session_connecting, {{"address", part.address}}));
+            part.hop = e.hop;
+          },
+          [&](ssh::event::Connecting&) { part.state = state::Connecting{}; },
+          [&](ssh::event::HostKey& e) {
+            report(confirm_host_key(part.host, std::move(e.key), std::move(e.reply), part.hop));
+          },
+          [&](ssh::event::LoggingIn&) {
+            part.state = state::Authenticating{};
+            notice(std::string(i18n::t(Key::session_authenticating)));
+          },
+          [&](ssh::event::Secret& e) {
+            report(need_secret(std::move(e.request), part.hop, part.attempt));
+          },
+          [&](ssh::event::Questions& e) { report(need_answers(std::move(e.questions), part.hop)); },
+          [&](ssh::event::ProxyCert& e) {
+            report(confirm_proxy_cert(e.id, std::move(e.name), std::move(e.cert),
+                                      std::move(e.reply)));
+          },
+          [&](ssh::event::Opened&) {
+            part.state = state::Connected{};
+            auto attempt = part.attempt;
+            log_connected(false);
+            shell_started();
+            report(ContentEvent::Connected{attempt});
+          },
+          [&](ssh::event::Output& e) {
+            // Bytes made here (a local echo, the hexadecimal view) were never received.
+            if (log_ && !e.local)
+              log_->log().write({reinterpret_cast<const char*>(e.bytes.data()), e.bytes.size()});
+            part.output.send(std::move(e.bytes));
+            startup_.output(Clock::now());
+          },
+          [&](ssh::event::Closed& e) {
+            log::info("terminal session closed: {}", ssh::debug(e.reason));
+            startup_.disarm(Clock::now());
+            startup_task_.reset();
+            notice(session::closed::close_reason_text(e.reason), true);
+            auto attempt = part.attempt;
+            auto host = part.host;
+            auto port = part.port;
+            part.state = state::Ended{e.reason};
+            if (auto* changed_key = e.reason.get<ssh::close::HostKeyChanged>()) {
+              report(ContentEvent::HostKeyChanged{host, port, changed_key->received,
+                                                  changed_key->file, changed_key->line});
+            }
+            report(ContentEvent::SessionEnded{Rejected::of(e.reason), attempt});
+            changed();
+          },
+      },
+      event);
+}
+
+// --- start-up command -----------------------------------------------------------------------
+
+void TerminalTab::shell_started() {
+  startup_task_.reset();
+  if (!startup_.shell_started(Clock::now())) return;
+  startup_task_ = std::make_unique<QTimer>();
+  startup_task_->setInterval(int(Startup::kCheckEvery.count()));
+  QObject::connect(startup_task_.get(), &QTimer::timeout, [weak = weak_from_this()] {
+    if (auto t = weak.lock()) t->check_startup();
+  });
+  startup_task_->start();
+}
+
+void TerminalTab::check_startup() {
+  if (auto text = startup_.due(Clock::now())) {
+    log::info("terminal: running its startup command");
+    if (view_) view_->send_text(*text, true);
+  }
+  // Stopping from inside its own timeout is fine; the timer is deleted later.
+  if (!startup_.armed() && startup_task_) {
+    startup_task_->stop();
+    startup_task_.release()->deleteLater();
+  }
+}
+
+// --- notices and state ----------------------------------------------------------------------
+
+const session::OutputSender* TerminalTab::output() const {
+  if (ssh_) return &ssh_->output;
+  if (local_) return &local_->output();
+  return nullptr;
+}
+
+void TerminalTab::notice(const std::string& text, bool fresh_line) {
+  auto chunk = session::status_line(text, fresh_line);
+  // A tab without a stream of its own (a demonstration) shows nothing.
+  if (auto* out = output()) out->send(std::move(chunk));
+}
+
+void TerminalTab::changed() {
+  report(ContentEvent::Changed{});
+  if (element_) element_->update();
+}
+
+std::optional<SessionState> TerminalTab::session_state() const {
+  if (ssh_) return ssh_->state;
+  if (local_) return local_->state();
+  return std::nullopt;
+}
+
+bool TerminalTab::is_live() const {
+  auto s = session_state();
+  return s && content::is_live(*s);
+}
+
+std::optional<std::string> TerminalTab::title() const {
+  if (local_) return local_->profile().name;
+  return std::nullopt;
+}
+
+std::optional<std::string> TerminalTab::address() const {
+  if (local_) return local_->profile().command;
+  return std::nullopt;
+}
+
+std::optional<std::string> TerminalTab::reopen() const {
+  if (local_) return local_->profile().id;
+  return std::nullopt;
+}
+
+std::optional<std::string> TerminalTab::profile_id() const {
+  if (local_) return local_->profile().id;
+  return std::nullopt;
+}
+
+std::optional<std::string> TerminalTab::cwd() const {
+  if (!view_) return std::nullopt;
+  return view_->cwd();
+}
+
+void TerminalTab::focus() {
+  if (view_) view_->setFocus(Qt::OtherFocusReason);
+}
+
+void TerminalTab::disconnect() {
+  if (ssh_) {
+    if (ssh_->commands) (void)ssh_->commands->push(ssh::command::Disconnect{});
+    return;
+  }
+  if (local_) local_->disconnect();
+}
+
+bool TerminalTab::restart() {
+  if (!local_ || !local_->restartable()) return false;
+  start_local();
+  return true;
+}
+
+void TerminalTab::send_break() {
+  if (!ssh_ || !std::holds_alternative<state::Connected>(ssh_->state) || !ssh_->commands) return;
+  log::info("terminal: sending a break");
+  (void)ssh_->commands->push(ssh::command::Break{});
+}
+
+bool TerminalTab::send_text(const std::string& text, bool run) {
+  if (!view_) return false;
+  view_->send_text(text, run);
+  return true;
+}
+
+void TerminalTab::look_changed() {
+  if (!view_) return;
+  const auto& look = ui::look::current();
+  // A scheme that is the same one keeps the colours the program set.
+  if (&look.scheme() != scheme_) {
+    scheme_ = &look.scheme();
+    view_->set_scheme(*scheme_);
+  }
+  view_->set_options(terminal_view::TerminalOptions::from_look(look));
+}
+
+}  // namespace tarnwick::content::tab
