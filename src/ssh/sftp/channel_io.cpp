@@ -27,6 +27,7 @@ struct Shared {
   std::size_t in_front = 0;  // bytes of in.front() already taken
   std::size_t in_bytes = 0;
   bool paused = false;
+  bool opened = false;
   std::optional<std::string> ended;  // why no more bytes will come
   // Cancelled to wake the reader and the writer; only touched on the strand. Two, because
   // re-arming a timer cancels whoever else waits on it.
@@ -44,7 +45,8 @@ struct Shared {
 };
 
 std::string why_ended(const ChannelEnd& end) {
-  if (end.reason.is<close::ChannelRefused>()) return "the server refused the channel";
+  if (end.reason.is<close::ChannelRefused>())
+    return end.text.empty() ? "the server refused the channel" : end.text;
   if (end.reason.is<close::ConnectionLost>()) return "the connection was lost";
   if (auto* e = end.reason.get<close::Error>()) return e->text;
   return "the channel closed";
@@ -185,11 +187,22 @@ StreamPtr open_sftp_channel(const Connection& connection, const Strand& strand) 
     s->wake();
     return true;
   };
+  h.opened = [weak] {
+    if (auto s = weak.lock()) {
+      std::lock_guard lock(s->mu);
+      s->opened = true;
+    }
+  };
   h.eof = [weak] { end_with(weak, "the server ended the stream"); };
   h.closed = [weak](ChannelEnd end) { end_with(weak, why_ended(end)); };
   auto ch = Channel::session(connection, std::move(h));
   ch.subsystem("sftp", [weak](RequestResult r) {
     if (r) return;
+    // A channel that never opened fails its requests too; its close says why it was refused.
+    if (auto s = weak.lock()) {
+      std::lock_guard lock(s->mu);
+      if (!s->opened) return;
+    }
     log::info("sftp: the server refused the subsystem: {}", r.error());
     end_with(weak, "subsystem request failed: " + r.error());
   });

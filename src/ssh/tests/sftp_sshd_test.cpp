@@ -117,14 +117,24 @@ TEST(SftpSshd, FileOperationsOverTheChannel) {
   EXPECT_EQ(done(sftp.exists(at("docs"))), false);
 }
 
-TEST(SftpSshd, ServerWithoutTheSubsystem) {
-  Server s(t::SshdOptions{.sftp = ""});
-  auto opened = done(open(s.connection));
-  ASSERT_FALSE(opened);
-  EXPECT_EQ(opened.error().kind, SftpErrorKind::NoSftp) << opened.error();
-  EXPECT_NE(opened.error().message.find("subsystem"), std::string::npos)
-      << "the SSH client's refusal, not a time-out: " << opened.error();
-  EXPECT_FALSE(s.connection.is_closed()) << "the connection outlives the refused session";
+TEST(SftpSshd, NoSftpWhenTheServerRefuses) {
+  struct Case {
+    const char* name;
+    t::SshdOptions options;
+    const char* says;  // in the message: the SSH client's refusal, not a time-out
+  } cases[] = {
+      {"no subsystem", t::SshdOptions{.sftp = ""}, "subsystem"},
+      {"no session channels", t::SshdOptions{.config = {"MaxSessions 0"}}, "open"},
+  };
+  for (auto& c : cases) {
+    Server s(c.options);
+    auto opened = done(open(s.connection));
+    ASSERT_FALSE(opened) << c.name;
+    EXPECT_EQ(opened.error().kind, SftpErrorKind::NoSftp) << c.name;
+    EXPECT_NE(opened.error().message.find(c.says), std::string::npos)
+        << c.name << ": " << opened.error();
+    EXPECT_FALSE(s.connection.is_closed()) << "the connection outlives the refused session";
+  }
 }
 
 TEST(SftpSshd, StalledServerHitsTheTimeLimit) {
