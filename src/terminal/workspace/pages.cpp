@@ -26,6 +26,8 @@ void WorkspaceView::switch_page(std::size_t index) {
   if (index >= model_.pages.size() || index == model_.active) return;
   model_.active = index;
   model_.focus = first_pane();
+  // Measured bounds belong to the page that was shown.
+  drop_geometry_.clear();
   focus_active();
   notify();
 }
@@ -79,6 +81,7 @@ void WorkspaceView::close_page(std::size_t index) {
   model_.pages.erase(model_.pages.begin() + static_cast<std::ptrdiff_t>(index));
   if (model_.active >= index && model_.active != 0) --model_.active;
   model_.focus = first_pane();
+  drop_geometry_.clear();
   notify();
 }
 

@@ -4,6 +4,7 @@
 // menus, pages, renaming, and what it asks of the shell. Drawing, the menu layer and drag and
 // drop are widgets on top of this; they read its state and call its operations.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -19,6 +20,7 @@
 #include "terminal/content/emitter.hpp"
 #include "terminal/model/pane_mins.hpp"
 #include "terminal/model/workspace.hpp"
+#include "terminal/workspace/drag.hpp"
 #include "terminal/workspace/kinds.hpp"
 #include "terminal/workspace/place.hpp"
 #include "terminal/workspace/workspace_event.hpp"
@@ -28,6 +30,9 @@ namespace tarnwick::workspace {
 // Width of one shown tool rail, and the window chrome above and below the pages.
 inline constexpr float RAIL_PX = 45.0f;
 inline constexpr float CHROME_PX = 106.0f;
+// Of those, the workspace's own: page bar 38, status bar 26 and a line under and over each.
+inline constexpr float BODY_CHROME_PX = 66.0f;
+inline constexpr float TITLE_BAR_PX = CHROME_PX - BODY_CHROME_PX;
 inline constexpr float SNIPPETS_COLUMN_PX = 320.0f;
 inline constexpr TabId PROVISIONAL_TAB{~std::uint64_t{0}};
 
@@ -80,6 +85,14 @@ struct MachineNow {
 };
 
 using MachineMapper = std::function<std::optional<config::SavedMachine>(const model::Machine&)>;
+
+// One line about the active tab, for the title bar of a mini window.
+struct StatusSummary {
+  std::string label, address;
+  std::optional<std::string> via;
+  std::string state;
+  model::MachineColor color = model::MachineColor::Slate;
+};
 
 struct Home {
   std::uint64_t window = 0;
@@ -150,6 +163,10 @@ class WorkspaceView {
   const std::optional<std::pair<float, float>>& mini() const { return mini_; }
   // The bounds every layout operation gets: the viewport less rails and chrome.
   layout::Rect page_area() const;
+  // The drawn body's own size. Outside mini mode the window's title bar sits above it, so the
+  // viewport is the body plus that bar and the page area matches what is drawn.
+  void set_body(float width, float height);
+  std::pair<float, float> body() const { return {body_w_, body_h_}; }
 
   // Tab contents.
   void add_boxed(TabId tab, content::ContentView content);
@@ -244,6 +261,58 @@ class WorkspaceView {
   void set_tab_startup(TabId tab, config::TabStartup choice, std::string default_command);
   void skip_startup(TabId tab, bool skip);
 
+  // Tab drags. Points are in body coordinates; `screen` is the same point on the screen.
+  std::optional<DraggedTab> dragged(TabId tab) const;
+  // Recomputes the drop target; answers the page whose button the pointer just reached, for
+  // which a page switch falls due after PAGE_SWITCH_MS.
+  std::optional<std::size_t> on_tab_drag_move(const DraggedTab& dragged, Point at, Point screen);
+  bool can_drop(TabId tab, std::optional<std::size_t> from_page, const layout::DropSpot& target,
+                const layout::Rect& bounds) const;
+  void on_tab_drop(const DraggedTab& dragged);
+  // The pointer was released outside the body; `in_progress`: the application still drags.
+  void on_tab_release_outside(Point at, Point screen, bool in_progress);
+  void page_switch_due(std::size_t page, bool in_progress);
+  // Escape during a drag, or a drag that ended without reaching us: forget the feedback.
+  void cancel_tab_drag();
+  // A drop from another window lands where the target says; the shown target is cleared.
+  std::optional<Place> take_foreign_place();
+  const std::optional<TabId>& dragging() const { return dragging_; }
+  const std::optional<layout::DropSpot>& drop_target() const { return drop_target_; }
+  DropGeometry& drop_geometry() { return drop_geometry_; }
+  const DropGeometry& drop_geometry() const { return drop_geometry_; }
+  bool drag_outside() const { return drag_outside_; }
+
+  // The tool rails: readiness, clicks and drops of rail buttons, the window menu.
+  bool tool_ready(std::string_view id) const;
+  void rail_click(std::string_view id, Point at);
+  void rail_item_click(const rail::Item& item);
+  void rail_dropped(const std::string& tool, std::uint64_t index, rail::Side side);
+  void open_window_menu(Point at);
+
+  // A left-button press anywhere in a pane focuses it, unless it shows the snippets panel and
+  // another pane already has the focus.
+  void press_pane(PaneId pane);
+  // Enter and Escape in a pane whose active tab's session has ended: reconnect, restart or stop
+  // retrying. True when the key was used.
+  enum class PaneKey : std::uint8_t { Enter, Escape };
+  bool ended_key(PaneId pane, PaneKey key, bool shift);
+
+  // 0 this computer, 1 SSH (also for no machine), 2 telnet, 3 serial.
+  static std::uint8_t machine_kind(const model::Machine* machine);
+  // The text naming a tab's session state, as the tab strip and the status bar show it.
+  std::string tab_state(TabId tab, std::uint8_t kind) const;
+  std::optional<StatusSummary> status_summary() const;
+  // Mini mode: the active terminal's size text while it is to be shown (a second after it
+  // changed, not during the tab's first 600 ms as the active tab). `redraw_in_1s` asks the
+  // caller to draw again once the second is over.
+  std::optional<std::string> size_hint(std::chrono::steady_clock::time_point now, bool& redraw_in_1s);
+
+  // Divider drags.
+  void start_divider_drag(const layout::Divider& divider, Point at);
+  void on_drag_move(Point at, bool left_held);
+  void end_divider_drag();
+  const std::optional<DividerDrag>& divider_drag() const { return divider_drag_; }
+
   // Snapshot for the restore record.
   config::SavedWorkspace snapshot(const MachineMapper& mapper) const;
 
@@ -307,6 +376,19 @@ class WorkspaceView {
   std::optional<std::pair<float, float>> mini_;
   std::optional<Home> home_;
   float view_w_ = 0, view_h_ = 0;
+  float body_w_ = 0, body_h_ = 0;
+  std::optional<TabId> dragging_;
+  std::optional<layout::DropSpot> drop_target_;
+  DropGeometry drop_geometry_;
+  bool drag_outside_ = false;
+  std::optional<DividerDrag> divider_drag_;
+  struct SizeHint {
+    std::string text;
+    TabId tab;
+    std::chrono::steady_clock::time_point since;
+  };
+  std::optional<SizeHint> size_hint_;
+  std::optional<std::chrono::steady_clock::time_point> hint_until_;
   std::function<void()> on_changed_;
   std::uint64_t changes_ = 0;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

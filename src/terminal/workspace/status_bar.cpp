@@ -1,0 +1,159 @@
+// The status bar under the panes: the active tab's machine, address, state, route and session
+// log, the terminal snippets go to, and the tab's own detail (a terminal's grid size).
+
+#include <QPainter>
+
+#include "i18n/i18n.hpp"
+#include "terminal/ui/look.hpp"
+#include "terminal/ui/paint.hpp"
+#include "terminal/workspace/widgets.hpp"
+
+namespace tarnwick::workspace::widgets {
+
+namespace {
+
+enum class Piece { Chip, Mono, Muted, Dim, Logging, Spacer };
+
+struct Item {
+  Piece piece;
+  std::string text;
+  model::MachineColor color{};
+};
+
+std::vector<Item> items_of(const WorkspaceView& v) {
+  std::vector<Item> out;
+  const auto& m = v.model();
+  auto a = v.active_tab();
+  if (a) {
+    if (auto* machine = m.machine_of(a->second)) {
+      out.push_back({Piece::Chip, machine->short_name, machine->color});
+      auto* c = v.content(a->first);
+      auto own = c ? c->address() : std::nullopt;
+      out.push_back({Piece::Mono, own ? *own : machine->address()});
+      out.push_back({Piece::Muted, v.tab_state(a->first, WorkspaceView::machine_kind(machine))});
+      if (machine->via) out.push_back({Piece::Dim, *machine->via});
+    }
+    if (a->second.kind == model::TabKind::Terminal) {
+      if (auto term = v.content_of<TerminalTabApi>(a->first); term && term->log_path()) {
+        out.push_back({Piece::Logging, std::string(i18n::t(i18n::Key::status_logging))});
+      }
+    }
+  }
+  out.push_back({Piece::Spacer, {}});
+  if (auto target = v.snippet_target()) {
+    auto it = m.tabs.find(*target);
+    if (it != m.tabs.end()) {
+      if (auto* machine = m.machine_of(it->second)) {
+        out.push_back({Piece::Muted, i18n::tf(i18n::Key::status_snippet_target,
+                                              {{"tab", it->second.title}, {"machine", machine->short_name}})});
+      }
+    }
+  }
+  if (a) {
+    if (auto* c = v.content(a->first)) {
+      if (auto detail = c->status_detail()) out.push_back({Piece::Mono, *detail});
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+SizeHintCard::SizeHintCard(QWidget* parent) : QWidget(parent) {
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void SizeHintCard::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  QFont mono = ui::ui_font(13, 400, true);
+  mono.setFamilies({"JetBrains Mono", mono.family()});
+  QFontMetricsF fm(mono);
+  QString t = QString::fromStdString(text);
+  QSizeF size(fm.horizontalAdvance(t) + 28, fm.height() + 12);
+  QRectF card(width() / 2.0 - size.width() / 2, height() / 2.0 - size.height() / 2, size.width(), size.height());
+  p.setPen(QPen(qcolor(LINE_STRONG), 1));
+  p.setBrush(qcolor(PANEL_RAISED));
+  p.drawRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+  p.setFont(mono);
+  p.setPen(qcolor(TEXT));
+  p.drawText(card, Qt::AlignCenter, t);
+}
+
+StatusBar::StatusBar(WorkspaceWidget& ws, QWidget* parent) : QWidget(parent), ws_(ws) {}
+
+void StatusBar::sync() {
+  texts_.clear();
+  for (const auto& i : items_of(ws_.view())) {
+    if (i.piece != Piece::Spacer) texts_.push_back(i.text);
+  }
+  update();
+}
+
+void StatusBar::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.fillRect(rect(), qcolor(BASE));
+  auto items = items_of(ws_.view());
+  QFont mono = ui::ui_font(12, 400, true);
+  mono.setFamilies({"JetBrains Mono", mono.family()});
+  QFont plain = ui::ui_font(12);
+  auto width_of = [&](const Item& i) -> float {
+    QFontMetricsF fm(i.piece == Piece::Mono ? mono : plain);
+    float w = static_cast<float>(fm.horizontalAdvance(QString::fromStdString(i.text)));
+    if (i.piece == Piece::Chip) return 6 + 6 + 5 + w + 6;
+    if (i.piece == Piece::Logging) return 6 + 4 + w;
+    return w;
+  };
+  const float gap = 10, pad = 12, h = static_cast<float>(height());
+  float right_width = 0;
+  bool after = false;
+  for (const auto& i : items) {
+    if (i.piece == Piece::Spacer) {
+      after = true;
+      continue;
+    }
+    if (after) right_width += width_of(i) + gap;
+  }
+  float x = pad;
+  after = false;
+  const auto& pal = *ui::look::current().palette;
+  for (const auto& i : items) {
+    if (i.piece == Piece::Spacer) {
+      after = true;
+      x = std::max(x, static_cast<float>(width()) - pad - right_width + gap);
+      continue;
+    }
+    float w = width_of(i);
+    QString text = QString::fromStdString(i.text);
+    switch (i.piece) {
+      case Piece::Chip: {
+        QRectF chip(x, (h - 18) / 2, w, 18);
+        p.setPen(Qt::NoPen);
+        p.setBrush(qcolor(HOVER));
+        p.drawRoundedRect(chip, 4, 4);
+        p.setBrush(ui::qcolor(pal.slot(20 + static_cast<std::size_t>(i.color))));
+        p.drawEllipse(QRectF(chip.x() + 6, chip.center().y() - 3, 6, 6));
+        p.setFont(plain);
+        p.setPen(qcolor(TEXT_MUTED));
+        p.drawText(QRectF(chip.x() + 17, chip.y(), w - 17, 18), Qt::AlignVCenter, text);
+        break;
+      }
+      case Piece::Logging:
+        p.setPen(Qt::NoPen);
+        p.setBrush(qcolor(RED));
+        p.drawEllipse(QRectF(x, h / 2 - 3, 6, 6));
+        p.setFont(plain);
+        p.setPen(qcolor(TEXT_MUTED));
+        p.drawText(QRectF(x + 10, 0, w - 10, h), Qt::AlignVCenter, text);
+        break;
+      default:
+        p.setFont(i.piece == Piece::Mono ? mono : plain);
+        p.setPen(qcolor(i.piece == Piece::Muted ? TEXT_MUTED : TEXT_DIM));
+        p.drawText(QRectF(x, 0, w + 1, h), Qt::AlignVCenter, text);
+    }
+    x += w + gap;
+  }
+}
+
+}  // namespace tarnwick::workspace::widgets

@@ -1,0 +1,270 @@
+// The tab strip of a pane: painted tabs with their machine chips and close buttons, the add
+// button and, in mini mode, the area that moves the window.
+
+#include <algorithm>
+#include <numeric>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWindow>
+
+#include "terminal/ui/look.hpp"
+#include "terminal/ui/paint.hpp"
+#include "terminal/workspace/glyphs.hpp"
+#include "terminal/workspace/widgets.hpp"
+
+namespace tarnwick::workspace::widgets {
+
+namespace {
+
+constexpr float TAB_H = 28, TAB_MIN = 64, CHIP_MIN = 18, ADD = 26, CLOSE = 14;
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+TabStrip::TabStrip(WorkspaceWidget& ws, PaneId pane, QWidget* parent)
+    : QWidget(parent), ws_(ws), pane_(pane) {
+  setMouseTracking(true);
+}
+
+void TabStrip::set_insets(body::StripInsets insets) { insets_ = insets; }
+
+void TabStrip::resizeEvent(QResizeEvent*) { sync(); }
+
+void TabStrip::sync() {
+  auto& v = ws_.view();
+  const auto& m = v.model();
+  tabs_.clear();
+  const auto* p = m.visible().pane(pane_);
+  QFontMetricsF title_fm(ui::ui_font(13));
+  QFontMetricsF chip_fm(ui::ui_font(12));
+  struct Want {
+    float title, chip;
+  };
+  std::vector<Want> wants;
+  if (p) {
+    for (std::size_t i = 0; i < p->tabs.size(); ++i) {
+      TabSlot s;
+      s.tab = p->tabs[i];
+      s.active = i == p->active;
+      const auto* c = v.content(s.tab);
+      s.unsaved = c && c->unsaved();
+      auto it = m.tabs.find(s.tab);
+      Want w{0, 0};
+      if (it != m.tabs.end()) {
+        w.title = static_cast<float>(std::ceil(title_fm.horizontalAdvance(qs(it->second.title))));
+        if (auto* machine = m.machine_of(it->second)) {
+          w.chip = 6 + 6 + 5 + static_cast<float>(std::ceil(chip_fm.horizontalAdvance(qs(machine->short_name)))) + 6;
+        }
+      }
+      wants.push_back(w);
+      tabs_.push_back(s);
+    }
+  }
+  auto natural = [](const Want& w) {
+    return 8 + 16 + 6 + w.title + (w.chip > 0 ? 6 + w.chip : 0) + 6 + CLOSE + 6;
+  };
+  float avail = static_cast<float>(width()) - insets_.left - insets_.right - 2 - ADD;
+  float gaps = tabs_.empty() ? 0 : 2.0f * static_cast<float>(tabs_.size() - 1);
+  float total = gaps;
+  for (const auto& w : wants) total += std::max(natural(w), TAB_MIN);
+  // A short row gives up chip space first, then title space, never below the tab minimum.
+  float excess = total - std::max(avail, 0.0f);
+  for (int round = 0; round < 2 && excess > 0; ++round) {
+    float room = 0;
+    for (const auto& w : wants) {
+      float slack = std::max(natural(w), TAB_MIN) - TAB_MIN;
+      room += std::min(round == 0 ? std::max(w.chip - CHIP_MIN, 0.0f) : w.title, slack);
+    }
+    if (room <= 0) continue;
+    float k = std::min(excess / room, 1.0f);
+    for (auto& w : wants) {
+      float slack = std::max(natural(w), TAB_MIN) - TAB_MIN;
+      float& part = round == 0 ? w.chip : w.title;
+      float give = std::min(round == 0 ? std::max(w.chip - CHIP_MIN, 0.0f) : w.title, slack) * k;
+      part -= give;
+      excess -= give;
+    }
+  }
+  float x = insets_.left;
+  const float y = (body::STRIP_PX - TAB_H) / 2;
+  for (std::size_t i = 0; i < tabs_.size(); ++i) {
+    auto& s = tabs_[i];
+    const auto& w = wants[i];
+    float width = std::max(natural(w), TAB_MIN);
+    s.body = QRectF(x, y, width, TAB_H);
+    float cx = x + 8;
+    s.icon = QRectF(cx, y + 6, 16, 16);
+    cx += 16 + 6;
+    float close_x = x + width - 6 - CLOSE;
+    float chip_x = w.chip > 0 ? close_x - 6 - w.chip : close_x;
+    s.title = QRectF(cx, y + 4, std::max(chip_x - 6 - cx, 0.0f), 20);
+    s.chip = w.chip > 0 ? QRectF(chip_x, y + 5, w.chip, 18) : QRectF();
+    s.close = QRectF(close_x, y + 7, CLOSE, CLOSE);
+    x += width + 2;
+  }
+  float row_end = insets_.left + std::min(std::max(total, 0.0f), std::max(avail, 0.0f));
+  add_ = QRectF(row_end + (tabs_.empty() ? 0 : 2), (body::STRIP_PX - ADD) / 2, ADD, ADD);
+  drag_area_.reset();
+  if (insets_.drag_area) {
+    float from = static_cast<float>(add_.right()) + 2;
+    drag_area_ = QRectF(from, 0, std::max(static_cast<float>(this->width()) - insets_.right - from, 0.0f), body::STRIP_PX);
+  }
+  update();
+}
+
+int TabStrip::slot_at(QPointF p) const {
+  for (std::size_t i = 0; i < tabs_.size(); ++i) {
+    if (tabs_[i].body.contains(p) && p.x() < add_.left()) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void TabStrip::paintEvent(QPaintEvent*) {
+  auto& v = ws_.view();
+  const auto& m = v.model();
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  const auto& target = v.drop_target();
+  const auto* bar = target ? std::get_if<layout::drop::TabBar>(&*target) : nullptr;
+  bool drop_here = bar && bar->pane == pane_;
+  p.fillRect(rect(), qcolor(drop_here ? ACCENT_SOFT : PANEL));
+  const auto& pal = *ui::look::current().palette;
+  p.setClipRect(QRectF(insets_.left, 0, std::max(add_.left() - insets_.left, 0.0), height()));
+  for (const auto& s : tabs_) {
+    auto it = m.tabs.find(s.tab);
+    if (it == m.tabs.end()) continue;
+    bool hovered = hover_ && s.body.contains(*hover_);
+    p.setOpacity(v.dragging() == s.tab ? 0.4 : 1.0);
+    if (s.active || hovered) {
+      p.setPen(Qt::NoPen);
+      p.setBrush(qcolor(HOVER));
+      p.drawRoundedRect(s.body, 6, 6);
+    }
+    glyphs::paint(p, s.icon, kind_icon(it->second.kind), color(s.active ? TEXT : TEXT_DIM), 16);
+    p.setFont(ui::ui_font(13));
+    p.setPen(qcolor(s.active ? TEXT : TEXT_MUTED));
+    QString title = QFontMetricsF(p.font()).elidedText(qs(it->second.title), Qt::ElideRight, s.title.width());
+    p.drawText(s.title, Qt::AlignVCenter | Qt::AlignLeft, title);
+    if (auto* machine = m.machine_of(it->second); machine && !s.chip.isEmpty()) {
+      if (!s.active) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(qcolor(HOVER));
+        p.drawRoundedRect(s.chip, 4, 4);
+      }
+      p.setPen(Qt::NoPen);
+      p.setBrush(ui::qcolor(pal.slot(20 + static_cast<std::size_t>(machine->color))));
+      p.drawEllipse(QRectF(s.chip.x() + 6, s.chip.y() + 6, 6, 6));
+      p.setFont(ui::ui_font(12));
+      p.setPen(qcolor(TEXT_MUTED));
+      QRectF label(s.chip.x() + 17, s.chip.y(), std::max(s.chip.width() - 23, 0.0), 18);
+      p.drawText(label, Qt::AlignVCenter | Qt::AlignLeft,
+                 QFontMetricsF(p.font()).elidedText(qs(machine->short_name), Qt::ElideRight, label.width()));
+    }
+    if (s.active || s.unsaved) {
+      if (hover_ && s.close.contains(*hover_)) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(qcolor(HOVER_STRONG));
+        p.drawRoundedRect(s.close, 4, 4);
+      }
+      if (!s.active && s.unsaved) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(qcolor(TEXT_MUTED));
+        p.drawEllipse(QRectF(s.close.center().x() - 3.5, s.close.center().y() - 3.5, 7, 7));
+      } else {
+        glyphs::paint(p, s.close, "x", color(TEXT_DIM), 14);
+      }
+    }
+  }
+  p.setOpacity(1.0);
+  p.setClipping(false);
+  if (drop_here) {
+    const auto& g = v.drop_geometry();
+    if (auto strip = g.strips.find(pane_); strip != g.strips.end()) {
+      float x = strip->second.x + 4;
+      const auto* pane = m.visible().pane(pane_);
+      std::size_t n = pane ? pane->tabs.size() : 0;
+      if (bar->index < n) {
+        if (auto t = g.tabs.find(pane->tabs[bar->index]); t != g.tabs.end()) x = t->second.x - 2;
+      } else if (n > 0) {
+        if (auto t = g.tabs.find(pane->tabs.back()); t != g.tabs.end()) x = t->second.x + t->second.width + 1;
+      }
+      p.setPen(Qt::NoPen);
+      p.setBrush(qcolor(ACCENT));
+      p.drawRoundedRect(QRectF(x - strip->second.x, 4, 2, 28), 1, 1);
+    }
+  }
+  if (hover_ && add_.contains(*hover_)) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(qcolor(HOVER));
+    p.drawRoundedRect(add_, 6, 6);
+  }
+  glyphs::paint(p, add_, "plus", color(TEXT_DIM), 14);
+}
+
+void TabStrip::mousePressEvent(QMouseEvent* e) {
+  QPointF at = e->position();
+  int i = slot_at(at);
+  if (e->button() == Qt::RightButton && i >= 0) {
+    e->accept();
+    ws_.view().open_menu(MenuTarget{MenuTarget::TabMenu{false, tabs_[static_cast<std::size_t>(i)].tab}},
+                         point_of(mapTo(&ws_, at.toPoint())));
+    return;
+  }
+  if (e->button() != Qt::LeftButton) return QWidget::mousePressEvent(e);
+  if (drag_area_ && drag_area_->contains(at)) {
+    if (auto* h = window()->windowHandle()) h->startSystemMove();
+    return;
+  }
+  pressed_ = std::pair{add_.contains(at) ? -2 : i, at};
+}
+
+void TabStrip::mouseMoveEvent(QMouseEvent* e) {
+  hover_ = e->position();
+  update();
+  if (!pressed_ || !(e->buttons() & Qt::LeftButton) || pressed_->first < 0) return;
+  if ((e->position() - pressed_->second).manhattanLength() < QApplication::startDragDistance()) return;
+  const auto& s = tabs_[static_cast<std::size_t>(pressed_->first)];
+  QPoint grab = (pressed_->second - s.body.topLeft()).toPoint();
+  pressed_.reset();
+  ws_.begin_tab_drag(s.tab, grab);
+}
+
+void TabStrip::mouseReleaseEvent(QMouseEvent* e) {
+  if (e->button() != Qt::LeftButton || !pressed_) return;
+  auto [i, from] = *pressed_;
+  pressed_.reset();
+  QPointF at = e->position();
+  auto& v = ws_.view();
+  if (i == -2 && add_.contains(at)) {
+    auto page = v.model().pages[v.model().active].id;
+    v.open_menu(MenuTarget{MenuTarget::NewTabMenu{NewTabKind::Any, Place::pane(page, pane_)}},
+                point_of(mapTo(&ws_, at.toPoint())));
+    return;
+  }
+  if (i < 0 || slot_at(at) != i) return;
+  const auto& s = tabs_[static_cast<std::size_t>(i)];
+  if ((s.active || s.unsaved) && s.close.contains(at)) {
+    v.request_close_tab(s.tab);
+    return;
+  }
+  v.select_tab(pane_, static_cast<std::uint64_t>(i));
+}
+
+void TabStrip::mouseDoubleClickEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton && drag_area_ && drag_area_->contains(e->position())) {
+    QWidget* w = window();
+    w->isMaximized() ? w->showNormal() : w->showMaximized();
+    return;
+  }
+  mousePressEvent(e);
+}
+
+void TabStrip::leaveEvent(QEvent*) {
+  hover_.reset();
+  update();
+}
+
+}  // namespace tarnwick::workspace::widgets
