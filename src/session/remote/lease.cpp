@@ -7,15 +7,15 @@
 
 namespace tarnwick::session::pool {
 
-ssh::Receiver<LeaseEvent> connect(Pool pool, Leasing leasing, ssh::KnownHosts kh) {
-  auto [tx, rx] = ssh::make_pipe<LeaseEvent>();
+namespace detail {
+
+void run_lease(Job job, LeaseSender tx) {
   // The route waits on logins hop after hop; it gets a thread of its own so that the runtime's
   // two threads never wait on it.
-  auto job = std::make_shared<Leasing>(std::move(leasing));
   try {
-    base::spawn("pool-lease", [pool, job, kh = std::move(kh), tx = tx]() mutable {
-      auto got = route::lease_through(pool, std::move(*job), kh, std::nullopt, tx);
-      if (tx.receiver_gone()) return;  // a record made for nobody goes with `got`
+    base::spawn("pool-lease", [job = std::move(job), tx]() {
+      auto got = job(tx);
+      if (tx.receiver_gone()) return;
       if (got.ok())
         tx.send(lease::Ready{std::move(got.value())});
       else
@@ -25,6 +25,18 @@ ssh::Receiver<LeaseEvent> connect(Pool pool, Leasing leasing, ssh::KnownHosts kh
     log::error("pool: cannot start a lease: {}", e.what());
     tx.send(lease::Failed{ssh::close::Error{e.code().message()}});
   }
+}
+
+}  // namespace detail
+
+ssh::Receiver<LeaseEvent> connect(Pool pool, Leasing leasing, ssh::KnownHosts kh) {
+  auto [tx, rx] = ssh::make_pipe<LeaseEvent>();
+  auto job = std::make_shared<Leasing>(std::move(leasing));
+  detail::run_lease(
+      [pool, job, kh = std::move(kh)](const LeaseSender& events) {
+        return route::lease_through(pool, std::move(*job), kh, std::nullopt, events);
+      },
+      tx);
   return std::move(rx);
 }
 

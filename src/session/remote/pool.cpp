@@ -5,7 +5,8 @@
 namespace tarnwick::session::pool {
 
 Shared::~Shared() {
-  log::info("pool: {}: nothing uses it any more, disconnecting", conn.target().display());
+  if (pooled)
+    log::info("pool: {}: nothing uses it any more, disconnecting", conn.target().display());
   if (!closed_by_its_user) conn.disconnect();
   // A hop disconnected now would race this connection's goodbye, which still has to travel
   // through it. A hop nobody else uses therefore ends with its last handle, which this

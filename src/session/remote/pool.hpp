@@ -31,6 +31,8 @@ struct Shared {
   std::string way;
   // Set on a jump host whose last user was a connection through it (see the release).
   bool closed_by_its_user = false;
+  // False for a connection of one view alone, which is never in the map.
+  bool pooled = true;
 };
 
 class Pool {
