@@ -9,7 +9,12 @@
 #include <string>
 #include <vector>
 
+#include <system_error>
+
+#include "base/oneshot.hpp"
+#include "base/result.hpp"
 #include "ssh/channel_events.hpp"
+#include "ssh/forward.hpp"
 #include "ssh/types.hpp"
 
 namespace tarnwick::ssh {
@@ -44,6 +49,17 @@ class Connection {
   Receiver<ExecEvent> exec(std::string command) const;
   // One remote command fed `input` on its standard input, which is then closed.
   Receiver<ExecEvent> exec_with_input(std::string command, std::vector<std::uint8_t> input) const;
+
+  // Listens on bind:port (0: the system picks) and carries each connection over this one to
+  // `to`. Resolving the bind text may block briefly: call it off the interface's thread. The
+  // error is the system's, unchanged (address in use, permission denied, ...).
+  base::Result<Forwarding, std::error_code> forward(const std::string& bind, std::uint16_t port,
+                                                    ForwardTo to) const;
+  // Asks the server to listen on bind:port and carries what it accepts to target_host:
+  // target_port, reached from this computer. The answer comes once the server replied.
+  base::Answer<base::Result<RemoteForwarding, RemoteForwardError>> forward_remote(
+      std::string bind, std::uint16_t port, std::string target_host,
+      std::uint16_t target_port) const;
 
   const std::shared_ptr<detail::Session>& session() const { return session_; }
 
