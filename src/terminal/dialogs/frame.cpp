@@ -141,6 +141,8 @@ class Body : public QScrollArea {
   Body(QWidget* content, int width) : width_(width) {
     setObjectName(QStringLiteral("dialog-body"));
     setFrameShape(QFrame::NoFrame);
+    // Scrolled with the wheel; never a stop of Tab.
+    setFocusPolicy(Qt::NoFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setWidgetResizable(true);

@@ -30,6 +30,8 @@ class List : public QScrollArea {
   List() {
     setObjectName(QStringLiteral("local-pick-list"));
     setFrameShape(QFrame::NoFrame);
+    // Scrolled with the wheel; never a stop of Tab.
+    setFocusPolicy(Qt::NoFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(true);
     setMaximumHeight(kListMax);

@@ -15,7 +15,7 @@
 #include "terminal/content/emitter.hpp"
 #include "terminal/dialogs/modal.hpp"
 
-class QLineEdit;
+#include <QLineEdit>
 class QVBoxLayout;
 
 namespace tarnwick::dialogs::local_picker {

@@ -50,7 +50,7 @@ bool left_held(const QMouseEvent* e) { return e->buttons() & Qt::LeftButton; }
 
 // --- card box ------------------------------------------------------------------------------
 
-CardBox::CardBox(Stack& stack, QWidget* parent) : QWidget(parent), stack_(stack) {
+CardBox::CardBox(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("modal-card"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -58,13 +58,16 @@ CardBox::CardBox(Stack& stack, QWidget* parent) : QWidget(parent), stack_(stack)
   setMinimumHeight(0);
 }
 
+Stack* CardBox::stack() const { return static_cast<Layer*>(parentWidget())->stack(); }
+
 // Every press inside the card ends here, so none reaches the outside-press handling.
 void CardBox::mousePressEvent(QMouseEvent* e) {
   e->accept();
-  if (e->button() != Qt::LeftButton) return;
-  if (auto top = stack_.top()) {
+  Stack* s = stack();
+  if (!s || e->button() != Qt::LeftButton) return;
+  if (auto top = s->top()) {
     const QPointF at = mapToParent(e->position());
-    stack_.moves().press(top.get(), static_cast<float>(at.x()), static_cast<float>(at.y()));
+    s->moves().press(top.get(), static_cast<float>(at.x()), static_cast<float>(at.y()));
   }
 }
 
@@ -76,7 +79,7 @@ void CardBox::mouseMoveEvent(QMouseEvent* e) {
 
 void CardBox::mouseReleaseEvent(QMouseEvent* e) {
   e->accept();
-  if (e->button() == Qt::LeftButton) stack_.moves().release();
+  if (e->button() == Qt::LeftButton && stack()) stack()->moves().release();
 }
 
 void CardBox::mouseDoubleClickEvent(QMouseEvent* e) { e->accept(); }
@@ -96,11 +99,11 @@ bool CardBox::event(QEvent* e) {
 
 // --- layer ---------------------------------------------------------------------------------
 
-Layer::Layer(Stack& stack, QWidget* window) : QWidget(window), stack_(stack) {
+Layer::Layer(Stack& stack, QWidget* window) : QWidget(window), stack_(&stack) {
   setObjectName(QStringLiteral("modal-layer"));
   setFocusPolicy(Qt::NoFocus);
   setAttribute(Qt::WA_NoMousePropagation);
-  box_ = new CardBox(stack, this);
+  box_ = new CardBox(this);
   setGeometry(window->rect());
   window->installEventFilter(this);
 }
@@ -139,7 +142,8 @@ void Layer::release_card() {
 }
 
 void Layer::relayout() {
-  auto top = stack_.top();
+  if (!stack_) return;
+  auto top = stack_->top();
   if (!top || !shown_) return;
   const bool centered = top->centered();
   const int top_pad = centered ? kCenteredTopPad : kTopPad;
@@ -151,16 +155,16 @@ void Layer::relayout() {
   const int h = std::min(want_h, avail_h);
   const int x = kSidePad + (avail_w - w) / 2;
   const int y = centered ? kCenteredTopPad + (avail_h - h) / 2 : kTopPad;
-  auto [ox, oy] = stack_.moves().offset(top.get());
+  auto [ox, oy] = stack_->moves().offset(top.get());
   const QRect r(x + static_cast<int>(ox), y + static_cast<int>(oy), w, h);
-  stack_.moves().set_bounds({static_cast<float>(r.x()), static_cast<float>(r.y()),
+  stack_->moves().set_bounds({static_cast<float>(r.x()), static_cast<float>(r.y()),
                              static_cast<float>(r.width()), static_cast<float>(r.height())});
   if (box_->geometry() != r) box_->setGeometry(r);
   update();
 }
 
 void Layer::pointer_moved(QPointF pos, bool left) {
-  if (stack_.moves().follow(static_cast<float>(pos.x()), static_cast<float>(pos.y()), left,
+  if (stack_ && stack_->moves().follow(static_cast<float>(pos.x()), static_cast<float>(pos.y()), left,
                             static_cast<float>(width()), static_cast<float>(height())))
     relayout();
 }
@@ -174,8 +178,8 @@ void Layer::paintEvent(QPaintEvent*) {
 
 void Layer::mousePressEvent(QMouseEvent* e) {
   e->accept();
-  if (e->button() != Qt::LeftButton) return;
-  if (auto top = stack_.top(); top && top->closes_on_outside_click()) top->escape();
+  if (!stack_ || e->button() != Qt::LeftButton) return;
+  if (auto top = stack_->top(); top && top->closes_on_outside_click()) top->escape();
 }
 
 void Layer::mouseMoveEvent(QMouseEvent* e) {
@@ -185,14 +189,14 @@ void Layer::mouseMoveEvent(QMouseEvent* e) {
 
 void Layer::mouseReleaseEvent(QMouseEvent* e) {
   e->accept();
-  if (e->button() == Qt::LeftButton) stack_.moves().release();
+  if (e->button() == Qt::LeftButton && stack_) stack_->moves().release();
 }
 
 void Layer::mouseDoubleClickEvent(QMouseEvent* e) { e->accept(); }
 void Layer::wheelEvent(QWheelEvent* e) { e->accept(); }
 
 void Layer::keyPressEvent(QKeyEvent* e) {
-  auto top = stack_.top();  // held: the answer may take the view off the stack
+  auto top = stack_ ? stack_->top() : nullptr;  // held: the answer may take the view off
   if (!top) {
     e->ignore();
     return;

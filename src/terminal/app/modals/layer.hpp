@@ -15,7 +15,7 @@ class Stack;
 // The box around the top card: the drag handle and the container Tab stays in.
 class CardBox : public QWidget {
  public:
-  CardBox(Stack& stack, QWidget* parent);
+  explicit CardBox(QWidget* parent);
 
  protected:
   void mousePressEvent(QMouseEvent*) override;
@@ -26,12 +26,16 @@ class CardBox : public QWidget {
   bool event(QEvent*) override;
 
  private:
-  Stack& stack_;
+  Stack* stack() const;
 };
 
 class Layer : public QWidget {
  public:
   Layer(Stack& stack, QWidget* window);
+
+  // The stack is going: the layer, deleted later, answers nothing from now on.
+  void detach() { stack_ = nullptr; }
+  Stack* stack() const { return stack_; }
 
   CardBox* box() const { return box_; }
   // Shows `view`'s card in the box; `entering` plays the entry animation (a new push, not a
@@ -58,7 +62,7 @@ class Layer : public QWidget {
   bool focusNextPrevChild(bool next) override;
 
  private:
-  Stack& stack_;
+  Stack* stack_;
   CardBox* box_;
   QPointer<QWidget> shown_;  // the top view's card
   QPointer<QWidget> anim_;   // the entry animation's wrapper around it, while entering

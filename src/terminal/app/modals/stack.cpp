@@ -72,6 +72,7 @@ Stack::Stack(QWidget* window) : window_(window) {}
 Stack::~Stack() {
   if (layer_) {
     layer_->release_card();
+    layer_->detach();
     layer_->hide();
     layer_->deleteLater();
   }

@@ -1,0 +1,91 @@
+// Pictures of the dialogs on a window in both palettes, for looking at sizes and spacing:
+//   tarnwick-dialog-shots <folder>   writes confirm-dark.png, confirm-light.png, error-*.png,
+//                                    local-picker-*.png
+
+#include <QApplication>
+#include <QPainter>
+#include <QVBoxLayout>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "i18n/i18n.hpp"
+#include "terminal/app/modals/error.hpp"
+#include "terminal/app/modals/stack.hpp"
+#include "terminal/dialogs/confirm.hpp"
+#include "terminal/dialogs/local_picker.hpp"
+#include "terminal/ui/controls.hpp"
+#include "terminal/ui/look.hpp"
+#include "terminal/ui/look_qt.hpp"
+#include "terminal/ui/motion.hpp"
+#include "terminal/ui/paint.hpp"
+
+namespace {
+
+using namespace tarnwick;
+
+// A stand-in for the window content under the dimmed layer.
+class Backdrop : public QWidget {
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    const auto& p = *ui::look::current().palette;
+    QPainter g(this);
+    g.fillRect(rect(), ui::qcolor(p.window));
+    g.fillRect(QRect(0, 0, width(), 40), ui::qcolor(p.panel));
+    g.setPen(ui::qcolor(p.text));
+    g.setFont(ui::ui_font(13));
+    for (int i = 0; i < 20; ++i)
+      g.drawText(16, 70 + i * 20, QStringLiteral("user@host:~$ ls -la /var/log/%1").arg(i));
+  }
+};
+
+void shoot(const std::string& folder, const std::string& name, bool light,
+           const std::function<void(modals::Stack&)>& open) {
+  ui::Look look;
+  look.palette = light ? &theme::LIGHT : &theme::DARK;
+  look.light = light;
+  ui::look::install(look);
+  ui::look::sync_component_theme(*qApp);
+  Backdrop window;
+  window.resize(760, 520);
+  window.show();
+  modals::Stack stack(&window);
+  open(stack);
+  QApplication::processEvents();
+  const std::string path = folder + "/" + name + (light ? "-light.png" : "-dark.png");
+  if (!window.grab().save(QString::fromStdString(path))) std::fprintf(stderr, "cannot write %s\n", path.c_str());
+  stack.pop();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  const std::string folder = argc > 1 ? argv[1] : ".";
+  i18n::set_locale(i18n::Locale::english());
+  ui::motion::set_reduce_motion(true);
+  std::vector<content::Subscription> keep;
+  for (bool light : {false, true}) {
+    shoot(folder, "confirm", light, [](modals::Stack& s) {
+      auto c = dialogs::Confirm(i18n::tf(i18n::Key::confirm_close_ws_title, {{"name", "Main"}}), 460)
+                   .body([](const ui::UiPalette& p) -> QWidget* {
+                     return ui::controls::label(
+                         i18n::tf(i18n::Key::confirm_close_ws_body, {{"n", "3"}}), p.text_secondary);
+                   })
+                   .checkbox(std::string(i18n::t(i18n::Key::confirm_dont_ask)))
+                   .accept("close", std::string(i18n::t(i18n::Key::confirm_close)), ui::Btn::Primary);
+      s.push(dialogs::modal(std::make_shared<dialogs::Confirm>(std::move(c))));
+    });
+    shoot(folder, "error", light, [&](modals::Stack& s) {
+      keep.push_back(modals::error(s, "Could not save the connection",
+                                   "connections.toml: permission denied\nNothing was changed."));
+    });
+    shoot(folder, "local-picker", light, [](modals::Stack& s) {
+      session::local::Profile a{.id = "shell:/bin/bash", .name = "Bash", .command = "/bin/bash --login", .icon = "terminal"};
+      session::local::Profile b{.id = "shell:/usr/bin/zsh", .name = "Zsh", .command = "/usr/bin/zsh", .icon = "terminal"};
+      session::local::Profile c{.id = "own", .name = "Python", .command = "python3 -q", .icon = "terminal"};
+      s.push(dialogs::modal(dialogs::LocalPicker::make({a, b, c}, "shell:/usr/bin/zsh")));
+    });
+  }
+  return 0;
+}
