@@ -3,6 +3,7 @@
 //                                    local-picker-*.png
 
 #include <QApplication>
+#include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <cstdio>
@@ -69,8 +70,14 @@ int main(int argc, char** argv) {
     shoot(folder, "confirm", light, [](modals::Stack& s) {
       auto c = dialogs::Confirm(i18n::tf(i18n::Key::confirm_close_ws_title, {{"name", "Main"}}), 460)
                    .body([](const ui::UiPalette& p) -> QWidget* {
-                     return ui::controls::label(
-                         i18n::tf(i18n::Key::confirm_close_ws_body, {{"n", "3"}}), p.text_secondary);
+                     // The caller's body: a wrapping paragraph in the label style.
+                     auto* text = new QLabel(QString::fromStdString(
+                         i18n::tf(i18n::Key::confirm_close_ws_body, {{"n", "3"}})));
+                     text->setWordWrap(true);
+                     text->setFont(ui::ui_font(13));
+                     text->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
+                                             .arg(ui::qcolor(p.text_secondary).name()));
+                     return text;
                    })
                    .checkbox(std::string(i18n::t(i18n::Key::confirm_dont_ask)))
                    .accept("close", std::string(i18n::t(i18n::Key::confirm_close)), ui::Btn::Primary);

@@ -148,9 +148,11 @@ class Body : public QScrollArea {
     setWidgetResizable(true);
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
-    setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
     auto* inner = new QWidget;
-    inner->setAutoFillBackground(false);
+    inner->setObjectName(QStringLiteral("dialog-body-content"));
+    // The card's surface shows through; the application's sheet would fill the scroll area.
+    setStyleSheet(QStringLiteral("#dialog-body, #dialog-body > QWidget, #dialog-body-content "
+                                 "{ background: transparent; }"));
     auto* column = new QVBoxLayout(inner);
     column->setContentsMargins(kBodySide, kBodyTop, kBodySide, kBodyBottom);
     column->setSpacing(kBodyGap);

@@ -35,7 +35,8 @@ class List : public QScrollArea {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(true);
     setMaximumHeight(kListMax);
-    setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
+    setStyleSheet(QStringLiteral("#local-pick-list, #local-pick-list > QWidget, #local-pick-rows "
+                                 "{ background: transparent; }"));
     viewport()->setAutoFillBackground(false);
   }
   QSize sizeHint() const override {
@@ -105,6 +106,7 @@ void LocalPicker::refresh() {
   const ui::UiPalette& p = *ui::look::current().palette;
   std::weak_ptr<LocalPicker> weak = weak_from_this();
   auto* rows = new QWidget;
+  rows->setObjectName(QStringLiteral("local-pick-rows"));
   auto* column = new QVBoxLayout(rows);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
