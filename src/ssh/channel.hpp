@@ -31,13 +31,21 @@
 #include "ssh/connection.hpp"
 #include "ssh/types.hpp"
 
+struct ssh_channel_struct;
+
 namespace tarnwick::ssh {
 
 using Bytes = std::vector<std::uint8_t>;
 
+class Channel;
+struct ChannelHandlers;
+
 namespace detail {
 class ChannelCore;
-}
+// A channel the server opened and we confirmed (a forwarded connection).
+Channel adopt_channel(const Connection& connection, ssh_channel_struct* ch,
+                      ChannelHandlers handlers);
+}  // namespace detail
 
 // How a channel ended:
 // - Exited: the server closed it (with the exit status, when one came);
@@ -102,6 +110,7 @@ class Channel {
   explicit operator bool() const { return core_ != nullptr; }
 
  private:
+  friend Channel detail::adopt_channel(const Connection&, ssh_channel_struct*, ChannelHandlers);
   struct Owner;
   std::shared_ptr<detail::ChannelCore> core_;
   std::shared_ptr<Owner> owner_;

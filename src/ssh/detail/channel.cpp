@@ -405,6 +405,17 @@ Channel Channel::direct_tcpip(const Connection& connection, std::string host, st
   return c;
 }
 
+namespace detail {
+Channel adopt_channel(const Connection& connection, ssh_channel_struct* ch,
+                      ChannelHandlers handlers) {
+  Channel c;
+  c.core_ = std::make_shared<ChannelCore>(connection, std::move(handlers));
+  c.owner_ = std::make_shared<Channel::Owner>(c.core_);
+  c.core_->start_adopted(ch);
+  return c;
+}
+}  // namespace detail
+
 void Channel::pty(std::string term, std::uint16_t cols, std::uint16_t rows, RequestDone done) {
   core_->post(detail::op::Pty{std::move(term), cols, rows, std::move(done)});
 }

@@ -9,6 +9,8 @@
 #include <array>
 #include <cstring>
 
+#include <fmt/format.h>
+
 #include "base/log.hpp"
 
 namespace tarnwick::ssh::detail {
@@ -168,6 +170,7 @@ Task<void> Session::drive(std::optional<std::chrono::seconds> keepalive,
       break;
     }
     notify_data();
+    take_messages();
     if (keepalive && Clock::now() >= next) {
       // Any byte from the server since the last probe answers it: the reply, or other traffic.
       if (sent && pump_->last_received() < *sent) {
@@ -192,6 +195,37 @@ Task<void> Session::drive(std::optional<std::chrono::seconds> keepalive,
     }
   }
   notify_data();
+}
+
+void Session::take_messages() {
+  // The library queues what the server asks of us; channels the server opens for our remote
+  // forwards are routed, everything else gets the default answer.
+  while (!closed_) {
+    ssh_message m = ssh_message_get(s_);
+    if (!m) return;
+    if (ssh_message_type(m) == SSH_REQUEST_CHANNEL_OPEN &&
+        ssh_message_subtype(m) == SSH_CHANNEL_FORWARDED_TCPIP) {
+      const char* dest = ssh_message_channel_request_open_destination(m);
+      int port = ssh_message_channel_request_open_destination_port(m);
+      const char* orig = ssh_message_channel_request_open_originator(m);
+      std::string from = fmt::format("{}:{}", orig ? orig : "",
+                                     ssh_message_channel_request_open_originator_port(m));
+      std::string address = dest ? dest : "";
+      routes_.route(address, static_cast<std::uint32_t>(port), Incoming(m, std::move(from)));
+      continue;
+    }
+    ssh_message_reply_default(m);
+    ssh_message_free(m);
+  }
+}
+
+Task<bool> Session::take_global_slot() {
+  auto self = shared_from_this();
+  while (!begin_global_request()) {
+    if (closed_) co_return false;
+    co_await sleep_for(milliseconds(20));
+  }
+  co_return !closed_;
 }
 
 void Session::end(CloseReason why) {

@@ -16,6 +16,7 @@
 
 #include "base/result.hpp"
 #include "ssh/detail/io.hpp"
+#include "ssh/detail/remote_routes.hpp"
 #include "ssh/detail/runtime.hpp"
 #include "ssh/greeting.hpp"
 #include "ssh/types.hpp"
@@ -97,6 +98,11 @@ class Session : public std::enable_shared_from_this<Session> {
   using Forward = std::variant<IoPtr, std::string>;
   Task<Forward> open_forward(const std::string& host, std::uint16_t port);
 
+  // Where the server's forwarded connections go (remote forwards register here).
+  RemoteRoutes& routes() { return routes_; }
+  // Waits for the global-request slot (on the strand); false when the session ended first.
+  Task<bool> take_global_slot();
+
   ssh_session raw() const { return s_; }
   const Strand& strand() const { return strand_; }
   const std::shared_ptr<greeting::Greeting>& greeting() const { return greeting_; }
@@ -107,6 +113,7 @@ class Session : public std::enable_shared_from_this<Session> {
   Task<void> serve_forward(ssh_channel ch, std::shared_ptr<LocalSocket> local);
   void end(CloseReason why);
   void notify_data();
+  void take_messages();
 
   Strand strand_;
   ssh_session s_ = nullptr;
@@ -120,6 +127,7 @@ class Session : public std::enable_shared_from_this<Session> {
   std::optional<CloseReason> reason_;
   bool global_busy_ = false;
   std::string label_;
+  RemoteRoutes routes_;
 };
 
 }  // namespace tarnwick::ssh::detail

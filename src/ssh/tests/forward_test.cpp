@@ -140,3 +140,71 @@ TEST(Forward, DynamicSocks) {
 
 }  // namespace
 }  // namespace tarnwick::ssh::test
+
+namespace tarnwick::ssh::test {
+namespace {
+
+base::Result<RemoteForwarding, RemoteForwardError> remote(const Connection& c, int target) {
+  auto answer = c.forward_remote("127.0.0.1", 0, "127.0.0.1", static_cast<std::uint16_t>(target));
+  auto got = answer.wait_for(std::chrono::seconds(20));
+  if (!got) return base::err(RemoteForwardError::Closed);
+  return std::move(*got);
+}
+
+TEST(RemoteForward, ServerSideConnectionsReachTheTarget) {
+  Server s;
+  t::EchoServer echo;
+  auto f = remote(s.connection, echo.port());
+  ASSERT_TRUE(f) << text(f.error());
+  // Asked for port 0: the port the server reported is the one it listens on.
+  ASSERT_NE(f->port(), 0);
+  for (int round = 0; round < 2; ++round) {
+    int fd = t::connect_local(f->port());
+    ASSERT_GE(fd, 0);
+    std::string big(200000, 'r');
+    ASSERT_TRUE(t::write_all(fd, "pong" + big));
+    EXPECT_EQ(t::read_exact(fd, 4 + big.size()), "pong" + big);
+    ::close(fd);
+  }
+  auto& stats = *f->stats();
+  ASSERT_TRUE(eventually([&] { return stats.open == 0; }));
+  EXPECT_EQ(stats.total, 2u);
+  EXPECT_EQ(stats.up, 2 * 200004u);
+  EXPECT_EQ(stats.down, 2 * 200004u);
+
+  // A target that refuses: the server's client is turned away, one failure counted.
+  auto nowhere = remote(s.connection, t::free_port());
+  ASSERT_TRUE(nowhere);
+  int fd = t::connect_local(nowhere->port());
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(t::read_exact(fd, 1, milliseconds(5000)), "");
+  ::close(fd);
+  ASSERT_TRUE(eventually([&] { return nowhere->stats()->failed == 1; }));
+  EXPECT_EQ(nowhere->stats()->open, 0u);
+
+  // Dropping the handle makes the server stop listening.
+  int port = f->port();
+  { auto dropped = std::move(f); }
+  EXPECT_TRUE(eventually([&] {
+    int c = t::connect_local(port);
+    if (c >= 0) ::close(c);
+    return c < 0;
+  }));
+}
+
+TEST(RemoteForward, RefusedByTheServer) {
+  Server s(t::SshdOptions{.config = {"AllowTcpForwarding local"}});
+  auto f = remote(s.connection, 9);
+  ASSERT_FALSE(f);
+  EXPECT_EQ(f.error(), RemoteForwardError::Refused);
+  EXPECT_STREQ(text(f.error()), "the server refused to listen");
+  // After the connection ended, asking again says so.
+  s.connection.disconnect();
+  ASSERT_TRUE(eventually([&] { return s.connection.is_closed(); }));
+  auto late = remote(s.connection, 9);
+  ASSERT_FALSE(late);
+  EXPECT_EQ(late.error(), RemoteForwardError::Closed);
+}
+
+}  // namespace
+}  // namespace tarnwick::ssh::test
