@@ -19,18 +19,24 @@ int width_uncached(uint32_t cp) {
   return w < 0 ? 1 : w > 2 ? 2 : w;
 }
 
-// Widths of the Basic Multilingual Plane, looked up once: printing asks for every character.
-struct BmpWidths {
-  uint8_t w[0x10000];
-  BmpWidths() {
-    for (uint32_t cp = 0; cp < 0x10000; ++cp) w[cp] = static_cast<uint8_t>(width_uncached(cp));
+// Widths of the Basic Multilingual Plane and of the emoji and symbol blocks (U+1F000..U+1FFFF),
+// looked up once: printing asks for every character.
+constexpr uint32_t kSymbolsFirst = 0x1F000, kSymbolsEnd = 0x20000;
+struct Widths {
+  uint8_t bmp[0x10000];
+  uint8_t symbols[kSymbolsEnd - kSymbolsFirst];
+  Widths() {
+    for (uint32_t cp = 0; cp < 0x10000; ++cp) bmp[cp] = static_cast<uint8_t>(width_uncached(cp));
+    for (uint32_t cp = kSymbolsFirst; cp < kSymbolsEnd; ++cp)
+      symbols[cp - kSymbolsFirst] = static_cast<uint8_t>(width_uncached(cp));
   }
 };
 }  // namespace
 
 int char_width(uint32_t cp) {
-  static const BmpWidths table;
-  if (cp < 0x10000) return table.w[cp];
+  static const Widths table;
+  if (cp < 0x10000) return table.bmp[cp];
+  if (cp - kSymbolsFirst < kSymbolsEnd - kSymbolsFirst) return table.symbols[cp - kSymbolsFirst];
   return width_uncached(cp);
 }
 

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "vt/engine/types.hpp"
 #include "vt/engine/utf8.hpp"
 
@@ -55,7 +59,33 @@ void Scrollback::push(const Row& row) {
   // point); such lines are encoded cell by cell below.
   uint32_t style = 0;
   bool ascii = true;
-  for (uint16_t i = 0; i < n; ++i) {
+  uint16_t i = 0;
+#ifdef __SSE2__
+  // Eight cells per step with one test: a branch per cell costs more than the copy itself.
+  {
+    const __m128i odd_mask = _mm_setr_epi32(~0x7F, 0, 0, int(0xFFFF0000u));
+    const __m128i style_mask = _mm_setr_epi32(0, -1, -1, 0xFFFF);
+    __m128i style_acc = _mm_setzero_si128();
+    for (; i + 8 <= n; i += 8) {
+      __m128i c[8];
+      __m128i odd = _mm_setzero_si128(), st = _mm_setzero_si128();
+      for (int j = 0; j < 8; ++j) {
+        c[j] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + i + j));
+        odd = _mm_or_si128(odd, _mm_and_si128(c[j], odd_mask));
+        st = _mm_or_si128(st, _mm_and_si128(c[j], style_mask));
+      }
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(odd, _mm_setzero_si128())) != 0xFFFF) break;
+      style_acc = _mm_or_si128(style_acc, st);
+      // The code points are below 0x80, so the saturating packs keep them whole.
+      __m128i lo = _mm_unpacklo_epi64(_mm_unpacklo_epi32(c[0], c[1]), _mm_unpacklo_epi32(c[2], c[3]));
+      __m128i hi = _mm_unpacklo_epi64(_mm_unpacklo_epi32(c[4], c[5]), _mm_unpacklo_epi32(c[6], c[7]));
+      __m128i words = _mm_packs_epi32(lo, hi);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(p + i), _mm_packus_epi16(words, words));
+    }
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(style_acc, _mm_setzero_si128())) != 0xFFFF) style = 1;
+  }
+#endif
+  for (; i < n; ++i) {
     uint32_t w[4];
     std::memcpy(w, &cells[i], sizeof w);
     if (w[0] >= 0x80 || (w[3] >> 16) != 0) {
@@ -122,20 +152,26 @@ void Scrollback::push(const Row& row) {
 }
 
 char* Scrollback::reserve(size_t n, uint32_t& block, uint32_t& offset) {
-  if (blocks_.empty() || block_used_ + n > blocks_.back().size()) {
-    blocks_.emplace_back(std::max(n, kBlockBytes));
+  if (blocks_.empty() || block_used_ + n > blocks_.back().size) {
+    if (spare_.data && spare_.size >= n) {
+      blocks_.push_back(std::move(spare_));
+      spare_ = Block{};
+    } else {
+      size_t size = std::max(n, kBlockBytes);
+      blocks_.push_back(Block{std::unique_ptr<char[]>(new char[size]), size});
+    }
     block_used_ = 0;
   }
   block = static_cast<uint32_t>(block_base_ + blocks_.size() - 1);
   offset = static_cast<uint32_t>(block_used_);
   block_used_ += n;
-  return blocks_.back().data() + offset;
+  return blocks_.back().data.get() + offset;
 }
 
 void Scrollback::get(size_t i, Row& out, uint16_t cols) const {
   const Line& l = lines_[i];
-  const std::vector<char>& b = blocks_[static_cast<uint32_t>(l.block - static_cast<uint32_t>(block_base_))];
-  const char* p = b.data() + l.offset;
+  const Block& b = blocks_[static_cast<uint32_t>(l.block - static_cast<uint32_t>(block_base_))];
+  const char* p = b.data.get() + l.offset;
   const char* end = p + l.len;
   uint16_t n = get_u16(p);
   uint16_t runs = get_u16(p);
@@ -228,6 +264,7 @@ void Scrollback::clear() {
   first_abs_ += lines_.size();
   lines_.clear();
   blocks_.clear();
+  spare_ = Block{};
   block_base_ = 0;
   block_used_ = 0;
   bytes_ = 0;
@@ -245,7 +282,8 @@ void Scrollback::set_max_bytes(size_t n) {
 
 size_t Scrollback::bytes() const {
   size_t total = 0;
-  for (const auto& b : blocks_) total += b.capacity();
+  for (const auto& b : blocks_) total += b.size;
+  total += spare_.size;
   return total + lines_.size() * sizeof(Line);
 }
 
@@ -261,8 +299,7 @@ void Scrollback::prune() {
                                    : lines_.front().block;
     while (!blocks_.empty() && static_cast<uint32_t>(block_base_) != keep) {
       if (blocks_.size() == 1) break;
-      blocks_.pop_front();
-      ++block_base_;
+      drop_front_block();
     }
   }
   if (lines_.empty() && !blocks_.empty()) {
@@ -272,17 +309,24 @@ void Scrollback::prune() {
   }
 }
 
+void Scrollback::drop_front_block() {
+  Block& b = blocks_.front();
+  if (b.size == kBlockBytes && !spare_.data) spare_ = std::move(b);
+  blocks_.pop_front();
+  ++block_base_;
+}
+
 void Scrollback::push_copy(const Scrollback& other, size_t i) {
   if (max_lines_ == 0) {
     ++first_abs_;
     return;
   }
   const Line& l = other.lines_[i];
-  const std::vector<char>& b =
+  const Block& b =
       other.blocks_[static_cast<uint32_t>(l.block - static_cast<uint32_t>(other.block_base_))];
   uint32_t block, offset;
   char* dst = reserve(l.len, block, offset);
-  std::memcpy(dst, b.data() + l.offset, l.len);
+  std::memcpy(dst, b.data.get() + l.offset, l.len);
   lines_.push_back(Line{block, offset, l.len, l.cells, l.wrapped});
   bytes_ += l.len + sizeof(Line);
   prune();

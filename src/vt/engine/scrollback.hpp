@@ -50,11 +50,21 @@ class Scrollback {
     uint16_t cells;
     bool wrapped;
   };
+  // Left uninitialised: every byte a line refers to is written before it is read, and zeroing
+  // 64 KiB per block would double the memory traffic of scrolling.
+  struct Block {
+    std::unique_ptr<char[]> data;
+    size_t size = 0;
+  };
   void prune();
   char* reserve(size_t n, uint32_t& block, uint32_t& offset);
+  void drop_front_block();
 
   std::deque<Line> lines_;
-  std::deque<std::vector<char>> blocks_;
+  std::deque<Block> blocks_;
+  // The last block pruned, kept for the next one: a full scrollback then scrolls without
+  // allocating.
+  Block spare_;
   uint64_t block_base_ = 0;  // absolute number of blocks_.front()
   size_t block_used_ = 0;    // bytes used in blocks_.back()
   uint64_t first_abs_ = 0;

@@ -194,10 +194,19 @@ class TerminalCore final : public ParserSink {
   void clear_cells(uint16_t y, uint16_t from, uint16_t to);  // [from, to), erased with bce
   void fix_wide_edges(Row& r, uint16_t from, uint16_t to);    // before overwriting [from, to)
   // The same, skipping the call in the usual case (nothing wide at the edges, no graphemes).
+  // A row with graphemes elsewhere still skips the call when none is overwritten.
   void fix_edges(Row& r, uint16_t from, uint16_t to) {
     const Cell* c = r.cells.data();
-    if ((c[from].wide | c[to - 1].wide | (to < r.cells.size() ? c[to].wide : 0)) || !r.extras.empty())
+    if (c[from].wide | c[to - 1].wide | (to < r.cells.size() ? c[to].wide : 0)) {
       fix_wide_edges(r, from, to);
+      return;
+    }
+    if (!r.extras.empty())
+      for (uint16_t i = from; i < to; ++i)
+        if (c[i].flags & cell_flag::grapheme) {
+          fix_wide_edges(r, from, to);
+          return;
+        }
   }
   void clear_row(Row& r);
 
