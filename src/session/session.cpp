@@ -10,14 +10,19 @@ Chunk status_line(std::string_view text, bool fresh_line) {
   return Chunk(line.begin(), line.end());
 }
 
+void SshSession::push(ssh::Command c) {
+  if (commands_)
+    commands_->try_push(c);
+  else
+    sender_.send(std::move(c));
+}
+
 void SshSession::send(std::span<const std::uint8_t> bytes) {
-  ssh::Command c = ssh::command::Input{{bytes.begin(), bytes.end()}};
-  commands_->try_push(c);
+  push(ssh::command::Input{{bytes.begin(), bytes.end()}});
 }
 
 void SshSession::resize(std::uint16_t cols, std::uint16_t rows) {
-  ssh::Command c = ssh::command::Resize{cols, rows};
-  commands_->try_push(c);
+  push(ssh::command::Resize{cols, rows});
 }
 
 std::pair<std::shared_ptr<Loopback>, OutputReceiver> Loopback::create(std::string prompt,

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "base/channel.hpp"
+#include "ssh/pipe.hpp"
 #include "pty/pty.hpp"
 #include "session/output.hpp"
 #include "ssh/types.hpp"
@@ -44,11 +45,16 @@ using Commands = std::shared_ptr<base::Channel<ssh::Command>>;
 class SshSession final : public Session {
  public:
   explicit SshSession(Commands commands) : commands_(std::move(commands)) {}
+  // One more sender of a running session's commands; the session ends for good only when
+  // every sender is gone.
+  explicit SshSession(ssh::Sender<ssh::Command> sender) : sender_(std::move(sender)) {}
   void send(std::span<const std::uint8_t> bytes) override;
   void resize(std::uint16_t cols, std::uint16_t rows) override;
 
  private:
+  void push(ssh::Command c);
   Commands commands_;
+  ssh::Sender<ssh::Command> sender_;
 };
 
 // A local echo for demonstration tabs: no peer at all.

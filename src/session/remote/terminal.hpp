@@ -10,13 +10,11 @@
 #include <cstdint>
 
 #include "session/remote/route.hpp"
+#include "ssh/connect.hpp"
 
 namespace tarnwick::session {
 
-struct SessionHandle {
-  ssh::Sender<ssh::Command> commands;
-  ssh::Receiver<ssh::Event> events;
-};
+using SessionHandle = ssh::SessionHandle;
 
 namespace pool {
 
