@@ -54,7 +54,8 @@ void shoot(const std::string& folder, const std::string& name, bool light,
   open(stack);
   QApplication::processEvents();
   const std::string path = folder + "/" + name + (light ? "-light.png" : "-dark.png");
-  if (!window.grab().save(QString::fromStdString(path))) std::fprintf(stderr, "cannot write %s\n", path.c_str());
+  if (!window.grab().save(QString::fromStdString(path)))
+    std::fprintf(stderr, "cannot write %s\n", path.c_str());
   stack.pop();
 }
 
@@ -68,19 +69,20 @@ int main(int argc, char** argv) {
   std::vector<content::Subscription> keep;
   for (bool light : {false, true}) {
     shoot(folder, "confirm", light, [](modals::Stack& s) {
-      auto c = dialogs::Confirm(i18n::tf(i18n::Key::confirm_close_ws_title, {{"name", "Main"}}), 460)
-                   .body([](const ui::UiPalette& p) -> QWidget* {
-                     // The caller's body: a wrapping paragraph in the label style.
-                     auto* text = new QLabel(QString::fromStdString(
-                         i18n::tf(i18n::Key::confirm_close_ws_body, {{"n", "3"}})));
-                     text->setWordWrap(true);
-                     text->setFont(ui::ui_font(13));
-                     text->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
-                                             .arg(ui::qcolor(p.text_secondary).name()));
-                     return text;
-                   })
-                   .checkbox(std::string(i18n::t(i18n::Key::confirm_dont_ask)))
-                   .accept("close", std::string(i18n::t(i18n::Key::confirm_close)), ui::Btn::Primary);
+      auto c =
+          dialogs::Confirm(i18n::tf(i18n::Key::confirm_close_ws_title, {{"name", "Main"}}), 460)
+              .body([](const ui::UiPalette& p) -> QWidget* {
+                // The caller's body: a wrapping paragraph in the label style.
+                auto* text = new QLabel(QString::fromStdString(
+                    i18n::tf(i18n::Key::confirm_close_ws_body, {{"n", "3"}})));
+                text->setWordWrap(true);
+                text->setFont(ui::ui_font(13));
+                text->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
+                                        .arg(ui::qcolor(p.text_secondary).name()));
+                return text;
+              })
+              .checkbox(std::string(i18n::t(i18n::Key::confirm_dont_ask)))
+              .accept("close", std::string(i18n::t(i18n::Key::confirm_close)), ui::Btn::Primary);
       s.push(dialogs::modal(std::make_shared<dialogs::Confirm>(std::move(c))));
     });
     shoot(folder, "error", light, [&](modals::Stack& s) {
@@ -88,9 +90,14 @@ int main(int argc, char** argv) {
                                    "connections.toml: permission denied\nNothing was changed."));
     });
     shoot(folder, "local-picker", light, [](modals::Stack& s) {
-      session::local::Profile a{.id = "shell:/bin/bash", .name = "Bash", .command = "/bin/bash --login", .icon = "terminal"};
-      session::local::Profile b{.id = "shell:/usr/bin/zsh", .name = "Zsh", .command = "/usr/bin/zsh", .icon = "terminal"};
-      session::local::Profile c{.id = "own", .name = "Python", .command = "python3 -q", .icon = "terminal"};
+      session::local::Profile a{.id = "shell:/bin/bash",
+                                .name = "Bash",
+                                .command = "/bin/bash --login",
+                                .icon = "terminal"};
+      session::local::Profile b{
+          .id = "shell:/usr/bin/zsh", .name = "Zsh", .command = "/usr/bin/zsh", .icon = "terminal"};
+      session::local::Profile c{
+          .id = "own", .name = "Python", .command = "python3 -q", .icon = "terminal"};
       s.push(dialogs::modal(dialogs::LocalPicker::make({a, b, c}, "shell:/usr/bin/zsh")));
     });
   }

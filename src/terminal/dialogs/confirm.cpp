@@ -154,8 +154,8 @@ QWidget* Confirm::render() {
       parts.left.push_back(box);
     } else {
       auto* b = ui::controls::button(id, ui::Btn::Ghost, x.label, p);
-      const ConfirmEvent e = x.kind == Extra::Action ? ConfirmEvent(Action{x.action_id})
-                                                     : ConfirmEvent(Accept{true});
+      const ConfirmEvent e =
+          x.kind == Extra::Action ? ConfirmEvent(Action{x.action_id}) : ConfirmEvent(Accept{true});
       QObject::connect(b, &ui::controls::Button::clicked, b, send(e));
       parts.left.push_back(b);
     }

@@ -151,8 +151,9 @@ class Body : public QScrollArea {
     auto* inner = new QWidget;
     inner->setObjectName(QStringLiteral("dialog-body-content"));
     // The card's surface shows through; the application's sheet would fill the scroll area.
-    setStyleSheet(QStringLiteral("#dialog-body, #dialog-body > QWidget, #dialog-body-content "
-                                 "{ background: transparent; }"));
+    setStyleSheet(
+        QStringLiteral("#dialog-body, #dialog-body > QWidget, #dialog-body-content "
+                       "{ background: transparent; }"));
     auto* column = new QVBoxLayout(inner);
     column->setContentsMargins(kBodySide, kBodyTop, kBodySide, kBodyBottom);
     column->setSpacing(kBodyGap);
@@ -163,7 +164,8 @@ class Body : public QScrollArea {
   QSize sizeHint() const override {
     const int w = width() > 0 && testAttribute(Qt::WA_Resized) ? width() : width_;
     const QWidget* inner = widget();
-    const int h = inner->hasHeightForWidth() ? inner->heightForWidth(w) : inner->sizeHint().height();
+    const int h =
+        inner->hasHeightForWidth() ? inner->heightForWidth(w) : inner->sizeHint().height();
     return {w, h};
   }
   QSize minimumSizeHint() const override { return {0, 0}; }
@@ -186,8 +188,9 @@ QWidget* close_button(const ui::UiPalette& p, std::function<void()> on_close) {
   auto* layout = new QHBoxLayout(button);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(ui::controls::icon("x", p.text_secondary, kCloseIcon), 0, Qt::AlignCenter);
-  QObject::connect(button, &ui::motion::Fade::clicked, button,
-                   [fn = std::move(on_close)] { if (fn) fn(); });
+  QObject::connect(button, &ui::motion::Fade::clicked, button, [fn = std::move(on_close)] {
+    if (fn) fn();
+  });
   return button;
 }
 
@@ -297,7 +300,8 @@ std::string key_type_label(const std::string& name) {
 std::string tilde(const std::string& path) {
   const char* env = std::getenv("HOME");
   // Shown as text: invalid bytes become replacement characters.
-  const std::string shown = QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size())).toStdString();
+  const std::string shown =
+      QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size())).toStdString();
   if (!env) return shown;
   std::string home = env;
   while (home.size() > 1 && home.back() == '/') home.pop_back();

@@ -35,8 +35,9 @@ class List : public QScrollArea {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(true);
     setMaximumHeight(kListMax);
-    setStyleSheet(QStringLiteral("#local-pick-list, #local-pick-list > QWidget, #local-pick-rows "
-                                 "{ background: transparent; }"));
+    setStyleSheet(
+        QStringLiteral("#local-pick-list, #local-pick-list > QWidget, #local-pick-rows "
+                       "{ background: transparent; }"));
     viewport()->setAutoFillBackground(false);
   }
   QSize sizeHint() const override {
@@ -112,7 +113,8 @@ void LocalPicker::refresh() {
   column->setSpacing(0);
   const auto found = matches();
   if (found.empty()) {
-    auto* none = ui::controls::small(std::string(i18n::t(i18n::Key::center_no_match)), p.text_muted);
+    auto* none =
+        ui::controls::small(std::string(i18n::t(i18n::Key::center_no_match)), p.text_muted);
     none->setObjectName(QStringLiteral("local-pick-empty"));
     column->addWidget(none);
   }
@@ -131,7 +133,8 @@ void LocalPicker::refresh() {
     name->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     l->addWidget(name);
     if (default_id_ && *default_id_ == prof.id) {
-      auto* mark = ui::controls::small(std::string(i18n::t(i18n::Key::local_default)), p.text_muted);
+      auto* mark =
+          ui::controls::small(std::string(i18n::t(i18n::Key::local_default)), p.text_muted);
       mark->setObjectName(QStringLiteral("local-pick-default"));
       mark->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
       l->addWidget(mark);

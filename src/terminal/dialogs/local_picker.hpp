@@ -73,6 +73,6 @@ class LocalPicker final : public Dialog, public std::enable_shared_from_this<Loc
 }  // namespace tarnwick::dialogs::local_picker
 
 namespace tarnwick::dialogs {
-using local_picker::LocalPickEvent;
 using local_picker::LocalPicker;
+using local_picker::LocalPickEvent;
 }  // namespace tarnwick::dialogs

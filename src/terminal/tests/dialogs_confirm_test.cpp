@@ -46,7 +46,9 @@ class DialogsConfirm : public modals::testing::Window {
   std::vector<content::Subscription> subs;
 };
 
-Confirm question() { return Confirm("Close workspace?", 460).accept("close", "Close", ui::Btn::Primary); }
+Confirm question() {
+  return Confirm("Close workspace?", 460).accept("close", "Close", ui::Btn::Primary);
+}
 
 TEST_F(DialogsConfirm, WhatEachControlAnswers) {
   struct Case {
@@ -65,11 +67,17 @@ TEST_F(DialogsConfirm, WhatEachControlAnswers) {
       {"Escape cancels", question, press(Qt::Key_Escape), {Cancel{}}},
       {"close button cancels", question, tap("dialog-close"), {Cancel{}}},
       {"built-in Cancel", question, tap("cancel"), {Cancel{}}},
-      {"Enter without accept cancels", [] { return Confirm("Note", 440); },
-       press(Qt::Key_Return), {Cancel{}}},
-      {"no_enter keeps Enter quiet", [] { return question().no_enter(); },
-       press(Qt::Key_Return), {}},
-      {"no_enter still escapes", [] { return question().no_enter(); }, press(Qt::Key_Escape),
+      {"Enter without accept cancels",
+       [] { return Confirm("Note", 440); },
+       press(Qt::Key_Return),
+       {Cancel{}}},
+      {"no_enter keeps Enter quiet",
+       [] { return question().no_enter(); },
+       press(Qt::Key_Return),
+       {}},
+      {"no_enter still escapes",
+       [] { return question().no_enter(); },
+       press(Qt::Key_Escape),
        {Cancel{}}},
       {"decline with the box ticked",
        [] { return question().decline("keep", "Keep").checkbox("Don't ask again"); },
@@ -87,8 +95,10 @@ TEST_F(DialogsConfirm, WhatEachControlAnswers) {
          t.click(t.named("close"));
        },
        {Accept{true}, Accept{false}}},
-      {"remember button", [] { return question().accept_and_remember("Close, don't ask again"); },
-       tap("confirm-extra-0"), {Accept{true}}},
+      {"remember button",
+       [] { return question().accept_and_remember("Close, don't ask again"); },
+       tap("confirm-extra-0"),
+       {Accept{true}}},
       {"extra action stays open",
        [] { return question().action("copy", "Copy new fingerprint"); },
        [](DialogsConfirm& t) {
@@ -113,8 +123,11 @@ TEST_F(DialogsConfirm, WhatEachControlAnswers) {
        },
        {Accept{true}, Accept{true}}},
       {"remember ignores the required box",
-       [] { return question().checkbox("I checked").require_check().accept_and_remember("Always"); },
-       tap("confirm-extra-1"), {Accept{true}}},
+       [] {
+         return question().checkbox("I checked").require_check().accept_and_remember("Always");
+       },
+       tap("confirm-extra-1"),
+       {Accept{true}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -138,10 +151,12 @@ TEST_F(DialogsConfirm, ButtonsShownAndTheirOrder) {
   const Case cases[] = {
       {"no setter", [] { return Confirm("Plain", 460); }, {"cancel"}},
       {"accept", question, {"cancel", "close"}},
-      {"decline replaces Cancel", [] { return question().decline("keep", "Keep"); },
+      {"decline replaces Cancel",
+       [] { return question().decline("keep", "Keep"); },
        {"keep", "close"}},
       {"decline even without no_cancel",
-       [] { return Confirm("x", 460).decline("keep", "Keep"); }, {"keep"}},
+       [] { return Confirm("x", 460).decline("keep", "Keep"); },
+       {"keep"}},
       {"no_cancel", [] { return question().no_cancel(); }, {"close"}},
       {"extras in order",
        [] {
@@ -280,7 +295,7 @@ TEST_F(DialogsConfirm, ErrorNoticesCloseOnEveryAnswerAndStack) {
 TEST_F(DialogsConfirm, QuestionsActOnlyWhenTheirDialogWasOnTop) {
   std::vector<std::string> answers;
   auto record = [&](const ConfirmEvent& e) {
-    answers.push_back(std::holds_alternative<Accept>(e) ? "accept"
+    answers.push_back(std::holds_alternative<Accept>(e)   ? "accept"
                       : std::holds_alternative<Action>(e) ? "action"
                                                           : "other");
   };
@@ -306,10 +321,11 @@ TEST_F(DialogsConfirm, QuestionsActOnlyWhenTheirDialogWasOnTop) {
 TEST_F(DialogsConfirm, SubscriptionsDeliverLaterAndDropEventsOfGoneViews) {
   auto d = std::make_shared<Confirm>(question());
   int heard = 0;
-  auto sub = modals::sub_in<Confirm>(&window, d, [&](const std::shared_ptr<Confirm>& v, const ConfirmEvent&) {
-    EXPECT_EQ(v, d);
-    ++heard;
-  });
+  auto sub = modals::sub_in<Confirm>(&window, d,
+                                     [&](const std::shared_ptr<Confirm>& v, const ConfirmEvent&) {
+                                       EXPECT_EQ(v, d);
+                                       ++heard;
+                                     });
   d->escape();
   EXPECT_EQ(heard, 0);  // not while the dialog is still answering
   QTRY_COMPARE(heard, 1);

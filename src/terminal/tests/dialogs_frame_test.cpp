@@ -14,10 +14,14 @@ namespace {
 
 TEST(DialogsFrame, KeyTypeLabels) {
   const std::pair<const char*, const char*> cases[] = {
-      {"ssh-rsa", "RSA"},          {"rsa-sha2-256", "RSA"},
-      {"rsa-sha2-512", "RSA"},     {"ssh-ed25519", "ED25519"},
-      {"ecdsa-sha2-nistp384", "ECDSA P-384"}, {"ecdsa-sha2-nistp", "ECDSA P-"},
-      {"ssh-dss", "SSH-DSS"},      {"sk-ssh-ed25519@openssh.com", "SK-SSH-ED25519@OPENSSH.COM"},
+      {"ssh-rsa", "RSA"},
+      {"rsa-sha2-256", "RSA"},
+      {"rsa-sha2-512", "RSA"},
+      {"ssh-ed25519", "ED25519"},
+      {"ecdsa-sha2-nistp384", "ECDSA P-384"},
+      {"ecdsa-sha2-nistp", "ECDSA P-"},
+      {"ssh-dss", "SSH-DSS"},
+      {"sk-ssh-ed25519@openssh.com", "SK-SSH-ED25519@OPENSSH.COM"},
   };
   for (const auto& [name, label] : cases) EXPECT_EQ(key_type_label(name), label) << name;
 }

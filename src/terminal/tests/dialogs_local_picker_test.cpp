@@ -10,7 +10,8 @@ namespace {
 using Events = std::vector<LocalPickEvent>;
 using session::local::Profile;
 
-Profile profile(std::string id, std::string name, std::string command, std::string icon = "terminal") {
+Profile profile(std::string id, std::string name, std::string command,
+                std::string icon = "terminal") {
   Profile p;
   p.id = std::move(id);
   p.name = std::move(name);
@@ -73,8 +74,9 @@ TEST_F(DialogsLocalPicker, TypingFiltersByNameOrCommand) {
     std::vector<std::string> rows;
   };
   const Case cases[] = {
-      {"   ", {"Bash | /bin/bash --login", "Zsh | /usr/bin/zsh", "Python | python3 -q",
-              "Bash | /bin/bash --norc"}},
+      {"   ",
+       {"Bash | /bin/bash --login", "Zsh | /usr/bin/zsh", "Python | python3 -q",
+        "Bash | /bin/bash --norc"}},
       {"BASH", {"Bash | /bin/bash --login", "Bash | /bin/bash --norc"}},
       {"--norc", {"Bash | /bin/bash --norc"}},
       {"PYTHON3", {"Python | python3 -q"}},

@@ -62,7 +62,9 @@ class Window : public ::testing::Test {
   void TearDown() override { ui::motion::set_reduce_motion(false); }
 
   // Input as the window system delivers it.
-  void key(Qt::Key k, Qt::KeyboardModifiers m = {}) { QTest::keyClick(window.windowHandle(), k, m); }
+  void key(Qt::Key k, Qt::KeyboardModifiers m = {}) {
+    QTest::keyClick(window.windowHandle(), k, m);
+  }
   void type(const QString& text) {
     for (QChar c : text) QTest::keyClick(window.windowHandle(), c.toLatin1());
   }

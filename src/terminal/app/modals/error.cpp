@@ -15,8 +15,7 @@ std::vector<std::string> message_lines(std::string_view message) {
   while (!message.empty()) {
     const auto lf = message.find('\n');
     std::string_view line = message.substr(0, lf);
-    if (lf != std::string_view::npos && !line.empty() && line.back() == '\r')
-      line.remove_suffix(1);
+    if (lf != std::string_view::npos && !line.empty() && line.back() == '\r') line.remove_suffix(1);
     lines.emplace_back(line);
     if (lf == std::string_view::npos) break;
     message.remove_prefix(lf + 1);
@@ -33,7 +32,8 @@ dialogs::Confirm error_dialog(std::string title, std::string_view message) {
         auto* column = new QVBoxLayout(block);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
-        for (const auto& line : *lines) column->addWidget(ui::controls::label(line, p.text_secondary));
+        for (const auto& line : *lines)
+          column->addWidget(ui::controls::label(line, p.text_secondary));
         return block;
       })
       .accept("ok", std::string(i18n::t(i18n::Key::confirm_ok)), ui::Btn::Primary);
@@ -46,7 +46,7 @@ content::Subscription confirm(Stack& stack, dialogs::Confirm dialog,
   auto sub = sub_in<dialogs::Confirm>(
       stack.window(), shown,
       [where, answer = std::move(answer)](const std::shared_ptr<dialogs::Confirm>& d,
-                                                  const dialogs::ConfirmEvent& e) {
+                                          const dialogs::ConfirmEvent& e) {
         if (std::holds_alternative<dialogs::confirm::Action>(e)) {
           if (answer) answer(e);
           return;

@@ -31,7 +31,8 @@ constexpr Shadow kShadows[] = {{0, 10, 15, -3}, {0, 4, 6, -4}};
 // A blurred shadow drawn as rings of falling density: cheap and close enough to a Gaussian.
 void paint_shadow(QPainter& p, const QRectF& card, const Shadow& s) {
   const int steps = std::max(1, static_cast<int>(s.blur));
-  const QRectF base = card.adjusted(-s.spread, -s.spread, s.spread, s.spread).translated(s.dx, s.dy);
+  const QRectF base =
+      card.adjusted(-s.spread, -s.spread, s.spread, s.spread).translated(s.dx, s.dy);
   const int alpha_each = std::max(1, static_cast<int>(0.10 * 255 / steps + 0.5));
   p.setPen(Qt::NoPen);
   p.setBrush(QColor(0, 0, 0, alpha_each));
@@ -158,14 +159,15 @@ void Layer::relayout() {
   auto [ox, oy] = stack_->moves().offset(top.get());
   const QRect r(x + static_cast<int>(ox), y + static_cast<int>(oy), w, h);
   stack_->moves().set_bounds({static_cast<float>(r.x()), static_cast<float>(r.y()),
-                             static_cast<float>(r.width()), static_cast<float>(r.height())});
+                              static_cast<float>(r.width()), static_cast<float>(r.height())});
   if (box_->geometry() != r) box_->setGeometry(r);
   update();
 }
 
 void Layer::pointer_moved(QPointF pos, bool left) {
-  if (stack_ && stack_->moves().follow(static_cast<float>(pos.x()), static_cast<float>(pos.y()), left,
-                            static_cast<float>(width()), static_cast<float>(height())))
+  if (stack_ &&
+      stack_->moves().follow(static_cast<float>(pos.x()), static_cast<float>(pos.y()), left,
+                             static_cast<float>(width()), static_cast<float>(height())))
     relayout();
 }
 
@@ -213,8 +215,7 @@ void Layer::keyPressEvent(QKeyEvent* e) {
       e->accept();
       top->enter();
       return;
-    default:
-      break;
+    default: break;
   }
   e->ignore();
 }
@@ -223,17 +224,10 @@ bool Layer::event(QEvent* e) {
   switch (e->type()) {
     // The window's key bindings stay quiet while a dialog is up: the key goes to the focused
     // element as an ordinary key press instead.
-    case QEvent::ShortcutOverride:
-      e->accept();
-      return true;
-    case QEvent::ContextMenu:
-      e->accept();
-      return true;
-    case QEvent::LayoutRequest:
-      relayout();
-      return true;
-    default:
-      return QWidget::event(e);
+    case QEvent::ShortcutOverride: e->accept(); return true;
+    case QEvent::ContextMenu: e->accept(); return true;
+    case QEvent::LayoutRequest: relayout(); return true;
+    default: return QWidget::event(e);
   }
 }
 
