@@ -1,8 +1,7 @@
 #include "terminal/main.hpp"
 
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <cstdio>
@@ -14,7 +13,18 @@
 #include "config/settings_file.hpp"
 #include "i18n/i18n.hpp"
 #include "secure/harden.hpp"
+#include "terminal/app/app_icon.hpp"
+#include "terminal/app/app_window.hpp"
+#include "terminal/app/assets.hpp"
+#include "terminal/app/shell.hpp"
 #include "terminal/args.hpp"
+#include "terminal/diag/crash_reports.hpp"
+#include "terminal/workspace/workspace_view.hpp"
+// The shell's flows (restore, commands, closing) are built beside it.
+#if __has_include("terminal/app/flows/shell_flows.hpp")
+#include "terminal/app/flows/shell_flows.hpp"
+#define TARNWICK_SHELL_FLOWS 1
+#endif
 #include "terminal/diag/crash_test.hpp"
 #include "terminal/diag/init.hpp"
 #include "terminal/instance.hpp"
@@ -47,25 +57,31 @@ void log_move(const std::optional<config::location::MoveOutcome>& outcome) {
   if (moved.leftover) log::warn("some of the old copy is still there: {}", *moved.leftover);
 }
 
-// The main window until the shell's windows take its place.
-std::unique_ptr<QMainWindow> open_window(const config::Settings& settings) {
-  auto window = std::make_unique<QMainWindow>();
-  const auto title = i18n::t(i18n::Key::app_name);
-  window->setWindowTitle(QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())));
-  auto* label = new QLabel(window->windowTitle(), window.get());
-  label->setAlignment(Qt::AlignCenter);
-  window->setCentralWidget(label);
-  const bool mini = settings.mode == config::settings::UiMode::Mini;
-  window->setMinimumSize(mini ? QSize(520, 320) : QSize(900, 560));
-  QSize size(1440, 920);
+// The first window of the run: 1440 x 920 centred on the primary display, or the last layout.
+// With "--demo" it shows the demonstration workspace.
+QPointer<app::AppWindow> open_first_window(app::Shell& shell, bool demo) {
+  namespace w = app::windows;
+  app::Bounds area{0, 0, w::FIRST_WINDOW_SIZE.width, w::FIRST_WINDOW_SIZE.height};
   if (auto* screen = QGuiApplication::primaryScreen()) {
-    size = size.boundedTo(screen->availableSize());
-    window->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, screen->availableGeometry()));
-  } else {
-    window->resize(size);
+    const QRect g = screen->availableGeometry();
+    area = {float(g.x()), float(g.y()), float(g.width()), float(g.height())};
   }
-  window->show();
-  return window;
+  const auto title = i18n::t(i18n::Key::app_name);
+  auto options = w::window_options(w::centred(w::FIRST_WINDOW_SIZE, area), std::nullopt,
+                                   std::string(title), w::min_size(shell.settings().mode));
+  app::Shell::Build build;
+  if (demo) {
+    build = [&shell](app::AppWindow& window) {
+      const layout::Rect bounds{0, 0, float(window.width()), float(window.height())};
+      return workspace::WorkspaceView::demo(bounds, shell.environment(), shell.tab_factory());
+    };
+  }
+#ifdef TARNWICK_SHELL_FLOWS
+  const bool crashed = !diag::crash::found().empty();
+  return app::open_at_start(shell, options, demo, build, crashed);
+#else
+  return shell.open_window(options, false, build);
+#endif
 }
 
 }  // namespace
@@ -120,18 +136,37 @@ int run(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("tarnwick-terminal");
   QApplication::setDesktopFileName("tarnwick-terminal");
-  auto window = open_window(settings_file.settings);
-  QMainWindow* shown = window.get();
-  claim->serve([shown] {
-    shown->showNormal();
-    shown->raise();
-    shown->activateWindow();
+  app::assets::use_icons(settings_file.settings.icons);
+  app::app_icon::init(settings_file.settings.app_icon, located.dir);
+  auto shell = app::Shell::create(located.dir, std::move(settings_file));
+  app::Shell::set_the(shell);
+#ifdef TARNWICK_SHELL_FLOWS
+  app::install_flows(*shell);
+#endif
+  if (!open_first_window(*shell, args.demo)) {
+    log::error("no window could be opened");
+    return 1;
+  }
+  // A second start asks this one to come forward: the front window is raised.
+  std::weak_ptr<app::Shell> weak = shell;
+  claim->serve([weak] {
+    auto s = weak.lock();
+    if (!s) return;
+    auto front = s->front_window();
+    if (!front) return;
+    if (auto* w = s->find(*front); w && w->handle) {
+      w->handle->showNormal();
+      w->handle->raise();
+      w->handle->activateWindow();
+    }
   });
   if (args.crash_test) {
     QTimer::singleShot(3000, &app, [kind = *args.crash_test] { diag::crash_test(kind); });
   }
-  QObject::connect(&app, &QApplication::lastWindowClosed, [] { log::info("window closed"); });
+  // The shell decides when the program ends (its last window closed), not Qt.
+  QApplication::setQuitOnLastWindowClosed(false);
   const int status = QApplication::exec();
+  app::Shell::set_the(nullptr);
   log::flush();
   return status;
 }

@@ -130,7 +130,8 @@ bool AppWindow::eventFilter(QObject* watched, QEvent* e) {
   QWidget* first = QApplication::focusWidget();
   if (first ? w != first : w != this) return false;
   auto s = shell_.lock();
-  if (!s || !s->find(id_)) return false;
+  // Nothing runs while the window shows a dialog: the dialog has the keys.
+  if (!s || !s->find(id_) || s->has_modal(id_)) return false;
   if (!s->flows().on_shortcut(*s, *static_cast<QKeyEvent*>(e), id_)) return false;
   e->accept();
   return true;

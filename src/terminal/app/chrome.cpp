@@ -13,6 +13,11 @@
 #include "terminal/app/title_bar.hpp"
 #include "terminal/ui/paint.hpp"
 #include "terminal/workspace/workspace_view.hpp"
+// The workspace widgets are built beside the shell; until they are there, a placeholder stands in.
+#if __has_include("terminal/workspace/workspace_widget.hpp")
+#include "terminal/workspace/workspace_widget.hpp"
+#define TARNWICK_WORKSPACE_WIDGET 1
+#endif
 
 namespace tarnwick::app {
 
@@ -72,10 +77,14 @@ void Shell::render_window(WindowId id) {
   if (active) {
     auto& open = w->workspaces[*w->active];
     if (!open.widget) {
-      open.widget = services_->workspace_widget(*this, id, *open.view);
-      if (!open.widget) {
-        open.widget = new Placeholder("workspace", open.view->model().title, window.body_host());
-      }
+#ifdef TARNWICK_WORKSPACE_WIDGET
+      // The widget takes the view over; the record keeps pointing at it.
+      open.widget = new workspace::WorkspaceWidget(open.view.lend(), window.body_host());
+#else
+      open.widget = new Placeholder("workspace", open.view->model().title, window.body_host());
+#endif
+    } else if (open.widget->parentWidget() != window.body_host()) {
+      open.widget->setParent(window.body_host());
     }
     body = open.widget;
   } else if (w->mini()) {
@@ -109,10 +118,5 @@ void Shell::render_window(WindowId id) {
   window.menus()->sync(*this, *w);
 }
 
-modals::Stack* Shell::stack(WindowId win) {
-  if (!find(win)) return nullptr;
-  auto it = modals_.find(win);
-  return it == modals_.end() ? nullptr : it->second.get();
-}
 
 }  // namespace tarnwick::app

@@ -12,6 +12,7 @@ void Flows::add_workspace(Shell& shell, WindowId win,
                           std::unique_ptr<workspace::WorkspaceView> view) {
   shell.attach_workspace(win, std::move(view));
 }
+void Flows::adopt_workspace(Shell&, WindowId, std::size_t) {}
 void Flows::activate_workspace(Shell& shell, WindowId win, std::optional<std::size_t> index) {
   shell.set_active(win, index);
   shell.notify();
@@ -57,9 +58,6 @@ void Services::reconnect_gone(Shell&, WindowId) {}
 void Services::stop_runs_without_session(Shell&) {}
 void Services::run_due(Shell&, std::chrono::system_clock::time_point) {}
 QWidget* Services::make_center(Shell&, WindowId) { return nullptr; }
-QWidget* Services::workspace_widget(Shell&, WindowId, workspace::WorkspaceView&) {
-  return nullptr;
-}
 void Services::open_quick_connect(Shell&, WindowId) {}
 void Services::open_center(Shell&, WindowId) {}
 void Services::toggle_lock(Shell&, WindowId) {}

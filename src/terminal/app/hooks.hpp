@@ -42,6 +42,9 @@ class Flows {
   // Adds a workspace to a window and makes it active; the default only attaches it.
   virtual void add_workspace(Shell& shell, WindowId win,
                              std::unique_ptr<workspace::WorkspaceView> view);
+  // A workspace moved here from another window (with its widget): subscribe to it again,
+  // bound to this window. Its old subscriptions have ended.
+  virtual void adopt_workspace(Shell& shell, WindowId win, std::size_t index);
   // Makes the workspace at `index` (or the connection centre for none) the shown one.
   virtual void activate_workspace(Shell& shell, WindowId win, std::optional<std::size_t> index);
   // The title bar's "+" and close buttons and a double click on a workspace tab.
@@ -96,8 +99,6 @@ class Services {
   virtual void run_due(Shell& shell, std::chrono::system_clock::time_point now);
   // The connection centre of a window; null shows an empty placeholder.
   virtual QWidget* make_center(Shell& shell, WindowId win);
-  // The widget that draws a workspace; null shows an empty placeholder.
-  virtual QWidget* workspace_widget(Shell& shell, WindowId win, workspace::WorkspaceView& view);
   // The quick-connect dialog and the connection centre as a dialog.
   virtual void open_quick_connect(Shell& shell, WindowId win);
   virtual void open_center(Shell& shell, WindowId win);

@@ -134,7 +134,7 @@ void Shell::set_window_mode(WindowId id, UiMode mode) {
       } else if (w->last_active && *w->last_active < w->workspaces.size()) {
         keep = *w->last_active;
       }
-      std::vector<std::unique_ptr<workspace::WorkspaceView>> others;
+      std::vector<windows::Open> others;
       auto all = std::move(w->workspaces);
       w->workspaces.clear();
       for (std::size_t i = 0; i < all.size(); ++i) {
@@ -142,7 +142,11 @@ void Shell::set_window_mode(WindowId id, UiMode mode) {
           w->workspaces.push_back(std::move(all[i]));
         } else {
           all[i].subscriptions.clear();
-          others.push_back(std::move(all[i].view));
+          if (all[i].widget) {
+            all[i].widget->hide();
+            all[i].widget->setParent(nullptr);
+          }
+          others.push_back(std::move(all[i]));
         }
       }
       all.clear();
@@ -154,7 +158,7 @@ void Shell::set_window_mode(WindowId id, UiMode mode) {
       if (handle && handle->screen()) display = of_rect(handle->screen()->availableGeometry());
       std::size_t index = 1;
       for (auto& v : others) {
-        open_workspace_window(settings().mode, std::move(v), base, display, index++);
+        open_open_window(settings().mode, std::move(v), base, display, index++);
       }
     } else if (to_mini) {
       w->active = 0;

@@ -121,12 +121,21 @@ void Shell::start() {
 }
 
 Shell::~Shell() {
-  // Records go before the stacks and the hooks they may call into.
+  // Workspace views read the shell's environment: they and their windows go now, while it is
+  // still there, not at some later turn of the event loop.
+  std::vector<QPointer<AppWindow>> handles;
   for (auto& w : windows_) {
-    if (w.handle) w.handle->deleteLater();
+    handles.push_back(w.handle);
+    for (auto& open : w.workspaces) {
+      open.subscriptions.clear();
+      delete open.widget.data();
+    }
   }
+  auto records = std::move(windows_);
   windows_.clear();
+  records.clear();
   modals_.clear();
+  for (auto& h : handles) delete h.data();
   subscriptions_.clear();
 }
 

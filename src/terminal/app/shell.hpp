@@ -22,6 +22,7 @@
 #include "terminal/app/placement.hpp"
 #include "terminal/app/win.hpp"
 #include "terminal/content/emitter.hpp"
+#include "terminal/dialogs/confirm.hpp"
 #include "terminal/workspace/kinds.hpp"
 
 class QWidget;
@@ -32,6 +33,10 @@ struct MenuEntry;
 
 namespace tarnwick::modals {
 class Stack;
+}
+
+namespace tarnwick::dialogs {
+class ModalView;
 }
 
 namespace tarnwick::app {
@@ -122,6 +127,8 @@ class Shell : public std::enable_shared_from_this<Shell> {
   // (id, title) of every window with a published title, in record order.
   const std::vector<workspace::WindowTitle>& window_titles() const { return titles_; }
   void publish_titles();
+  // Gives the focus to the active tab of the window's active workspace.
+  void focus_active_tab(WindowId win);
 
   // ---- window lifecycle ----
   using Build = std::function<std::unique_ptr<workspace::WorkspaceView>(AppWindow&)>;
@@ -149,8 +156,14 @@ class Shell : public std::enable_shared_from_this<Shell> {
   std::size_t attach_workspace(WindowId win, std::unique_ptr<workspace::WorkspaceView> view);
   // Sets `active` (and `last_active` with it when it names a workspace).
   void set_active(WindowId win, std::optional<std::size_t> index);
-  // Takes the workspace out of the window, fixing the active indices.
-  std::unique_ptr<workspace::WorkspaceView> detach_workspace(WindowId win, std::size_t index);
+  // Takes the workspace out of the window, fixing the active indices. The entry reads like its
+  // view (`->`, test for empty); dropping it ends the workspace.
+  windows::Open detach_workspace(WindowId win, std::size_t index);
+  // Puts a workspace taken from another window (widget and all) into this one, active.
+  std::size_t attach_open(WindowId win, windows::Open open);
+  // A window of its own for a workspace taken out of another window.
+  void open_open_window(config::settings::UiMode mode, windows::Open open, Bounds base,
+                        std::optional<Bounds> display, std::size_t index);
 
   // ---- chrome, title bar, menus, mini mode ----
   // Brings a window's widgets in line with the shell's state and publishes its title.
@@ -176,8 +189,23 @@ class Shell : public std::enable_shared_from_this<Shell> {
   // ---- modal stacks ----
   // The window's stack, made on first use; null for a window without record.
   modals::Stack* stack(WindowId win);
+  // The stack only when it exists.
+  modals::Stack* find_stack(WindowId win) const;
+  bool has_modal(WindowId win) const;
+  // Puts a view on top of the window's stack (counted in `modal_seq`).
+  void push_view(WindowId win, std::shared_ptr<dialogs::ModalView> view);
+  // Removes the top view; with none, the focus goes to the window's active tab.
+  void pop(WindowId win);
+  void focus_top(WindowId win);
+  // Removes the modal view with that entity id from every window's stack; when one went, the
+  // focus moves to the top of `win`'s stack and the windows redraw.
+  void close_view(std::uint64_t view_id, WindowId win);
+  // A one-button error notice; a question whose answer goes to `answer` (only while the dialog
+  // was still on the stack, accept, decline and cancel close it).
+  void error(WindowId win, std::string title, std::string_view message);
+  void confirm(WindowId win, dialogs::Confirm dialog,
+               std::function<void(Shell&, const dialogs::ConfirmEvent&, WindowId)> answer);
   std::uint64_t modal_seq() const { return modal_seq_; }
-  std::uint64_t next_modal_seq() { return ++modal_seq_; }
 
   // ---- observation and deferred steps ----
   // Every change of shell state that windows draw; dropping the subscription stops it.

@@ -42,11 +42,37 @@ struct Bounds {
 
 namespace windows {
 
-// One workspace of a window: the view and what the shell subscribed on it. Dropping the entry
-// ends the subscriptions before the view goes, so no event reaches a half-destroyed record.
+// A workspace view, owned here until the widget that draws it takes it over (that widget owns
+// its view); afterwards the handle keeps pointing at the view for as long as its widget lives.
+class ViewHandle {
+ public:
+  ViewHandle() = default;
+  explicit ViewHandle(std::unique_ptr<workspace::WorkspaceView> v);
+  ViewHandle(ViewHandle&&) noexcept;
+  ViewHandle& operator=(ViewHandle&&) noexcept;
+  ~ViewHandle();
+
+  workspace::WorkspaceView* get() const { return raw_; }
+  workspace::WorkspaceView* operator->() const { return raw_; }
+  workspace::WorkspaceView& operator*() const { return *raw_; }
+  explicit operator bool() const { return raw_ != nullptr; }
+  // Whether a widget owns the view now.
+  bool lent() const { return !owned_ && raw_; }
+  // The view, for a widget that will own it; the handle keeps the pointer.
+  std::unique_ptr<workspace::WorkspaceView> lend();
+  // The view itself when no widget owns it yet.
+  std::unique_ptr<workspace::WorkspaceView> take();
+
+ private:
+  std::unique_ptr<workspace::WorkspaceView> owned_;
+  workspace::WorkspaceView* raw_ = nullptr;
+};
+
+// One workspace of a window: the view, the widget that draws it (and owns the view once made),
+// and what the shell subscribed on it. Dropping the entry ends the subscriptions first, so no
+// event reaches a half-destroyed record.
 struct Open {
-  std::unique_ptr<workspace::WorkspaceView> view;
-  // The widget that draws `view`; owned by the window's body while shown.
+  ViewHandle view;
   QPointer<QWidget> widget;
   std::vector<content::Subscription> subscriptions;
 
@@ -55,6 +81,10 @@ struct Open {
   Open(Open&&) noexcept;
   Open& operator=(Open&&) noexcept;
   ~Open();
+
+  // An entry taken out of a window reads like the view it holds.
+  explicit operator bool() const { return static_cast<bool>(view); }
+  workspace::WorkspaceView* operator->() const { return view.get(); }
 };
 
 }  // namespace windows

@@ -102,6 +102,26 @@ void Shell::open_new_window() {
   });
 }
 
+void Shell::open_open_window(config::settings::UiMode mode, windows::Open open, Bounds base,
+                             std::optional<Bounds> display, std::size_t index) {
+  if (!open) return;
+  // A workspace no widget has drawn yet goes the ordinary way, through the flows.
+  if (!open.view.lent()) {
+    open.subscriptions.clear();
+    open_workspace_window(mode, open.view.take(), base, display, index);
+    return;
+  }
+  auto title = title_of(*open.view);
+  auto bounds = windows::cascade(base, windows::CASCADE_STEP * float(index), display);
+  auto options = windows::window_options(bounds, std::nullopt, title, windows::min_size(mode));
+  auto held = std::make_shared<windows::Open>(std::move(open));
+  defer([options, held](Shell& s) {
+    auto window = s.open_window(options, false, {});
+    if (window) s.attach_open(window->id(), std::move(*held));
+    s.notify();
+  });
+}
+
 void Shell::open_workspace_window(config::settings::UiMode mode,
                                   std::unique_ptr<workspace::WorkspaceView> view, Bounds base,
                                   std::optional<Bounds> display, std::size_t index) {
@@ -234,10 +254,10 @@ void Shell::set_active(WindowId win, std::optional<std::size_t> index) {
   }
 }
 
-std::unique_ptr<workspace::WorkspaceView> Shell::detach_workspace(WindowId win, std::size_t index) {
+windows::Open Shell::detach_workspace(WindowId win, std::size_t index) {
   auto* w = find(win);
-  if (!w || index >= w->workspaces.size()) return nullptr;
-  auto open = std::move(w->workspaces[index]);
+  if (!w || index >= w->workspaces.size()) return {};
+  windows::Open open = std::move(w->workspaces[index]);
   w->workspaces.erase(w->workspaces.begin() + static_cast<std::ptrdiff_t>(index));
   open.subscriptions.clear();
   auto fix = [&](std::optional<std::size_t>& i) {
@@ -259,7 +279,21 @@ std::unique_ptr<workspace::WorkspaceView> Shell::detach_workspace(WindowId win, 
     open.widget->hide();
     open.widget->setParent(nullptr);
   }
-  return std::move(open.view);
+  return open;
+}
+
+std::size_t Shell::attach_open(WindowId win, windows::Open open) {
+  auto* w = find(win);
+  if (!w || !open) return 0;
+  if (open.widget && w->handle) {
+    open.widget->setParent(w->handle->body_host());
+    open.widget->hide();
+  }
+  w->workspaces.push_back(std::move(open));
+  const std::size_t index = w->workspaces.size() - 1;
+  set_active(win, index);
+  flows_->adopt_workspace(*this, win, index);
+  return index;
 }
 
 }  // namespace tarnwick::app
