@@ -1,0 +1,194 @@
+// Closing windows, workspaces, pages and unsaved editor tabs. Whatever holds unsaved work or live
+// sessions asks first, and nothing is closed before the answer: declining closes nothing.
+
+#include "base/log.hpp"
+#include "i18n/i18n.hpp"
+#include "terminal/app/app_window.hpp"
+#include "terminal/app/flows/shell_flows.hpp"
+
+namespace tarnwick::app {
+
+namespace {
+
+using dialogs::Confirm;
+using dialogs::ConfirmEvent;
+using i18n::Key;
+
+struct Counts {
+  std::uint64_t unsaved = 0;
+  std::uint64_t sessions = 0;
+};
+
+Counts counts_of(const workspace::WorkspaceView& view) {
+  Counts c;
+  for (const auto& [tab, _] : view.model().tabs) {
+    const auto* content = view.content(tab);
+    if (!content || !*content) continue;
+    if (content->unsaved()) ++c.unsaved;
+    if (content->is_live()) ++c.sessions;
+  }
+  return c;
+}
+
+std::string text(Key k) { return std::string(i18n::t(k)); }
+std::string number(std::uint64_t n) { return std::to_string(n); }
+
+ShellFlows* flows_of(Shell& shell) { return dynamic_cast<ShellFlows*>(&shell.flows()); }
+
+// Shows the question in the window; `on_answer` runs with the shell for every answer but an
+// extra action, and only when the dialog was still on the stack.
+void ask(Shell& shell, WindowId win, Confirm dialog,
+         std::function<void(Shell&, const ConfirmEvent&)> on_answer) {
+  shell.confirm(win, std::move(dialog),
+                [on_answer = std::move(on_answer)](Shell& s, const ConfirmEvent& e, WindowId) {
+                  if (std::holds_alternative<dialogs::confirm::Action>(e)) return;
+                  on_answer(s, e);
+                });
+}
+
+bool accepted(const ConfirmEvent& e) { return std::holds_alternative<dialogs::confirm::Accept>(e); }
+
+void disconnect_all(const Win& w) {
+  for (const auto& open : w.workspaces) {
+    if (!open.view) continue;
+    for (const auto& [tab, _] : open.view->model().tabs) {
+      if (const auto* c = open.view->content(tab)) c->disconnect();
+    }
+  }
+}
+
+}  // namespace
+
+void ShellFlows::check_unsaved(Shell& shell, WindowId win, std::uint64_t unsaved,
+                               std::uint64_t sessions, std::function<void(Shell&)> then) {
+  Confirm c(i18n::tf(Key::editor_unsaved_title, {{"n", number(unsaved)}}), 500);
+  c.subtitle(sessions > 0 ? i18n::tf(Key::editor_unsaved_sessions, {{"n", number(sessions)}})
+                          : text(Key::editor_unsaved_body));
+  c.accept("close", text(Key::editor_discard_close), ui::Btn::Danger);
+  ask(shell, win, std::move(c), [then = std::move(then)](Shell& s, const ConfirmEvent& e) {
+    if (accepted(e)) then(s);
+  });
+}
+
+bool ShellFlows::request_close_window(Shell& shell, WindowId win) {
+  const Win* w = shell.find(win);
+  if (!w || w->workspaces.empty()) return true;
+  Counts total;
+  for (const auto& open : w->workspaces) {
+    if (!open.view) continue;
+    auto c = counts_of(*open.view);
+    total.unsaved += c.unsaved;
+    total.sessions += c.sessions;
+  }
+  auto close = [win](Shell& s) {
+    auto* f = flows_of(s);
+    if (f) f->close_window_now(s, win);
+  };
+  if (total.unsaved > 0) {
+    check_unsaved(shell, win, total.unsaved, total.sessions, close);
+    return false;
+  }
+  if (total.sessions > 0 && shell.settings().confirm_close_workspace) {
+    Confirm c(i18n::tf(Key::window_close_title, {{"name", w->title}}), 440);
+    c.subtitle(i18n::tf(Key::window_close_body, {{"n", number(total.sessions)}}));
+    c.accept("close", text(Key::window_close_accept), ui::Btn::Danger);
+    ask(shell, win, std::move(c), [close](Shell& s, const ConfirmEvent& e) {
+      if (accepted(e)) close(s);
+    });
+    return false;
+  }
+  disconnect_all(*w);
+  return true;
+}
+
+void ShellFlows::close_window_now(Shell& shell, WindowId win) {
+  const Win* w = shell.find(win);
+  if (!w) return;
+  disconnect_all(*w);
+  // The program's own decision: the window system is not asked again.
+  shell.remove_window(win);
+}
+
+void ShellFlows::request_close_workspace(Shell& shell, WindowId win, std::size_t index) {
+  const Win* w = shell.find(win);
+  if (!w || index >= w->workspaces.size() || !w->workspaces[index].view) return;
+  const auto& view = *w->workspaces[index].view;
+  const std::uint64_t id = view.id();
+  auto close = [id](Shell& s) {
+    auto* f = flows_of(s);
+    if (!f) return;
+    for (auto* v : s.all_workspaces()) {
+      if (v->id() == id) return f->close_workspace(s, v);
+    }
+  };
+  const Counts c = counts_of(view);
+  if (c.unsaved > 0) {
+    check_unsaved(shell, win, c.unsaved, c.sessions, close);
+    return;
+  }
+  if (c.sessions > 0 && shell.settings().confirm_close_workspace) {
+    Confirm q(i18n::tf(Key::confirm_close_ws_title, {{"name", view.model().title}}), 440);
+    q.subtitle(i18n::tf(Key::confirm_close_ws_body, {{"n", number(c.sessions)}}));
+    q.checkbox(text(Key::confirm_dont_ask));
+    q.accept("close", text(Key::confirm_close), ui::Btn::Danger);
+    ask(shell, win, std::move(q), [close](Shell& s, const ConfirmEvent& e) {
+      auto* a = std::get_if<dialogs::confirm::Accept>(&e);
+      if (!a) return;
+      if (a->remember) {
+        s.flows().update_setting(s, [](config::Settings& st) { st.confirm_close_workspace = false; });
+      }
+      close(s);
+    });
+    return;
+  }
+  close(shell);
+}
+
+void ShellFlows::ask_close_page(Shell& shell, workspace::WorkspaceView& view, std::size_t page,
+                                const std::string& name, std::uint64_t sessions,
+                                std::uint64_t unsaved, WindowId win) {
+  const std::uint64_t id = view.id();
+  auto close = [id, page](Shell& s) {
+    for (auto* v : s.all_workspaces()) {
+      if (v->id() == id) return v->close_page(page);
+    }
+  };
+  if (unsaved > 0) {
+    check_unsaved(shell, win, unsaved, sessions, close);
+    return;
+  }
+  Confirm c(i18n::tf(Key::confirm_close_page_title, {{"name", name}}), 440);
+  c.subtitle(i18n::tf(Key::confirm_close_page_body, {{"n", number(sessions)}}));
+  c.accept("close", text(Key::confirm_close), ui::Btn::Danger);
+  ask(shell, win, std::move(c), [close](Shell& s, const ConfirmEvent& e) {
+    if (accepted(e)) close(s);
+  });
+}
+
+void ShellFlows::ask_close_unsaved(Shell& shell, workspace::WorkspaceView& view,
+                                   workspace::TabId tab, const std::string& name, WindowId win) {
+  const std::uint64_t id = view.id();
+  auto find = [id](Shell& s) -> workspace::WorkspaceView* {
+    for (auto* v : s.all_workspaces()) {
+      if (v->id() == id) return v;
+    }
+    return nullptr;
+  };
+  Confirm c(i18n::tf(Key::editor_close_title, {{"name", name}}), 460);
+  c.subtitle(text(Key::editor_close_body));
+  c.action("discard", text(Key::editor_dont_save));
+  c.accept("save", text(Key::editor_save), ui::Btn::Primary);
+  shell.confirm(win, std::move(c), [find, tab](Shell& s, const ConfirmEvent& e, WindowId w) {
+    auto* v = find(s);
+    if (auto* a = std::get_if<dialogs::confirm::Action>(&e)) {
+      if (std::string_view(a->id) != "discard") return;
+      // "Don't save" leaves the dialog to us: take it down, then lose the changes.
+      s.pop(w);
+      if (v) v->close_tab(tab);
+    }
+    // Saving belongs to the editor tab, which is not part of the program yet: on "Save" the tab
+    // stays open with its changes.
+  });
+}
+
+}  // namespace tarnwick::app

@@ -1,0 +1,138 @@
+// A program's request to write this computer's clipboard: the policy, the answers remembered for
+// the run or for good, and the question with a safe preview of the text.
+
+#include <QLabel>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "i18n/i18n.hpp"
+#include "terminal/app/flows/shell_flows.hpp"
+#include "terminal/app/toasts/toasts.hpp"
+#include "terminal/ui/paint.hpp"
+
+namespace tarnwick::app {
+
+namespace {
+
+using dialogs::Confirm;
+using dialogs::ConfirmEvent;
+using i18n::Key;
+using remote_copy::Grant;
+using remote_copy::Verdict;
+
+std::string text(Key k) { return std::string(i18n::t(k)); }
+
+Grant grant_of(config::settings::LocalCopy c) {
+  switch (c) {
+    case config::settings::LocalCopy::Allow: return Grant::Allow;
+    case config::settings::LocalCopy::Deny: return Grant::Deny;
+    case config::settings::LocalCopy::Ask: return Grant::Ask;
+  }
+  return Grant::Ask;
+}
+
+}  // namespace
+
+void ShellFlows::remote_copy(Shell& shell, const std::optional<model::Machine>& machine,
+                             const std::optional<std::string>& copied, bool primary,
+                             WindowId win) {
+  std::optional<CopyKey> key;
+  if (machine && machine->local) key = CopyLocal{};
+  else if (machine && machine->id) key = *machine->id;
+
+  // Saved connections keep no copy grant in this program yet, so theirs is always "ask".
+  Grant grant = Grant::Ask;
+  if (key && std::holds_alternative<CopyLocal>(*key)) {
+    grant = grant_of(shell.settings().terminal.remote_copy_local);
+  }
+  if (grant == Grant::Ask && key) {
+    if (auto it = copy_answers_.find(*key); it != copy_answers_.end()) {
+      grant = it->second ? Grant::Allow : Grant::Deny;
+    }
+  }
+  const std::string name = machine ? machine->name : std::string();
+  switch (remote_copy::decide(shell.settings().terminal.remote_copy, grant, key.has_value(),
+                              copied.has_value())) {
+    case Verdict::Drop: return;
+    case Verdict::Write: remote_copy::write_clipboard(*copied, primary); return;
+    case Verdict::TellBlocked:
+      if (blocked_told_) return;
+      blocked_told_ = true;
+      toast::show({"shield", text(Key::remote_copy_blocked_title),
+                   text(Key::remote_copy_blocked_body), std::nullopt, win, false});
+      return;
+    case Verdict::TooLarge:
+      toast::show({"copy", text(Key::remote_copy_too_large_title),
+                   i18n::tf(Key::remote_copy_too_large_body, {{"machine", name}}), std::nullopt,
+                   win, false});
+      return;
+    case Verdict::Ask: break;
+  }
+
+  if (pending_copy_) {
+    // One question at a time: a newer copy from the same place replaces what "Allow" writes.
+    if (pending_copy_->key == *key) *pending_copy_->record = {*copied, primary};
+    return;
+  }
+  auto record = std::make_shared<std::pair<std::string, bool>>(*copied, primary);
+  pending_copy_ = PendingCopy{*key, record};
+
+  const std::string preview = remote_copy::preview(*copied);
+  const std::string size =
+      i18n::tf(Key::remote_copy_ask_size, {{"n", std::to_string(remote_copy::char_count(*copied))}});
+  Confirm c(i18n::tf(Key::remote_copy_ask_title, {{"machine", name}}), 480);
+  c.subtitle(i18n::tf(Key::remote_copy_ask_body, {{"machine", name}}));
+  c.body([preview, size](const ui::UiPalette& palette) -> QWidget* {
+    auto* box = new QWidget;
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* shown = new QLabel(QString::fromStdString(preview));
+    shown->setTextFormat(Qt::PlainText);  // the text came from a remote program
+    shown->setFont(ui::text_font(ui::TextKind::Mono));
+    shown->setWordWrap(false);
+    auto* count = new QLabel(QString::fromStdString(size));
+    count->setFont(ui::text_font(ui::TextKind::Small));
+    QPalette p = count->palette();
+    p.setColor(QPalette::WindowText, ui::qcolor(palette.text_secondary));
+    count->setPalette(p);
+    layout->addWidget(shown);
+    layout->addWidget(count);
+    return box;
+  });
+  const bool local = std::holds_alternative<CopyLocal>(*key);
+  if (local) c.checkbox(text(Key::remote_copy_remember_local));
+  c.decline("deny", text(Key::remote_copy_deny));
+  c.accept("allow", text(Key::remote_copy_allow), ui::Btn::Primary);
+  c.no_enter();
+
+  if (!shell.find(win)) {
+    pending_copy_.reset();
+    return;
+  }
+  const CopyKey k = *key;
+  shell.confirm(win, std::move(c), [k, record, local](Shell& s, const ConfirmEvent& e, WindowId) {
+    auto* f = dynamic_cast<ShellFlows*>(&s.flows());
+    if (!f || std::holds_alternative<dialogs::confirm::Action>(e)) return;
+    f->pending_copy_.reset();
+    bool allow = false;
+    bool remember = false;
+    if (auto* a = std::get_if<dialogs::confirm::Accept>(&e)) {
+      allow = true;
+      remember = a->remember;
+    } else if (auto* d = std::get_if<dialogs::confirm::Decline>(&e)) {
+      remember = d->remember;
+    } else {
+      return;  // dismissed: nothing recorded, nothing written
+    }
+    f->copy_answers_[k] = allow;
+    if (allow) remote_copy::write_clipboard(record->first, record->second);
+    if (remember && local) {
+      s.flows().update_setting(s, [allow](config::Settings& st) {
+        st.terminal.remote_copy_local =
+            allow ? config::settings::LocalCopy::Allow : config::settings::LocalCopy::Deny;
+      });
+    }
+  });
+}
+
+}  // namespace tarnwick::app

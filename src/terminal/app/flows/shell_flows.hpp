@@ -1,0 +1,156 @@
+#pragma once
+
+// The shell's flows: bound keys to commands, the workspaces of a window, closing with its
+// questions, tabs moving between windows, applying and saving settings, restore at start and the
+// layout save. Installed on a shell with `install_flows`; every step runs on the UI thread.
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "config/restore.hpp"
+#include "terminal/app/flows/remote_copy.hpp"
+#include "terminal/app/flows/restore_keeper.hpp"
+#include "terminal/app/hooks.hpp"
+#include "terminal/app/shell.hpp"
+#include "terminal/commands/commands.hpp"
+#include "terminal/workspace/workspace_event.hpp"
+#include "terminal/workspace/workspace_view.hpp"
+
+namespace tarnwick::app {
+
+class SettingsWatch;
+
+class ShellFlows : public Flows {
+ public:
+  struct Options {
+    // How often settings.toml is compared with what was read last.
+    std::chrono::milliseconds settings_check{1000};
+    // Makes the content of a new local terminal with a profile (none: the default one); unset
+    // while the program has no local terminal tab.
+    std::function<content::ContentView(const std::optional<std::string>& profile)> local_terminal;
+  };
+
+  ShellFlows(Shell& shell, Options options);
+  ~ShellFlows() override;
+
+  // ---- the shell's hooks ----
+  bool on_shortcut(Shell& shell, const QKeyEvent& key, WindowId win) override;
+  bool request_close_window(Shell& shell, WindowId win) override;
+  void add_workspace(Shell& shell, WindowId win,
+                     std::unique_ptr<workspace::WorkspaceView> view) override;
+  void activate_workspace(Shell& shell, WindowId win, std::optional<std::size_t> index) override;
+  void request_close_workspace(Shell& shell, WindowId win, std::size_t index) override;
+  void apply_settings(Shell& shell, WindowId win) override;
+  void save_layout(Shell& shell) override;
+  bool restore_pending(const Shell& shell) const override;
+  void ask_restore(Shell& shell, WindowId win) override;
+  void window_seen(Shell& shell, WindowId win) override;
+  void window_forgotten(Shell& shell, WindowId win) override;
+  void toggle_rail(Shell& shell, WindowId win, bool left) override;
+  bool run_command(Shell& shell, WindowId win, std::string_view id) override;
+  void update_setting(Shell& shell, const std::function<void(config::Settings&)>& edit) override;
+
+  // ---- commands ----
+  // A keystroke typed in the window; true when a bound command ran and the key stops here.
+  bool shortcut(Shell& shell, const commands::Keystroke& stroke, const std::string& printed,
+                WindowId win);
+  bool run(Shell& shell, commands::Cmd cmd, WindowId win);
+  // Hands a workspace command to the window's active workspace.
+  bool run_in_workspace(Shell& shell, commands::Cmd cmd, WindowId win);
+
+  // ---- workspaces ----
+  bool step_workspace(Shell& shell, WindowId win, int step);
+  void set_homes(Shell& shell, WindowId win);
+  // Closes it now, wherever it is; sessions end.
+  void close_workspace(Shell& shell, const workspace::WorkspaceView* view);
+  void on_workspace_event(Shell& shell, workspace::WorkspaceView& view,
+                          const workspace::WorkspaceEvent& event, WindowId win);
+
+  // ---- tabs moving between windows ----
+  void move_to_window(Shell& shell, workspace::WorkspaceView& from, WindowId target,
+                      workspace::TabId tab);
+  void move_to_new_window(Shell& shell, workspace::WorkspaceView& from, workspace::TabId tab,
+                          std::optional<Point> at);
+  // A dragged tab released outside its window: into the window under the pointer, else (when
+  // the workspace allows it) into a new window there.
+  void drop_outside(Shell& shell, workspace::WorkspaceView& from, workspace::TabId tab, Point at,
+                    bool may_open_window, WindowId win);
+
+  // ---- closing ----
+  // The unsaved-files question; `then` runs on accept.
+  void check_unsaved(Shell& shell, WindowId win, std::uint64_t unsaved, std::uint64_t sessions,
+                     std::function<void(Shell&)> then);
+  void ask_close_page(Shell& shell, workspace::WorkspaceView& view, std::size_t page,
+                      const std::string& name, std::uint64_t sessions, std::uint64_t unsaved,
+                      WindowId win);
+  void ask_close_unsaved(Shell& shell, workspace::WorkspaceView& view, workspace::TabId tab,
+                         const std::string& name, WindowId win);
+
+  // ---- settings ----
+  // Saves what changed from `before` to `wanted` and applies it; a failed write keeps the new
+  // value for the run.
+  void save_and_apply(Shell& shell, const config::Settings& before, const config::Settings& wanted,
+                      std::optional<WindowId> win);
+  // One comparison of settings.toml with what was read last; public for tests and the watch.
+  void check_settings_file(Shell& shell);
+  SettingsWatch& watch() { return *watch_; }
+  // A colour scheme was renamed (or, without a new name, deleted): the settings that name it
+  // follow, are saved and applied.
+  void scheme_renamed(Shell& shell, std::string_view old_name,
+                      const std::optional<std::string>& new_name, WindowId win);
+
+  // ---- remote copy ----
+  void remote_copy(Shell& shell, const std::optional<model::Machine>& machine,
+                   const std::optional<std::string>& text, bool primary, WindowId win);
+
+  // ---- restore ----
+  restore::Keeper& keeper() { return keeper_; }
+  restore::MachineMapper machine_mapper() const;
+  workspace::MachineNow machine_now(const config::SavedMachine& saved) const;
+  std::vector<restore::Plan> plans(const Shell& shell, const std::vector<config::SavedWindow>& saved) const;
+  // Opens the windows of the plans; the first fills `target` when given. The first window
+  // filled or opened.
+  std::optional<WindowId> restore_windows(Shell& shell, std::vector<restore::Plan> plans,
+                                          std::optional<WindowId> target);
+  void fill_window(Shell& shell, WindowId win, std::vector<restore::PlannedWorkspace> workspaces,
+                   std::optional<std::size_t> active);
+  void answer_restore(Shell& shell, bool accept, bool remember, WindowId win);
+
+ private:
+  struct CopyLocal {
+    bool operator<(const CopyLocal&) const { return false; }
+    bool operator==(const CopyLocal&) const { return true; }
+  };
+  using CopyKey = std::variant<CopyLocal, std::uint64_t>;
+  struct PendingCopy {
+    CopyKey key;
+    std::shared_ptr<std::pair<std::string, bool>> record;
+  };
+
+  void watch_workspace(Shell& shell, WindowId win, workspace::WorkspaceView& view);
+  void workspace_changed(Shell& shell, WindowId win, const workspace::WorkspaceView* view);
+  void close_window_now(Shell& shell, WindowId win);
+
+  Options options_;
+  restore::Keeper keeper_;
+  std::unique_ptr<SettingsWatch> watch_;
+  std::map<CopyKey, bool> copy_answers_;
+  std::optional<PendingCopy> pending_copy_;
+  bool blocked_told_ = false;
+};
+
+// Makes the flows the shell's own and starts the settings watch.
+ShellFlows& install_flows(Shell& shell, ShellFlows::Options options = {});
+
+// What program start does with the last layout: opens the first window(s) and returns the first.
+// `demo`: the first window shows the demonstration workspace and the record is left alone.
+QPointer<AppWindow> open_at_start(Shell& shell, const windows::WindowOptions& first, bool demo,
+                                  const Shell::Build& build, bool crashed_before);
+
+}  // namespace tarnwick::app

@@ -1,0 +1,65 @@
+#pragma once
+
+// The toasts of one window: a column raised over the window's content, 16 px from its right and
+// 38 px from its bottom edge, oldest at the top. It follows the toast list and the window's size.
+
+#include <QPointer>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "terminal/app/toasts/toasts.hpp"
+
+namespace tarnwick::app::toast {
+
+inline constexpr int CARD_WIDTH = 340;
+inline constexpr int RIGHT_GAP = 16;
+inline constexpr int BOTTOM_GAP = 38;
+inline constexpr int CARD_SPACING = 8;
+
+// One toast: icon, title, body of at most four lines and the optional action label.
+class Card : public QWidget {
+ public:
+  Card(Toast toast, std::uint64_t window_id, Toasts& list, QWidget* parent);
+  std::uint64_t id() const { return toast_.id; }
+  const Toast& toast() const { return toast_; }
+  QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  int body_height() const;
+
+  Toast toast_;
+  std::uint64_t window_id_;
+  Toasts& list_;
+};
+
+class ToastLayer : public QWidget {
+ public:
+  // `is_current`: whether this window shows the toasts that name no window.
+  ToastLayer(QWidget* window, std::uint64_t window_id, std::function<bool()> is_current,
+             Toasts& list);
+
+  // Rebuilds the cards from the list; called on every change of the list.
+  void refresh();
+  std::vector<Card*> cards() const;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void place();
+
+  std::uint64_t window_id_;
+  std::function<bool()> is_current_;
+  Toasts& list_;
+  std::vector<QPointer<Card>> cards_;
+  Toasts::Observation observation_;
+};
+
+
+}  // namespace tarnwick::app::toast

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include "flows_fixture.hpp"
+
+namespace tarnwick::app::testing {
+namespace {
+
+using commands::Keystroke;
+using workspace::WorkspaceEvent;
+
+std::string active_title(FlowsShell& f, WindowId win) {
+  auto* v = f.win(win).active_view();
+  return v ? v->model().title : "(centre)";
+}
+
+TEST(FlowsWorkspaces, SteppingWrapsAndComesFromTheCentre) {
+  FlowsShell f;
+  const auto win = f.open(f.workspace({live_terminal()}, "a"));
+  EXPECT_FALSE(f.flows->step_workspace(*f.shell, win, 1));  // one workspace: the key goes on
+  f.flows->add_workspace(*f.shell, win, f.workspace({live_terminal()}, "b"));
+  f.flows->add_workspace(*f.shell, win, f.workspace({live_terminal()}, "c"));
+  f.shell->set_active(win, 1);
+
+  struct Step {
+    int step;
+    std::string want;
+  } steps[] = {{1, "c"}, {1, "a"}, {-1, "c"}};
+  for (const auto& s : steps) {
+    EXPECT_TRUE(f.flows->step_workspace(*f.shell, win, s.step));
+    EXPECT_EQ(active_title(f, win), s.want);
+  }
+  f.shell->set_active(win, std::nullopt);
+  EXPECT_TRUE(f.flows->step_workspace(*f.shell, win, 1));
+  EXPECT_EQ(active_title(f, win), "a");
+  f.shell->set_active(win, std::nullopt);
+  EXPECT_TRUE(f.flows->step_workspace(*f.shell, win, -1));
+  EXPECT_EQ(active_title(f, win), "c");
+  // Every workspace knows its window and whether it is alone there.
+  for (const auto& open : f.win(win).workspaces) EXPECT_FALSE(open.view->model().tabs.empty());
+}
+
+TEST(FlowsWorkspaces, BoundKeysRunCommandsUnlessADialogIsUp) {
+  ShellFlows::Options options;
+  std::vector<std::shared_ptr<FakeTerminal>> made;
+  options.local_terminal = [&](const std::optional<std::string>& profile) {
+    auto t = live_terminal();
+    t->profile = profile;
+    made.push_back(t);
+    return content::ContentView(t);
+  };
+  FlowsShell f(options);
+  f.flows->update_setting(*f.shell, [](config::Settings& s) {
+    s.keys["pane.split_right"] = *config::KeyCombo::parse("alt+shift+=");
+    s.keys["workspace.next"] = *config::KeyCombo::parse("ctrl+pagedown");
+    s.keys["workspace.close"] = *config::KeyCombo::parse("ctrl+shift+q");
+  });
+  const auto win = f.open(f.workspace({live_terminal()}, "a"));
+  auto* view = f.win(win).active_view();
+
+  // Split right: the workspace asks for a terminal of the same profile at the pane's edge.
+  EXPECT_TRUE(f.flows->shortcut(*f.shell, Keystroke{"+", false, true, true}, "Alt+Shift++", win));
+  f.settle();
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(made[0]->profile, "bash");
+  EXPECT_EQ(view->model().tabs.size(), 2u);
+  EXPECT_EQ(view->model().visible().panes().size(), 2u);
+
+  // A single workspace: stepping is not handled and the key goes on to the tab.
+  EXPECT_FALSE(f.flows->shortcut(*f.shell, Keystroke{"pagedown", true}, "Ctrl+PgDown", win));
+  // Unbound.
+  EXPECT_FALSE(f.flows->shortcut(*f.shell, Keystroke{"x", true}, "Ctrl+X", win));
+
+  // While a question is up, the bound key belongs to it.
+  f.flows->request_close_workspace(*f.shell, win, 0);
+  ASSERT_TRUE(f.question(win));
+  EXPECT_FALSE(f.flows->shortcut(*f.shell, Keystroke{"+", false, true, true}, "Alt+Shift++", win));
+  EXPECT_EQ(made.size(), 1u);
+  ASSERT_TRUE(f.answer(win, dialogs::confirm::Cancel{}));
+
+  // The centre page shows no workspace: closing one is not handled there.
+  f.shell->set_active(win, std::nullopt);
+  EXPECT_FALSE(f.flows->shortcut(*f.shell, Keystroke{"q", true, false, true}, "Ctrl+Shift+Q", win));
+}
+
+TEST(FlowsWorkspaces, TabsMoveBetweenWindows) {
+  FlowsShell f;
+  auto moving = live_terminal();
+  const auto a = f.open(f.workspace({live_terminal(), moving}, "a"));
+  const auto b = f.open(f.workspace({live_terminal()}, "b"));
+  auto* from = f.win(a).active_view();
+  const auto tab = from->model().tabs.rbegin()->first;
+
+  f.flows->on_workspace_event(*f.shell, *from, WorkspaceEvent::MoveToWindow{b, tab}, a);
+  f.settle();
+  EXPECT_EQ(from->model().tabs.size(), 1u);
+  auto* to = f.win(b).active_view();
+  ASSERT_EQ(to->model().tabs.size(), 2u);
+  EXPECT_EQ(moving->disconnected, 0);  // the session went along, alive
+
+  // To a window that shows its connection centre: a new workspace there holds the tab.
+  f.shell->set_active(b, std::nullopt);
+  const auto back = to->model().tabs.rbegin()->first;
+  f.flows->on_workspace_event(*f.shell, *to, WorkspaceEvent::MoveToWindow{a, back}, b);
+  f.settle();
+  EXPECT_EQ(f.win(a).workspaces.size(), 1u);
+  EXPECT_EQ(from->model().tabs.size(), 2u);
+
+  // Into a new window of its own.
+  const auto count = f.shell->windows().size();
+  const auto last = from->model().tabs.rbegin()->first;
+  f.flows->on_workspace_event(*f.shell, *from, WorkspaceEvent::MoveToNewWindow{last, std::nullopt}, a);
+  f.settle();
+  ASSERT_EQ(f.shell->windows().size(), count + 1);
+  const auto& fresh = f.shell->windows().back();
+  ASSERT_TRUE(fresh.active_view());
+  EXPECT_EQ(fresh.active_view()->model().tabs.size(), 1u);
+  EXPECT_EQ(from->model().tabs.size(), 1u);
+
+  // A window that no longer exists takes nothing: the tab stays.
+  f.flows->on_workspace_event(*f.shell, *from, WorkspaceEvent::MoveToWindow{999, from->model().tabs.begin()->first}, a);
+  f.settle();
+  EXPECT_EQ(from->model().tabs.size(), 1u);
+}
+
+TEST(FlowsWorkspaces, AWorkspaceThatLosesItsLastTabGoes) {
+  FlowsShell f;
+  const auto win = f.open(f.workspace({live_terminal()}, "a"));
+  f.flows->add_workspace(*f.shell, win, f.workspace({live_terminal()}, "b"));
+  auto* b = f.win(win).active_view();
+  b->close_tab(b->model().tabs.begin()->first);
+  f.settle();
+  ASSERT_EQ(f.win(win).workspaces.size(), 1u);
+  EXPECT_EQ(active_title(f, win), "a");
+
+  // The only workspace of the only window: the window stays on its centre.
+  auto* a = f.win(win).active_view();
+  a->close_tab(a->model().tabs.begin()->first);
+  f.settle();
+  ASSERT_TRUE(f.shell->find(win));
+  EXPECT_TRUE(f.win(win).workspaces.empty());
+
+  // With a second window, an emptied window closes.
+  const auto other = f.open(f.workspace({live_terminal()}, "c"));
+  auto* c = f.win(other).active_view();
+  c->close_tab(c->model().tabs.begin()->first);
+  f.settle();
+  EXPECT_FALSE(f.shell->find(other));
+  EXPECT_EQ(f.quits, 0);
+}
+
+}  // namespace
+}  // namespace tarnwick::app::testing

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QWidget>
+
+#include "terminal/app/toasts/toast_layer.hpp"
+#include "terminal/app/toasts/toasts.hpp"
+
+namespace tarnwick::app::toast {
+namespace {
+
+// Timers that run only when the test says so.
+struct FakeTimers {
+  std::vector<std::pair<std::chrono::milliseconds, std::function<void()>>> due;
+  Toasts::Timer timer() {
+    return [this](std::chrono::milliseconds d, std::function<void()> fn) {
+      due.emplace_back(d, std::move(fn));
+    };
+  }
+  void fire_all() {
+    auto now = std::move(due);
+    for (auto& [d, fn] : now) fn();
+  }
+};
+
+Notice plain(std::string title, std::optional<std::uint64_t> window = std::nullopt) {
+  return Notice{"bell", std::move(title), "", std::nullopt, window, false};
+}
+
+Notice with_action(std::string title, std::function<void(std::uint64_t)> run = {}) {
+  Notice n = plain(std::move(title));
+  n.action = Action{"Open", std::make_shared<std::function<void(std::uint64_t)>>(std::move(run))};
+  return n;
+}
+
+std::vector<std::string> titles(const Toasts& list) {
+  std::vector<std::string> out;
+  for (const auto& t : list.items()) out.push_back(t.notice.title);
+  return out;
+}
+
+TEST(Toasts, AtMostFourPlainToastsAndActionsNeverMakeRoom) {
+  struct Case {
+    const char* name;
+    std::vector<Notice> shown;
+    std::vector<std::string> left;
+  } cases[] = {
+      {"five plain: the first goes",
+       {plain("1"), plain("2"), plain("3"), plain("4"), plain("5")},
+       {"2", "3", "4", "5"}},
+      {"four with actions, then a plain one that goes at once",
+       {with_action("a"), with_action("b"), with_action("c"), with_action("d"), plain("5")},
+       {"a", "b", "c", "d"}},
+      {"five with actions all stay",
+       {with_action("a"), with_action("b"), with_action("c"), with_action("d"), with_action("e")},
+       {"a", "b", "c", "d", "e"}},
+      {"four plain, then one with an action",
+       {plain("1"), plain("2"), plain("3"), plain("4"), with_action("e")},
+       {"2", "3", "4", "e"}},
+  };
+  for (auto& c : cases) {
+    FakeTimers timers;
+    Toasts list(timers.timer());
+    std::uint64_t last = 0;
+    for (auto& n : c.shown) {
+      const auto id = list.show(std::move(n));
+      EXPECT_EQ(id, last + 1) << c.name;
+      last = id;
+    }
+    EXPECT_EQ(titles(list), c.left) << c.name;
+    // Expiry timers of toasts that are already gone remove nothing else.
+    timers.fire_all();
+    std::vector<std::string> with_actions;
+    for (auto& t : c.left) {
+      if (t.size() == 1 && t[0] >= 'a') with_actions.push_back(t);
+    }
+    EXPECT_EQ(titles(list), with_actions) << c.name;
+  }
+}
+
+TEST(Toasts, ExpiryWindowsAndIcons) {
+  FakeTimers timers;
+  Toasts list(timers.timer());
+  int changes = 0;
+  auto obs = list.observe([&] { ++changes; });
+  list.show(plain("for window 2", 2));
+  Notice warn = plain("warning");
+  warn.warning = true;
+  list.show(std::move(warn));
+  list.show(with_action("stays"));
+  ASSERT_EQ(timers.due.size(), 2u);
+  EXPECT_EQ(timers.due[0].first, std::chrono::milliseconds(6000));
+  EXPECT_EQ(timers.due[1].first, std::chrono::milliseconds(10000));
+  EXPECT_EQ(changes, 3);
+
+  EXPECT_EQ(list.for_window(2, false).size(), 1u);
+  EXPECT_EQ(list.for_window(2, true).size(), 3u);
+  EXPECT_EQ(list.for_window(3, false).size(), 0u);
+  EXPECT_EQ(list.for_window(3, true).size(), 2u);
+
+  list.dismiss(99);  // observers hear of it even when nothing was there
+  EXPECT_EQ(changes, 4);
+  obs.reset();
+  timers.fire_all();
+  EXPECT_EQ(changes, 4);
+  EXPECT_EQ(titles(list), std::vector<std::string>{"stays"});
+
+  EXPECT_EQ(icon_name("shield"), "shield");
+  EXPECT_EQ(icon_name("nonsense"), "globe");
+}
+
+TEST(Toasts, LayerStacksInsideTheWindowAndClicksRunActionsAfterRemoval) {
+  FakeTimers timers;
+  Toasts list(timers.timer());
+  QWidget window;
+  window.resize(900, 600);
+  ToastLayer layer(&window, 7, [] { return true; }, list);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+  for (int i = 0; i < 5; ++i) list.show(plain("p" + std::to_string(i)));
+  Notice long_body = plain("long");
+  long_body.body = std::string(2000, 'x');
+  list.show(std::move(long_body));
+  list.show(plain("elsewhere", 8));  // pushes out another plain toast, shown in window 8 only
+  bool ran = false;
+  bool gone_first = false;
+  list.show(with_action("act", [&](std::uint64_t w) {
+    ran = w == 7;
+    gone_first = list.items().size() == 3;
+  }));
+
+  auto cards = layer.cards();
+  ASSERT_EQ(cards.size(), 3u);  // p4, long, act: four toasts in all, one of them elsewhere
+  EXPECT_EQ(cards[0]->toast().notice.title, "p4");
+  int top = -1;
+  for (auto* card : cards) {
+    const QRect r(layer.mapTo(&window, card->geometry().topLeft()), card->size());
+    EXPECT_EQ(r.width(), CARD_WIDTH);
+    EXPECT_GE(r.left(), 8);
+    EXPECT_LE(r.right() + 1, window.width() - RIGHT_GAP);
+    EXPECT_LE(r.bottom() + 1, window.height() - BOTTOM_GAP);
+    EXPECT_GT(r.top(), top);
+    top = r.top();
+  }
+  const QRect last(layer.mapTo(&window, cards.back()->geometry().topLeft()), cards.back()->size());
+  EXPECT_EQ(last.bottom() + 1, window.height() - BOTTOM_GAP);
+  // Four lines of body at most, however long the text.
+  EXPECT_LE(cards[1]->height(), 12 + 20 + 2 + 4 * 16 + 12);
+
+  window.resize(1000, 700);
+  const QRect moved(layer.mapTo(&window, cards.back()->geometry().topLeft()), cards.back()->size());
+  EXPECT_EQ(moved.right() + 1, 1000 - RIGHT_GAP);
+
+  QTest::mouseClick(cards.back(), Qt::LeftButton);
+  EXPECT_TRUE(ran);
+  EXPECT_TRUE(gone_first);
+  EXPECT_EQ(layer.cards().size(), 2u);
+}
+
+}  // namespace
+}  // namespace tarnwick::app::toast
