@@ -1,6 +1,7 @@
 #include "vt/engine/parser.hpp"
 
 #include <cstring>
+#include <iterator>
 
 namespace tarnwick::vt::engine {
 namespace {
@@ -382,6 +383,91 @@ size_t Parser::fast_csi(const uint8_t* p, const uint8_t* end) {
   return 0;
 }
 
+void ParserSink::print_run(const uint32_t* cps, size_t n) {
+  char ascii[64];
+  size_t k = 0;
+  for (size_t i = 0; i < n; ++i) {
+    if (cps[i] < 0x80) {
+      ascii[k++] = static_cast<char>(cps[i]);
+      if (k < sizeof ascii && i + 1 < n && cps[i + 1] < 0x80) continue;
+      print_ascii(ascii, k);
+      k = 0;
+    } else {
+      print(cps[i]);
+    }
+  }
+}
+
+namespace {
+// Length of the well-formed sequence at p that decodes to a printable code point, else 0. The
+// same rules as the single-sequence paths of feed(), so both give the same code points.
+inline size_t utf8_seq(const uint8_t* p, const uint8_t* end, uint32_t& cp) {
+  const uint8_t b0 = *p;
+  if (b0 >= 0xF0 && b0 <= 0xF4) {
+    if (p + 3 < end && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80 && (p[3] & 0xC0) == 0x80) {
+      cp = uint32_t(b0 & 0x07) << 18 | uint32_t(p[1] & 0x3F) << 12 | uint32_t(p[2] & 0x3F) << 6 |
+           (p[3] & 0x3F);
+      if (cp >= 0x10000 && cp <= 0x10FFFF) return 4;
+    }
+    return 0;
+  }
+  if (b0 < 0xC2 || b0 > 0xEF || p + 2 >= end) return 0;
+  if (b0 < 0xE0) {
+    if ((p[1] & 0xC0) != 0x80) return 0;
+    cp = uint32_t(b0 & 0x1F) << 6 | (p[1] & 0x3F);
+    return 2;
+  }
+  if ((p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80) return 0;
+  cp = uint32_t(b0 & 0x0F) << 12 | uint32_t(p[1] & 0x3F) << 6 | (p[2] & 0x3F);
+  return cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF) ? 3 : 0;
+}
+}  // namespace
+
+// Decodes text that mixes UTF-8 with short stretches of ASCII and hands it over in batches.
+// Stops at anything else, and before a long ASCII stretch, which the caller's word-at-a-time
+// path copies faster. Returns the bytes consumed (0 when p does not start a sequence it takes).
+size_t Parser::text_run(const uint8_t* p, const uint8_t* end) {
+  constexpr size_t kLongAscii = 16;
+  uint32_t buf[256];
+  size_t n = 0;
+  const uint8_t* const start = p;
+  const uint8_t* ascii_from = nullptr;  // start of the ASCII stretch being collected
+  size_t ascii_at = 0;                  // its first index in buf
+  while (p < end) {
+    const uint8_t b = *p;
+    if (b >= 0x20 && b < 0x7F) {
+      if (!ascii_from) {
+        ascii_from = p;
+        ascii_at = n;
+      } else if (n - ascii_at + 1 >= kLongAscii) {
+        n = ascii_at;
+        p = ascii_from;
+        break;
+      }
+      buf[n++] = b;
+      ++p;
+    } else {
+      uint32_t cp;
+      size_t len = b >= 0x80 ? utf8_seq(p, end, cp) : 0;
+      if (!len) break;
+      ascii_from = nullptr;
+      buf[n++] = cp;
+      p += len;
+    }
+    if (n == std::size(buf)) {
+      sink_.print_run(buf, n);
+      n = 0;
+      // A stretch that began before the batch can no longer be handed back.
+      if (ascii_from) {
+        ascii_from = p;
+        ascii_at = 0;
+      }
+    }
+  }
+  if (n) sink_.print_run(buf, n);
+  return static_cast<size_t>(p - start);
+}
+
 void Parser::feed(const char* bytes, size_t len) {
   const auto* p = reinterpret_cast<const uint8_t*>(bytes);
   const auto* end = p + len;
@@ -407,6 +493,9 @@ void Parser::feed(const char* bytes, size_t len) {
           p += n;
           continue;
         }
+      } else if (size_t n = *p >= 0xC2 ? text_run(p, end) : 0) {
+        p += n;
+        continue;
       } else if (*p >= 0xF0 && *p <= 0xF4 && p + 3 < end && (p[1] & 0xC0) == 0x80 &&
                  (p[2] & 0xC0) == 0x80 && (p[3] & 0xC0) == 0x80) {
         uint32_t cp = uint32_t(p[0] & 0x07) << 18 | uint32_t(p[1] & 0x3F) << 12 |

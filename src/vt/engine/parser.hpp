@@ -60,6 +60,10 @@ class ParserSink {
   virtual void print_ascii(const char* bytes, size_t len) = 0;
   // One decoded code point >= 0x80 (U+FFFD for malformed input).
   virtual void print(uint32_t cp) = 0;
+  // Printable text mixing both: code points >= 0x80 as for print, and printable ASCII, in
+  // order. Means the same as the matching print_ascii and print calls; a sink may override it
+  // to print a line of text without a call per character.
+  virtual void print_run(const uint32_t* cps, size_t n);
   virtual void execute(uint8_t control) = 0;
   virtual void esc_dispatch(const Sequence& seq) = 0;
   virtual void csi_dispatch(const Sequence& seq) = 0;
@@ -102,6 +106,7 @@ class Parser {
  private:
   void feed_byte(uint8_t b);
   size_t fast_csi(const uint8_t* p, const uint8_t* end);
+  size_t text_run(const uint8_t* p, const uint8_t* end);
   void ground_utf8(uint8_t b);
   void transition(State next);
   void param_byte(uint8_t b);

@@ -31,14 +31,20 @@ struct Widths {
       symbols[cp - kSymbolsFirst] = static_cast<uint8_t>(width_uncached(cp));
   }
 };
-}  // namespace
 
-int char_width(uint32_t cp) {
+const Widths& widths() {
   static const Widths table;
+  return table;
+}
+
+inline int width_in(const Widths& table, uint32_t cp) {
   if (cp < 0x10000) return table.bmp[cp];
   if (cp - kSymbolsFirst < kSymbolsEnd - kSymbolsFirst) return table.symbols[cp - kSymbolsFirst];
   return width_uncached(cp);
 }
+}  // namespace
+
+int char_width(uint32_t cp) { return width_in(widths(), cp); }
 
 uint32_t dec_graphics(uint32_t c) {
   // DEC special graphics for 0x5F..0x7E (the line-drawing set used by ncurses ACS and tmux).
@@ -192,6 +198,93 @@ void TerminalCore::print(uint32_t cp) {
   put_cell(cp, w);
   last_printed = cp;
   last_cp = cp;
+}
+
+// The common case of print() and put_cell() for a line of text, with the row and the pen held
+// in locals: narrow and wide characters landing on plain cells inside the margins. Anything
+// else (a mark that joins, a wide character at the edge, overwriting wide cells or graphemes, a
+// pending wrap, insert mode, another character set) goes through print() one code point at a
+// time.
+void TerminalCore::print_run(const uint32_t* cps, size_t n) {
+  const Widths& table = widths();
+  size_t i = 0;
+  while (i < n) {
+    if (g[gl] != Charset::ascii || single_shift >= 0 || modes.insert || !modes.autowrap ||
+        modes.grapheme_cluster || scr->pending_wrap) {
+      print(cps[i++]);
+      continue;
+    }
+    Screen& sc = *scr;
+    const uint16_t y = sc.y;
+    Row& r = sc.at(y);
+    char* const cells = reinterpret_cast<char*>(r.cells.data());
+    const size_t ncells = r.cells.size();
+    const uint16_t limit = sc.x <= right ? right : cols - 1;
+    const uint64_t fg_word = uint64_t(pen.fg) << 32;
+    const uint64_t hi_word = uint64_t(pen.bg) | uint64_t(pen.attrs) << 32;
+    const Cell* cell = r.cells.data();
+    bool extras = !r.extras.empty();
+    uint16_t x = sc.x;
+    uint16_t last_x = 0;
+    uint32_t last = 0, last_joined = 0;
+    bool stored = false, wrap = false;
+    while (i < n) {
+      const uint32_t cp = cps[i];
+      const int w = cp < 0x80 ? 1 : width_in(table, cp);
+      if (w == 0) {
+        // A mark joining a cell this run wrote; one joining an older cell takes the long way.
+        if (!stored) break;
+        last_cell_valid = true;
+        last_cell_x = last_x;
+        last_cell_y = y;
+        join_grapheme(cp);
+        extras = true;
+        last_joined = cp;
+        ++i;
+        continue;
+      }
+      if (w == 2 && x >= limit) break;
+      const size_t end = size_t(x) + size_t(w);
+      if (cell[x].wide | cell[end - 1].wide | (end < ncells ? cell[end].wide : 0)) break;
+      if (extras && ((cell[x].flags | cell[end - 1].flags) & cell_flag::grapheme)) break;
+      if (cp < 0x80 || !(stored || last_cell_valid)) grapheme_state = 0;
+      const uint64_t lo = fg_word | cp;
+      const uint64_t hi = hi_word | uint64_t(w == 2 ? uint8_t(CellWide::wide) : 0) << 48;
+      char* c = cells + 16 * size_t(x);
+      std::memcpy(c, &lo, 8);
+      std::memcpy(c + 8, &hi, 8);
+      if (w == 2) {
+        const uint64_t tail_hi = hi_word | uint64_t(uint8_t(CellWide::spacer_tail)) << 48;
+        std::memcpy(c + 16, &fg_word, 8);
+        std::memcpy(c + 24, &tail_hi, 8);
+      }
+      stored = true;
+      last_x = x;
+      last = cp;
+      last_joined = 0;
+      ++i;
+      if (end > limit) {
+        x = limit;
+        wrap = true;
+        break;
+      }
+      x = static_cast<uint16_t>(end);
+    }
+    if (!stored) {
+      print(cps[i++]);
+      continue;
+    }
+    r.grow(size_t(last_x) + (r.cells[last_x].wide == uint8_t(CellWide::wide) ? 2 : 1));
+    touch(r);
+    if (selection) selection_touched(y);
+    last_cell_valid = true;
+    last_cell_x = last_x;
+    last_cell_y = y;
+    last_printed = last;
+    last_cp = last_joined ? last_joined : last;
+    sc.x = x;
+    if (wrap) sc.pending_wrap = true;
+  }
 }
 
 void TerminalCore::put_cell(uint32_t cp, int width) {

@@ -94,6 +94,7 @@ class TerminalCore final : public ParserSink {
   // ParserSink
   void print_ascii(const char* bytes, size_t len) override;
   void print(uint32_t cp) override;
+  void print_run(const uint32_t* cps, size_t n) override;
   void execute(uint8_t control) override;
   void esc_dispatch(const Sequence& seq) override;
   void csi_dispatch(const Sequence& seq) override;

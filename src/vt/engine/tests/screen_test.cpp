@@ -38,6 +38,15 @@ const std::vector<Case>& cases() {
       {"overwriting_wide_head_clears_tail", 6, 2, "\xe4\xb8\xad\x1b[1;1HX", {"X", ""}, "0,1"},
       {"combining_mark_joins_previous_cell", 6, 2, "e\xcc\x81x", {"e\xcc\x81x", ""}, "0,2"},
       {"emoji_is_wide", 6, 2, "\xf0\x9f\x98\x80x", {"\xf0\x9f\x98\x80x", ""}, "0,3"},
+      // Lines of mixed text are printed in batches; each case here leaves the batch somewhere.
+      {"mark_after_wide_joins_it", 6, 2, "\xe4\xb8\xad\xcc\x81x", {"\xe4\xb8\xad\xcc\x81x", ""}, "0,3"},
+      {"text_over_wide_cells_clears_their_halves", 6, 2, "\xe4\xb8\xad\xe6\x96\x87\x1b[1;2H\xc3\xa9x",
+       {" \xc3\xa9x", ""}, "0,3"},
+      {"text_over_grapheme_drops_its_marks", 6, 2, "e\xcc\x81\xcc\x88" "b\r\xc3\xbc\xc3\xbc", {"\xc3\xbc\xc3\xbc", ""}, "0,2"},
+      {"mark_after_wide_at_edge_joins_before_wrap", 4, 2, "ab\xe4\xb8\xad\xcc\x81x",
+       {"ab\xe4\xb8\xad\xcc\x81", "x"}, "1,1"},
+      {"wide_text_wraps_at_right_margin", 6, 3, "\x1b[?69h\x1b[2;4s\x1b[1;2H\xe4\xb8\xad\xe6\x96\x87\xe5\xad\x97",
+       {" \xe4\xb8\xad", " \xe6\x96\x87", " \xe5\xad\x97"}, "2,3"},
       {"invalid_utf8_gives_replacement", 6, 2, "a\xff" "b\xc3", {"a\xef\xbf\xbd" "b", ""}, "0,3"},
       {"truncated_utf8_then_ascii", 6, 2, "a\xe4\xb8z", {"a\xef\xbf\xbdz", ""}, "0,3"},
       // Cursor movement
