@@ -97,7 +97,16 @@ void Scrollback::push(const Row& row) {
   }
   if (!ascii) {
     style = 0;
-    for (uint16_t i = 0; i < n; ++i) style |= cells[i].fg | cells[i].bg | cells[i].attrs;
+    uint16_t k = 0;
+#ifdef __SSE2__
+    const __m128i style_mask = _mm_setr_epi32(0, -1, -1, 0xFFFF);
+    __m128i acc = _mm_setzero_si128();
+    for (; k + 4 <= n; k += 4)
+      for (int j = 0; j < 4; ++j)
+        acc = _mm_or_si128(acc, _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + k + j)), style_mask));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(acc, _mm_setzero_si128())) != 0xFFFF) style = 1;
+#endif
+    for (; k < n; ++k) style |= cells[k].fg | cells[k].bg | cells[k].attrs;
   }
   const bool any_style = style != 0;
   if (any_style) {
