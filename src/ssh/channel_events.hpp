@@ -2,9 +2,9 @@
 
 // What interactive shells and remote commands on an open connection report.
 //
-// A shell's (and a command's) events travel on a channel capped by the bytes of output it holds: when the reader
-// falls behind, the shell stops reading from the server (whose window then closes) instead of
-// queueing without end, and nobody ever waits on the reader's thread.
+// A shell's (and a command's) events travel on a channel capped by the bytes of output it holds:
+// when the reader falls behind, the shell stops reading from the server (whose window then closes)
+// instead of queueing without end, and nobody ever waits on the reader's thread.
 
 #include <cstdint>
 #include <string>

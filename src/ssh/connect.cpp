@@ -140,7 +140,8 @@ SessionHandle connect(Target target, Auth auth, KnownHosts known_hosts, std::uin
   auto [commands_tx, commands_rx] = make_pipe<Command>();
   auto strand = detail::make_strand();
   auto [out, events_rx] = detail::make_capped<Event>(shell::kOutputCap, event_cost, strand);
-  auto attempt = open_via(std::move(target), std::move(auth), std::move(known_hosts), via::Direct{});
+  auto attempt =
+      open_via(std::move(target), std::move(auth), std::move(known_hosts), via::Direct{});
   auto wake = std::make_shared<detail::Wake>(strand);
   auto relay = std::make_shared<Relay>(
       Relay{std::move(out), std::move(attempt), std::move(commands_rx), cols, rows, wake});

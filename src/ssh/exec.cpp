@@ -15,7 +15,9 @@ using std::chrono::milliseconds;
 class ExecTask : public std::enable_shared_from_this<ExecTask> {
  public:
   ExecTask(Connection c, detail::CappedSender<ExecEvent> events)
-      : connection_(std::move(c)), label_(connection_.target().display()), events_(std::move(events)),
+      : connection_(std::move(c)),
+        label_(connection_.target().display()),
+        events_(std::move(events)),
         watch_(connection_.session()->strand()) {}
 
   void start(std::string command, Bytes input) {
@@ -61,8 +63,7 @@ class ExecTask : public std::enable_shared_from_this<ExecTask> {
     ExecEvent e = ext ? ExecEvent(exec_event::Stderr{std::move(b)})
                       : ExecEvent(exec_event::Stdout{std::move(b)});
     switch (events_.try_send(e)) {
-      case detail::Sent::Yes:
-        return true;
+      case detail::Sent::Yes: return true;
       case detail::Sent::Full:
         b = ext ? std::move(std::get<exec_event::Stderr>(e).bytes)
                 : std::move(std::get<exec_event::Stdout>(e).bytes);
@@ -124,10 +125,10 @@ Receiver<ExecEvent> Connection::exec_with_input(std::string command,
       },
       session()->strand());
   auto task = std::make_shared<ExecTask>(*this, std::move(events));
-  asio::dispatch(session()->strand(), [task, command = std::move(command),
-                                       input = std::move(input)]() mutable {
-    task->start(std::move(command), std::move(input));
-  });
+  asio::dispatch(session()->strand(),
+                 [task, command = std::move(command), input = std::move(input)]() mutable {
+                   task->start(std::move(command), std::move(input));
+                 });
   return std::move(rx);
 }
 

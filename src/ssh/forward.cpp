@@ -37,8 +37,8 @@ class ForwardState : public std::enable_shared_from_this<ForwardState> {
 
   void start() {
     auto self = shared_from_this();
-    asio::co_spawn(acceptor_.get_executor(), [self] { return self->accept_loop(); },
-                   asio::detached);
+    asio::co_spawn(
+        acceptor_.get_executor(), [self] { return self->accept_loop(); }, asio::detached);
   }
 
   // Any thread: stops listening and cuts every connection.
@@ -61,8 +61,8 @@ class ForwardState : public std::enable_shared_from_this<ForwardState> {
     auto self = shared_from_this();
     while (!stopped_) {
       std::error_code ec;
-      tcp::socket socket = co_await acceptor_.async_accept(
-          asio::redirect_error(asio::use_awaitable, ec));
+      tcp::socket socket =
+          co_await acceptor_.async_accept(asio::redirect_error(asio::use_awaitable, ec));
       if (stopped_) break;
       if (ec) {
         log::warn("forward {}: accept: {}", local_, ec.message());
@@ -118,14 +118,15 @@ class ForwardState : public std::enable_shared_from_this<ForwardState> {
           self->acceptor_.get_executor(),
           [self, splice, peer_text]() -> Task<void> {
             auto ok = co_await socks::reply(splice->socket(), socks::kSucceeded);
-            if (!ok) co_return self->failed(splice, peer_text, "socks: the reply could not be sent");
+            if (!ok)
+              co_return self->failed(splice, peer_text, "socks: the reply could not be sent");
             splice->start();
           },
           asio::detached);
     };
     auto failed = [self, splice, host, port, peer_text, socks_reply](ChannelEnd e) {
-      std::string text = fmt::format("{}:{}: {}", host, port,
-                                     e.text.empty() ? debug(e.reason) : e.text);
+      std::string text =
+          fmt::format("{}:{}: {}", host, port, e.text.empty() ? debug(e.reason) : e.text);
       if (!socks_reply) return self->failed(splice, peer_text, text);
       asio::co_spawn(
           self->acceptor_.get_executor(),

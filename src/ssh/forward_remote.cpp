@@ -46,7 +46,8 @@ class RemoteState : public std::enable_shared_from_this<RemoteState> {
   void start() {
     incoming_.set_waker(wake_->waker());
     auto self = shared_from_this();
-    asio::co_spawn(session_->strand(), [self] { return self->loop(); }, asio::detached);
+    asio::co_spawn(
+        session_->strand(), [self] { return self->loop(); }, asio::detached);
   }
 
   // Any thread: stops relaying and asks the server to stop listening.
@@ -60,7 +61,8 @@ class RemoteState : public std::enable_shared_from_this<RemoteState> {
       auto splices = std::move(self->splices_);
       for (auto& s : splices) s->abort();
       if (self->session_->closed()) return;
-      asio::co_spawn(self->session_->strand(), [self] { return self->cancel(); }, asio::detached);
+      asio::co_spawn(
+          self->session_->strand(), [self] { return self->cancel(); }, asio::detached);
     });
   }
 
@@ -191,8 +193,7 @@ Task<void> request(Connection connection, std::string bind, std::uint16_t port, 
   }
   if (rc != SSH_OK || session->closed()) {
     session->routes().remove(id);
-    bool refused =
-        !session->closed() && ssh_get_error_code(session->raw()) == SSH_REQUEST_DENIED;
+    bool refused = !session->closed() && ssh_get_error_code(session->raw()) == SSH_REQUEST_DENIED;
     log::info("remote forward {}:{} on {}: {}", bind, port, label,
               session->closed() ? std::string("the connection is closed") : session->error_text());
     reply->send(base::err(refused ? RemoteForwardError::Refused : RemoteForwardError::Closed));
@@ -240,10 +241,10 @@ base::Answer<base::Result<RemoteForwarding, RemoteForwardError>> Connection::for
     std::uint16_t target_port) const {
   auto [reply, answer] = base::oneshot<detail::Outcome>();
   auto shared = std::make_shared<base::Reply<detail::Outcome>>(std::move(reply));
-  asio::co_spawn(session()->strand(),
-                 detail::request(*this, std::move(bind), port, std::move(target_host), target_port,
-                                 shared),
-                 asio::detached);
+  asio::co_spawn(
+      session()->strand(),
+      detail::request(*this, std::move(bind), port, std::move(target_host), target_port, shared),
+      asio::detached);
   return std::move(answer);
 }
 

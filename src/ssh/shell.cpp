@@ -68,11 +68,8 @@ class ShellTask : public std::enable_shared_from_this<ShellTask> {
     if (done_) return true;
     ShellEvent e = shell_event::Output{std::move(b)};
     switch (events_.try_send(e)) {
-      case detail::Sent::Yes:
-        return true;
-      case detail::Sent::Full:
-        b = std::move(std::get<shell_event::Output>(e).bytes);
-        return false;
+      case detail::Sent::Yes: return true;
+      case detail::Sent::Full: b = std::move(std::get<shell_event::Output>(e).bytes); return false;
       case detail::Sent::Gone:
         // Nobody reads any more: the shell ends as though it had exited.
         reader_gone_ = true;

@@ -14,8 +14,8 @@ namespace tarnwick::ssh::pipe {
 namespace {
 
 using namespace asio::experimental::awaitable_operators;
-using std::chrono::milliseconds;
 using detail::Task;
+using std::chrono::milliseconds;
 using Chunk = std::vector<std::uint8_t>;
 
 struct PipeTask {
@@ -113,10 +113,9 @@ PipeHandle open_pipe(std::string host, std::uint16_t port, Via via) {
         return d ? d->bytes.size() : 0;
       },
       strand);
-  auto task = std::make_shared<PipeTask>(PipeTask{std::move(host), port, std::move(via),
-                                                  std::move(rx), std::move(out),
-                                                  std::make_shared<detail::Wake>(strand),
-                                                  std::make_shared<detail::Wake>(strand)});
+  auto task = std::make_shared<PipeTask>(
+      PipeTask{std::move(host), port, std::move(via), std::move(rx), std::move(out),
+               std::make_shared<detail::Wake>(strand), std::make_shared<detail::Wake>(strand)});
   task->in.set_waker(task->in_wake->waker());
   task->out.on_space([w = task->space_wake] { w->poke(); });
   asio::co_spawn(strand, run(task), asio::detached);

@@ -40,7 +40,9 @@ ChannelCore::ChannelCore(Connection connection, ChannelHandlers handlers)
 
 ChannelCore::~ChannelCore() = default;
 
-void ChannelCore::start_session() { start([](ssh_channel ch) { return ssh_channel_open_session(ch); }); }
+void ChannelCore::start_session() {
+  start([](ssh_channel ch) { return ssh_channel_open_session(ch); });
+}
 
 void ChannelCore::start_direct(std::string host, std::uint16_t port, std::string originator,
                                std::uint16_t originator_port) {
@@ -248,11 +250,8 @@ void ChannelCore::deliver() {
         exit_status_ = msg.status;
         if (handlers_.exit_status) handlers_.exit_status(msg.status);
         break;
-      case In::Close:
-        finish(close::Exited{exit_status_});
-        return;
-      default:
-        break;
+      case In::Close: finish(close::Exited{exit_status_}); return;
+      default: break;
     }
   }
   if (!paused_ && !end_ && in_.empty()) pull_buffered(false);
@@ -323,8 +322,9 @@ void ChannelCore::run_ops() {
           } else {
             while (x.offset < x.bytes.size()) {
               std::size_t left = x.bytes.size() - x.offset;
-              int w = ssh_channel_write(ch_, x.bytes.data() + x.offset,
-                                        static_cast<uint32_t>(std::min<std::size_t>(left, 1 << 20)));
+              int w =
+                  ssh_channel_write(ch_, x.bytes.data() + x.offset,
+                                    static_cast<uint32_t>(std::min<std::size_t>(left, 1 << 20)));
               if (w < 0) {
                 std::string text = session_->error_text();
                 queued_bytes_ -= left;

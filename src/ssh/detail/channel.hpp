@@ -43,8 +43,8 @@ struct Write {
 };
 struct Eof {};
 }  // namespace op
-using Op = std::variant<op::Pty, op::Shell, op::Exec, op::Subsystem, op::WindowChange, op::Write,
-                        op::Eof>;
+using Op =
+    std::variant<op::Pty, op::Shell, op::Exec, op::Subsystem, op::WindowChange, op::Write, op::Eof>;
 
 class ChannelCore : public std::enable_shared_from_this<ChannelCore> {
  public:

@@ -22,7 +22,8 @@ class Incoming {
  public:
   Incoming() = default;
   Incoming(ssh_message m, std::string from) : msg_(m), from_(std::move(from)) {}
-  Incoming(Incoming&& o) noexcept : msg_(std::exchange(o.msg_, nullptr)), from_(std::move(o.from_)) {}
+  Incoming(Incoming&& o) noexcept
+      : msg_(std::exchange(o.msg_, nullptr)), from_(std::move(o.from_)) {}
   Incoming& operator=(Incoming&& o) noexcept {
     if (this != &o) {
       refuse();

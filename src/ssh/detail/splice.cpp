@@ -44,8 +44,10 @@ ChannelHandlers Splice::handlers(std::function<void()> opened,
     // What the server sent before closing still goes out to the local side.
     self->remote_eof_ = true;
     self->channel_ = Channel();
-    if (self->to_local_.empty() && !self->writing_) self->finish();
-    else self->write_local();
+    if (self->to_local_.empty() && !self->writing_)
+      self->finish();
+    else
+      self->write_local();
   };
   return h;
 }
@@ -90,18 +92,19 @@ void Splice::write_local() {
   }
   writing_ = true;
   auto self = shared_from_this();
-  asio::async_write(socket_, asio::buffer(to_local_.front()), [self](std::error_code ec, std::size_t) {
-    self->writing_ = false;
-    if (self->finished_) return;
-    if (ec) return self->finish();
-    self->to_local_bytes_ -= self->to_local_.front().size();
-    self->to_local_.pop_front();
-    if (self->paused_ && self->to_local_bytes_ < kToLocalCap / 2 && self->channel_) {
-      self->paused_ = false;
-      self->channel_.resume();
-    }
-    self->write_local();
-  });
+  asio::async_write(
+      socket_, asio::buffer(to_local_.front()), [self](std::error_code ec, std::size_t) {
+        self->writing_ = false;
+        if (self->finished_) return;
+        if (ec) return self->finish();
+        self->to_local_bytes_ -= self->to_local_.front().size();
+        self->to_local_.pop_front();
+        if (self->paused_ && self->to_local_bytes_ < kToLocalCap / 2 && self->channel_) {
+          self->paused_ = false;
+          self->channel_.resume();
+        }
+        self->write_local();
+      });
 }
 
 void Splice::abort() {

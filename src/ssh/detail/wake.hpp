@@ -26,10 +26,9 @@ class Wake : public std::enable_shared_from_this<Wake> {
     asio::post(strand_, [self = shared_from_this()] { self->poke(); });
   }
   std::shared_ptr<base::Waker> waker() {
-    return std::make_shared<base::FunctionWaker>(
-        [weak = std::weak_ptr<Wake>(shared_from_this())] {
-          if (auto s = weak.lock()) s->poke_later();
-        });
+    return std::make_shared<base::FunctionWaker>([weak = std::weak_ptr<Wake>(shared_from_this())] {
+      if (auto s = weak.lock()) s->poke_later();
+    });
   }
   // Returns at once when poked since the last wait.
   Task<void> wait(std::chrono::milliseconds limit) {

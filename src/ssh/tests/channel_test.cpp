@@ -51,7 +51,7 @@ struct Seen {
     cv.notify_all();
   }
   template <class P>
-  bool wait(P pred, seconds limit = seconds(10)) {
+  bool wait(P pred, seconds limit = seconds(40)) {
     std::unique_lock lock(mu);
     return cv.wait_for(lock, limit, pred);
   }

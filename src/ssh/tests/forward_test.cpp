@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include "server.hpp"
@@ -34,8 +34,8 @@ std::string socks_connect_ipv4(int port) {
 TEST(Forward, LocalToAFixedTarget) {
   Server s;
   t::EchoServer echo;
-  auto f = s.connection.forward("127.0.0.1", 0,
-                                forward_to::Fixed{"127.0.0.1", static_cast<std::uint16_t>(echo.port())});
+  auto f = s.connection.forward(
+      "127.0.0.1", 0, forward_to::Fixed{"127.0.0.1", static_cast<std::uint16_t>(echo.port())});
   ASSERT_TRUE(f) << f.error().message();
   EXPECT_EQ(f->local_address(), "127.0.0.1");
   ASSERT_NE(f->local_port(), 0);
@@ -109,16 +109,25 @@ TEST(Forward, DynamicSocks) {
     bool relays;
   } cases[] = {
       {"connect by address", std::string{5, 1, 0} + socks_connect_ipv4(echo.port()) + "abc",
-       "0500" "05000001000000000000" "616263", true},
+       "0500"
+       "05000001000000000000"
+       "616263",
+       true},
       {"only a login offered", {5, 1, 2}, "05ff", false},
       {"no methods at all", {5, 0}, "05ff", false},
       {"bind request", std::string{5, 1, 0} + std::string{5, 2, 0, 1, 127, 0, 0, 1, 0, 80},
-       "0500" "05070001000000000000", false},
+       "0500"
+       "05070001000000000000",
+       false},
       {"unknown address type", std::string{5, 1, 0} + std::string{5, 1, 0, 9},
-       "0500" "05080001000000000000", false},
+       "0500"
+       "05080001000000000000",
+       false},
       {"not socks5", {4, 1, 0, 80}, "", false},
       {"target refused", std::string{5, 1, 0} + socks_connect_ipv4(t::free_port()),
-       "0500" "05050001000000000000", false},
+       "0500"
+       "05050001000000000000",
+       false},
   };
   std::uint64_t failed = f->stats()->failed;
   for (auto& c : cases) {

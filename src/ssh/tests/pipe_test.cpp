@@ -20,7 +20,8 @@ bool read_pipe(Receiver<PipeEvent>& rx, PipeLog& log, const std::string& needle)
     std::visit(
         [&](auto& x) {
           using T = std::decay_t<decltype(x)>;
-          if constexpr (std::is_same_v<T, pipe_event::Connecting>) log.kinds.push_back("Connecting");
+          if constexpr (std::is_same_v<T, pipe_event::Connecting>)
+            log.kinds.push_back("Connecting");
           if constexpr (std::is_same_v<T, pipe_event::Connected>) log.kinds.push_back("Connected");
           if constexpr (std::is_same_v<T, pipe_event::ProxyCert>) {
             log.kinds.push_back("ProxyCert");
@@ -103,7 +104,8 @@ TEST(Pipe, HowAPipeEnds) {
     CloseReason want;
   } cases[] = {
       {"target hangs up", hangs_up.port(), via::Direct{}, close::Exited{}},
-      {"nothing listens", t::free_port(), via::Direct{}, close::Unreachable{Unreachable::Refused, ""}},
+      {"nothing listens", t::free_port(), via::Direct{},
+       close::Unreachable{Unreachable::Refused, ""}},
       {"hop cannot reach", t::free_port(), via::Jump{hop.connection, true}, close::JumpFailed{""}},
   };
   for (auto& c : cases) {

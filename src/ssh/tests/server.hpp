@@ -13,8 +13,8 @@ struct Server {
   explicit Server(t::SshdOptions o = {}) : sshd(std::move(o)), connection(login()) {}
   Connection login() {
     hosts.trust(sshd);
-    auto r = drive(open_via(local_target(sshd.port()), key_auth(sshd.client_key()), hosts.kh,
-                            via::Direct{}));
+    auto r = drive(
+        open_via(local_target(sshd.port()), key_auth(sshd.client_key()), hosts.kh, via::Direct{}));
     if (!r.connection) throw std::runtime_error("no connection: " + sshd.log());
     return *r.connection;
   }
@@ -24,7 +24,8 @@ struct Server {
 // Hands every event to `seen` until it returns true (true), or the stream ends or the time runs
 // out (false).
 template <class T, class F>
-bool pop_until(Receiver<T>& rx, F&& seen, std::chrono::milliseconds limit = std::chrono::seconds(30)) {
+bool pop_until(Receiver<T>& rx, F&& seen,
+               std::chrono::milliseconds limit = std::chrono::seconds(30)) {
   auto end = std::chrono::steady_clock::now() + limit;
   while (std::chrono::steady_clock::now() < end) {
     auto e = rx.pop_for(std::chrono::milliseconds(100));

@@ -20,7 +20,8 @@ bool read_until(Receiver<ShellEvent>& rx, ShellLog& log, const std::string& need
   if (log.out.find(needle) != std::string::npos) return true;
   return pop_until(rx, [&](ShellEvent& e) {
     if (log.events++ == 0) log.opened_first = std::holds_alternative<shell_event::Opened>(e);
-    if (auto* o = std::get_if<shell_event::Output>(&e)) log.out.append(o->bytes.begin(), o->bytes.end());
+    if (auto* o = std::get_if<shell_event::Output>(&e))
+      log.out.append(o->bytes.begin(), o->bytes.end());
     if (auto* c = std::get_if<shell_event::Closed>(&e)) log.closed = c->reason;
     return log.closed || log.out.find(needle) != std::string::npos;
   });
