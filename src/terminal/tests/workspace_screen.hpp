@@ -3,6 +3,7 @@
 // A workspace widget in a window of its own, with contents that have real widgets.
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QWidget>
 #include <memory>
 
@@ -18,7 +19,9 @@ class KeyWidget : public QWidget {
   int keys = 0;
 
  protected:
-  void keyPressEvent(QKeyEvent*) override { ++keys; }
+  void keyPressEvent(QKeyEvent* e) override {
+    if (e->key() != Qt::Key_Shift && e->key() != Qt::Key_Control && e->key() != Qt::Key_Alt) ++keys;
+  }
 };
 
 // A terminal whose element is a plain widget the content owns.

@@ -143,6 +143,8 @@ void PageBar::paintEvent(QPaintEvent*) {
 }
 
 void PageBar::mousePressEvent(QMouseEvent* e) {
+  // A new press starts a new click; only the release right after a double click is its own.
+  double_clicked_ = false;
   int i = page_at(e->position());
   if (e->button() == Qt::RightButton && i >= 0) {
     e->accept();
@@ -176,6 +178,8 @@ void PageBar::mouseDoubleClickEvent(QMouseEvent* e) {
   const auto& s = pages_[static_cast<std::size_t>(i)];
   if (!s.close.isEmpty() && s.close.contains(e->position())) return;
   double_clicked_ = true;
+  // The first click of the pair normally showed the page already; make sure of it.
+  ws_.view().switch_page(static_cast<std::size_t>(i));
   ws_.view().start_rename(static_cast<std::size_t>(i));
 }
 
