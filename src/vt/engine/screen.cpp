@@ -143,6 +143,7 @@ void TerminalCore::print_ascii(const char* bytes, size_t len) {
     char* c = reinterpret_cast<char*>(r.cells.data() + x);
     const uint64_t fg_word = uint64_t(pen.fg) << 32;
     const uint64_t hi_word = uint64_t(pen.bg) | uint64_t(pen.attrs) << 32;
+#pragma GCC unroll 4
     for (size_t i = 0; i < k; ++i) {
       uint64_t lo_word = fg_word | static_cast<uint8_t>(bytes[i]);
       std::memcpy(c + 16 * i, &lo_word, 8);

@@ -69,6 +69,7 @@ void Scrollback::push(const Row& row) {
     for (; i + 8 <= n; i += 8) {
       __m128i c[8];
       __m128i odd = _mm_setzero_si128(), st = _mm_setzero_si128();
+#pragma GCC unroll 8
       for (int j = 0; j < 8; ++j) {
         c[j] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + i + j));
         odd = _mm_or_si128(odd, _mm_and_si128(c[j], odd_mask));
@@ -102,6 +103,7 @@ void Scrollback::push(const Row& row) {
     const __m128i style_mask = _mm_setr_epi32(0, -1, -1, 0xFFFF);
     __m128i acc = _mm_setzero_si128();
     for (; k + 4 <= n; k += 4)
+#pragma GCC unroll 4
       for (int j = 0; j < 4; ++j)
         acc = _mm_or_si128(acc, _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + k + j)), style_mask));
     if (_mm_movemask_epi8(_mm_cmpeq_epi32(acc, _mm_setzero_si128())) != 0xFFFF) style = 1;
