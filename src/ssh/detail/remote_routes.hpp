@@ -64,6 +64,14 @@ class RemoteRoutes {
     routes_.push_back({std::move(address), port, ++last_id_, std::move(to)});
     return last_id_;
   }
+  // Drops every route (and what waits in them) while the library's session still exists.
+  void clear() {
+    std::vector<Route> gone;
+    {
+      std::lock_guard lock(mu_);
+      gone.swap(routes_);
+    }
+  }
   void remove(std::uint64_t id) {
     std::lock_guard lock(mu_);
     std::erase_if(routes_, [&](const Route& r) { return r.id == id; });

@@ -91,6 +91,7 @@ Session::Session(Strand strand) : strand_(std::move(strand)), data_signal_(stran
 }
 
 Session::~Session() {
+  routes_.clear();
   if (event_) {
     if (s_) ssh_event_remove_session(event_, s_);
     ssh_event_free(event_);
