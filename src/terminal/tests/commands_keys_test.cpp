@@ -91,7 +91,8 @@ TEST(CommandsKeys, PresetReplacesClashingEntries) {
   EXPECT_EQ(keys.at("terminal.new_local"), combo("ctrl+shift+t"));
   EXPECT_EQ(keys.at("page.new"), combo("ctrl+shift+p"));
   EXPECT_EQ(keys.size(), 20u);
-  EXPECT_EQ(bound(keys, stroke("-", false, true, false)), Cmd::SplitDown);
+  // Alt+Shift+- arrives as Alt with the shifted symbol.
+  EXPECT_EQ(bound(keys, stroke("_", false, true, true)), Cmd::SplitDown);
 }
 
 // A window whose focused line edit records what reaches it.

@@ -62,6 +62,8 @@ TEST(FlowsClosing, WindowWithSessionsAsksUnlessTheSettingIsOff) {
     const auto win = f.open(f.workspace(as_contents(tabs)));
     EXPECT_EQ(f.flows->request_close_window(*f.shell, win), c.closes_at_once) << c.name;
     if (c.closes_at_once) {
+      EXPECT_EQ(disconnects(tabs), 0) << c.name;  // nothing ends before the window goes
+      f.shell->remove_window(win);                 // as the window system then does
       EXPECT_EQ(disconnects(tabs), 2) << c.name;
       continue;
     }

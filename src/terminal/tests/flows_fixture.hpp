@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "config/settings_file.hpp"
+#include "i18n/i18n.hpp"
 #include "terminal/app/app_window.hpp"
 #include "terminal/app/flows/shell_flows.hpp"
 #include "terminal/app/modals/stack.hpp"
@@ -28,7 +29,10 @@ struct FlowsShell {
   ShellFlows* flows = nullptr;
   int quits = 0;
 
-  explicit FlowsShell(ShellFlows::Options options = {}) { start(std::move(options)); }
+  explicit FlowsShell(ShellFlows::Options options = {}) {
+    i18n::set_locale(i18n::Locale::english());
+    start(std::move(options));
+  }
   ~FlowsShell() { stop(); }
 
   void start(ShellFlows::Options options = {}) {

@@ -53,7 +53,8 @@ TEST(FlowsRestore, ALayoutSavedByOneShellIsRebuiltByTheNext) {
   EXPECT_EQ(tab_counts(*f.shell), (std::vector<std::size_t>{3, 1, 2}));
   const auto& w = f.shell->windows().front();
   EXPECT_EQ(w.active_view()->model().title, "logs");
-  // Nothing changed since the restore: the next save writes nothing new.
+  // The first save of a run always writes; the next one, with nothing changed, does not.
+  f.flows->save_layout(*f.shell);
   const auto stamp = std::filesystem::last_write_time(f.dir.path() / "restore.json");
   f.flows->save_layout(*f.shell);
   EXPECT_EQ(std::filesystem::last_write_time(f.dir.path() / "restore.json"), stamp);

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "i18n/i18n.hpp"
 #include "terminal/app/flows/schemes.hpp"
 
 namespace tarnwick::app::schemes {
@@ -48,6 +49,7 @@ TEST(FlowsSchemes, SettingsFollowARenameOrFallBackWhenASchemeGoes) {
 }
 
 TEST(FlowsSchemes, CopiesGetTheFirstFreeName) {
+  i18n::set_locale(i18n::Locale::english());
   std::set<std::string> names{"solarized (COPY)", "Other"};
   auto taken = [&](std::string_view n) {
     for (const auto& have : names) {

@@ -122,20 +122,26 @@ TEST(FlowsWorkspaces, TabsMoveBetweenWindows) {
   EXPECT_EQ(from->model().tabs.size(), 1u);
 }
 
+// The workspace's change notice reaches `workspace_changed`; the window's workspace widget takes
+// that single notice over, so the test hands it on itself.
 TEST(FlowsWorkspaces, AWorkspaceThatLosesItsLastTabGoes) {
   FlowsShell f;
+  auto changed = [&](WindowId w) {
+    f.flows->workspace_changed(*f.shell, w, nullptr);
+    f.settle();
+  };
   const auto win = f.open(f.workspace({live_terminal()}, "a"));
   f.flows->add_workspace(*f.shell, win, f.workspace({live_terminal()}, "b"));
   auto* b = f.win(win).active_view();
   b->close_tab(b->model().tabs.begin()->first);
-  f.settle();
+  changed(win);
   ASSERT_EQ(f.win(win).workspaces.size(), 1u);
   EXPECT_EQ(active_title(f, win), "a");
 
   // The only workspace of the only window: the window stays on its centre.
   auto* a = f.win(win).active_view();
   a->close_tab(a->model().tabs.begin()->first);
-  f.settle();
+  changed(win);
   ASSERT_TRUE(f.shell->find(win));
   EXPECT_TRUE(f.win(win).workspaces.empty());
 
@@ -143,7 +149,7 @@ TEST(FlowsWorkspaces, AWorkspaceThatLosesItsLastTabGoes) {
   const auto other = f.open(f.workspace({live_terminal()}, "c"));
   auto* c = f.win(other).active_view();
   c->close_tab(c->model().tabs.begin()->first);
-  f.settle();
+  changed(other);
   EXPECT_FALSE(f.shell->find(other));
   EXPECT_EQ(f.quits, 0);
 }

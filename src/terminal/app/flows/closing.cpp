@@ -48,14 +48,6 @@ void ask(Shell& shell, WindowId win, Confirm dialog,
 
 bool accepted(const ConfirmEvent& e) { return std::holds_alternative<dialogs::confirm::Accept>(e); }
 
-void disconnect_all(const Win& w) {
-  for (const auto& open : w.workspaces) {
-    if (!open.view) continue;
-    for (const auto& [tab, _] : open.view->model().tabs) {
-      if (const auto* c = open.view->content(tab)) c->disconnect();
-    }
-  }
-}
 
 }  // namespace
 
@@ -97,15 +89,14 @@ bool ShellFlows::request_close_window(Shell& shell, WindowId win) {
     });
     return false;
   }
-  disconnect_all(*w);
+  // Closing the window ends every session of it; nothing to ask.
   return true;
 }
 
 void ShellFlows::close_window_now(Shell& shell, WindowId win) {
-  const Win* w = shell.find(win);
-  if (!w) return;
-  disconnect_all(*w);
-  // The program's own decision: the window system is not asked again.
+  if (!shell.find(win)) return;
+  // The program's own decision: the window system is not asked again. Removing the record
+  // ends every session of the window.
   shell.remove_window(win);
 }
 

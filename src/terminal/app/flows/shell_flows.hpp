@@ -69,6 +69,9 @@ class ShellFlows : public Flows {
   void set_homes(Shell& shell, WindowId win);
   // Closes it now, wherever it is; sessions end.
   void close_workspace(Shell& shell, const workspace::WorkspaceView* view);
+  // After a workspace of the window changed: the ones without tabs go, and an emptied window
+  // goes too while another window is open.
+  void workspace_changed(Shell& shell, WindowId win, const workspace::WorkspaceView* view);
   void on_workspace_event(Shell& shell, workspace::WorkspaceView& view,
                           const workspace::WorkspaceEvent& event, WindowId win);
 
@@ -134,7 +137,6 @@ class ShellFlows : public Flows {
   };
 
   void watch_workspace(Shell& shell, WindowId win, workspace::WorkspaceView& view);
-  void workspace_changed(Shell& shell, WindowId win, const workspace::WorkspaceView* view);
   void close_window_now(Shell& shell, WindowId win);
 
   Options options_;
