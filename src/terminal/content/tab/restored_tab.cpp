@@ -132,8 +132,10 @@ void RestoredTab::rebuild() {
   auto* row = new QHBoxLayout();
   row->setSpacing(10);
   row->setAlignment(Qt::AlignCenter);
-  auto* start = ui::controls::button("restored-start", ui::Btn::Primary,
-                                     std::string(i18n::t(texts.start)), palette, el);
+  std::string label(i18n::t(texts.start));
+  auto* start = ui::controls::button("restored-start", ui::Btn::Primary, label, palette, el);
+  // The painted label is not a widget's text; screen readers read this.
+  start->setAccessibleName(QString::fromStdString(label));
   QObject::connect(start, &ui::motion::Fade::clicked, el, [weak] {
     if (auto t = weak.lock()) t->start(false);
   });
