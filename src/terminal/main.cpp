@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/log.hpp"
@@ -18,6 +19,9 @@
 #include "terminal/app/assets.hpp"
 #include "terminal/app/shell.hpp"
 #include "terminal/args.hpp"
+#include "terminal/app/ui_receiver.hpp"
+#include "terminal/ui/desktop_motion.hpp"
+#include "terminal/ui/motion.hpp"
 #include "terminal/diag/crash_reports.hpp"
 #include "terminal/workspace/workspace_view.hpp"
 // The shell's flows (restore, commands, closing) are built beside it.
@@ -138,6 +142,11 @@ int run(int argc, char** argv) {
   QApplication::setDesktopFileName("tarnwick-terminal");
   app::assets::use_icons(settings_file.settings.icons);
   app::app_icon::init(settings_file.settings.app_icon, located.dir);
+  // Asking the desktop may start a short process: the answer arrives while the window opens.
+  std::thread([] {
+    const bool reduce = ui::motion::desktop_reduces_motion(ui::motion::system_sources());
+    if (reduce) app::post_to_ui([] { ui::motion::set_reduce_motion(true); });
+  }).detach();
   auto shell = app::Shell::create(located.dir, std::move(settings_file));
   app::Shell::set_the(shell);
 #ifdef TARNWICK_SHELL_FLOWS

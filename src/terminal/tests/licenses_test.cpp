@@ -100,14 +100,18 @@ TEST(Licenses, CoverEveryLibraryTheProgramLinks) {
   const std::set<std::string> system = {"libc6", "libstdc++6", "libgcc-s1", "libopengl0", "libglx0", "libgl1"};
   std::set<std::string> named;
   for (auto& c : get().components) named.insert(c.n);
+  // Debian's package names carry the library's soname; the notices name the component.
+  const std::pair<const char*, const char*> component_of[] = {
+      {"libqt6", "Qt"},           {"libicu", "ICU"},           {"libspdlog", "spdlog"},
+      {"libfmt", "{fmt}"},        {"libtomlplusplus", "toml++"}, {"libutf8proc", "utf8proc"},
+      {"libharfbuzz", "HarfBuzz"}, {"libfontconfig", "Fontconfig"}, {"libfreetype", "FreeType"},
+      {"libssh-", "libssh"},      {"libssl", "OpenSSL"},       {"libsodium", "libsodium"},
+      {"libargon2", "Argon2"},    {"libserialport", "libserialport"}};
   for (auto& pkg : packages) {
     if (system.count(pkg)) continue;
-    // One notice covers a component's several libraries (Qt Core, Gui, Widgets …).
-    const bool covered = (pkg.rfind("libqt6", 0) == 0 && named.count("Qt")) ||
-                         (pkg.rfind("libicu", 0) == 0 && named.count("ICU")) ||
-                         (pkg.rfind("libspdlog", 0) == 0 && named.count("spdlog")) ||
-                         (pkg.rfind("libfmt", 0) == 0 && named.count("{fmt}")) ||
-                         (pkg.rfind("libtomlplusplus", 0) == 0 && named.count("toml++"));
+    bool covered = false;
+    for (auto [prefix, name] : component_of)
+      covered = covered || (pkg.rfind(prefix, 0) == 0 && named.count(name));
     std::string listed;
     for (auto& c : get().components) listed += c.n + "; ";
     EXPECT_TRUE(covered) << "the program links " << pkg << " but the notices name only: " << listed;

@@ -43,8 +43,12 @@ struct Placeholder {
   std::shared_ptr<RestoredTab> tab;
   int restores = 0;
   Subscription sub;
-  explicit Placeholder(RestoredPlan p) : tab(RestoredTab::create(std::move(p))) {
+  // The texts are chosen when the tab is built, so the language is set first.
+  static std::shared_ptr<RestoredTab> english(RestoredPlan p) {
     i18n::set_locale(i18n::Locale::english());
+    return RestoredTab::create(std::move(p));
+  }
+  explicit Placeholder(RestoredPlan p) : tab(english(std::move(p))) {
     sub = tab->subscribe([this](const ContentEvent& e) { restores += e.get<ContentEvent::Restore>() != nullptr; });
     tab->element()->resize(600, 400);
     tab->element()->show();

@@ -76,11 +76,12 @@ TEST(UiLook, SchemePalettes) {
 TEST(UiLook, RailsFollowTheRailSettings) {
   config::Settings s;
   s.rail.left = {"files", "terminal"};
-  s.rail.hidden = {"terminal"};
+  s.rail.hidden = {"snippets"};
   s.rail.show_right = false;
   Look l = prefs::look(s, true, false);
-  ASSERT_EQ(l.rails.left.size(), 1u);
+  ASSERT_EQ(l.rails.left.size(), 2u);
   EXPECT_EQ(l.rails.left[0].id, "files");
+  EXPECT_EQ(l.rails.left[1].id, "terminal");
   EXPECT_FALSE(l.rails.show_right);
   EXPECT_TRUE(l.rails.extensions.empty());  // the shell adds the enabled extensions' tools
 }
