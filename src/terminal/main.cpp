@@ -17,6 +17,7 @@
 #include "terminal/app/app_icon.hpp"
 #include "terminal/app/app_window.hpp"
 #include "terminal/app/assets.hpp"
+#include "terminal/app/local_services.hpp"
 #include "terminal/app/shell.hpp"
 #include "terminal/args.hpp"
 #include "terminal/app/ui_receiver.hpp"
@@ -24,11 +25,7 @@
 #include "terminal/ui/motion.hpp"
 #include "terminal/diag/crash_reports.hpp"
 #include "terminal/workspace/workspace_view.hpp"
-// The shell's flows (restore, commands, closing) are built beside it.
-#if __has_include("terminal/app/flows/shell_flows.hpp")
 #include "terminal/app/flows/shell_flows.hpp"
-#define TARNWICK_SHELL_FLOWS 1
-#endif
 #include "terminal/diag/crash_test.hpp"
 #include "terminal/diag/init.hpp"
 #include "terminal/instance.hpp"
@@ -80,12 +77,8 @@ QPointer<app::AppWindow> open_first_window(app::Shell& shell, bool demo) {
       return workspace::WorkspaceView::demo(bounds, shell.environment(), shell.tab_factory());
     };
   }
-#ifdef TARNWICK_SHELL_FLOWS
   const bool crashed = !diag::crash::found().empty();
   return app::open_at_start(shell, options, demo, build, crashed);
-#else
-  return shell.open_window(options, false, build);
-#endif
 }
 
 }  // namespace
@@ -149,9 +142,9 @@ int run(int argc, char** argv) {
   }).detach();
   auto shell = app::Shell::create(located.dir, std::move(settings_file));
   app::Shell::set_the(shell);
-#ifdef TARNWICK_SHELL_FLOWS
+  shell->set_services(std::make_unique<app::LocalServices>(session::local::detect_shells()));
+  shell->set_tab_factory(std::make_unique<app::ProgramTabs>());
   app::install_flows(*shell);
-#endif
   if (!open_first_window(*shell, args.demo)) {
     log::error("no window could be opened");
     return 1;
