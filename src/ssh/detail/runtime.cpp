@@ -2,6 +2,9 @@
 
 #include <pthread.h>
 
+#include <atomic>
+#include <csignal>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -22,13 +25,23 @@ struct Runtime {
   asio::executor_work_guard<asio::io_context::executor_type> pool_work =
       asio::make_work_guard(pool);
 
+  // Workers still inside run(): the exit waits for them to leave.
+  std::atomic<int> running{0};
+
   Runtime() {
+    // A peer that hangs up turns the next write on its socket into SIGPIPE, which would end the
+    // whole program; the write's EPIPE is handled where it happens.
+    std::signal(SIGPIPE, SIG_IGN);
     try {
       for (int i = 0; i < 4; ++i) {
         auto& c = i < 2 ? ctx : pool;
         const char* name = i < 2 ? "tarnwick-ssh" : "tarnwick-ssh-bg";
+        running.fetch_add(1);
         // Named by the creator, so the name is there as soon as the runtime is.
-        std::thread worker([&c] { c.run(); });
+        std::thread worker([this, &c] {
+          c.run();
+          running.fetch_sub(1);
+        });
         pthread_setname_np(worker.native_handle(), name);
         worker.detach();
       }
@@ -41,7 +54,19 @@ struct Runtime {
 
 Runtime& rt() {
   // Never destroyed: detached tasks may still run while the process exits.
-  static Runtime* r = new Runtime();
+  static Runtime* r = [] {
+    auto* made = new Runtime();
+    // The crypto libraries free their state as the process exits; a task still running on a
+    // worker would then use freed memory. Handlers registered later run earlier, so this one
+    // stops the workers first and gives their current step a moment to finish.
+    std::atexit([] {
+      r->ctx.stop();
+      r->pool.stop();
+      for (int i = 0; i < 100 && r->running.load() > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    });
+    return made;
+  }();
   return *r;
 }
 
