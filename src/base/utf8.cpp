@@ -5,14 +5,11 @@
 namespace tarnwick::base {
 namespace {
 
-// Length of the well-formed sequence at the start of `s`, or 0 when it is ill-formed.
-// Follows the Unicode table of well-formed byte sequences (no overlongs, no surrogates).
-size_t sequence_length(std::string_view s) {
-  auto b = [&](size_t i) { return static_cast<uint8_t>(s[i]); };
-  uint8_t c = b(0);
-  if (c < 0x80) return 1;
-  size_t n;
-  uint8_t lo = 0x80, hi = 0xBF;
+// The length a lead byte announces and the range its second byte must fall in (no overlongs, no
+// surrogates, nothing past U+10FFFF); false for a byte that cannot start a sequence.
+bool lead(uint8_t c, size_t& n, uint8_t& lo, uint8_t& hi) {
+  lo = 0x80;
+  hi = 0xBF;
   if (c >= 0xC2 && c <= 0xDF) {
     n = 2;
   } else if (c >= 0xE0 && c <= 0xEF) {
@@ -24,8 +21,19 @@ size_t sequence_length(std::string_view s) {
     if (c == 0xF0) lo = 0x90;
     if (c == 0xF4) hi = 0x8F;
   } else {
-    return 0;
+    return false;
   }
+  return true;
+}
+
+// Length of the well-formed sequence at the start of `s`, or 0 when it is ill-formed.
+// Follows the Unicode table of well-formed byte sequences.
+size_t sequence_length(std::string_view s) {
+  auto b = [&](size_t i) { return static_cast<uint8_t>(s[i]); };
+  if (b(0) < 0x80) return 1;
+  size_t n;
+  uint8_t lo, hi;
+  if (!lead(b(0), n, lo, hi)) return 0;
   if (s.size() < 2 || b(1) < lo || b(1) > hi) return 0;
   for (size_t i = 2; i < n; ++i) {
     if (i >= s.size() || b(i) < 0x80 || b(i) > 0xBF) return 0;
@@ -37,22 +45,9 @@ size_t sequence_length(std::string_view s) {
 // (the "maximal subpart" practice), at least one byte.
 size_t invalid_span(std::string_view s) {
   auto b = [&](size_t i) { return static_cast<uint8_t>(s[i]); };
-  uint8_t c = b(0);
   size_t n;
-  uint8_t lo = 0x80, hi = 0xBF;
-  if (c >= 0xC2 && c <= 0xDF) {
-    n = 2;
-  } else if (c >= 0xE0 && c <= 0xEF) {
-    n = 3;
-    if (c == 0xE0) lo = 0xA0;
-    if (c == 0xED) hi = 0x9F;
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    n = 4;
-    if (c == 0xF0) lo = 0x90;
-    if (c == 0xF4) hi = 0x8F;
-  } else {
-    return 1;
-  }
+  uint8_t lo, hi;
+  if (!lead(b(0), n, lo, hi)) return 1;
   size_t i = 1;
   if (i < s.size() && b(i) >= lo && b(i) <= hi) {
     ++i;
