@@ -47,6 +47,7 @@ Sshd::Sshd(SshdOptions options) {
   must_run({"ssh-keygen", "-q", "-t", options.host_key_type, "-N", "", "-f", host_key().string()});
   must_run({"ssh-keygen", "-q", "-t", "ed25519", "-N", "", "-f", client_key().string()});
   write_file(authorized_keys(), read_file(dir_ / "client_key.pub"));
+  fs::create_directories(session_home());
 
   port_ = free_port();
   std::ostringstream conf;
@@ -61,7 +62,11 @@ Sshd::Sshd(SshdOptions options) {
        << "PermitRootLogin yes\n"
        << "PasswordAuthentication no\n"
        << "KbdInteractiveAuthentication no\n"
-       << "LogLevel VERBOSE\n";
+       << "LogLevel VERBOSE\n"
+       // Sessions get an empty home, so the login shell reads no start-up files of the user
+       // running the tests: a heavy ~/.bashrc would otherwise cost seconds on every session
+       // and make shell tests depend on the machine. The working folder stays the real home.
+       << "SetEnv HOME=" << session_home().string() << "\n";
   if (!options.sftp.empty()) conf << "Subsystem sftp " << options.sftp << "\n";
   write_file(dir_ / "sshd_config", conf.str());
 

@@ -44,6 +44,8 @@ class Sshd {
   fs::path authorized_keys() const { return dir_ / "authorized_keys"; }
   fs::path host_key() const { return dir_ / "host_key"; }
   fs::path host_public_key() const { return dir_ / "host_key.pub"; }
+  // HOME of every session: an empty folder, so shells start without the user's rc files.
+  fs::path session_home() const { return dir_ / "home"; }
   // "[127.0.0.1]:PORT TYPE BASE64" as OpenSSH writes it for a non-default port.
   std::string known_hosts_line() const;
   pid_t pid() const { return process_.pid(); }
