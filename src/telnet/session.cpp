@@ -1,22 +1,16 @@
 #include "telnet/session.hpp"
 
-#include <fcntl.h>
-#include <netdb.h>
-#include <poll.h>
-#include <sys/eventfd.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <deque>
-#include <memory>
+#include <mutex>
 
 #include "base/log.hpp"
-#include "base/thread.hpp"
+#include "base/waker.hpp"
+#include "ssh/runtime.hpp"
+#include "ssh/tcp_pipe.hpp"
 #include "telnet/engine.hpp"
 #include "telnet/login.hpp"
+#include "telnet/timer.hpp"
 
 namespace tarnwick::telnet {
 
@@ -28,177 +22,151 @@ using namespace std::chrono_literals;
 // The prompt is judged only once the host has been quiet this long, so that a prompt split
 // over several chunks is seen whole.
 constexpr auto kQuiet = 150ms;
-constexpr auto kConnectLimit = 20s;
 
-// The waker of the command channel outlives the session (the channel keeps it), so the file
-// descriptor it writes to is owned here and closed with the last holder.
-struct WakeFd {
-  int fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-  ~WakeFd() {
-    if (fd >= 0) ::close(fd);
-  }
-  void ring() const {
-    std::uint64_t one = 1;
-    (void)!::write(fd, &one, sizeof one);
-  }
-  void clear() const {
-    std::uint64_t n;
-    (void)!::read(fd, &n, sizeof n);
-  }
-};
-
-ssh::Unreachable unreachable_kind(int err) {
-  switch (err) {
-    case ECONNREFUSED: return ssh::Unreachable::Refused;
-    case EHOSTUNREACH:
-    case ENETUNREACH:
-    case ENETDOWN: return ssh::Unreachable::NoRoute;
-    default: return ssh::Unreachable::Other;
-  }
-}
-
-class Session {
+// Runs in short steps on the SSH runtime whenever the route, the stream, the tab's commands or
+// the answer timer have something; nothing in it blocks. It keeps itself alive until its last
+// event is sent.
+class Task : public std::enable_shared_from_this<Task> {
  public:
-  Session(TelnetStart start, std::uint16_t cols, std::uint16_t rows,
-          std::shared_ptr<base::Channel<ssh::Command>> commands, ssh::Sender<ssh::Event> events)
+  Task(TelnetStart start, std::uint16_t cols, std::uint16_t rows,
+       std::shared_ptr<base::Channel<ssh::Command>> commands, ssh::Sender<ssh::Event> events)
       : start_(std::move(start)),
         engine_(start_.term, cols, rows),
         commands_(std::move(commands)),
-        events_(std::move(events)),
-        wake_(std::make_shared<WakeFd>()) {}
+        reaching_(std::make_shared<base::Channel<Reaching>>()),
+        events_(std::move(events)) {}
 
-  ~Session() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-
-  void run() {
-    auto w = wake_;
-    commands_->set_waker(std::make_shared<base::FunctionWaker>([w] { w->ring(); }));
-    ssh::CloseReason reason = body();
-    // The stream and the secret go before the tab hears the end.
-    login_.reset();
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-    start_.password.reset();
-    queued_.clear();
-    commands_->close();
-    (void)commands_->drain();
-    events_.send(ssh::event::Closed{std::move(reason)});
+  void begin() {
+    std::lock_guard lock(mu_);
+    self_ = shared_from_this();
+    waker_ = std::make_shared<base::FunctionWaker>([weak = weak_from_this()] {
+      if (auto s = weak.lock()) ssh::spawn([s] { s->pump(); });
+    });
+    auto reach = std::move(start_.reach);
+    ssh::Sender<Reaching> tx(reaching_);
+    if (reach)
+      reach(std::move(tx));
+    else
+      tx.send(reaching::Reached{Route{ssh::via::Direct{}, nullptr}});
+    reaching_->set_waker(waker_);
+    commands_->set_waker(waker_);
+    // A route that ended with nothing queued rings no waker: one first look covers it.
+    ssh::spawn([s = self_] { s->pump(); });
   }
 
  private:
-  ssh::CloseReason body() {
-    emit(ssh::event::Connecting{});
-    if (auto failed = connect()) return std::move(*failed);
-    log::debug("telnet: {}:{}: connected", start_.host, start_.port);
-    if (start_.password && !start_.password->empty()) login_.emplace(start_.user, true);
-    clock_ = Clock::now();
-    if (!write(engine_.start())) return ssh::close::ConnectionLost{};
-    emit(ssh::event::Opened{});
-    connected_ = true;
-    while (!queued_.empty()) {
-      auto c = std::move(queued_.front());
-      queued_.pop_front();
-      if (std::holds_alternative<ssh::command::Disconnect>(c)) return ssh::close::ByUser{};
-      apply(c);
-    }
-    return loop();
-  }
-
-  ssh::CloseReason loop() {
-    std::uint8_t buf[4096];
-    for (;;) {
-      if (broken_) return ssh::close::ConnectionLost{};
-      if (events_.receiver_gone()) return ssh::close::ByUser{};
-      int timeout = -1;
-      if (timer_) {
-        auto left = std::chrono::ceil<std::chrono::milliseconds>(*timer_ - Clock::now());
-        timeout = static_cast<int>(std::max<std::int64_t>(0, left.count()));
-      }
-      pollfd p[2] = {{fd_, POLLIN, 0}, {wake_->fd, POLLIN, 0}};
-      int rc = ::poll(p, 2, timeout);
-      if (rc < 0 && errno != EINTR) return ssh::close::Error{std::strerror(errno)};
-      if (p[1].revents) {
-        if (!take_commands()) return ssh::close::ByUser{};
-      }
-      if (p[0].revents) {
-        ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
-        if (n == 0) return ssh::close::Exited{std::nullopt};
-        if (n < 0 && errno != EINTR && errno != EAGAIN) return ssh::close::ConnectionLost{};
-        if (n > 0) received(buf, static_cast<std::size_t>(n));
-      }
-      if (timer_ && Clock::now() >= *timer_) {
-        timer_.reset();
-        answer();
-      }
+  void pump() {
+    std::lock_guard lock(mu_);
+    if (ended_) return;
+    if (!pipe_ && !take_route()) return;
+    if (!take_commands()) return;
+    if (pipe_ && !take_stream()) return;
+    if (timer_ && Clock::now() >= *timer_) {
+      timer_.reset();
+      answer();
     }
   }
 
-  // Opens the TCP stream; commands that come meanwhile wait, except a close.
-  std::optional<ssh::CloseReason> connect() {
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* list = nullptr;
-    std::string port = std::to_string(start_.port);
-    if (int rc = ::getaddrinfo(start_.host.c_str(), port.c_str(), &hints, &list); rc != 0)
-      return ssh::close::Unreachable{ssh::Unreachable::NoSuchHost, ::gai_strerror(rc)};
-    std::unique_ptr<addrinfo, void (*)(addrinfo*)> hold(list, ::freeaddrinfo);
-    const auto deadline = Clock::now() + kConnectLimit;
-    int last_error = ECONNREFUSED;
-    for (addrinfo* a = list; a; a = a->ai_next) {
-      int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-      if (fd < 0) {
-        last_error = errno;
-        continue;
+  // False once the session ended.
+  bool take_route() {
+    bool finished = reaching_->closed();
+    for (auto& r : reaching_->drain()) {
+      if (auto* e = std::get_if<ssh::Event>(&r)) {
+        emit(std::move(*e));
+      } else if (auto* f = std::get_if<reaching::Failed>(&r)) {
+        end(std::move(f->reason));
+        return false;
+      } else {
+        open(std::move(std::get<reaching::Reached>(r).route));
+        return true;
       }
-      fd_ = fd;
-      if (::connect(fd, a->ai_addr, a->ai_addrlen) == 0) return opened();
-      if (errno != EINPROGRESS) {
-        last_error = errno;
-        ::close(fd_);
-        fd_ = -1;
-        continue;
-      }
-      for (;;) {
-        auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0) {
-          return ssh::close::TimedOut{static_cast<std::uint64_t>(kConnectLimit.count())};
-        }
-        pollfd p[2] = {{fd, POLLOUT, 0}, {wake_->fd, POLLIN, 0}};
-        if (::poll(p, 2, static_cast<int>(left.count())) < 0 && errno != EINTR)
-          return ssh::close::Error{std::strerror(errno)};
-        if (p[1].revents && !take_commands()) return ssh::close::ByUser{};
-        if (p[0].revents) break;
-      }
-      int err = 0;
-      socklen_t len = sizeof err;
-      ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len);
-      if (err == 0) return opened();
-      last_error = err;
-      ::close(fd_);
-      fd_ = -1;
     }
-    return ssh::close::Unreachable{unreachable_kind(last_error), std::strerror(last_error)};
+    if (finished) {
+      // The route's work vanished without a word.
+      end(ssh::close::Error{"connection lost"});
+      return false;
+    }
+    return true;
   }
 
-  std::optional<ssh::CloseReason> opened() {
-    int flags = ::fcntl(fd_, F_GETFL);
-    ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
-    return std::nullopt;
+  void open(Route route) {
+    reaching_->set_waker(nullptr);
+    reaching_->close();
+    (void)reaching_->drain();
+    held_ = std::move(route.held);
+    // Past the jump hosts: the tab announces the connection to the telnet host itself.
+    if (std::holds_alternative<ssh::via::Jump>(route.via)) emit(ssh::event::Hop{});
+    auto handle = ssh::pipe::open_pipe(start_.host, start_.port, std::move(route.via));
+    stream_ = std::move(handle.bytes);
+    pipe_.emplace(std::move(handle.events));
+    pipe_->set_waker(waker_);
   }
 
-  // False once the session must end at the user's request.
+  // False once the session ended.
   bool take_commands() {
-    wake_->clear();
+    bool finished = commands_->closed();
     for (auto& c : commands_->drain()) {
-      if (std::holds_alternative<ssh::command::Disconnect>(c)) return false;
+      if (std::holds_alternative<ssh::command::Disconnect>(c)) {
+        end(ssh::close::ByUser{});
+        return false;
+      }
       if (connected_)
         apply(c);
       else
         queued_.push_back(std::move(c));
     }
-    return !commands_->closed();
+    if (finished || events_.receiver_gone()) {
+      end(ssh::close::ByUser{});
+      return false;
+    }
+    return true;
+  }
+
+  // False once the session ended.
+  bool take_stream() {
+    bool finished = pipe_->closed();
+    for (auto& e : pipe_->drain()) {
+      if (!on_stream(e)) return false;
+    }
+    if (finished) {
+      end(ssh::close::Error{"connection lost"});
+      return false;
+    }
+    return true;
+  }
+
+  bool on_stream(ssh::PipeEvent& e) {
+    namespace pe = ssh::pipe_event;
+    if (std::holds_alternative<pe::Connecting>(e)) {
+      emit(ssh::event::Connecting{});
+    } else if (auto* cert = std::get_if<pe::ProxyCert>(&e)) {
+      emit(ssh::event::ProxyCert{std::move(cert->name), std::move(cert->cert),
+                                 std::move(cert->reply), cert->id});
+    } else if (std::holds_alternative<pe::Connected>(e)) {
+      return connected();
+    } else if (auto* d = std::get_if<pe::Data>(&e)) {
+      received(d->bytes);
+    } else if (auto* c = std::get_if<pe::Closed>(&e)) {
+      end(std::move(c->reason));
+      return false;
+    }
+    return true;
+  }
+
+  bool connected() {
+    log::debug("telnet: {}:{}: connected", start_.host, start_.port);
+    connected_ = true;
+    if (start_.password && !start_.password->empty()) login_.emplace(start_.user, true);
+    clock_ = Clock::now();
+    write(engine_.start());
+    emit(ssh::event::Opened{});
+    // What the user did while the connection was made follows the opening negotiation.
+    while (!queued_.empty()) {
+      auto c = std::move(queued_.front());
+      queued_.pop_front();
+      apply(c);
+    }
+    return true;
   }
 
   void apply(const ssh::Command& c) {
@@ -210,22 +178,31 @@ class Session {
       write(engine_.send(in->bytes));
     } else if (auto* r = std::get_if<ssh::command::Resize>(&c)) {
       auto bytes = engine_.resize(r->cols, r->rows);
-      if (!bytes.empty()) write(bytes);
+      if (!bytes.empty()) write(std::move(bytes));
     }
+    // A break and the hexadecimal view mean nothing to a telnet host.
   }
 
-  void received(const std::uint8_t* p, std::size_t n) {
-    Received r = engine_.receive(p, n);
-    if (!r.reply.empty()) write(r.reply);
+  void received(const std::vector<std::uint8_t>& bytes) {
+    Received r = engine_.receive(bytes.data(), bytes.size());
+    if (!r.reply.empty()) write(std::move(r.reply));
     if (login_) {
       login_->feed(r.data.data(), r.data.size(), Clock::now() - clock_);
       if (login_->prompt() != login::Prompt::Nothing)
-        timer_ = Clock::now() + kQuiet;
+        arm_timer();
       else
         timer_.reset();
       if (login_->stopped()) drop_login();
     }
-    if (!r.data.empty()) emit(ssh::event::Output{std::move(r.data)});
+    if (!r.data.empty()) emit(ssh::event::Output{std::move(r.data), false});
+  }
+
+  void arm_timer() {
+    auto at = Clock::now() + kQuiet;
+    timer_ = at;
+    call_at(at, [weak = weak_from_this()] {
+      if (auto s = weak.lock()) ssh::spawn([s] { s->pump(); });
+    });
   }
 
   void answer() {
@@ -235,18 +212,24 @@ class Session {
       std::string line = *login_->user() + "\r";
       write(engine_.send(reinterpret_cast<const std::uint8_t*>(line.data()), line.size()));
     } else if (reply == login::Reply::Password) {
-      base::SecretBytes typed;
-      typed.reserve(start_.password->size() + 1);
-      typed.append(start_.password->view());
-      typed.push_back('\r');
-      base::SecretBytes wire = engine_.send_secret(typed);
-      write(wire.data(), wire.size());
+      send_password();
     } else if (reply == login::Reply::GiveUp) {
       log::info("telnet: logging in by itself failed; the user types");
       std::string text = start_.notice + login_->last_line();
-      emit(ssh::event::Output{Bytes(text.begin(), text.end())});
+      emit(ssh::event::Output{Bytes(text.begin(), text.end()), false});
     }
     if (login_->stopped()) drop_login();
+  }
+
+  void send_password() {
+    base::SecretBytes typed;
+    typed.reserve(start_.password->size() + 1);
+    typed.append(start_.password->view());
+    typed.push_back('\r');
+    base::SecretBytes wire = engine_.send_secret(typed);
+    // The stream takes plain byte lists: this one copy lives only until the pipe has written
+    // it. Everything held here is wiped as it goes.
+    write(std::vector<std::uint8_t>(wire.data(), wire.data() + wire.size()));
   }
 
   void drop_login() {
@@ -256,31 +239,44 @@ class Session {
     start_.password.reset();
   }
 
-  bool write(const Bytes& b) { return write(b.data(), b.size()); }
-  bool write(const std::uint8_t* p, std::size_t n) {
-    while (n > 0 && !broken_) {
-      ssize_t k = ::send(fd_, p, n, MSG_NOSIGNAL);
-      if (k < 0 && errno == EINTR) continue;
-      if (k <= 0) {
-        broken_ = true;
-        break;
-      }
-      p += k;
-      n -= static_cast<std::size_t>(k);
-    }
-    return !broken_;
-  }
+  void write(std::vector<std::uint8_t> bytes) { (void)stream_.send(std::move(bytes)); }
 
   void emit(ssh::Event e) { (void)events_.send(std::move(e)); }
+
+  void end(ssh::CloseReason reason) {
+    ended_ = true;
+    login_.reset();
+    timer_.reset();
+    start_.password.reset();
+    queued_.clear();
+    commands_->set_waker(nullptr);
+    commands_->close();
+    (void)commands_->drain();
+    reaching_->set_waker(nullptr);
+    reaching_->close();
+    (void)reaching_->drain();
+    // Both ends of the stream go before the tab hears the end; then the jump hosts, which the
+    // pipe no longer uses.
+    stream_ = ssh::Sender<std::vector<std::uint8_t>>{};
+    pipe_.reset();
+    held_.reset();
+    events_.send(ssh::event::Closed{std::move(reason)});
+    self_.reset();
+  }
 
   TelnetStart start_;
   Telnet engine_;
   std::shared_ptr<base::Channel<ssh::Command>> commands_;
+  std::shared_ptr<base::Channel<Reaching>> reaching_;
   ssh::Sender<ssh::Event> events_;
-  std::shared_ptr<WakeFd> wake_;
-  int fd_ = -1;
+  std::mutex mu_;
+  std::shared_ptr<Task> self_;
+  std::shared_ptr<base::Waker> waker_;
+  std::shared_ptr<void> held_;
+  ssh::Sender<std::vector<std::uint8_t>> stream_;
+  std::optional<ssh::Receiver<ssh::PipeEvent>> pipe_;
   bool connected_ = false;
-  bool broken_ = false;
+  bool ended_ = false;
   std::deque<ssh::Command> queued_;
   std::optional<login::Login> login_;
   Clock::time_point clock_;
@@ -292,12 +288,8 @@ class Session {
 SessionHandle terminal(TelnetStart start, std::uint16_t cols, std::uint16_t rows) {
   auto commands = std::make_shared<base::Channel<ssh::Command>>();
   auto [event_tx, event_rx] = ssh::make_pipe<ssh::Event>();
-  auto session = std::make_shared<Session>(std::move(start), cols, rows, commands, event_tx);
-  try {
-    base::spawn("telnet", [session] { session->run(); }).detach();
-  } catch (const std::system_error& e) {
-    event_tx.send(ssh::event::Closed{ssh::close::Error{e.what()}});
-  }
+  auto task = std::make_shared<Task>(std::move(start), cols, rows, commands, event_tx);
+  ssh::spawn([task] { task->begin(); });
   return {ssh::Sender<ssh::Command>(commands), std::move(event_rx)};
 }
 

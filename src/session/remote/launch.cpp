@@ -3,6 +3,7 @@
 #include "base/log.hpp"
 #include "i18n/i18n.hpp"
 #include "pty/serial_session.hpp"
+#include "session/remote/telnet_route.hpp"
 #include "telnet/session.hpp"
 
 namespace tarnwick::session {
@@ -54,12 +55,7 @@ Launch Launch::create(SshStart start) {
   l.port = start.target.port;
   l.attempt = start.attempt;
 
-  auto* t = std::get_if<wire::Telnet>(&start.wire);
-  if (t && start.upstream && !std::holds_alternative<upstream::Direct>(start.upstream->v)) {
-    // Going straight to the host would bypass the proxy or jump host the user chose.
-    log::error("telnet: {}: no route through proxies or jump hosts yet", l.address);
-    l.handle = ended(ssh::close::Error{"telnet through a proxy or jump host is not supported yet"});
-  } else if (t) {
+  if (auto* t = std::get_if<wire::Telnet>(&start.wire)) {
     telnet::TelnetStart ts;
     ts.host = start.target.host;
     ts.port = start.target.port;
@@ -69,6 +65,7 @@ Launch Launch::create(SshStart start) {
     auto notice = "\r\n\x1b[2m" + std::string(i18n::t(i18n::Key::telnet_login_failed)) +
                   "\x1b[0m\r\n";
     ts.notice = std::move(notice);
+    ts.reach = telnet_reach(std::move(start.upstream), start.pool, start.known_hosts);
     auto h = telnet::terminal(std::move(ts), kCols, kRows);
     l.handle = {std::move(h.commands), std::move(h.events)};
   } else if (auto* serial = std::get_if<wire::Serial>(&start.wire)) {

@@ -9,6 +9,7 @@
 // progress is abandoned.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -77,7 +78,29 @@ struct Failed {
 using LeaseEvent = std::variant<ssh::event::Hop, ssh::event::Connecting, ssh::event::HostKey,
                                 ssh::event::LoggingIn, ssh::event::Secret, ssh::event::Questions,
                                 ssh::event::ProxyCert, lease::Ready, lease::Failed>;
-using LeaseSender = ssh::Sender<LeaseEvent>;
+
+// Where the progress and questions of a route's logins go, and how the route learns that nobody
+// listens any more (the login in progress is then given up).
+class LeaseSender {
+ public:
+  LeaseSender() = default;
+  // NOLINTNEXTLINE(google-explicit-constructor): a channel's sender is the usual listener.
+  LeaseSender(ssh::Sender<LeaseEvent> tx)
+      : sink_([tx](LeaseEvent e) { return tx.send(std::move(e)); }),
+        gone_([tx] { return tx.receiver_gone(); }) {}
+  explicit LeaseSender(std::shared_ptr<base::Channel<LeaseEvent>> ch)
+      : LeaseSender(ssh::Sender<LeaseEvent>(std::move(ch))) {}
+  LeaseSender(std::function<bool(LeaseEvent)> sink, std::function<bool()> gone)
+      : sink_(std::move(sink)), gone_(std::move(gone)) {}
+
+  // False when nobody listens; the event (and any reply slot in it) is dropped.
+  bool send(LeaseEvent e) const { return sink_ && sink_(std::move(e)); }
+  bool receiver_gone() const { return !gone_ || gone_(); }
+
+ private:
+  std::function<bool(LeaseEvent)> sink_;
+  std::function<bool()> gone_;
+};
 
 namespace route {
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "i18n/i18n.hpp"
@@ -141,6 +142,115 @@ TEST_F(LaunchTest, SavedConnectionSharedTypedAddressPrivate) {
   wo.run(own.handle);
   ASSERT_TRUE(wo.opened) << (wo.closed ? ssh::debug(*wo.closed) : "");
   EXPECT_EQ(server.logins(), 2);
+}
+
+// A telnet host's login, then a shell.
+constexpr const char* kTelnetLogin = R"(#!/bin/sh
+printf 'box login: '
+read user
+printf 'Password: '
+stty -echo
+read pw
+stty echo
+printf '\r\n'
+[ "$user" = alice ] && [ "$pw" = 'pa55 w0rd' ] || exit 1
+printf 'welcome %s\r\n' "$user"
+PS1='$ ' exec /bin/sh
+)";
+
+// Events of a session until its output holds `needle` (or it closed, or time ran out).
+struct Telnetting {
+  std::string output;
+  std::vector<ssh::Event> progress;  // everything but output
+  bool until(SessionHandle& h, const std::string& needle, std::chrono::seconds limit = 20s) {
+    auto end = std::chrono::steady_clock::now() + limit;
+    while (output.find(needle) == std::string::npos) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      auto e = h.events.pop_for(100ms);
+      if (!e) continue;
+      if (auto* o = std::get_if<ssh::event::Output>(&*e)) {
+        output.append(o->bytes.begin(), o->bytes.end());
+        continue;
+      }
+      bool closed = std::holds_alternative<ssh::event::Closed>(*e);
+      progress.push_back(std::move(*e));
+      if (closed) return false;
+    }
+    return true;
+  }
+  std::optional<ssh::CloseReason> closed() const {
+    if (progress.empty()) return std::nullopt;
+    if (auto* c = std::get_if<ssh::event::Closed>(&progress.back())) return c->reason;
+    return std::nullopt;
+  }
+};
+
+TEST_F(LaunchTest, TelnetThroughAProxyAndAJumpHostLogsInByItself) {
+  Server jump;
+  t::Tinyproxy http;
+  t::TempDir dir{"tarnwick-launch-telnet"};
+  t::write_file(dir / "login.sh", kTelnetLogin, std::filesystem::perms(0700));
+  t::TelnetServer telnetd(t::TelnetOptions{.login_program = (dir / "login.sh").string()});
+  pool::Pool pool;
+  auto via_proxy = [&] {
+    ssh::Proxy p;
+    p.name = "office";
+    p.host = "127.0.0.1";
+    p.port = static_cast<std::uint16_t>(http.port());
+    return std::make_unique<Upstream>(Upstream{upstream::Proxy{std::move(p)}});
+  };
+  auto via_jump = [&] {
+    return std::make_unique<Upstream>(Upstream{upstream::Saved{"gateway", jump.leasing(4)}});
+  };
+  struct Case {
+    const char* name;
+    std::unique_ptr<Upstream> up;
+    bool jumps;
+  };
+  Case cases[2] = {{"http proxy", via_proxy(), false}, {"saved jump host", via_jump(), true}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto s = start_for({"127.0.0.1", "alice", static_cast<std::uint16_t>(telnetd.port())},
+                       wire::Telnet{"vt220", "alice", base::SecretBytes("pa55 w0rd")});
+    s.saved_id = 8;
+    s.upstream = std::move(c.up);
+    s.pool = pool;
+    s.known_hosts = jump.kh;
+    auto l = Launch::create(std::move(s));
+    Telnetting tn;
+    ASSERT_TRUE(tn.until(l.handle, "welcome alice"))
+        << tn.output << (tn.closed() ? ssh::debug(*tn.closed()) : "") << telnetd.log();
+    std::string typed = "echo via_$((40+2))\r";
+    l.handle.commands.send(ssh::command::Input{std::vector<std::uint8_t>(typed.begin(), typed.end())});
+    ASSERT_TRUE(tn.until(l.handle, "via_42")) << tn.output;
+
+    std::vector<std::string> seen;
+    for (auto& e : tn.progress) seen.push_back(ssh::debug(e));
+    if (c.jumps) {
+      // The jump host is announced and logged in first, then the telnet host itself.
+      ASSERT_GE(tn.progress.size(), 4u);
+      auto* hop = std::get_if<ssh::event::Hop>(&tn.progress.front());
+      ASSERT_TRUE(hop && hop->hop) << ::testing::PrintToString(seen);
+      EXPECT_EQ(hop->hop->name, "gateway");
+      EXPECT_TRUE(std::any_of(tn.progress.begin(), tn.progress.end(), [](auto& e) {
+        auto* h = std::get_if<ssh::event::Hop>(&e);
+        return h && !h->hop;
+      })) << ::testing::PrintToString(seen);
+      EXPECT_EQ(jump.logins(), 1);
+      EXPECT_EQ(pool.entries(), 1u);
+    }
+    EXPECT_TRUE(std::holds_alternative<ssh::event::Opened>(tn.progress.back()))
+        << ::testing::PrintToString(seen);
+
+    l.handle.commands.send(ssh::command::Disconnect{});
+    EXPECT_FALSE(tn.until(l.handle, "never"));
+    ASSERT_TRUE(tn.closed());
+    EXPECT_TRUE(tn.closed()->is<ssh::close::ByUser>()) << ssh::debug(*tn.closed());
+    if (c.jumps) {
+      // Nobody else used the jump host: it goes with the session.
+      EXPECT_TRUE(eventually([&] { return jump.ended() == 1; })) << jump.sshd.log();
+    }
+  }
 }
 
 // The sshd serving every connection, and the processes it forked for each of them.

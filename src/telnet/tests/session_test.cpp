@@ -154,6 +154,102 @@ TEST_F(TelnetSession, TypingDuringConnectArrivesAfterNegotiationInOrder) {
   ASSERT_TRUE(await_output(h, "welcome alice")) << output_;
 }
 
+ssh::Proxy proxy_at(int port, ssh::ProxyProtocol protocol) {
+  ssh::Proxy p;
+  p.name = "office";
+  p.host = "127.0.0.1";
+  p.port = static_cast<std::uint16_t>(port);
+  p.protocol = protocol;
+  return p;
+}
+
+// A route that is already known: reached at once over `via`.
+Reach reached(ssh::Via via) {
+  return [via](ssh::Sender<Reaching> tx) { tx.send(reaching::Reached{Route{via, nullptr}}); };
+}
+
+TEST_F(TelnetSession, LogsInByItselfThroughProxies) {
+  t::Tinyproxy http;
+  t::Danted socks;
+  struct Case {
+    const char* name;
+    ssh::Via via;
+  } cases[] = {
+      {"http proxy", ssh::via::ViaProxy{proxy_at(http.port(), ssh::ProxyProtocol::Http)}},
+      {"socks5 proxy", ssh::via::ViaProxy{proxy_at(socks.port(), ssh::ProxyProtocol::Socks5)}},
+  };
+  const std::string connect_line = "CONNECT 127.0.0.1:" + std::to_string(server_->port());
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    output_.clear();
+    seen_ = 0;
+    auto s = start_for("alice", "s3cr et");
+    s.reach = reached(c.via);
+    auto h = terminal(std::move(s), 80, 24);
+    ASSERT_TRUE(await_output(h, "welcome alice")) << output_ << http.log() << socks.log();
+    type(h, "echo \"via=$TERM\"\r");
+    ASSERT_TRUE(await_output(h, "via=vt220")) << output_;
+  }
+  EXPECT_NE(http.log().find(connect_line), std::string::npos) << http.log();
+}
+
+TEST(TelnetRoute, ReportsOfTheWayComeFirstAndAFailureEndsTheSession) {
+  auto [reply, answer] = base::oneshot<bool>();
+  auto shared_reply = std::make_shared<base::Reply<bool>>(std::move(reply));
+  TelnetStart s;
+  s.host = "127.0.0.1";
+  s.reach = [shared_reply](ssh::Sender<Reaching> tx) {
+    tx.send(ssh::Event(ssh::event::Hop{ssh::HopName{"jump", "j", "", 22}}));
+    tx.send(ssh::Event(ssh::event::HostKey{ssh::KeyInfo{}, std::move(*shared_reply)}));
+    tx.send(reaching::Failed{ssh::close::JumpFailed{"no way"}});
+  };
+  auto h = terminal(std::move(s), 80, 24);
+  std::vector<std::size_t> kinds;
+  std::optional<ssh::CloseReason> closed;
+  while (auto e = h.events.pop_for(10s)) {
+    kinds.push_back(e->index());
+    if (auto* k = std::get_if<ssh::event::HostKey>(&*e)) {
+      EXPECT_TRUE(k->reply.send(true));
+    }
+    if (auto* c = std::get_if<ssh::event::Closed>(&*e)) closed = c->reason;
+  }
+  std::vector<std::size_t> expected = {ssh::Event(ssh::event::Hop{}).index(),
+                                       ssh::Event(ssh::event::HostKey{}).index(),
+                                       ssh::Event(ssh::event::Closed{ssh::close::ByUser{}}).index()};
+  EXPECT_EQ(kinds, expected);
+  EXPECT_EQ(answer.wait_for(1s), std::optional<bool>(true)) << "the reply slot is the route's own";
+  ASSERT_TRUE(closed);
+  EXPECT_TRUE(closed->is<ssh::close::JumpFailed>()) << ssh::debug(*closed);
+}
+
+// A route whose work vanished without a word, and a close while the way is still being found.
+TEST(TelnetRoute, AVanishedRouteAndACloseWhileReaching) {
+  {
+    TelnetStart s;
+    s.reach = [](ssh::Sender<Reaching>) {};
+    auto h = terminal(std::move(s), 80, 24);
+    std::optional<ssh::CloseReason> closed;
+    while (auto e = h.events.pop_for(10s)) {
+      if (auto* c = std::get_if<ssh::event::Closed>(&*e)) closed = c->reason;
+    }
+    ASSERT_TRUE(closed);
+    EXPECT_EQ(ssh::debug(*closed), ssh::debug(ssh::close::Error{"connection lost"}));
+  }
+  auto kept = std::make_shared<ssh::Sender<Reaching>>();
+  TelnetStart s;
+  s.reach = [kept](ssh::Sender<Reaching> tx) { *kept = std::move(tx); };
+  auto h = terminal(std::move(s), 80, 24);
+  h.commands.send(ssh::command::Input{{'x'}});
+  h.commands.send(ssh::command::Disconnect{});
+  std::optional<ssh::CloseReason> closed;
+  while (auto e = h.events.pop_for(10s)) {
+    if (auto* c = std::get_if<ssh::event::Closed>(&*e)) closed = c->reason;
+  }
+  ASSERT_TRUE(closed);
+  EXPECT_TRUE(closed->is<ssh::close::ByUser>()) << ssh::debug(*closed);
+  EXPECT_TRUE(kept->receiver_gone()) << "the route's work sees the session gone";
+}
+
 TEST(TelnetSessionFailure, RefusedPortEndsWithUnreachable) {
   int port = t::free_port();
   TelnetStart s;
