@@ -1,5 +1,6 @@
 #include "ssh/detail/channel.hpp"
 
+#include <algorithm>
 #include <array>
 
 #include "base/log.hpp"
@@ -112,7 +113,13 @@ Task<void> ChannelCore::wait() {
 int ChannelCore::on_data(ssh_session, ssh_channel, void* data, uint32_t len, int is_stderr,
                          void* ud) {
   auto* self = static_cast<ChannelCore*>(ud);
-  if (self->paused_ || self->pulling_ || self->in_bytes_ >= kInCap) return 0;
+  // Bytes left with the library are read back later and placed before every queued control
+  // message; that keeps all bytes ahead of the end of file, the exit status and the close.
+  // Behind a queued control message they would come after it, so they wait there as well.
+  if (self->paused_ || self->pulling_ || self->in_bytes_ >= kInCap || self->control_queued()) {
+    if (!self->paused_) self->poke();
+    return 0;
+  }
   auto* p = static_cast<const std::uint8_t*>(data);
   self->in_.push_back({is_stderr ? In::Ext : In::Data, Bytes(p, p + len)});
   self->in_bytes_ += len;
@@ -202,7 +209,7 @@ Task<void> ChannelCore::run(Opener opener) {
   open_ = true;
   if (!close_asked_ && handlers_.opened) handlers_.opened();
   // Bytes that came with the open's answer reached the library before our callbacks.
-  pull_buffered(false);
+  pull_buffered();
   while (!end_) {
     dirty_ = false;
     if (close_asked_) {
@@ -237,8 +244,8 @@ void ChannelCore::deliver() {
       in_.pop_front();
       continue;
     }
-    // What the library still holds came before this message.
-    if (pull_buffered(true)) continue;
+    // What the library still holds belongs before this message.
+    if (pull_buffered()) continue;
     In msg = std::move(it);
     in_.pop_front();
     switch (msg.kind) {
@@ -254,10 +261,10 @@ void ChannelCore::deliver() {
       default: break;
     }
   }
-  if (!paused_ && !end_ && in_.empty()) pull_buffered(false);
+  if (!paused_ && !end_ && in_.empty()) pull_buffered();
 }
 
-bool ChannelCore::pull_buffered(bool front) {
+bool ChannelCore::pull_buffered() {
   if (!usable() || paused_) return false;
   std::vector<In> got;
   std::array<char, 32768> buf;
@@ -274,11 +281,11 @@ bool ChannelCore::pull_buffered(bool front) {
   }
   pulling_ = false;
   if (got.empty()) return false;
-  if (front)
-    in_.insert(in_.begin(), std::make_move_iterator(got.begin()),
-               std::make_move_iterator(got.end()));
-  else
-    in_.insert(in_.end(), std::make_move_iterator(got.begin()), std::make_move_iterator(got.end()));
+  // Reading lets the library take in more packets, and the end of file, exit status or close
+  // among them were queued meanwhile; the bytes came first, so they go before every one of
+  // them.
+  auto at = std::find_if(in_.begin(), in_.end(), [](const In& i) { return is_control(i); });
+  in_.insert(at, std::make_move_iterator(got.begin()), std::make_move_iterator(got.end()));
   poke();
   return true;
 }

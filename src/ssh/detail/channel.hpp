@@ -80,8 +80,13 @@ class ChannelCore : public std::enable_shared_from_this<ChannelCore> {
   void poke();
   // True when the channel still belongs to us (the connection has not taken it back).
   bool usable() const { return ch_ && !session_->closed(); }
+  static bool is_control(const In& i) { return i.kind != In::Data && i.kind != In::Ext; }
+  // Held messages are always bytes first, then control messages.
+  bool control_queued() const { return !in_.empty() && is_control(in_.back()); }
   void deliver();
-  bool pull_buffered(bool front);
+  // Reads what the library buffers for the channel and queues it before every held control
+  // message; true when it found bytes.
+  bool pull_buffered();
   void run_ops();
   void finish(CloseReason reason);
   void release();

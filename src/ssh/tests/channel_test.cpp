@@ -20,6 +20,7 @@ struct Seen {
   std::string out, err;
   std::vector<std::uint32_t> statuses;
   bool eof = false;
+  std::size_t out_at_eof = 0;  // how much standard output had come when the end of file did
   std::optional<ChannelEnd> end;
   int refusals_left = 0;  // the data handler refuses this many chunks
   std::function<void()> on_refuse;
@@ -39,7 +40,12 @@ struct Seen {
       cv.notify_all();
       return true;
     };
-    h.eof = [this] { update([&] { eof = true; }); };
+    h.eof = [this] {
+      update([&] {
+        eof = true;
+        out_at_eof = out.size();
+      });
+    };
     h.exit_status = [this](std::uint32_t s) { update([&] { statuses.push_back(s); }); };
     h.closed = [this](ChannelEnd e) { update([&] { end = std::move(e); }); };
     return h;
@@ -106,9 +112,9 @@ TEST(Channel, SubsystemSpeaksItsProtocol) {
   EXPECT_EQ(seen.end->reason, CloseReason(close::ByUser{}));
 }
 
-// Known fault, to be mended before this runs again: about half the runs lose the last few
-// kilobytes when refusals and the channel's end overlap. Left in, so the fix has its check.
-TEST(Channel, DISABLED_RefusedChunksComeAgainInOrder) {
+// Refusals overlap the channel's end here: the last bytes are still with us or with the library
+// when the end of file, exit status and close arrive, and must all come before them.
+TEST(Channel, RefusedChunksComeAgainInOrder) {
   Server s;
   Seen seen;
   Channel ch;
@@ -124,6 +130,8 @@ TEST(Channel, DISABLED_RefusedChunksComeAgainInOrder) {
   for (int i = 1; i <= 200000; ++i) expected += std::to_string(i) + "\n";
   EXPECT_EQ(seen.out.size(), expected.size());
   EXPECT_TRUE(seen.out == expected);
+  EXPECT_TRUE(seen.eof);
+  EXPECT_EQ(seen.out_at_eof, expected.size()) << "bytes came after the end of file";
   EXPECT_EQ(seen.refusals_left, 0);
 }
 
