@@ -1,7 +1,12 @@
 #include "vt/engine/parser.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace tarnwick::vt::engine {
 namespace {
@@ -337,6 +342,27 @@ void Parser::feed_byte(uint8_t b) {
   }
 }
 
+namespace {
+// Digits of a parameter as numbers 0..9 per byte (the bytes XOR '0'), the first in the lowest
+// byte: the byte offset of the first byte that is not a digit, or 8 when all eight are.
+inline unsigned digit_count(uint64_t t) {
+  // A byte is a digit when its value is below 10; adding 0x76 sets the top bit otherwise. A
+  // carry out of a byte only disturbs the bytes after it, which lie past the first non-digit.
+  uint64_t nondigit = ((t + 0x7676767676767676ull) | t) & 0x8080808080808080ull;
+  return nondigit ? static_cast<unsigned>(__builtin_ctzll(nondigit)) >> 3 : 8;
+}
+
+// The value of the first n (0..7) digits of t, without a branch per digit: the digits are moved
+// to the top bytes (zeros in front read as leading zeros) and combined pairwise.
+inline uint32_t digits_value(uint64_t t, unsigned n) {
+  uint64_t d = t << (56 - 8 * n) << 8;
+  d = d * 10 + (d >> 8);
+  d = ((d & 0x000000FF000000FFull) * 0x000F424000000064ull +
+       ((d >> 16) & 0x000000FF000000FFull) * 0x0000271000000001ull) >> 32;
+  return static_cast<uint32_t>(d);
+}
+}  // namespace
+
 // A complete "ESC [ params final" inside the buffer, without intermediates or controls, is by far
 // the most common sequence; it is parsed here in one go. Anything unusual returns 0 and goes
 // through the state machine instead, which gives the same result.
@@ -346,9 +372,45 @@ size_t Parser::fast_csi(const uint8_t* p, const uint8_t* end) {
   seq_.prefix = 0;
   seq_.inter_count = 0;
   if (q < end && *q >= 0x3C && *q <= 0x3F) seq_.prefix = static_cast<char>(*q++);
+  uint32_t count = 0, present = 0, sub = 0;
+  auto finish = [&](uint8_t final_byte) {
+    prm.count = static_cast<uint8_t>(count);
+    prm.present_mask = present;
+    prm.sub_mask = sub;
+    seq_.final_byte = static_cast<char>(final_byte);
+    sink_.csi_dispatch(seq_);
+    return static_cast<size_t>(q - p);
+  };
+  // A whole parameter and its separator per step while eight bytes can be read: a branch per
+  // digit mispredicts on every number of a length unlike the last one.
+  while (end - q >= 8) {
+    uint64_t w;
+    std::memcpy(&w, q, 8);
+    const uint64_t t = w ^ 0x3030303030303030ull;
+    const unsigned n = digit_count(t);
+    if (n == 8) break;  // a long number: the byte loop below saturates it
+    const uint8_t sep = q[n];
+    const uint32_t value = std::min(digits_value(t, n), kMaxParamValue);
+    q += n + 1;
+    if (sep == ';' || sep == ':') {
+      if (count + 1 >= kMaxParams) return 0;
+      prm.value[count] = value;
+      present |= uint32_t(n != 0) << count;
+      ++count;
+      if (sep == ':') sub |= 1u << count;
+      continue;
+    }
+    if (sep < 0x40 || sep > 0x7E) return 0;
+    if (count || n) {
+      prm.value[count] = value;
+      present |= uint32_t(n != 0) << count;
+      ++count;
+    }
+    return finish(sep);
+  }
   // The parameter being read lives in registers until its separator or the final byte.
-  uint32_t count = 0, present = 0, sub = 0, value = 0;
-  bool digits = false, any = false;
+  uint32_t value = 0;
+  bool digits = false, any = count != 0;
   while (q < end) {
     uint8_t b = *q++;
     if (b >= '0' && b <= '9') {
@@ -370,12 +432,7 @@ size_t Parser::fast_csi(const uint8_t* p, const uint8_t* end) {
         present |= uint32_t(digits) << count;
         ++count;
       }
-      prm.count = static_cast<uint8_t>(count);
-      prm.present_mask = present;
-      prm.sub_mask = sub;
-      seq_.final_byte = static_cast<char>(b);
-      sink_.csi_dispatch(seq_);
-      return static_cast<size_t>(q - p);
+      return finish(b);
     } else {
       return 0;
     }
@@ -475,9 +532,27 @@ void Parser::feed(const char* bytes, size_t len) {
     if (state_ == State::ground && utf8_need_ == 0) {
       // Fast path: a run of printable ASCII goes to the sink in one call.
       const uint8_t* run = p;
+      bool run_ended = false;
+#ifdef __SSE2__
+      // Sixteen bytes at a time, and the exact end of the run from the mask: short words between
+      // sequences would otherwise end in a byte loop that mispredicts its exit.
+      while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        // Signed bytes: 0x80..0xFF are negative, so they fail the first test.
+        const __m128i printable = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(0x1F)),
+                                                _mm_cmplt_epi8(v, _mm_set1_epi8(0x7F)));
+        const unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(printable)) & 0xFFFFu;
+        if (other) {
+          p += __builtin_ctz(other);
+          run_ended = true;
+          break;
+        }
+        p += 16;
+      }
+#endif
       // Eight bytes at a time while all of them are printable ASCII. The tests may flag a
       // printable byte next to a non-printable one; the byte loop below then decides.
-      while (end - p >= 8) {
+      while (!run_ended && end - p >= 8) {
         uint64_t w;
         std::memcpy(&w, p, 8);
         uint64_t below = (w - 0x2020202020202020ull) & ~w & 0x8080808080808080ull;

@@ -1,6 +1,7 @@
 // The parser alone: bytes in, the verbs it reports out (as a compact log), for every split.
 
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,52 @@ TEST_P(ParserCases, LogIsTheSameForEverySplit) {
 
 INSTANTIATE_TEST_SUITE_P(Table, ParserCases, ::testing::ValuesIn(cases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Random streams of sequences and text, fed whole (the fast paths for printable runs, complete
+// CSIs and UTF-8) and one byte at a time (the state machine), must report the same verbs.
+std::string random_csi(std::mt19937& rng) {
+  std::string s = "\x1b[";
+  if (rng() % 4 == 0) s += static_cast<char>("<=>?"[rng() % 4]);
+  const int params = static_cast<int>(rng() % 40 == 0 ? 30 + rng() % 6 : rng() % 6);
+  for (int i = 0; i < params; ++i) {
+    if (i) s += rng() % 5 == 0 ? ':' : ';';
+    const int digits = static_cast<int>(rng() % 8 == 0 ? rng() % 12 : rng() % 4);
+    for (int d = 0; d < digits; ++d) s += static_cast<char>('0' + rng() % 10);
+  }
+  switch (rng() % 12) {
+    case 0: s += static_cast<char>(0x20 + rng() % 16); break;  // intermediate
+    case 1: s += static_cast<char>(rng() % 0x20); break;       // control inside
+    case 2: s += static_cast<char>(0x7F + rng() % 0x81); break;  // DEL and high bytes
+    case 3: s += static_cast<char>("<=>?"[rng() % 4]); break;  // late private marker
+    default: break;
+  }
+  s += static_cast<char>(0x40 + rng() % 0x3F);
+  return s;
+}
+
+TEST(ParserFastPaths, WholeBuffersGiveTheSameVerbsAsOneByteAtATime) {
+  static const char* pieces[] = {"\xc3\xa9", "\xe4\xb8\xad", "\xf0\x9f\x98\x80", "\xcc\x81",
+                                 "\xed\xa0\x80", "\xc3", "\xff", "\r\n", "\x1b" "7", "\x18"};
+  for (uint32_t seed = 1; seed <= 200; ++seed) {
+    std::mt19937 rng(seed);
+    std::string bytes;
+    for (int i = 0; i < 60; ++i) {
+      switch (rng() % 4) {
+        case 0:
+        case 1: bytes += random_csi(rng); break;
+        case 2:
+          for (uint32_t n = rng() % 40; n; --n) bytes += static_cast<char>(0x20 + rng() % 0x5F);
+          break;
+        default: bytes += pieces[rng() % std::size(pieces)]; break;
+      }
+    }
+    Log whole, bytewise;
+    Parser a(whole), b(bytewise);
+    a.feed(bytes.data(), bytes.size());
+    for (char c : bytes) b.feed(&c, 1);
+    ASSERT_EQ(whole.out, bytewise.out) << "seed " << seed;
+  }
+}
 
 }  // namespace
 }  // namespace tarnwick::vt::engine
