@@ -20,15 +20,17 @@ int width_uncached(uint32_t cp) {
 }
 
 // Widths of the Basic Multilingual Plane and of the emoji and symbol blocks (U+1F000..U+1FFFF),
-// looked up once: printing asks for every character.
+// looked up once: printing asks for every character. One array, the symbols after the plane, so
+// that finding a code point's slot needs no branch.
 constexpr uint32_t kSymbolsFirst = 0x1F000, kSymbolsEnd = 0x20000;
+constexpr uint32_t kPlaneSlots = 0x10000;
+constexpr uint32_t kWidthSlots = kPlaneSlots + (kSymbolsEnd - kSymbolsFirst);
 struct Widths {
-  uint8_t bmp[0x10000];
-  uint8_t symbols[kSymbolsEnd - kSymbolsFirst];
+  uint8_t slot[kWidthSlots];
   Widths() {
-    for (uint32_t cp = 0; cp < 0x10000; ++cp) bmp[cp] = static_cast<uint8_t>(width_uncached(cp));
+    for (uint32_t cp = 0; cp < kPlaneSlots; ++cp) slot[cp] = static_cast<uint8_t>(width_uncached(cp));
     for (uint32_t cp = kSymbolsFirst; cp < kSymbolsEnd; ++cp)
-      symbols[cp - kSymbolsFirst] = static_cast<uint8_t>(width_uncached(cp));
+      slot[kPlaneSlots + cp - kSymbolsFirst] = static_cast<uint8_t>(width_uncached(cp));
   }
 };
 
@@ -37,10 +39,16 @@ const Widths& widths() {
   return table;
 }
 
+// The table slot of a code point, or kWidthSlots or more when the table does not hold it.
+inline uint32_t width_slot(uint32_t cp) {
+  const uint32_t in_symbols = cp - kSymbolsFirst;
+  const uint32_t symbol_slot = in_symbols < kSymbolsEnd - kSymbolsFirst ? kPlaneSlots + in_symbols : kWidthSlots;
+  return cp < kPlaneSlots ? cp : symbol_slot;
+}
+
 inline int width_in(const Widths& table, uint32_t cp) {
-  if (cp < 0x10000) return table.bmp[cp];
-  if (cp - kSymbolsFirst < kSymbolsEnd - kSymbolsFirst) return table.symbols[cp - kSymbolsFirst];
-  return width_uncached(cp);
+  const uint32_t slot = width_slot(cp);
+  return slot < kWidthSlots ? table.slot[slot] : width_uncached(cp);
 }
 }  // namespace
 
@@ -202,18 +210,38 @@ void TerminalCore::print(uint32_t cp) {
 }
 
 // The common case of print() and put_cell() for a line of text, with the row and the pen held
-// in locals: narrow and wide characters landing on plain cells inside the margins. Anything
-// else (a mark that joins, a wide character at the edge, overwriting wide cells or graphemes, a
-// pending wrap, insert mode, another character set) goes through print() one code point at a
-// time.
+// in locals: narrow and wide characters landing on plain cells inside the margins, and marks
+// joining the cell printed before them. Anything else (a mark joining an older cell, a wide
+// character at the edge, overwriting wide cells or graphemes, a pending wrap, insert mode,
+// another character set) goes through print() one code point at a time.
+//
+// Scripts mix widths at random, so the loop has no branch on a character's width: every step
+// stores a cell (a mark's goes to scratch) and rewrites the next one (a spacer tail after a wide
+// character, else its own value), and marks are joined once the cells are stored.
 void TerminalCore::print_run(const uint32_t* cps, size_t n) {
-  const Widths& table = widths();
+  const uint8_t* const table = widths().slot;
+  struct Mark {
+    uint16_t col;
+    uint32_t cp;
+  };
+  constexpr size_t kMarks = 64;
+  Mark marks[kMarks];
+  alignas(16) char scratch[32];
   size_t i = 0;
   while (i < n) {
     if (g[gl] != Charset::ascii || single_shift >= 0 || modes.insert || !modes.autowrap ||
         modes.grapheme_cluster || scr->pending_wrap) {
       print(cps[i++]);
       continue;
+    }
+    {
+      // A mark first joins an older cell, and a code point outside the table has no cached
+      // width: both take the long way.
+      const uint32_t slot = width_slot(cps[i]);
+      if (slot >= kWidthSlots || table[slot] == 0) {
+        print(cps[i++]);
+        continue;
+      }
     }
     Screen& sc = *scr;
     const uint16_t y = sc.y;
@@ -223,67 +251,78 @@ void TerminalCore::print_run(const uint32_t* cps, size_t n) {
     const uint16_t limit = sc.x <= right ? right : cols - 1;
     const uint64_t fg_word = uint64_t(pen.fg) << 32;
     const uint64_t hi_word = uint64_t(pen.bg) | uint64_t(pen.attrs) << 32;
+    const uint64_t tail_hi = hi_word | uint64_t(uint8_t(CellWide::spacer_tail)) << 48;
     const Cell* cell = r.cells.data();
-    bool extras = !r.extras.empty();
-    uint16_t x = sc.x;
-    uint16_t last_x = 0;
-    uint32_t last = 0, last_joined = 0;
-    bool stored = false, wrap = false;
+    const bool extras = !r.extras.empty();
+    const bool was_valid = last_cell_valid;
+    const size_t first = i;
+    uint32_t x = sc.x;
+    uint32_t last_x = x;
+    uint32_t last = 0, last_any = 0;
+    bool any_ascii = false, wrap = false;
+    size_t nm = 0;
     while (i < n) {
       const uint32_t cp = cps[i];
-      const int w = cp < 0x80 ? 1 : width_in(table, cp);
-      if (w == 0) {
-        // A mark joining a cell this run wrote; one joining an older cell takes the long way.
-        if (!stored) break;
-        last_cell_valid = true;
-        last_cell_x = last_x;
-        last_cell_y = y;
-        join_grapheme(cp);
-        extras = true;
-        last_joined = cp;
-        ++i;
-        continue;
-      }
-      if (w == 2 && x >= limit) break;
-      const size_t end = size_t(x) + size_t(w);
+      const uint32_t slot = width_slot(cp);
+      if (slot >= kWidthSlots) break;
+      const uint32_t w = table[slot];
+      if ((w == 2) & (x >= limit)) break;
+      // The cells to be written; a mark looks at the next one, which is harmless.
+      const size_t end = size_t(x) + (w | (w == 0));
       if (cell[x].wide | cell[end - 1].wide | (end < ncells ? cell[end].wide : 0)) break;
       if (extras && ((cell[x].flags | cell[end - 1].flags) & cell_flag::grapheme)) break;
-      if (cp < 0x80 || !(stored || last_cell_valid)) grapheme_state = 0;
+      // Selections by mask: the compiler turns these conditions into branches otherwise.
+      const uint64_t is_wide = -uint64_t(w == 2);
+      const uintptr_t is_cell = -uintptr_t(w != 0);
+      const uintptr_t at = reinterpret_cast<uintptr_t>(cells + 16 * size_t(x));
+      const uintptr_t spare = reinterpret_cast<uintptr_t>(scratch);
+      char* const dst = reinterpret_cast<char*>((at & is_cell) | (spare & ~is_cell));
       const uint64_t lo = fg_word | cp;
-      const uint64_t hi = hi_word | uint64_t(w == 2 ? uint8_t(CellWide::wide) : 0) << 48;
-      char* c = cells + 16 * size_t(x);
-      std::memcpy(c, &lo, 8);
-      std::memcpy(c + 8, &hi, 8);
-      if (w == 2) {
-        const uint64_t tail_hi = hi_word | uint64_t(uint8_t(CellWide::spacer_tail)) << 48;
-        std::memcpy(c + 16, &fg_word, 8);
-        std::memcpy(c + 24, &tail_hi, 8);
-      }
-      stored = true;
-      last_x = x;
-      last = cp;
-      last_joined = 0;
+      const uint64_t hi = hi_word | (is_wide & uint64_t(uint8_t(CellWide::wide)) << 48);
+      std::memcpy(dst, &lo, 8);
+      std::memcpy(dst + 8, &hi, 8);
+      const uintptr_t has_next = -uintptr_t(x + 1 < ncells);
+      char* const next = reinterpret_cast<char*>(((at + 16) & has_next) | ((spare + 16) & ~has_next));
+      uint64_t next_lo, next_hi;
+      std::memcpy(&next_lo, next, 8);
+      std::memcpy(&next_hi, next + 8, 8);
+      next_lo = (fg_word & is_wide) | (next_lo & ~is_wide);
+      next_hi = (tail_hi & is_wide) | (next_hi & ~is_wide);
+      std::memcpy(next, &next_lo, 8);
+      std::memcpy(next + 8, &next_hi, 8);
+      last_x = w ? x : last_x;
+      last = w ? cp : last;
+      last_any = cp;
+      any_ascii |= cp < 0x80;
+      marks[nm] = Mark{static_cast<uint16_t>(last_x), cp};
+      nm += w == 0;
+      x += w;
       ++i;
-      if (end > limit) {
+      if (x > limit) {
         x = limit;
         wrap = true;
         break;
       }
-      x = static_cast<uint16_t>(end);
+      if (nm == kMarks) break;
     }
-    if (!stored) {
+    if (i == first) {
       print(cps[i++]);
       continue;
     }
+    last_cell_valid = true;
+    last_cell_y = y;
+    for (size_t k = 0; k < nm; ++k) {
+      last_cell_x = marks[k].col;
+      join_grapheme(marks[k].cp);
+    }
+    if (any_ascii || !was_valid) grapheme_state = 0;
     r.grow(size_t(last_x) + (r.cells[last_x].wide == uint8_t(CellWide::wide) ? 2 : 1));
     touch(r);
     if (selection) selection_touched(y);
-    last_cell_valid = true;
-    last_cell_x = last_x;
-    last_cell_y = y;
+    last_cell_x = static_cast<uint16_t>(last_x);
     last_printed = last;
-    last_cp = last_joined ? last_joined : last;
-    sc.x = x;
+    last_cp = last_any;
+    sc.x = static_cast<uint16_t>(x);
     if (wrap) sc.pending_wrap = true;
   }
 }

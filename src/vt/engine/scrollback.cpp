@@ -15,18 +15,16 @@ namespace {
 
 constexpr size_t kBlockBytes = 64 * 1024;
 
-// Cell stream markers. Code points below 0x20 never reach a cell, so these bytes are free.
-constexpr uint8_t kBlank = 0x00;
-constexpr uint8_t kWide = 0x01;        // the next code point is a wide cell (its tail implied)
-constexpr uint8_t kSpacerHead = 0x02;  // a wide character wrapped from here to the next line
-constexpr uint8_t kExtras = 0x03;      // count byte, then that many code points of the grapheme
-
 struct Run {
   uint16_t count;
   uint16_t attrs;
   uint32_t fg;
   uint32_t bg;
 };
+
+// A mixed line's cell: the code point in the low 21 bits, then its kind: 0 narrow or blank,
+// 1 wide (its tail follows implicitly), 3 spacer head.
+constexpr uint32_t kKindShift = 21;
 
 uint16_t get_u16(const char*& p) {
   uint16_t v = static_cast<uint8_t>(p[0]) | static_cast<uint16_t>(static_cast<uint8_t>(p[1]) << 8);
@@ -43,9 +41,10 @@ void Scrollback::push(const Row& row) {
   }
   const uint16_t n = row.used_len();
   const Cell* cells = row.cells.data();
-  // Worst case per cell: a run (12 bytes), a marker, 4 bytes of UTF-8, and the extras.
-  size_t bound = 4 + size_t(n) * (sizeof(Run) + 5);
-  for (const Extra& e : row.extras) bound += 2 + 4 * e.cps.size();
+  // Worst case per cell: a run (12 bytes), a marker, 4 bytes of UTF-8, and the extras; cells
+  // are stored as whole words, up to 3 bytes past their end.
+  size_t bound = 4 + size_t(n) * (sizeof(Run) + 5) + 8;
+  for (const Extra& e : row.extras) bound += 3 + 4 * e.cps.size();
   // Encoded straight into the block; the unused part of the reservation is handed back below.
   uint32_t block, offset;
   char* const start = reserve(bound, block, offset);
@@ -111,6 +110,7 @@ void Scrollback::push(const Row& row) {
     for (; k < n; ++k) style |= cells[k].fg | cells[k].bg | cells[k].attrs;
   }
   const bool any_style = style != 0;
+  bool mixed = false;
   if (any_style) {
     uint16_t i = 0;
     while (i < n) {
@@ -129,35 +129,40 @@ void Scrollback::push(const Row& row) {
     for (uint16_t i = 0; i < n; ++i) p[i] = static_cast<char>(cells[i].cp);
     p += n;
   } else {
+    // Mixed scripts: three bytes per cell (code point and kind, a wide cell's tail implied),
+    // written without a branch per cell, then the graphemes' extra code points by column.
+    mixed = true;
+    char* const count_at = p;
+    p += 2;
     for (uint16_t i = 0; i < n; ++i) {
-      const Cell& c = cells[i];
-      auto w = static_cast<CellWide>(c.wide);
-      if (w == CellWide::spacer_tail) continue;
-      if (w == CellWide::spacer_head) {
-        *p++ = static_cast<char>(kSpacerHead);
-        continue;
-      }
-      if (c.cp == 0) {
-        *p++ = static_cast<char>(kBlank);
-        continue;
-      }
-      if (w == CellWide::wide) *p++ = static_cast<char>(kWide);
-      p += utf8_encode(c.cp, p);
-      if (c.flags & cell_flag::grapheme) {
-        if (const Extra* e = row.extra_at(i)) {
-          size_t count = std::min<size_t>(e->cps.size(), 255);
-          *p++ = static_cast<char>(kExtras);
-          *p++ = static_cast<char>(count);
-          for (size_t k = 0; k < count; ++k) p += utf8_encode(e->cps[k], p);
-        }
-      }
+      uint32_t w[4];
+      std::memcpy(w, &cells[i], sizeof w);
+      const uint32_t cp = w[0];
+      const uint32_t wide = w[3] >> 16 & 0xFF;
+      // A wide cell without a character reads back as a blank, as a blank it is.
+      const uint32_t kind = wide == uint8_t(CellWide::wide) ? (cp != 0) : wide & 3;
+      const uint32_t entry = cp | kind << kKindShift;
+      std::memcpy(p, &entry, 4);
+      p += 3 & -uint32_t(wide != uint8_t(CellWide::spacer_tail));
+    }
+    const auto entries = static_cast<uint16_t>((p - count_at - 2) / 3);
+    std::memcpy(count_at, &entries, 2);
+    for (const Extra& e : row.extras) {
+      if (e.col >= n) continue;
+      const Cell& c = cells[e.col];
+      if (!(c.flags & cell_flag::grapheme) || c.wide > uint8_t(CellWide::wide) || c.cp == 0) continue;
+      size_t count = std::min<size_t>(e.cps.size(), 255);
+      std::memcpy(p, &e.col, 2);
+      p[2] = static_cast<char>(count);
+      p += 3;
+      for (size_t k = 0; k < count; ++k) p += utf8_encode(e.cps[k], p);
     }
   }
   std::memcpy(start, &n, 2);
   std::memcpy(start + 2, &runs, 2);
   size_t len = static_cast<size_t>(p - start);
   block_used_ -= bound - len;
-  lines_.push_back(Line{block, offset, static_cast<uint32_t>(len), n, row.wrapped});
+  lines_.push_back(Line{block, offset, static_cast<uint32_t>(len), n, row.wrapped, mixed});
   bytes_ += len + sizeof(Line);
   if (lines_.size() > max_lines_ || max_bytes_) prune();
 }
@@ -197,52 +202,50 @@ void Scrollback::get(size_t i, Row& out, uint16_t cols) const {
     if (x < cols) out.cells[x] = c;
     ++x;
   };
-  while (p < end && x < n) {
-    auto b0 = static_cast<uint8_t>(*p);
-    Cell c;
-    if (b0 == kBlank) {
-      ++p;
-      put(c);
-      continue;
+  if (l.mixed) {
+    const uint16_t entries = get_u16(p);
+    const char* const extras = p + 3 * size_t(entries);
+    for (uint16_t k = 0; k < entries && x < n; ++k, p += 3) {
+      const uint32_t entry = static_cast<uint8_t>(p[0]) | uint32_t(static_cast<uint8_t>(p[1])) << 8 |
+                             uint32_t(static_cast<uint8_t>(p[2])) << 16;
+      Cell c;
+      c.cp = entry & ((1u << kKindShift) - 1);
+      const uint32_t kind = entry >> kKindShift;
+      if (kind == 3) {
+        c.wide = static_cast<uint8_t>(CellWide::spacer_head);
+        put(c);
+      } else if (kind == 1) {
+        if (x + 1 >= cols) {
+          // Narrower now than when stored: the character no longer fits.
+          put(Cell{});
+          ++x;
+          continue;
+        }
+        c.wide = static_cast<uint8_t>(CellWide::wide);
+        put(c);
+        Cell tail;
+        tail.wide = static_cast<uint8_t>(CellWide::spacer_tail);
+        put(tail);
+      } else {
+        put(c);
+      }
     }
-    if (b0 == kSpacerHead) {
-      ++p;
-      c.wide = static_cast<uint8_t>(CellWide::spacer_head);
-      put(c);
-      continue;
-    }
-    bool wide = false;
-    if (b0 == kWide) {
-      wide = true;
-      ++p;
-    }
-    c.cp = utf8_decode_one(p, end);
-    uint16_t at = x;
-    if (p < end && static_cast<uint8_t>(*p) == kExtras) {
-      ++p;
-      size_t count = static_cast<uint8_t>(*p++);
+    for (p = extras; p + 3 <= end;) {
+      const uint16_t col = get_u16(p);
+      const size_t count = static_cast<uint8_t>(*p++);
       std::u32string cps;
       for (size_t k = 0; k < count && p < end; ++k) cps.push_back(utf8_decode_one(p, end));
-      c.flags |= cell_flag::grapheme;
-      if (at < cols) out.extras.push_back(Extra{at, std::move(cps)});
-    }
-    if (wide) {
-      c.wide = static_cast<uint8_t>(CellWide::wide);
-      if (x + 1 >= cols) {
-        // Narrower now than when stored: the character no longer fits.
-        c.wide = 0;
-        c.cp = 0;
-        c.flags = 0;
-        if (at < cols) out.drop_extra(at);
-        put(c);
-        ++x;
+      if (col >= cols || out.extra_at(col) || out.cells[col].cp == 0 ||
+          out.cells[col].wide > uint8_t(CellWide::wide))
         continue;
-      }
-      put(c);
-      Cell tail;
-      tail.wide = static_cast<uint8_t>(CellWide::spacer_tail);
-      put(tail);
-    } else {
+      out.cells[col].flags |= cell_flag::grapheme;
+      out.extras.push_back(Extra{col, std::move(cps)});
+    }
+  } else {
+    // ASCII: a byte per cell, 0 for a blank.
+    for (; p < end && x < n; ++p) {
+      Cell c;
+      c.cp = static_cast<uint8_t>(*p);
       put(c);
     }
   }
@@ -338,7 +341,7 @@ void Scrollback::push_copy(const Scrollback& other, size_t i) {
   uint32_t block, offset;
   char* dst = reserve(l.len, block, offset);
   std::memcpy(dst, b.data.get() + l.offset, l.len);
-  lines_.push_back(Line{block, offset, l.len, l.cells, l.wrapped});
+  lines_.push_back(Line{block, offset, l.len, l.cells, l.wrapped, l.mixed});
   bytes_ += l.len + sizeof(Line);
   prune();
 }

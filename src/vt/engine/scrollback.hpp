@@ -1,7 +1,8 @@
 #pragma once
 
 // Lines that scrolled off the top of the primary screen, stored compactly: trailing blanks are
-// trimmed, styles are stored once per run of equal cells, and text is UTF-8. Lines live in large
+// trimmed, styles are stored once per run of equal cells, and ASCII text takes a byte per cell
+// (lines of other scripts three). Lines live in large
 // blocks that are dropped whole as the oldest lines are pruned, so pushing a line allocates only
 // when a block fills up.
 
@@ -49,6 +50,7 @@ class Scrollback {
     uint32_t len;
     uint16_t cells;
     bool wrapped;
+    bool mixed;  // cells stored three bytes each, not as UTF-8 text
   };
   // Left uninitialised: every byte a line refers to is written before it is read, and zeroing
   // 64 KiB per block would double the memory traffic of scrolling.

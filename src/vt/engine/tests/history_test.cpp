@@ -1,10 +1,14 @@
 // Scrollback, reflow on resize, references that follow text, selection text and search.
 
+#include <cstring>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "helpers.hpp"
+#include "vt/engine/scrollback.hpp"
+#include "vt/engine/terminal_impl.hpp"
 
 namespace tarnwick::vt::engine::testing {
 namespace {
@@ -77,6 +81,49 @@ TEST(Scrollback, ResizingBackAndForthDoesNotGrowIt) {
   }
   EXPECT_EQ(t->scrollback_bytes(), settled);
   EXPECT_EQ(t->row_text(8), "some text on line 199");
+}
+
+// Every row a screen can hold comes back from the scrollback cell for cell: code points of every
+// UTF-8 length, wide characters and their tails, spacer heads, blanks inside the text, marks,
+// styles, erased cells with a background, and the soft-wrap flag.
+TEST(Scrollback, LinesComeBackCellForCell) {
+  static const char* pieces[] = {
+      "a", "  ", "\xc3\xa9", "\xd0\x96", "\xe4\xb8\xad", "\xea\xb0\x80", "\xf0\x9f\x98\x80",
+      "\xf0\xa0\x80\x80", "\xf0\x9d\x90\x80", "\xcc\x81", "\xe2\x80\x8d", "\xef\xbc\xa1",
+      "\x1b[31m", "\x1b[1;48;5;200m", "\x1b[0m", "\x1b[44m\x1b[3X\x1b[0m", "\x1b[5C", "\r\n"};
+  for (uint32_t seed = 1; seed <= 40; ++seed) {
+    std::mt19937 rng(seed);
+    const uint16_t cols = static_cast<uint16_t>(9 + seed % 17);
+    auto t = make_terminal(cols, 6);
+    std::string bytes;
+    for (int i = 0; i < 120; ++i) bytes += pieces[rng() % std::size(pieces)];
+    t->write(bytes);
+    const TerminalCore& core = *t->impl().core;
+    for (uint16_t y = 0; y < core.rows; ++y) {
+      const Row& row = core.row(y);
+      Scrollback sb;
+      sb.push(row);
+      Row back;
+      sb.get(0, back, cols);
+      ASSERT_EQ(back.cells.size(), row.cells.size());
+      const uint16_t used = row.used_len();
+      for (uint16_t x = 0; x < cols; ++x) {
+        if (x < used) {
+          ASSERT_EQ(std::memcmp(&back.cells[x], &row.cells[x], sizeof(Cell)), 0)
+              << "seed " << seed << " row " << y << " col " << x;
+        } else {
+          ASSERT_TRUE(back.cells[x].is_plain_blank()) << "seed " << seed << " row " << y << " col " << x;
+        }
+        const Extra* a = row.extra_at(x);
+        const Extra* b = back.extra_at(x);
+        ASSERT_EQ(a != nullptr, b != nullptr) << "seed " << seed << " row " << y << " col " << x;
+        if (a) {
+          EXPECT_EQ(a->cps, b->cps) << "seed " << seed << " row " << y << " col " << x;
+        }
+      }
+      EXPECT_EQ(back.wrapped, row.wrapped) << "seed " << seed << " row " << y;
+    }
+  }
 }
 
 TEST(Scrollback, StylesAndWideCharactersSurvive) {
