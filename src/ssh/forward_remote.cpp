@@ -7,6 +7,7 @@
 
 #include "base/log.hpp"
 #include "ssh/connection.hpp"
+#include "ssh/detail/resolve.hpp"
 #include "ssh/detail/session.hpp"
 #include "ssh/detail/splice.hpp"
 #include "ssh/detail/wake.hpp"
@@ -126,14 +127,15 @@ class RemoteState : public std::enable_shared_from_this<RemoteState> {
 
   // Empty on success, else the error text.
   Task<std::string> connect(tcp::socket& socket) {
-    tcp::resolver resolver(session_->strand());
     asio::steady_timer timer(session_->strand(), kConnectLimit);
-    std::string port = std::to_string(target_port_);
     auto attempt = [&]() -> Task<std::error_code> {
-      auto [ec, found] = co_await resolver.async_resolve(host_, port, quiet);
-      if (ec) co_return ec;
-      auto [ec2, ep] = co_await asio::async_connect(socket, found, quiet);
-      co_return ec2;
+      const auto lookup = [host = host_, port = target_port_] {
+        return resolve_blocking(host, port);
+      };
+      auto found = co_await off_runtime(lookup);
+      if (found.error) co_return found.error;
+      auto [ec, ep] = co_await asio::async_connect(socket, found.endpoints, quiet);
+      co_return ec;
     };
     auto r = co_await (attempt() || timer.async_wait(quiet));
     if (r.index() == 1) co_return fmt::format("{}:{}: timed out", host_, target_port_);
