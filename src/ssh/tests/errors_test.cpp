@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <fstream>
-
 #include "fake_peer.hpp"
 #include "harness.hpp"
 #include "ssh/runtime.hpp"
@@ -112,23 +110,6 @@ TEST(Errors, NoCommonAlgorithmNamesTheClassAndTheServerList) {
   }
 }
 
-std::vector<pid_t> children_of(pid_t parent) {
-  std::vector<pid_t> out;
-  for (auto& e : std::filesystem::directory_iterator("/proc")) {
-    std::ifstream stat(e.path() / "stat");
-    std::string line;
-    if (!std::getline(stat, line)) continue;
-    auto close = line.rfind(')');
-    if (close == std::string::npos) continue;
-    std::istringstream rest(line.substr(close + 2));
-    char state;
-    pid_t ppid;
-    rest >> state >> ppid;
-    if (ppid == parent) out.push_back(std::stoi(e.path().filename()));
-  }
-  return out;
-}
-
 TEST(Errors, KeepaliveNoticesAStoppedServer) {
   tuning::Tuning t;
   t.keepalive = seconds(1);
@@ -144,15 +125,10 @@ TEST(Errors, KeepaliveNoticesAStoppedServer) {
   std::this_thread::sleep_for(milliseconds(3500));
   EXPECT_FALSE(r.connection->is_closed());
   // The connection's own sshd processes stop answering; the network stays up.
-  std::vector<pid_t> stopped;
-  for (pid_t c : children_of(sshd.pid())) {
-    stopped.push_back(c);
-    for (pid_t g : children_of(c)) stopped.push_back(g);
-  }
+  std::vector<pid_t> stopped = descendants_of(sshd.pid());
   ASSERT_FALSE(stopped.empty());
   for (pid_t p : stopped) ::kill(p, SIGSTOP);
-  for (int i = 0; i < 100 && !r.connection->is_closed(); ++i)
-    std::this_thread::sleep_for(milliseconds(100));
+  eventually([&] { return r.connection->is_closed(); }, seconds(10));
   for (pid_t p : stopped) ::kill(p, SIGCONT);
   ASSERT_TRUE(r.connection->is_closed());
   EXPECT_EQ(r.connection->closed_reason(), CloseReason(close::ConnectionLost{}));
@@ -171,12 +147,7 @@ TEST(Errors, AttemptAbandonedDuringAQuestionStops) {
   }
   ASSERT_TRUE(held);
   rx.drop();
-  bool stopped = false;
-  for (int i = 0; i < 100 && !stopped; ++i) {
-    std::this_thread::sleep_for(milliseconds(10));
-    stopped = !held->receiver_alive();
-  }
-  EXPECT_TRUE(stopped);
+  EXPECT_TRUE(eventually([&] { return !held->receiver_alive(); }, seconds(1)));
   EXPECT_FALSE(held->send(true));
   EXPECT_FALSE(std::filesystem::exists(hosts.kh.own));
 }
@@ -195,11 +166,7 @@ TEST(Errors, AbandonedAttemptStopsAndLeaksNothing) {
       ASSERT_TRUE(first && std::holds_alternative<connect_event::Connecting>(*first));
       std::this_thread::sleep_for(milliseconds(300));  // the attempt now waits in the handshake
     }
-    bool back = false;
-    for (int i = 0; i < 50 && !back; ++i) {
-      std::this_thread::sleep_for(milliseconds(20));
-      back = open_descriptors() <= fds;
-    }
+    bool back = eventually([&] { return open_descriptors() <= fds; }, seconds(1));
     if (round == 1) {
       // The count includes the peer's end, which it closes once ours is closed.
       EXPECT_TRUE(back) << open_descriptors() << " descriptors, were " << fds;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "fake_peer.hpp"
 #include "server.hpp"
 #include "ssh/connection.hpp"
 
@@ -9,14 +10,6 @@ namespace tarnwick::ssh::test {
 namespace {
 
 using std::chrono::milliseconds;
-
-template <class P>
-bool eventually(P pred, milliseconds limit = milliseconds(5000)) {
-  auto end = std::chrono::steady_clock::now() + limit;
-  while (!pred() && std::chrono::steady_clock::now() < end)
-    std::this_thread::sleep_for(milliseconds(10));
-  return pred();
-}
 
 std::string hex(const std::string& s) {
   std::string out;
@@ -58,6 +51,19 @@ TEST(Forward, LocalToAFixedTarget) {
   auto again = s.connection.forward("127.0.0.1", f->local_port(), forward_to::Socks{});
   ASSERT_FALSE(again);
   EXPECT_EQ(again.error(), std::errc::address_in_use);
+
+  // A target that says much and hangs up: every byte comes before the end.
+  std::string said;
+  for (int i = 0; said.size() < 1000000; ++i) said += std::to_string(i) + "\n";
+  FakePeer talks(said, true);
+  auto told = s.connection.forward(
+      "127.0.0.1", 0, forward_to::Fixed{"127.0.0.1", static_cast<std::uint16_t>(talks.port())});
+  ASSERT_TRUE(told);
+  int heard = t::connect_local(told->local_port());
+  auto got = t::read_exact(heard, said.size() + 1);
+  EXPECT_EQ(got.size(), said.size());
+  EXPECT_TRUE(got == said);
+  ::close(heard);
 
   // A target the server cannot reach: a plain close, counted as failed.
   auto nowhere = s.connection.forward(

@@ -8,8 +8,12 @@
 
 #include <chrono>
 #include <deque>
+#include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ssh/attempt.hpp"
@@ -129,6 +133,46 @@ inline int thread_count() {
     ++n;
   }
   return n;
+}
+
+// Polls `pred` until it holds or `limit` passed, for states nothing signals (a process's view
+// of a peer, a counter, a log line); the answer of the last look.
+template <class P>
+bool eventually(P pred, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+  auto end = std::chrono::steady_clock::now() + limit;
+  while (!pred() && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return pred();
+}
+
+inline pid_t parent_of(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(in, line);
+  // The command name in parentheses may hold spaces; the fields after it do not.
+  auto close = line.rfind(')');
+  if (close == std::string::npos) return 0;
+  std::istringstream rest(line.substr(close + 2));
+  char state;
+  pid_t ppid = 0;
+  rest >> state >> ppid;
+  return ppid;
+}
+
+// Every process below `root`: the ones sshd runs for its connections and their sessions.
+inline std::vector<pid_t> descendants_of(pid_t root) {
+  std::vector<pid_t> out;
+  for (auto& e : std::filesystem::directory_iterator("/proc")) {
+    auto name = e.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    auto pid = static_cast<pid_t>(std::stol(name));
+    for (pid_t p = parent_of(pid); p > 1; p = parent_of(p))
+      if (p == root) {
+        out.push_back(pid);
+        break;
+      }
+  }
+  return out;
 }
 
 }  // namespace tarnwick::ssh::test

@@ -8,10 +8,7 @@ namespace {
 using std::chrono::milliseconds;
 
 bool closes_within(const Connection& c, milliseconds limit) {
-  auto end = std::chrono::steady_clock::now() + limit;
-  while (!c.is_closed() && std::chrono::steady_clock::now() < end)
-    std::this_thread::sleep_for(milliseconds(10));
-  return c.is_closed();
+  return eventually([&] { return c.is_closed(); }, limit);
 }
 
 TEST(Jump, SecondServerThroughTheFirst) {

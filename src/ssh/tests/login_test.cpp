@@ -26,9 +26,7 @@ TEST(Login, UnknownHostKeyIsAskedOnceThenKnown) {
   EXPECT_FALSE(again.connection->is_closed());
   auto copy = *again.connection;
   again.connection->disconnect();
-  for (int i = 0; i < 100 && !copy.is_closed(); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  EXPECT_TRUE(copy.is_closed());
+  EXPECT_TRUE(eventually([&] { return copy.is_closed(); }, std::chrono::seconds(1)));
 }
 
 TEST(Login, DroppingTheLastCopyEndsTheConnection) {
@@ -40,12 +38,10 @@ TEST(Login, DroppingTheLastCopyEndsTheConnection) {
         open_via(local_target(sshd.port()), key_auth(sshd.client_key()), hosts.kh, via::Direct{}));
     ASSERT_TRUE(r.connection);
   }
-  bool said_goodbye = false;
-  for (int i = 0; i < 200 && !said_goodbye; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    said_goodbye = sshd.log().find("Received disconnect") != std::string::npos;
-  }
-  EXPECT_TRUE(said_goodbye) << sshd.log();
+  EXPECT_TRUE(
+      eventually([&] { return sshd.log().find("Received disconnect") != std::string::npos; },
+                 std::chrono::seconds(2)))
+      << sshd.log();
 }
 
 TEST(Login, HostKeyQuestionHasNoTimeLimit) {

@@ -96,17 +96,26 @@ TEST(Pipe, EchoesThroughEveryWay) {
 
 TEST(Pipe, HowAPipeEnds) {
   FakePeer hangs_up("", true);
+  // Its last bytes are still on the way when it hangs up; over a hop they cross a channel's end.
+  std::string said;
+  for (int i = 0; said.size() < 1000000; ++i) said += std::to_string(i) + "\n";
+  FakePeer talks(said, true);
   Server hop;
   struct Case {
     const char* name;
     int port;
     Via via;
     CloseReason want;
+    std::string data;
   } cases[] = {
-      {"target hangs up", hangs_up.port(), via::Direct{}, close::Exited{}},
+      {"target hangs up", hangs_up.port(), via::Direct{}, close::Exited{}, ""},
+      {"target says much and hangs up", talks.port(), via::Direct{}, close::Exited{}, said},
+      {"the same over a hop", talks.port(), via::Jump{hop.connection, false}, close::Exited{},
+       said},
       {"nothing listens", t::free_port(), via::Direct{},
-       close::Unreachable{Unreachable::Refused, ""}},
-      {"hop cannot reach", t::free_port(), via::Jump{hop.connection, true}, close::JumpFailed{""}},
+       close::Unreachable{Unreachable::Refused, ""}, ""},
+      {"hop cannot reach", t::free_port(), via::Jump{hop.connection, true}, close::JumpFailed{""},
+       ""},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -115,12 +124,11 @@ TEST(Pipe, HowAPipeEnds) {
     read_pipe(p.events, log, "");
     ASSERT_TRUE(log.closed);
     EXPECT_EQ(log.closed->v.index(), c.want.v.index()) << debug(*log.closed);
+    EXPECT_EQ(log.data.size(), c.data.size());
+    EXPECT_TRUE(log.data == c.data);
   }
   // A hop opened for the pipe alone goes with it.
-  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (!hop.connection.is_closed() && std::chrono::steady_clock::now() < end)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  EXPECT_TRUE(hop.connection.is_closed());
+  EXPECT_TRUE(eventually([&] { return hop.connection.is_closed(); }));
 }
 
 }  // namespace

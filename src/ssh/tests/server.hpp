@@ -1,6 +1,7 @@
 #pragma once
 
-// One sshd and a logged-in connection to it, for the channel tests.
+// One sshd and a logged-in connection to it, for the tests of what runs on a connection
+// (channels, commands, shells, pipes, forwards, file transfers).
 
 #include "harness.hpp"
 

@@ -3,73 +3,16 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <fstream>
-
-#include "harness.hpp"
+#include "server.hpp"
 #include "sftp_peers.hpp"
 
 namespace tarnwick::ssh::sftp::test {
 namespace {
 
 using namespace std::chrono_literals;
-using ssh::test::drive;
-using ssh::test::Hosts;
-using ssh::test::key_auth;
-using ssh::test::local_target;
-
-struct Server {
-  t::Sshd sshd;
-  Hosts hosts;
-  Connection connection;
-  explicit Server(t::SshdOptions o = {}) : sshd(std::move(o)), connection(login()) {}
-  Connection login() {
-    hosts.trust(sshd);
-    auto r = drive(
-        open_via(local_target(sshd.port()), key_auth(sshd.client_key()), hosts.kh, via::Direct{}));
-    if (!r.connection) throw std::runtime_error("no connection: " + sshd.log());
-    return *r.connection;
-  }
-  ~Server() { connection.disconnect(); }
-};
-
-pid_t parent_of(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  std::getline(in, line);
-  auto close = line.rfind(')');
-  if (close == std::string::npos) return 0;
-  std::istringstream rest(line.substr(close + 2));
-  char state;
-  pid_t ppid = 0;
-  rest >> state >> ppid;
-  return ppid;
-}
-
-// The processes sshd runs for its connections (internal-sftp serves inside them).
-std::vector<pid_t> sessions_of(pid_t sshd) {
-  std::vector<pid_t> out;
-  for (auto& e : fs::directory_iterator("/proc")) {
-    auto name = e.path().filename().string();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    auto pid = static_cast<pid_t>(std::stol(name));
-    for (pid_t p = parent_of(pid); p > 1; p = parent_of(p))
-      if (p == sshd) {
-        out.push_back(pid);
-        break;
-      }
-  }
-  return out;
-}
-
-template <class F>
-bool eventually(F f, std::chrono::milliseconds limit = 5s) {
-  auto end = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < end) {
-    if (f()) return true;
-    std::this_thread::sleep_for(20ms);
-  }
-  return f();
-}
+using ssh::test::descendants_of;
+using ssh::test::eventually;
+using ssh::test::Server;
 
 TEST(SftpSshd, FileOperationsOverTheChannel) {
   Server s;
@@ -143,7 +86,7 @@ TEST(SftpSshd, StalledServerHitsTheTimeLimit) {
   ASSERT_TRUE(opened) << opened.error();
   auto sftp = *opened;
   ASSERT_TRUE(done(sftp.stat("/")));
-  auto stopped = sessions_of(s.sshd.pid());
+  auto stopped = descendants_of(s.sshd.pid());
   ASSERT_FALSE(stopped.empty());
   for (auto pid : stopped) ::kill(pid, SIGSTOP);
   auto stalled = done(sftp.stat("/"));

@@ -154,10 +154,7 @@ TEST(DirectSession, DisconnectDuringTheHostKeyQuestion) {
   EXPECT_EQ(*log.closed, CloseReason(close::ByUser{}));
   EXPECT_EQ(log.kinds.back(), "Closed");
   // The attempt notices that nobody waits for it and stops waiting for the answer.
-  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (held->receiver_alive() && std::chrono::steady_clock::now() < end)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  EXPECT_FALSE(held->receiver_alive()) << "the attempt was given up";
+  EXPECT_TRUE(eventually([&] { return !held->receiver_alive(); })) << "the attempt was given up";
 }
 
 }  // namespace
