@@ -71,8 +71,10 @@ std::optional<std::string> system_locale_tag() {
 i18n::Locale choose_locale(const std::optional<std::string>& setting, const std::optional<std::string>& system_tag) {
   if (setting)
     if (auto l = i18n::Locale::from_tag(*setting)) return *l;
-  if (!system_tag) return i18n::Locale::source();
-  if (auto l = i18n::Locale::from_tag(*system_tag)) return *l;
+  // No locale at all ("C", "POSIX" or nothing set, as on a bare server or in a service) says
+  // nothing about the user's language either: English, as for any language without a catalogue.
+  if (system_tag)
+    if (auto l = i18n::Locale::from_tag(*system_tag)) return *l;
   return i18n::Locale::english();
 }
 

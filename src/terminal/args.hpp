@@ -40,8 +40,8 @@ std::vector<std::string> restart_args(const std::vector<std::string>& argv,
 // codeset and modifier removed ("zh_TW.UTF-8@x" gives "zh_TW"); none when nothing is set or
 // the locale is "C"/"POSIX".
 std::optional<std::string> system_locale_tag();
-// The setting if it names a language, else the system's: none reported gives the source
-// language, an unknown one English.
+// The setting if it names a language, else the system's; a system locale that is unknown, or
+// none at all, gives English.
 i18n::Locale choose_locale(const std::optional<std::string>& setting,
                            const std::optional<std::string>& system_tag);
 

@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/random.h>
+#include <spawn.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -22,6 +23,9 @@
 #include "base/log.hpp"
 #include "base/thread.hpp"
 #include "terminal/app/ui_receiver.hpp"
+#include "terminal/args.hpp"
+
+extern char** environ;
 
 namespace tarnwick::instance {
 namespace {
@@ -220,5 +224,53 @@ void Claim::serve(std::function<void()> bring_forward) {
     ::close(listener);
   }
 }
+
+// ---- restart ----
+
+namespace {
+std::vector<std::string> g_args;
+Relauncher g_relauncher;
+}  // namespace
+
+void remember_args(int argc, char** argv) {
+  g_args.assign(argv + (argc > 0 ? 1 : 0), argv + argc);
+}
+
+const std::vector<std::string>& remembered_args() { return g_args; }
+
+base::Result<pid_t, std::string> launch(const fs::path& exe, const std::vector<std::string>& args) {
+  std::vector<std::string> all;
+  all.reserve(args.size() + 1);
+  all.push_back(exe.string());
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  // glibc's posix_spawn reports a failed exec here rather than in a child that exits 127.
+  const int r = ::posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), environ);
+  if (r != 0) return base::err(exe.string() + ": " + std::error_code(r, std::generic_category()).message());
+  return pid;
+}
+
+base::Result<void, std::string> relaunch() {
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) {
+    log::error("restart failed: {}", ec.message());
+    return base::err(ec.message());
+  }
+  auto started = launch(exe, startup::restart_args(g_args, held()));
+  if (!started) {
+    log::error("restart failed: {}", started.error());
+    return base::err(started.error());
+  }
+  log::info("restarting");
+  return base::Ok{};
+}
+
+void set_relauncher(Relauncher relauncher) { g_relauncher = std::move(relauncher); }
+
+base::Result<void, std::string> restart_program() { return g_relauncher ? g_relauncher() : relaunch(); }
 
 }  // namespace tarnwick::instance

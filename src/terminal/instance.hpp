@@ -5,10 +5,16 @@
 // "tarnwick-terminal.port"; a second start sends "activate {token}" and exits, and the owner
 // brings its window forward.
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
+
+#include "base/result.hpp"
 
 namespace tarnwick::instance {
 
@@ -49,5 +55,27 @@ std::optional<fs::path> held();
 
 // "activate {hex}\n" with the token in lower-case hexadecimal.
 std::string activation_line(std::uint64_t token);
+
+// ---- restart ----
+
+// The arguments this process was started with (without the program path), kept by the program
+// entry for a restart.
+void remember_args(int argc, char** argv);
+const std::vector<std::string>& remembered_args();
+
+// Starts `exe` with `args` as a child that inherits the environment, the working folder and the
+// standard streams, without waiting for it. The error text when it cannot be started.
+base::Result<pid_t, std::string> launch(const fs::path& exe, const std::vector<std::string>& args);
+
+// Starts the program's own executable again with this run's arguments (see
+// `startup::restart_args`); the new process waits for this one's lock. Logs "restarting" or
+// "restart failed: {}". The caller quits only on success: a failed restart leaves the program
+// running, so the user keeps a window and is told why.
+base::Result<void, std::string> relaunch();
+
+// What the program's restart actions call; tests put their own here. The default is `relaunch`.
+using Relauncher = std::function<base::Result<void, std::string>()>;
+void set_relauncher(Relauncher relauncher);
+base::Result<void, std::string> restart_program();
 
 }  // namespace tarnwick::instance

@@ -30,6 +30,11 @@
 #include "terminal/diag/init.hpp"
 #include "terminal/instance.hpp"
 #include "terminal/licenses.hpp"
+#include "terminal/diag/perf.hpp"
+#include "terminal/diag/timed_app.hpp"
+#include "terminal/first_run_view.hpp"
+#include "terminal/ui/look.hpp"
+#include "terminal/ui/look_qt.hpp"
 
 namespace tarnwick::startup {
 namespace {
@@ -81,10 +86,44 @@ QPointer<app::AppWindow> open_first_window(app::Shell& shell, bool demo) {
   return app::open_at_start(shell, options, demo, build, crashed);
 }
 
+// Whole milliseconds, the remainder dropped.
+long long whole_ms(std::chrono::steady_clock::duration d) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(d).count();
+}
+
+// The first-run start: one window that asks where the data goes, then restarts the program.
+int run_first(int argc, char** argv, const Args& args, const config::location::Found& found,
+              const config::Places& places) {
+  auto claim = instance::claim(places.default_dir);
+  if (!claim) return 0;  // the running instance was asked to come forward
+  diag::init(places.default_dir, config::Settings{}, args.debug, args.frame_stats);
+  log::info("first run: {}", config::location::to_string(found));
+  i18n::set_locale(args.language ? *args.language : choose_locale(std::nullopt, system_locale_tag()));
+
+  diag::perf::TimedApplication app(argc, argv);
+  QApplication::setApplicationName("tarnwick-terminal");
+  QApplication::setDesktopFileName("tarnwick-terminal");
+  ui::look::install(ui::prefs::look(config::Settings{}, true, false));
+  ui::look::sync_component_theme(app);
+  QPointer<first_run::FirstRunView> window = first_run::open_window(found, places);
+  // A successful restart ends this loop; so does closing the window.
+  window->model().on_quit = [] { QCoreApplication::quit(); };
+  claim->serve([window] {
+    if (!window) return;
+    window->showNormal();
+    window->raise();
+    window->activateWindow();
+  });
+  const int status = QApplication::exec();
+  log::flush();
+  return status;
+}
+
 }  // namespace
 
 int run(int argc, char** argv) {
   const bool hardened = secure::harden_process();
+  instance::remember_args(argc, argv);
 
   std::vector<std::string> argv_rest(argv + (argc > 0 ? 1 : 0), argv + argc);
   const ParsedArgs parsed = parse_args(argv_rest);
@@ -102,16 +141,9 @@ int run(int argc, char** argv) {
   const auto places = config::Places::current();
   const auto moved = config::location::finish_move(places);
   const auto found = config::location::resolve(places);
-
-  // Without the first-run window, a first start settles on the default folder.
-  config::location::Located located;
-  std::optional<std::string> first_run;
-  if (auto* ready = std::get_if<config::location::Ready>(&found)) {
-    located = ready->located;
-  } else {
-    first_run = config::location::to_string(found);
-    located = {places.default_dir, Source::Default};
-  }
+  auto* ready = std::get_if<config::location::Ready>(&found);
+  if (!ready) return run_first(argc, argv, args, found, places);
+  const config::location::Located located = ready->located;
 
   auto claim = instance::claim(located.dir);
   if (!claim) return 0;  // the running instance was asked to come forward
@@ -123,16 +155,16 @@ int run(int argc, char** argv) {
   auto settings_file = config::SettingsFile::load(located.dir);
 
   diag::init(located.dir, settings_file.settings, args.debug, args.frame_stats);
-  if (first_run) log::info("first run: {}", *first_run);
   log::info("data: {} ({})", located.dir.string(), source_name(located.source));
   log_move(moved);
   if (!hardened) log::warn("could not disable crash dumps");
   for (auto& a : parsed.ignored) log::warn("ignoring argument {}", a);
   i18n::set_locale(args.language ? *args.language : choose_locale(settings_file.settings.language, system_locale_tag()));
 
-  QApplication app(argc, argv);
+  diag::perf::TimedApplication app(argc, argv);
   QApplication::setApplicationName("tarnwick-terminal");
   QApplication::setDesktopFileName("tarnwick-terminal");
+  const auto t0 = std::chrono::steady_clock::now();
   app::assets::use_icons(settings_file.settings.icons);
   app::app_icon::init(settings_file.settings.app_icon, located.dir);
   // Asking the desktop may start a short process: the answer arrives while the window opens.
@@ -140,15 +172,20 @@ int run(int argc, char** argv) {
     const bool reduce = ui::motion::desktop_reduces_motion(ui::motion::system_sources());
     if (reduce) app::post_to_ui([] { ui::motion::set_reduce_motion(true); });
   }).detach();
+  const auto a = std::chrono::steady_clock::now() - t0;
   auto shell = app::Shell::create(located.dir, std::move(settings_file));
   app::Shell::set_the(shell);
   shell->set_services(std::make_unique<app::LocalServices>(session::local::detect_shells()));
   shell->set_tab_factory(std::make_unique<app::ProgramTabs>());
   app::install_flows(*shell);
-  if (!open_first_window(*shell, args.demo)) {
-    log::error("no window could be opened");
+  const auto b = std::chrono::steady_clock::now() - t0;
+  auto first = open_first_window(*shell, args.demo);
+  if (!first) {
+    log::error("open main window");
     return 1;
   }
+  first->winId();  // the native window exists from here on
+  const auto w = std::chrono::steady_clock::now() - t0;
   // A second start asks this one to come forward: the front window is raised.
   std::weak_ptr<app::Shell> weak = shell;
   claim->serve([weak] {
@@ -162,6 +199,11 @@ int run(int argc, char** argv) {
       w->handle->activateWindow();
     }
   });
+  if (log::enabled(log::Level::Info)) {
+    const auto n = std::chrono::steady_clock::now() - t0;
+    log::info("startup: components and fonts {} ms, shell {} ms, native window {} ms, the rest {} ms",
+              whole_ms(a), whole_ms(b - a), whole_ms(w - b), whole_ms(n - w));
+  }
   if (args.crash_test) {
     QTimer::singleShot(3000, &app, [kind = *args.crash_test] { diag::crash_test(kind); });
   }

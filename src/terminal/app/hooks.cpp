@@ -2,6 +2,8 @@
 
 #include "base/log.hpp"
 #include "terminal/app/shell.hpp"
+#include "terminal/diag/crash_page.hpp"
+#include "terminal/diag/perf.hpp"
 #include "terminal/workspace/workspace_view.hpp"
 
 namespace tarnwick::app {
@@ -30,7 +32,9 @@ void Flows::ask_restore(Shell&, WindowId) {}
 void Flows::window_seen(Shell&, WindowId) {}
 void Flows::window_forgotten(Shell&, WindowId) {}
 void Flows::open_startup(Shell&, WindowId) {}
-void Flows::show_crashes(Shell&, WindowId) {}
+void Flows::show_crashes(Shell& shell, WindowId win) {
+  diag::crash::show_page(shell, win, diag::crash::found());
+}
 void Flows::open_settings(Shell&, WindowId, int) {}
 void Flows::toggle_rail(Shell&, WindowId, bool) {}
 bool Flows::run_command(Shell&, WindowId, std::string_view) { return false; }
@@ -62,6 +66,6 @@ void Services::open_quick_connect(Shell&, WindowId) {}
 void Services::open_center(Shell&, WindowId) {}
 void Services::toggle_lock(Shell&, WindowId) {}
 void Services::open_local(Shell&, WindowId) {}
-void Services::perf_start(Shell&, WindowId) {}
+void Services::perf_start(Shell& shell, WindowId win) { diag::perf::start(shell, win); }
 
 }  // namespace tarnwick::app

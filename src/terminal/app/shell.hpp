@@ -207,6 +207,16 @@ class Shell : public std::enable_shared_from_this<Shell> {
                std::function<void(Shell&, const dialogs::ConfirmEvent&, WindowId)> answer);
   std::uint64_t modal_seq() const { return modal_seq_; }
 
+  // ---- the data directory (data_dir.cpp) ----
+
+  // A request of the settings dialog: move the data to `dir`, or use `dir` as it is. Recorded
+  // for the next start, then a restart is offered; a failure is shown in the window.
+  struct DataDirRequest {
+    enum class Kind { Move, Use } kind = Kind::Use;
+    std::filesystem::path dir;
+  };
+  void data_dir_action(const DataDirRequest& request, WindowId win);
+
   // ---- observation and deferred steps ----
   // Every change of shell state that windows draw; dropping the subscription stops it.
   content::Subscription observe(std::function<void()> fn) { return changed_.subscribe(

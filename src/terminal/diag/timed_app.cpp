@@ -1,0 +1,73 @@
+#include "terminal/diag/timed_app.hpp"
+
+#include <QAbstractEventDispatcher>
+#include <QEvent>
+#include <QWidget>
+
+#include "terminal/diag/perf.hpp"
+
+namespace tarnwick::diag::perf {
+namespace {
+
+struct Kind {
+  Step::Kind kind;
+  const char* detail;
+};
+
+Kind classify(QEvent::Type type) {
+  switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove: return {Step::Kind::Input, "mouse"};
+    case QEvent::Wheel: return {Step::Kind::Input, "wheel"};
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride: return {Step::Kind::Input, "key"};
+    case QEvent::InputMethod: return {Step::Kind::Input, "input method"};
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd: return {Step::Kind::Input, "touch"};
+    case QEvent::UpdateRequest:
+    case QEvent::Paint: return {Step::Kind::Draw, ""};
+    case QEvent::Timer:
+    case QEvent::MetaCall: return {Step::Kind::Task, ""};
+    default: return {Step::Kind::Action, ""};
+  }
+}
+
+}  // namespace
+
+TimedApplication::TimedApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  if (auto* dispatcher = QAbstractEventDispatcher::instance())
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
+                     [] { journal().idle(Clock::now()); });
+}
+
+bool TimedApplication::notify(QObject* receiver, QEvent* event) {
+  if (depth_ > 0) return QApplication::notify(receiver, event);
+  ++depth_;
+  const auto type = event->type();
+  // A receiver may delete itself while handling its event (a deferred delete): what is needed of
+  // it is read before, and afterwards only its address is kept, never followed.
+  const QWidget* window = nullptr;
+  if (type == QEvent::UpdateRequest && receiver->isWidgetType()) {
+    auto* w = static_cast<QWidget*>(receiver);
+    if (w->isWindow()) window = w;
+  }
+  const auto start = Clock::now();
+  const bool result = QApplication::notify(receiver, event);
+  const auto end = Clock::now();
+  --depth_;
+  const Kind k = classify(type);
+  std::string detail = k.detail;
+  if (k.kind == Step::Kind::Task || k.kind == Step::Kind::Action) {
+    detail = k.kind == Step::Kind::Task ? (type == QEvent::Timer ? "timer" : "queued call")
+                                        : "event " + std::to_string(int(type));
+  }
+  journal().step(k.kind, std::move(detail), start, end, window);
+  if (window) journal().presented(window, end);
+  return result;
+}
+
+}  // namespace tarnwick::diag::perf
