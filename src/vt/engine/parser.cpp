@@ -480,45 +480,72 @@ inline size_t utf8_seq(const uint8_t* p, const uint8_t* end, uint32_t& cp) {
 }
 }  // namespace
 
+// Sequence length by lead byte for text_run: 1 for printable ASCII, 2 to 4 for the leads of
+// well-formed sequences, 0 for anything that ends the run.
+constexpr std::array<uint8_t, 256> kTextLength = [] {
+  std::array<uint8_t, 256> t{};
+  for (int b = 0x20; b < 0x7F; ++b) t[b] = 1;
+  for (int b = 0xC2; b <= 0xDF; ++b) t[b] = 2;
+  for (int b = 0xE0; b <= 0xEF; ++b) t[b] = 3;
+  for (int b = 0xF0; b <= 0xF4; ++b) t[b] = 4;
+  return t;
+}();
+
 // Decodes text that mixes UTF-8 with short stretches of ASCII and hands it over in batches.
 // Stops at anything else, and before a long ASCII stretch, which the caller's word-at-a-time
 // path copies faster. Returns the bytes consumed (0 when p does not start a sequence it takes).
 size_t Parser::text_run(const uint8_t* p, const uint8_t* end) {
   constexpr size_t kLongAscii = 16;
+  // By sequence length: the lead byte's payload bits, the continuation bytes' tag bits and
+  // their values, and the smallest code point that length may encode.
+  static constexpr uint32_t kLeadBits[5] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+  static constexpr uint32_t kTagMask[5] = {0, 0, 0xC000, 0xC0C000, 0xC0C0C000};
+  static constexpr uint32_t kTagValue[5] = {0, 0, 0x8000, 0x808000, 0x80808000};
+  static constexpr uint32_t kMinimum[5] = {0, 0, 0x80, 0x800, 0x10000};
   uint32_t buf[256];
   size_t n = 0;
   const uint8_t* const start = p;
-  const uint8_t* ascii_from = nullptr;  // start of the ASCII stretch being collected
-  size_t ascii_at = 0;                  // its first index in buf
+  size_t ascii = 0;  // printable ASCII bytes at the end of buf, one after another
   while (p < end) {
-    const uint8_t b = *p;
-    if (b >= 0x20 && b < 0x7F) {
-      if (!ascii_from) {
-        ascii_from = p;
-        ascii_at = n;
-      } else if (n - ascii_at + 1 >= kLongAscii) {
-        n = ascii_at;
-        p = ascii_from;
-        break;
-      }
-      buf[n++] = b;
-      ++p;
+    uint32_t cp;
+    size_t len;
+    if (end - p >= 4) {
+      // Any length decodes the same way, without a branch on it: mixed scripts change the
+      // length at random. The six-bit groups of a four-byte form, shifted right, give the
+      // shorter forms.
+      uint32_t w;
+      std::memcpy(&w, p, 4);
+      len = kTextLength[w & 0xFF];
+      const uint32_t groups = (w & kLeadBits[len]) << 18 | (w >> 8 & 0x3F) << 12 |
+                              (w >> 16 & 0x3F) << 6 | (w >> 24 & 0x3F);
+      cp = groups >> (6 * (4 - len) & 31);
+      const bool bad = len == 0 || (w & kTagMask[len]) != kTagValue[len] || cp < kMinimum[len] ||
+                       cp - 0xD800 < 0x800 || cp > 0x10FFFF;
+      if (bad) break;
     } else {
-      uint32_t cp;
-      size_t len = b >= 0x80 ? utf8_seq(p, end, cp) : 0;
-      if (!len) break;
-      ascii_from = nullptr;
-      buf[n++] = cp;
-      p += len;
+      const uint8_t b = *p;
+      if (b >= 0x20 && b < 0x7F) {
+        cp = b;
+        len = 1;
+      } else {
+        len = b >= 0x80 ? utf8_seq(p, end, cp) : 0;
+        if (!len) break;
+      }
     }
+    if (len == 1 && ascii + 1 >= kLongAscii) {
+      // Hand the stretch back.
+      n -= ascii;
+      p -= ascii;
+      break;
+    }
+    ascii = len == 1 ? ascii + 1 : 0;
+    buf[n++] = cp;
+    p += len;
     if (n == std::size(buf)) {
       sink_.print_run(buf, n);
       n = 0;
       // A stretch that began before the batch can no longer be handed back.
-      if (ascii_from) {
-        ascii_from = p;
-        ascii_at = 0;
-      }
+      ascii = 0;
     }
   }
   if (n) sink_.print_run(buf, n);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include <emmintrin.h>
 #include <utf8proc.h>
 
 #include "vt/engine/terminal_impl.hpp"
@@ -248,18 +249,19 @@ void TerminalCore::print_run(const uint32_t* cps, size_t n) {
     Row& r = sc.at(y);
     char* const cells = reinterpret_cast<char*>(r.cells.data());
     const size_t ncells = r.cells.size();
-    const uint16_t limit = sc.x <= right ? right : cols - 1;
-    const uint64_t fg_word = uint64_t(pen.fg) << 32;
-    const uint64_t hi_word = uint64_t(pen.bg) | uint64_t(pen.attrs) << 32;
-    const uint64_t tail_hi = hi_word | uint64_t(uint8_t(CellWide::spacer_tail)) << 48;
+    const uint32_t limit = sc.x <= right ? right : cols - 1;
+    // Cells as vectors: the words cp, fg, bg, attrs | wide << 16 | flags << 24.
+    const __m128i pen_cell = _mm_set_epi32(pen.attrs, int(pen.bg), int(pen.fg), 0);
+    const __m128i wide_bit = _mm_set_epi32(uint8_t(CellWide::wide) << 16, 0, 0, 0);
+    const __m128i tail_cell = _mm_or_si128(pen_cell, _mm_set_epi32(uint8_t(CellWide::spacer_tail) << 16, 0, 0, 0));
     const Cell* cell = r.cells.data();
     const bool extras = !r.extras.empty();
     const bool was_valid = last_cell_valid;
     const size_t first = i;
     uint32_t x = sc.x;
     uint32_t last_x = x;
-    uint32_t last = 0, last_any = 0;
-    bool any_ascii = false, wrap = false;
+    uint32_t lowest = 0xFFFFFFFF;
+    bool wrap = false;
     size_t nm = 0;
     while (i < n) {
       const uint32_t cp = cps[i];
@@ -272,28 +274,20 @@ void TerminalCore::print_run(const uint32_t* cps, size_t n) {
       if (cell[x].wide | cell[end - 1].wide | (end < ncells ? cell[end].wide : 0)) break;
       if (extras && ((cell[x].flags | cell[end - 1].flags) & cell_flag::grapheme)) break;
       // Selections by mask: the compiler turns these conditions into branches otherwise.
-      const uint64_t is_wide = -uint64_t(w == 2);
+      const __m128i is_wide = _mm_set1_epi32(-int32_t(w == 2));
       const uintptr_t is_cell = -uintptr_t(w != 0);
       const uintptr_t at = reinterpret_cast<uintptr_t>(cells + 16 * size_t(x));
       const uintptr_t spare = reinterpret_cast<uintptr_t>(scratch);
       char* const dst = reinterpret_cast<char*>((at & is_cell) | (spare & ~is_cell));
-      const uint64_t lo = fg_word | cp;
-      const uint64_t hi = hi_word | (is_wide & uint64_t(uint8_t(CellWide::wide)) << 48);
-      std::memcpy(dst, &lo, 8);
-      std::memcpy(dst + 8, &hi, 8);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst),
+                       _mm_or_si128(_mm_or_si128(pen_cell, _mm_cvtsi32_si128(int(cp))),
+                                    _mm_and_si128(wide_bit, is_wide)));
       const uintptr_t has_next = -uintptr_t(x + 1 < ncells);
-      char* const next = reinterpret_cast<char*>(((at + 16) & has_next) | ((spare + 16) & ~has_next));
-      uint64_t next_lo, next_hi;
-      std::memcpy(&next_lo, next, 8);
-      std::memcpy(&next_hi, next + 8, 8);
-      next_lo = (fg_word & is_wide) | (next_lo & ~is_wide);
-      next_hi = (tail_hi & is_wide) | (next_hi & ~is_wide);
-      std::memcpy(next, &next_lo, 8);
-      std::memcpy(next + 8, &next_hi, 8);
+      auto* const next = reinterpret_cast<__m128i*>(((at + 16) & has_next) | ((spare + 16) & ~has_next));
+      const __m128i old = _mm_loadu_si128(next);
+      _mm_storeu_si128(next, _mm_or_si128(_mm_and_si128(tail_cell, is_wide), _mm_andnot_si128(is_wide, old)));
       last_x = w ? x : last_x;
-      last = w ? cp : last;
-      last_any = cp;
-      any_ascii |= cp < 0x80;
+      lowest = std::min(lowest, cp);
       marks[nm] = Mark{static_cast<uint16_t>(last_x), cp};
       nm += w == 0;
       x += w;
@@ -309,19 +303,22 @@ void TerminalCore::print_run(const uint32_t* cps, size_t n) {
       print(cps[i++]);
       continue;
     }
+    // The last character stored (a mark has width 0; the run starts with a character).
+    size_t last = i - 1;
+    while (table[width_slot(cps[last])] == 0) --last;
     last_cell_valid = true;
     last_cell_y = y;
     for (size_t k = 0; k < nm; ++k) {
       last_cell_x = marks[k].col;
       join_grapheme(marks[k].cp);
     }
-    if (any_ascii || !was_valid) grapheme_state = 0;
+    if (lowest < 0x80 || !was_valid) grapheme_state = 0;
     r.grow(size_t(last_x) + (r.cells[last_x].wide == uint8_t(CellWide::wide) ? 2 : 1));
     touch(r);
     if (selection) selection_touched(y);
     last_cell_x = static_cast<uint16_t>(last_x);
-    last_printed = last;
-    last_cp = last_any;
+    last_printed = cps[last];
+    last_cp = cps[i - 1];
     sc.x = static_cast<uint16_t>(x);
     if (wrap) sc.pending_wrap = true;
   }

@@ -139,8 +139,10 @@ void Scrollback::push(const Row& row) {
       std::memcpy(w, &cells[i], sizeof w);
       const uint32_t cp = w[0];
       const uint32_t wide = w[3] >> 16 & 0xFF;
-      // A wide cell without a character reads back as a blank, as a blank it is.
-      const uint32_t kind = wide == uint8_t(CellWide::wide) ? (cp != 0) : wide & 3;
+      // 0, 1 or 3 as the cell's wide value (a tail's entry is overwritten); a wide cell without
+      // a character reads back as a blank, as a blank it is. Arithmetic, not a conditional,
+      // which the compiler makes a branch.
+      const uint32_t kind = (wide & 2) | (wide & 1 & (uint32_t(cp != 0) | wide >> 1));
       const uint32_t entry = cp | kind << kKindShift;
       std::memcpy(p, &entry, 4);
       p += 3 & -uint32_t(wide != uint8_t(CellWide::spacer_tail));

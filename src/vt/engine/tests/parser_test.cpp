@@ -153,7 +153,9 @@ std::string random_csi(std::mt19937& rng) {
 
 TEST(ParserFastPaths, WholeBuffersGiveTheSameVerbsAsOneByteAtATime) {
   static const char* pieces[] = {"\xc3\xa9", "\xe4\xb8\xad", "\xf0\x9f\x98\x80", "\xcc\x81",
-                                 "\xed\xa0\x80", "\xc3", "\xff", "\r\n", "\x1b" "7", "\x18"};
+                                 "\xed\xa0\x80", "\xe0\x9f\xbf", "\xf0\x8f\xbf\xbf",
+                                 "\xf4\x90\x80\x80", "\xf4\x8f\xbf\xbf", "\xf0\x9f\x98", "\xe2\x82", "\xc3",
+                                 "\xff", "\r\n", "\x1b" "7", "\x18"};
   for (uint32_t seed = 1; seed <= 200; ++seed) {
     std::mt19937 rng(seed);
     std::string bytes;
