@@ -519,8 +519,9 @@ size_t Parser::text_run(const uint8_t* p, const uint8_t* end) {
       const uint32_t groups = (w & kLeadBits[len]) << 18 | (w >> 8 & 0x3F) << 12 |
                               (w >> 16 & 0x3F) << 6 | (w >> 24 & 0x3F);
       cp = groups >> (6 * (4 - len) & 31);
-      const bool bad = len == 0 || (w & kTagMask[len]) != kTagValue[len] || cp < kMinimum[len] ||
-                       cp - 0xD800 < 0x800 || cp > 0x10FFFF;
+      // One test of them all: bitwise, as a chain of conditions would branch on each.
+      const bool bad = (len == 0) | ((w & kTagMask[len]) != kTagValue[len]) | (cp < kMinimum[len]) |
+                       (cp - 0xD800 < 0x800) | (cp > 0x10FFFF);
       if (bad) break;
     } else {
       const uint8_t b = *p;
@@ -532,13 +533,14 @@ size_t Parser::text_run(const uint8_t* p, const uint8_t* end) {
         if (!len) break;
       }
     }
-    if (len == 1 && ascii + 1 >= kLongAscii) {
+    const size_t stretch = (ascii + 1) & -size_t(len == 1);
+    if (stretch >= kLongAscii) {
       // Hand the stretch back.
       n -= ascii;
       p -= ascii;
       break;
     }
-    ascii = len == 1 ? ascii + 1 : 0;
+    ascii = stretch;
     buf[n++] = cp;
     p += len;
     if (n == std::size(buf)) {
