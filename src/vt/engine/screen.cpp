@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include <emmintrin.h>
 #include <utf8proc.h>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "vt/engine/terminal_impl.hpp"
 
@@ -51,6 +54,41 @@ inline int width_in(const Widths& table, uint32_t cp) {
   const uint32_t slot = width_slot(cp);
   return slot < kWidthSlots ? table.slot[slot] : width_uncached(cp);
 }
+
+// A 16-byte cell as one value (the words cp, fg, bg, attrs | wide << 16 | flags << 24): a vector
+// where the compiler has SSE2, two words elsewhere.
+#ifdef __SSE2__
+using CellBits = __m128i;
+inline CellBits cell_bits(uint32_t cp, uint32_t fg, uint32_t bg, uint32_t last) {
+  return _mm_set_epi32(int(last), int(bg), int(fg), int(cp));
+}
+inline CellBits bits_or(CellBits a, CellBits b) { return _mm_or_si128(a, b); }
+inline CellBits bits_mask(bool on) { return _mm_set1_epi32(-int32_t(on)); }
+// a where mask is set, else b.
+inline CellBits bits_select(CellBits mask, CellBits a, CellBits b) {
+  return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
+}
+inline CellBits bits_load(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+inline void bits_store(char* p, CellBits v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+#else
+struct CellBits {
+  uint64_t lo, hi;
+};
+inline CellBits cell_bits(uint32_t cp, uint32_t fg, uint32_t bg, uint32_t last) {
+  return {cp | uint64_t(fg) << 32, bg | uint64_t(last) << 32};
+}
+inline CellBits bits_or(CellBits a, CellBits b) { return {a.lo | b.lo, a.hi | b.hi}; }
+inline CellBits bits_mask(bool on) { return {-uint64_t(on), -uint64_t(on)}; }
+inline CellBits bits_select(CellBits mask, CellBits a, CellBits b) {
+  return {(mask.lo & a.lo) | (~mask.lo & b.lo), (mask.hi & a.hi) | (~mask.hi & b.hi)};
+}
+inline CellBits bits_load(const char* p) {
+  CellBits v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+inline void bits_store(char* p, CellBits v) { std::memcpy(p, &v, sizeof v); }
+#endif
 }  // namespace
 
 int char_width(uint32_t cp) { return width_in(widths(), cp); }
@@ -250,10 +288,9 @@ void TerminalCore::print_run(const uint32_t* cps, size_t n) {
     char* const cells = reinterpret_cast<char*>(r.cells.data());
     const size_t ncells = r.cells.size();
     const uint32_t limit = sc.x <= right ? right : cols - 1;
-    // Cells as vectors: the words cp, fg, bg, attrs | wide << 16 | flags << 24.
-    const __m128i pen_cell = _mm_set_epi32(pen.attrs, int(pen.bg), int(pen.fg), 0);
-    const __m128i wide_bit = _mm_set_epi32(uint8_t(CellWide::wide) << 16, 0, 0, 0);
-    const __m128i tail_cell = _mm_or_si128(pen_cell, _mm_set_epi32(uint8_t(CellWide::spacer_tail) << 16, 0, 0, 0));
+    const CellBits narrow_cell = cell_bits(0, pen.fg, pen.bg, pen.attrs);
+    const CellBits wide_cell = cell_bits(0, pen.fg, pen.bg, pen.attrs | uint8_t(CellWide::wide) << 16);
+    const CellBits tail_cell = cell_bits(0, pen.fg, pen.bg, pen.attrs | uint8_t(CellWide::spacer_tail) << 16);
     const Cell* cell = r.cells.data();
     const bool extras = !r.extras.empty();
     const bool was_valid = last_cell_valid;
@@ -274,18 +311,15 @@ void TerminalCore::print_run(const uint32_t* cps, size_t n) {
       if (cell[x].wide | cell[end - 1].wide | (end < ncells ? cell[end].wide : 0)) break;
       if (extras && ((cell[x].flags | cell[end - 1].flags) & cell_flag::grapheme)) break;
       // Selections by mask: the compiler turns these conditions into branches otherwise.
-      const __m128i is_wide = _mm_set1_epi32(-int32_t(w == 2));
+      const CellBits is_wide = bits_mask(w == 2);
       const uintptr_t is_cell = -uintptr_t(w != 0);
       const uintptr_t at = reinterpret_cast<uintptr_t>(cells + 16 * size_t(x));
       const uintptr_t spare = reinterpret_cast<uintptr_t>(scratch);
       char* const dst = reinterpret_cast<char*>((at & is_cell) | (spare & ~is_cell));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst),
-                       _mm_or_si128(_mm_or_si128(pen_cell, _mm_cvtsi32_si128(int(cp))),
-                                    _mm_and_si128(wide_bit, is_wide)));
+      bits_store(dst, bits_or(bits_select(is_wide, wide_cell, narrow_cell), cell_bits(cp, 0, 0, 0)));
       const uintptr_t has_next = -uintptr_t(x + 1 < ncells);
-      auto* const next = reinterpret_cast<__m128i*>(((at + 16) & has_next) | ((spare + 16) & ~has_next));
-      const __m128i old = _mm_loadu_si128(next);
-      _mm_storeu_si128(next, _mm_or_si128(_mm_and_si128(tail_cell, is_wide), _mm_andnot_si128(is_wide, old)));
+      char* const next = reinterpret_cast<char*>(((at + 16) & has_next) | ((spare + 16) & ~has_next));
+      bits_store(next, bits_select(is_wide, tail_cell, bits_load(next)));
       last_x = w ? x : last_x;
       lowest = std::min(lowest, cp);
       marks[nm] = Mark{static_cast<uint16_t>(last_x), cp};
