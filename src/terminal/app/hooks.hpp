@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <memory>
 #include <optional>
@@ -51,6 +52,10 @@ class Flows {
   virtual void new_workspace(Shell& shell, WindowId win);
   virtual void request_close_workspace(Shell& shell, WindowId win, std::size_t index);
   virtual void rename_workspace(Shell& shell, WindowId win, std::size_t index);
+  // The title bar's name editor ended (Enter or focus loss: `commit`; Escape: not) for the edit
+  // with `serial` (`Renaming::serial`).
+  virtual void end_rename(Shell& shell, WindowId win, std::uint64_t serial,
+                          const std::string& text, bool commit);
   // Applies the current settings to one window (its look and background).
   virtual void apply_settings(Shell& shell, WindowId win);
   // Writes the layout when something changed (and at once when `now`).

@@ -1,6 +1,8 @@
 #include "terminal/app/title_bar.hpp"
 
+#include <QFocusEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -95,6 +97,55 @@ class WorkspaceTab : public ui::motion::Fade {
   std::size_t index_;
 };
 
+// The name editor of a workspace tab. Enter (with or without a modifier) and the loss of the
+// focus keep what was typed, Escape drops it; it reports once, then the bar is rebuilt without it.
+class RenameEdit : public QLineEdit {
+ public:
+  RenameEdit(std::weak_ptr<Shell> shell, WindowId win, const Renaming& r, QWidget* parent)
+      : QLineEdit(QString::fromStdString(r.text), parent),
+        shell_(std::move(shell)),
+        win_(win),
+        serial_(r.serial) {
+    setObjectName("ws-rename");
+    setFixedSize(150, 24);
+    // What was typed survives a rebuild of the bar while the edit goes on.
+    connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
+      auto s = shell_.lock();
+      Win* w = s ? s->find(win_) : nullptr;
+      if (w && w->renaming && w->renaming->serial == serial_) w->renaming->text = text.toStdString();
+    });
+  }
+  // The bar is being rebuilt: this editor goes, and its loss of focus ends nothing.
+  void retire() { done_ = true; }
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) return finish(true, e);
+    if (e->key() == Qt::Key_Escape) return finish(false, e);
+    QLineEdit::keyPressEvent(e);
+  }
+  void focusOutEvent(QFocusEvent* e) override {
+    QLineEdit::focusOutEvent(e);
+    // The editor's own context menu takes the focus for a moment; that ends nothing.
+    if (e->reason() == Qt::PopupFocusReason) return;
+    finish(true, nullptr);
+  }
+
+ private:
+  void finish(bool commit, QKeyEvent* e) {
+    if (e) e->accept();
+    if (done_) return;
+    done_ = true;
+    const std::string text = this->text().toStdString();
+    if (auto s = shell_.lock()) s->flows().end_rename(*s, win_, serial_, text, commit);
+  }
+
+  std::weak_ptr<Shell> shell_;
+  WindowId win_;
+  std::uint64_t serial_;
+  bool done_ = false;
+};
+
 class Dots : public QWidget {
  public:
   Dots(std::vector<theme::Color> colors, QWidget* parent) : QWidget(parent), colors_(colors) {
@@ -120,6 +171,12 @@ class Dots : public QWidget {
 std::string bool_key(bool b) { return b ? "1" : "0"; }
 
 }  // namespace
+
+// Without flows that keep names, an ended edit only closes the editor.
+void Flows::end_rename(Shell& shell, WindowId win, std::uint64_t, const std::string&, bool) {
+  if (auto* w = shell.find(win)) w->renaming.reset();
+  shell.notify();
+}
 
 namespace title {
 ItemColors item_colors() {
@@ -263,7 +320,10 @@ void TitleBar::sync(Shell& shell, const Win& win) {
   const auto& p = chrome::palette();
   std::string shown = std::to_string(win.id) + "|" + bool_key(win.icon_menu) + "|" +
                       (win.active ? std::to_string(*win.active) : "-") + "|" +
-                      (win.renaming ? std::to_string(win.renaming->index) : "-") + "|" +
+                      (win.renaming ? std::to_string(win.renaming->index) + "." +
+                                          std::to_string(win.renaming->serial)
+                                    : "-") +
+                      "|" +
                       bool_key(window()->isMaximized()) + "|" + std::to_string(p.window.value) +
                       "|" + std::to_string(app_icon::current_serial());
   for (const auto& o : win.workspaces) {
@@ -279,6 +339,7 @@ void TitleBar::sync(Shell& shell, const Win& win) {
 }
 
 void TitleBar::rebuild(Shell&, const Win& win) {
+  for (auto* edit : findChildren<RenameEdit*>()) edit->retire();
   for (auto* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
     if (child != items_) child->deleteLater();
   }
@@ -354,10 +415,10 @@ void TitleBar::rebuild(Shell&, const Win& win) {
     }
     if (!dots.empty()) trow->addWidget(new Dots(dots, tab));
     if (win.renaming && win.renaming->index == i) {
-      auto* edit = new QLineEdit(QString::fromStdString(win.renaming->text), tab);
-      edit->setObjectName("ws-rename");
-      edit->setFixedSize(150, 24);
+      auto* edit = new RenameEdit(shell_, id, *win.renaming, tab);
       trow->addWidget(edit);
+      edit->selectAll();
+      edit->setFocus(Qt::OtherFocusReason);
     } else {
       auto* l = label(view->model().title, active ? p.text : p.text_secondary, 13, tab);
       l->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -93,6 +93,8 @@ struct Open {
 struct Renaming {
   std::size_t index = 0;
   std::string text;
+  // Tells one edit from the next, so a late end of a replaced editor changes nothing.
+  std::uint64_t serial = 0;
 };
 
 // The shell's record of one registered window.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "flows_fixture.hpp"
+#include "terminal/workspace/workspace_widget.hpp"
 
 namespace tarnwick::app::testing {
 namespace {
@@ -151,6 +152,54 @@ TEST(FlowsWorkspaces, AWorkspaceThatLosesItsLastTabGoes) {
   c->close_tab(c->model().tabs.begin()->first);
   changed(other);
   EXPECT_FALSE(f.shell->find(other));
+  EXPECT_EQ(f.quits, 0);
+}
+
+// The same rule in the running program: the window draws its workspaces with their widgets, and
+// nothing but the workspaces' own change notices reaches the flows.
+TEST(FlowsWorkspaces, AnEmptiedWorkspaceClosesWhileItsWidgetDrawsIt) {
+  FlowsShell f;
+  auto drawn = [&](WindowId w) {
+    auto& rec = f.win(w);
+    return rec.active && rec.workspaces[*rec.active].widget != nullptr;
+  };
+  const auto win = f.open(f.workspace({live_terminal()}, "a"));
+  f.flows->add_workspace(*f.shell, win, f.workspace({live_terminal()}, "b"));
+  f.settle();
+  ASSERT_TRUE(drawn(win));
+  auto* b = f.win(win).active_view();
+  const auto changes = b->changes();
+  b->close_tab(b->model().tabs.begin()->first);
+  f.settle();
+  ASSERT_EQ(f.win(win).workspaces.size(), 1u);
+  EXPECT_EQ(active_title(f, win), "a");
+  EXPECT_TRUE(drawn(win));
+
+  // The widget still hears every change of the workspace it draws.
+  auto& a = *f.win(win).active_view();
+  auto* widget = f.win(win).workspaces[0].widget.data();
+  f.settle();
+  a.set_title("renamed");
+  EXPECT_GT(a.changes(), changes);
+  EXPECT_TRUE(static_cast<workspace::WorkspaceWidget*>(widget)->refresh_pending());
+
+  // A workspace moved (widget and all) into a second window is heard there too: emptied, it goes,
+  // and its window with it, while the first window stays.
+  const auto other = f.open(f.workspace({live_terminal()}, "c"));
+  auto moved = f.shell->detach_workspace(win, 0);
+  f.shell->attach_open(other, std::move(moved));
+  f.settle();
+  ASSERT_EQ(f.win(other).workspaces.size(), 2u);
+  auto* m = f.win(other).active_view();
+  EXPECT_EQ(m->model().title, "renamed");
+  m->close_tab(m->model().tabs.begin()->first);
+  f.settle();
+  ASSERT_EQ(f.win(other).workspaces.size(), 1u);
+  auto* c = f.win(other).active_view();
+  c->close_tab(c->model().tabs.begin()->first);
+  f.settle();
+  EXPECT_FALSE(f.shell->find(other));
+  EXPECT_TRUE(f.shell->find(win));
   EXPECT_EQ(f.quits, 0);
 }
 

@@ -72,7 +72,7 @@ std::unique_ptr<WorkspaceView> WorkspaceView::demo(const layout::Rect& bounds, E
 
 void WorkspaceView::notify() {
   ++changes_;
-  if (on_changed_) on_changed_();
+  changed_.send(0);
 }
 
 void WorkspaceView::set_viewport(float width, float height) {

@@ -152,8 +152,11 @@ class WorkspaceView {
   content::Subscription subscribe(std::function<void(const WorkspaceEvent&)> fn) {
     return events_.subscribe(std::move(fn));
   }
-  // Called whenever something visible changed.
-  void set_on_changed(std::function<void()> fn) { on_changed_ = std::move(fn); }
+  // Every observer hears each change of something visible (the widget that draws the view and
+  // the shell that closes an emptied workspace both listen); dropping the subscription stops it.
+  content::Subscription observe(std::function<void()> fn) {
+    return changed_.subscribe([f = std::move(fn)](const int&) { f(); });
+  }
   std::uint64_t changes() const { return changes_; }
 
   // Window state the shell and the drawing keep current.
@@ -186,6 +189,11 @@ class WorkspaceView {
   std::optional<std::pair<TabId, model::Tab>> active_tab() const;
   void select_tab(PaneId pane, std::uint64_t index);
   std::optional<std::string> active_title() const;
+  // The workspace's own name, shown on its tab in the window's title bar.
+  void set_title(std::string title) {
+    model_.title = std::move(title);
+    notify();
+  }
   std::vector<model::MachineColor> colors() const;
   void close_tab(TabId tab);
   void request_close_tab(TabId tab);
@@ -389,7 +397,7 @@ class WorkspaceView {
   };
   std::optional<SizeHint> size_hint_;
   std::optional<std::chrono::steady_clock::time_point> hint_until_;
-  std::function<void()> on_changed_;
+  content::Emitter<int> changed_;
   std::uint64_t changes_ = 0;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -119,7 +119,7 @@ WorkspaceWidget::WorkspaceWidget(std::unique_ptr<WorkspaceView> view, QWidget* p
   registry().push_back(this);
   qApp->installEventFilter(this);
   std::weak_ptr<bool> alive = alive_;
-  view_->set_on_changed([this, alive] {
+  changed_ = view_->observe([this, alive] {
     if (alive.lock()) schedule();
   });
   schedule();
@@ -130,7 +130,7 @@ WorkspaceWidget::~WorkspaceWidget() {
   qApp->removeEventFilter(this);
   auto& all = registry();
   all.erase(std::remove(all.begin(), all.end(), this), all.end());
-  view_->set_on_changed({});
+  changed_.reset();
   if (popup_) delete popup_.data();
   // Contents own their widgets; they get them back unparented and hidden.
   for (auto& [tab, e] : elements_) {

@@ -94,6 +94,7 @@ class WorkspaceWidget : public QWidget {
   void foreign_drop(const DraggedTab& dragged);
 
   std::unique_ptr<WorkspaceView> view_;
+  content::Subscription changed_;
   Workspaces* workspaces_ = nullptr;
   bool pending_ = false;
   // Qt is delivering a drag to us: one is in progress even when another window started it.

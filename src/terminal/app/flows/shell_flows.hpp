@@ -44,6 +44,7 @@ class ShellFlows : public Flows {
   bool request_close_window(Shell& shell, WindowId win) override;
   void add_workspace(Shell& shell, WindowId win,
                      std::unique_ptr<workspace::WorkspaceView> view) override;
+  void adopt_workspace(Shell& shell, WindowId win, std::size_t index) override;
   void activate_workspace(Shell& shell, WindowId win, std::optional<std::size_t> index) override;
   void request_close_workspace(Shell& shell, WindowId win, std::size_t index) override;
   void apply_settings(Shell& shell, WindowId win) override;
@@ -66,6 +67,12 @@ class ShellFlows : public Flows {
 
   // ---- workspaces ----
   bool step_workspace(Shell& shell, WindowId win, int step);
+  // Opens the name editor of the workspace in the title bar (replacing one already open).
+  void rename_workspace(Shell& shell, WindowId win, std::size_t index) override;
+  // Ends the edit `serial` of the window: with `commit`, a name that is not blank once trimmed
+  // becomes the workspace's; the editor closes either way and the focus goes back.
+  void end_rename(Shell& shell, WindowId win, std::uint64_t serial, const std::string& text,
+                  bool commit) override;
   void set_homes(Shell& shell, WindowId win);
   // Closes it now, wherever it is; sessions end.
   void close_workspace(Shell& shell, const workspace::WorkspaceView* view);
@@ -136,7 +143,8 @@ class ShellFlows : public Flows {
     std::shared_ptr<std::pair<std::string, bool>> record;
   };
 
-  void watch_workspace(Shell& shell, WindowId win, workspace::WorkspaceView& view);
+  // Hears the events and changes of the workspace at `index` of the window.
+  void watch_workspace(Shell& shell, WindowId win, std::size_t index);
   void close_window_now(Shell& shell, WindowId win);
 
   Options options_;
@@ -145,6 +153,7 @@ class ShellFlows : public Flows {
   std::map<CopyKey, bool> copy_answers_;
   std::optional<PendingCopy> pending_copy_;
   bool blocked_told_ = false;
+  std::uint64_t rename_serial_ = 0;
 };
 
 // Makes the flows the shell's own and starts the settings watch.

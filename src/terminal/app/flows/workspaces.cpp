@@ -2,6 +2,7 @@
 // does with the requests a workspace sends.
 
 #include <QGuiApplication>
+#include <QString>
 #include <QScreen>
 
 #include "base/log.hpp"
@@ -61,20 +62,29 @@ void ShellFlows::add_workspace(Shell& shell, WindowId win,
   const std::size_t index = shell.attach_workspace(win, std::move(view));
   w = shell.find(win);
   if (!w || index >= w->workspaces.size() || w->workspaces[index].view.get() != raw) return;
-  watch_workspace(shell, win, *raw);
+  watch_workspace(shell, win, index);
   set_homes(shell, win);
   shell.update_mini_frames();
   shell.notify();
 }
 
-void ShellFlows::watch_workspace(Shell& shell, WindowId win, workspace::WorkspaceView& view) {
+void ShellFlows::adopt_workspace(Shell& shell, WindowId win, std::size_t index) {
+  watch_workspace(shell, win, index);
+  set_homes(shell, win);
+  shell.update_mini_frames();
+  shell.notify();
+}
+
+void ShellFlows::watch_workspace(Shell& shell, WindowId win, std::size_t index) {
   Win* w = shell.find(win);
-  if (!w) return;
+  if (!w || index >= w->workspaces.size() || !w->workspaces[index].view) return;
+  auto& entry = w->workspaces[index];
+  auto& view = *entry.view;
   auto weak = shell.weak();
   const std::uint64_t id = view.id();
   auto* raw = &view;
-  // The subscription lives in the workspace's own entry and ends before the view does.
-  w->workspaces.back().subscriptions.push_back(
+  // The subscriptions live in the workspace's own entry and end before the view does.
+  entry.subscriptions.push_back(
       view.subscribe([weak, id, raw](const workspace::WorkspaceEvent& e) {
         auto s = weak.lock();
         if (!s) return;
@@ -83,7 +93,7 @@ void ShellFlows::watch_workspace(Shell& shell, WindowId win, workspace::Workspac
         if (!at || !f) return;
         f->on_workspace_event(*s, *raw, e, at->win);
       }));
-  view.set_on_changed([weak, id, raw] {
+  entry.subscriptions.push_back(view.observe([weak, id, raw] {
     if (!raw->model().tabs.empty()) return;
     // Closing it here would free the view while it is still telling us; wait for the end of
     // the event.
@@ -94,7 +104,7 @@ void ShellFlows::watch_workspace(Shell& shell, WindowId win, workspace::Workspac
       auto* f = flows_of(shell);
       if (at && f) f->workspace_changed(shell, at->win, nullptr);
     });
-  });
+  }));
 }
 
 void ShellFlows::workspace_changed(Shell& shell, WindowId win, const workspace::WorkspaceView*) {
@@ -144,6 +154,28 @@ bool ShellFlows::step_workspace(Shell& shell, WindowId win, int step) {
   shell.notify();
   if (auto* view = shell.find(win)->active_view()) focus_active_tab(*view);
   return true;
+}
+
+void ShellFlows::rename_workspace(Shell& shell, WindowId win, std::size_t index) {
+  Win* w = shell.find(win);
+  if (!w || index >= w->workspaces.size() || !w->workspaces[index].view) return;
+  w->renaming = Renaming{index, w->workspaces[index].view->model().title, ++rename_serial_};
+  shell.notify();
+}
+
+void ShellFlows::end_rename(Shell& shell, WindowId win, std::uint64_t serial,
+                            const std::string& text, bool commit) {
+  Win* w = shell.find(win);
+  if (!w || !w->renaming || w->renaming->serial != serial) return;
+  const std::size_t index = w->renaming->index;
+  w->renaming.reset();
+  if (commit && index < w->workspaces.size() && w->workspaces[index].view) {
+    auto trimmed = QString::fromStdString(text).trimmed().toStdString();
+    // A blank name is no name: the old one stays.
+    if (!trimmed.empty()) w->workspaces[index].view->set_title(std::move(trimmed));
+  }
+  shell.focus_top(win);
+  shell.notify();
 }
 
 void ShellFlows::close_workspace(Shell& shell, const workspace::WorkspaceView* target) {

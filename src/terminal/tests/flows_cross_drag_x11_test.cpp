@@ -1,0 +1,123 @@
+// A tab dragged with the real pointer (xdotool on an X server) from one shell window to another:
+// the other window shows where it would land, stops showing it when the pointer leaves, and
+// takes the tab there on release. Runs only on the xcb platform; ctest starts it under xvfb-run.
+
+#include <gtest/gtest.h>
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "flows_fixture.hpp"
+#include "terminal/workspace/widgets.hpp"
+#include "terminal/workspace/workspace_widget.hpp"
+#include "terminal/tests/workspace_screen.hpp"
+
+namespace tarnwick::app::testing {
+namespace {
+
+using workspace::testing::ShownTerminal;
+
+void xdotool(QStringList args) { QProcess::execute("xdotool", args); }
+
+TEST(ShellOnX11, ATabDraggedOntoAnotherWindowShowsItsPlaceThereAndLandsThere) {
+  if (QGuiApplication::platformName() != "xcb" || qgetenv("DISPLAY").isEmpty()) {
+    GTEST_SKIP() << "needs an X display and the xcb platform";
+  }
+  if (QProcess::execute("xdotool", {"version"}) != 0) GTEST_SKIP() << "needs xdotool";
+  FlowsShell f;
+  auto moving = std::make_shared<ShownTerminal>();
+  const auto a = f.open(f.workspace({std::make_shared<ShownTerminal>(), moving}, "a"));
+  const auto b = f.open(f.workspace({std::make_shared<ShownTerminal>()}, "b"));
+  // Overlapping, B on top: its lower right part is where the tab goes.
+  auto* wa = f.win(a).handle.data();
+  auto* wb = f.win(b).handle.data();
+  wa->setGeometry(0, 0, 900, 600);
+  wb->setGeometry(370, 400, 900, 600);
+  wa->show();
+  wb->show();
+  wb->raise();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(wa));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(wb));
+  f.settle();
+  auto widget = [&](WindowId w) {
+    auto& rec = f.win(w);
+    return static_cast<workspace::WorkspaceWidget*>(rec.workspaces[*rec.active].widget.data());
+  };
+  auto* from = widget(a);
+  auto* to = widget(b);
+  ASSERT_TRUE(from && to);
+  from->refresh();
+  to->refresh();
+  auto& va = from->view();
+  auto& vb = to->view();
+  const auto tab = va.model().tabs.rbegin()->first;
+
+  auto* strip = from->grid()->panes().begin()->second->strip();
+  ASSERT_EQ(strip->tab_slots().size(), 2u);
+  const QPoint grab = strip->mapToGlobal(strip->tab_slots()[1].body.center().toPoint());
+  auto* pane = to->grid()->panes().begin()->second;
+  const QPoint edge = pane->mapToGlobal(QPoint(pane->width() - 12, pane->height() * 2 / 3));
+  const QPoint over_a = from->grid()->mapToGlobal(QPoint(200, 200));
+  ASSERT_FALSE(wb->frameGeometry().contains(over_a));
+
+  auto right_edge = [&] {
+    auto& t = vb.drop_target();
+    auto* e = t ? std::get_if<layout::drop::Edge>(&*t) : nullptr;
+    return e && e->edge == layout::Edge::Right && e->allowed;
+  };
+  struct Step {
+    std::function<void()> act;
+    std::function<bool()> done;
+  };
+  auto near = [](QPoint p, QPoint q) { return (p - q).manhattanLength() <= 2; };
+  auto xy = [](QPoint p) { return QStringList{QString::number(p.x()), QString::number(p.y())}; };
+  auto move = [&](QPoint p) { return [&, p] { xdotool(QStringList{"mousemove"} + xy(p)); }; };
+  std::vector<Step> steps{
+      {move(grab), [&] { return near(QCursor::pos(), grab); }},
+      {[] { xdotool({"mousedown", "1"}); },
+       [] { return bool(QGuiApplication::mouseButtons() & Qt::LeftButton); }},
+      {move(grab + QPoint(30, 10)), [] { return workspace::WorkspaceWidget::drag_in_progress(); }},
+      {move(edge - QPoint(40, 0)), [&] { return vb.drop_target().has_value(); }},
+      {move(edge), right_edge},
+      // Back over the first window: the second one shows nothing any more.
+      {move(over_a), [&] { return !vb.drop_target().has_value(); }},
+      {move(edge - QPoint(40, 0)), [&] { return vb.drop_target().has_value(); }},
+      {move(edge), right_edge},
+      {[] { xdotool({"mouseup", "1"}); },
+       [&] { return vb.model().visible().panes().size() == 2; }},
+  };
+  std::size_t next = 0;
+  bool acted = false;
+  QTimer driver;
+  driver.setInterval(20);
+  QObject::connect(&driver, &QTimer::timeout, [&] {
+    if (next >= steps.size()) return;
+    if (!acted) {
+      steps[next].act();
+      acted = true;
+    } else if (steps[next].done()) {
+      ++next;
+      acted = false;
+    }
+  });
+  driver.start();
+  const bool finished = QTest::qWaitFor([&] { return next >= steps.size(); }, 20000);
+  driver.stop();
+  if (!finished) xdotool({"mouseup", "1"});
+  ASSERT_TRUE(finished) << "stopped at step " << next;
+  f.settle();
+  EXPECT_EQ(va.model().tabs.size(), 1u);
+  EXPECT_FALSE(va.model().tabs.contains(tab));
+  ASSERT_EQ(vb.model().tabs.size(), 2u);
+  EXPECT_EQ(moving->disconnected, 0);  // the session went along
+  EXPECT_FALSE(vb.drop_target());
+  EXPECT_FALSE(va.drop_target());
+  EXPECT_EQ(f.shell->windows().size(), 2u);
+}
+
+}  // namespace
+}  // namespace tarnwick::app::testing
