@@ -353,8 +353,14 @@ inline unsigned digit_count(uint64_t t) {
 }
 
 // The value of the first n (0..7) digits of t, without a branch per digit: the digits are moved
-// to the top bytes (zeros in front read as leading zeros) and combined pairwise.
+// to the top bytes (zeros in front read as leading zeros) and combined pairwise. Up to four
+// digits, the usual case, take the shorter 32-bit form.
 inline uint32_t digits_value(uint64_t t, unsigned n) {
+  if (n <= 4) {
+    uint32_t d = static_cast<uint32_t>(t) << (16 - 4 * n) << (16 - 4 * n);
+    d = (d * 10 + (d >> 8)) & 0x00FF00FF;
+    return (d * 100 + (d >> 16)) & 0xFFFF;
+  }
   uint64_t d = t << (56 - 8 * n) << 8;
   d = d * 10 + (d >> 8);
   d = ((d & 0x000000FF000000FFull) * 0x000F424000000064ull +

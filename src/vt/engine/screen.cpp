@@ -178,38 +178,36 @@ void TerminalCore::print_ascii(const char* bytes, size_t len) {
     return;
   }
   grapheme_state = 0;
+  // Held in locals: stores into the cells may alias any member as far as the compiler knows.
+  Screen& sc = *scr;
+  const CellBits pen_cell = cell_bits(0, pen.fg, pen.bg, pen.attrs);
+  const uint32_t right_margin = right, last_col = cols - 1u;
   while (len) {
-    if (scr->pending_wrap) wrap_now();
-    uint16_t limit = scr->x <= right ? right : cols - 1;
-    uint16_t x = scr->x;
-    Row& r = row(scr->y);
-    size_t k = std::min<size_t>(len, size_t(limit - x) + 1);
-    fix_edges(r, x, static_cast<uint16_t>(x + k));
-    // A cell as two words (code point | fg << 32, bg | attrs << 32 with wide and flags 0), so
-    // each character is two plain stores.
+    if (sc.pending_wrap) wrap_now();
+    const uint32_t x = sc.x, y = sc.y;
+    const uint32_t limit = x <= right_margin ? right_margin : last_col;
+    Row& r = sc.at(static_cast<uint16_t>(y));
+    const size_t k = std::min<size_t>(len, size_t(limit - x) + 1);
+    fix_edges(r, static_cast<uint16_t>(x), static_cast<uint16_t>(x + k));
+    // A cell per store: the pen with the character in its first word.
     char* c = reinterpret_cast<char*>(r.cells.data() + x);
-    const uint64_t fg_word = uint64_t(pen.fg) << 32;
-    const uint64_t hi_word = uint64_t(pen.bg) | uint64_t(pen.attrs) << 32;
 #pragma GCC unroll 4
-    for (size_t i = 0; i < k; ++i) {
-      uint64_t lo_word = fg_word | static_cast<uint8_t>(bytes[i]);
-      std::memcpy(c + 16 * i, &lo_word, 8);
-      std::memcpy(c + 16 * i + 8, &hi_word, 8);
-    }
+    for (size_t i = 0; i < k; ++i)
+      bits_store(c + 16 * i, bits_or(pen_cell, cell_bits(static_cast<uint8_t>(bytes[i]), 0, 0, 0)));
     r.grow(x + k);
     touch(r);
-    if (selection) selection_touched(scr->y);
+    if (selection) selection_touched(static_cast<uint16_t>(y));
     last_cell_valid = true;
     last_cell_x = static_cast<uint16_t>(x + k - 1);
-    last_cell_y = scr->y;
+    last_cell_y = static_cast<uint16_t>(y);
     last_cp = last_printed = static_cast<uint8_t>(bytes[k - 1]);
     bytes += k;
     len -= k;
     if (x + k > limit) {
-      scr->x = limit;
-      scr->pending_wrap = true;
+      sc.x = static_cast<uint16_t>(limit);
+      sc.pending_wrap = true;
     } else {
-      scr->x = static_cast<uint16_t>(x + k);
+      sc.x = static_cast<uint16_t>(x + k);
     }
   }
 }
@@ -454,16 +452,6 @@ void TerminalCore::join_grapheme(uint32_t cp) {
 
 // ---------------------------------------------------------------------------------------------
 // Cursor
-
-void TerminalCore::move_to(int32_t x, int32_t y) {
-  scr->pending_wrap = false;
-  int32_t min_x = 0, max_x = cols - 1;
-  if (modes.origin) {
-    if (modes.lr_margins) min_x = left, max_x = right;
-  }
-  scr->x = static_cast<uint16_t>(std::clamp(x, min_x, max_x));
-  scr->y = static_cast<uint16_t>(std::clamp<int32_t>(y, min_y(), max_y()));
-}
 
 void TerminalCore::set_x(int32_t x) {
   scr->pending_wrap = false;

@@ -3,6 +3,7 @@
 // Internal state of a Terminal. Shared by the files that implement its parts (printing, control
 // sequences, strings, resize, references); not part of the public interface.
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <memory>
@@ -214,7 +215,16 @@ class TerminalCore final : public ParserSink {
   // Cursor movement.
   uint16_t min_y() const { return modes.origin ? top : 0; }
   uint16_t max_y() const { return modes.origin ? bottom : rows - 1; }
-  void move_to(int32_t x, int32_t y);  // screen coordinates, clamped
+  // Screen coordinates, clamped. Inline: CUP is the most frequent sequence of full-screen
+  // programs.
+  void move_to(int32_t x, int32_t y) {
+    Screen& s = *scr;
+    s.pending_wrap = false;
+    int32_t min_x = 0, max_x = cols - 1;
+    if (modes.origin && modes.lr_margins) min_x = left, max_x = right;
+    s.x = static_cast<uint16_t>(std::clamp(x, min_x, max_x));
+    s.y = static_cast<uint16_t>(std::clamp<int32_t>(y, min_y(), max_y()));
+  }
   void set_x(int32_t x);
   void linefeed();
   void index();
