@@ -113,11 +113,10 @@ Task<void> ChannelCore::wait() {
 int ChannelCore::on_data(ssh_session, ssh_channel, void* data, uint32_t len, int is_stderr,
                          void* ud) {
   auto* self = static_cast<ChannelCore*>(ud);
-  // Bytes left with the library are read back later and placed before every queued control
-  // message; that keeps all bytes ahead of the end of file, the exit status and the close.
-  // Behind a queued control message they would come after it, so they wait there as well.
-  if (self->paused_ || self->pulling_ || self->in_bytes_ >= kInCap || self->control_queued()) {
-    if (!self->paused_) self->poke();
+  // Left with the library, the bytes are read back before the next control message is handed
+  // on (`pull_buffered`).
+  if (self->paused_ || self->pulling_ || self->in_bytes_ >= kInCap) {
+    self->library_holds_ = true;
     return 0;
   }
   auto* p = static_cast<const std::uint8_t*>(data);
@@ -257,7 +256,12 @@ void ChannelCore::deliver() {
         exit_status_ = msg.status;
         if (handlers_.exit_status) handlers_.exit_status(msg.status);
         break;
-      case In::Close: finish(close::Exited{exit_status_}); return;
+      case In::Close:
+        // Bytes the library kept are out of reach once the connection is gone: the channel
+        // did not end whole.
+        finish(library_holds_ && !usable() ? CloseReason(close::ConnectionLost{})
+                                           : CloseReason(close::Exited{exit_status_}));
+        return;
       default: break;
     }
   }
@@ -269,22 +273,32 @@ bool ChannelCore::pull_buffered() {
   std::vector<In> got;
   std::array<char, 32768> buf;
   pulling_ = true;
-  for (int ext : {0, 1}) {
-    for (;;) {
-      int n = ssh_channel_read_nonblocking(ch_, buf.data(), buf.size(), ext);
-      if (n <= 0) break;
-      auto* p = reinterpret_cast<const std::uint8_t*>(buf.data());
-      got.push_back({ext ? In::Ext : In::Data, Bytes(p, p + n)});
-      in_bytes_ += static_cast<std::size_t>(n);
-      if (got.size() * buf.size() >= kInCap) break;
+  // A read of one stream may take in packets for the other, so both are read again until a
+  // round finds nothing, or until the cap.
+  bool drained = false, full = false;
+  while (!drained && !full) {
+    drained = true;
+    for (int ext : {0, 1}) {
+      while (!full) {
+        int n = ssh_channel_read_nonblocking(ch_, buf.data(), buf.size(), ext);
+        if (n <= 0) break;
+        auto* p = reinterpret_cast<const std::uint8_t*>(buf.data());
+        got.push_back({ext ? In::Ext : In::Data, Bytes(p, p + n)});
+        in_bytes_ += static_cast<std::size_t>(n);
+        drained = false;
+        full = got.size() * buf.size() >= kInCap;
+      }
     }
   }
   pulling_ = false;
+  library_holds_ = !drained;
   if (got.empty()) return false;
-  // Reading lets the library take in more packets, and the end of file, exit status or close
-  // among them were queued meanwhile; the bytes came first, so they go before every one of
-  // them.
-  auto at = std::find_if(in_.begin(), in_.end(), [](const In& i) { return is_control(i); });
+  // The library hands on all it buffers at each offer, so what it still holds came after every
+  // chunk we hold. Reading also lets it take in more packets: an end of file, exit status or
+  // close among them was queued meanwhile, behind bytes that came before it. So the bytes go
+  // right after our last chunk, ahead of every control message queued since.
+  auto at =
+      std::find_if(in_.rbegin(), in_.rend(), [](const In& i) { return !is_control(i); }).base();
   in_.insert(at, std::make_move_iterator(got.begin()), std::make_move_iterator(got.end()));
   poke();
   return true;

@@ -81,11 +81,9 @@ class ChannelCore : public std::enable_shared_from_this<ChannelCore> {
   // True when the channel still belongs to us (the connection has not taken it back).
   bool usable() const { return ch_ && !session_->closed(); }
   static bool is_control(const In& i) { return i.kind != In::Data && i.kind != In::Ext; }
-  // Held messages are always bytes first, then control messages.
-  bool control_queued() const { return !in_.empty() && is_control(in_.back()); }
   void deliver();
-  // Reads what the library buffers for the channel and queues it before every held control
-  // message; true when it found bytes.
+  // Reads what the library buffers for the channel and queues it after our last chunk, ahead
+  // of the control messages behind it; true when it found bytes.
   bool pull_buffered();
   void run_ops();
   void finish(CloseReason reason);
@@ -107,6 +105,9 @@ class ChannelCore : public std::enable_shared_from_this<ChannelCore> {
   bool open_ = false;
   bool paused_ = false;
   bool pulling_ = false;
+  // The library may buffer bytes for us: it did when the channel opened, and again whenever
+  // `on_data` left it some, until a read drains it.
+  bool library_holds_ = true;
   bool close_asked_ = false;
   bool finished_ = false;
   std::deque<Op> ops_;
