@@ -164,30 +164,6 @@ void ShellFlows::toggle_rail(Shell& shell, WindowId, bool left) {
   });
 }
 
-void ShellFlows::apply_settings(Shell& shell, WindowId win) {
-  const auto& settings = shell.settings();
-  const Win* w = shell.find(win);
-  const bool active = w && w->handle && w->handle->isActiveWindow();
-  const Backdrop backdrop = shell.backdrop(active || !w);
-  // The interface: colours, schemes, fonts and icon colours for every view.
-  const bool system_dark = QGuiApplication::palette().window().color().lightness() < 128;
-  ui::look::install(ui::prefs::look(settings, system_dark, backdrop != Backdrop::Opaque));
-  diag::apply(settings);
-  for (auto* view : shell.all_workspaces()) view->apply_look();
-  for (const auto& each : shell.windows()) {
-    if (!each.handle) continue;
-    each.handle->set_backdrop(shell.backdrop(each.handle->isActiveWindow()));
-  }
-  shell.update_mini_frames();
-  bool differs = false;
-  for (const auto& each : shell.windows()) differs = differs || each.mode != settings.mode;
-  if (differs) {
-    log::info("mode: {}", settings.mode == config::settings::UiMode::Mini ? "mini" : "workbench");
-    shell.apply_mode();
-  }
-  shell.notify();
-}
-
 void ShellFlows::scheme_renamed(Shell& shell, std::string_view old_name,
                                 const std::optional<std::string>& new_name, WindowId win) {
   const config::Settings before = shell.settings();

@@ -14,6 +14,7 @@
 #include <variant>
 
 #include "config/restore.hpp"
+#include "terminal/app/flows/backdrop.hpp"
 #include "terminal/app/flows/remote_copy.hpp"
 #include "terminal/app/flows/restore_keeper.hpp"
 #include "terminal/app/hooks.hpp"
@@ -107,6 +108,11 @@ class ShellFlows : public Flows {
   // value for the run.
   void save_and_apply(Shell& shell, const config::Settings& before, const config::Settings& wanted,
                       std::optional<WindowId> win);
+  // Starts decoding the background picture of `key` off the UI thread (unless that one is on
+  // its way already); it is installed when it arrives only while the settings still ask for it.
+  void load_backdrop(Shell& shell, const backdrop::Key& key);
+  // How many background pictures were sent to be decoded (each apply reuses the installed one).
+  std::uint64_t backdrop_loads() const { return backdrop_loads_; }
   // One comparison of settings.toml with what was read last; public for tests and the watch.
   void check_settings_file(Shell& shell);
   SettingsWatch& watch() { return *watch_; }
@@ -154,6 +160,8 @@ class ShellFlows : public Flows {
   std::optional<PendingCopy> pending_copy_;
   bool blocked_told_ = false;
   std::uint64_t rename_serial_ = 0;
+  std::optional<backdrop::Key> backdrop_loading_;
+  std::uint64_t backdrop_loads_ = 0;
 };
 
 // Makes the flows the shell's own and starts the settings watch.
