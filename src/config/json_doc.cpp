@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "base/json_string.hpp"
 #include "config/utf8.hpp"
 
 namespace tarnwick::config::json {
@@ -157,66 +158,24 @@ class Parser {
     }
   }
 
-  bool hex4(uint32_t& out) {
-    if (pos_ + 4 > s_.size()) return fail("incomplete escape");
-    out = 0;
-    for (int i = 0; i < 4; ++i) {
-      char h = s_[pos_++];
-      out <<= 4;
-      if (h >= '0' && h <= '9') out |= static_cast<uint32_t>(h - '0');
-      else if (h >= 'a' && h <= 'f') out |= static_cast<uint32_t>(h - 'a' + 10);
-      else if (h >= 'A' && h <= 'F') out |= static_cast<uint32_t>(h - 'A' + 10);
-      else return fail("bad escape");
-    }
-    return true;
-  }
-
   bool string(std::string& out) {
-    ++pos_;
-    for (;;) {
-      if (pos_ >= s_.size()) return fail("unterminated string");
-      unsigned char c = static_cast<unsigned char>(s_[pos_]);
-      if (c == '"') {
-        ++pos_;
-        return true;
-      }
-      if (c < 0x20) return fail("control character in a string");
-      if (c != '\\') {
-        out += static_cast<char>(c);
-        ++pos_;
-        continue;
-      }
-      ++pos_;
-      if (pos_ >= s_.size()) return fail("unterminated string");
-      char e = s_[pos_++];
-      switch (e) {
-        case '"': out += '"'; break;
-        case '\\': out += '\\'; break;
-        case '/': out += '/'; break;
-        case 'b': out += '\b'; break;
-        case 'f': out += '\f'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 't': out += '\t'; break;
-        case 'u': {
-          uint32_t cp;
-          if (!hex4(cp)) return false;
-          if (cp >= 0xD800 && cp <= 0xDBFF) {
-            uint32_t lo;
-            if (s_.substr(pos_, 2) != "\\u") return fail("lone surrogate");
-            pos_ += 2;
-            if (!hex4(lo)) return false;
-            if (lo < 0xDC00 || lo > 0xDFFF) return fail("lone surrogate");
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
-          } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
-            return fail("lone surrogate");
-          }
-          base::append_utf8(out, cp);
-          break;
-        }
-        default: return fail("bad escape");
-      }
+    auto r = base::decode_json_string(s_, pos_, out);
+    if (r) {
+      pos_ = *r;
+      return true;
     }
+    const auto& e = r.error();
+    using F = base::JsonStringFault;
+    switch (e.fault) {
+      case F::unterminated: pos_ = e.at; return fail("unterminated string");
+      case F::control_character: pos_ = e.at; return fail("control character in a string");
+      case F::bad_escape: pos_ = e.end; return fail("bad escape");
+      case F::short_hex:
+      case F::short_bad_hex: pos_ = e.at; return fail("incomplete escape");
+      case F::lone_surrogate:
+      case F::unpaired_high: pos_ = e.at; return fail("lone surrogate");
+    }
+    return fail("bad escape");
   }
 
   bool number(Value& v) {

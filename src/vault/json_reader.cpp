@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "base/utf8.hpp"
+#include "base/json_string.hpp"
 
 namespace tarnwick::vault::json {
 
@@ -159,67 +159,26 @@ class Parser {
     return true;
   }
 
-  static int hex(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-  }
-
-  bool hex4(std::uint32_t& out) {
-    out = 0;
-    for (int k = 0; k < 4; ++k) {
-      if (eof()) return fail("EOF while parsing a string");
-      int h = hex(advance());
-      if (h < 0) return fail("invalid escape");
-      out = out << 4 | static_cast<std::uint32_t>(h);
-    }
-    return true;
-  }
-
-
   bool string(std::string& out) {
-    advance();  // the opening quote
     out.clear();
-    while (true) {
-      if (eof()) return fail("EOF while parsing a string");
-      char c = advance();
-      if (c == '"') return true;
-      if (static_cast<unsigned char>(c) < 0x20)
+    auto r = base::decode_json_string(s_, i_, out);
+    // The position moves over every byte the decoder read, so a raw line break that ends a
+    // string counts as a new line, as in the rest of the file.
+    const std::size_t stop = r ? *r : r.error().end;
+    while (i_ < stop) advance();
+    if (r) return true;
+    using F = base::JsonStringFault;
+    switch (r.error().fault) {
+      case F::unterminated:
+      case F::short_hex: return fail("EOF while parsing a string");
+      case F::control_character:
         return fail("control character (\\u0000-\\u001F) found while parsing a string");
-      if (c != '\\') {
-        out += c;
-        continue;
-      }
-      if (eof()) return fail("EOF while parsing a string");
-      char e = advance();
-      switch (e) {
-        case '"': out += '"'; break;
-        case '\\': out += '\\'; break;
-        case '/': out += '/'; break;
-        case 'b': out += '\b'; break;
-        case 'f': out += '\f'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 't': out += '\t'; break;
-        case 'u': {
-          std::uint32_t cp = 0;
-          if (!hex4(cp)) return false;
-          if (cp >= 0xDC00 && cp <= 0xDFFF) return fail("lone leading surrogate in hex escape");
-          if (cp >= 0xD800 && cp <= 0xDBFF) {
-            if (eof() || advance() != '\\' || eof() || advance() != 'u')
-              return fail("unexpected end of hex escape");
-            std::uint32_t low = 0;
-            if (!hex4(low)) return false;
-            if (low < 0xDC00 || low > 0xDFFF) return fail("lone leading surrogate in hex escape");
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-          }
-          base::append_utf8(out, cp);
-          break;
-        }
-        default: return fail("invalid escape");
-      }
+      case F::bad_escape:
+      case F::short_bad_hex: return fail("invalid escape");
+      case F::lone_surrogate: return fail("lone leading surrogate in hex escape");
+      case F::unpaired_high: return fail("unexpected end of hex escape");
     }
+    return fail("invalid escape");
   }
 
   bool array(Value& v, int depth) {
