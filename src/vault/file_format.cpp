@@ -5,6 +5,7 @@
 #include <functional>
 #include <initializer_list>
 
+#include "base/json_string.hpp"
 #include "vault/b64.hpp"
 #include "vault/json_reader.hpp"
 
@@ -224,27 +225,7 @@ class Out {
     s_ += ':';
     if (pretty_) s_ += ' ';
   }
-  void str(std::string_view t) {
-    s_ += '"';
-    for (char c : t) {
-      auto u = static_cast<unsigned char>(c);
-      switch (c) {
-        case '"': s_ += "\\\""; break;
-        case '\\': s_ += "\\\\"; break;
-        case '\b': s_ += "\\b"; break;
-        case '\t': s_ += "\\t"; break;
-        case '\n': s_ += "\\n"; break;
-        case '\f': s_ += "\\f"; break;
-        case '\r': s_ += "\\r"; break;
-        default:
-          if (u < 0x20)
-            s_ += fmt::format("\\u{:04x}", u);
-          else
-            s_ += c;
-      }
-    }
-    s_ += '"';
-  }
+  void str(std::string_view t) { base::append_json_string(s_, t); }
   void b64(const B64& b) { str(b64::encode(b.bytes)); }
   void number(std::uint32_t n) { s_ += std::to_string(n); }
   void boolean(bool b) { s_ += b ? "true" : "false"; }
