@@ -50,7 +50,3 @@ base::Result<Value, SyntaxError> parse(std::string_view text);
 std::string at(Pos pos);
 
 }  // namespace tarnwick::vault::json
-
-namespace tarnwick::vault {
-bool valid_utf8(std::string_view bytes);
-}

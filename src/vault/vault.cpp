@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <system_error>
 
+#include "base/utf8.hpp"
 #include "secure/os_random.hpp"
 #include "vault/json_reader.hpp"
 #include "vault/private_file.hpp"
@@ -75,7 +76,7 @@ base::Result<std::optional<Vault>, Error> Vault::open(const std::filesystem::pat
     if (bytes.error() == std::errc::no_such_file_or_directory) return std::optional<Vault>{};
     return base::err(Error::from_io(bytes.error()));
   }
-  if (!valid_utf8(bytes->view()))
+  if (!base::valid_utf8(bytes->view()))
     return base::err(Error::from_io(std::make_error_code(std::errc::illegal_byte_sequence)));
   auto file = FileV1::parse(bytes->view());
   if (!file) return base::err(file.error());
