@@ -1,8 +1,15 @@
 // The terminal tab's remote road with a scripted session, and its menu, status and commands.
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "i18n/i18n.hpp"
+#include "session/session_log.hpp"
 #include "terminal/content/tab/terminal_tab.hpp"
 #include "terminal/content/terminal/terminal_view.hpp"
 #include "terminal/ui/look.hpp"
@@ -171,6 +178,40 @@ TEST(TabRemote, QuestionsOfAReplacedSessionAreCancelled) {
   terminal_view::testing::ViewFixture::settle();
   EXPECT_TRUE(t.of<ContentEvent::ConfirmHostKey>().empty());
   EXPECT_TRUE(first.events->closed()) << "the old task sees its tab gone";
+}
+
+TEST(TabRemote, TheSessionLogSkipsOutputMadeHere) {
+  auto dir = std::filesystem::temp_directory_path() /
+             ("tw-tab-remote-log-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  Script s;
+  auto start = s.start();
+  start.serial = true;
+  Tab t(TerminalTab::ssh(std::move(start)));
+  auto log = session::SessionLog::create(dir, "line", session::LogFormat::Raw);
+  ASSERT_TRUE(log);
+  t.tab->start_log(std::move(*log));
+  ASSERT_TRUE(t.tab->log_path());
+  auto path = *t.tab->log_path();
+  auto bytes = [](std::string_view text) {
+    return std::vector<std::uint8_t>(text.begin(), text.end());
+  };
+  s.push(ev::Opened{});
+  s.push(ev::Output{bytes("from the line\r\n"), false});
+  // A local echo and the hexadecimal lines of what was typed are shown, never logged.
+  s.push(ev::Output{bytes("typed echo\r\n"), true});
+  s.push(ev::Output{bytes("TX 61 62 63\r\n"), true});
+  s.out("more from the line\r\n");
+  ASSERT_TRUE(t.shows("more from the line")) << screen(*t.tab);
+  EXPECT_NE(screen(*t.tab).find("typed echo"), std::string::npos);
+  EXPECT_NE(screen(*t.tab).find("TX 61 62 63"), std::string::npos);
+  t.tab->stop_log();
+  EXPECT_TRUE(session::session_log::finish_all(std::chrono::seconds(5)).empty());
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), "from the line\r\nmore from the line\r\n");
+  std::filesystem::remove_all(dir);
 }
 
 TEST(TabMenu, EntriesStatusAndZoom) {

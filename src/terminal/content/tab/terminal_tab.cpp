@@ -6,6 +6,8 @@
 #include "base/log.hpp"
 #include "base/waker.hpp"
 #include "i18n/i18n.hpp"
+#include "session/remote/launch.hpp"
+#include "session/remote/reconnect.hpp"
 #include "terminal/app/ui_receiver.hpp"
 #include "terminal/content/close_reason.hpp"
 #include "terminal/content/tab/tab_element.hpp"
@@ -31,6 +33,25 @@ class PostWaker final : public base::Waker {
   std::function<void()> fn_;
 };
 
+// A reconnection countdown on the UI thread's event loop; dropping it stops it.
+class QtCountdown final : public session::remote::Countdown {
+ public:
+  QtCountdown(std::chrono::seconds delay, std::function<void()> fire) : timer_(new QTimer) {
+    timer_->setSingleShot(true);
+    QObject::connect(timer_, &QTimer::timeout, [fire = std::move(fire)] { fire(); });
+    timer_->start(int(std::chrono::milliseconds(delay).count()));
+  }
+  // The countdown may be dropped from inside its own timeout: the timer goes later.
+  ~QtCountdown() override {
+    timer_->stop();
+    QObject::disconnect(timer_, nullptr, nullptr, nullptr);
+    timer_->deleteLater();
+  }
+
+ private:
+  QTimer* timer_;
+};
+
 template <class... F>
 struct Overloaded : F... {
   using F::operator()...;
@@ -40,17 +61,29 @@ Overloaded(F...) -> Overloaded<F...>;
 
 }  // namespace
 
-TerminalTab::TerminalTab() = default;
+TerminalTab::TerminalTab() {
+  // The tab owns the reconnector, and countdowns that outlive it do nothing.
+  session::remote::RetryHooks hooks;
+  hooks.status = [this](const std::string& text) {
+    if (ssh_) notice(text);
+  };
+  hooks.reconnect = [this] { report(ContentEvent::Reconnect{true}); };
+  hooks.offers_startup = [this] { return offers_startup(); };
+  retry_ = std::make_unique<session::remote::Reconnector>(
+      [](std::chrono::seconds delay, std::function<void()> fire) {
+        return std::make_unique<QtCountdown>(delay, std::move(fire));
+      },
+      std::move(hooks));
+}
 
 void TerminalTab::let_go(Remote& part) {
-  if (!part.events) return;
   // The task sees its tab gone; questions still queued are dropped, which cancels them.
-  part.events->set_waker(nullptr);
-  part.events->close();
-  (void)part.events->drain();
+  part.events.set_waker(nullptr);
+  part.events.drop();
 }
 
 TerminalTab::~TerminalTab() {
+  retry_.reset();
   startup_task_.reset();
   view_events_.reset();
   if (ssh_) let_go(*ssh_);
@@ -80,6 +113,24 @@ std::shared_ptr<TerminalTab> TerminalTab::ssh(RemoteStart start) {
   std::shared_ptr<TerminalTab> tab(new TerminalTab());
   tab->adopt(std::move(start));
   return tab;
+}
+
+std::shared_ptr<TerminalTab> TerminalTab::launch(session::SshStart start) {
+  return ssh(RemoteStart::of(std::move(start)));
+}
+
+RemoteStart RemoteStart::of(session::SshStart start) {
+  RemoteStart r;
+  r.startup = start.startup;
+  r.reconnectable = start.saved_id.has_value();
+  r.serial = std::holds_alternative<session::wire::Serial>(start.wire);
+  r.telnet = std::holds_alternative<session::wire::Telnet>(start.wire);
+  r.launch = std::make_shared<session::Launch>(session::Launch::create(std::move(start)));
+  r.address = r.launch->address;
+  r.host = r.launch->host;
+  r.port = r.launch->port;
+  r.attempt = r.launch->attempt;
+  return r;
 }
 
 std::shared_ptr<TerminalTab> TerminalTab::loopback(std::string prompt, std::string banner) {
@@ -201,38 +252,74 @@ void TerminalTab::drop_paths(const std::vector<std::filesystem::path>& paths) {
 void TerminalTab::adopt(RemoteStart start) {
   hex_view_ = false;
   if (ssh_) let_go(*ssh_);
-  auto [tx, rx] = session::output_channel();
   Remote part;
   part.address = std::move(start.address);
   part.host = std::move(start.host);
   part.port = start.port;
-  part.commands = start.commands;
-  part.output = std::move(tx);
   part.generation = ++sessions_;
   part.attempt = start.attempt;
-  part.events = start.events;
+  std::shared_ptr<session::Session> session;
+  session::OutputReceiver rx;
+  if (auto& l = start.launch) {
+    // The launch's own channels; its first line already waits in the output.
+    part.commands = l->handle.commands;
+    part.events = std::move(l->handle.events);
+    part.output = l->output_tx;
+    if (l->output) rx = std::move(*l->output);
+    session = l->session;
+  } else {
+    auto [tx, out] = session::output_channel();
+    part.output = std::move(tx);
+    rx = std::move(out);
+    if (start.commands) part.commands = ssh::Sender<ssh::Command>(start.commands);
+    // A start without events still gets a stream, one that never says anything.
+    part.events = ssh::Receiver<ssh::Event>(
+        start.events ? start.events : std::make_shared<base::Channel<ssh::Event>>());
+    session = std::make_shared<session::SshSession>(start.commands);
+  }
+  start.launch.reset();
   ssh_ = std::move(part);
   local_.reset();
   startup_.default_text = std::move(start.startup);
   startup_.disabled = start.serial || start.telnet;
   reconnectable_ = start.reconnectable;
   serial_ = start.serial;
+  retry_->adopted(ssh_->commands);
 
-  auto session = std::make_shared<session::SshSession>(start.commands);
   if (view_)
     view_->attach(std::move(session), std::move(rx));
   else
     build_view(std::move(session), std::move(rx));
-  if (ssh_->events) {
-    ssh_->events->set_waker(std::make_shared<PostWaker>(
-        [weak = weak_from_this(), generation = ssh_->generation] {
-          if (auto t = weak.lock()) t->pump_remote(generation);
-        }));
-  }
+  ssh_->events.set_waker(std::make_shared<PostWaker>(
+      [weak = weak_from_this(), generation = ssh_->generation] {
+        if (auto t = weak.lock()) t->pump_remote(generation);
+      }));
+}
+
+bool TerminalTab::reconnect(session::SshStart start) {
+  // A live session is never replaced, and this start is not even launched.
+  if (ssh_ && content::is_live(ssh_->state)) return false;
+  adopt(RemoteStart::of(std::move(start)));
+  changed();
+  return true;
+}
+
+bool TerminalTab::waiting_to_reconnect() const { return retry_->waiting(); }
+
+void TerminalTab::retry_now() { retry_->retry_now(); }
+
+void TerminalTab::retry_failed() { retry_->retry_failed(); }
+
+bool TerminalTab::cancel_retry() { return retry_->cancel_retry(); }
+
+bool TerminalTab::offers_startup() const {
+  if (startup_.disabled) return false;
+  auto text = startup_.selected();
+  return text && text->find_first_not_of(" \t\r\n") != std::string::npos;
 }
 
 void TerminalTab::pump_remote(std::uint64_t generation) {
-  if (!ssh_ || ssh_->generation != generation || !ssh_->events) return;
+  if (!ssh_ || ssh_->generation != generation) return;
   if (log_ && log_->log().behind()) {
     log_->log().when_caught_up([weak = weak_from_this(), generation] {
       app::post_to_ui([weak, generation] {
@@ -241,8 +328,8 @@ void TerminalTab::pump_remote(std::uint64_t generation) {
     });
     return;
   }
-  auto events = ssh_->events;
-  for (auto& event : events->drain()) {
+  auto batch = ssh_->events.drain();
+  for (auto& event : batch) {
     // A handler of an event may have put a new session in; what is left belongs to the old one
     // and goes, cancelling any question it carries.
     if (!ssh_ || ssh_->generation != generation) return;
@@ -277,6 +364,7 @@ void TerminalTab::handle_remote(ssh::Event event) {
           },
           [&](ssh::event::Opened&) {
             part.state = state::Connected{};
+            retry_->connected();
             auto attempt = part.attempt;
             log_connected(false);
             shell_started();
@@ -298,6 +386,7 @@ void TerminalTab::handle_remote(ssh::Event event) {
             auto host = part.host;
             auto port = part.port;
             part.state = state::Ended{e.reason};
+            retry_->closed(e.reason, ui::look::current().auto_reconnect, reconnectable_);
             if (auto* changed_key = e.reason.get<ssh::close::HostKeyChanged>()) {
               report(ContentEvent::HostKeyChanged{host, port, changed_key->received,
                                                   changed_key->file, changed_key->line});
@@ -395,7 +484,7 @@ void TerminalTab::focus() {
 
 void TerminalTab::disconnect() {
   if (ssh_) {
-    if (ssh_->commands) (void)ssh_->commands->push(ssh::command::Disconnect{});
+    (void)ssh_->commands.send(ssh::command::Disconnect{});
     return;
   }
   if (local_) local_->disconnect();
@@ -408,9 +497,9 @@ bool TerminalTab::restart() {
 }
 
 void TerminalTab::send_break() {
-  if (!ssh_ || !std::holds_alternative<state::Connected>(ssh_->state) || !ssh_->commands) return;
+  if (!ssh_ || !std::holds_alternative<state::Connected>(ssh_->state)) return;
   log::info("terminal: sending a break");
-  (void)ssh_->commands->push(ssh::command::Break{});
+  (void)ssh_->commands.send(ssh::command::Break{});
 }
 
 bool TerminalTab::send_text(const std::string& text, bool run) {

@@ -23,6 +23,7 @@
 #include "session/session.hpp"
 #include "session/startup.hpp"
 #include "session/tab_log.hpp"
+#include "ssh/pipe.hpp"
 #include "ssh/types.hpp"
 #include "terminal/content/content.hpp"
 #include "terminal/workspace/kinds.hpp"
@@ -34,6 +35,14 @@ namespace tarnwick::theme {
 struct TerminalScheme;
 }
 
+namespace tarnwick::session {
+struct SshStart;
+struct Launch;
+namespace remote {
+class Reconnector;
+}
+}  // namespace tarnwick::session
+
 namespace tarnwick::terminal_view {
 class TerminalView;
 struct TerminalEvent;
@@ -44,7 +53,8 @@ namespace tarnwick::content::tab {
 class TabElement;
 
 // A remote session task that has been started: what the tab takes over. The session's events
-// arrive on `events`; typed bytes and commands leave through `commands`.
+// arrive on `events`; typed bytes and commands leave through `commands`, unless `launch` holds
+// them (a session started from a start record, whose output channel already has its first line).
 struct RemoteStart {
   std::string address;  // shown in the connecting line
   std::string host;     // for host-key questions and changed keys
@@ -56,6 +66,10 @@ struct RemoteStart {
   bool reconnectable = false;  // the machine is a saved connection
   bool serial = false;
   bool telnet = false;
+  std::shared_ptr<session::Launch> launch;
+
+  // Launches the session of a start record and says how the tab is to treat it.
+  static RemoteStart of(session::SshStart start);
 };
 
 // Looks a profile up among the offered ones by id, so a restart takes the profile's current
@@ -74,6 +88,8 @@ class TerminalTab final : public Content,
   static std::shared_ptr<TerminalTab> local(session::local::Profile profile,
                                             ProfileLookup lookup = {});
   static std::shared_ptr<TerminalTab> ssh(RemoteStart start);
+  // A remote tab launched from a start record.
+  static std::shared_ptr<TerminalTab> launch(session::SshStart start);
   static std::shared_ptr<TerminalTab> loopback(std::string prompt, std::string banner);
   ~TerminalTab() override;
 
@@ -90,6 +106,9 @@ class TerminalTab final : public Content,
   bool restart() override;
   std::optional<std::string> address() const override;
   std::optional<std::string> reopen() const override;
+  void retry_now() override;
+  void retry_failed() override;
+  bool cancel_retry() override;
 
   // What the workspace asks of a terminal.
   bool local_session() const override { return local_.has_value(); }
@@ -113,6 +132,10 @@ class TerminalTab final : public Content,
   void start_local();
   // Takes over a newly launched remote session; events of the previous one are dropped.
   void adopt(RemoteStart start);
+  // Puts a new session into the tab after its session ended; the view keeps its screen and
+  // scrollback. False (the start dropped) while the current session is still alive.
+  bool reconnect(session::SshStart start);
+  bool waiting_to_reconnect() const;
   // Types the paths of files dropped on a running local program, quoted for its shell.
   void drop_paths(const std::vector<std::filesystem::path>& paths);
 
@@ -132,11 +155,11 @@ class TerminalTab final : public Content,
     std::uint16_t port = 22;
     std::optional<ssh::HopName> hop;
     SessionState state = state::Connecting{};
-    session::Commands commands;
+    ssh::Sender<ssh::Command> commands;
     session::OutputSender output;
     std::uint64_t generation = 0;
     std::uint64_t attempt = 0;
-    std::shared_ptr<base::Channel<ssh::Event>> events;
+    ssh::Receiver<ssh::Event> events;
   };
 
   TerminalTab();
@@ -148,6 +171,7 @@ class TerminalTab final : public Content,
   void handle_remote(ssh::Event event);
   void shell_started();
   void check_startup();
+  bool offers_startup() const;
   void notice(const std::string& text, bool fresh_line = false);
   const session::OutputSender* output() const;
   void changed();
@@ -156,6 +180,7 @@ class TerminalTab final : public Content,
   bool copy_selection();
 
   std::optional<session::TabLog> log_;
+  std::unique_ptr<session::remote::Reconnector> retry_;
   Startup startup_;
   std::optional<Remote> ssh_;
   std::optional<session::LocalTerminal> local_;
