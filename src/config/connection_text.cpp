@@ -114,4 +114,16 @@ bool all_alnum_or(std::string_view s, std::string_view extra) {
   return true;
 }
 
+std::optional<uint16_t> port_number(std::string_view s) {
+  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  if (s.empty()) return std::nullopt;
+  uint32_t v = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return std::nullopt;
+    v = v * 10 + static_cast<uint32_t>(c - '0');
+    if (v > 65535) return std::nullopt;
+  }
+  return static_cast<uint16_t>(v);
+}
+
 }  // namespace tarnwick::config::text

@@ -4,6 +4,8 @@
 // Everything here takes and returns UTF-8; invalid sequences count as one non-space,
 // non-alphanumeric character each, so bad bytes never make a text look blank or clean.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,5 +24,8 @@ bool all_alnum_or(std::string_view s, std::string_view extra);
 // The first White_Space character's byte offset, or npos.
 size_t find_space(std::string_view s, size_t from = 0);
 bool is_space_at(std::string_view s, size_t at, size_t* len);
+// A port as typed: ASCII digits with an optional leading plus, at most 65535. 0 is read too;
+// callers that need a port to connect to refuse it.
+std::optional<uint16_t> port_number(std::string_view s);
 
 }  // namespace tarnwick::config::text

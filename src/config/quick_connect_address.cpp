@@ -5,23 +5,6 @@
 #include "config/connection_text.hpp"
 
 namespace tarnwick::config {
-namespace {
-
-// Decimal with an optional leading plus; 0 is no port.
-std::optional<uint16_t> read_port(std::string_view s) {
-  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-  if (s.empty()) return std::nullopt;
-  uint32_t v = 0;
-  for (char c : s) {
-    if (c < '0' || c > '9') return std::nullopt;
-    v = v * 10 + static_cast<uint32_t>(c - '0');
-    if (v > 65535) return std::nullopt;
-  }
-  if (v == 0) return std::nullopt;
-  return static_cast<uint16_t>(v);
-}
-
-}  // namespace
 
 std::optional<Address> Address::parse(std::string_view input) {
   std::string_view s = text::trim(input);
@@ -52,8 +35,8 @@ std::optional<Address> Address::parse(std::string_view input) {
     }
   }
   if (port_text) {
-    a.port = read_port(*port_text);
-    if (!a.port) return std::nullopt;
+    a.port = text::port_number(*port_text);
+    if (!a.port || *a.port == 0) return std::nullopt;  // 0 is no port
   }
   if (host.empty() || !text::all_alnum_or(host, "%-.:_")) return std::nullopt;
   a.host = std::string(host);

@@ -35,18 +35,6 @@ std::vector<UChar32> chars(std::string_view s) {
   return out;
 }
 
-std::optional<uint16_t> read_port(std::string_view s) {
-  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-  if (s.empty()) return std::nullopt;
-  uint32_t v = 0;
-  for (char c : s) {
-    if (c < '0' || c > '9') return std::nullopt;
-    v = v * 10 + static_cast<uint32_t>(c - '0');
-    if (v > 65535) return std::nullopt;
-  }
-  return static_cast<uint16_t>(v);
-}
-
 bool applies(const Block& b, const std::string& host) {
   if (!b.patterns) return true;
   bool positive = false;
@@ -168,7 +156,7 @@ Resolved SshConfig::resolve(std::string_view host) const {
       } else if (k == "user") {
         if (!user) user = v;
       } else if (k == "port") {
-        if (!port) port = read_port(v);
+        if (!port) port = text::port_number(v);
       } else if (k == "identityfile") {
         identities.push_back(v);
       } else if (k == "proxyjump" || k == "proxycommand") {
