@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "config/connection_text.hpp"
 #include "config/toml_read.hpp"
 #include "config/toml_text.hpp"
 
@@ -11,17 +12,6 @@ namespace {
 using K = Problem::Kind;
 
 Problem problem(K kind) { return Problem{kind, {}, 0, 0}; }
-
-bool ascii_iequal(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
 
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
@@ -77,7 +67,7 @@ std::optional<Problem> read_enum(const toml::node& n, E& out) {
   const auto& words = EnumWords<E>::words;
   if (const auto* s = string_of(n)) {
     for (size_t i = 0; i < words.size(); ++i) {
-      if (ascii_iequal(*s, words[i])) {
+      if (text::ascii_iequal(*s, words[i])) {
         out = static_cast<E>(i);
         return std::nullopt;
       }
@@ -230,7 +220,7 @@ std::optional<Problem> read_profile(const toml::table& t, LocalProfile& p) {
 
 std::optional<Problem> read_language(const toml::node& n, std::optional<std::string>& out) {
   if (const auto* s = string_of(n)) {
-    if (ascii_iequal(*s, "auto")) {
+    if (text::ascii_iequal(*s, "auto")) {
       out.reset();
       return std::nullopt;
     }
