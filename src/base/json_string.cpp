@@ -21,7 +21,8 @@ bool is_low(char32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 Result<char32_t, JsonStringError> hex4(std::string_view s, std::size_t at) {
   if (at + 4 > s.size()) {
     for (std::size_t i = at; i < s.size(); ++i) {
-      if (hex_value(s[i]) < 0) return err(JsonStringError{JsonStringFault::short_bad_hex, at, i + 1});
+      if (hex_value(s[i]) < 0)
+        return err(JsonStringError{JsonStringFault::short_bad_hex, at, i + 1});
     }
     return err(JsonStringError{JsonStringFault::short_hex, at, s.size()});
   }
