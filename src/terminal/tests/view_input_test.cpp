@@ -10,6 +10,9 @@
 #include <QWheelEvent>
 
 #include "terminal/content/terminal/find_bar.hpp"
+#include "i18n/i18n.hpp"
+#include "terminal/ui/fade.hpp"
+#include "terminal/ui/tip.hpp"
 #include "view_fixture.hpp"
 
 namespace tarnwick::terminal_view {
@@ -204,6 +207,31 @@ TEST(ViewFind, CountsStepsAndStopsTickingWhenEmpty) {
   f.session->sent.clear();
   QTest::keyClick(f.view.get(), Qt::Key_X);
   EXPECT_EQ(f.session->sent, "x") << "the focus is back in the terminal";
+}
+
+TEST(ViewFind, ButtonsStepFadeAndClose) {
+  ViewFixture f;
+  f.feed("foo bar foo baz foo\r\n");
+  f.view->open_find();
+  QTest::keyClicks(f.view->find_bar()->input(), "foo");
+  ASSERT_TRUE(testing::await([&] { return f.view->find_bar()->status.complete; }));
+  auto* bar = f.view->find_bar();
+  auto button = [&](const char* id) { return bar->findChild<ui::motion::Fade*>(id); };
+  for (const char* id : {"find-older", "find-newer", "find-close"}) {
+    SCOPED_TRACE(id);
+    ASSERT_TRUE(button(id));
+    ui::motion::show_tip_now(button(id));
+    ASSERT_TRUE(ui::motion::shown_tip(button(id))) << "every button has its tooltip";
+  }
+  EXPECT_EQ(ui::motion::shown_tip(button("find-older"))->shown_lines().at(0).text,
+            std::string(i18n::t(i18n::Key::term_find_older)));
+  const auto first = bar->status.selected;
+  QTest::mouseClick(button("find-older"), Qt::LeftButton);
+  EXPECT_NE(bar->status.selected, first);
+  QTest::mouseClick(button("find-newer"), Qt::LeftButton);
+  EXPECT_EQ(bar->status.selected, first) << "newer undoes older";
+  QTest::mouseClick(button("find-close"), Qt::LeftButton);
+  EXPECT_FALSE(f.view->find_open());
 }
 
 }  // namespace

@@ -5,14 +5,16 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QToolButton>
+#include <QPainter>
 #include <QTransform>
 
 #include "i18n/i18n.hpp"
 #include "terminal/content/terminal/qt_canvas.hpp"
 #include "terminal/content/terminal/terminal_view.hpp"
+#include "terminal/ui/fade.hpp"
 #include "terminal/ui/icon.hpp"
 #include "terminal/ui/look.hpp"
+#include "terminal/ui/tip.hpp"
 
 namespace tarnwick::terminal_view {
 
@@ -24,7 +26,8 @@ QString css(theme::Color c) { return to_qcolor(c).name(QColor::HexArgb); }
 
 QString find_status_text(const vt::SearchState& st, bool query_empty) {
   if (query_empty) return {};
-  if (st.total == 0) return qs(i18n::t(st.complete ? Key::term_find_none : Key::term_find_searching));
+  if (st.total == 0)
+    return qs(i18n::t(st.complete ? Key::term_find_none : Key::term_find_searching));
   std::string n = st.selected ? std::to_string(*st.selected + 1) : "-";
   std::string total = std::to_string(st.total);
   return qs(i18n::tf(Key::term_find_count, {{"n", n}, {"total", total}}));
@@ -35,14 +38,12 @@ FindBar::FindBar(TerminalView* view, const QString& query) : QFrame(view), view_
   const auto& pal = *ui::look::current().palette;
   setCursor(Qt::ArrowCursor);
   setFixedHeight(34);
-  setStyleSheet(QString("#find-bar { background: %1; border: 1px solid %2; border-radius: 6px; }"
-                        "QLineEdit { border: none; background: transparent; color: %3;"
-                        " font-size: 13px; padding: 0; }"
-                        "QLabel { color: %4; padding: 0 4px; }"
-                        "QToolButton { border: none; border-radius: 4px; }"
-                        "QToolButton:hover { background: %5; }")
-                    .arg(css(pal.surface), css(pal.border_strong), css(pal.text),
-                         css(pal.text_muted), css(pal.hover)));
+  setStyleSheet(
+      QString("#find-bar { background: %1; border: 1px solid %2; border-radius: 6px; }"
+              "QLineEdit { border: none; background: transparent; color: %3;"
+              " font-size: 13px; padding: 0; }"
+              "QLabel { color: %4; padding: 0 4px; }")
+          .arg(css(pal.surface), css(pal.border_strong), css(pal.text), css(pal.text_muted)));
   auto* shadow = new QGraphicsDropShadowEffect(this);
   shadow->setBlurRadius(16);
   shadow->setOffset(0, 4);
@@ -62,15 +63,15 @@ FindBar::FindBar(TerminalView* view, const QString& query) : QFrame(view), view_
   label_ = new QLabel(this);
   label_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   row->addWidget(label_);
-  auto* older = button("find-older", "chevron-up", qs(i18n::t(Key::term_find_older)));
-  auto* newer = button("find-newer", "chevron", qs(i18n::t(Key::term_find_newer)));
-  auto* close = button("find-close", "x", qs(i18n::t(Key::term_find_close)));
+  auto* older = button("find-older", "chevron-up", std::string(i18n::t(Key::term_find_older)));
+  auto* newer = button("find-newer", "chevron", std::string(i18n::t(Key::term_find_newer)));
+  auto* close = button("find-close", "x", std::string(i18n::t(Key::term_find_close)));
   row->addWidget(older);
   row->addWidget(newer);
   row->addWidget(close);
-  connect(older, &QToolButton::clicked, this, [this] { step(true); });
-  connect(newer, &QToolButton::clicked, this, [this] { step(false); });
-  connect(close, &QToolButton::clicked, view_, [v = view_] { v->close_find(); });
+  connect(older, &ui::motion::Fade::clicked, this, [this] { step(true); });
+  connect(newer, &ui::motion::Fade::clicked, this, [this] { step(false); });
+  connect(close, &ui::motion::Fade::clicked, view_, [v = view_] { v->close_find(); });
   connect(input_, &QLineEdit::textEdited, this, [this](const QString& text) {
     (void)view_->terminal_.search_set(text.toStdString());
     jump_pending = true;
@@ -89,13 +90,31 @@ FindBar::FindBar(TerminalView* view, const QString& query) : QFrame(view), view_
   show();
 }
 
-QToolButton* FindBar::button(const char* id, const char* icon, QString tip) {
+namespace {
+
+// A hover-fading icon button; the arrow keeps the pointer of the bar.
+class IconButton final : public ui::motion::Fade {
+ public:
+  IconButton(QPixmap icon, const theme::UiPalette& pal, QWidget* parent)
+      : Fade(std::nullopt, pal.hover, 4, parent), icon_(std::move(icon)) {
+    setFixedSize(24, 24);
+    setCursor(Qt::ArrowCursor);
+  }
+
+ protected:
+  void paint_content(QPainter& p) override {
+    const QSizeF s = icon_.deviceIndependentSize();
+    p.drawPixmap(QPointF((width() - s.width()) / 2, (height() - s.height()) / 2), icon_);
+  }
+
+ private:
+  QPixmap icon_;
+};
+
+}  // namespace
+
+ui::motion::Fade* FindBar::button(const char* id, const char* icon, std::string tip) {
   const auto& pal = *ui::look::current().palette;
-  auto* b = new QToolButton(this);
-  b->setObjectName(id);
-  b->setFixedSize(24, 24);
-  b->setToolTip(tip);
-  b->setCursor(Qt::ArrowCursor);
   std::string path = ui::controls::icon_path(icon);
   bool flipped = false;
   if (!ui::controls::has_icon(path)) {
@@ -104,9 +123,14 @@ QToolButton* FindBar::button(const char* id, const char* icon, QString tip) {
     flipped = true;
   }
   QPixmap pm = ui::controls::tinted(path, pal.text_secondary, 14, devicePixelRatioF());
-  if (flipped) pm = pm.transformed(QTransform().rotate(180));
-  b->setIcon(QIcon(pm));
-  b->setIconSize(QSize(14, 14));
+  if (flipped) {
+    const qreal dpr = pm.devicePixelRatio();
+    pm = pm.transformed(QTransform().rotate(180));
+    pm.setDevicePixelRatio(dpr);
+  }
+  auto* b = new IconButton(pm, pal, this);
+  b->setObjectName(id);
+  ui::motion::tip(b, std::move(tip));
   return b;
 }
 
@@ -139,7 +163,8 @@ bool FindBar::eventFilter(QObject* o, QEvent* e) {
       e->accept();
       return true;
     }
-    if (e->type() == QEvent::KeyPress && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+    if (e->type() == QEvent::KeyPress &&
+        (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
       step(!(k->modifiers() & Qt::ShiftModifier));
       return true;
     }
@@ -165,8 +190,8 @@ void TerminalView::open_find() {
     return;
   }
   QString query;
-  if (auto sel = terminal_.selection_text(); sel && !sel->empty() &&
-                                             sel->find('\n') == std::string::npos)
+  if (auto sel = terminal_.selection_text();
+      sel && !sel->empty() && sel->find('\n') == std::string::npos)
     query = QString::fromStdString(*sel);
   find_ = new FindBar(this, query);
   find_->input()->setFocus();

@@ -9,7 +9,10 @@
 
 class QLabel;
 class QLineEdit;
-class QToolButton;
+
+namespace tarnwick::ui::motion {
+class Fade;
+}
 
 namespace tarnwick::terminal_view {
 
@@ -38,7 +41,7 @@ class FindBar final : public QFrame {
  private:
   friend class TerminalView;
   void show_status();
-  QToolButton* button(const char* id, const char* icon, QString tip);
+  ui::motion::Fade* button(const char* id, const char* icon, std::string tip);
 
   TerminalView* view_;
   QLineEdit* input_;

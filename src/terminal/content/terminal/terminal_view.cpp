@@ -16,6 +16,7 @@
 #include "terminal/content/terminal/qt_canvas.hpp"
 #include "terminal/fonts/catalog.hpp"
 #include "terminal/ui/look.hpp"
+#include "terminal/ui/motion.hpp"
 #include "vt/scheme_colors.hpp"
 
 namespace tarnwick::terminal_view {
@@ -77,8 +78,8 @@ TerminalView::TerminalView(SessionPtr session, session::OutputReceiver output,
       scheme_(&scheme) {
   (void)terminal_.set_colors(vt::colors_for(scheme));
   (void)terminal_.set_default_cursor(options_.cursor_style, options_.cursor_blink);
-  (void)terminal_.set_clipboard_writes(
-      options_.remote_copy == config::settings::RemoteCopy::Allow, kClipboardLimit);
+  (void)terminal_.set_clipboard_writes(options_.remote_copy == config::settings::RemoteCopy::Allow,
+                                       kClipboardLimit);
   install_reply_route();
   created_.start();
   last_paint_.start();
@@ -128,9 +129,9 @@ void TerminalView::start_pump(session::OutputReceiver output) {
   // dropping the previous receiver closes that stream, so two sessions never mix.
   ++generation_;
   output_ = std::move(output);
-  output_.set_waker(std::make_shared<PumpWaker>(
-      QPointer<TerminalView>(this), generation_,
-      [](TerminalView* v, uint64_t g) { v->drain_output(g); }));
+  output_.set_waker(
+      std::make_shared<PumpWaker>(QPointer<TerminalView>(this), generation_,
+                                  [](TerminalView* v, uint64_t g) { v->drain_output(g); }));
 }
 
 void TerminalView::drain_output(uint64_t generation) {
@@ -209,7 +210,10 @@ void TerminalView::set_scheme(const theme::TerminalScheme& scheme) {
   request_redraw();
 }
 
-GlideTime TerminalView::clock() const { return GlideTime(created_.nsecsElapsed() / 1e9); }
+GlideTime TerminalView::clock() const {
+  if (clock_) return clock_();
+  return GlideTime(created_.nsecsElapsed() / 1e9);
+}
 
 void TerminalView::stop_blinking() {
   blink_on_ = true;
@@ -225,7 +229,8 @@ const Metrics& TerminalView::metrics() {
   float size = std::clamp(look.font.size + zoom_, 6.0f, 48.0f);
   if (!metrics_ || !font_ || font_settings_ != look.font || metrics_size_ != size) {
     auto& ts = fonts::TextSystem::shared();
-    font_ = fonts::TermFont(look.font, [&ts](std::string_view f) { return fonts::installed(ts, f); });
+    font_ =
+        fonts::TermFont(look.font, [&ts](std::string_view f) { return fonts::installed(ts, f); });
     font_settings_ = look.font;
     metrics_size_ = size;
     metrics_ = Metrics::measure(*font_, ts, size);
@@ -276,8 +281,8 @@ Paint TerminalView::build_paint() {
     p.frame.foreground = rgb_of(s.foreground);
     p.frame.background = rgb_of(s.background);
   }
-  p.cursor_color = options_.program_colors && frame.cursor_color ? opaque(*frame.cursor_color)
-                                                                  : s.cursor;
+  p.cursor_color =
+      options_.program_colors && frame.cursor_color ? opaque(*frame.cursor_color) : s.cursor;
   float fill_alpha = look.opacity;
   using BK = config::settings::BackgroundKind;
   if (look.background.kind == BK::Color || (look.background.kind == BK::Image && look.backdrop))
@@ -297,8 +302,8 @@ Paint TerminalView::build_paint() {
   std::optional<std::pair<uint16_t, uint16_t>> cursor;
   if (frame.cursor_in_view && frame.cursor_visible) cursor = {{frame.cursor_x, frame.cursor_y}};
   GlideGeometry geo{grid_.first, grid_.second, cell_.first, cell_.second, terminal_.alt_screen()};
-  // Qt 6.4 exposes no reduced-motion preference of the desktop, so none is honoured yet.
-  const bool reduce = false;
+  // Qt has no reduced-motion setting; start-up reads the desktop's wish into the UI kit.
+  const bool reduce = ui::motion::reduce_motion();
   bool smooth = options_.smooth_cursor && !terminal_.scrolled_back() && !marked_text_ && !reduce;
   auto& g = glide_.glide;
   bool moved = false;

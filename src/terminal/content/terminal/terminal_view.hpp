@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -106,6 +107,10 @@ class TerminalView : public QWidget {
   bool blink_on() const { return blink_on_; }
   bool blinking() const { return blink_timer_.isActive(); }
   uint64_t paints() const { return paints_; }
+  const CursorGlide& cursor_glide() const { return glide_; }
+  // The clock of the gliding cursor and of noted keys; empty restores the time since creation.
+  // Tests step it by hand.
+  void set_clock(std::function<GlideTime()> clock) { clock_ = std::move(clock); }
   // The grid's rectangle in this widget's coordinates.
   QRectF grid_bounds() const;
   // Where the input method puts its candidate window.
@@ -178,6 +183,7 @@ class TerminalView : public QWidget {
   QTimer frame_timer_;
   QTimer glide_timer_;
   QElapsedTimer created_;
+  std::function<GlideTime()> clock_;
   QElapsedTimer last_paint_;
   uint64_t paints_ = 0;
   std::optional<fonts::TermFont> font_;

@@ -1,0 +1,66 @@
+#include "terminal/schemes/scheme_list.hpp"
+
+#include "terminal/schemes/colors.hpp"
+#include "terminal/schemes/user_schemes.hpp"
+
+namespace tarnwick::schemes {
+
+namespace {
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool same_ignoring_ascii_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (lower(a[i]) != lower(b[i])) return false;
+  return true;
+}
+
+}  // namespace
+
+SchemeList all_schemes() {
+  const auto user = user_schemes::entries();
+  SchemeList list;
+  list.reserve(user.size() + theme::BUILTIN_SCHEMES.size());
+  for (const auto& e : user)
+    if (e.scheme) list.push_back(e.scheme);
+  list.insert(list.end(), theme::BUILTIN_SCHEMES.begin(), theme::BUILTIN_SCHEMES.end());
+  return list;
+}
+
+const theme::TerminalScheme* find(const SchemeList& list, std::string_view text) {
+  for (const auto* s : list)
+    if (same_ignoring_ascii_case(s->name, text) || same_ignoring_ascii_case(s->id, text)) return s;
+  return nullptr;
+}
+
+bool is_mine(const theme::TerminalScheme& s) {
+  return s.id.size() >= 5 && s.id.starts_with("user:");
+}
+
+std::vector<std::pair<size_t, const theme::TerminalScheme*>> filtered(const SchemeList& list,
+                                                                      SchemeFilter filter) {
+  std::vector<std::pair<size_t, const theme::TerminalScheme*>> out;
+  for (size_t i = 0; i < list.size(); ++i) {
+    const auto& s = *list[i];
+    bool keep = false;
+    switch (filter) {
+      case SchemeFilter::All: keep = true; break;
+      case SchemeFilter::Mine: keep = is_mine(s); break;
+      case SchemeFilter::Dark: keep = !s.light; break;
+      case SchemeFilter::Light: keep = s.light; break;
+    }
+    if (keep) out.emplace_back(i, list[i]);
+  }
+  return out;
+}
+
+std::map<std::string, theme::Color, std::less<>> icon_colors(
+    const std::map<std::string, std::string>& table) {
+  std::map<std::string, theme::Color, std::less<>> out;
+  for (const auto& [name, value] : table)
+    if (auto c = parse_color(value)) out.insert_or_assign(name, theme::Color::rgb(*c));
+  return out;
+}
+
+}  // namespace tarnwick::schemes
