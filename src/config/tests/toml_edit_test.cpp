@@ -119,6 +119,8 @@ TEST(TomlEdit, AddsKeysAndSections) {
        {"ssh", "keepalive"}, "30", "ssh = { keepalive = 30, term = \"x\" }\n"},
       {"quoted keys are matched by their text", "[keys]\n\"tab.close\" = \"ctrl+w\" # mine\n",
        {"keys", "tab.close"}, "\"ctrl+shift+w\"", "[keys]\n\"tab.close\" = \"ctrl+shift+w\" # mine\n"},
+      {"escaped key matched by what it decodes to", "[k]\n\"caf\\u00E9 \\U0001f600\" = 1\n",
+       {"k", "caf\xc3\xa9 \xf0\x9f\x98\x80"}, "2", "[k]\n\"caf\\u00E9 \\U0001f600\" = 2\n"},
       {"literal key", "[keys]\n'a b' = \"ctrl+w\"\n", {"keys", "a b"}, "\"f5\"",
        "[keys]\n'a b' = \"f5\"\n"},
       {"root key before the first header", "top = 1\n[a]\n", {"more"}, "2",
