@@ -2,17 +2,11 @@
 
 #include <fmt/format.h>
 
+#include "base/hex.hpp"
 #include "base/utf8.hpp"
 
 namespace tarnwick::base {
 namespace {
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 bool is_high(char32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 bool is_low(char32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
@@ -21,14 +15,14 @@ bool is_low(char32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 Result<char32_t, JsonStringError> hex4(std::string_view s, std::size_t at) {
   if (at + 4 > s.size()) {
     for (std::size_t i = at; i < s.size(); ++i) {
-      if (hex_value(s[i]) < 0)
+      if (hex_digit(s[i]) < 0)
         return err(JsonStringError{JsonStringFault::short_bad_hex, at, i + 1});
     }
     return err(JsonStringError{JsonStringFault::short_hex, at, s.size()});
   }
   char32_t u = 0;
   for (std::size_t i = at; i < at + 4; ++i) {
-    int h = hex_value(s[i]);
+    int h = hex_digit(s[i]);
     if (h < 0) return err(JsonStringError{JsonStringFault::bad_escape, i, i + 1});
     u = u << 4 | static_cast<char32_t>(h);
   }

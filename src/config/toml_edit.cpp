@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "config/toml_text.hpp"
+#include "base/hex.hpp"
 #include "base/utf8.hpp"
 
 namespace tarnwick::config::toml_edit {
@@ -202,13 +203,9 @@ class Scanner {
           if (pos_ + len > s_.size()) throw Unreadable{};
           uint32_t cp = 0;
           for (size_t i = 0; i < len; ++i) {
-            char h = s_[pos_ + i];
-            uint32_t d;
-            if (h >= '0' && h <= '9') d = static_cast<uint32_t>(h - '0');
-            else if (h >= 'a' && h <= 'f') d = static_cast<uint32_t>(h - 'a' + 10);
-            else if (h >= 'A' && h <= 'F') d = static_cast<uint32_t>(h - 'A' + 10);
-            else throw Unreadable{};
-            cp = cp * 16 + d;
+            int d = base::hex_digit(s_[pos_ + i]);
+            if (d < 0) throw Unreadable{};
+            cp = cp * 16 + static_cast<uint32_t>(d);
           }
           if (cp > 0x10FFFF) throw Unreadable{};
           pos_ += len;

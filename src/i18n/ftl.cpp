@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "base/hex.hpp"
 #include "base/utf8.hpp"
 
 namespace tarnwick::i18n::ftl {
@@ -240,11 +241,7 @@ class Parser {
         std::size_t len = e == 'u' ? 4 : 6;
         std::uint32_t cp = 0;
         for (std::size_t i = 0; i < len; ++i) {
-          char h = peek();
-          int d = is_digit(h)              ? h - '0'
-                  : (h >= 'a' && h <= 'f') ? h - 'a' + 10
-                  : (h >= 'A' && h <= 'F') ? h - 'A' + 10
-                                           : -1;
+          int d = base::hex_digit(peek());
           if (d < 0) return fail("bad unicode escape in string literal");
           cp = cp * 16 + static_cast<std::uint32_t>(d);
           advance();
