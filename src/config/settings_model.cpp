@@ -1,5 +1,6 @@
 #include <charconv>
 
+#include "base/hex.hpp"
 #include "config/location.hpp"
 #include "config/settings.hpp"
 
@@ -45,8 +46,7 @@ bool is_separator(std::string_view name) {
 bool is_hex_color(std::string_view text) {
   if (text.size() != 7 || text[0] != '#') return false;
   for (char c : text.substr(1)) {
-    bool hex = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-    if (!hex) return false;
+    if (base::hex_digit(c) < 0) return false;
   }
   return true;
 }
