@@ -97,9 +97,16 @@ std::string stack_trace() {
   return out;
 }
 
+namespace {
+std::atomic<void (*)()> g_thread_start{nullptr};
+}  // namespace
+
+void set_thread_start_hook(void (*hook)()) { g_thread_start.store(hook); }
+
 std::thread spawn(std::string name, std::function<void()> body) {
   return std::thread([name = std::move(name), body = std::move(body)] {
     set_thread_name(name);
+    if (auto* start = g_thread_start.load()) start();
     try {
       body();
     } catch (...) {

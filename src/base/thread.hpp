@@ -38,5 +38,8 @@ void set_thread_name(const std::string& name);
 std::string stack_trace();
 
 std::thread spawn(std::string name, std::function<void()> body);
+// Runs first in every thread `spawn` starts (the crash capture gives each one its own signal
+// stack there). Set once at start, before threads are spawned.
+void set_thread_start_hook(void (*hook)());
 
 }  // namespace tarnwick::base

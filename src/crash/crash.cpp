@@ -114,7 +114,28 @@ bool install(std::string_view report_path, std::string_view header) {
 
 void mark_handled() { g_handled.exchange(true); }
 
-void prepare_thread() { alt_stack_for_this_thread(); }
+void prepare_thread() {
+  // Freed when the thread ends, after the stack is switched off: threads come and go (workers,
+  // listeners) and each would otherwise leave its 64 KiB behind.
+  struct Owned {
+    void* mem = nullptr;
+    ~Owned() {
+      if (!mem) return;
+      stack_t ss{};
+      ss.ss_flags = SS_DISABLE;
+      sigaltstack(&ss, nullptr);
+      std::free(mem);
+    }
+  };
+  thread_local Owned owned;
+  if (owned.mem) return;
+  owned.mem = std::calloc(1, ALT_STACK_BYTES);
+  if (!owned.mem) return;
+  stack_t ss{};
+  ss.ss_sp = owned.mem;
+  ss.ss_size = ALT_STACK_BYTES;
+  sigaltstack(&ss, nullptr);
+}
 
 void crash_for_test() {
   volatile char* null = nullptr;

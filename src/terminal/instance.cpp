@@ -260,13 +260,19 @@ base::Result<void, std::string> relaunch() {
     log::error("restart failed: {}", ec.message());
     return base::err(ec.message());
   }
+  auto started = relaunch_as(exe);
+  if (!started) return base::err(started.error());
+  return base::Ok{};
+}
+
+base::Result<pid_t, std::string> relaunch_as(const fs::path& exe) {
   auto started = launch(exe, startup::restart_args(g_args, held()));
   if (!started) {
     log::error("restart failed: {}", started.error());
-    return base::err(started.error());
+    return started;
   }
   log::info("restarting");
-  return base::Ok{};
+  return started;
 }
 
 void set_relauncher(Relauncher relauncher) { g_relauncher = std::move(relauncher); }

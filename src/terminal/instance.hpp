@@ -72,6 +72,8 @@ base::Result<pid_t, std::string> launch(const fs::path& exe, const std::vector<s
 // "restart failed: {}". The caller quits only on success: a failed restart leaves the program
 // running, so the user keeps a window and is told why.
 base::Result<void, std::string> relaunch();
+// The same with a given executable; the new process id.
+base::Result<pid_t, std::string> relaunch_as(const fs::path& exe);
 
 // What the program's restart actions call; tests put their own here. The default is `relaunch`.
 using Relauncher = std::function<base::Result<void, std::string>()>;

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace tarnwick::crash {
 namespace {
@@ -78,6 +79,23 @@ TEST_F(NativeCrash, StackOverflowStillReports) {
       },
       ::testing::KilledBySignal(SIGSEGV), "");
   EXPECT_NE(report().find("Native crash: SIGSEGV"), std::string::npos);
+}
+
+TEST_F(NativeCrash, StackOverflowOnAPreparedThreadReports) {
+  EXPECT_EXIT(
+      {
+        install(report_.string(), HEADER);
+        // Workers that came and went before: their stacks are switched off and freed.
+        for (int i = 0; i < 8; ++i) std::thread([] { prepare_thread(); }).join();
+        std::thread([] {
+          prepare_thread();
+          prepare_thread();  // a second call keeps the first stack
+          recurse(0);
+        }).join();
+        std::exit(0);
+      },
+      ::testing::KilledBySignal(SIGSEGV), "");
+  EXPECT_NE(report().find("Native crash: SIGSEGV"), std::string::npos) << report();
 }
 
 TEST_F(NativeCrash, ASignalSentFromOutsideStillEndsTheProcess) {

@@ -85,6 +85,8 @@ void crash_setup(const fs::path& logs, const std::optional<fs::path>& log_file) 
   const fs::path native = dir / ("crash-" + crash::stamp() + "-" + std::to_string(::getpid()) + ".pending.txt");
   if (!tarnwick::crash::install(native.string(), header))
     log::write_target(log::Level::Warn, "tarnwick::diag::crash", "native crash reports are not available");
+  // A stack overflow on any thread the program starts reaches the handler on a stack of its own.
+  base::set_thread_start_hook(&tarnwick::crash::prepare_thread);
   crash::set_setup({dir, header, log_file});
 }
 

@@ -37,7 +37,6 @@ std::size_t bucket_of(std::int64_t ns) {
   const double b = 1 + std::floor(std::log(double(ns) / 1000.0) / std::log(GROWTH));
   return std::min<std::size_t>(static_cast<std::size_t>(b), 2399);
 }
-double bucket_floor(std::size_t b) { return b == 0 ? 0 : 1000.0 * std::pow(GROWTH, double(b - 1)); }
 
 }  // namespace
 
@@ -79,15 +78,24 @@ void report_hang(const Stall& stall) {
 // ---- histograms ----
 
 void Histogram::record(std::int64_t ns) {
-  if (buckets_.empty()) buckets_.assign(kBuckets, 0);
-  ++buckets_[bucket_of(std::max<std::int64_t>(ns, 0))];
+  if (buckets_.empty()) {
+    buckets_.assign(kBuckets, 0);
+    sums_.assign(kBuckets, 0);
+  }
+  ns = std::max<std::int64_t>(ns, 0);
+  const std::size_t b = bucket_of(ns);
+  ++buckets_[b];
+  sums_[b] += static_cast<std::uint64_t>(ns);
   ++count_;
 }
 
 Histogram Histogram::since(const Histogram& earlier) const {
   Histogram out = *this;
   if (earlier.buckets_.empty() || out.buckets_.empty()) return out;
-  for (std::size_t i = 0; i < kBuckets; ++i) out.buckets_[i] -= std::min(out.buckets_[i], earlier.buckets_[i]);
+  for (std::size_t i = 0; i < kBuckets; ++i) {
+    out.buckets_[i] -= std::min(out.buckets_[i], earlier.buckets_[i]);
+    out.sums_[i] -= std::min(out.sums_[i], earlier.sums_[i]);
+  }
   out.count_ = count_ - std::min(count_, earlier.count_);
   return out;
 }
@@ -98,15 +106,19 @@ double Histogram::quantile(double q) const {
   std::uint64_t seen = 0;
   for (std::size_t i = 0; i < buckets_.size(); ++i) {
     seen += buckets_[i];
-    if (seen >= std::max<std::uint64_t>(rank, 1)) return bucket_floor(i);
+    if (seen >= std::max<std::uint64_t>(rank, 1)) return bucket_value(i);
   }
   return max();
 }
 
 double Histogram::max() const {
   for (std::size_t i = buckets_.size(); i-- > 0;)
-    if (buckets_[i]) return bucket_floor(i);
+    if (buckets_[i]) return bucket_value(i);
   return 0;
+}
+
+double Histogram::bucket_value(std::size_t b) const {
+  return buckets_[b] ? double(sums_[b]) / double(buckets_[b]) : 0;
 }
 
 std::string Histogram::text() const {

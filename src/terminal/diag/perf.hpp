@@ -52,14 +52,15 @@ std::string hang_line(const Stall& stall);
 // Logs the line: at Info with "startup " before it for the start-up phase, else at Warn.
 void report_hang(const Stall& stall);
 
-// A cumulative histogram of durations in nanoseconds, in buckets 1 % wide.
+// A cumulative histogram of durations in nanoseconds, in buckets 1 % wide. Each bucket keeps the
+// sum of its values too, so a reading is the mean of its bucket: exact when its values agree.
 class Histogram {
  public:
   void record(std::int64_t ns);
   std::uint64_t count() const { return count_; }
   // This histogram less an earlier reading of itself.
   Histogram since(const Histogram& earlier) const;
-  // The lower edge of the bucket that holds the q-quantile, in nanoseconds.
+  // The mean of the bucket that holds the q-quantile, in nanoseconds.
   double quantile(double q) const;
   double max() const;
   // "-" when empty, else "p50 {} p95 {} max {} ms" with one decimal.
@@ -67,7 +68,9 @@ class Histogram {
 
  private:
   static constexpr std::size_t kBuckets = 2400;
+  double bucket_value(std::size_t b) const;
   std::vector<std::uint32_t> buckets_;
+  std::vector<std::uint64_t> sums_;
   std::uint64_t count_ = 0;
 };
 

@@ -55,7 +55,7 @@ TEST(Args, LocaleChoice) {
   using L = i18n::Locale;
   EXPECT_EQ(choose_locale(std::string("ko"), std::string("de_DE")), L(L::ko));
   EXPECT_EQ(choose_locale(std::string("auto"), std::string("de_DE")), L::english());
-  EXPECT_EQ(choose_locale(std::nullopt, std::nullopt), L::source());
+  EXPECT_EQ(choose_locale(std::nullopt, std::nullopt), L::english());
   EXPECT_EQ(choose_locale(std::nullopt, std::string("zh_TW")), L(L::zh_tw));
 
   setenv("LC_ALL", "zh_TW.UTF-8@stroke", 1);
@@ -63,6 +63,43 @@ TEST(Args, LocaleChoice) {
   setenv("LC_ALL", "C.UTF-8", 1);
   EXPECT_EQ(system_locale_tag(), std::nullopt);
   unsetenv("LC_ALL");
+}
+
+// The language a start without a setting gets from the environment alone.
+TEST(Args, LocaleFromTheEnvironment) {
+  using L = i18n::Locale;
+  struct Case {
+    const char* lc_all;
+    const char* lc_messages;
+    const char* lang;
+    L want;
+  } cases[] = {
+      {nullptr, nullptr, nullptr, L::english()},
+      {"C", nullptr, "zh_CN.UTF-8", L::english()},
+      {"POSIX", nullptr, nullptr, L::english()},
+      {nullptr, nullptr, "C.UTF-8", L::english()},
+      {nullptr, nullptr, "zh_TW.UTF-8", L(L::zh_tw)},
+      {nullptr, nullptr, "zh_CN.GB18030", L::source()},
+      {"", "ja_JP.UTF-8", "en_US.UTF-8", L(L::ja)},
+      {nullptr, nullptr, "de_DE.UTF-8@euro", L::english()},
+  };
+  const char* names[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+  std::optional<std::string> saved[3];
+  for (int i = 0; i < 3; ++i)
+    if (const char* v = std::getenv(names[i])) saved[i] = v;
+  for (auto& c : cases) {
+    const char* values[] = {c.lc_all, c.lc_messages, c.lang};
+    for (int i = 0; i < 3; ++i) {
+      if (values[i]) setenv(names[i], values[i], 1);
+      else unsetenv(names[i]);
+    }
+    EXPECT_EQ(choose_locale(std::nullopt, system_locale_tag()), c.want)
+        << (c.lc_all ? c.lc_all : "-") << " " << (c.lang ? c.lang : "-");
+  }
+  for (int i = 0; i < 3; ++i) {
+    if (saved[i]) setenv(names[i], saved[i]->c_str(), 1);
+    else unsetenv(names[i]);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,122 @@
+// The built program as a subprocess: a restart handing the lock over, the first-run start, and
+// the timing lines of a normal start.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "testing/process.hpp"
+
+namespace tarnwick {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Process;
+using testing::TempDir;
+
+fs::path bin(const char* name) { return fs::path(TARNWICK_BINARY_DIR) / "bin" / name; }
+
+template <class F>
+bool eventually(F done, std::chrono::seconds limit = std::chrono::seconds(15)) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return done();
+}
+
+bool has_text(const fs::path& file, const std::string& text) {
+  std::error_code ec;
+  return fs::exists(file, ec) && testing::read_file(file).find(text) != std::string::npos;
+}
+
+std::vector<std::string> command_line(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
+  std::vector<std::string> out;
+  for (std::string part; std::getline(in, part, '\0');) out.push_back(part);
+  return out;
+}
+
+// Whether some process holds the folder's lock now.
+bool locked(const fs::path& folder) {
+  int fd = ::open((folder / "tarnwick-terminal.lock").c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool busy = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+  ::close(fd);
+  return busy;
+}
+
+// A process that is not our child: stopped by its pid, waited for until it is gone.
+void stop(pid_t pid) {
+  ::kill(pid, SIGTERM);
+  if (!eventually([pid] { return ::kill(pid, 0) != 0; }, std::chrono::seconds(5))) ::kill(pid, SIGKILL);
+}
+
+class StartupProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!fs::exists(bin("tarnwick-terminal")) || !fs::exists(bin("tarnwick-restart-probe")))
+      GTEST_SKIP() << "programs not built in this build";
+  }
+  TempDir data{"tarnwick-startup"};
+  TempDir scratch{"tarnwick-startup-out"};
+};
+
+TEST_F(StartupProgram, ARestartedProgramWaitsForTheLockAndTakesIt) {
+  // The probe holds the lock, restarts the program with a command line that must not carry the
+  // crash test, the demo or the old "--after" on, and ends.
+  auto probe = testing::run({"env", "TARNWICK_CONFIG_DIR=" + data.path().string(), "QT_QPA_PLATFORM=offscreen",
+                             bin("tarnwick-restart-probe").string(), data.path().string(),
+                             bin("tarnwick-terminal").string(), "--crash-test", "native", "--debug", "--demo",
+                             "--after", "/nowhere"});
+  ASSERT_EQ(probe.exit_code, 0) << probe.output;
+  const pid_t pid = std::stoi(probe.output);
+  const fs::path log = data / "logs" / "tarnwick-terminal.log";
+  ASSERT_TRUE(eventually([&] { return has_text(log, "] tarnwick: data: " + data.path().string() + " (Env)"); }))
+      << (fs::exists(log) ? testing::read_file(log) : "no log");
+  EXPECT_EQ(command_line(pid),
+            (std::vector<std::string>{bin("tarnwick-terminal").string(), "--debug", "--after", data.path().string()}));
+  EXPECT_TRUE(locked(data.path())) << "the restarted program holds the lock";
+  EXPECT_TRUE(has_text(log, "(debug)"));
+  stop(pid);
+  EXPECT_FALSE(locked(data.path())) << "and lets go of it when it ends";
+}
+
+TEST_F(StartupProgram, AFirstStartAsksWhereTheDataGoesAndCanBeBroughtForward) {
+  const fs::path default_dir = data / "config" / "tarnwick" / "terminal";
+  const std::vector<std::string> start = {"env", "-u", "TARNWICK_CONFIG_DIR", "XDG_CONFIG_HOME=" + (data / "config").string(),
+                                          "QT_QPA_PLATFORM=offscreen", bin("tarnwick-terminal").string()};
+  Process first(start, scratch / "first.out");
+  const fs::path log = default_dir / "logs" / "tarnwick-terminal.log";
+  ASSERT_TRUE(eventually([&] { return has_text(log, "first run: Empty("); })) << first.log();
+  EXPECT_TRUE(fs::exists(default_dir / "tarnwick-terminal.port"));
+  EXPECT_FALSE(fs::exists(default_dir / "settings.toml")) << "nothing is recorded before the user chooses";
+
+  auto second = testing::run(start);
+  EXPECT_EQ(second.exit_code, 0) << second.output;
+  EXPECT_TRUE(eventually([&] { return has_text(log, "another start: bringing the window forward"); }))
+      << testing::read_file(log);
+  EXPECT_TRUE(first.running());
+}
+
+TEST_F(StartupProgram, ANormalStartLogsItsTimings) {
+  Process running({bin("tarnwick-terminal").string()}, scratch / "run.out",
+                  {{"TARNWICK_CONFIG_DIR", data.path().string()}, {"QT_QPA_PLATFORM", "offscreen"}});
+  const fs::path log = data / "logs" / "tarnwick-terminal.log";
+  ASSERT_TRUE(eventually([&] { return has_text(log, "first frame on screen"); })) << running.log();
+  const std::string text = testing::read_file(log);
+  EXPECT_NE(text.find("] tarnwick: startup: components and fonts "), std::string::npos) << text;
+  EXPECT_NE(text.find("] tarnwick::diag::perf: window: "), std::string::npos) << text;
+  EXPECT_NE(text.find(" at scale 1.00; displays: "), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace tarnwick

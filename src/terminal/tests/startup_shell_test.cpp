@@ -1,0 +1,179 @@
+// What start-up puts in the shell's windows: the crash page of the previous run, and the change
+// of the data directory with its restart question.
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <cstdlib>
+
+#include "config/location.hpp"
+#include "terminal/app/modals/stack.hpp"
+#include "terminal/diag/crash_page.hpp"
+#include "terminal/instance.hpp"
+#include "terminal/tests/shell_fixture.hpp"
+#include "terminal/ui/controls.hpp"
+#include "testing/process.hpp"
+
+namespace tarnwick::app::testing {
+namespace {
+
+using dialogs::Confirm;
+
+std::vector<std::shared_ptr<Confirm>> confirms(Shell& shell, WindowId win) {
+  auto* stack = shell.find_stack(win);
+  return stack ? stack->of<Confirm>() : std::vector<std::shared_ptr<Confirm>>{};
+}
+
+// The texts a dialog's body shows.
+std::vector<std::string> body_texts(Confirm& c) {
+  std::vector<std::string> out;
+  QWidget* body = c.element();
+  for (auto* t : body->findChildren<ui::controls::Text*>()) out.push_back(t->text());
+  return out;
+}
+
+class CrashPage : public ShellTest {};
+
+TEST_F(CrashPage, ShowsTheNewestReportAndCountsTheOthers) {
+  auto* w = open();
+  ASSERT_TRUE(w);
+  const WindowId win = shell->front_window().value();
+  ::tarnwick::testing::TempDir reports("tarnwick-crash-page");
+  const fs::path newest = reports / "crash-20260302-101502-42.txt";
+  ::tarnwick::testing::write_file(newest, "header\n\nNative crash: SIGSEGV (invalid memory access)\n");
+
+  diag::crash::show_page(*shell, win, {});
+  EXPECT_TRUE(confirms(*shell, win).empty()) << "no report, no page";
+
+  diag::crash::show_page(*shell, win,
+                         {{newest, "2026-03-02 10:15:02", "Native crash: SIGSEGV (invalid memory access)"},
+                          {reports / "crash-20260301-090000-41.txt", "2026-03-01 09:00:00", ""}});
+  auto shown = confirms(*shell, win);
+  ASSERT_EQ(shown.size(), 1u);
+  Confirm& page = *shown[0];
+  EXPECT_EQ(page.title(), "Tarnwick Terminal quit unexpectedly last time");
+  EXPECT_EQ(page.subtitle_text(), "2026-03-02 10:15:02");
+  ASSERT_EQ(page.extras().size(), 2u);
+  EXPECT_STREQ(page.extras()[0].action_id, "open");
+  EXPECT_EQ(page.extras()[1].label, "Copy report");
+  ASSERT_TRUE(page.accept_button());
+  EXPECT_STREQ(page.accept_button()->id, "close");
+  EXPECT_FALSE(page.shows_cancel());
+  EXPECT_FALSE(page.decline_button());
+  const auto texts = body_texts(page);
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Native crash: SIGSEGV (invalid memory access)"), texts.end());
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "1 more new crash reports are in the same folder."), texts.end())
+      << ::testing::PrintToString(texts);
+
+  // "Copy report" puts the whole report on the clipboard and keeps the page.
+  QGuiApplication::clipboard()->clear();
+  page.events().send(dialogs::confirm::Action{"copy"});
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), ::tarnwick::testing::read_file(newest));
+  EXPECT_EQ(confirms(*shell, win).size(), 1u);
+
+  page.events().send(dialogs::confirm::Accept{});
+  EXPECT_TRUE(confirms(*shell, win).empty()) << "Close removes the page";
+}
+
+TEST_F(CrashPage, AReportWithoutSummaryShowsOnlyTheNotice) {
+  open();
+  const WindowId win = shell->front_window().value();
+  diag::crash::show_page(*shell, win, {{dir / "crash-x.txt", "", ""}});
+  auto shown = confirms(*shell, win);
+  ASSERT_EQ(shown.size(), 1u);
+  const auto texts = body_texts(*shown[0]);
+  EXPECT_NE(std::find(texts.begin(), texts.end(), std::string(i18n::t(i18n::Key::crash_body))), texts.end());
+  for (auto& t : texts) EXPECT_EQ(t.find("more new crash reports"), std::string::npos) << t;
+  EXPECT_TRUE(shown[0]->element()->findChildren<QWidget*>("crash-summary").isEmpty());
+  // An unreadable report copies as empty text.
+  QGuiApplication::clipboard()->setText("before");
+  shown[0]->events().send(dialogs::confirm::Action{"copy"});
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "");
+}
+
+// The data-directory change records for the next start, in a home of its own.
+class DataDir : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    saved_xdg_ = std::getenv("XDG_CONFIG_HOME") ? std::optional<std::string>(std::getenv("XDG_CONFIG_HOME"))
+                                                : std::nullopt;
+    saved_env_ = std::getenv("TARNWICK_CONFIG_DIR") ? std::optional<std::string>(std::getenv("TARNWICK_CONFIG_DIR"))
+                                                    : std::nullopt;
+    setenv("XDG_CONFIG_HOME", home.path().c_str(), 1);
+    unsetenv("TARNWICK_CONFIG_DIR");
+    instance::set_relauncher([this]() -> base::Result<void, std::string> {
+      ++restarts;
+      if (fail_restart) return base::err(std::string("/usr/bin/tarnwick-terminal: Permission denied"));
+      return base::Ok{};
+    });
+    open();
+    win = shell->front_window().value();
+  }
+  void TearDown() override {
+    instance::set_relauncher(nullptr);
+    if (saved_xdg_) setenv("XDG_CONFIG_HOME", saved_xdg_->c_str(), 1);
+    else unsetenv("XDG_CONFIG_HOME");
+    if (saved_env_) setenv("TARNWICK_CONFIG_DIR", saved_env_->c_str(), 1);
+    ShellTest::TearDown();
+  }
+  config::location::Pointer pointer() const { return config::location::Pointer::read(config::default_dir()); }
+
+  ::tarnwick::testing::TempDir home{"tarnwick-data-dir"};
+  WindowId win = 0;
+  int restarts = 0;
+  bool fail_restart = false;
+
+ private:
+  std::optional<std::string> saved_xdg_, saved_env_;
+};
+
+TEST_F(DataDir, UseRecordsTheFolderAndRestartsOnlyWhenAsked) {
+  const fs::path other = home / "elsewhere";
+  fs::create_directories(other);
+  shell->data_dir_action({Shell::DataDirRequest::Kind::Use, other}, win);
+  EXPECT_EQ(pointer().data_dir, other);
+  auto shown = confirms(*shell, win);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0]->title(), "Restart Tarnwick Terminal");
+  EXPECT_EQ(shown[0]->subtitle_text(), "After restarting, " + other.string() +
+                                           " is used; the data now stays where it is. Restarting disconnects every connection.");
+  // Declining leaves the change for the next start.
+  shown[0]->events().send(dialogs::confirm::Cancel{});
+  EXPECT_EQ(restarts, 0);
+  EXPECT_EQ(quits, 0);
+  EXPECT_TRUE(confirms(*shell, win).empty());
+
+  shell->data_dir_action({Shell::DataDirRequest::Kind::Use, other}, win);
+  confirms(*shell, win).at(0)->events().send(dialogs::confirm::Accept{});
+  EXPECT_EQ(restarts, 1);
+  EXPECT_EQ(quits, 1);
+  EXPECT_EQ(rec->count("save"), 1) << "the layout is kept for the restarted program";
+}
+
+TEST_F(DataDir, AFailedRestartIsShownAndTheProgramGoesOn) {
+  fail_restart = true;
+  shell->data_dir_action({Shell::DataDirRequest::Kind::Use, home / "b"}, win);
+  confirms(*shell, win).at(0)->events().send(dialogs::confirm::Accept{});
+  EXPECT_EQ(restarts, 1);
+  EXPECT_EQ(quits, 0);
+  auto shown = confirms(*shell, win);
+  ASSERT_EQ(shown.size(), 1u);
+  const auto texts = body_texts(*shown[0]);
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Could not start: /usr/bin/tarnwick-terminal: Permission denied"),
+            texts.end())
+      << ::testing::PrintToString(texts);
+}
+
+TEST_F(DataDir, AMoveIntoTheDataFolderIsRefusedAndNothingRecorded) {
+  config::use_location({dir, config::location::Source::Default});
+  if (config::config_dir() != dir) GTEST_SKIP() << "another test fixed this process's data folder";
+  shell->data_dir_action({Shell::DataDirRequest::Kind::Move, dir / "inner"}, win);
+  EXPECT_EQ(pointer(), config::location::Pointer{});
+  auto shown = confirms(*shell, win);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0]->title(), "Data directory");
+  EXPECT_EQ(restarts, 0);
+}
+
+}  // namespace
+}  // namespace tarnwick::app::testing
