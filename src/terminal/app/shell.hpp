@@ -234,10 +234,14 @@ class Shell : public std::enable_shared_from_this<Shell> {
   // QPointer) or held by std::weak_ptr.
   template <class View, class Event, class Handler>
   content::Subscription sub_in(WindowId win, const std::weak_ptr<View>& view,
-                               content::Emitter<Event>& emitter, Handler handler);
+                               content::Emitter<Event>& emitter, Handler handler) {
+    return sub_in_held(win, view, emitter, std::move(handler));
+  }
   template <class View, class Event, class Handler>
   content::Subscription sub_in(WindowId win, QPointer<View> view, content::Emitter<Event>& emitter,
-                               Handler handler);
+                               Handler handler) {
+    return sub_in_held(win, std::move(view), emitter, std::move(handler));
+  }
   // Brings the result of background work back into the window it started in (or another
   // window of the shell when that one has closed). Call the returned function once with the
   // result, on the UI thread.
@@ -258,6 +262,10 @@ class Shell : public std::enable_shared_from_this<Shell> {
   void schedule_tick();
   void schedule_save();
   bool window_alive(WindowId win) const { return find(win) != nullptr; }
+  // `sub_in` for a view held by weak_ptr or QPointer alike.
+  template <class Held, class Event, class Handler>
+  content::Subscription sub_in_held(WindowId win, Held view, content::Emitter<Event>& emitter,
+                                    Handler handler);
 
   class Env;
   class NoTabs;
@@ -288,9 +296,21 @@ class Shell : public std::enable_shared_from_this<Shell> {
 
 // ---- templates ----
 
-template <class View, class Event, class Handler>
-content::Subscription Shell::sub_in(WindowId win, const std::weak_ptr<View>& view,
-                                    content::Emitter<Event>& emitter, Handler handler) {
+namespace detail {
+// A view held either way, for as long as it lives: null once it is gone.
+template <class View>
+std::shared_ptr<View> hold(const std::weak_ptr<View>& view) {
+  return view.lock();
+}
+template <class View>
+View* hold(const QPointer<View>& view) {
+  return view.data();
+}
+}  // namespace detail
+
+template <class Held, class Event, class Handler>
+content::Subscription Shell::sub_in_held(WindowId win, Held view, content::Emitter<Event>& emitter,
+                                         Handler handler) {
   auto self = weak();
   // The subscription ends itself from inside its own handler through this shared slot.
   auto slot = std::make_shared<content::Subscription>();
@@ -302,30 +322,10 @@ content::Subscription Shell::sub_in(WindowId win, const std::weak_ptr<View>& vie
     };
     auto shell = self.lock();
     if (shell && !shell->window_alive(win)) return end();
-    auto v = view.lock();
+    auto v = detail::hold(view);
     if (!v) return end();
     if (!shell) return;
     handler(*shell, *v, e, win);
-  });
-  return content::Subscription([slot] { slot->reset(); });
-}
-
-template <class View, class Event, class Handler>
-content::Subscription Shell::sub_in(WindowId win, QPointer<View> view,
-                                    content::Emitter<Event>& emitter, Handler handler) {
-  auto self = weak();
-  auto slot = std::make_shared<content::Subscription>();
-  *slot = emitter.subscribe([self, win, view, handler = std::move(handler),
-                             weak_slot = std::weak_ptr<content::Subscription>(slot)](
-                                const Event& e) {
-    auto end = [&] {
-      if (auto s = weak_slot.lock()) s->reset();
-    };
-    auto shell = self.lock();
-    if (shell && !shell->window_alive(win)) return end();
-    if (!view) return end();
-    if (!shell) return;
-    handler(*shell, *view, e, win);
   });
   return content::Subscription([slot] { slot->reset(); });
 }

@@ -27,6 +27,19 @@ void place(QWidget* popup, QPoint wanted) {
   popup->move(clamp_into(wanted, popup->size(), window->size()));
 }
 
+FollowParent::FollowParent(QWidget* child, std::function<void()> on_resize, bool stay_on_top)
+    : QObject(child), child_(child), on_resize_(std::move(on_resize)), stay_on_top_(stay_on_top) {
+  if (auto* parent = child->parentWidget()) parent->installEventFilter(this);
+}
+
+bool FollowParent::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == child_->parentWidget()) {
+    if (e->type() == QEvent::Resize && on_resize_) on_resize_();
+    if (e->type() == QEvent::ChildAdded && stay_on_top_) child_->raise();
+  }
+  return false;
+}
+
 OutsidePress::OutsidePress(QWidget* area, Handler on_outside)
     : QObject(area), area_(area), on_outside_(std::move(on_outside)) {
   qApp->installEventFilter(this);

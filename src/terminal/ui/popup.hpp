@@ -40,4 +40,20 @@ class OutsidePress : public QObject {
   std::optional<std::pair<quint64, QPoint>> seen_;
 };
 
+// Keeps a raised child in step with its parent (the window it covers or sits in): `on_resize`
+// runs on every resize of the parent, and with `stay_on_top` the child is raised again whenever
+// the parent gets another child, so widgets added later never cover it. Owned by the child.
+class FollowParent : public QObject {
+ public:
+  FollowParent(QWidget* child, std::function<void()> on_resize, bool stay_on_top);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  QWidget* child_;
+  std::function<void()> on_resize_;
+  bool stay_on_top_;
+};
+
 }  // namespace tarnwick::ui::popup

@@ -12,6 +12,7 @@
 #include "terminal/ui/appear.hpp"
 #include "terminal/ui/look.hpp"
 #include "terminal/ui/paint.hpp"
+#include "terminal/ui/popup.hpp"
 
 namespace tarnwick::modals {
 namespace {
@@ -106,7 +107,13 @@ Layer::Layer(Stack& stack, QWidget* window) : QWidget(window), stack_(&stack) {
   setAttribute(Qt::WA_NoMousePropagation);
   box_ = new CardBox(this);
   setGeometry(window->rect());
-  window->installEventFilter(this);
+  new ui::popup::FollowParent(
+      this,
+      [this] {
+        setGeometry(parentWidget()->rect());
+        relayout();
+      },
+      false);
 }
 
 void Layer::show_view(dialogs::ModalView& view, bool entering) {
@@ -229,14 +236,6 @@ bool Layer::event(QEvent* e) {
     case QEvent::LayoutRequest: relayout(); return true;
     default: return QWidget::event(e);
   }
-}
-
-bool Layer::eventFilter(QObject* watched, QEvent* e) {
-  if (watched == parentWidget() && e->type() == QEvent::Resize) {
-    setGeometry(parentWidget()->rect());
-    relayout();
-  }
-  return false;
 }
 
 bool Layer::focusNextPrevChild(bool next) {

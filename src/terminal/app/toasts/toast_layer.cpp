@@ -10,6 +10,7 @@
 #include "terminal/ui/icon.hpp"
 #include "terminal/ui/look.hpp"
 #include "terminal/ui/paint.hpp"
+#include "terminal/ui/popup.hpp"
 
 namespace tarnwick::app::toast {
 namespace {
@@ -65,7 +66,8 @@ ToastLayer::ToastLayer(QWidget* window, std::uint64_t window_id, std::function<b
                        Toasts& list)
     : QWidget(window), window_id_(window_id), is_current_(std::move(is_current)), list_(list) {
   setAttribute(Qt::WA_TranslucentBackground);
-  window->installEventFilter(this);
+  // Widgets added to the window later must not cover the notices.
+  new ui::popup::FollowParent(this, [this] { place(); }, true);
   observation_ = list_.observe([this] { refresh(); });
   refresh();
 }
@@ -107,13 +109,6 @@ void ToastLayer::place() {
   auto* window = parentWidget();
   if (!window) return;
   move(window->width() - RIGHT_GAP - width(), window->height() - BOTTOM_GAP - height());
-}
-
-bool ToastLayer::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == parentWidget() && event->type() == QEvent::Resize) place();
-  // Widgets added to the window later must not cover the notices.
-  if (watched == parentWidget() && event->type() == QEvent::ChildAdded) raise();
-  return QWidget::eventFilter(watched, event);
 }
 
 Card::Card(Toast toast, std::uint64_t window_id, Toasts& list, QWidget* parent)

@@ -48,9 +48,6 @@ class ToastLayer : public QWidget {
   void refresh();
   std::vector<Card*> cards() const;
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
   void place();
 
