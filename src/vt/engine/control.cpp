@@ -123,6 +123,19 @@ void TerminalCore::esc_dispatch(const Sequence& s) {
 // ---------------------------------------------------------------------------------------------
 
 void TerminalCore::csi_dispatch(const Sequence& s) {
+  if (s.final_byte == 'H' && !s.prefix && !s.inter_count) {
+    // Cursor position, the most frequent sequence of full-screen programs, apart: it needs none
+    // of the registers the large switch below saves and restores.
+    const Params& p = s.params;
+    last_cell_valid = false;
+    move_to(int32_t(p.get_nz(1, 1)) - 1 + (modes.origin && modes.lr_margins ? left : 0),
+            int32_t(p.get_nz(0, 1)) - 1 + (modes.origin ? top : 0));
+    return;
+  }
+  csi_sequence(s);
+}
+
+void TerminalCore::csi_sequence(const Sequence& s) {
   const Params& p = s.params;
   last_cell_valid = last_cell_valid && s.final_byte == 'b';
   if (s.prefix || s.inter_count) {

@@ -172,6 +172,43 @@ void TerminalCore::wrap_now() {
 }
 
 void TerminalCore::print_ascii(const char* bytes, size_t len) {
+  // The usual case apart, as for CUP: a word that fits before the margin, landing on plain cells
+  // in a row without graphemes, with no pending wrap, selection or special mode. It needs few
+  // enough registers to save none.
+  Screen& sc = *scr;
+  const uint32_t x = sc.x;
+  const uint32_t limit = x <= right ? right : cols - 1u;
+  if (!sc.pending_wrap && single_shift < 0 && g[gl] == Charset::ascii && !modes.insert &&
+      modes.autowrap && !selection && len <= limit - x + 1) {
+    Row& r = sc.at(sc.y);
+    const Cell* cell = r.cells.data();
+    const size_t end = x + len;
+    if (!(cell[x].wide | cell[end - 1].wide | (end < r.cells.size() ? cell[end].wide : 0)) &&
+        r.extras.empty()) {
+      const CellBits pen_cell = cell_bits(0, pen.fg, pen.bg, pen.attrs);
+      char* c = reinterpret_cast<char*>(r.cells.data() + x);
+      for (size_t i = 0; i < len; ++i)
+        bits_store(c + 16 * i, bits_or(pen_cell, cell_bits(static_cast<uint8_t>(bytes[i]), 0, 0, 0)));
+      r.grow(end);
+      touch(r);
+      grapheme_state = 0;
+      last_cell_valid = true;
+      last_cell_x = static_cast<uint16_t>(end - 1);
+      last_cell_y = sc.y;
+      last_cp = last_printed = static_cast<uint8_t>(bytes[len - 1]);
+      if (end > limit) {
+        sc.x = static_cast<uint16_t>(limit);
+        sc.pending_wrap = true;
+      } else {
+        sc.x = static_cast<uint16_t>(end);
+      }
+      return;
+    }
+  }
+  print_text(bytes, len);
+}
+
+void TerminalCore::print_text(const char* bytes, size_t len) {
   Charset cs = g[single_shift >= 0 ? single_shift : gl];
   if (cs != Charset::ascii || modes.insert || !modes.autowrap || single_shift >= 0) {
     for (size_t i = 0; i < len; ++i) print(static_cast<uint8_t>(bytes[i]));

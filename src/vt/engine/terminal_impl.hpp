@@ -250,6 +250,8 @@ class TerminalCore final : public ParserSink {
   void erase_display(uint32_t mode, bool selective);
   void erase_line(uint32_t mode);
 
+  // print_ascii in every case; print_ascii itself takes the usual one.
+  __attribute__((noinline)) void print_text(const char* bytes, size_t len);
   void put_cell(uint32_t cp, int width);
   void wrap_now();
   void join_grapheme(uint32_t cp);
@@ -270,6 +272,7 @@ class TerminalCore final : public ParserSink {
   void decaln();
 
   // Sequences.
+  __attribute__((noinline)) void csi_sequence(const Sequence& seq);  // every CSI but CUP
   void csi_private(const Sequence& seq);
   void report_device_status(const Sequence& seq);
   void report_mode(const Sequence& seq);
