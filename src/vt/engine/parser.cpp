@@ -364,7 +364,8 @@ inline uint32_t digits_value(uint64_t t, unsigned n) {
   uint64_t d = t << (56 - 8 * n) << 8;
   d = d * 10 + (d >> 8);
   d = ((d & 0x000000FF000000FFull) * 0x000F424000000064ull +
-       ((d >> 16) & 0x000000FF000000FFull) * 0x0000271000000001ull) >> 32;
+       ((d >> 16) & 0x000000FF000000FFull) * 0x0000271000000001ull) >>
+      32;
   return static_cast<uint32_t>(d);
 }
 }  // namespace

@@ -32,7 +32,8 @@ constexpr uint32_t kWidthSlots = kPlaneSlots + (kSymbolsEnd - kSymbolsFirst);
 struct Widths {
   uint8_t slot[kWidthSlots];
   Widths() {
-    for (uint32_t cp = 0; cp < kPlaneSlots; ++cp) slot[cp] = static_cast<uint8_t>(width_uncached(cp));
+    for (uint32_t cp = 0; cp < kPlaneSlots; ++cp)
+      slot[cp] = static_cast<uint8_t>(width_uncached(cp));
     for (uint32_t cp = kSymbolsFirst; cp < kSymbolsEnd; ++cp)
       slot[kPlaneSlots + cp - kSymbolsFirst] = static_cast<uint8_t>(width_uncached(cp));
   }
@@ -46,7 +47,8 @@ const Widths& widths() {
 // The table slot of a code point, or kWidthSlots or more when the table does not hold it.
 inline uint32_t width_slot(uint32_t cp) {
   const uint32_t in_symbols = cp - kSymbolsFirst;
-  const uint32_t symbol_slot = in_symbols < kSymbolsEnd - kSymbolsFirst ? kPlaneSlots + in_symbols : kWidthSlots;
+  const uint32_t symbol_slot =
+      in_symbols < kSymbolsEnd - kSymbolsFirst ? kPlaneSlots + in_symbols : kWidthSlots;
   return cp < kPlaneSlots ? cp : symbol_slot;
 }
 
@@ -68,7 +70,9 @@ inline CellBits bits_mask(bool on) { return _mm_set1_epi32(-int32_t(on)); }
 inline CellBits bits_select(CellBits mask, CellBits a, CellBits b) {
   return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
 }
-inline CellBits bits_load(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+inline CellBits bits_load(const char* p) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
 inline void bits_store(char* p, CellBits v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
 #else
 struct CellBits {
@@ -188,7 +192,8 @@ void TerminalCore::print_ascii(const char* bytes, size_t len) {
       const CellBits pen_cell = cell_bits(0, pen.fg, pen.bg, pen.attrs);
       char* c = reinterpret_cast<char*>(r.cells.data() + x);
       for (size_t i = 0; i < len; ++i)
-        bits_store(c + 16 * i, bits_or(pen_cell, cell_bits(static_cast<uint8_t>(bytes[i]), 0, 0, 0)));
+        bits_store(c + 16 * i,
+                   bits_or(pen_cell, cell_bits(static_cast<uint8_t>(bytes[i]), 0, 0, 0)));
       r.grow(end);
       touch(r);
       grapheme_state = 0;
@@ -324,8 +329,10 @@ void TerminalCore::print_run(const uint32_t* cps, size_t n) {
     const size_t ncells = r.cells.size();
     const uint32_t limit = sc.x <= right ? right : cols - 1;
     const CellBits narrow_cell = cell_bits(0, pen.fg, pen.bg, pen.attrs);
-    const CellBits wide_cell = cell_bits(0, pen.fg, pen.bg, pen.attrs | uint8_t(CellWide::wide) << 16);
-    const CellBits tail_cell = cell_bits(0, pen.fg, pen.bg, pen.attrs | uint8_t(CellWide::spacer_tail) << 16);
+    const CellBits wide_cell =
+        cell_bits(0, pen.fg, pen.bg, pen.attrs | uint8_t(CellWide::wide) << 16);
+    const CellBits tail_cell =
+        cell_bits(0, pen.fg, pen.bg, pen.attrs | uint8_t(CellWide::spacer_tail) << 16);
     const Cell* cell = r.cells.data();
     const bool extras = !r.extras.empty();
     const bool was_valid = last_cell_valid;
@@ -351,9 +358,11 @@ void TerminalCore::print_run(const uint32_t* cps, size_t n) {
       const uintptr_t at = reinterpret_cast<uintptr_t>(cells + 16 * size_t(x));
       const uintptr_t spare = reinterpret_cast<uintptr_t>(scratch);
       char* const dst = reinterpret_cast<char*>((at & is_cell) | (spare & ~is_cell));
-      bits_store(dst, bits_or(bits_select(is_wide, wide_cell, narrow_cell), cell_bits(cp, 0, 0, 0)));
+      bits_store(dst,
+                 bits_or(bits_select(is_wide, wide_cell, narrow_cell), cell_bits(cp, 0, 0, 0)));
       const uintptr_t has_next = -uintptr_t(x + 1 < ncells);
-      char* const next = reinterpret_cast<char*>(((at + 16) & has_next) | ((spare + 16) & ~has_next));
+      char* const next =
+          reinterpret_cast<char*>(((at + 16) & has_next) | ((spare + 16) & ~has_next));
       bits_store(next, bits_select(is_wide, tail_cell, bits_load(next)));
       last_x = w ? x : last_x;
       lowest = std::min(lowest, cp);

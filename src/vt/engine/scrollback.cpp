@@ -152,7 +152,8 @@ void Scrollback::push(const Row& row) {
     for (const Extra& e : row.extras) {
       if (e.col >= n) continue;
       const Cell& c = cells[e.col];
-      if (!(c.flags & cell_flag::grapheme) || c.wide > uint8_t(CellWide::wide) || c.cp == 0) continue;
+      if (!(c.flags & cell_flag::grapheme) || c.wide > uint8_t(CellWide::wide) || c.cp == 0)
+        continue;
       size_t count = std::min<size_t>(e.cps.size(), 255);
       std::memcpy(p, &e.col, 2);
       p[2] = static_cast<char>(count);
@@ -208,7 +209,8 @@ void Scrollback::get(size_t i, Row& out, uint16_t cols) const {
     const uint16_t entries = get_u16(p);
     const char* const extras = p + 3 * size_t(entries);
     for (uint16_t k = 0; k < entries && x < n; ++k, p += 3) {
-      const uint32_t entry = static_cast<uint8_t>(p[0]) | uint32_t(static_cast<uint8_t>(p[1])) << 8 |
+      const uint32_t entry = static_cast<uint8_t>(p[0]) |
+                             uint32_t(static_cast<uint8_t>(p[1])) << 8 |
                              uint32_t(static_cast<uint8_t>(p[2])) << 16;
       Cell c;
       c.cp = entry & ((1u << kKindShift) - 1);

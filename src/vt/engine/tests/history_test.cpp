@@ -87,10 +87,24 @@ TEST(Scrollback, ResizingBackAndForthDoesNotGrowIt) {
 // UTF-8 length, wide characters and their tails, spacer heads, blanks inside the text, marks,
 // styles, erased cells with a background, and the soft-wrap flag.
 TEST(Scrollback, LinesComeBackCellForCell) {
-  static const char* pieces[] = {
-      "a", "  ", "\xc3\xa9", "\xd0\x96", "\xe4\xb8\xad", "\xea\xb0\x80", "\xf0\x9f\x98\x80",
-      "\xf0\xa0\x80\x80", "\xf0\x9d\x90\x80", "\xcc\x81", "\xe2\x80\x8d", "\xef\xbc\xa1",
-      "\x1b[31m", "\x1b[1;48;5;200m", "\x1b[0m", "\x1b[44m\x1b[3X\x1b[0m", "\x1b[5C", "\r\n"};
+  static const char* pieces[] = {"a",
+                                 "  ",
+                                 "\xc3\xa9",
+                                 "\xd0\x96",
+                                 "\xe4\xb8\xad",
+                                 "\xea\xb0\x80",
+                                 "\xf0\x9f\x98\x80",
+                                 "\xf0\xa0\x80\x80",
+                                 "\xf0\x9d\x90\x80",
+                                 "\xcc\x81",
+                                 "\xe2\x80\x8d",
+                                 "\xef\xbc\xa1",
+                                 "\x1b[31m",
+                                 "\x1b[1;48;5;200m",
+                                 "\x1b[0m",
+                                 "\x1b[44m\x1b[3X\x1b[0m",
+                                 "\x1b[5C",
+                                 "\r\n"};
   for (uint32_t seed = 1; seed <= 40; ++seed) {
     std::mt19937 rng(seed);
     const uint16_t cols = static_cast<uint16_t>(9 + seed % 17);
@@ -112,7 +126,8 @@ TEST(Scrollback, LinesComeBackCellForCell) {
           ASSERT_EQ(std::memcmp(&back.cells[x], &row.cells[x], sizeof(Cell)), 0)
               << "seed " << seed << " row " << y << " col " << x;
         } else {
-          ASSERT_TRUE(back.cells[x].is_plain_blank()) << "seed " << seed << " row " << y << " col " << x;
+          ASSERT_TRUE(back.cells[x].is_plain_blank())
+              << "seed " << seed << " row " << y << " col " << x;
         }
         const Extra* a = row.extra_at(x);
         const Extra* b = back.extra_at(x);

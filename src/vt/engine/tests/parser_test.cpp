@@ -141,10 +141,10 @@ std::string random_csi(std::mt19937& rng) {
     for (int d = 0; d < digits; ++d) s += static_cast<char>('0' + rng() % 10);
   }
   switch (rng() % 12) {
-    case 0: s += static_cast<char>(0x20 + rng() % 16); break;  // intermediate
-    case 1: s += static_cast<char>(rng() % 0x20); break;       // control inside
+    case 0: s += static_cast<char>(0x20 + rng() % 16); break;    // intermediate
+    case 1: s += static_cast<char>(rng() % 0x20); break;         // control inside
     case 2: s += static_cast<char>(0x7F + rng() % 0x81); break;  // DEL and high bytes
-    case 3: s += static_cast<char>("<=>?"[rng() % 4]); break;  // late private marker
+    case 3: s += static_cast<char>("<=>?"[rng() % 4]); break;    // late private marker
     default: break;
   }
   s += static_cast<char>(0x40 + rng() % 0x3F);
@@ -152,10 +152,23 @@ std::string random_csi(std::mt19937& rng) {
 }
 
 TEST(ParserFastPaths, WholeBuffersGiveTheSameVerbsAsOneByteAtATime) {
-  static const char* pieces[] = {"\xc3\xa9", "\xe4\xb8\xad", "\xf0\x9f\x98\x80", "\xcc\x81",
-                                 "\xed\xa0\x80", "\xe0\x9f\xbf", "\xf0\x8f\xbf\xbf",
-                                 "\xf4\x90\x80\x80", "\xf4\x8f\xbf\xbf", "\xf0\x9f\x98", "\xe2\x82", "\xc3",
-                                 "\xff", "\r\n", "\x1b" "7", "\x18"};
+  static const char* pieces[] = {"\xc3\xa9",
+                                 "\xe4\xb8\xad",
+                                 "\xf0\x9f\x98\x80",
+                                 "\xcc\x81",
+                                 "\xed\xa0\x80",
+                                 "\xe0\x9f\xbf",
+                                 "\xf0\x8f\xbf\xbf",
+                                 "\xf4\x90\x80\x80",
+                                 "\xf4\x8f\xbf\xbf",
+                                 "\xf0\x9f\x98",
+                                 "\xe2\x82",
+                                 "\xc3",
+                                 "\xff",
+                                 "\r\n",
+                                 "\x1b"
+                                 "7",
+                                 "\x18"};
   for (uint32_t seed = 1; seed <= 200; ++seed) {
     std::mt19937 rng(seed);
     std::string bytes;
