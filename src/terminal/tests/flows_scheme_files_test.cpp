@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "flows_fixture.hpp"
+#include "terminal/app/flows/scheme_files.hpp"
+
+namespace tarnwick::app::testing {
+namespace {
+
+using config::settings::SchemeChoice;
+using Choice = decltype(SchemeChoice{}.choice);
+using dialogs::confirm::Accept;
+using dialogs::confirm::Decline;
+
+std::string read(const std::filesystem::path& p) {
+  std::ifstream in(p);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+TEST(FlowsSchemeFiles, FileNamesAreSafeAndExportsEndInJson) {
+  struct Case {
+    std::string name, file, exported;
+  } cases[] = {
+      {"Solarized", "Solarized.toml", "Solarized.json"},
+      {"a.toml", "a.toml.toml", "a.json.json"},
+      {"../x/y", "_x_y.toml", "_x_y.json"},
+      {"  ", "scheme.toml", "scheme.json"},
+      {"what? \"now\"", "what_ _now_.toml", "what_ _now_.json"},
+      {"日常 Dark", "日常 Dark.toml", "日常 Dark.json"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(schemes::file_name(c.name), c.file) << c.name;
+    EXPECT_EQ(schemes::export_file_name(c.name), c.exported) << c.name;
+  }
+}
+
+TEST(FlowsSchemeFiles, AnExportIsWholeWindowsTerminalJsonAndFailuresAreShown) {
+  FlowsShell f;
+  const auto win = f.open(f.workspace({live_terminal()}));
+  const auto to = f.dir.path() / "dark.json";
+  std::ofstream(to) << "an older, longer file that the export replaces completely";
+  schemes::export_scheme(*f.shell, win, theme::TARNWICK_DARK, to);
+  const auto j = nlohmann::json::parse(read(to));
+  EXPECT_EQ(j["name"], std::string(theme::TARNWICK_DARK.name));
+  const auto& bg = theme::TARNWICK_DARK.background;
+  char want[8];
+  std::snprintf(want, sizeof want, "#%02X%02X%02X", bg.r(), bg.g(), bg.b());
+  EXPECT_EQ(j["background"], want);
+  for (const char* key : {"foreground", "cursorColor", "selectionBackground", "black",
+                          "brightWhite", "purple", "brightPurple"}) {
+    ASSERT_TRUE(j.contains(key)) << key;
+    EXPECT_EQ(j[key].get<std::string>().size(), 7u) << key;
+  }
+  // The notice names the file.
+  ASSERT_TRUE(f.question(win));
+  EXPECT_TRUE(f.answer(win, Accept{}));
+  EXPECT_FALSE(f.question(win));
+
+  // A folder that is not there: the error is shown, nothing is written.
+  const auto nowhere = f.dir.path() / "missing" / "x.json";
+  schemes::export_scheme(*f.shell, win, theme::TARNWICK_LIGHT, nowhere);
+  EXPECT_FALSE(std::filesystem::exists(nowhere));
+  ASSERT_TRUE(f.shell->stack(win));
+  EXPECT_FALSE(f.shell->stack(win)->empty());
+}
+
+TEST(FlowsSchemeFiles, DeletingAsksFirstAndTheSettingsFallBack) {
+  FlowsShell f;
+  const auto win = f.open(f.workspace({live_terminal()}));
+  const auto folder = f.dir.path() / "schemes";
+  std::filesystem::create_directories(folder);
+  const auto file = folder / "Mine.toml";
+  std::ofstream(file) << "name = \"Mine\"\n";
+  f.flows->update_setting(*f.shell, [](config::Settings& s) {
+    s.terminal_scheme.choice = SchemeChoice::Follow{"Mine", "mine"};
+  });
+
+  schemes::ask_delete(*f.shell, win, "Mine", file);
+  ASSERT_TRUE(f.question(win));
+  EXPECT_TRUE(f.answer(win, Decline{}));
+  EXPECT_TRUE(std::filesystem::exists(file));
+  EXPECT_EQ(f.shell->settings().terminal_scheme.choice, Choice(SchemeChoice::Follow{"Mine", "mine"}));
+
+  schemes::ask_delete(*f.shell, win, "Mine", file);
+  EXPECT_TRUE(f.answer(win, Accept{}));
+  EXPECT_FALSE(std::filesystem::exists(file));
+  // Both names matched (letter case aside): each falls back to its own default, on disk too.
+  const SchemeChoice::Follow fallback{"Tarnwick Dark", "Tarnwick Light"};
+  EXPECT_EQ(f.shell->settings().terminal_scheme.choice, Choice(fallback));
+  EXPECT_EQ(config::SettingsFile::load(f.dir.path()).settings.terminal_scheme.choice,
+            f.shell->settings().terminal_scheme.choice);
+
+  // A file that cannot be removed (here a folder with something in it): the error is shown and
+  // the settings stay.
+  const auto stuck = folder / "Stuck.toml";
+  std::filesystem::create_directories(stuck / "inside");
+  f.flows->update_setting(*f.shell, [](config::Settings& s) {
+    s.terminal_scheme.choice = SchemeChoice::One{"Stuck"};
+  });
+  schemes::ask_delete(*f.shell, win, "Stuck", stuck);
+  EXPECT_TRUE(f.answer(win, Accept{}));
+  EXPECT_TRUE(std::filesystem::exists(stuck));
+  ASSERT_TRUE(f.shell->stack(win));
+  EXPECT_FALSE(f.shell->stack(win)->empty());
+  EXPECT_EQ(f.shell->settings().terminal_scheme.choice, Choice(SchemeChoice::One{"Stuck"}));
+}
+
+}  // namespace
+}  // namespace tarnwick::app::testing
