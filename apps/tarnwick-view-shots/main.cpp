@@ -73,6 +73,7 @@ int main(int argc, char** argv) {
   launch.dir = dir.string();
   launch.env = {{"PS1", "\\[\\e[1;32m\\]dev@laptop\\[\\e[0m\\]:\\[\\e[1;34m\\]\\W\\[\\e[0m\\]$ "},
                 {"TERM", "xterm-256color"},
+                {"LS_COLORS", "di=01;34:ln=01;36:ex=01;32:*.gz=01;31:*.png=01;35:*.md=04"},
                 {"LANG", "C.UTF-8"},
                 {"LC_ALL", "C.UTF-8"}};
   auto spawned = pty::Pty::spawn(launch);
@@ -96,6 +97,7 @@ int main(int argc, char** argv) {
   layout->addWidget(view);
   window.resize(720, 260);
   window.show();
+  window.activateWindow();
   view->setFocus();
 
   int rc = 0;
@@ -108,7 +110,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "tarnwick-view-shots: the commands gave no output\n");
       rc = 1;
     }
-    wait_for([] { return false; }, 300);  // the last paint of the frame timer
+    wait_for([&] { return view->hasFocus(); }, 2000);  // a focused cursor, when the server gives focus
+    wait_for([] { return false; }, 300);               // the last paint of the frame timer
     QPixmap shot = window.screen()->grabWindow(window.winId());
     if (shot.isNull() || QGuiApplication::platformName() == "offscreen") shot = window.grab();
     if (!shot.save(QString::fromLocal8Bit(argv[1]))) {
