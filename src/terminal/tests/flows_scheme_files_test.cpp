@@ -69,6 +69,57 @@ TEST(FlowsSchemeFiles, AnExportIsWholeWindowsTerminalJsonAndFailuresAreShown) {
   EXPECT_FALSE(f.shell->stack(win)->empty());
 }
 
+TEST(FlowsSchemeFiles, WindowsTerminalFilesReadBackOrSayWhyNot) {
+  i18n::set_locale(i18n::Locale::english());
+  tarnwick::testing::TempDir dir{"tarnwick-scheme-read"};
+  auto write = [&](const char* name, const std::string& text) {
+    const auto p = dir.path() / name;
+    std::ofstream(p) << text;
+    return p;
+  };
+  // What the export writes reads back as the same colours.
+  const auto dark = write("dark.json", schemes::to_windows_terminal(theme::TARNWICK_DARK));
+  auto back = schemes::read_windows_terminal(dark);
+  ASSERT_TRUE(back);
+  ASSERT_EQ(back->size(), 1u);
+  EXPECT_EQ((*back)[0].name, std::string(theme::TARNWICK_DARK.name));
+  EXPECT_EQ((*back)[0].background.value | 0xFF, theme::TARNWICK_DARK.background.value | 0xFF);
+  for (std::size_t i = 0; i < 16; ++i) {
+    EXPECT_EQ((*back)[0].ansi[i].value >> 8, theme::TARNWICK_DARK.ansi[i].value >> 8) << i;
+  }
+
+  // A settings file with comments and two schemes gives both, in order.
+  std::string one = schemes::to_windows_terminal(theme::TARNWICK_LIGHT);
+  std::string two = one;
+  two.replace(two.find(std::string(theme::TARNWICK_LIGHT.name)),
+              theme::TARNWICK_LIGHT.name.size(), "Second");
+  auto both = schemes::read_windows_terminal(
+      write("settings.json", "// my terminal\n{\"schemes\": [" + one + "," + two + "]}"));
+  ASSERT_TRUE(both);
+  ASSERT_EQ(both->size(), 2u);
+  EXPECT_EQ((*both)[1].name, "Second");
+
+  std::string no_red = one;
+  no_red.erase(no_red.find("\"red\""), std::string("\"red\": \"#123456\",").size());
+  struct Case {
+    const char* what;
+    std::filesystem::path file;
+    std::string text;
+  } cases[] = {
+      {"not JSON at all", write("junk.json", "<plist>"),
+       std::string(i18n::t(i18n::Key::scheme_err_format))},
+      {"JSON without a scheme", write("other.json", "{\"profiles\": []}"),
+       std::string(i18n::t(i18n::Key::scheme_err_format))},
+      {"a colour missing", write("nored.json", no_red), "No red color."},
+      {"no such file", dir.path() / "missing.json", "No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    auto r = schemes::read_windows_terminal(c.file);
+    ASSERT_FALSE(r) << c.what;
+    EXPECT_EQ(schemes::scheme_error_text(r.error()), c.text) << c.what;
+  }
+}
+
 TEST(FlowsSchemeFiles, DeletingAsksFirstAndTheSettingsFallBack) {
   FlowsShell f;
   const auto win = f.open(f.workspace({live_terminal()}));

@@ -1,6 +1,11 @@
 #include "terminal/app/flows/scheme_files.hpp"
 
+#include <cerrno>
+#include <cstring>
+#include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
 #include <system_error>
 
 #include "base/log.hpp"
@@ -32,7 +37,98 @@ void show_failure(Shell& shell, WindowId win, Key title, const std::string& erro
   shell.error(win, std::string(i18n::t(title)), i18n::tf(Key::scheme_save_failed, {{"error", error}}));
 }
 
+std::optional<theme::Color> parse_hex(const nlohmann::json& v) {
+  if (!v.is_string()) return std::nullopt;
+  const auto text = v.get<std::string>();
+  if (text.size() != 7 || text[0] != '#') return std::nullopt;
+  std::uint32_t value = 0;
+  for (std::size_t i = 1; i < 7; ++i) {
+    const char c = text[i];
+    int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10
+          : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    if (d < 0) return std::nullopt;
+    value = value * 16 + static_cast<std::uint32_t>(d);
+  }
+  return theme::Color::rgb(value);
+}
+
+const char* const ANSI_KEYS[16] = {"black",       "red",          "green",       "yellow",
+                                   "blue",        "purple",       "cyan",        "white",
+                                   "brightBlack", "brightRed",    "brightGreen", "brightYellow",
+                                   "brightBlue",  "brightPurple", "brightCyan",  "brightWhite"};
+
+base::Result<FoundColors, SchemeError> one_scheme(const nlohmann::json& j) {
+  using K = SchemeError::Kind;
+  FoundColors out;
+  if (!j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty()) {
+    return base::err(SchemeError{K::Content, "A scheme has no name."});
+  }
+  out.name = j["name"].get<std::string>();
+  auto colour = [&](const char* key) -> std::optional<theme::Color> {
+    return j.contains(key) ? parse_hex(j[key]) : std::nullopt;
+  };
+  for (std::size_t i = 0; i < 16; ++i) {
+    auto c = colour(ANSI_KEYS[i]);
+    if (!c) return base::err(SchemeError{K::MissingColor, ANSI_KEYS[i]});
+    out.ansi[i] = *c;
+  }
+  auto bg = colour("background"), fg = colour("foreground");
+  if (!bg) return base::err(SchemeError{K::MissingColor, "background"});
+  if (!fg) return base::err(SchemeError{K::MissingColor, "foreground"});
+  out.background = *bg;
+  out.foreground = *fg;
+  out.cursor = colour("cursorColor").value_or(*fg);
+  out.selection = colour("selectionBackground").value_or(*fg);
+  return out;
+}
+
 }  // namespace
+
+std::string scheme_error_text(const SchemeError& error) {
+  switch (error.kind) {
+    case SchemeError::Kind::NotAScheme: return std::string(i18n::t(Key::scheme_err_format));
+    case SchemeError::Kind::MissingColor:
+      return i18n::tf(Key::scheme_err_missing, {{"color", error.detail}});
+    case SchemeError::Kind::Content:
+    case SchemeError::Kind::Unreadable: return error.detail;
+  }
+  return error.detail;
+}
+
+base::Result<std::vector<FoundColors>, SchemeError> read_windows_terminal(
+    const std::filesystem::path& path) {
+  using K = SchemeError::Kind;
+  // Scheme files are small; anything this large is something else.
+  constexpr std::uintmax_t MAX_BYTES = 4 * 1024 * 1024;
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec) return base::err(SchemeError{K::Unreadable, ec.message()});
+  if (size > MAX_BYTES) return base::err(SchemeError{K::NotAScheme, {}});
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return base::err(SchemeError{K::Unreadable, std::strerror(errno)});
+  std::stringstream text;
+  text << in.rdbuf();
+  // Windows Terminal's own files carry comments.
+  auto j = nlohmann::json::parse(text.str(), nullptr, false, true);
+  if (j.is_discarded()) return base::err(SchemeError{K::NotAScheme, {}});
+  std::vector<const nlohmann::json*> objects;
+  if (j.is_object() && j.contains("schemes") && j["schemes"].is_array()) {
+    for (const auto& each : j["schemes"]) objects.push_back(&each);
+  } else if (j.is_array()) {
+    for (const auto& each : j) objects.push_back(&each);
+  } else if (j.is_object() && j.contains("background") && j.contains("foreground")) {
+    objects.push_back(&j);
+  }
+  std::vector<FoundColors> found;
+  for (const auto* each : objects) {
+    if (!each->is_object()) return base::err(SchemeError{K::NotAScheme, {}});
+    auto one = one_scheme(*each);
+    if (!one) return base::err(one.error());
+    found.push_back(std::move(*one));
+  }
+  if (found.empty()) return base::err(SchemeError{K::NotAScheme, {}});
+  return found;
+}
 
 std::string file_name(std::string_view name) {
   std::string out;
@@ -59,17 +155,13 @@ std::string export_file_name(std::string_view name) {
 }
 
 std::string to_windows_terminal(const theme::TerminalScheme& s) {
-  static const char* ansi[16] = {"black",       "red",          "green",       "yellow",
-                                 "blue",        "purple",       "cyan",        "white",
-                                 "brightBlack", "brightRed",    "brightGreen", "brightYellow",
-                                 "brightBlue",  "brightPurple", "brightCyan",  "brightWhite"};
   nlohmann::ordered_json j;
   j["name"] = std::string(s.name);
   j["background"] = hex(s.background);
   j["foreground"] = hex(s.foreground);
   j["cursorColor"] = hex(s.cursor);
   j["selectionBackground"] = hex(s.selection);
-  for (std::size_t i = 0; i < 16; ++i) j[ansi[i]] = hex(s.ansi[i]);
+  for (std::size_t i = 0; i < 16; ++i) j[ANSI_KEYS[i]] = hex(s.ansi[i]);
   return j.dump(4) + "\n";
 }
 
