@@ -62,8 +62,8 @@ Launch Launch::create(SshStart start) {
     ts.term = std::move(t->term);
     ts.user = std::move(t->user);
     ts.password = std::move(t->password);
-    auto notice = "\r\n\x1b[2m" + std::string(i18n::t(i18n::Key::telnet_login_failed)) +
-                  "\x1b[0m\r\n";
+    auto notice =
+        "\r\n\x1b[2m" + std::string(i18n::t(i18n::Key::telnet_login_failed)) + "\x1b[0m\r\n";
     ts.notice = std::move(notice);
     ts.reach = telnet_reach(std::move(start.upstream), start.pool, start.known_hosts);
     auto h = telnet::terminal(std::move(ts), kCols, kRows);

@@ -122,10 +122,9 @@ struct LoggedIn {
   ssh::Connection connection;
   std::vector<std::shared_ptr<pool::Shared>> held;
 };
-Found<LoggedIn> login_through(ssh::Target target, ssh::Auth auth,
-                              std::unique_ptr<Upstream> up, const ssh::KnownHosts& kh,
-                              std::optional<ssh::HopName> hop, const pool::Pool& pool,
-                              const LeaseSender& events);
+Found<LoggedIn> login_through(ssh::Target target, ssh::Auth auth, std::unique_ptr<Upstream> up,
+                              const ssh::KnownHosts& kh, std::optional<ssh::HopName> hop,
+                              const pool::Pool& pool, const LeaseSender& events);
 
 // Reuses the live pooled connection of the leasing, or logs in and pools the new one.
 Found<std::shared_ptr<pool::Shared>> lease_through(const pool::Pool& pool, Leasing leasing,

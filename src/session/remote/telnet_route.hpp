@@ -12,7 +12,6 @@ namespace tarnwick::session {
 
 // None for a direct route (the telnet session then connects by itself). The jump hosts leased
 // on the way stay held by the session until it ends.
-telnet::Reach telnet_reach(std::unique_ptr<Upstream> upstream, pool::Pool pool,
-                           ssh::KnownHosts kh);
+telnet::Reach telnet_reach(std::unique_ptr<Upstream> upstream, pool::Pool pool, ssh::KnownHosts kh);
 
 }  // namespace tarnwick::session

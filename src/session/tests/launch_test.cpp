@@ -221,7 +221,8 @@ TEST_F(LaunchTest, TelnetThroughAProxyAndAJumpHostLogsInByItself) {
     ASSERT_TRUE(tn.until(l.handle, "welcome alice"))
         << tn.output << (tn.closed() ? ssh::debug(*tn.closed()) : "") << telnetd.log();
     std::string typed = "echo via_$((40+2))\r";
-    l.handle.commands.send(ssh::command::Input{std::vector<std::uint8_t>(typed.begin(), typed.end())});
+    l.handle.commands.send(
+        ssh::command::Input{std::vector<std::uint8_t>(typed.begin(), typed.end())});
     ASSERT_TRUE(tn.until(l.handle, "via_42")) << tn.output;
 
     std::vector<std::string> seen;
@@ -300,8 +301,9 @@ TEST_F(LaunchTest, ReconnectsOnceTheServerIsBack) {
   ASSERT_TRUE(retry.waiting());
 
   // It comes back on the same port; the countdown ends and the tab reconnects.
-  t::Process again({"/usr/sbin/sshd", "-D", "-e", "-f", (server.sshd.dir() / "sshd_config").string()},
-                   server.sshd.dir() / "sshd-again.log");
+  t::Process again(
+      {"/usr/sbin/sshd", "-D", "-e", "-f", (server.sshd.dir() / "sshd_config").string()},
+      server.sshd.dir() / "sshd-again.log");
   ASSERT_TRUE(t::wait_for_port(server.sshd.port())) << again.log();
   fire();
   EXPECT_EQ(reconnects, 1);

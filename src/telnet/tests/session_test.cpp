@@ -213,9 +213,9 @@ TEST(TelnetRoute, ReportsOfTheWayComeFirstAndAFailureEndsTheSession) {
     }
     if (auto* c = std::get_if<ssh::event::Closed>(&*e)) closed = c->reason;
   }
-  std::vector<std::size_t> expected = {ssh::Event(ssh::event::Hop{}).index(),
-                                       ssh::Event(ssh::event::HostKey{}).index(),
-                                       ssh::Event(ssh::event::Closed{ssh::close::ByUser{}}).index()};
+  std::vector<std::size_t> expected = {
+      ssh::Event(ssh::event::Hop{}).index(), ssh::Event(ssh::event::HostKey{}).index(),
+      ssh::Event(ssh::event::Closed{ssh::close::ByUser{}}).index()};
   EXPECT_EQ(kinds, expected);
   EXPECT_EQ(answer.wait_for(1s), std::optional<bool>(true)) << "the reply slot is the route's own";
   ASSERT_TRUE(closed);

@@ -93,8 +93,9 @@ TEST(TabReconnect, CountdownEscAndANewSessionInTheSameView) {
   EXPECT_FALSE(tab->waiting_to_reconnect());
 
   // Back on the same port; Enter reconnects into the same view.
-  t::Process again({"/usr/sbin/sshd", "-D", "-e", "-f", (server.sshd.dir() / "sshd_config").string()},
-                   server.sshd.dir() / "sshd-again.log");
+  t::Process again(
+      {"/usr/sbin/sshd", "-D", "-e", "-f", (server.sshd.dir() / "sshd_config").string()},
+      server.sshd.dir() / "sshd-again.log");
   ASSERT_TRUE(t::wait_for_port(server.sshd.port())) << again.log();
   ASSERT_TRUE(tab->reconnect(start()));
   ASSERT_TRUE(connected()) << screen(*tab) << again.log();

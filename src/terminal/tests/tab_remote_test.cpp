@@ -181,8 +181,8 @@ TEST(TabRemote, QuestionsOfAReplacedSessionAreCancelled) {
 }
 
 TEST(TabRemote, TheSessionLogSkipsOutputMadeHere) {
-  auto dir = std::filesystem::temp_directory_path() /
-             ("tw-tab-remote-log-" + std::to_string(::getpid()));
+  auto dir =
+      std::filesystem::temp_directory_path() / ("tw-tab-remote-log-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   Script s;
   auto start = s.start();
@@ -212,6 +212,71 @@ TEST(TabRemote, TheSessionLogSkipsOutputMadeHere) {
   text << in.rdbuf();
   EXPECT_EQ(text.str(), "from the line\r\nmore from the line\r\n");
   std::filesystem::remove_all(dir);
+}
+
+std::size_t count(const std::string& hay, const std::string& needle) {
+  std::size_t n = 0;
+  for (auto at = hay.find(needle); at != std::string::npos; at = hay.find(needle, at + 1)) ++n;
+  return n;
+}
+
+TEST(TabRemote, WakingTriesAtOnceAndEscStopsTheAttemptOnItsWay) {
+  Script first;
+  Tab t(TerminalTab::ssh(first.start(1)));
+  first.push(ev::Opened{});
+  first.push(ev::Closed{c::ConnectionLost{}});
+  ASSERT_TRUE(t.shows("Reconnecting in 2 s (try 1 of 9); press Esc to cancel.")) << screen(*t.tab);
+  t.tab->retry_now();  // the computer woke up
+  auto asked = t.of<ContentEvent::Reconnect>();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_TRUE(asked[0].automatic);
+  t.tab->retry_now();  // nothing is waiting any more
+  EXPECT_EQ(t.of<ContentEvent::Reconnect>().size(), 1u);
+
+  // The shell put the attempt in; Esc comes while it is still connecting.
+  Script second;
+  t.tab->adopt(second.start(2));
+  (void)second.sent_kinds();
+  EXPECT_TRUE(t.tab->cancel_retry());
+  EXPECT_EQ(second.sent_kinds(),
+            std::vector<std::size_t>{ssh::Command(ssh::command::Disconnect{}).index()});
+  ASSERT_TRUE(t.shows("Reconnecting cancelled.")) << screen(*t.tab);
+  second.push(ev::Closed{c::ByUser{}});
+  ASSERT_TRUE(await([&] { return !t.tab->is_live(); }));
+  terminal_view::testing::ViewFixture::settle();
+  EXPECT_EQ(count(screen(*t.tab), "Press Enter to reconnect."), 1u)
+      << "the stopped attempt's end adds nothing: " << screen(*t.tab);
+  EXPECT_FALSE(t.tab->cancel_retry());
+}
+
+TEST(TabRemote, WhatEndsWithoutARetry) {
+  struct Case {
+    const char* name;
+    bool reconnectable, was_up;
+    ssh::CloseReason reason;
+    bool hint;
+  } cases[] = {
+      {"refused at the first attempt", true, false,
+       c::Unreachable{ssh::Unreachable::Refused, "refused"}, true},
+      {"wrong login", true, true, c::AuthFailed{}, true},
+      {"the user disconnected", true, true, c::ByUser{}, true},
+      {"a typed address", false, true, c::ConnectionLost{}, false},
+  };
+  for (auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    Script s;
+    auto start = s.start();
+    start.reconnectable = k.reconnectable;
+    Tab t(TerminalTab::ssh(std::move(start)));
+    if (k.was_up) s.push(ev::Opened{});
+    s.push(ev::Closed{k.reason});
+    ASSERT_TRUE(await([&] { return !t.tab->is_live(); }));
+    terminal_view::testing::ViewFixture::settle();
+    auto text = screen(*t.tab);
+    EXPECT_EQ(text.find("Reconnecting in"), std::string::npos) << text;
+    EXPECT_FALSE(t.tab->waiting_to_reconnect());
+    EXPECT_EQ(count(text, "Press Enter to reconnect."), k.hint ? 1u : 0u) << text;
+  }
 }
 
 TEST(TabMenu, EntriesStatusAndZoom) {
@@ -275,7 +340,8 @@ TEST(TabMenu, ViewReportsBecomeContentEvents) {
   EXPECT_TRUE(t.tab->send_text("ls", true));
   std::string typed;
   while (auto cmd = s.commands->try_pop())
-    if (auto* in = std::get_if<ssh::command::Input>(&*cmd)) typed.append(in->bytes.begin(), in->bytes.end());
+    if (auto* in = std::get_if<ssh::command::Input>(&*cmd))
+      typed.append(in->bytes.begin(), in->bytes.end());
   EXPECT_EQ(typed, "ls\r");
 }
 

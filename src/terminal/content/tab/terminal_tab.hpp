@@ -46,7 +46,7 @@ class Reconnector;
 namespace tarnwick::terminal_view {
 class TerminalView;
 struct TerminalEvent;
-}
+}  // namespace tarnwick::terminal_view
 
 namespace tarnwick::content::tab {
 
@@ -62,7 +62,7 @@ struct RemoteStart {
   std::uint64_t attempt = 0;
   session::Commands commands;
   std::shared_ptr<base::Channel<ssh::Event>> events;
-  std::string startup;        // the connection's start-up command
+  std::string startup;         // the connection's start-up command
   bool reconnectable = false;  // the machine is a saved connection
   bool serial = false;
   bool telnet = false;
