@@ -100,6 +100,36 @@ TEST(ViewGrid, SizeFollowsTheWidgetAndIgnoresNoChange) {
   EXPECT_EQ(f.view->grid(), (std::pair<uint16_t, uint16_t>{1, 1}));
 }
 
+TEST(ViewGrid, LineHeightAloneRefitsTheRows) {
+  const ui::Look saved = ui::look::current();
+  ViewFixture f;
+  int resized = 0;
+  auto sub = f.view->subscribe([&](const TerminalEvent& e) {
+    if (std::holds_alternative<TerminalEvent::Resized>(e.value)) ++resized;
+  });
+  ASSERT_EQ(f.view->grid(), (std::pair<uint16_t, uint16_t>{80, 24}));
+  struct Step {
+    float line_height;
+    float cell_height;
+    uint16_t rows;
+    int resized;
+  };
+  // 13 px × 1.5 = 19.5 → 20 px rows, 21 of them in 432 px; × 1.52 = 19.76 is 20 px again.
+  for (const Step s : {Step{1.5f, 20, 21, 1}, Step{1.52f, 20, 21, 1}, Step{1.4f, 18, 24, 2}}) {
+    SCOPED_TRACE(s.line_height);
+    ui::Look look = saved;
+    look.font.line_height = s.line_height;
+    ui::look::install(look);
+    (void)f.view->build_paint();
+    EXPECT_EQ(f.view->cell().second, s.cell_height);
+    EXPECT_EQ(f.view->grid().second, s.rows);
+    EXPECT_EQ(f.view->terminal().frame().rows.size(), s.rows);
+    EXPECT_EQ(resized, s.resized) << "told only when the row count changed";
+    EXPECT_EQ(f.session->resizes.back(), (std::pair<uint16_t, uint16_t>{80, s.rows}));
+  }
+  ui::look::install(saved);
+}
+
 TEST(ViewGrab, PaintedColoursComeFromTheCells) {
   TerminalOptions o;
   o.program_colors = false;

@@ -243,6 +243,9 @@ void TerminalView::update_metrics() {
   if (m.cell_width != cell_.first || m.cell_height != cell_.second) {
     cell_ = {m.cell_width, m.cell_height};
     (void)terminal_.resize(grid_.first, grid_.second, pixel(cell_.first), pixel(cell_.second));
+    // A new line height or letter spacing alone changes how many cells fit; the grid follows
+    // now, not only at the next resize of the widget.
+    layout_grid();
   }
 }
 
