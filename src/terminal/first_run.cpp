@@ -30,7 +30,7 @@ std::optional<fs::path> folder_from_text(std::string_view text) {
   text = text.substr(first, text.find_last_not_of(blank) - first + 1);
   fs::path p{std::string(text)};
   if (text == "~" || text.starts_with("~/")) {
-    if (auto home = location::home_dir()) p = *home / std::string(text.substr(std::min<std::size_t>(2, text.size())));
+    if (auto home = location::home_dir()) p = text.size() > 2 ? *home / std::string(text.substr(2)) : *home;
   }
   if (p.is_relative()) {
     std::error_code ec;

@@ -77,6 +77,7 @@ class Card : public QWidget {
   }
   void enterEvent(QEnterEvent*) override { update(); }
   void leaveEvent(QEvent*) override { update(); }
+  void mousePressEvent(QMouseEvent* e) override { e->accept(); }
   void mouseReleaseEvent(QMouseEvent* e) override {
     if (e->button() == Qt::LeftButton && enabled_ && rect().contains(e->position().toPoint()) && click_)
       click_();
@@ -343,6 +344,7 @@ void FirstRunView::render() {
   }
   page_ = next;
   root_->addWidget(page_, 1);
+  page_->show();  // at once, not at the layout's next turn: the page is what the window shows
   if (had_focus && field_->isVisible()) input_->setFocus();
 }
 

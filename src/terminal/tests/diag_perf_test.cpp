@@ -65,7 +65,7 @@ TEST(Perf, TheJournalFindsStallsAndTheirPhase) {
   EXPECT_FALSE(later[0].startup);
   EXPECT_EQ(later[0].trigger, Trigger::Budget);
   EXPECT_EQ(later[0].sealed, Sealed::Idle);
-  EXPECT_DOUBLE_EQ(later[0].busy, 0.88);  // 340 ms busy of 390 ms
+  EXPECT_DOUBLE_EQ(later[0].busy, 0.872);  // 340 ms busy of 390 ms
   ASSERT_EQ(later[0].steps.size(), 4u);
   EXPECT_EQ(hang_line(later[0]).substr(hang_line(later[0]).find("): ") + 3),
             "input mouse 60.0 ms; input mouse 60.0 ms; input mouse 60.0 ms; draw 50.0 ms");

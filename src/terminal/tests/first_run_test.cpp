@@ -21,7 +21,12 @@ namespace {
 
 namespace loc = config::location;
 using ::tarnwick::testing::TempDir;
-using ::tarnwick::testing::write_file;
+
+// A file with its missing folders.
+void write_file(const fs::path& path, const std::string& text) {
+  fs::create_directories(path.parent_path());
+  ::tarnwick::testing::write_file(path, text);
+}
 
 class FirstRunTest : public ::testing::Test {
  protected:
@@ -219,8 +224,9 @@ std::vector<std::string> texts(QWidget* root) {
   std::vector<std::string> out;
   for (auto* l : root->findChildren<QLabel*>())
     if (l->isVisibleTo(root)) out.push_back(l->text().toStdString());
-  for (auto* t : root->findChildren<ui::controls::Text*>())
-    if (t->isVisibleTo(root)) out.push_back(t->text());
+  // Text has no meta-object of its own, so a cast tells it apart.
+  for (auto* w : root->findChildren<QWidget*>())
+    if (auto* t = dynamic_cast<ui::controls::Text*>(w); t && t->isVisibleTo(root)) out.push_back(t->text());
   return out;
 }
 bool shows(QWidget* root, const std::string& text) {

@@ -78,7 +78,10 @@ TEST_F(StartupProgram, ARestartedProgramWaitsForTheLockAndTakesIt) {
                              bin("tarnwick-terminal").string(), "--crash-test", "native", "--debug", "--demo",
                              "--after", "/nowhere"});
   ASSERT_EQ(probe.exit_code, 0) << probe.output;
-  const pid_t pid = std::stoi(probe.output);
+  // The last line is the new pid (the probe's own log lines come before it).
+  std::string out = probe.output;
+  while (!out.empty() && out.back() == '\n') out.pop_back();
+  const pid_t pid = std::stoi(out.substr(out.rfind('\n') + 1));
   const fs::path log = data / "logs" / "tarnwick-terminal.log";
   ASSERT_TRUE(eventually([&] { return has_text(log, "] tarnwick: data: " + data.path().string() + " (Env)"); }))
       << (fs::exists(log) ? testing::read_file(log) : "no log");

@@ -27,7 +27,9 @@ std::vector<std::shared_ptr<Confirm>> confirms(Shell& shell, WindowId win) {
 std::vector<std::string> body_texts(Confirm& c) {
   std::vector<std::string> out;
   QWidget* body = c.element();
-  for (auto* t : body->findChildren<ui::controls::Text*>()) out.push_back(t->text());
+  // Text has no meta-object of its own, so a cast tells it apart.
+  for (auto* w : body->findChildren<QWidget*>())
+    if (auto* t = dynamic_cast<ui::controls::Text*>(w)) out.push_back(t->text());
   return out;
 }
 
@@ -61,16 +63,19 @@ TEST_F(CrashPage, ShowsTheNewestReportAndCountsTheOthers) {
   EXPECT_FALSE(page.decline_button());
   const auto texts = body_texts(page);
   EXPECT_NE(std::find(texts.begin(), texts.end(), "Native crash: SIGSEGV (invalid memory access)"), texts.end());
-  EXPECT_NE(std::find(texts.begin(), texts.end(), "1 more new crash reports are in the same folder."), texts.end())
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "1 more new crash report is in the same folder."), texts.end())
       << ::testing::PrintToString(texts);
 
   // "Copy report" puts the whole report on the clipboard and keeps the page.
   QGuiApplication::clipboard()->clear();
   page.events().send(dialogs::confirm::Action{"copy"});
+  settle();
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), ::tarnwick::testing::read_file(newest));
   EXPECT_EQ(confirms(*shell, win).size(), 1u);
 
   page.events().send(dialogs::confirm::Accept{});
+
+  settle();
   EXPECT_TRUE(confirms(*shell, win).empty()) << "Close removes the page";
 }
 
@@ -87,6 +92,7 @@ TEST_F(CrashPage, AReportWithoutSummaryShowsOnlyTheNotice) {
   // An unreadable report copies as empty text.
   QGuiApplication::clipboard()->setText("before");
   shown[0]->events().send(dialogs::confirm::Action{"copy"});
+  settle();
   EXPECT_EQ(QGuiApplication::clipboard()->text(), "");
 }
 
@@ -139,12 +145,14 @@ TEST_F(DataDir, UseRecordsTheFolderAndRestartsOnlyWhenAsked) {
                                            " is used; the data now stays where it is. Restarting disconnects every connection.");
   // Declining leaves the change for the next start.
   shown[0]->events().send(dialogs::confirm::Cancel{});
+  settle();
   EXPECT_EQ(restarts, 0);
   EXPECT_EQ(quits, 0);
   EXPECT_TRUE(confirms(*shell, win).empty());
 
   shell->data_dir_action({Shell::DataDirRequest::Kind::Use, other}, win);
   confirms(*shell, win).at(0)->events().send(dialogs::confirm::Accept{});
+  settle();
   EXPECT_EQ(restarts, 1);
   EXPECT_EQ(quits, 1);
   EXPECT_EQ(rec->count("save"), 1) << "the layout is kept for the restarted program";
@@ -154,6 +162,7 @@ TEST_F(DataDir, AFailedRestartIsShownAndTheProgramGoesOn) {
   fail_restart = true;
   shell->data_dir_action({Shell::DataDirRequest::Kind::Use, home / "b"}, win);
   confirms(*shell, win).at(0)->events().send(dialogs::confirm::Accept{});
+  settle();
   EXPECT_EQ(restarts, 1);
   EXPECT_EQ(quits, 0);
   auto shown = confirms(*shell, win);
