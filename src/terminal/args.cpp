@@ -61,9 +61,9 @@ std::optional<std::string> system_locale_tag() {
     const char* v = std::getenv(var);
     if (!v || !*v) continue;
     std::string tag(v);
-    tag = tag.substr(0, tag.find_first_of(".@"));
-    if (tag.empty() || tag == "C" || tag == "POSIX") return std::nullopt;
-    return tag;
+    // "C.UTF-8" and "POSIX" stay as they are: a locale was reported, just not a language.
+    std::string bare = tag.substr(0, tag.find_first_of(".@"));
+    return bare.empty() ? tag : bare;
   }
   return std::nullopt;
 }
@@ -71,10 +71,10 @@ std::optional<std::string> system_locale_tag() {
 i18n::Locale choose_locale(const std::optional<std::string>& setting, const std::optional<std::string>& system_tag) {
   if (setting)
     if (auto l = i18n::Locale::from_tag(*setting)) return *l;
-  // No locale at all ("C", "POSIX" or nothing set, as on a bare server or in a service) says
-  // nothing about the user's language either: English, as for any language without a catalogue.
-  if (system_tag)
-    if (auto l = i18n::Locale::from_tag(*system_tag)) return *l;
+  // Nothing reported keeps the source language; a reported locale without a catalogue (German,
+  // or "C" on a bare server) gets English, the complete core language.
+  if (!system_tag) return i18n::Locale::source();
+  if (auto l = i18n::Locale::from_tag(*system_tag)) return *l;
   return i18n::Locale::english();
 }
 

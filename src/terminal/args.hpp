@@ -37,11 +37,11 @@ std::vector<std::string> restart_args(const std::vector<std::string>& argv,
                                       const std::optional<std::filesystem::path>& held);
 
 // The user's locale as the operating system reports it (LC_ALL, LC_MESSAGES, LANG), with the
-// codeset and modifier removed ("zh_TW.UTF-8@x" gives "zh_TW"); none when nothing is set or
-// the locale is "C"/"POSIX".
+// codeset and modifier removed ("zh_TW.UTF-8@x" gives "zh_TW", "C.UTF-8" gives "C"); none when
+// nothing is set.
 std::optional<std::string> system_locale_tag();
-// The setting if it names a language, else the system's; a system locale that is unknown, or
-// none at all, gives English.
+// The setting if it names a language, else the system's; no system locale gives the source
+// language (Simplified Chinese), one without a catalogue gives English.
 i18n::Locale choose_locale(const std::optional<std::string>& setting,
                            const std::optional<std::string>& system_tag);
 

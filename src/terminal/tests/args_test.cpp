@@ -55,13 +55,13 @@ TEST(Args, LocaleChoice) {
   using L = i18n::Locale;
   EXPECT_EQ(choose_locale(std::string("ko"), std::string("de_DE")), L(L::ko));
   EXPECT_EQ(choose_locale(std::string("auto"), std::string("de_DE")), L::english());
-  EXPECT_EQ(choose_locale(std::nullopt, std::nullopt), L::english());
+  EXPECT_EQ(choose_locale(std::nullopt, std::nullopt), L::source());
   EXPECT_EQ(choose_locale(std::nullopt, std::string("zh_TW")), L(L::zh_tw));
 
   setenv("LC_ALL", "zh_TW.UTF-8@stroke", 1);
   EXPECT_EQ(system_locale_tag(), "zh_TW");
   setenv("LC_ALL", "C.UTF-8", 1);
-  EXPECT_EQ(system_locale_tag(), std::nullopt);
+  EXPECT_EQ(system_locale_tag(), "C");
   unsetenv("LC_ALL");
 }
 
@@ -74,7 +74,8 @@ TEST(Args, LocaleFromTheEnvironment) {
     const char* lang;
     L want;
   } cases[] = {
-      {nullptr, nullptr, nullptr, L::english()},
+      {nullptr, nullptr, nullptr, L::source()},
+      {"", "", "", L::source()},
       {"C", nullptr, "zh_CN.UTF-8", L::english()},
       {"POSIX", nullptr, nullptr, L::english()},
       {nullptr, nullptr, "C.UTF-8", L::english()},
