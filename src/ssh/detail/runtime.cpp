@@ -1,5 +1,7 @@
 #include "ssh/detail/runtime.hpp"
 
+#include <libssh/libssh.h>
+#include <openssl/crypto.h>
 #include <pthread.h>
 
 #include <atomic>
@@ -55,6 +57,10 @@ struct Runtime {
 Runtime& rt() {
   // Never destroyed: detached tasks may still run while the process exits.
   static Runtime* r = [] {
+    // The crypto libraries register their own exit handler when first set up. Setting them up
+    // here, before ours is registered, makes theirs run after ours whatever starts first later.
+    OPENSSL_init_crypto(0, nullptr);
+    ssh_init();
     auto* made = new Runtime();
     // The crypto libraries free their state as the process exits; a task still running on a
     // worker would then use freed memory. Handlers registered later run earlier, so this one
