@@ -1,7 +1,8 @@
 // Recordings of real programs (vim, less, top, tmux with split panes, bash with readline,
 // ls --color, git log --graph), replayed and compared with two reference engines on the same
 // bytes: libvterm, run here, and tmux, whose screens were captured with tests/tools/tmux_screen.sh
-// into the .tmux.txt files beside each recording.
+// into the .tmux.txt files beside each recording. vttest's terminal-report screens were recorded
+// under tmux (tests/tools/vttest_under_tmux.sh), which answered its queries.
 
 #include <algorithm>
 #include <filesystem>
