@@ -3,6 +3,7 @@
 #include <array>
 
 #include "base/log.hpp"
+#include "base/secret_bytes.hpp"
 #include "ssh/detail/capped.hpp"
 #include "ssh/detail/reach.hpp"
 #include "ssh/detail/wake.hpp"
@@ -61,6 +62,9 @@ Task<CloseReason> to_target(PipeTask& p, detail::Io& io) {
     for (auto& chunk : p.in.drain()) {
       std::error_code ec;
       co_await io.write_all(asio::buffer(chunk), ec);
+      // Written bytes can be a typed or saved password (telnet's automatic login): they do not
+      // stay behind in freed memory.
+      base::secure_wipe(chunk.data(), chunk.size());
       if (ec == asio::error::operation_aborted) co_return close::ByUser{};
       if (ec) {
         log::info("pipe: {}:{}: write failed: {}", p.host, p.port, ec.message());
