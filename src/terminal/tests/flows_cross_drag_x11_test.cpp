@@ -15,19 +15,18 @@
 #include "terminal/workspace/widgets.hpp"
 #include "terminal/workspace/workspace_widget.hpp"
 #include "terminal/tests/workspace_screen.hpp"
+#include "terminal/tests/x11_pointer.hpp"
 
 namespace tarnwick::app::testing {
 namespace {
 
 using workspace::testing::ShownTerminal;
 
-void xdotool(QStringList args) { QProcess::execute("xdotool", args); }
+using tarnwick::testing::x11::xdotool;
+using tarnwick::testing::x11::xy;
 
 TEST(ShellOnX11, ATabDraggedOntoAnotherWindowShowsItsPlaceThereAndLandsThere) {
-  if (QGuiApplication::platformName() != "xcb" || qgetenv("DISPLAY").isEmpty()) {
-    GTEST_SKIP() << "needs an X display and the xcb platform";
-  }
-  if (QProcess::execute("xdotool", {"version"}) != 0) GTEST_SKIP() << "needs xdotool";
+  if (auto why = tarnwick::testing::x11::missing()) GTEST_SKIP() << *why;
   FlowsShell f;
   auto moving = std::make_shared<ShownTerminal>();
   const auto a = f.open(f.workspace({std::make_shared<ShownTerminal>(), moving}, "a"));
@@ -69,12 +68,8 @@ TEST(ShellOnX11, ATabDraggedOntoAnotherWindowShowsItsPlaceThereAndLandsThere) {
     auto* e = t ? std::get_if<layout::drop::Edge>(&*t) : nullptr;
     return e && e->edge == layout::Edge::Right && e->allowed;
   };
-  struct Step {
-    std::function<void()> act;
-    std::function<bool()> done;
-  };
+  using Step = tarnwick::testing::x11::Step;
   auto near = [](QPoint p, QPoint q) { return (p - q).manhattanLength() <= 2; };
-  auto xy = [](QPoint p) { return QStringList{QString::number(p.x()), QString::number(p.y())}; };
   auto move = [&](QPoint p) { return [&, p] { xdotool(QStringList{"mousemove"} + xy(p)); }; };
   std::vector<Step> steps{
       {move(grab), [&] { return near(QCursor::pos(), grab); }},
@@ -90,24 +85,8 @@ TEST(ShellOnX11, ATabDraggedOntoAnotherWindowShowsItsPlaceThereAndLandsThere) {
       {[] { xdotool({"mouseup", "1"}); },
        [&] { return vb.model().visible().panes().size() == 2; }},
   };
-  std::size_t next = 0;
-  bool acted = false;
-  QTimer driver;
-  driver.setInterval(20);
-  QObject::connect(&driver, &QTimer::timeout, [&] {
-    if (next >= steps.size()) return;
-    if (!acted) {
-      steps[next].act();
-      acted = true;
-    } else if (steps[next].done()) {
-      ++next;
-      acted = false;
-    }
-  });
-  driver.start();
-  const bool finished = QTest::qWaitFor([&] { return next >= steps.size(); }, 20000);
-  driver.stop();
-  if (!finished) xdotool({"mouseup", "1"});
+  const std::size_t next = tarnwick::testing::x11::run(steps);
+  const bool finished = next == steps.size();
   ASSERT_TRUE(finished) << "stopped at step " << next;
   f.settle();
   EXPECT_EQ(va.model().tabs.size(), 1u);

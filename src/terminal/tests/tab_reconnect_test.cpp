@@ -12,6 +12,7 @@
 #include "session/tests/remote_peers.hpp"
 #include "terminal/content/tab/terminal_tab.hpp"
 #include "terminal/content/terminal/terminal_view.hpp"
+#include "tab_screen.hpp"
 #include "view_fixture.hpp"
 
 namespace tarnwick::content::tab {
@@ -19,15 +20,6 @@ namespace {
 
 using terminal_view::testing::await;
 namespace t = tarnwick::testing;
-
-std::string screen(TerminalTab& tab) {
-  std::string out;
-  for (auto& row : tab.view()->terminal().frame().rows) {
-    for (auto& cell : row) out += cell.text.empty() ? " " : cell.text;
-    out += "\n";
-  }
-  return out;
-}
 
 // The processes the sshd forked for the connections it serves.
 std::vector<pid_t> children_of(pid_t pid) {

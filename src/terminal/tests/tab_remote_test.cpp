@@ -13,6 +13,7 @@
 #include "terminal/content/tab/terminal_tab.hpp"
 #include "terminal/content/terminal/terminal_view.hpp"
 #include "terminal/ui/look.hpp"
+#include "tab_screen.hpp"
 #include "view_fixture.hpp"
 
 namespace tarnwick::content::tab {
@@ -21,15 +22,6 @@ namespace {
 using terminal_view::testing::await;
 namespace c = ssh::close;
 namespace ev = ssh::event;
-
-std::string screen(TerminalTab& tab) {
-  std::string out;
-  for (auto& row : tab.view()->terminal().frame().rows) {
-    for (auto& cell : row) out += cell.text.empty() ? " " : cell.text;
-    out += "\n";
-  }
-  return out;
-}
 
 // A remote session task played by the test: it pushes the events, the tab sends commands.
 struct Script {

@@ -11,17 +11,16 @@
 #include <functional>
 
 #include "terminal/tests/workspace_screen.hpp"
+#include "terminal/tests/x11_pointer.hpp"
 
 namespace tarnwick::workspace::testing {
 namespace {
 
-void xdotool(QStringList args) { QProcess::execute("xdotool", args); }
+using tarnwick::testing::x11::xdotool;
+using tarnwick::testing::x11::xy;
 
 TEST(WorkspaceOnX11, RealPointerDragSplitsPane) {
-  if (QGuiApplication::platformName() != "xcb" || qgetenv("DISPLAY").isEmpty()) {
-    GTEST_SKIP() << "needs an X display and the xcb platform";
-  }
-  if (QProcess::execute("xdotool", {"version"}) != 0) GTEST_SKIP() << "needs xdotool";
+  if (auto why = tarnwick::testing::x11::missing()) GTEST_SKIP() << *why;
   Screen s;
   s.window->move(0, 0);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(s.window.get()));
@@ -35,12 +34,8 @@ TEST(WorkspaceOnX11, RealPointerDragSplitsPane) {
 
   // Each step waits for what the previous one should have caused; the drag runs its own event
   // loop, so the steps are driven from a timer that keeps running inside it.
-  struct Step {
-    std::function<void()> act;
-    std::function<bool()> done;
-  };
+  using Step = tarnwick::testing::x11::Step;
   auto near = [](QPoint a, QPoint b) { return (a - b).manhattanLength() <= 2; };
-  auto xy = [](QPoint p) { return QStringList{QString::number(p.x()), QString::number(p.y())}; };
   std::vector<Step> steps{
       {[&] { xdotool(QStringList{"mousemove"} + xy(grab)); }, [&] { return near(QCursor::pos(), grab); }},
       {[&] { xdotool({"mousedown", "1"}); }, [&] { return bool(QGuiApplication::mouseButtons() & Qt::LeftButton); }},
@@ -56,24 +51,8 @@ TEST(WorkspaceOnX11, RealPointerDragSplitsPane) {
        }},
       {[&] { xdotool({"mouseup", "1"}); }, [&] { return s.view().model().visible().panes().size() == 2; }},
   };
-  std::size_t next = 0;
-  bool acted = false;
-  QTimer driver;
-  driver.setInterval(20);
-  QObject::connect(&driver, &QTimer::timeout, [&] {
-    if (next >= steps.size()) return;
-    if (!acted) {
-      steps[next].act();
-      acted = true;
-    } else if (steps[next].done()) {
-      ++next;
-      acted = false;
-    }
-  });
-  driver.start();
-  bool finished = QTest::qWaitFor([&] { return next >= steps.size(); }, 20000);
-  driver.stop();
-  if (!finished) xdotool({"mouseup", "1"});
+  const std::size_t next = tarnwick::testing::x11::run(steps);
+  const bool finished = next == steps.size();
   ASSERT_TRUE(finished) << "stopped at step " << next;
   auto panes = s.view().model().visible().panes();
   ASSERT_EQ(panes.size(), 2u);
