@@ -1,17 +1,11 @@
 #include <cstdint>
 
+#include "base/hex.hpp"
 #include "vt/terminal.hpp"
 #include "vt/utf8.hpp"
 
 namespace tarnwick::vt {
 namespace {
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 // A decoded directory goes into the view's state, a tab title and the next shell's working
 // directory; a control character there (an escaped NUL, newline or ESC) could cut the path
@@ -48,8 +42,8 @@ std::optional<std::string> Terminal::pwd_path(std::string_view text) {
   decoded.reserve(path.size());
   for (size_t i = 0; i < path.size(); ++i) {
     if (path[i] == '%' && i + 2 < path.size()) {
-      const int hi = hex_value(path[i + 1]);
-      const int lo = hex_value(path[i + 2]);
+      const int hi = base::hex_digit(path[i + 1]);
+      const int lo = base::hex_digit(path[i + 2]);
       if (hi >= 0 && lo >= 0) {
         decoded.push_back(static_cast<char>(hi * 16 + lo));
         i += 2;

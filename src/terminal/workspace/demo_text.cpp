@@ -1,7 +1,6 @@
 // Sample terminal lines as text with colour escapes, and "#RRGGBB" colour texts.
 
-#include <cctype>
-
+#include "terminal/ui/look.hpp"
 #include "terminal/workspace/workspace_view.hpp"
 
 namespace tarnwick::workspace {
@@ -21,17 +20,9 @@ std::string vt_line(const model::Line& segments) {
 }
 
 std::optional<std::uint32_t> parse_hex(std::string_view text) {
-  if (text.size() != 7 || text[0] != '#') return std::nullopt;
-  std::uint32_t rgb = 0;
-  for (char ch : text.substr(1)) {
-    int v;
-    if (ch >= '0' && ch <= '9') v = ch - '0';
-    else if (ch >= 'a' && ch <= 'f') v = ch - 'a' + 10;
-    else if (ch >= 'A' && ch <= 'F') v = ch - 'A' + 10;
-    else return std::nullopt;
-    rgb = rgb * 16 + static_cast<std::uint32_t>(v);
-  }
-  return (rgb << 8) | 0xFF;
+  // One reader of "#RRGGBB" for the kit and the workspace, so both refuse the same texts.
+  if (auto c = ui::look::parse_hex(text)) return c->value;
+  return std::nullopt;
 }
 
 }  // namespace tarnwick::workspace
