@@ -57,3 +57,13 @@ function(tarnwick_module name)
     endif()
   endif()
 endfunction()
+
+# tarnwick_bench(<target> SOURCES <files> DEPS <targets> [OPTIONS <compile options>])
+# A Google Benchmark program; pass benchmark::benchmark_main in DEPS when it has no main of its own.
+function(tarnwick_bench name)
+  cmake_parse_arguments(B "" "" "SOURCES;DEPS;OPTIONS" ${ARGN})
+  find_package(benchmark REQUIRED)
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE ${B_DEPS} benchmark::benchmark)
+  target_compile_options(${name} PRIVATE ${TARNWICK_WARNINGS} ${B_OPTIONS})
+endfunction()
