@@ -200,6 +200,7 @@ void Shell::window_closed(WindowId id) {
   if (editor_window_ == id) editor_window_.reset();
   auto it = std::find_if(windows_.begin(), windows_.end(), [id](const Win& w) { return w.id == id; });
   if (it == windows_.end()) return;
+  log::info("window closed");
   // The last window is saved while it is still in the record, so the next start restores it.
   if (windows_.size() == 1) flows_->save_layout(*this);
   flows_->window_forgotten(*this, id);
