@@ -207,7 +207,7 @@ class Scanner {
             if (d < 0) throw Unreadable{};
             cp = cp * 16 + static_cast<uint32_t>(d);
           }
-          if (cp > 0x10FFFF) throw Unreadable{};
+          if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) throw Unreadable{};
           pos_ += len;
           base::append_utf8(out, cp);
           break;

@@ -181,7 +181,10 @@ TEST(TomlEdit, FollowsEveryValueForm) {
   std::string want = text;
   want.replace(want.size() - 5, 4, "false");
   EXPECT_EQ(doc->text(), want);
-  for (const char* bad : {"a = \"open\n", "[a\n", "= 1\n", "a = [1,\n", "a = {\n"}) {
+  // Escaped keys must decode to Unicode scalar values: a surrogate or a code point past
+  // U+10FFFF would become bytes that are not UTF-8.
+  for (const char* bad : {"a = \"open\n", "[a\n", "= 1\n", "a = [1,\n", "a = {\n",
+                          "\"\\uD800\" = 1\n", "\"\\uDFFF\" = 1\n", "\"\\U00110000\" = 1\n"}) {
     EXPECT_FALSE(Document::parse(bad)) << bad;
   }
 }
