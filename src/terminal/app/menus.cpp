@@ -84,21 +84,19 @@ std::vector<MenuEntry> Shell::icon_menu_entries(WindowId id) {
   };
   auto* ws = w->active_view();
   if (ws) {
-    if (auto active = ws->active_tab()) {
-      const auto& [tab_id, tab] = *active;
+    // "address · state", then the jump host the machine is reached through.
+    if (auto summary = ws->status_summary()) {
       ui::MenuInfo info;
-      info.caption = tab.title;
-      const auto* machine = ws->model().machine_of(tab);
-      std::string detail;
-      if (machine) {
-        info.caption = machine->name.empty() ? tab.title : machine->name;
-        info.mark = static_cast<std::uint8_t>(machine->color);
-        detail = machine->user.empty() ? machine->host : machine->user + "@" + machine->host;
+      info.caption = summary->label;
+      if (info.caption.empty()) {
+        // A machine without its short label still has its name.
+        const auto* m = ws->model().machine_of(ws->active_tab()->second);
+        if (m) info.caption = m->name;
       }
-      if (auto* c = ws->content(tab_id)) {
-        if (auto more = c->status_detail()) detail += (detail.empty() ? "" : " · ") + *more;
-      }
-      if (!detail.empty()) info.detail = detail;
+      info.mark = static_cast<std::uint8_t>(summary->color);
+      std::string detail = summary->address + " \u00b7 " + summary->state;
+      if (summary->via && !summary->via->empty()) detail += " \u00b7 " + *summary->via;
+      info.detail = detail;
       out.push_back({info});
       out.push_back({ui::MenuSeparator{}});
     }

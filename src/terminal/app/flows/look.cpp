@@ -77,12 +77,8 @@ void ShellFlows::apply_settings(Shell& shell, WindowId win) {
     each.handle->set_backdrop(shell.backdrop(each.handle->isActiveWindow()));
   }
   shell.update_mini_frames();
-  bool differs = false;
-  for (const auto& each : shell.windows()) differs = differs || each.mode != settings.mode;
-  if (differs) {
-    log::info("mode: {}", settings.mode == config::settings::UiMode::Mini ? "mini" : "workbench");
-    shell.apply_mode();
-  }
+  // Logs the switch once and moves the windows that differ, each after this event.
+  shell.apply_mode();
   shell.notify();
 }
 

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -35,6 +36,8 @@ class ShellFlows : public Flows {
     // Makes the content of a new local terminal with a profile (none: the default one); unset
     // while the program has no local terminal tab.
     std::function<content::ContentView(const std::optional<std::string>& profile)> local_terminal;
+    // Hands a folder to the desktop's file manager; unset asks the desktop through Qt.
+    std::function<void(const std::filesystem::path&)> open_folder;
   };
 
   ShellFlows(Shell& shell, Options options);
@@ -102,6 +105,24 @@ class ShellFlows : public Flows {
                       WindowId win);
   void ask_close_unsaved(Shell& shell, workspace::WorkspaceView& view, workspace::TabId tab,
                          const std::string& name, WindowId win);
+  // A tab with a session asks to close: asked while `confirm_close_tab` is on, else closed.
+  void close_tab_request(Shell& shell, workspace::WorkspaceView& view,
+                         const workspace::WorkspaceEvent::CloseTab& request, WindowId win);
+  // `body` replaces the question's text about the connection.
+  void ask_close_tab(Shell& shell, workspace::WorkspaceView& view,
+                     const workspace::WorkspaceEvent::CloseTab& request,
+                     const std::optional<std::string>& body, WindowId win);
+
+  // ---- other requests of a tab or its workspace ----
+  // A tab's own dialog (a `dialogs::ModalView`) onto the window's stack.
+  void show_modal(Shell& shell, const std::shared_ptr<void>& view, WindowId win);
+  // A rail button dropped at a new place: saved and applied (held for the run if saving fails).
+  void move_rail(Shell& shell, const workspace::WorkspaceEvent::RailMoved& moved, WindowId win);
+  // Starts the session log of a terminal tab; a log that cannot be made is shown in the window.
+  void toggle_log(Shell& shell, workspace::WorkspaceView& view, workspace::TabId tab,
+                  WindowId win);
+  // Makes the session-log folder when it is missing and opens it on the desktop.
+  void open_log_folder(Shell& shell);
 
   // ---- settings ----
   // Saves what changed from `before` to `wanted` and applies it; a failed write keeps the new

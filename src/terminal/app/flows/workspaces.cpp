@@ -248,6 +248,18 @@ void ShellFlows::on_workspace_event(Shell& shell, workspace::WorkspaceView& view
   } else if (auto* e = event.get<E::OpenMenu>()) {
     shell.close_icon_menu(win, false);
     shell.open_bars_menu(win, Point{e->at.x, e->at.y});
+  } else if (auto* e = event.get<E::CloseTab>()) {
+    close_tab_request(shell, view, *e, win);
+  } else if (auto* e = event.get<E::ShowModal>()) {
+    show_modal(shell, e->view, win);
+  } else if (auto* e = event.get<E::CloseModal>()) {
+    shell.close_view(e->id, win);
+  } else if (auto* e = event.get<E::RailMoved>()) {
+    move_rail(shell, *e, win);
+  } else if (auto* e = event.get<E::ToggleLog>()) {
+    toggle_log(shell, view, e->tab, win);
+  } else if (event.get<E::OpenLogFolder>()) {
+    open_log_folder(shell);
   }
 }
 

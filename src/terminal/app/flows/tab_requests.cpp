@@ -1,0 +1,118 @@
+// What a workspace asks of the shell for one of its tabs or for the window: closing a tab that
+// holds a session, a tab's own dialog, a rail button moved, session logs and their folder.
+
+#include <QDesktopServices>
+#include <QUrl>
+#include <system_error>
+
+#include "base/log.hpp"
+#include "i18n/i18n.hpp"
+#include "terminal/app/flows/shell_flows.hpp"
+#include "terminal/app/modals/stack.hpp"
+#include "terminal/content/tab/session_logs.hpp"
+#include "terminal/content/tab/terminal_tab.hpp"
+#include "terminal/dialogs/modal.hpp"
+#include "terminal/ui/look.hpp"
+
+namespace tarnwick::app {
+
+namespace {
+
+using dialogs::Confirm;
+using dialogs::ConfirmEvent;
+using i18n::Key;
+
+std::string text(Key k) { return std::string(i18n::t(k)); }
+
+workspace::WorkspaceView* find_view(Shell& shell, std::uint64_t id) {
+  for (auto* v : shell.all_workspaces()) {
+    if (v->id() == id) return v;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void ShellFlows::close_tab_request(Shell& shell, workspace::WorkspaceView& view,
+                                   const workspace::WorkspaceEvent::CloseTab& request,
+                                   WindowId win) {
+  std::optional<std::string> body;
+  if (auto term = view.content_of<workspace::TerminalTabApi>(request.tab);
+      term && term->local_session()) {
+    body = i18n::tf(Key::local_close_body, {{"name", request.title}});
+  }
+  if (!shell.settings().terminal.confirm_close_tab) {
+    view.close_tab(request.tab);
+    return;
+  }
+  ask_close_tab(shell, view, request, body, win);
+}
+
+void ShellFlows::ask_close_tab(Shell& shell, workspace::WorkspaceView& view,
+                               const workspace::WorkspaceEvent::CloseTab& request,
+                               const std::optional<std::string>& body, WindowId win) {
+  Confirm c(i18n::tf(Key::confirm_close_tab_title, {{"tab", request.title}}), 440);
+  c.subtitle(body ? *body
+                  : i18n::tf(Key::confirm_close_tab_body,
+                             {{"machine", request.label}, {"address", request.address}}));
+  c.accept_and_remember(text(Key::confirm_close_dont_ask));
+  c.accept("close", text(Key::confirm_close), ui::Btn::Danger);
+  const std::uint64_t id = view.id();
+  const workspace::TabId tab = request.tab;
+  shell.confirm(win, std::move(c), [id, tab](Shell& s, const ConfirmEvent& e, WindowId) {
+    const auto* a = std::get_if<dialogs::confirm::Accept>(&e);
+    if (!a) return;
+    if (a->remember) {
+      s.flows().update_setting(s, [](config::Settings& st) { st.terminal.confirm_close_tab = false; });
+    }
+    // Applying the settings may have moved things: find the workspace again.
+    if (auto* v = find_view(s, id)) v->close_tab(tab);
+  });
+}
+
+void ShellFlows::show_modal(Shell& shell, const std::shared_ptr<void>& view, WindowId win) {
+  // Tabs carry their dialog untyped, so the tab kinds need not know the dialog framework.
+  if (!view) return;
+  shell.push_view(win, std::static_pointer_cast<dialogs::ModalView>(view));
+}
+
+void ShellFlows::move_rail(Shell& shell, const workspace::WorkspaceEvent::RailMoved& moved,
+                           WindowId win) {
+  const config::Settings before = shell.settings();
+  config::Settings wanted = before;
+  wanted.rail.move_to(moved.tool, moved.side, moved.index, ui::look::current().rails.extensions);
+  save_and_apply(shell, before, wanted, win);
+}
+
+void ShellFlows::toggle_log(Shell& shell, workspace::WorkspaceView& view, workspace::TabId tab,
+                            WindowId win) {
+  auto term = view.content_of<content::tab::TerminalTab>(tab);
+  if (!term) return;
+  std::string name;
+  if (auto it = view.model().tabs.find(tab); it != view.model().tabs.end()) {
+    if (const auto* m = view.model().machine_of(it->second)) name = m->name;
+  }
+  auto weak = shell.weak();
+  content::tab::start_log(
+      term, name, shell.settings(), shell.data_dir(),
+      [weak, win](const std::filesystem::path& folder, const std::string& error) {
+        auto s = weak.lock();
+        if (!s || !s->find(win)) return;
+        s->error(win, text(Key::log_cannot_start_title),
+                 i18n::tf(Key::log_cannot_start, {{"folder", folder.string()}, {"error", error}}));
+      });
+}
+
+void ShellFlows::open_log_folder(Shell& shell) {
+  const auto folder = content::tab::log_dir(shell.settings(), shell.data_dir());
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) log::info("session log: cannot make {}: {}", folder.string(), ec.message());
+  if (options_.open_folder) {
+    options_.open_folder(folder);
+  } else {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(folder.string())));
+  }
+}
+
+}  // namespace tarnwick::app
