@@ -17,6 +17,9 @@
 #include <utility>
 #include <vector>
 
+#include "base/oneshot.hpp"
+#include "base/result.hpp"
+#include "config/io_error.hpp"
 #include "config/settings_file.hpp"
 #include "terminal/app/hooks.hpp"
 #include "terminal/app/placement.hpp"
@@ -38,6 +41,11 @@ class Stack;
 namespace tarnwick::dialogs {
 class ModalView;
 }
+
+namespace tarnwick::schemes {
+struct SchemeAction;
+struct UserScheme;
+}  // namespace tarnwick::schemes
 
 namespace tarnwick::app {
 
@@ -206,6 +214,24 @@ class Shell : public std::enable_shared_from_this<Shell> {
   void confirm(WindowId win, dialogs::Confirm dialog,
                std::function<void(Shell&, const dialogs::ConfirmEvent&, WindowId)> answer);
   std::uint64_t modal_seq() const { return modal_seq_; }
+
+  // ---- colour-scheme actions (flows/scheme_actions.cpp) ----
+  void scheme_action(const ::tarnwick::schemes::SchemeAction& action, WindowId win);
+  // Saves into the registry's folder (else the data directory's "schemes"); the path written.
+  base::Result<std::filesystem::path, config::IoError> write_scheme(
+      const ::tarnwick::schemes::UserScheme& scheme);
+  void open_scheme_editor(const ::tarnwick::schemes::UserScheme& scheme,
+                          std::optional<std::string> previous, WindowId win);
+  void open_scheme_import(const std::vector<std::filesystem::path>& files, WindowId win);
+  void scheme_renamed(std::string_view old_name, const std::optional<std::string>& new_name,
+                      WindowId win);
+  void schemes_changed(WindowId win);
+  // Waits for the picker's answer, then writes the export and reports in the window.
+  void export_scheme(const ::tarnwick::schemes::UserScheme& scheme,
+                     base::Answer<std::filesystem::path> picked, WindowId win);
+  void pick_scheme_files(base::Answer<std::vector<std::filesystem::path>> picked, WindowId win);
+  void ask_delete_scheme(const ::tarnwick::schemes::UserScheme& scheme, const std::string& name,
+                         WindowId win);
 
   // ---- the data directory (data_dir.cpp) ----
 

@@ -1,36 +1,16 @@
 #include "terminal/schemes/scheme_list.hpp"
 
 #include "terminal/schemes/colors.hpp"
+#include "terminal/schemes/names.hpp"
 #include "terminal/schemes/user_schemes.hpp"
 
 namespace tarnwick::schemes {
 
-namespace {
-
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool same_ignoring_ascii_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (lower(a[i]) != lower(b[i])) return false;
-  return true;
-}
-
-}  // namespace
-
-SchemeList all_schemes() {
-  const auto user = user_schemes::entries();
-  SchemeList list;
-  list.reserve(user.size() + theme::BUILTIN_SCHEMES.size());
-  for (const auto& e : user)
-    if (e.scheme) list.push_back(e.scheme);
-  list.insert(list.end(), theme::BUILTIN_SCHEMES.begin(), theme::BUILTIN_SCHEMES.end());
-  return list;
-}
+SchemeList all_schemes() { return user_schemes::all(); }
 
 const theme::TerminalScheme* find(const SchemeList& list, std::string_view text) {
   for (const auto* s : list)
-    if (same_ignoring_ascii_case(s->name, text) || same_ignoring_ascii_case(s->id, text)) return s;
+    if (same_name(s->name, text) || same_name(s->id, text)) return s;
   return nullptr;
 }
 

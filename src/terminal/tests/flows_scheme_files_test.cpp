@@ -5,7 +5,10 @@
 #include <sstream>
 
 #include "flows_fixture.hpp"
-#include "terminal/app/flows/scheme_files.hpp"
+#include "terminal/app/flows/schemes.hpp"
+#include "terminal/schemes/formats.hpp"
+#include "terminal/schemes/scheme_files.hpp"
+#include "terminal/schemes/user_schemes.hpp"
 
 namespace tarnwick::app::testing {
 namespace {
@@ -14,6 +17,22 @@ using config::settings::SchemeChoice;
 using Choice = decltype(SchemeChoice{}.choice);
 using dialogs::confirm::Accept;
 using dialogs::confirm::Decline;
+
+namespace store = ::tarnwick::schemes;
+
+// A picker that has answered already.
+base::Answer<std::filesystem::path> picked(std::filesystem::path to) {
+  auto [reply, answer] = base::oneshot<std::filesystem::path>();
+  reply.send(std::move(to));
+  return std::move(answer);
+}
+
+store::UserScheme user_file(std::string name, std::filesystem::path file) {
+  auto s = user_schemes::to_user(theme::TARNWICK_DARK);
+  s.name = std::move(name);
+  s.file = std::move(file);
+  return s;
+}
 
 std::string read(const std::filesystem::path& p) {
   std::ifstream in(p);
@@ -34,7 +53,7 @@ TEST(FlowsSchemeFiles, FileNamesAreSafeAndExportsEndInJson) {
       {"日常 Dark", "日常 Dark.toml", "日常 Dark.json"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(schemes::file_name(c.name), c.file) << c.name;
+    EXPECT_EQ(store::file_name(c.name), c.file) << c.name;
     EXPECT_EQ(schemes::export_file_name(c.name), c.exported) << c.name;
   }
 }
@@ -44,7 +63,7 @@ TEST(FlowsSchemeFiles, AnExportIsWholeWindowsTerminalJsonAndFailuresAreShown) {
   const auto win = f.open(f.workspace({live_terminal()}));
   const auto to = f.dir.path() / "dark.json";
   std::ofstream(to) << "an older, longer file that the export replaces completely";
-  schemes::export_scheme(*f.shell, win, theme::TARNWICK_DARK, to);
+  f.shell->export_scheme(user_schemes::to_user(theme::TARNWICK_DARK), picked(to), win);
   const auto j = nlohmann::json::parse(read(to));
   EXPECT_EQ(j["name"], std::string(theme::TARNWICK_DARK.name));
   const auto& bg = theme::TARNWICK_DARK.background;
@@ -63,7 +82,7 @@ TEST(FlowsSchemeFiles, AnExportIsWholeWindowsTerminalJsonAndFailuresAreShown) {
 
   // A folder that is not there: the error is shown, nothing is written.
   const auto nowhere = f.dir.path() / "missing" / "x.json";
-  schemes::export_scheme(*f.shell, win, theme::TARNWICK_LIGHT, nowhere);
+  f.shell->export_scheme(user_schemes::to_user(theme::TARNWICK_LIGHT), picked(nowhere), win);
   EXPECT_FALSE(std::filesystem::exists(nowhere));
   ASSERT_TRUE(f.shell->stack(win));
   EXPECT_FALSE(f.shell->stack(win)->empty());
@@ -78,26 +97,27 @@ TEST(FlowsSchemeFiles, WindowsTerminalFilesReadBackOrSayWhyNot) {
     return p;
   };
   // What the export writes reads back as the same colours.
-  const auto dark = write("dark.json", schemes::to_windows_terminal(theme::TARNWICK_DARK));
-  auto back = schemes::read_windows_terminal(dark);
+  const auto dark_scheme = user_schemes::to_user(theme::TARNWICK_DARK);
+  const auto dark = write("dark.json", store::formats::to_windows_terminal(dark_scheme));
+  auto back = store::formats::read_file(dark);
   ASSERT_TRUE(back);
-  ASSERT_EQ(back->size(), 1u);
-  EXPECT_EQ((*back)[0].name, std::string(theme::TARNWICK_DARK.name));
-  EXPECT_EQ((*back)[0].background.value | 0xFF, theme::TARNWICK_DARK.background.value | 0xFF);
+  ASSERT_EQ(back->schemes.size(), 1u);
+  EXPECT_EQ(back->schemes[0].name, std::string(theme::TARNWICK_DARK.name));
+  EXPECT_EQ(back->schemes[0].background, theme::TARNWICK_DARK.background.value >> 8);
   for (std::size_t i = 0; i < 16; ++i) {
-    EXPECT_EQ((*back)[0].ansi[i].value >> 8, theme::TARNWICK_DARK.ansi[i].value >> 8) << i;
+    EXPECT_EQ(back->schemes[0].ansi[i], theme::TARNWICK_DARK.ansi[i].value >> 8) << i;
   }
 
   // A settings file with comments and two schemes gives both, in order.
-  std::string one = schemes::to_windows_terminal(theme::TARNWICK_LIGHT);
+  std::string one = store::formats::to_windows_terminal(user_schemes::to_user(theme::TARNWICK_LIGHT));
   std::string two = one;
   two.replace(two.find(std::string(theme::TARNWICK_LIGHT.name)),
               theme::TARNWICK_LIGHT.name.size(), "Second");
-  auto both = schemes::read_windows_terminal(
+  auto both = store::formats::read_file(
       write("settings.json", "// my terminal\n{\"schemes\": [" + one + "," + two + "]}"));
   ASSERT_TRUE(both);
-  ASSERT_EQ(both->size(), 2u);
-  EXPECT_EQ((*both)[1].name, "Second");
+  ASSERT_EQ(both->schemes.size(), 2u);
+  EXPECT_EQ(both->schemes[1].name, "Second");
 
   std::string no_red = one;
   no_red.erase(no_red.find("\"red\""), std::string("\"red\": \"#123456\",").size());
@@ -108,13 +128,15 @@ TEST(FlowsSchemeFiles, WindowsTerminalFilesReadBackOrSayWhyNot) {
   } cases[] = {
       {"not JSON at all", write("junk.json", "<plist>"),
        std::string(i18n::t(i18n::Key::scheme_err_format))},
-      {"JSON without a scheme", write("other.json", "{\"profiles\": []}"),
+      // A lone object is taken for one scheme, so what it lacks first is named.
+      {"JSON without a scheme", write("other.json", "{\"profiles\": []}"), "No background color."},
+      {"JSON that is not an object", write("number.json", "42"),
        std::string(i18n::t(i18n::Key::scheme_err_format))},
       {"a colour missing", write("nored.json", no_red), "No red color."},
       {"no such file", dir.path() / "missing.json", "No such file or directory"},
   };
   for (const auto& c : cases) {
-    auto r = schemes::read_windows_terminal(c.file);
+    auto r = store::formats::read_file(c.file);
     ASSERT_FALSE(r) << c.what;
     EXPECT_EQ(schemes::scheme_error_text(r.error()), c.text) << c.what;
   }
@@ -131,13 +153,13 @@ TEST(FlowsSchemeFiles, DeletingAsksFirstAndTheSettingsFallBack) {
     s.terminal_scheme.choice = SchemeChoice::Follow{"Mine", "mine"};
   });
 
-  schemes::ask_delete(*f.shell, win, "Mine", file);
+  f.shell->ask_delete_scheme(user_file("Mine", file), "Mine", win);
   ASSERT_TRUE(f.question(win));
   EXPECT_TRUE(f.answer(win, Decline{}));
   EXPECT_TRUE(std::filesystem::exists(file));
   EXPECT_EQ(f.shell->settings().terminal_scheme.choice, Choice(SchemeChoice::Follow{"Mine", "mine"}));
 
-  schemes::ask_delete(*f.shell, win, "Mine", file);
+  f.shell->ask_delete_scheme(user_file("Mine", file), "Mine", win);
   EXPECT_TRUE(f.answer(win, Accept{}));
   EXPECT_FALSE(std::filesystem::exists(file));
   // Both names matched (letter case aside): each falls back to its own default, on disk too.
@@ -153,7 +175,7 @@ TEST(FlowsSchemeFiles, DeletingAsksFirstAndTheSettingsFallBack) {
   f.flows->update_setting(*f.shell, [](config::Settings& s) {
     s.terminal_scheme.choice = SchemeChoice::One{"Stuck"};
   });
-  schemes::ask_delete(*f.shell, win, "Stuck", stuck);
+  f.shell->ask_delete_scheme(user_file("Stuck", stuck), "Stuck", win);
   EXPECT_TRUE(f.answer(win, Accept{}));
   EXPECT_TRUE(std::filesystem::exists(stuck));
   ASSERT_TRUE(f.shell->stack(win));

@@ -4,6 +4,8 @@
 
 #include "i18n/i18n.hpp"
 #include "terminal/app/flows/schemes.hpp"
+#include "terminal/schemes/scheme_files.hpp"
+#include "terminal/schemes/user_schemes.hpp"
 
 namespace tarnwick::app::schemes {
 namespace {
@@ -61,11 +63,12 @@ TEST(FlowsSchemes, CopiesGetTheFirstFreeName) {
   names.insert("Solarized (copy) (2)");
   EXPECT_EQ(copy_name("Solarized", taken), "Solarized (copy) (3)");
   EXPECT_EQ(copy_name("Dracula", taken), "Dracula (copy)");
-  EXPECT_EQ(unique_name("  Other ", taken), "Other (2)");
+  auto usable = [&](std::string_view n) { return !taken(n); };
+  EXPECT_EQ(::tarnwick::schemes::unique_name("  Other ", {}, usable), "Other (2)");
 
-  ASSERT_TRUE(find_builtin(" tarnwick light "));
-  EXPECT_EQ(find_builtin("TARNWICK-DARK"), &theme::TARNWICK_DARK);
-  EXPECT_EQ(find_builtin("nope"), nullptr);
+  ASSERT_TRUE(user_schemes::find(" tarnwick light "));
+  EXPECT_EQ(user_schemes::find("TARNWICK-DARK"), &theme::TARNWICK_DARK);
+  EXPECT_EQ(user_schemes::find("nope"), nullptr);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <deque>
 #include <mutex>
 
+#include "terminal/schemes/user_schemes.hpp"
+
 namespace tarnwick::ui {
 namespace {
 
@@ -122,11 +124,8 @@ const UiPalette& Look::panel_palette(bool picture_loaded) const {
 
 namespace prefs {
 
-const TerminalScheme* find_scheme(std::string_view name) {
-  for (const TerminalScheme* s : theme::BUILTIN_SCHEMES)
-    if (s->name == name) return s;
-  return nullptr;
-}
+// The user's schemes first, so one of their own can be chosen by name in settings.toml.
+const TerminalScheme* find_scheme(std::string_view name) { return user_schemes::find(name); }
 
 const TerminalScheme& boosted(const TerminalScheme& scheme, float boost) {
   const int level = static_cast<int>(std::lround(std::clamp(boost, 0.0f, 1.0f) * 100.0f));

@@ -1,59 +1,34 @@
 #pragma once
 
-// The colour-scheme file actions that reach the disk: a scheme exported as Windows Terminal
-// JSON, and a user scheme's file deleted after a question. Files are written whole (a crash never
-// leaves half a scheme) and every failure is shown in the window it came from.
+// The file pickers of the colour-scheme actions: several scheme files to import, one path to
+// export to. Both answer once, later, on the UI thread (nothing when cancelled or closed); the
+// program uses Qt's non-blocking file dialogs, tests put their own answers in.
 
-#include <array>
-#include <cstdint>
+#include <QPointer>
 #include <filesystem>
+#include <functional>
 #include <vector>
-#include <string>
-#include <string_view>
 
-#include "base/result.hpp"
-#include "terminal/app/win.hpp"
-#include "theme/scheme.hpp"
+#include "base/oneshot.hpp"
 
-namespace tarnwick::app {
-class Shell;
-}
+class QWidget;
 
 namespace tarnwick::app::schemes {
 
-// Why a file chosen for import gave no scheme.
-struct SchemeError {
-  enum class Kind : std::uint8_t { NotAScheme, Content, MissingColor, Unreadable } kind;
-  std::string detail;  // the colour's name, or the reader's or the system's own text
+using PickedFiles = base::Answer<std::vector<std::filesystem::path>>;
+using PickedFile = base::Answer<std::filesystem::path>;
+
+struct Pickers {
+  // Existing files only, several at once.
+  std::function<PickedFiles(QWidget* parent)> open_files;
+  // A path to save to, starting in `folder` with `suggested` as the file name.
+  std::function<PickedFile(QWidget* parent, const std::filesystem::path& folder,
+                           const std::string& suggested)>
+      save_file;
 };
-// The text shown to the user for it.
-std::string scheme_error_text(const SchemeError& error);
 
-// A scheme found in a file, owning its texts.
-struct FoundColors {
-  std::string name;
-  std::array<theme::Color, 16> ansi{};
-  theme::Color background, foreground, cursor, selection;
-};
-// The schemes of a Windows Terminal file, in file order: one scheme object, a list of them, or a
-// settings file with its "schemes" list. The cursor and selection colours may be missing (the
-// foreground stands in); every other colour must be there.
-base::Result<std::vector<FoundColors>, SchemeError> read_windows_terminal(
-    const std::filesystem::path& path);
-
-// The scheme's name made safe as a file name in the schemes folder, with ".toml" appended.
-std::string file_name(std::string_view name);
-// The name offered for an export: `file_name` with every ".toml" turned into ".json".
-std::string export_file_name(std::string_view name);
-// The scheme as a Windows Terminal "schemes" entry.
-std::string to_windows_terminal(const theme::TerminalScheme& scheme);
-
-// Writes the export to `to` (replacing a file that is there) and tells the window how it went.
-void export_scheme(Shell& shell, WindowId win, const theme::TerminalScheme& scheme,
-                   const std::filesystem::path& to);
-// Asks before deleting the user scheme `name` stored in `file`; once accepted and deleted, the
-// settings that named it fall back to the built-in defaults.
-void ask_delete(Shell& shell, WindowId win, const std::string& name,
-                const std::filesystem::path& file);
+// The pickers the scheme actions use; tests swap in their own and restore `qt_pickers()`.
+Pickers& pickers();
+Pickers qt_pickers();
 
 }  // namespace tarnwick::app::schemes

@@ -1,49 +1,41 @@
 #include "terminal/app/flows/schemes.hpp"
 
 #include "i18n/i18n.hpp"
+#include "terminal/schemes/names.hpp"
+#include "terminal/schemes/scheme_files.hpp"
+#include "theme/scheme.hpp"
 
 namespace tarnwick::app::schemes {
-namespace {
 
-std::string_view trim(std::string_view s) {
-  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-  return s;
-}
-
-char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-
-}  // namespace
+namespace store = ::tarnwick::schemes;
 
 bool same_name(std::string_view a, std::string_view b) {
-  a = trim(a);
-  b = trim(b);
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
-const theme::TerminalScheme* find_builtin(std::string_view text) {
-  for (const auto* s : theme::BUILTIN_SCHEMES) {
-    if (same_name(s->id, text) || same_name(s->name, text)) return s;
-  }
-  return nullptr;
-}
-
-std::string unique_name(std::string_view name, const std::function<bool(std::string_view)>& taken) {
-  const std::string base(trim(name));
-  if (!taken(base)) return base;
-  for (unsigned n = 2;; ++n) {
-    std::string candidate = base + " (" + std::to_string(n) + ")";
-    if (!taken(candidate)) return candidate;
-  }
+  return store::same_name(store::trim(a), store::trim(b));
 }
 
 std::string copy_name(std::string_view display, const std::function<bool(std::string_view)>& taken) {
-  return unique_name(i18n::tf(i18n::Key::scheme_copy_name, {{"name", display}}), taken);
+  return store::unique_name(i18n::tf(i18n::Key::scheme_copy_name, {{"name", display}}), {},
+                            [&](std::string_view c) { return !taken(c); });
+}
+
+std::string export_file_name(std::string_view name) {
+  std::string out = store::file_name(name);
+  for (std::size_t at = out.find(".toml"); at != std::string::npos; at = out.find(".toml", at)) {
+    out.replace(at, 5, ".json");
+    at += 5;
+  }
+  return out;
+}
+
+std::string scheme_error_text(const store::SchemeError& error) {
+  using Kind = store::SchemeError::Kind;
+  switch (error.kind) {
+    case Kind::NotScheme: return std::string(i18n::t(i18n::Key::scheme_err_format));
+    case Kind::Missing: return i18n::tf(i18n::Key::scheme_err_missing, {{"color", error.detail}});
+    case Kind::Syntax:
+    case Kind::Io: return error.detail;
+  }
+  return error.detail;
 }
 
 std::optional<config::Settings> renamed(const config::Settings& settings, std::string_view old_name,

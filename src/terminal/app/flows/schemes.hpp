@@ -1,7 +1,8 @@
 #pragma once
 
-// The shell's side of colour-scheme actions that needs no scheme files: finding a scheme by its
-// id or name, naming a copy, and keeping the settings in step when a scheme is renamed or goes.
+// The shell's rules around colour-scheme actions that need no window: naming a copy, the name an
+// export is offered under, the user text of a scheme file's error, and keeping the settings in
+// step when a scheme is renamed or goes.
 
 #include <functional>
 #include <optional>
@@ -9,21 +10,21 @@
 #include <string_view>
 
 #include "config/settings.hpp"
-#include "theme/scheme.hpp"
+#include "terminal/schemes/user_scheme.hpp"
 
 namespace tarnwick::app::schemes {
 
 // Trimmed and compared without regard to ASCII letter case, as scheme names are everywhere.
 bool same_name(std::string_view a, std::string_view b);
 
-// A built-in scheme by id or display name.
-const theme::TerminalScheme* find_builtin(std::string_view text);
-
-// `name` when free, else "name (2)", "name (3)"... the first that is not taken.
-std::string unique_name(std::string_view name, const std::function<bool(std::string_view)>& taken);
-
 // The name of a copy of a scheme: "Solarized (copy)", then "Solarized (copy) (2)"...
 std::string copy_name(std::string_view display, const std::function<bool(std::string_view)>& taken);
+
+// The name offered for an export: the scheme's file name with every ".toml" turned into ".json".
+std::string export_file_name(std::string_view name);
+
+// What the user is shown for a file that gave no scheme.
+std::string scheme_error_text(const ::tarnwick::schemes::SchemeError& error);
 
 // The settings with every use of `old_name` following the rename, or falling back to the
 // built-in default of its place when the scheme is gone; none when no setting names it.

@@ -1,0 +1,50 @@
+#include "terminal/schemes/user_scheme.hpp"
+
+#include <cmath>
+
+#include "terminal/schemes/colors.hpp"
+#include "terminal/schemes/names.hpp"
+
+namespace tarnwick::schemes {
+
+const std::array<const char*, 8> ANSI_ROLES = {"black", "red",     "green", "yellow",
+                                               "blue",  "magenta", "cyan",  "white"};
+
+std::string SchemeError::text() const {
+  switch (kind) {
+    case Kind::NotScheme: return "not a terminal color scheme file";
+    case Kind::Missing: return "no " + detail + " color";
+    case Kind::Syntax:
+    case Kind::Io: return detail;
+  }
+  return detail;
+}
+
+base::Result<UserScheme, SchemeError> Found::finish(std::string_view name) const {
+  if (!background) return base::err(SchemeError::missing("background"));
+  if (!foreground) return base::err(SchemeError::missing("foreground"));
+  for (std::size_t i = 0; i < 8; ++i)
+    if (!ansi[i]) return base::err(SchemeError::missing(ANSI_ROLES[i]));
+  UserScheme s;
+  s.name = std::string(trim(name));
+  s.background = *background & 0xFFFFFF;
+  s.foreground = *foreground & 0xFFFFFF;
+  for (std::size_t i = 0; i < 16; ++i) s.ansi[i] = (ansi[i] ? *ansi[i] : *ansi[i - 8]) & 0xFFFFFF;
+  s.cursor = (cursor ? *cursor : s.foreground) & 0xFFFFFF;
+  if (selection) {
+    s.selection = *selection & 0xFFFFFF;
+  } else {
+    uint32_t blend = 0;
+    for (int shift : {16, 8, 0}) {
+      const float bg = static_cast<float>((s.background >> shift) & 0xFF);
+      const float fg = static_cast<float>((s.foreground >> shift) & 0xFF);
+      const float v = std::round(bg + (fg - bg) * 0.25f);
+      blend |= static_cast<uint32_t>(v < 0 ? 0 : v > 255 ? 255 : v) << shift;
+    }
+    s.selection = blend;
+  }
+  s.appearance = luminance(s.background) >= 0.35f ? Shade::Light : Shade::Dark;
+  return s;
+}
+
+}  // namespace tarnwick::schemes

@@ -1,0 +1,68 @@
+#pragma once
+// A user's own terminal colour scheme as its file holds it, why a file gave no scheme, and the
+// colours a reader has collected before they make a whole scheme.
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "base/result.hpp"
+
+namespace tarnwick::schemes {
+
+// Whether a scheme suits a dark or a light interface.
+enum class Shade : uint8_t { Dark, Light };
+
+// Colours are 0x00RRGGBB.
+struct UserScheme {
+  std::string name;  // trimmed when read
+  Shade appearance = Shade::Dark;
+  std::optional<std::string> based_on;  // the scheme this one was made from
+  std::optional<std::string> source;    // where an imported scheme came from
+  std::optional<std::filesystem::path> file;  // where it was read from; never written into it
+  uint32_t background = 0, foreground = 0, cursor = 0, selection = 0;
+  // black, red, green, yellow, blue, magenta, cyan, white, then the bright ones
+  std::array<uint32_t, 16> ansi{};
+
+  bool operator==(const UserScheme&) const = default;
+};
+
+// Why a file gave no scheme.
+struct SchemeError {
+  enum class Kind : uint8_t {
+    NotScheme,  // not a terminal colour scheme file
+    Syntax,     // the reader's own message
+    Missing,    // the role word of what is missing ("background", "red", "name" ...)
+    Io,         // the operating system's text
+  };
+  Kind kind = Kind::NotScheme;
+  std::string detail;
+
+  static SchemeError not_scheme() { return {Kind::NotScheme, {}}; }
+  static SchemeError syntax(std::string message) { return {Kind::Syntax, std::move(message)}; }
+  static SchemeError missing(std::string role) { return {Kind::Missing, std::move(role)}; }
+  static SchemeError io(std::string message) { return {Kind::Io, std::move(message)}; }
+
+  // "not a terminal color scheme file", "no background color", or the carried text.
+  std::string text() const;
+  bool operator==(const SchemeError&) const = default;
+};
+
+// The role words of the colours in `Found::ansi` order.
+extern const std::array<const char*, 8> ANSI_ROLES;
+
+// Colours a reader collected, each possibly absent, before `finish` makes a scheme of them.
+struct Found {
+  std::optional<uint32_t> background, foreground, cursor, selection;
+  std::array<std::optional<uint32_t>, 16> ansi{};
+
+  // Background, foreground and the eight normal colours are required (the first one absent is
+  // the error); bright colours default to the normal ones, the cursor to the foreground, the
+  // selection to a quarter of the way from background to foreground. The appearance follows the
+  // background's luminance.
+  base::Result<UserScheme, SchemeError> finish(std::string_view name) const;
+};
+
+}  // namespace tarnwick::schemes

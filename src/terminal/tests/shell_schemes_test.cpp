@@ -1,0 +1,303 @@
+// The shell's colour-scheme actions over a real shell: the editor and import answers, delete,
+// export and import through the file pickers, and the settings following renamed schemes.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "flows_fixture.hpp"
+#include "terminal/app/flows/scheme_files.hpp"
+#include "terminal/schemes/formats.hpp"
+#include "terminal/schemes/scheme_action.hpp"
+#include "terminal/schemes/scheme_dialogs.hpp"
+#include "terminal/schemes/scheme_files.hpp"
+#include "terminal/schemes/user_schemes.hpp"
+#include "terminal/ui/look.hpp"
+
+namespace tarnwick::app::testing {
+namespace {
+
+namespace fs = std::filesystem;
+namespace store = ::tarnwick::schemes;
+using Action = store::SchemeAction;
+using config::settings::SchemeChoice;
+using Choice = decltype(SchemeChoice{}.choice);
+
+// Pickers whose answers the test gives.
+struct FakePickers {
+  std::optional<base::Reply<std::vector<fs::path>>> open;
+  std::optional<base::Reply<fs::path>> save;
+  fs::path folder;
+  std::string suggested;
+
+  FakePickers() {
+    auto& p = schemes::pickers();
+    p.open_files = [this](QWidget*) {
+      auto [reply, answer] = base::oneshot<std::vector<fs::path>>();
+      open.emplace(std::move(reply));
+      return std::move(answer);
+    };
+    p.save_file = [this](QWidget*, const fs::path& in, const std::string& name) {
+      auto [reply, answer] = base::oneshot<fs::path>();
+      save.emplace(std::move(reply));
+      folder = in;
+      suggested = name;
+      return std::move(answer);
+    };
+  }
+  ~FakePickers() { schemes::pickers() = schemes::qt_pickers(); }
+};
+
+struct SchemesShell : FlowsShell {
+  fs::path folder = dir.path() / "schemes";
+  WindowId win = 0;
+
+  SchemesShell() {
+    user_schemes::load(folder);
+    win = open(workspace({live_terminal()}));
+  }
+  ~SchemesShell() { user_schemes::clear(); }
+
+  store::UserScheme scheme(std::string name) {
+    auto s = user_schemes::to_user(theme::TARNWICK_DARK);
+    s.name = std::move(name);
+    return s;
+  }
+  // A user scheme on disk and in the registry.
+  fs::path add(const std::string& name) {
+    auto path = store::save(folder, scheme(name));
+    EXPECT_TRUE(path);
+    user_schemes::load(folder);
+    return *path;
+  }
+  void choose(Choice choice) {
+    flows->update_setting(*shell, [&](config::Settings& s) { s.terminal_scheme.choice = choice; });
+  }
+  Choice choice() const { return shell->settings().terminal_scheme.choice; }
+  Choice on_disk() const { return config::SettingsFile::load(dir.path()).settings.terminal_scheme.choice; }
+
+  template <class D>
+  std::shared_ptr<D> top() {
+    auto* s = shell->stack(win);
+    return s && !s->empty() ? dialogs::as<D>(*s->top()) : nullptr;
+  }
+  std::size_t depth() {
+    auto* s = shell->stack(win);
+    return s ? s->size() : 0;
+  }
+};
+
+TEST(ShellSchemes, CopyOpensTheEditorOnAFreshlyNamedCopyAndSavingAddsIt) {
+  SchemesShell f;
+  f.add("Solarized Dark (copy)");
+  f.add("solarized dark (COPY) (2)");
+  f.shell->scheme_action({Action::Kind::Copy, " solarized-dark "}, f.win);
+  auto editor = f.top<store::SchemeEditor>();
+  ASSERT_TRUE(editor);
+  EXPECT_EQ(editor->scheme().name, "Solarized Dark (copy) (3)");
+  EXPECT_EQ(editor->scheme().based_on, "Solarized Dark");
+  EXPECT_FALSE(editor->scheme().file);
+  EXPECT_FALSE(editor->previous());
+  EXPECT_TRUE(editor->taken("solarized dark (copy)"));
+
+  auto edited = editor->scheme();
+  edited.name = "Harbour";
+  editor->events().send(store::editor_answer::Save{std::nullopt, edited});
+  EXPECT_FALSE(f.top<store::SchemeEditor>());
+  EXPECT_TRUE(fs::exists(f.folder / "Harbour.toml"));
+  const auto* saved = user_schemes::find("harbour");
+  ASSERT_TRUE(saved) << "the registry was reloaded";
+  EXPECT_EQ(saved->id, "user:Harbour");
+
+  // A name that finds nothing does nothing.
+  for (auto kind : {Action::Kind::Copy, Action::Kind::Edit, Action::Kind::Export, Action::Kind::Delete})
+    f.shell->scheme_action({kind, "no such scheme"}, f.win);
+  EXPECT_EQ(f.depth(), 0u);
+  f.shell->scheme_action({Action::Kind::Edit, "Dracula"}, f.win);
+  EXPECT_EQ(f.depth(), 0u) << "built-in schemes are not edited";
+}
+
+TEST(ShellSchemes, EditingARenamedSchemeMovesItsFileAndTheSettingsFollow) {
+  struct Case {
+    const char* what;
+    Choice before;
+    std::string new_name;
+    Choice after;
+  } cases[] = {
+      {"the dark one of a pair", SchemeChoice::Follow{"mine", "Tarnwick Light"}, "Night",
+       SchemeChoice::Follow{"Night", "Tarnwick Light"}},
+      {"a change of letter case", SchemeChoice::One{"Mine"}, "MINE", SchemeChoice::One{"MINE"}},
+      {"the same name", SchemeChoice::One{"Mine"}, "Mine", SchemeChoice::One{"Mine"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SchemesShell f;
+    const auto old_file = f.add("Mine");
+    f.choose(c.before);
+    f.shell->scheme_action({Action::Kind::Edit, "mine"}, f.win);
+    auto editor = f.top<store::SchemeEditor>();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->previous(), "mine");
+    EXPECT_EQ(editor->scheme().file, old_file);
+    EXPECT_FALSE(editor->taken("Mine")) << "its own name is free for it";
+
+    auto edited = editor->scheme();
+    edited.name = c.new_name;
+    edited.file.reset();  // the shell finds the file by the previous name
+    edited.background = 0x0A0B0C;
+    editor->events().send(store::editor_answer::Save{"Mine", edited});
+    EXPECT_EQ(f.depth(), 0u);
+    EXPECT_EQ(f.choice(), c.after);
+    EXPECT_EQ(f.on_disk(), c.after);
+    ASSERT_EQ(user_schemes::entries().size(), 1u);
+    EXPECT_EQ(user_schemes::entries()[0].user.name, c.new_name);
+    EXPECT_EQ(user_schemes::entries()[0].user.background, 0x0A0B0Cu);
+    EXPECT_EQ(std::distance(fs::directory_iterator(f.folder), fs::directory_iterator()), 1);
+  }
+}
+
+TEST(ShellSchemes, AFailedSaveKeepsTheEditorOpenWithAnError) {
+  SchemesShell f;
+  std::ofstream(f.folder.parent_path() / "blocker") << "";
+  user_schemes::load(f.folder.parent_path() / "blocker" / "schemes");  // cannot be made
+  f.shell->scheme_action({Action::Kind::Copy, "Nord"}, f.win);
+  auto editor = f.top<store::SchemeEditor>();
+  ASSERT_TRUE(editor);
+  editor->events().send(store::editor_answer::Save{std::nullopt, editor->scheme()});
+  EXPECT_EQ(f.depth(), 2u) << "the error over the editor";
+  ASSERT_TRUE(f.question(f.win));
+  EXPECT_TRUE(f.answer(f.win, dialogs::confirm::Accept{}));
+  EXPECT_EQ(f.top<store::SchemeEditor>(), editor);
+
+  editor->escape();
+  EXPECT_EQ(f.depth(), 0u);
+}
+
+TEST(ShellSchemes, DeleteAsksThenRemovesTheFileAndTheSettingsFallBack) {
+  SchemesShell f;
+  const auto file = f.add("Paper");
+  f.add("Other");
+  f.choose(SchemeChoice::Follow{"Other", "paper"});
+  f.shell->scheme_action({Action::Kind::Delete, "PAPER"}, f.win);
+  auto q = f.question(f.win);
+  ASSERT_TRUE(q);
+  EXPECT_TRUE(f.answer(f.win, dialogs::confirm::Accept{}));
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_FALSE(user_schemes::find("Paper"));
+  EXPECT_EQ(f.choice(), Choice(SchemeChoice::Follow{"Other", "Tarnwick Light"}));
+  EXPECT_EQ(f.on_disk(), f.choice());
+}
+
+TEST(ShellSchemes, ExportAsksForAPathInTheDownloadFolderAndWritesThere) {
+  SchemesShell f;
+  FakePickers pickers;
+  const auto downloads = f.dir.path() / "down";
+  fs::create_directories(downloads);
+  f.flows->update_setting(*f.shell, [&](config::Settings& s) { s.download_dir = downloads; });
+
+  f.add("a.toml");
+  f.shell->scheme_action({Action::Kind::Export, "a.toml"}, f.win);
+  EXPECT_EQ(pickers.suggested, "a.json.json");
+  EXPECT_EQ(pickers.folder, downloads);
+  pickers.save->cancel();
+  FlowsShell::settle();
+  EXPECT_EQ(f.depth(), 0u) << "a cancelled picker shows nothing";
+
+  f.shell->scheme_action({Action::Kind::Export, "Tarnwick Light"}, f.win);
+  EXPECT_EQ(pickers.suggested, "Tarnwick Light.json");
+  const auto to = downloads / "light.json";
+  pickers.save->send(to);
+  FlowsShell::settle();
+  auto back = store::formats::read_file(to);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->schemes[0], user_schemes::to_user(theme::TARNWICK_LIGHT));
+  auto notice = f.question(f.win);
+  ASSERT_TRUE(notice) << "the notice names the file";
+}
+
+TEST(ShellSchemes, ImportReadsThePickedFilesAndSavesWhatTheDialogReturns) {
+  SchemesShell f;
+  FakePickers pickers;
+  const auto mine = f.add("Mine");
+  const auto files = f.dir.path() / "in";
+  fs::create_directories(files);
+  auto other = f.scheme("Mine");
+  other.background = 0x445566;
+  std::string list = "[" + store::formats::to_windows_terminal(other) + "," +
+                     store::formats::to_windows_terminal(f.scheme("Fresh")) + "]";
+  std::ofstream(files / "two.json") << list;
+  std::ofstream(files / "junk.txt") << "nothing here";
+
+  f.shell->scheme_action({Action::Kind::Import, {}}, f.win);
+  ASSERT_TRUE(pickers.open);
+  pickers.open->send({files / "two.json", files / "junk.txt", files / "gone.json"});
+  FlowsShell::settle();
+  auto dialog = f.top<store::SchemeImport>();
+  ASSERT_TRUE(dialog);
+  ASSERT_EQ(dialog->found().size(), 2u);
+  EXPECT_EQ(dialog->found()[0].scheme.source, "Windows Terminal (two.json)");
+  EXPECT_EQ(dialog->found()[1].label, "Windows Terminal");
+  EXPECT_EQ(dialog->found()[1].file_name, "two.json");
+  EXPECT_EQ(dialog->ticked(), (std::set<std::size_t>{0, 1}));
+  ASSERT_EQ(dialog->failed().size(), 2u);
+  EXPECT_EQ(dialog->failed()[0].first, "junk.txt");
+  EXPECT_EQ(dialog->failed()[0].second, std::string(i18n::t(i18n::Key::scheme_err_format)));
+  EXPECT_EQ(dialog->failed()[1].second, "No such file or directory");
+  EXPECT_EQ(dialog->clash("mine"), store::NameClash::User);
+  EXPECT_EQ(dialog->clash("NORD"), store::NameClash::BuiltIn);
+  EXPECT_EQ(dialog->clash("nord-x"), store::NameClash::Free);
+  EXPECT_EQ(dialog->clash("user:Mine"), store::NameClash::Free) << "an id is not a name";
+
+  // Mine replaces the user's scheme of that name in its own file; Fresh gets a new one.
+  dialog->events().send(store::import_answer::Save{{dialog->found()[0].scheme, dialog->found()[1].scheme}});
+  EXPECT_EQ(f.depth(), 0u);
+  EXPECT_EQ(user_schemes::entries().size(), 2u);
+  EXPECT_EQ(store::parse(*store::read_whole(mine))->background, 0x445566u);
+  EXPECT_EQ(user_schemes::file_of("fresh"), f.folder / "Fresh.toml");
+  EXPECT_EQ(store::parse(*store::read_whole(f.folder / "Fresh.toml"))->source,
+            "Windows Terminal (two.json)");
+
+  // Files that hold no scheme still open the dialog; a cancelled picker opens nothing.
+  f.shell->open_scheme_import({files / "junk.txt"}, f.win);
+  ASSERT_TRUE(f.top<store::SchemeImport>());
+  EXPECT_TRUE(f.top<store::SchemeImport>()->found().empty());
+  f.top<store::SchemeImport>()->escape();
+  EXPECT_EQ(f.depth(), 0u);
+  f.shell->scheme_action({Action::Kind::Import, {}}, f.win);
+  pickers.open.reset();  // dropped unanswered
+  FlowsShell::settle();
+  EXPECT_EQ(f.depth(), 0u);
+}
+
+TEST(ShellSchemes, ImportSaveFailuresAreListedAndTheRestIsSaved) {
+  SchemesShell f;
+  f.add("Kept");
+  f.shell->open_scheme_import({}, f.win);
+  auto dialog = f.top<store::SchemeImport>();
+  ASSERT_TRUE(dialog);
+  // A folder in the way of one file name.
+  fs::create_directories(f.folder / "Stuck.toml" / "inside");
+  auto stuck = f.scheme("Stuck");
+  stuck.file = f.folder / "Stuck.toml";  // taken as its own file, which cannot be replaced
+  user_schemes::replace({{&user_schemes::make(stuck), stuck}});
+  dialog->events().send(store::import_answer::Save{{f.scheme("Stuck"), f.scheme("Fine")}});
+  EXPECT_TRUE(fs::exists(f.folder / "Fine.toml"));
+  auto error = f.question(f.win);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(f.depth(), 1u) << "the dialog closed, the error shows";
+  EXPECT_TRUE(user_schemes::find("Fine")) << "reloaded after the save loop";
+}
+
+TEST(ShellSchemes, ARegistryReloadSeesFilesAddedMeanwhile) {
+  SchemesShell f;
+  EXPECT_FALSE(user_schemes::find("Later"));
+  ASSERT_TRUE(store::save(f.folder, f.scheme("Later")));
+  f.choose(SchemeChoice::One{"later"});
+  f.shell->schemes_changed(f.win);
+  ASSERT_TRUE(user_schemes::find("Later"));
+  EXPECT_EQ(f.choice(), Choice(SchemeChoice::One{"later"})) << "no rewrite without a rename";
+  EXPECT_EQ(&ui::look::current().scheme(), user_schemes::find("Later")) << "and the look uses it";
+}
+
+}  // namespace
+}  // namespace tarnwick::app::testing
