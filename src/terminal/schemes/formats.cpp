@@ -26,7 +26,9 @@ constexpr const char* WT_ANSI[16] = {"black",       "red",          "green",    
 constexpr int MAX_JSON_DEPTH = 128;
 
 std::string lower(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toLower().toStdString();
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))
+      .toLower()
+      .toStdString();
 }
 
 std::string_view drop_bom_and_space(std::string_view t) {
@@ -40,8 +42,10 @@ bool json_too_deep(std::string_view t) {
   for (std::size_t i = 0; i < t.size(); ++i) {
     const char c = t[i];
     if (in_string) {
-      if (c == '\\') ++i;
-      else if (c == '"') in_string = false;
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        in_string = false;
     } else if (c == '"') {
       in_string = true;
     } else if (c == '{' || c == '[') {
@@ -142,8 +146,8 @@ std::string plain_json(std::string_view text) {
     }
     if (c == ',') {
       std::size_t j = i + 1;
-      while (j < bare.size() && (bare[j] == ' ' || bare[j] == '\t' || bare[j] == '\n' ||
-                                 bare[j] == '\r'))
+      while (j < bare.size() &&
+             (bare[j] == ' ' || bare[j] == '\t' || bare[j] == '\n' || bare[j] == '\r'))
         ++j;
       if (j < bare.size() && (bare[j] == '}' || bare[j] == ']')) continue;
     }
@@ -178,8 +182,10 @@ base::Result<std::vector<UserScheme>, SchemeError> windows_terminal(std::string_
   std::optional<SchemeError> last;
   for (const auto* each : candidates) {
     auto one = wt_scheme(*each, stem);
-    if (one) found.push_back(std::move(*one));
-    else last = one.error();
+    if (one)
+      found.push_back(std::move(*one));
+    else
+      last = one.error();
   }
   if (!found.empty()) return found;
   if (candidates.size() == 1 && last) return base::err(*last);

@@ -1,9 +1,9 @@
 // The readers of other terminals' scheme files: iTerm2 property lists, Alacritty themes (TOML
 // and YAML), kitty and Ghostty colour files.
 
+#include <toml++/toml.h>
 #include <charconv>
 #include <cmath>
-#include <toml++/toml.h>
 
 #include "terminal/schemes/colors.hpp"
 #include "terminal/schemes/formats.hpp"
@@ -49,7 +49,8 @@ std::pair<std::string_view, std::string_view> first_word(std::string_view t) {
 
 void walk(const toml::table& table, const std::string& path, KeyMap& out) {
   for (const auto& [key, node] : table) {
-    const std::string here = path.empty() ? std::string(key.str()) : path + "." + std::string(key.str());
+    const std::string here =
+        path.empty() ? std::string(key.str()) : path + "." + std::string(key.str());
     if (const auto* s = node.as_string()) {
       out.insert_or_assign(here, s->get());
     } else if (const auto* t = node.as_table()) {
@@ -77,8 +78,8 @@ base::Result<UserScheme, SchemeError> iterm2(std::string_view text, std::string_
       const auto stop = text.find(end, at);
       if (stop == std::string_view::npos)
         return base::err(SchemeError::syntax("unclosed <" + std::string(name) + ">"));
-      const auto kind = name == "key"    ? Token::Key
-                        : name == "real" ? Token::Real
+      const auto kind = name == "key"       ? Token::Key
+                        : name == "real"    ? Token::Real
                         : name == "integer" ? Token::Integer
                                             : Token::String;
       tokens.push_back({kind, trim(text.substr(at, stop - at))});
@@ -118,9 +119,12 @@ base::Result<UserScheme, SchemeError> iterm2(std::string_view text, std::string_
       entry.reset();
       continue;
     }
-    if (tok.kind == Token::Open) ++depth;
-    else if (tok.kind == Token::Close) --depth;
-    else if (tok.kind == Token::Key && depth == 1) entry = tok.content;
+    if (tok.kind == Token::Open)
+      ++depth;
+    else if (tok.kind == Token::Close)
+      --depth;
+    else if (tok.kind == Token::Key && depth == 1)
+      entry = tok.content;
   }
   if (colours.empty()) return base::err(SchemeError::not_scheme());
   auto get = [&](const std::string& role) -> std::optional<uint32_t> {
@@ -176,7 +180,8 @@ KeyMap yaml_map(std::string_view whole) {
   KeyMap out;
   std::vector<std::pair<std::size_t, std::string>> open;
   for (auto line : text::lines(whole)) {
-    if (const auto hash = line.find(" #"); hash != std::string_view::npos) line = line.substr(0, hash);
+    if (const auto hash = line.find(" #"); hash != std::string_view::npos)
+      line = line.substr(0, hash);
     const auto body = trim_front(line);
     if (trim(body).empty() || body.starts_with('#')) continue;
     const auto colon = line.find(':');
@@ -206,10 +211,14 @@ base::Result<UserScheme, SchemeError> ghostty(std::string_view text, std::string
     if (eq == std::string_view::npos) continue;
     const auto key = trim(line.substr(0, eq));
     const auto value = trim(line.substr(eq + 1));
-    if (key == "background") found.background = parse_color(value);
-    else if (key == "foreground") found.foreground = parse_color(value);
-    else if (key == "cursor-color") found.cursor = parse_color(value);
-    else if (key == "selection-background") found.selection = parse_color(value);
+    if (key == "background")
+      found.background = parse_color(value);
+    else if (key == "foreground")
+      found.foreground = parse_color(value);
+    else if (key == "cursor-color")
+      found.cursor = parse_color(value);
+    else if (key == "selection-background")
+      found.selection = parse_color(value);
     else if (key == "palette") {
       const auto inner = value.find('=');
       if (inner == std::string_view::npos) continue;
@@ -233,10 +242,14 @@ base::Result<UserScheme, SchemeError> kitty(std::string_view text, std::string_v
     const auto [key, rest] = first_word(line);
     const auto value = first_word(rest).first;
     if (value.empty()) continue;
-    if (key == "background") found.background = parse_color(value);
-    else if (key == "foreground") found.foreground = parse_color(value);
-    else if (key == "cursor") found.cursor = parse_color(value);
-    else if (key == "selection_background") found.selection = parse_color(value);
+    if (key == "background")
+      found.background = parse_color(value);
+    else if (key == "foreground")
+      found.foreground = parse_color(value);
+    else if (key == "cursor")
+      found.cursor = parse_color(value);
+    else if (key == "selection_background")
+      found.selection = parse_color(value);
     else if (key.starts_with("color")) {
       if (auto i = ansi_index(key.substr(5))) found.ansi[*i] = parse_color(value);
     }

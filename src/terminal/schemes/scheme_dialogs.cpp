@@ -27,8 +27,8 @@ SchemeEditor::SchemeEditor(UserScheme scheme, std::optional<std::string> previou
 
 QWidget* SchemeEditor::render() {
   dialogs::dialog::DialogParts parts;
-  parts.title = std::string(i18n::t(previous_ ? i18n::Key::scheme_edit_title
-                                              : i18n::Key::scheme_new_title));
+  parts.title =
+      std::string(i18n::t(previous_ ? i18n::Key::scheme_edit_title : i18n::Key::scheme_new_title));
   std::weak_ptr<SchemeEditor> weak = weak_from_this();
   return dialogs::dialog::dialog(std::move(parts), *ui::look::current().palette, [weak] {
     if (auto self = weak.lock()) self->escape();

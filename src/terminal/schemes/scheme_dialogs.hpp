@@ -40,7 +40,8 @@ struct Save {
 }  // namespace import_answer
 using SchemeImportEvent = std::variant<import_answer::Cancel, import_answer::Save>;
 
-class SchemeImport final : public dialogs::Dialog, public std::enable_shared_from_this<SchemeImport> {
+class SchemeImport final : public dialogs::Dialog,
+                           public std::enable_shared_from_this<SchemeImport> {
  public:
   using Event = SchemeImportEvent;
   using ClashFn = std::function<NameClash(std::string_view)>;
@@ -83,7 +84,8 @@ struct Save {
 }  // namespace editor_answer
 using SchemeEditorEvent = std::variant<editor_answer::Cancel, editor_answer::Save>;
 
-class SchemeEditor final : public dialogs::Dialog, public std::enable_shared_from_this<SchemeEditor> {
+class SchemeEditor final : public dialogs::Dialog,
+                           public std::enable_shared_from_this<SchemeEditor> {
  public:
   using Event = SchemeEditorEvent;
   using TakenFn = std::function<bool(std::string_view)>;

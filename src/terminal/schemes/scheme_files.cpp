@@ -1,11 +1,11 @@
 #include "terminal/schemes/scheme_files.hpp"
 
+#include <toml++/toml.h>
 #include <QString>
 #include <algorithm>
-#include <cstdio>
 #include <cerrno>
+#include <cstdio>
 #include <system_error>
-#include <toml++/toml.h>
 
 #include "base/utf8.hpp"
 #include "config/durable.hpp"
@@ -104,9 +104,9 @@ std::string file_name(std::string_view name) {
       ++i;
       continue;
     }
-    const bool bad = c < 0x20 || c == 0x7F ||
-                     std::string_view("<>:\"/\\|?*").find(static_cast<char>(c)) !=
-                         std::string_view::npos;
+    const bool bad =
+        c < 0x20 || c == 0x7F ||
+        std::string_view("<>:\"/\\|?*").find(static_cast<char>(c)) != std::string_view::npos;
     out += bad ? '_' : static_cast<char>(c);
   }
   auto dot_or_space = [](char c) { return c == '.' || c == ' '; };

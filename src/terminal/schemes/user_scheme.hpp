@@ -19,8 +19,8 @@ enum class Shade : uint8_t { Dark, Light };
 struct UserScheme {
   std::string name;  // trimmed when read
   Shade appearance = Shade::Dark;
-  std::optional<std::string> based_on;  // the scheme this one was made from
-  std::optional<std::string> source;    // where an imported scheme came from
+  std::optional<std::string> based_on;        // the scheme this one was made from
+  std::optional<std::string> source;          // where an imported scheme came from
   std::optional<std::filesystem::path> file;  // where it was read from; never written into it
   uint32_t background = 0, foreground = 0, cursor = 0, selection = 0;
   // black, red, green, yellow, blue, magenta, cyan, white, then the bright ones

@@ -109,10 +109,11 @@ TEST(FlowsSchemeFiles, WindowsTerminalFilesReadBackOrSayWhyNot) {
   }
 
   // A settings file with comments and two schemes gives both, in order.
-  std::string one = store::formats::to_windows_terminal(user_schemes::to_user(theme::TARNWICK_LIGHT));
+  std::string one =
+      store::formats::to_windows_terminal(user_schemes::to_user(theme::TARNWICK_LIGHT));
   std::string two = one;
-  two.replace(two.find(std::string(theme::TARNWICK_LIGHT.name)),
-              theme::TARNWICK_LIGHT.name.size(), "Second");
+  two.replace(two.find(std::string(theme::TARNWICK_LIGHT.name)), theme::TARNWICK_LIGHT.name.size(),
+              "Second");
   auto both = store::formats::read_file(
       write("settings.json", "// my terminal\n{\"schemes\": [" + one + "," + two + "]}"));
   ASSERT_TRUE(both);
@@ -157,7 +158,8 @@ TEST(FlowsSchemeFiles, DeletingAsksFirstAndTheSettingsFallBack) {
   ASSERT_TRUE(f.question(win));
   EXPECT_TRUE(f.answer(win, Decline{}));
   EXPECT_TRUE(std::filesystem::exists(file));
-  EXPECT_EQ(f.shell->settings().terminal_scheme.choice, Choice(SchemeChoice::Follow{"Mine", "mine"}));
+  EXPECT_EQ(f.shell->settings().terminal_scheme.choice,
+            Choice(SchemeChoice::Follow{"Mine", "mine"}));
 
   f.shell->ask_delete_scheme(user_file("Mine", file), "Mine", win);
   EXPECT_TRUE(f.answer(win, Accept{}));
@@ -172,9 +174,8 @@ TEST(FlowsSchemeFiles, DeletingAsksFirstAndTheSettingsFallBack) {
   // the settings stay.
   const auto stuck = folder / "Stuck.toml";
   std::filesystem::create_directories(stuck / "inside");
-  f.flows->update_setting(*f.shell, [](config::Settings& s) {
-    s.terminal_scheme.choice = SchemeChoice::One{"Stuck"};
-  });
+  f.flows->update_setting(
+      *f.shell, [](config::Settings& s) { s.terminal_scheme.choice = SchemeChoice::One{"Stuck"}; });
   f.shell->ask_delete_scheme(user_file("Stuck", stuck), "Stuck", win);
   EXPECT_TRUE(f.answer(win, Accept{}));
   EXPECT_TRUE(std::filesystem::exists(stuck));

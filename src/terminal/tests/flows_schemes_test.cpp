@@ -33,8 +33,8 @@ TEST(FlowsSchemes, SettingsFollowARenameOrFallBackWhenASchemeGoes) {
   } cases[] = {
       {"the single scheme deleted", with(Choice::One{"Mine"}), "mine", std::nullopt,
        Choice{Choice::One{"Tarnwick Dark"}}},
-      {"only the dark one of a pair renamed", with(Choice::Follow{"Mine", "Paper"}), " MINE ", "Night",
-       Choice{Choice::Follow{"Night", "Paper"}}},
+      {"only the dark one of a pair renamed", with(Choice::Follow{"Mine", "Paper"}), " MINE ",
+       "Night", Choice{Choice::Follow{"Night", "Paper"}}},
       {"the light one deleted", with(Choice::Follow{"Mine", "Paper"}), "paper", std::nullopt,
        Choice{Choice::Follow{"Mine", "Tarnwick Light"}}},
       {"a change of letter case is a rename", with(Choice::One{"foo"}), "foo", "Foo",

@@ -25,20 +25,35 @@ UserScheme sample(std::string name) {
   return s;
 }
 
-void write(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+void write(const fs::path& p, const std::string& text) {
+  std::ofstream(p, std::ios::binary) << text;
+}
 
 TEST(SchemeColorTexts, ParseAndWrite) {
   struct Case {
     const char* text;
     std::optional<uint32_t> want;
   } cases[] = {
-      {"#FFF", 0xFFFFFF},        {"abc", 0xAABBCC},         {"0XabCDef", 0xABCDEF},
-      {"  '#112233'  ", 0x112233}, {"\"#112233\"", 0x112233}, {"\xE3\x80\x80#123456\t", 0x123456},
-      {"##123456", {}},          {"#0x123456", {}},         {"0x#123", {}},
-      {"#12345", {}},            {"#1234567", {}},          {"#11223344", {}},
-      {"#", {}},                 {"0x", {}},                {"", {}},
-      {"   ", {}},               {"#12 34 56", {}},         {"rgb(1,2,3)", {}},
-      {"' #112233'", {}},        {"#\xEF\xBC\x91\x32\x33", {}},  // a full-width digit
+      {"#FFF", 0xFFFFFF},
+      {"abc", 0xAABBCC},
+      {"0XabCDef", 0xABCDEF},
+      {"  '#112233'  ", 0x112233},
+      {"\"#112233\"", 0x112233},
+      {"\xE3\x80\x80#123456\t", 0x123456},
+      {"##123456", {}},
+      {"#0x123456", {}},
+      {"0x#123", {}},
+      {"#12345", {}},
+      {"#1234567", {}},
+      {"#11223344", {}},
+      {"#", {}},
+      {"0x", {}},
+      {"", {}},
+      {"   ", {}},
+      {"#12 34 56", {}},
+      {"rgb(1,2,3)", {}},
+      {"' #112233'", {}},
+      {"#\xEF\xBC\x91\x32\x33", {}},  // a full-width digit
   };
   for (const auto& c : cases) EXPECT_EQ(parse_color(c.text), c.want) << "[" << c.text << "]";
 
@@ -68,8 +83,9 @@ TEST(SchemeFileFormat, WrittenFilesReadBackEqual) {
     EXPECT_EQ(*back, want);
   }
   const std::string text = to_toml(b);
-  EXPECT_TRUE(text.starts_with("# Tarnwick Terminal 终端配色 / terminal color scheme\nname = \"Plain\"\n"
-                               "appearance = \"dark\"   # dark | light\n\nbackground = \"#101010\"\n"));
+  EXPECT_TRUE(
+      text.starts_with("# Tarnwick Terminal 终端配色 / terminal color scheme\nname = \"Plain\"\n"
+                       "appearance = \"dark\"   # dark | light\n\nbackground = \"#101010\"\n"));
   EXPECT_NE(text.find("ansi = [\n    \"#070707\", "), std::string::npos);
   EXPECT_TRUE(text.ends_with("\",\n]\n"));
   EXPECT_EQ(text.find('\r'), std::string::npos);
@@ -85,41 +101,68 @@ TEST(SchemeFileFormat, ReadingFillsDefaultsAndNamesWhatIsMissing) {
     std::optional<std::string> error;  // the display text
     std::function<void(const UserScheme&)> check;
   } cases[] = {
-      {"bright colours, cursor and selection default", "name = \"X\"\nbackground = \"#000000\"\n"
-       "foreground = \"#FFFFFF\"\n" + eight, {}, [](const UserScheme& s) {
+      {"bright colours, cursor and selection default",
+       "name = \"X\"\nbackground = \"#000000\"\n"
+       "foreground = \"#FFFFFF\"\n" +
+           eight,
+       {},
+       [](const UserScheme& s) {
          EXPECT_EQ(s.ansi[9], s.ansi[1]);
          EXPECT_EQ(s.cursor, 0xFFFFFFu);
          EXPECT_EQ(s.selection, 0x404040u);
          EXPECT_EQ(s.appearance, Shade::Dark);
        }},
-      {"a light background blends the other way", "name = \"X\"\nbackground = \"#FFFFFF\"\n"
-       "foreground = \"#000000\"\n" + eight, {}, [](const UserScheme& s) {
+      {"a light background blends the other way",
+       "name = \"X\"\nbackground = \"#FFFFFF\"\n"
+       "foreground = \"#000000\"\n" +
+           eight,
+       {},
+       [](const UserScheme& s) {
          EXPECT_EQ(s.selection, 0xBFBFBFu);
          EXPECT_EQ(s.appearance, Shade::Light);
        }},
-      {"a capitalised appearance is ignored", "name = \"X\"\nappearance = \"Dark\"\n"
-       "background = \"#A0A0A0\"\nforeground = \"#000000\"\n" + eight, {},
+      {"a capitalised appearance is ignored",
+       "name = \"X\"\nappearance = \"Dark\"\n"
+       "background = \"#A0A0A0\"\nforeground = \"#000000\"\n" +
+           eight,
+       {},
        [](const UserScheme& s) { EXPECT_EQ(s.appearance, Shade::Light); }},
-      {"the luminance line", "name = \"X\"\nbackground = \"#9A9A9A\"\nforeground = \"#000000\"\n" + eight,
-       {}, [](const UserScheme& s) { EXPECT_EQ(s.appearance, Shade::Dark); }},
-      {"an explicit appearance wins", "name = \"X\"\nappearance = \"light\"\n"
-       "background = \"#000000\"\nforeground = \"#FFFFFF\"\n" + eight, {},
+      {"the luminance line",
+       "name = \"X\"\nbackground = \"#9A9A9A\"\nforeground = \"#000000\"\n" + eight,
+       {},
+       [](const UserScheme& s) { EXPECT_EQ(s.appearance, Shade::Dark); }},
+      {"an explicit appearance wins",
+       "name = \"X\"\nappearance = \"light\"\n"
+       "background = \"#000000\"\nforeground = \"#FFFFFF\"\n" +
+           eight,
+       {},
        [](const UserScheme& s) { EXPECT_EQ(s.appearance, Shade::Light); }},
-      {"twenty ansi entries use the first 16", "name = \"X\"\nbackground = \"#000000\"\n"
-       "foreground = \"#FFFFFF\"\nansi = [" + [] {
-         std::string l;
-         for (int i = 0; i < 20; ++i) l += "\"#0000" + std::string(i < 10 ? "0" : "") + std::to_string(i) + "\",";
-         return l;
-       }() + "]\n", {}, [](const UserScheme& s) { EXPECT_EQ(s.ansi[15], 0x15u); }},
-      {"five digits are not a colour", "name = \"X\"\nbackground = \"#12345\"\nforeground = \"#FFFFFF\"\n" + eight,
+      {"twenty ansi entries use the first 16",
+       "name = \"X\"\nbackground = \"#000000\"\n"
+       "foreground = \"#FFFFFF\"\nansi = [" +
+           [] {
+             std::string l;
+             for (int i = 0; i < 20; ++i)
+               l += "\"#0000" + std::string(i < 10 ? "0" : "") + std::to_string(i) + "\",";
+             return l;
+           }() +
+           "]\n",
+       {},
+       [](const UserScheme& s) { EXPECT_EQ(s.ansi[15], 0x15u); }},
+      {"five digits are not a colour",
+       "name = \"X\"\nbackground = \"#12345\"\nforeground = \"#FFFFFF\"\n" + eight,
        "no background color", nullptr},
-      {"no name", "background = \"#000000\"\nforeground = \"#FFFFFF\"\n" + eight, "no name color", nullptr},
-      {"a blank name", "name = \"  \"\nbackground = \"#000000\"\nforeground = \"#FFFFFF\"\n" + eight,
+      {"no name", "background = \"#000000\"\nforeground = \"#FFFFFF\"\n" + eight, "no name color",
+       nullptr},
+      {"a blank name",
+       "name = \"  \"\nbackground = \"#000000\"\nforeground = \"#FFFFFF\"\n" + eight,
        "no name color", nullptr},
       {"a colour is reported before the name", "foreground = \"#FFFFFF\"\n" + eight,
        "no background color", nullptr},
-      {"a missing normal colour", "name = \"X\"\nbackground = \"#000000\"\nforeground = \"#FFFFFF\"\n"
-       "ansi = [\"#000000\", \"#110000\"]\n", "no green color", nullptr},
+      {"a missing normal colour",
+       "name = \"X\"\nbackground = \"#000000\"\nforeground = \"#FFFFFF\"\n"
+       "ansi = [\"#000000\", \"#110000\"]\n",
+       "no green color", nullptr},
       {"not TOML", "name = = 1", "", nullptr},
   };
   for (const auto& c : cases) {
@@ -145,9 +188,15 @@ TEST(SchemeFileFormat, FileNames) {
     const char* name;
     const char* file;
   } cases[] = {
-      {"  My/Scheme ", "My_Scheme.toml"}, {"...", "scheme.toml"}, {".hidden", "hidden.toml"},
-      {"a:b?", "a_b_.toml"},              {"///", "___.toml"},    {"x.toml", "x.toml.toml"},
-      {"tab\there", "tab_here.toml"},     {"c1\xC2\x85x", "c1_x.toml"}, {"Große Nacht", "Große Nacht.toml"},
+      {"  My/Scheme ", "My_Scheme.toml"},
+      {"...", "scheme.toml"},
+      {".hidden", "hidden.toml"},
+      {"a:b?", "a_b_.toml"},
+      {"///", "___.toml"},
+      {"x.toml", "x.toml.toml"},
+      {"tab\there", "tab_here.toml"},
+      {"c1\xC2\x85x", "c1_x.toml"},
+      {"Große Nacht", "Große Nacht.toml"},
   };
   for (const auto& c : cases) EXPECT_EQ(file_name(c.name), c.file) << c.name;
   EXPECT_EQ(dir("/data"), fs::path("/data/schemes"));
@@ -162,7 +211,8 @@ TEST(SchemeFileStore, SavingPicksAFreeNameAndMovesAfterARename) {
   EXPECT_EQ(*sea, folder / "Sea.toml");
   EXPECT_EQ(*save(folder, sample("Sea")), folder / "Sea (2).toml");
   EXPECT_EQ(*save(folder, sample("Sea")), folder / "Sea (3).toml");
-  EXPECT_EQ(*save(folder, sample("sea")), folder / "sea.toml") << "the file system tells names apart";
+  EXPECT_EQ(*save(folder, sample("sea")), folder / "sea.toml")
+      << "the file system tells names apart";
 
   // Its own file is rewritten in place while an earlier name is taken...
   auto two = sample("Sea");

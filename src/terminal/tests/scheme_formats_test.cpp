@@ -16,7 +16,8 @@ using Kind = SchemeError::Kind;
 // One iTerm2 colour entry.
 std::string entry(const std::string& role, const std::string& r, const std::string& g,
                   const std::string& b) {
-  std::string out = "\t<key>" + role + "</key>\n\t<dict>\n\t\t<key>Alpha Component</key>\n\t\t<real>1</real>\n";
+  std::string out =
+      "\t<key>" + role + "</key>\n\t<dict>\n\t\t<key>Alpha Component</key>\n\t\t<real>1</real>\n";
   if (!r.empty()) out += "\t\t<key>Red Component</key>\n\t\t<real>" + r + "</real>\n";
   if (!g.empty()) out += "\t\t<key>Green Component</key>\n\t\t<integer>" + g + "</integer>\n";
   if (!b.empty()) out += "\t\t<key>Blue Component</key>\n\t\t<real>" + b + "</real>\n";
@@ -26,14 +27,17 @@ std::string entry(const std::string& role, const std::string& r, const std::stri
 std::string plist(const std::string& entries) {
   return "\xEF\xBB\xBF\n\n<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
          "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"x\">\n<plist version=\"1.0\">\n"
-         "<dict>\n" + entries + "</dict>\n</plist>\n";
+         "<dict>\n" +
+         entries + "</dict>\n</plist>\n";
 }
 
 // A whole iTerm2 scheme: background 0.2 grey, foreground white from clamped components.
 std::string iterm_full() {
-  std::string e = entry("Background Color", "0.2", "0", "0.2") + entry("Foreground Color", "1.2", "1", "1") +
-                  entry("Bold Color", "1", "0", "0") + entry("Cursor Color", "-0.1", "0", "1");
-  for (int i = 0; i < 8; ++i) e += entry("Ansi " + std::to_string(i) + " Color", "0", "0", std::to_string(i * 0.125));
+  std::string e = entry("Background Color", "0.2", "0", "0.2") +
+                  entry("Foreground Color", "1.2", "1", "1") + entry("Bold Color", "1", "0", "0") +
+                  entry("Cursor Color", "-0.1", "0", "1");
+  for (int i = 0; i < 8; ++i)
+    e += entry("Ansi " + std::to_string(i) + " Color", "0", "0", std::to_string(i * 0.125));
   return plist(e + "\t<key>Empty</key>\n\t<dict/>\n");
 }
 
@@ -57,11 +61,12 @@ color16 #ffffff
 color15 #fefefe
 )";
 
-const std::string GHOSTTY = "background = 1d1f21\nforeground = c5c8c6\n# palette = 1=#ffffff\n"
-                            "palette = 0=#000000\npalette = 1=#cc6666\npalette = +2=#b5bd68\n"
-                            "palette = 3=#f0c674\npalette = 4=#81a2be\npalette = 5=#b294bb\n"
-                            "palette = 6=#8abeb7\npalette = 7=#c5c8c6\npalette = 16=#123456\n"
-                            "palette = 15=#ffffff\ncolor0 = #111111\ncursor-color = #aeafad\n";
+const std::string GHOSTTY =
+    "background = 1d1f21\nforeground = c5c8c6\n# palette = 1=#ffffff\n"
+    "palette = 0=#000000\npalette = 1=#cc6666\npalette = +2=#b5bd68\n"
+    "palette = 3=#f0c674\npalette = 4=#81a2be\npalette = 5=#b294bb\n"
+    "palette = 6=#8abeb7\npalette = 7=#c5c8c6\npalette = 16=#123456\n"
+    "palette = 15=#ffffff\ncolor0 = #111111\ncursor-color = #aeafad\n";
 
 const std::string ALACRITTY_TOML = R"([colors.primary]
 background = '#282c34'
@@ -116,7 +121,8 @@ TEST(SchemeFormats, EachKindIsToldApartAndRead) {
     std::function<void(const std::vector<UserScheme>&)> check;
   } cases[] = {
       {"iTerm2 by content, after a byte-order mark and blank lines", iterm_full(), "txt",
-       SchemeFormat::ITerm2, [](const auto& got) {
+       SchemeFormat::ITerm2,
+       [](const auto& got) {
          ASSERT_EQ(got.size(), 1u);
          EXPECT_EQ(got[0].name, "theme");
          EXPECT_EQ(got[0].background, 0x330033u);
@@ -125,7 +131,8 @@ TEST(SchemeFormats, EachKindIsToldApartAndRead) {
          EXPECT_EQ(got[0].ansi[7], 0x0000DFu);  // 0.875 * 255 = 223.125
          EXPECT_EQ(got[0].ansi[15], got[0].ansi[7]);
        }},
-      {"kitty, with its name line and indices", KITTY, "conf", SchemeFormat::Kitty, [](const auto& got) {
+      {"kitty, with its name line and indices", KITTY, "conf", SchemeFormat::Kitty,
+       [](const auto& got) {
          EXPECT_EQ(got[0].name, "Harbour");
          EXPECT_EQ(got[0].foreground, 0xF0F0F0u);
          EXPECT_EQ(got[0].ansi[3], 0xABABABu);
@@ -133,7 +140,8 @@ TEST(SchemeFormats, EachKindIsToldApartAndRead) {
          EXPECT_EQ(got[0].ansi[8], 0x000000u) << "color16 is no colour";
          EXPECT_EQ(got[0].selection, 0x334455u);
        }},
-      {"Ghostty wins over color lines", GHOSTTY, "", SchemeFormat::Ghostty, [](const auto& got) {
+      {"Ghostty wins over color lines", GHOSTTY, "", SchemeFormat::Ghostty,
+       [](const auto& got) {
          EXPECT_EQ(got[0].name, "theme");
          EXPECT_EQ(got[0].ansi[0], 0x000000u);
          EXPECT_EQ(got[0].ansi[1], 0xCC6666u);
@@ -141,7 +149,8 @@ TEST(SchemeFormats, EachKindIsToldApartAndRead) {
          EXPECT_EQ(got[0].ansi[15], 0xFFFFFFu);
          EXPECT_EQ(got[0].cursor, 0xAEAFADu);
        }},
-      {"Alacritty TOML tables", ALACRITTY_TOML, "toml", SchemeFormat::Alacritty, [](const auto& got) {
+      {"Alacritty TOML tables", ALACRITTY_TOML, "toml", SchemeFormat::Alacritty,
+       [](const auto& got) {
          EXPECT_EQ(got[0].background, 0x282C34u);
          EXPECT_EQ(got[0].cursor, 0x528BFFu);
          EXPECT_EQ(got[0].ansi[5], 0xC678DDu);
@@ -151,7 +160,8 @@ TEST(SchemeFormats, EachKindIsToldApartAndRead) {
       {"Alacritty YAML: quotes kept, a bare # starts a comment", ALACRITTY_YAML + "    ", "yml",
        SchemeFormat::Alacritty, nullptr},  // checked below: the foreground is lost
       {"Windows Terminal settings: comments, trailing commas, a broken scheme left out", settings,
-       "json", SchemeFormat::WindowsTerminal, [](const auto& got) {
+       "json", SchemeFormat::WindowsTerminal,
+       [](const auto& got) {
          ASSERT_EQ(got.size(), 2u);
          EXPECT_EQ(got[0].name, "One");
          EXPECT_EQ(got[1].name, "theme") << "a blank name takes the stem";
@@ -176,28 +186,36 @@ TEST(SchemeFormats, EachKindIsToldApartAndRead) {
 
 TEST(SchemeFormats, FilesThatGiveNoSchemeSayWhy) {
   std::string no_blue;
-  for (const char* role : {"Background Color", "Foreground Color"}) no_blue += entry(role, "1", "1", "");
+  for (const char* role : {"Background Color", "Foreground Color"})
+    no_blue += entry(role, "1", "1", "");
   no_blue += entry("Ansi 0 Color", "0", "0", "0");
   struct Case {
     const char* what;
     std::string text, ext;
     SchemeError want;  // an empty Syntax detail: any message
   } cases[] = {
-      {"an unclosed iTerm2 key", plist("<key>Ansi 0 Color"), "itermcolors", SchemeError::syntax("unclosed <key>")},
+      {"an unclosed iTerm2 key", plist("<key>Ansi 0 Color"), "itermcolors",
+       SchemeError::syntax("unclosed <key>")},
       {"an unclosed tag", "<plist><dict", "", SchemeError::syntax("unclosed tag")},
-      {"components without blue", plist(no_blue), "itermcolors", SchemeError::missing("background")},
+      {"components without blue", plist(no_blue), "itermcolors",
+       SchemeError::missing("background")},
       {"a property list without colours", plist("<key>x</key><string>y</string>"), "",
        SchemeError::not_scheme()},
-      {"only a bold colour", plist(entry("Bold Color", "1", "1", "1")), "", SchemeError::missing("background")},
-      {"one broken Windows Terminal scheme", wt("Broken", false), "json", SchemeError::missing("background")},
+      {"only a bold colour", plist(entry("Bold Color", "1", "1", "1")), "",
+       SchemeError::missing("background")},
+      {"one broken Windows Terminal scheme", wt("Broken", false), "json",
+       SchemeError::missing("background")},
       {"an object without colours", "{\"profiles\": {}}", "", SchemeError::missing("background")},
       {"a JSON number", "42", "json", SchemeError::not_scheme()},
       {"an empty JSON file", "", "json", SchemeError::syntax("")},
       {"an empty file", "", "", SchemeError::not_scheme()},
-      {"Alacritty with only its primary colours", "[colors.primary]\nbackground = '#000000'\n"
-       "foreground = '#ffffff'\n", "toml", SchemeError::missing("black")},
+      {"Alacritty with only its primary colours",
+       "[colors.primary]\nbackground = '#000000'\n"
+       "foreground = '#ffffff'\n",
+       "toml", SchemeError::missing("black")},
       {"TOML without colours", "[window]\nopacity = 0.9\n", "toml", SchemeError::not_scheme()},
-      {"our own file without a name", "background = \"#000000\"\n", "toml", SchemeError::not_scheme()},
+      {"our own file without a name", "background = \"#000000\"\n", "toml",
+       SchemeError::not_scheme()},
       {"TOML that does not read", "[colors\n", "toml", SchemeError::syntax("")},
       {"JSON nested past reason", std::string(500, '['), "json", SchemeError::syntax("")},
       {"plain text", "hello\nworld\n", "txt", SchemeError::not_scheme()},
@@ -226,7 +244,8 @@ TEST(SchemeFormats, ExportsReadBackAndFilesAreReadWhole) {
   s.background = 0x010203;
   s.cursor = 0xFFFFFF;
   const std::string text = to_windows_terminal(s);
-  EXPECT_TRUE(text.starts_with("{\n  \"name\": \"Say \\\"hi\\\" \\\\ 夜\",\n  \"background\": \"#010203\",\n"));
+  EXPECT_TRUE(text.starts_with(
+      "{\n  \"name\": \"Say \\\"hi\\\" \\\\ 夜\",\n  \"background\": \"#010203\",\n"));
   EXPECT_NE(text.find("\n  \"purple\": \"#BC3FBC\",\n"), std::string::npos);
   EXPECT_TRUE(text.ends_with("\"\n}\n"));
 

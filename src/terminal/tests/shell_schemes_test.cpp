@@ -74,7 +74,9 @@ struct SchemesShell : FlowsShell {
     flows->update_setting(*shell, [&](config::Settings& s) { s.terminal_scheme.choice = choice; });
   }
   Choice choice() const { return shell->settings().terminal_scheme.choice; }
-  Choice on_disk() const { return config::SettingsFile::load(dir.path()).settings.terminal_scheme.choice; }
+  Choice on_disk() const {
+    return config::SettingsFile::load(dir.path()).settings.terminal_scheme.choice;
+  }
 
   template <class D>
   std::shared_ptr<D> top() {
@@ -110,7 +112,8 @@ TEST(ShellSchemes, CopyOpensTheEditorOnAFreshlyNamedCopyAndSavingAddsIt) {
   EXPECT_EQ(saved->id, "user:Harbour");
 
   // A name that finds nothing does nothing.
-  for (auto kind : {Action::Kind::Copy, Action::Kind::Edit, Action::Kind::Export, Action::Kind::Delete})
+  for (auto kind :
+       {Action::Kind::Copy, Action::Kind::Edit, Action::Kind::Export, Action::Kind::Delete})
     f.shell->scheme_action({kind, "no such scheme"}, f.win);
   EXPECT_EQ(f.depth(), 0u);
   f.shell->scheme_action({Action::Kind::Edit, "Dracula"}, f.win);
@@ -249,7 +252,8 @@ TEST(ShellSchemes, ImportReadsThePickedFilesAndSavesWhatTheDialogReturns) {
   EXPECT_EQ(dialog->clash("user:Mine"), store::NameClash::Free) << "an id is not a name";
 
   // Mine replaces the user's scheme of that name in its own file; Fresh gets a new one.
-  dialog->events().send(store::import_answer::Save{{dialog->found()[0].scheme, dialog->found()[1].scheme}});
+  dialog->events().send(
+      store::import_answer::Save{{dialog->found()[0].scheme, dialog->found()[1].scheme}});
   EXPECT_EQ(f.depth(), 0u);
   EXPECT_EQ(user_schemes::entries().size(), 2u);
   EXPECT_EQ(store::parse(*store::read_whole(mine))->background, 0x445566u);

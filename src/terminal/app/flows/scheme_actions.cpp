@@ -72,8 +72,8 @@ void Shell::scheme_action(const SchemeAction& action, WindowId win) {
       const auto* found = user_schemes::find(action.name);
       if (!found) return;
       UserScheme copy = user_schemes::to_user(*found);
-      copy.name = schemes::copy_name(found->name,
-                                     [](std::string_view n) { return user_schemes::name_taken(n); });
+      copy.name = schemes::copy_name(
+          found->name, [](std::string_view n) { return user_schemes::name_taken(n); });
       copy.based_on = std::string(found->name);
       open_scheme_editor(copy, std::nullopt, win);
       return;
@@ -106,8 +106,8 @@ void Shell::open_scheme_editor(const UserScheme& scheme, std::optional<std::stri
                                WindowId win) {
   auto own = std::make_shared<const std::optional<std::string>>(previous);
   auto taken = [own](std::string_view name) {
-    return user_schemes::name_taken(
-        name, *own ? std::optional<std::string_view>(**own) : std::nullopt);
+    return user_schemes::name_taken(name,
+                                    *own ? std::optional<std::string_view>(**own) : std::nullopt);
   };
   auto editor = std::make_shared<store::SchemeEditor>(scheme, std::move(previous), taken);
   std::weak_ptr<store::SchemeEditor> weak = editor;
@@ -136,7 +136,8 @@ void Shell::open_scheme_import(const std::vector<std::filesystem::path>& files, 
   std::vector<store::FoundScheme> found;
   store::SchemeImport::Failed failed;
   for (const auto& path : files) {
-    const std::string display = path.has_filename() ? base::lossy_utf8(path.filename().string()) : "";
+    const std::string display =
+        path.has_filename() ? base::lossy_utf8(path.filename().string()) : "";
     auto read = store::formats::read_file(path);
     if (!read) {
       log::warn("scheme import: {}: {}", display, read.error().text());
@@ -187,7 +188,8 @@ void Shell::open_scheme_import(const std::vector<std::filesystem::path>& files, 
 void Shell::scheme_renamed(std::string_view old_name, const std::optional<std::string>& new_name,
                            WindowId win) {
   // The settings dialog, once there is one, follows here too.
-  if (auto* f = dynamic_cast<ShellFlows*>(flows_.get())) f->scheme_renamed(*this, old_name, new_name, win);
+  if (auto* f = dynamic_cast<ShellFlows*>(flows_.get()))
+    f->scheme_renamed(*this, old_name, new_name, win);
 }
 
 void Shell::schemes_changed(WindowId win) {
@@ -198,7 +200,8 @@ void Shell::schemes_changed(WindowId win) {
 void Shell::export_scheme(const UserScheme& scheme, base::Answer<std::filesystem::path> picked,
                           WindowId win) {
   auto done = back_in<std::pair<std::filesystem::path, std::optional<std::string>>>(
-      win, [](Shell& s, std::pair<std::filesystem::path, std::optional<std::string>> r, WindowId w) {
+      win,
+      [](Shell& s, std::pair<std::filesystem::path, std::optional<std::string>> r, WindowId w) {
         const auto& [to, error] = r;
         if (error) return s.error(w, text(Key::scheme_export), save_failed(*error));
         log::info("scheme exported: {}", to.string());
@@ -233,7 +236,7 @@ void Shell::ask_delete_scheme(const UserScheme& scheme, const std::string& name,
   q.accept("delete", text(Key::scheme_delete), ui::Btn::Danger);
   confirm(win, std::move(q),
           [file = scheme.file, scheme_name = scheme.name](Shell& s, const dialogs::ConfirmEvent& e,
-                                                           WindowId w) {
+                                                          WindowId w) {
             if (!std::holds_alternative<dialogs::confirm::Accept>(e)) return;
             if (file) {
               std::error_code ec;

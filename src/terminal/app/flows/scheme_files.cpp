@@ -7,7 +7,9 @@ namespace tarnwick::app::schemes {
 
 namespace {
 
-std::filesystem::path path_of(const QString& text) { return std::filesystem::path(text.toStdString()); }
+std::filesystem::path path_of(const QString& text) {
+  return std::filesystem::path(text.toStdString());
+}
 
 // The dialog deletes itself once closed, and with it the reply: an unanswered one cancels.
 template <class T>

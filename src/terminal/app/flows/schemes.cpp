@@ -13,7 +13,8 @@ bool same_name(std::string_view a, std::string_view b) {
   return store::same_name(store::trim(a), store::trim(b));
 }
 
-std::string copy_name(std::string_view display, const std::function<bool(std::string_view)>& taken) {
+std::string copy_name(std::string_view display,
+                      const std::function<bool(std::string_view)>& taken) {
   return store::unique_name(i18n::tf(i18n::Key::scheme_copy_name, {{"name", display}}), {},
                             [&](std::string_view c) { return !taken(c); });
 }
