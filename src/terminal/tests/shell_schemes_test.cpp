@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFileDialog>
 #include <fstream>
 
 #include "flows_fixture.hpp"
@@ -301,6 +303,41 @@ TEST(ShellSchemes, ARegistryReloadSeesFilesAddedMeanwhile) {
   ASSERT_TRUE(user_schemes::find("Later"));
   EXPECT_EQ(f.choice(), Choice(SchemeChoice::One{"later"})) << "no rewrite without a rename";
   EXPECT_EQ(&ui::look::current().scheme(), user_schemes::find("Later")) << "and the look uses it";
+}
+
+}  // namespace
+}  // namespace tarnwick::app::testing
+
+namespace tarnwick::app::testing {
+namespace {
+
+QFileDialog* open_file_dialog() {
+  for (auto* w : QApplication::topLevelWidgets())
+    if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) return d;
+  return nullptr;
+}
+
+TEST(ShellSchemes, TheProgramsPickersAnswerOnceWithTheChoiceOrNothing) {
+  tarnwick::testing::TempDir tmp{"tarnwick-scheme-pickers"};
+  std::ofstream(tmp.path() / "a.json") << "{}";
+  const auto pickers = schemes::qt_pickers();
+
+  auto files = pickers.open_files(nullptr);
+  auto* d = open_file_dialog();
+  ASSERT_TRUE(d) << "the dialog is open, and nothing waits for it";
+  d->setDirectory(QString::fromStdString(tmp.path().string()));
+  d->selectFile(QStringLiteral("a.json"));
+  static_cast<QDialog*>(d)->accept();  // the override is protected
+  auto chosen = files.wait_for(std::chrono::seconds(0));
+  ASSERT_TRUE(chosen);
+  EXPECT_EQ(*chosen, std::vector<fs::path>{tmp.path() / "a.json"});
+
+  auto to = pickers.save_file(nullptr, tmp.path(), "out.json");
+  d = open_file_dialog();
+  ASSERT_TRUE(d);
+  d->reject();
+  EXPECT_FALSE(to.wait_for(std::chrono::seconds(0))) << "cancelled";
+  FlowsShell::settle();
 }
 
 }  // namespace
