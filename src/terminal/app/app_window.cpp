@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "base/log.hpp"
+#include "terminal/app/chrome_widgets.hpp"
 #include "terminal/app/menus.hpp"
 #include "terminal/app/mini.hpp"
 #include "terminal/app/shell.hpp"
@@ -31,6 +32,8 @@ AppWindow::AppWindow(std::weak_ptr<Shell> shell) : QWidget(nullptr), shell_(std:
   col->addWidget(body_host_, 1);
   corners_ = new MiniCorners(shell_, this);
   menus_ = new MenuLayer(shell_, this);
+  // The window has no frame of the window system's: its edges resize it.
+  chrome::add_resize_grips(this);
 
   if (auto s = shell_.lock()) {
     subscriptions_.push_back(s->observe([this] { refresh(); }));
@@ -93,6 +96,7 @@ void AppWindow::closeEvent(QCloseEvent* e) {
 
 void AppWindow::changeEvent(QEvent* e) {
   QWidget::changeEvent(e);
+  if (e->type() == QEvent::WindowStateChange) chrome::sync_resize_grips(this);
   auto s = shell_.lock();
   if (!s || !s->find(id_)) return;
   switch (e->type()) {

@@ -48,7 +48,52 @@ class Placeholder : public QWidget {
   QString text_;
 };
 
+#ifdef TARNWICK_WORKSPACE_WIDGET
+// The lookup the workspace widgets of one shell share: a tab dropped into one of them comes from
+// a workspace of this shell's windows, and the window it lands in comes to the front with the
+// focus on the moved tab.
+class ShellWorkspaces final : public workspace::Workspaces {
+ public:
+  explicit ShellWorkspaces(std::weak_ptr<Shell> shell) : shell_(std::move(shell)) {}
+
+  workspace::WorkspaceView* find(std::uint64_t id) override {
+    auto s = shell_.lock();
+    if (!s) return nullptr;
+    for (auto* view : s->all_workspaces()) {
+      if (view->id() == id) return view;
+    }
+    return nullptr;
+  }
+
+  void moved_into(workspace::WorkspaceWidget& target) override {
+    auto s = shell_.lock();
+    if (!s) return;
+    for (const auto& w : s->windows()) {
+      for (const auto& open : w.workspaces) {
+        if (open.widget != &target) continue;
+        if (w.handle) {
+          w.handle->raise();
+          w.handle->activateWindow();
+        }
+        s->focus_active_tab(w.id);
+        return;
+      }
+    }
+  }
+
+ private:
+  std::weak_ptr<Shell> shell_;
+};
+#endif
+
 }  // namespace
+
+workspace::Workspaces& Shell::workspaces() {
+#ifdef TARNWICK_WORKSPACE_WIDGET
+  if (!workspaces_) workspaces_ = std::make_unique<ShellWorkspaces>(weak());
+#endif
+  return *workspaces_;
+}
 
 void Shell::render_window(WindowId id) {
   auto* w = find(id);
@@ -79,7 +124,9 @@ void Shell::render_window(WindowId id) {
     if (!open.widget) {
 #ifdef TARNWICK_WORKSPACE_WIDGET
       // The widget takes the view over; the record keeps pointing at it.
-      open.widget = new workspace::WorkspaceWidget(open.view.lend(), window.body_host());
+      auto* made = new workspace::WorkspaceWidget(open.view.lend(), window.body_host());
+      made->set_workspaces(&workspaces());
+      open.widget = made;
 #else
       open.widget = new Placeholder("workspace", open.view->model().title, window.body_host());
 #endif

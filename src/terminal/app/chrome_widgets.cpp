@@ -10,6 +10,7 @@
 #include "terminal/app/assets.hpp"
 #include "terminal/ui/look.hpp"
 #include "terminal/ui/paint.hpp"
+#include "terminal/ui/popup.hpp"
 
 namespace tarnwick::app::chrome {
 
@@ -99,6 +100,86 @@ void DragArea::mouseDoubleClickEvent(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton) return QWidget::mouseDoubleClickEvent(e);
   zoom(this);
   e->accept();
+}
+
+namespace {
+
+class ResizeGrip : public QWidget {
+ public:
+  ResizeGrip(const char* id, Qt::Edges edges, Qt::CursorShape shape, QWidget* window)
+      : QWidget(window), edges_(edges) {
+    setObjectName(id);
+    setCursor(shape);
+    // Drawn by nothing: the window's own pixels show through.
+    setAttribute(Qt::WA_NoSystemBackground);
+    new ui::popup::FollowParent(this, [this] { place(); }, true);
+    place();
+  }
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override {
+    if (e->button() != Qt::LeftButton) return QWidget::mousePressEvent(e);
+    if (auto* w = window()->windowHandle()) w->startSystemResize(edges_);
+    e->accept();
+  }
+
+ private:
+  void place() {
+    const QSize s = parentWidget()->size();
+    const int e = GRIP_EDGE, c = GRIP_CORNER;
+    const bool left = edges_ & Qt::LeftEdge, right = edges_ & Qt::RightEdge;
+    const bool top = edges_ & Qt::TopEdge, bottom = edges_ & Qt::BottomEdge;
+    const bool corner = (left || right) && (top || bottom);
+    int x = 0, y = 0, w = 0, h = 0;
+    if (corner) {
+      w = h = c;
+      x = left ? 0 : s.width() - c;
+      y = top ? 0 : s.height() - c;
+    } else if (top || bottom) {
+      x = c;
+      w = std::max(0, s.width() - 2 * c);
+      h = e;
+      y = top ? 0 : s.height() - e;
+    } else {
+      y = c;
+      h = std::max(0, s.height() - 2 * c);
+      w = e;
+      x = left ? 0 : s.width() - e;
+    }
+    setGeometry(x, y, w, h);
+  }
+
+  Qt::Edges edges_;
+};
+
+}  // namespace
+
+void add_resize_grips(QWidget* window) {
+  struct Grip {
+    const char* id;
+    Qt::Edges edges;
+    Qt::CursorShape shape;
+  };
+  static const Grip grips[] = {
+      {"resize-top", Qt::TopEdge, Qt::SizeVerCursor},
+      {"resize-bottom", Qt::BottomEdge, Qt::SizeVerCursor},
+      {"resize-left", Qt::LeftEdge, Qt::SizeHorCursor},
+      {"resize-right", Qt::RightEdge, Qt::SizeHorCursor},
+      {"resize-top-left", Qt::TopEdge | Qt::LeftEdge, Qt::SizeFDiagCursor},
+      {"resize-bottom-right", Qt::BottomEdge | Qt::RightEdge, Qt::SizeFDiagCursor},
+      {"resize-top-right", Qt::TopEdge | Qt::RightEdge, Qt::SizeBDiagCursor},
+      {"resize-bottom-left", Qt::BottomEdge | Qt::LeftEdge, Qt::SizeBDiagCursor},
+  };
+  for (const auto& g : grips) new ResizeGrip(g.id, g.edges, g.shape, window);
+  sync_resize_grips(window);
+}
+
+void sync_resize_grips(QWidget* window) {
+  const bool fixed = window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+  for (auto* grip : window->findChildren<ResizeGrip*>(QString(), Qt::FindDirectChildrenOnly)) {
+    grip->setVisible(!fixed);
+    if (!fixed) grip->raise();
+  }
 }
 
 void zoom(QWidget* w) {

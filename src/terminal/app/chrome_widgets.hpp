@@ -60,4 +60,12 @@ class DragArea : public QWidget {
 // Maximises or restores the top-level window of `w`.
 void zoom(QWidget* w);
 
+// The edges and corners of a frameless window: a press there hands the resize to the window
+// system. They stay above every widget the window gets later, and hide while the window is
+// maximised or full screen. `sync_resize_grips` follows a change of the window's state.
+inline constexpr int GRIP_EDGE = 4;
+inline constexpr int GRIP_CORNER = 10;
+void add_resize_grips(QWidget* window);
+void sync_resize_grips(QWidget* window);
+
 }  // namespace tarnwick::app::chrome

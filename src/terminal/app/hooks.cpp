@@ -2,6 +2,7 @@
 
 #include "base/log.hpp"
 #include "terminal/app/shell.hpp"
+#include "terminal/content/content.hpp"
 #include "terminal/diag/crash_page.hpp"
 #include "terminal/diag/perf.hpp"
 #include "terminal/workspace/workspace_view.hpp"
@@ -66,6 +67,10 @@ void Services::open_quick_connect(Shell&, WindowId) {}
 void Services::open_center(Shell&, WindowId) {}
 void Services::toggle_lock(Shell&, WindowId) {}
 void Services::open_local(Shell&, WindowId) {}
+void Services::pick_local(Shell& shell, WindowId win) { open_local(shell, win); }
+content::ContentView Services::local_terminal(Shell&, const std::optional<std::string>&) {
+  return {};
+}
 void Services::perf_start(Shell& shell, WindowId win) { diag::perf::start(shell, win); }
 
 }  // namespace tarnwick::app

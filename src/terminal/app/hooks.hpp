@@ -25,6 +25,10 @@ namespace tarnwick::workspace {
 class WorkspaceView;
 }
 
+namespace tarnwick::content {
+class ContentView;
+}
+
 namespace tarnwick::app {
 
 class Shell;
@@ -109,6 +113,13 @@ class Services {
   virtual void open_center(Shell& shell, WindowId win);
   // A local terminal with the default profile in the window.
   virtual void open_local(Shell& shell, WindowId win);
+  // Lets the user choose the profile of a new local terminal in the window; the default opens
+  // the default profile.
+  virtual void pick_local(Shell& shell, WindowId win);
+  // The content of a new local terminal with that profile (none: the default one), for a
+  // workspace that places it itself; empty when there is no such profile.
+  virtual content::ContentView local_terminal(Shell& shell,
+                                              const std::optional<std::string>& profile);
   // Performance watch of the first window.
   virtual void perf_start(Shell& shell, WindowId win);
 };

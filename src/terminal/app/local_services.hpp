@@ -1,11 +1,17 @@
 #pragma once
 
 // The services the program has today: local terminals opened from the window's commands and
-// menus. The rest keeps the empty answers of `Services` until their subsystems exist.
+// menus, with the profile picker. The rest keeps the empty answers of `Services` until their
+// subsystems exist.
+
+#include <cstdint>
+#include <optional>
+#include <string>
 
 #include "session/local_profiles.hpp"
 #include "terminal/app/hooks.hpp"
 #include "terminal/content/tab/tab_factory.hpp"
+#include "terminal/workspace/workspace_view.hpp"
 
 namespace tarnwick::app {
 
@@ -15,6 +21,21 @@ class LocalServices : public Services {
   explicit LocalServices(session::local::Shells shells) : shells_(std::move(shells)) {}
 
   void open_local(Shell& shell, WindowId win) override;
+  void pick_local(Shell& shell, WindowId win) override;
+  content::ContentView local_terminal(Shell& shell,
+                                      const std::optional<std::string>& profile) override;
+
+  // Where a new local terminal of the window goes: the active workspace (by its id, so a
+  // workspace closed meanwhile is never mistaken for another) at its place; none for a new
+  // workspace.
+  struct Target {
+    std::uint64_t workspace = 0;
+    workspace::Place place;
+  };
+  // Opens profile `id` (none: the default) in the window, at `target` while that workspace is
+  // still in the window, else in a new workspace of the window.
+  void open_profile(Shell& shell, WindowId win, const std::optional<Target>& target,
+                    const std::optional<std::string>& id);
 
  private:
   session::local::Shells shells_;

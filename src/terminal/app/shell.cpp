@@ -8,9 +8,11 @@
 #include <algorithm>
 
 #include "base/log.hpp"
+#include "session/session_log.hpp"
 #include "terminal/app/app_window.hpp"
 #include "terminal/rail/rail.hpp"
 #include "terminal/workspace/workspace_view.hpp"
+#include "terminal/workspace/workspace_widget.hpp"
 
 namespace tarnwick::app {
 
@@ -118,6 +120,14 @@ std::shared_ptr<Shell> Shell::create(std::filesystem::path data_dir, config::Set
 void Shell::start() {
   schedule_tick();
   schedule_save();
+  // Kept for the life of the process, not of this shell: however the program quits, the
+  // session logs are written to their end before it goes.
+  static bool quit_hook = false;
+  if (!quit_hook && QCoreApplication::instance()) {
+    quit_hook = true;
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
+                     [] { session::session_log::finish_logs(); });
+  }
 }
 
 Shell::~Shell() {

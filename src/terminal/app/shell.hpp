@@ -47,6 +47,10 @@ struct SchemeAction;
 struct UserScheme;
 }  // namespace tarnwick::schemes
 
+namespace tarnwick::workspace {
+class Workspaces;
+}
+
 namespace tarnwick::app {
 
 class AppWindow;
@@ -107,6 +111,9 @@ class Shell : public std::enable_shared_from_this<Shell> {
   workspace::Environment& environment();
   workspace::TabFactory& tab_factory();
   void set_tab_factory(std::unique_ptr<workspace::TabFactory> factory);
+  // How the workspace widgets of this shell's windows find each other for a tab dropped from
+  // one window into another: only workspaces of this shell's windows count.
+  workspace::Workspaces& workspaces();
   // Blur is never claimed (no Linux desktop offers it to an application); transparency only
   // while a compositor runs.
   bool blur_ok() const { return blur_ok_; }
@@ -314,6 +321,7 @@ class Shell : public std::enable_shared_from_this<Shell> {
   std::unique_ptr<Services> services_;
   std::unique_ptr<Env> env_;
   std::unique_ptr<workspace::TabFactory> factory_;
+  std::unique_ptr<workspace::Workspaces> workspaces_;
   content::Emitter<int> changed_;
   // Parent of the shell's timers: they die with the shell.
   std::unique_ptr<QObject> anchor_;

@@ -123,6 +123,38 @@ TEST(FlowsWorkspaces, TabsMoveBetweenWindows) {
   EXPECT_EQ(from->model().tabs.size(), 1u);
 }
 
+// A release that reaches the shell fell where no window showed a place (places take the drop
+// themselves): over another window the tab stays; outside every window it gets a window of its
+// own there, unless it is the last tab of its window.
+TEST(FlowsWorkspaces, ATabReleasedOutsideItsWindow) {
+  struct Case {
+    const char* name;
+    Point at;
+    bool may_open_window;
+    std::size_t windows_after;
+  } cases[] = {
+      {"over the other window's title bar", {500, 110}, true, 2},
+      {"over the other window's centre", {500, 400}, true, 2},
+      {"outside every window", {5000, 5000}, true, 3},
+      {"outside, the last tab of its window", {5000, 5000}, false, 2},
+  };
+  for (const auto& c : cases) {
+    FlowsShell f;
+    const auto a = f.open(f.workspace({live_terminal(), live_terminal()}, "a"));
+    const auto b = f.open(f.workspace({live_terminal()}, "b"));
+    if (std::string(c.name).find("centre") != std::string::npos) f.shell->set_active(b, std::nullopt);
+    auto* from = f.win(a).active_view();
+    const auto tab = from->model().tabs.rbegin()->first;
+    f.flows->on_workspace_event(*f.shell, *from,
+                                WorkspaceEvent::DropOutside{tab, {c.at.x, c.at.y}, c.may_open_window}, a);
+    f.settle();
+    EXPECT_EQ(f.shell->windows().size(), c.windows_after) << c.name;
+    const bool moved = c.windows_after == 3;
+    EXPECT_EQ(from->model().tabs.size(), moved ? 1u : 2u) << c.name;
+    if (auto* other = f.win(b).active_view()) EXPECT_EQ(other->model().tabs.size(), 1u) << c.name;
+  }
+}
+
 // The workspace's change notice reaches `workspace_changed`; the window's workspace widget takes
 // that single notice over, so the test hands it on itself.
 TEST(FlowsWorkspaces, AWorkspaceThatLosesItsLastTabGoes) {

@@ -263,5 +263,59 @@ TEST_F(ShellTest, BoundKeysStopBeforeTheFocusedWidget) {
   EXPECT_EQ(rec->count("shortcut:k"), 1);
 }
 
+// The frameless window resizes by its edges and corners; a maximised or full-screen one does not.
+TEST_F(ShellTest, EdgesAndCornersResizeTheWindowUnlessItIsMaximised) {
+  auto* w = open(workspace_with(std::make_shared<FakeContent>(), "ws"));
+  w->refresh();
+  settle();
+  // A modal layer or a toast added later must not cover the edges.
+  auto* late = new QWidget(w);
+  late->setGeometry(w->rect());
+  late->show();
+  const int W = w->width(), H = w->height();
+  struct Case {
+    QPoint at;
+    const char* grip;  // null: no grip there
+    Qt::CursorShape cursor;
+  } cases[] = {
+      {{0, 0}, "resize-top-left", Qt::SizeFDiagCursor},
+      {{W - 1, H - 1}, "resize-bottom-right", Qt::SizeFDiagCursor},
+      {{W - 1, 0}, "resize-top-right", Qt::SizeBDiagCursor},
+      {{0, H - 1}, "resize-bottom-left", Qt::SizeBDiagCursor},
+      {{W / 2, 0}, "resize-top", Qt::SizeVerCursor},
+      {{W / 2, H - 1}, "resize-bottom", Qt::SizeVerCursor},
+      {{0, H / 2}, "resize-left", Qt::SizeHorCursor},
+      {{W - 1, H / 2}, "resize-right", Qt::SizeHorCursor},
+      {{W / 2, chrome::GRIP_EDGE}, nullptr, Qt::ArrowCursor},
+      {{W / 2, H / 2}, nullptr, Qt::ArrowCursor},
+  };
+  for (const auto& c : cases) {
+    auto* under = w->childAt(c.at);
+    const std::string name = under ? under->objectName().toStdString() : "";
+    if (c.grip) {
+      EXPECT_EQ(name, c.grip) << c.at.x() << "," << c.at.y();
+      if (under) EXPECT_EQ(under->cursor().shape(), c.cursor) << c.grip;
+    } else {
+      EXPECT_EQ(name.rfind("resize-", 0), std::string::npos) << c.at.x() << "," << c.at.y();
+    }
+  }
+  // Following a new size.
+  w->resize(W + 100, H + 50);
+  settle();
+  ASSERT_TRUE(w->childAt(QPoint(W + 99, H + 49)));
+  EXPECT_EQ(w->childAt(QPoint(W + 99, H + 49))->objectName().toStdString(), "resize-bottom-right");
+
+  for (auto state : {Qt::WindowMaximized, Qt::WindowFullScreen}) {
+    w->setWindowState(state);
+    settle();
+    auto* corner = w->childAt(QPoint(0, 0));
+    EXPECT_FALSE(corner && corner->objectName().startsWith("resize-")) << int(state);
+    w->setWindowState(Qt::WindowNoState);
+    settle();
+    ASSERT_TRUE(w->childAt(QPoint(0, 0)));
+    EXPECT_EQ(w->childAt(QPoint(0, 0))->objectName().toStdString(), "resize-top-left");
+  }
+}
+
 }  // namespace
 }  // namespace tarnwick::app::testing

@@ -3,6 +3,11 @@
 
 #include <QPointer>
 
+#include <QTimer>
+#include <fstream>
+#include <sstream>
+
+#include "session/session_log.hpp"
 #include "terminal/app/placement.hpp"
 #include "terminal/tests/shell_fixture.hpp"
 
@@ -263,6 +268,24 @@ TEST_F(ShellTest, NoTaskOutlivesTheShell) {
   // Timers and deferred steps were parented to the shell; nothing fires into freed memory.
   settle();
   EXPECT_EQ(rec->count("save"), 0);
+}
+
+// However the program quits, its session logs are written to their end first.
+TEST_F(ShellTest, QuittingFinishesTheSessionLogs) {
+  auto log = session::SessionLog::create(dir / "logs", "quit", session::LogFormat::Raw);
+  ASSERT_TRUE(log.ok());
+  log->write("last words\n");
+  EXPECT_FALSE(log->ended().wait_for(std::chrono::milliseconds(0)));
+  // The application's own loop ends as it does at quit (without closing any window).
+  QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+  QCoreApplication::exec();
+  auto end = log->ended().wait_for(std::chrono::milliseconds(0));
+  ASSERT_TRUE(end);
+  EXPECT_FALSE(end->error);
+  std::ifstream in(log->path());
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), "last words\n");
 }
 
 }  // namespace

@@ -129,14 +129,14 @@ void ShellFlows::drop_outside(Shell& shell, workspace::WorkspaceView& from, work
   std::stable_sort(candidates.begin(), candidates.end(),
                    [&](const auto& a, const auto& b) { return rank(a.id) < rank(b.id); });
   for (const auto& c : candidates) {
-    if (!c.handle) continue;
+    if (!c.handle || !c.handle->isVisible()) continue;
     const QRect g = c.handle->frameGeometry();
     if (at.x < g.x() || at.x >= g.x() + g.width() || at.y < g.y() || at.y >= g.y() + g.height()) {
       continue;
     }
-    // Over a window that shows its connection centre the tab stays where it was.
-    if (!c.active) return;
-    move_to_window(shell, from, c.id, tab);
+    // A place another window showed takes the drop itself (its workspace widget receives it);
+    // a release that comes back here fell where that window showed none, such as its title bar
+    // or its connection centre: the tab stays where it was.
     return;
   }
   if (may_open_window) move_to_new_window(shell, from, tab, at);

@@ -30,6 +30,14 @@ ShellFlows::ShellFlows(Shell& shell, Options options) : options_(options) {
 ShellFlows::~ShellFlows() = default;
 
 ShellFlows& install_flows(Shell& shell, ShellFlows::Options options) {
+  // Without a maker of its own, a workspace's request for a local terminal (a split, a new
+  // terminal of the same profile) is served by the program's local services.
+  if (!options.local_terminal) {
+    options.local_terminal = [weak = shell.weak()](const std::optional<std::string>& profile) {
+      auto s = weak.lock();
+      return s ? s->services().local_terminal(*s, profile) : content::ContentView{};
+    };
+  }
   auto flows = std::make_unique<ShellFlows>(shell, options);
   auto& ref = *flows;
   shell.set_flows(std::move(flows));
@@ -63,9 +71,10 @@ bool ShellFlows::run(Shell& shell, Cmd cmd, WindowId win) {
   Win* w = shell.find(win);
   switch (cmd) {
     case Cmd::NewLocalTerminal:
-    // Until a profile picker exists, choosing a profile opens the default one.
-    case Cmd::PickLocalTerminal:
       shell.services().open_local(shell, win);
+      return true;
+    case Cmd::PickLocalTerminal:
+      shell.services().pick_local(shell, win);
       return true;
     case Cmd::NextWorkspace: return step_workspace(shell, win, 1);
     case Cmd::PrevWorkspace: return step_workspace(shell, win, -1);
@@ -97,10 +106,8 @@ bool ShellFlows::run(Shell& shell, Cmd cmd, WindowId win) {
       shell.open_new_window();
       return true;
     case Cmd::Fullscreen:
-      if (w && w->handle) {
-        if (w->handle->isFullScreen()) w->handle->showNormal();
-        else w->handle->showFullScreen();
-      }
+      // Only the full-screen state flips: a maximised window comes back maximised.
+      if (w && w->handle) w->handle->setWindowState(w->handle->windowState() ^ Qt::WindowFullScreen);
       return true;
     case Cmd::ToggleMini:
       shell.set_mode(shell.settings().mode == config::settings::UiMode::Mini

@@ -91,8 +91,9 @@ class ShellFlows : public Flows {
                       workspace::TabId tab);
   void move_to_new_window(Shell& shell, workspace::WorkspaceView& from, workspace::TabId tab,
                           std::optional<Point> at);
-  // A dragged tab released outside its window: into the window under the pointer, else (when
-  // the workspace allows it) into a new window there.
+  // A dragged tab released outside its window and outside every place another window showed:
+  // over another window of the shell it stays where it was; over none, it goes into a new window
+  // there when the workspace allows it.
   void drop_outside(Shell& shell, workspace::WorkspaceView& from, workspace::TabId tab, Point at,
                     bool may_open_window, WindowId win);
 
