@@ -108,8 +108,7 @@ TEST(FlowsRemoteCopyQuestion, RememberedAnswersForLocalTerminalsAreSaved) {
     ASSERT_TRUE(q) << c.name;
     ASSERT_TRUE(f.answer(f.win, c.answer)) << c.name;
     EXPECT_EQ(f.shell->settings().terminal.remote_copy_local, c.saved) << c.name;
-    EXPECT_EQ(config::SettingsFile::load(f.dir.path()).settings.terminal.remote_copy_local,
-              c.saved)
+    EXPECT_EQ(config::SettingsFile::load(f.dir.path()).settings.terminal.remote_copy_local, c.saved)
         << c.name;
   }
 }

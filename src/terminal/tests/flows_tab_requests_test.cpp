@@ -154,9 +154,9 @@ TEST(FlowsTabRequests, SessionLogsStartOrSayWhyAndTheirFolderIsMadeAndOpened) {
   f.flows->update_setting(*f.shell, [&](config::Settings& s) { s.session_log_dir = logs; });
 
   auto tab = content::tab::TerminalTab::loopback("$ ", "");
-  auto view = workspace::WorkspaceView::with_tab(model::Machine::this_computer(),
-                                                 model::TabKind::Terminal, tab,
-                                                 f.shell->environment(), f.shell->tab_factory());
+  auto view =
+      workspace::WorkspaceView::with_tab(model::Machine::this_computer(), model::TabKind::Terminal,
+                                         tab, f.shell->environment(), f.shell->tab_factory());
   view->set_viewport(1200, 800);
   const auto id = only_tab(*view);
   const auto win = f.open(std::move(view));

@@ -63,7 +63,8 @@ void ShellFlows::ask_close_tab(Shell& shell, workspace::WorkspaceView& view,
     const auto* a = std::get_if<dialogs::confirm::Accept>(&e);
     if (!a) return;
     if (a->remember) {
-      s.flows().update_setting(s, [](config::Settings& st) { st.terminal.confirm_close_tab = false; });
+      s.flows().update_setting(s,
+                               [](config::Settings& st) { st.terminal.confirm_close_tab = false; });
     }
     // Applying the settings may have moved things: find the workspace again.
     if (auto* v = find_view(s, id)) v->close_tab(tab);
