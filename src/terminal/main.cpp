@@ -24,9 +24,12 @@
 #include "terminal/ui/desktop_motion.hpp"
 #include "terminal/ui/motion.hpp"
 #include "terminal/diag/crash_reports.hpp"
+#include "terminal/schemes/scheme_files.hpp"
+#include "terminal/schemes/user_schemes.hpp"
 #include "terminal/workspace/workspace_view.hpp"
 #include "terminal/app/flows/shell_flows.hpp"
 #include "terminal/diag/crash_test.hpp"
+#include "terminal/diag/frame_stats.hpp"
 #include "terminal/diag/init.hpp"
 #include "terminal/instance.hpp"
 #include "terminal/licenses.hpp"
@@ -105,6 +108,7 @@ int run_first(int argc, char** argv, const Args& args, const config::location::F
   QApplication::setDesktopFileName("tarnwick-terminal");
   ui::look::install(ui::prefs::look(config::Settings{}, true, false));
   ui::look::sync_component_theme(app);
+  diag::frame_stats::set_shown(args.frame_stats);
   QPointer<first_run::FirstRunView> window = first_run::open_window(found, places);
   // A successful restart ends this loop; so does closing the window.
   window->model().on_quit = [] { QCoreApplication::quit(); };
@@ -120,6 +124,26 @@ int run_first(int argc, char** argv, const Args& args, const config::location::F
 }
 
 }  // namespace
+
+std::optional<app::toast::Notice> move_notice(const std::optional<config::location::MoveOutcome>& outcome) {
+  if (!outcome) return std::nullopt;
+  app::toast::Notice n;
+  n.icon = "folder";
+  n.title = i18n::t(i18n::Key::data_title);
+  if (auto* failed = std::get_if<config::location::MoveFailed>(&*outcome)) {
+    n.body = i18n::tf(i18n::Key::data_move_failed, {{"error", failed->text}});
+    n.warning = true;
+    return n;
+  }
+  auto& moved = std::get<config::location::Moved>(*outcome);
+  if (moved.leftover) {
+    n.body = i18n::tf(i18n::Key::data_moved_left, {{"dir", moved.dir.string()}, {"error", *moved.leftover}});
+    n.warning = true;
+  } else {
+    n.body = i18n::tf(i18n::Key::data_moved, {{"dir", moved.dir.string()}});
+  }
+  return n;
+}
 
 int run(int argc, char** argv) {
   const bool hardened = secure::harden_process();
@@ -157,6 +181,7 @@ int run(int argc, char** argv) {
   diag::init(located.dir, settings_file.settings, args.debug, args.frame_stats);
   log::info("data: {} ({})", located.dir.string(), source_name(located.source));
   log_move(moved);
+  user_schemes::load(schemes::dir(located.dir));
   if (!hardened) log::warn("could not disable crash dumps");
   for (auto& a : parsed.ignored) log::warn("ignoring argument {}", a);
   i18n::set_locale(args.language ? *args.language : choose_locale(settings_file.settings.language, system_locale_tag()));
@@ -204,6 +229,10 @@ int run(int argc, char** argv) {
     log::info("startup: components and fonts {} ms, shell {} ms, native window {} ms, the rest {} ms",
               whole_ms(a), whole_ms(b - a), whole_ms(w - b), whole_ms(n - w));
   }
+  // The program comes to the front with its first window.
+  first->raise();
+  first->activateWindow();
+  if (auto notice = move_notice(moved)) app::toast::show(std::move(*notice));
   if (args.crash_test) {
     QTimer::singleShot(3000, &app, [kind = *args.crash_test] { diag::crash_test(kind); });
   }

@@ -1,9 +1,18 @@
 #pragma once
 
+#include <optional>
+
+#include "config/location.hpp"
+#include "terminal/app/toasts/toasts.hpp"
+
 namespace tarnwick::startup {
 
 // The whole program: hardening, command line, data directory, single instance, log, language
 // and the application loop. Returns the process's exit status.
 int run(int argc, char** argv);
+
+// The toast that tells of this start's data move: none without a move; a warning when it failed
+// or left files at the old place.
+std::optional<app::toast::Notice> move_notice(const std::optional<config::location::MoveOutcome>& outcome);
 
 }  // namespace tarnwick::startup

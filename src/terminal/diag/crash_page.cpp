@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/log.hpp"
 #include "i18n/i18n.hpp"
 #include "terminal/app/shell.hpp"
 #include "terminal/ui/controls.hpp"
@@ -67,6 +68,7 @@ void show_page(app::Shell& shell, app::WindowId win, const std::vector<Crash>& f
           .accept("close", std::string(i18n::t(i18n::Key::crash_close)), ui::Btn::Ghost)
           .no_cancel();
   const fs::path report = newest.path;
+  log::info("crash page: {}", report.string());
   shell.confirm(win, std::move(page), [report](app::Shell&, const dialogs::ConfirmEvent& e, app::WindowId) {
     auto* action = std::get_if<dialogs::confirm::Action>(&e);
     if (!action) return;  // any other answer has closed the page already

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <system_error>
 #include <atomic>
 #include <chrono>
 #include <ctime>
@@ -76,16 +78,19 @@ std::string time_from_stem(const std::string& stem) {
 }
 
 // Reports may quote the log: they are the user's alone (0600 from the first byte).
-void write_whole(const fs::path& p, const std::string& text, bool* ok = nullptr) {
+// The whole file, created or replaced; the system's error text when that fails.
+std::optional<std::string> write_whole(const fs::path& p, const std::string& text) {
   int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  bool good = fd >= 0;
-  for (std::size_t off = 0; good && off < text.size();) {
+  int error = fd >= 0 ? 0 : errno;
+  for (std::size_t off = 0; !error && off < text.size();) {
     ssize_t n = ::write(fd, text.data() + off, text.size() - off);
-    if (n <= 0) good = false;
+    if (n < 0) error = errno;
+    else if (n == 0) error = EIO;
     else off += static_cast<std::size_t>(n);
   }
   if (fd >= 0) ::close(fd);
-  if (ok) *ok = good;
+  if (!error) return std::nullopt;
+  return std::error_code(error, std::generic_category()).message();
 }
 
 }  // namespace
@@ -236,10 +241,8 @@ void report_panic(const base::Panic& p) {
     g_fatal = path;
   }
   lock.unlock();
-  bool ok = false;
-  write_whole(path, text, &ok);
-  if (!ok && log::enabled(log::Level::Error))
-    log::write_target(log::Level::Error, "tarnwick::diag::crash", "crash report " + path.string() + ": write failed");
+  if (auto failed = write_whole(path, text); failed && log::enabled(log::Level::Error))
+    log::write_target(log::Level::Error, "tarnwick::diag::crash", "crash report " + path.string() + ": " + *failed);
 }
 
 void install_panic_hook() {

@@ -18,6 +18,7 @@
 #include "crash/crash.hpp"
 #include "terminal/diag/build_info.hpp"
 #include "terminal/diag/crash_reports.hpp"
+#include "terminal/diag/frame_stats.hpp"
 #include "terminal/diag/logger.hpp"
 
 namespace tarnwick::diag {
@@ -137,6 +138,7 @@ void init(const fs::path& data_dir, const config::Settings& s, bool debug_switch
 }
 
 void apply(const config::Settings& s) {
+  frame_stats::set_shown(s.frame_stats || g_force_frame_stats.load());
   const bool debug = s.debug_log || g_force_debug.load();
   if (!g_logger || g_logger->debug() == debug) return;
   g_logger->set_debug(debug);

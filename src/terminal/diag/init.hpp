@@ -14,7 +14,8 @@ namespace tarnwick::diag {
 void init(const std::filesystem::path& data_dir, const config::Settings& settings, bool debug_switch,
           bool frame_stats_switch);
 
-// Follows the settings' debug switch while the program runs ("--debug" keeps it on).
+// Follows the settings' debug and frame-statistics switches while the program runs ("--debug" and
+// "--frame-stats" keep them on).
 void apply(const config::Settings& settings);
 
 // When init began (the first call wins); start-up times are measured from it.

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QWidget>
 
+#include "terminal/diag/frame_stats.hpp"
 #include "terminal/diag/perf.hpp"
 
 namespace tarnwick::diag::perf {
@@ -66,7 +67,10 @@ bool TimedApplication::notify(QObject* receiver, QEvent* event) {
                                         : "event " + std::to_string(int(type));
   }
   journal().step(k.kind, std::move(detail), start, end, window);
-  if (window) journal().presented(window, end);
+  if (window) {
+    journal().presented(window, end);
+    frame_stats::frame(window, start, end);
+  }
   return result;
 }
 

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "base/log.hpp"
 #include "crash/crash.hpp"
 
 namespace tarnwick::diag::crash {
@@ -134,6 +135,35 @@ TEST_F(Panics, WorkerPanicIsFinalAtOnceAndMainPanicIsFatalAndPending) {
   struct stat st{};
   ASSERT_EQ(::stat(crashes[0].c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(Panics, AReportThatCannotBeWrittenIsLoggedWithTheReason) {
+  const fs::path blocked = dir.path / "a-file";
+  EXPECT_EXIT(
+      {
+        // The child's own logger: what the panic hook says about the report.
+        struct Kept : log::Logger {
+          std::string lines;
+          bool enabled(log::Level, std::string_view) const override { return true; }
+          void log(const log::Record& r) override {
+            lines += std::string(r.target) + ": " + std::string(r.message) + "\n";
+          }
+          void flush() override {}
+        };
+        static Kept kept;
+        log::install(&kept);
+        log::set_level(log::Level::Info);
+        put(blocked, "");
+        set_setup({blocked / "crashes", "HEADER\n\n", std::nullopt});
+        install_panic_hook();
+        base::mark_main_thread();
+        base::spawn("worker", [] { throw std::runtime_error("no room"); }).join();
+        const std::string want = "tarnwick::diag::crash: crash report " + (blocked / "crashes" / "panic-").string();
+        const auto at = kept.lines.find(want);
+        const bool told = at != std::string::npos && kept.lines.find(": Not a directory\n", at) != std::string::npos;
+        std::exit(told ? 0 : 3);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

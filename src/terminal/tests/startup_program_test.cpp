@@ -1,5 +1,5 @@
-// The built program as a subprocess: a restart handing the lock over, the first-run start, and
-// the timing lines of a normal start.
+// The built program as a subprocess: a restart handing the lock over, the first-run start, the
+// timing lines of a normal start, and a crash test whose report the next start shows.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <thread>
 
 #include "testing/process.hpp"
@@ -110,7 +111,9 @@ TEST_F(StartupProgram, AFirstStartAsksWhereTheDataGoesAndCanBeBroughtForward) {
   EXPECT_TRUE(first.running());
 }
 
-TEST_F(StartupProgram, ANormalStartLogsItsTimings) {
+TEST_F(StartupProgram, ANormalStartLoadsTheUsersSchemesAndLogsItsTimings) {
+  fs::create_directories(data / "schemes");
+  testing::write_file(data / "schemes" / "broken.toml", "this is [not a scheme\n");
   Process running({bin("tarnwick-terminal").string()}, scratch / "run.out",
                   {{"TARNWICK_CONFIG_DIR", data.path().string()}, {"QT_QPA_PLATFORM", "offscreen"}});
   const fs::path log = data / "logs" / "tarnwick-terminal.log";
@@ -119,6 +122,45 @@ TEST_F(StartupProgram, ANormalStartLogsItsTimings) {
   EXPECT_NE(text.find("] tarnwick: startup: components and fonts "), std::string::npos) << text;
   EXPECT_NE(text.find("] tarnwick::diag::perf: window: "), std::string::npos) << text;
   EXPECT_NE(text.find(" at scale 1.00; displays: "), std::string::npos) << text;
+  EXPECT_NE(text.find("] tarnwick: scheme file " + (data / "schemes" / "broken.toml").string() + ": "), std::string::npos)
+      << "the schemes folder is read at start: " << text;
+}
+
+// The files of the crash folder whose names end in `suffix`.
+std::vector<fs::path> reports(const fs::path& data, const std::string& suffix) {
+  std::vector<fs::path> out;
+  std::error_code ec;
+  for (auto& e : fs::directory_iterator(data / "logs" / "crashes", ec))
+    if (e.path().filename().string().ends_with(suffix)) out.push_back(e.path());
+  return out;
+}
+
+TEST_F(StartupProgram, ACrashTestLeavesAReportThatTheNextStartShows) {
+  const std::map<std::string, std::string> env = {{"TARNWICK_CONFIG_DIR", data.path().string()},
+                                                  {"QT_QPA_PLATFORM", "offscreen"}};
+  {
+    Process crashing({bin("tarnwick-terminal").string(), "--crash-test", "panic"}, scratch / "crash.out", env);
+    ASSERT_TRUE(eventually([&] { return !crashing.running(); }, std::chrono::seconds(20))) << crashing.log();
+  }
+  // The panic on the UI thread is the end of the run: one pending report, and no native one after
+  // it when the process then aborts.
+  auto pending = reports(data.path(), ".pending.txt");
+  ASSERT_EQ(pending.size(), 1u);
+  const std::string body = testing::read_file(pending[0]);
+  EXPECT_NE(body.find("\nPanic: crash test (main thread)\n"), std::string::npos) << body;
+  EXPECT_NE(body.find("\nThread: main\n"), std::string::npos) << body;
+  EXPECT_EQ(body.find("Native crash"), std::string::npos) << body;
+
+  Process next({bin("tarnwick-terminal").string()}, scratch / "next.out", env);
+  const fs::path log = data / "logs" / "tarnwick-terminal.log";
+  ASSERT_TRUE(eventually([&] { return has_text(log, "] tarnwick: crash page: "); })) << testing::read_file(log);
+  const std::string text = testing::read_file(log);
+  EXPECT_NE(text.find("the last run crashed: Panic: crash test (main thread) ("), std::string::npos) << text;
+  EXPECT_TRUE(reports(data.path(), ".pending.txt").empty()) << "the report was completed";
+  auto done = reports(data.path(), ".txt");
+  ASSERT_EQ(done.size(), 1u);
+  EXPECT_NE(text.find("crash page: " + done[0].string() + "\n"), std::string::npos) << text;
+  EXPECT_NE(testing::read_file(done[0]).find("crash test: panic"), std::string::npos) << "with the crashed run's log";
 }
 
 }  // namespace

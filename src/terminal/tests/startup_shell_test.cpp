@@ -5,10 +5,12 @@
 #include <QGuiApplication>
 #include <cstdlib>
 
+#include "base/log.hpp"
 #include "config/location.hpp"
 #include "terminal/app/modals/stack.hpp"
 #include "terminal/diag/crash_page.hpp"
 #include "terminal/instance.hpp"
+#include "terminal/main.hpp"
 #include "terminal/tests/shell_fixture.hpp"
 #include "terminal/ui/controls.hpp"
 #include "testing/process.hpp"
@@ -182,6 +184,63 @@ TEST_F(DataDir, AMoveIntoTheDataFolderIsRefusedAndNothingRecorded) {
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0]->title(), "Data directory");
   EXPECT_EQ(restarts, 0);
+}
+
+class StartupLog : public ShellTest {};
+
+TEST_F(StartupLog, EachClosedWindowLogsOneLine) {
+  // The logger is installed once a process: the check runs in a fresh child.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        struct Kept : log::Logger {
+          int closed = 0;
+          bool enabled(log::Level, std::string_view) const override { return true; }
+          void log(const log::Record& r) override { closed += r.message == "window closed"; }
+          void flush() override {}
+        };
+        static Kept kept;
+        log::install(&kept);
+        log::set_level(log::Level::Info);
+        const WindowId a = open()->id();
+        const WindowId b = open()->id();
+        shell->remove_window(a);
+        const int after_first = kept.closed;
+        shell->remove_window(a);  // gone already: nothing more
+        shell->remove_window(b);
+        std::exit(after_first == 1 && kept.closed == 2 ? 0 : 3);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+TEST(StartupToast, TellsOfThisStartsDataMove) {
+  i18n::set_locale(i18n::Locale::english());
+  using config::location::Moved;
+  using config::location::MoveFailed;
+  EXPECT_FALSE(startup::move_notice(std::nullopt)) << "no move, no toast";
+  struct Case {
+    config::location::MoveOutcome outcome;
+    std::string body;
+    bool warning;
+  };
+  const Case cases[] = {
+      {MoveFailed{"disk full"}, "Moving the data failed; it stays where it was: disk full", true},
+      {Moved{"/home/u/data", std::nullopt}, "The data was moved to /home/u/data.", false},
+      {Moved{"/home/u/data", "/old/a.txt"},
+       "The data was moved to /home/u/data. Some files at the old place could not be removed; you can delete "
+       "them yourself: /old/a.txt",
+       true},
+  };
+  for (const auto& c : cases) {
+    auto n = startup::move_notice(c.outcome);
+    ASSERT_TRUE(n) << c.body;
+    EXPECT_EQ(n->icon, "folder");
+    EXPECT_EQ(n->title, "Data directory");
+    EXPECT_EQ(n->body, c.body);
+    EXPECT_EQ(n->warning, c.warning) << c.body;
+    EXPECT_FALSE(n->action);
+    EXPECT_FALSE(n->window) << "shown in the current window";
+  }
 }
 
 }  // namespace
