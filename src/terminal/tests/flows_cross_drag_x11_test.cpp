@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "flows_fixture.hpp"
+#include "terminal/app/title_bar.hpp"
 #include "terminal/workspace/widgets.hpp"
 #include "terminal/workspace/workspace_widget.hpp"
 #include "terminal/tests/workspace_screen.hpp"
@@ -96,6 +97,56 @@ TEST(ShellOnX11, ATabDraggedOntoAnotherWindowShowsItsPlaceThereAndLandsThere) {
   EXPECT_FALSE(vb.drop_target());
   EXPECT_FALSE(va.drop_target());
   EXPECT_EQ(f.shell->windows().size(), 2u);
+}
+
+// Released over the other window's title bar, where no place shows, the tab stays where it was:
+// no window takes it and none opens for it.
+TEST(ShellOnX11, ATabReleasedOverAnotherWindowsTitleBarStays) {
+  if (auto why = tarnwick::testing::x11::missing()) GTEST_SKIP() << *why;
+  FlowsShell f;
+  auto moving = std::make_shared<ShownTerminal>();
+  const auto a = f.open(f.workspace({std::make_shared<ShownTerminal>(), moving}, "a"));
+  const auto b = f.open(f.workspace({std::make_shared<ShownTerminal>()}, "b"));
+  auto* wa = f.win(a).handle.data();
+  auto* wb = f.win(b).handle.data();
+  wa->setGeometry(0, 0, 900, 600);
+  wb->setGeometry(370, 400, 900, 600);
+  wa->show();
+  wb->show();
+  wb->raise();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(wa));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(wb));
+  f.settle();
+  auto* from = static_cast<workspace::WorkspaceWidget*>(f.win(a).workspaces[0].widget.data());
+  ASSERT_TRUE(from);
+  from->refresh();
+  auto& va = from->view();
+  auto* strip = from->grid()->panes().begin()->second->strip();
+  ASSERT_EQ(strip->tab_slots().size(), 2u);
+  const QPoint grab = strip->mapToGlobal(strip->tab_slots()[1].body.center().toPoint());
+  auto* bar = wb->title_bar()->findChild<QWidget*>("titlebar-drag");
+  ASSERT_TRUE(bar);
+  const QPoint over_bar = bar->mapToGlobal(bar->rect().center());
+
+  using Step = tarnwick::testing::x11::Step;
+  auto near = [](QPoint p, QPoint q) { return (p - q).manhattanLength() <= 2; };
+  auto move = [&](QPoint p) { return [&, p] { xdotool(QStringList{"mousemove"} + xy(p)); }; };
+  std::vector<Step> steps{
+      {move(grab), [&] { return near(QCursor::pos(), grab); }},
+      {[] { xdotool({"mousedown", "1"}); },
+       [] { return bool(QGuiApplication::mouseButtons() & Qt::LeftButton); }},
+      {move(grab + QPoint(30, 10)), [] { return workspace::WorkspaceWidget::drag_in_progress(); }},
+      {move(over_bar), [&] { return near(QCursor::pos(), over_bar); }},
+      {[] { xdotool({"mouseup", "1"}); },
+       [] { return !workspace::WorkspaceWidget::drag_in_progress(); }},
+  };
+  const std::size_t next = tarnwick::testing::x11::run(steps);
+  ASSERT_EQ(next, steps.size()) << "stopped at step " << next;
+  f.settle();
+  EXPECT_EQ(va.model().tabs.size(), 2u);
+  EXPECT_EQ(f.win(b).active_view()->model().tabs.size(), 1u);
+  EXPECT_EQ(f.shell->windows().size(), 2u);
+  EXPECT_EQ(moving->disconnected, 0);
 }
 
 }  // namespace
