@@ -155,6 +155,23 @@ TEST(FlowsWorkspaces, ATabReleasedOutsideItsWindow) {
   }
 }
 
+// Full screen on and off again gives back the window as it was, maximised or not.
+TEST(FlowsWorkspaces, FullScreenOffRestoresTheWindowsState) {
+  FlowsShell f;
+  const auto win = f.open(f.workspace({live_terminal()}, "a"));
+  auto* w = f.win(win).handle.data();
+  for (auto before : {Qt::WindowMaximized, Qt::WindowNoState}) {
+    w->setWindowState(before);
+    f.settle();
+    EXPECT_TRUE(f.flows->run(*f.shell, commands::Cmd::Fullscreen, win));
+    f.settle();
+    EXPECT_TRUE(w->windowState() & Qt::WindowFullScreen);
+    EXPECT_TRUE(f.flows->run(*f.shell, commands::Cmd::Fullscreen, win));
+    f.settle();
+    EXPECT_EQ(w->windowState(), before);
+  }
+}
+
 // The workspace's change notice reaches `workspace_changed`; the window's workspace widget takes
 // that single notice over, so the test hands it on itself.
 TEST(FlowsWorkspaces, AWorkspaceThatLosesItsLastTabGoes) {
