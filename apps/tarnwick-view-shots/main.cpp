@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
   layout->setContentsMargins(0, 0, 0, 0);
   auto* view = new terminal_view::TerminalView(local, std::move(rx), theme::TARNWICK_DARK, {});
   layout->addWidget(view);
-  window.resize(720, 260);
+  window.resize(880, 280);
   window.show();
   window.activateWindow();
   view->setFocus();
@@ -105,7 +105,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tarnwick-view-shots: no prompt\n");
     rc = 1;
   } else {
-    view->send_text("ls --color; echo 中文字符 테스트; echo 'ok'$((6*7))", true);
+    // The emoji go through printf escapes so that the line editor never measures them.
+    view->send_text(
+        "ls --color; echo 中文字符 테스트; "
+        "printf '\\U1F600 \\u2764\\uFE0F \\U1F44D\\U1F3FD \\U1F680 ok\\n'; echo 'ok'$((6*7))",
+        true);
     if (!wait_for([&] { return screen_has(*view, "ok42"); }, 10000)) {
       std::fprintf(stderr, "tarnwick-view-shots: the commands gave no output\n");
       rc = 1;

@@ -7,6 +7,7 @@
 #include <hb.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <set>
@@ -39,6 +40,9 @@ char32_t next_code_point(std::string_view s, size_t& i) {
   return c;
 }
 
+// The code point at `i`, without moving past it.
+char32_t next_selector(std::string_view s, size_t i) { return next_code_point(s, i); }
+
 // Characters that belong to the one before them and must be shaped with its face.
 bool joins_previous(char32_t c) {
   if (c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0x1F3FB && c <= 0x1F3FF) ||
@@ -48,6 +52,13 @@ bool joins_previous(char32_t c) {
   return cat == HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK ||
          cat == HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK ||
          cat == HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK;
+}
+
+// Characters shown as pictures: the emoji and flag blocks, and any character followed by the
+// emoji presentation selector U+FE0F (a heart, a digit of a keycap). U+FE0E asks for text.
+bool shows_as_emoji(std::string_view text, size_t after, char32_t c) {
+  if (c >= 0x1F000 && c <= 0x1FAFF) return after >= text.size() || next_selector(text, after) != 0xFE0E;
+  return after < text.size() && next_selector(text, after) == 0xFE0F;
 }
 
 struct Face {
@@ -72,6 +83,8 @@ struct TextSystem::Impl {
   std::map<std::string, std::optional<FaceId>> by_desc;
   // Per base face and character: the face that covers it when the families asked for do not.
   std::map<std::pair<FaceId, char32_t>, std::optional<FaceId>> cover;
+  // Per character: the colour face that draws it as a picture.
+  std::map<char32_t, std::optional<FaceId>> color_cover;
 
   ~Impl() {
     for (auto& f : faces) {
@@ -176,6 +189,39 @@ struct TextSystem::Impl {
     return found;
   }
 
+  std::optional<FaceId> color_covering(char32_t c) {
+    if (auto it = color_cover.find(c); it != color_cover.end()) return it->second;
+    std::optional<FaceId> found;
+    FcPattern* p = FcPatternCreate();
+    FcCharSet* cs = FcCharSetCreate();
+    FcCharSetAddChar(cs, c);
+    FcPatternAddCharSet(p, FC_CHARSET, cs);
+    FcPatternAddBool(p, FC_COLOR, FcTrue);
+    FcConfigSubstitute(config, p, FcMatchPattern);
+    FcDefaultSubstitute(p);
+    FcResult r;
+    FcFontSet* set = FcFontSort(config, p, FcFalse, nullptr, &r);
+    if (set) {
+      for (int i = 0; i < set->nfont && !found; ++i) {
+        FcBool color = FcFalse;
+        FcCharSet* fcs = nullptr;
+        if (FcPatternGetBool(set->fonts[i], FC_COLOR, 0, &color) != FcResultMatch || !color ||
+            FcPatternGetCharSet(set->fonts[i], FC_CHARSET, 0, &fcs) != FcResultMatch ||
+            !FcCharSetHasChar(fcs, c))
+          continue;
+        std::string path;
+        int index = 0;
+        file_of_pattern(set->fonts[i], path, index);
+        if (auto id = load(path, index); id && faces[*id].file.color && has(*id, c)) found = id;
+      }
+      FcFontSetDestroy(set);
+    }
+    FcCharSetDestroy(cs);
+    FcPatternDestroy(p);
+    color_cover[c] = found;
+    return found;
+  }
+
   float scale(FaceId f, float size) const { return size / faces[f].upem; }
 };
 
@@ -198,6 +244,7 @@ bool TextSystem::register_file(const std::string& path) {
   if (ok) {
     impl_->by_desc.clear();
     impl_->cover.clear();
+    impl_->color_cover.clear();
   }
   return ok;
 }
@@ -269,6 +316,46 @@ std::vector<std::string> TextSystem::families() {
   return out;
 }
 
+std::optional<ColorBitmap> TextSystem::color_bitmap(FaceId face, uint32_t glyph) {
+  std::lock_guard lock(impl_->mutex);
+  if (face >= impl_->faces.size() || !impl_->faces[face].file.color) return std::nullopt;
+  FT_Face ft = impl_->faces[face].ft;
+  // Large enough that painters only ever scale down.
+  constexpr int kPpem = 128;
+  if (FT_IS_SCALABLE(ft)) {
+    if (FT_Set_Pixel_Sizes(ft, 0, kPpem) != 0) return std::nullopt;
+  } else if (ft->num_fixed_sizes > 0) {
+    // The smallest strike at least as large, else the largest there is.
+    int best = 0;
+    for (int i = 1; i < ft->num_fixed_sizes; ++i) {
+      const auto have = ft->available_sizes[best].y_ppem, cand = ft->available_sizes[i].y_ppem;
+      const bool have_ok = have >= kPpem * 64, cand_ok = cand >= kPpem * 64;
+      if ((cand_ok && (!have_ok || cand < have)) || (!cand_ok && !have_ok && cand > have))
+        best = i;
+    }
+    if (FT_Select_Size(ft, best) != 0) return std::nullopt;
+  } else {
+    return std::nullopt;
+  }
+  if (FT_Load_Glyph(ft, glyph, FT_LOAD_COLOR | FT_LOAD_RENDER) != 0) return std::nullopt;
+  const FT_Bitmap& bm = ft->glyph->bitmap;
+  if (bm.pixel_mode != FT_PIXEL_MODE_BGRA || bm.width == 0 || bm.rows == 0) return std::nullopt;
+  ColorBitmap out;
+  out.width = static_cast<int>(bm.width);
+  out.height = static_cast<int>(bm.rows);
+  out.left = ft->glyph->bitmap_left;
+  out.top = ft->glyph->bitmap_top;
+  out.pixels.resize(size_t(out.width) * out.height);
+  const int pitch = bm.pitch;
+  for (int y = 0; y < out.height; ++y) {
+    // A negative pitch stores the rows bottom up.
+    const unsigned char* row =
+        pitch >= 0 ? bm.buffer + size_t(y) * pitch : bm.buffer + size_t(out.height - 1 - y) * -pitch;
+    std::memcpy(&out.pixels[size_t(y) * out.width], row, size_t(out.width) * 4);
+  }
+  return out;
+}
+
 ShapedLine TextSystem::shape(std::string_view text, const FontDesc& desc, float size) {
   std::lock_guard lock(impl_->mutex);
   ShapedLine line;
@@ -294,7 +381,10 @@ ShapedLine TextSystem::shape(std::string_view text, const FontDesc& desc, float 
     std::optional<FaceId> face;
     if (!pieces.empty() && joins_previous(c)) {
       face = pieces.back().face;
-    } else {
+    } else if (shows_as_emoji(text, i, c)) {
+      face = impl_->color_covering(c);
+    }
+    if (!face) {
       for (FaceId f : chain)
         if (impl_->has(f, c)) {
           face = f;

@@ -41,6 +41,16 @@ struct ShapedLine {
   float width = 0;
 };
 
+// A colour glyph as the font stores it (a bitmap strike, or a colour outline rendered large):
+// premultiplied BGRA rows, top row first, with its bearing from the pen position at the
+// baseline. Painters scale it to the size they draw at.
+struct ColorBitmap {
+  int width = 0, height = 0;
+  int left = 0;  // pen to the picture's left edge
+  int top = 0;   // baseline up to the picture's top edge
+  std::vector<uint32_t> pixels;  // width * height
+};
+
 struct FaceFile {
   std::string path;
   int index = 0;
@@ -77,8 +87,12 @@ class TextSystem {
 
   std::vector<std::string> families();
 
+  // The colour picture of a glyph of a colour face; absent for other faces and glyphs.
+  std::optional<ColorBitmap> color_bitmap(FaceId face, uint32_t glyph);
+
   // One unwrapped line; characters the face lacks come from the description's fallbacks,
-  // then from whatever installed face covers them.
+  // then from whatever installed face covers them. Emoji asked to show as pictures (the emoji
+  // blocks, or any character followed by U+FE0F) come from a colour face when one covers them.
   ShapedLine shape(std::string_view text, const FontDesc& desc, float size);
 
  private:

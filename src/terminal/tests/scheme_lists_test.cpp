@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "terminal/schemes/colors.hpp"
+#include "terminal/schemes/scheme_cards.hpp"
 #include "terminal/schemes/scheme_list.hpp"
 #include "terminal/schemes/swatches.hpp"
 #include "terminal/schemes/user_schemes.hpp"
@@ -102,6 +103,36 @@ TEST_F(SchemeLists, FiltersKeepPositionsOfTheFullList) {
   EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), long(list.size())) << "each exactly once";
   EXPECT_EQ(light.front().first, 2u);
   EXPECT_EQ(light[1].second->id, "tarnwick-light");
+}
+
+TEST_F(SchemeLists, CardsAreMadeForTheFilteredSchemesWithTheirFullListPositions) {
+  const auto& mine = user("Mine", true);
+  user_schemes::replace({{&mine}});
+  const auto list = all_schemes();
+  std::vector<std::pair<size_t, std::string>> asked;
+  QWidget parent;
+  const CardMaker maker = [&](size_t pos, const TerminalScheme& s) -> QWidget* {
+    asked.emplace_back(pos, std::string(s.id));
+    // A maker may refuse a card; the others still come, in order.
+    if (s.id == "tarnwick-light") return nullptr;
+    auto* w = new QWidget(&parent);
+    w->setObjectName(QString::number(pos));
+    return w;
+  };
+  const auto light = filtered(list, SchemeFilter::Light);
+  auto cards = scheme_cards(list, SchemeFilter::Light, maker);
+  ASSERT_EQ(asked.size(), light.size());
+  for (size_t i = 0; i < light.size(); ++i) {
+    EXPECT_EQ(asked[i].first, light[i].first);
+    EXPECT_EQ(asked[i].second, light[i].second->id);
+  }
+  EXPECT_EQ(asked.front(), (std::pair<size_t, std::string>{0, "user:Mine"}));
+  ASSERT_EQ(cards.size(), light.size() - 1);
+  EXPECT_EQ(cards.front()->objectName(), "0");
+
+  asked.clear();
+  EXPECT_EQ(scheme_cards(list, SchemeFilter::Dark, maker).size(), list.size() - light.size());
+  EXPECT_EQ(asked.front().first, 1u) << "the first dark scheme keeps its place after the user's";
 }
 
 TEST(SchemeColors, ParseColorAcceptsTheUsualSpellings) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QTest>
@@ -12,6 +13,7 @@
 #include "terminal/content/terminal/find_bar.hpp"
 #include "i18n/i18n.hpp"
 #include "terminal/ui/fade.hpp"
+#include "terminal/ui/icon.hpp"
 #include "terminal/ui/tip.hpp"
 #include "view_fixture.hpp"
 
@@ -225,6 +227,26 @@ TEST(ViewFind, ButtonsStepFadeAndClose) {
   }
   EXPECT_EQ(ui::motion::shown_tip(button("find-older"))->shown_lines().at(0).text,
             std::string(i18n::t(i18n::Key::term_find_older)));
+  // Older points up, newer down: the apex of the chevron's ink is its narrowest row.
+  EXPECT_TRUE(ui::controls::has_icon(ui::controls::icon_path("chevron-up")));
+  auto apex_on_top = [](QWidget* w) {
+    const QImage img = w->grab().toImage();
+    const QRgb bg = img.pixel(0, 0);
+    std::vector<int> widths;
+    for (int y = 0; y < img.height(); ++y) {
+      int lo = -1, hi = -1;
+      for (int x = 0; x < img.width(); ++x)
+        if (img.pixel(x, y) != bg) {
+          if (lo < 0) lo = x;
+          hi = x;
+        }
+      if (lo >= 0) widths.push_back(hi - lo);
+    }
+    EXPECT_GE(widths.size(), 3u);
+    return !widths.empty() && widths.front() < widths.back();
+  };
+  EXPECT_TRUE(apex_on_top(button("find-older")));
+  EXPECT_FALSE(apex_on_top(button("find-newer")));
   const auto first = bar->status.selected;
   QTest::mouseClick(button("find-older"), Qt::LeftButton);
   EXPECT_NE(bar->status.selected, first);

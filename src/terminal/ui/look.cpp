@@ -5,6 +5,9 @@
 #include <deque>
 #include <mutex>
 
+#include "base/hex.hpp"
+#include "terminal/schemes/scheme_list.hpp"
+
 #include "terminal/schemes/user_schemes.hpp"
 
 namespace tarnwick::ui {
@@ -75,17 +78,10 @@ std::unique_ptr<const Look>& installed() {
   return look;
 }
 
-int hex_digit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 std::optional<uint32_t> hex_value(std::string_view digits) {
   uint32_t v = 0;
   for (char c : digits) {
-    const int d = hex_digit(c);
+    const int d = base::hex_digit(c);
     if (d < 0) return std::nullopt;
     v = (v << 4) | static_cast<uint32_t>(d);
   }
@@ -97,8 +93,8 @@ std::optional<uint32_t> hex_value(std::string_view digits) {
 IconColors IconColors::from_settings(const st::Icons& icons) {
   IconColors c;
   c.custom = look::parse_color(icons.custom);
-  for (const auto& [id, text] : icons.tools)
-    if (auto color = look::parse_color(text)) c.tools.emplace(id, *color);
+  // Read as every other colour text of the settings is; later keys win over earlier ones.
+  c.tools = schemes::icon_colors(icons.tools);
   c.mode = icons.color;
   return c;
 }

@@ -115,19 +115,8 @@ class IconButton final : public ui::motion::Fade {
 
 ui::motion::Fade* FindBar::button(const char* id, const char* icon, std::string tip) {
   const auto& pal = *ui::look::current().palette;
-  std::string path = ui::controls::icon_path(icon);
-  bool flipped = false;
-  if (!ui::controls::has_icon(path)) {
-    // The kit carries one chevron; pointing up is the same drawing turned over.
-    path = ui::controls::icon_path("chevron");
-    flipped = true;
-  }
-  QPixmap pm = ui::controls::tinted(path, pal.text_secondary, 14, devicePixelRatioF());
-  if (flipped) {
-    const qreal dpr = pm.devicePixelRatio();
-    pm = pm.transformed(QTransform().rotate(180));
-    pm.setDevicePixelRatio(dpr);
-  }
+  QPixmap pm = ui::controls::tinted(ui::controls::icon_path(icon), pal.text_secondary, 14,
+                                    devicePixelRatioF());
   auto* b = new IconButton(pm, pal, this);
   b->setObjectName(id);
   ui::motion::tip(b, std::move(tip));

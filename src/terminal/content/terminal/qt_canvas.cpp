@@ -3,7 +3,11 @@
 #include <QFile>
 #include <QGlyphRun>
 #include <QRawFont>
+#include <QImage>
+#include <algorithm>
+#include <cmath>
 #include <map>
+#include <tuple>
 
 namespace tarnwick::terminal_view {
 
@@ -31,6 +35,36 @@ const QRawFont& raw_font(fonts::TextSystem& ts, fonts::FaceId face, float size) 
   return cache.emplace(key, std::move(raw)).first->second;
 }
 
+// A colour glyph's picture at one drawing size: scaled once, smoothly, to fit the em square of
+// that size (so it stays on its two cells and inside its line), kept for later frames.
+struct EmojiPicture {
+  QImage image;
+  float dx = 0, dy = 0;  // from the pen on the baseline to the image's top-left corner
+};
+
+const EmojiPicture& emoji_picture(fonts::TextSystem& ts, fonts::FaceId face, uint32_t glyph,
+                                  float size, qreal dpr) {
+  using Key = std::tuple<fonts::FaceId, uint32_t, int, int>;
+  static std::map<Key, EmojiPicture> cache;
+  // A screenful of distinct emoji at a few zoom steps fits many times over.
+  if (cache.size() > 4096) cache.clear();
+  const Key key{face, glyph, static_cast<int>(size * 64), static_cast<int>(dpr * 64)};
+  if (auto it = cache.find(key); it != cache.end()) return it->second;
+  EmojiPicture pic;
+  if (auto bm = ts.color_bitmap(face, glyph)) {
+    const float s = size / static_cast<float>(std::max(bm->width, bm->height));
+    QImage src(reinterpret_cast<const uchar*>(bm->pixels.data()), bm->width, bm->height,
+               bm->width * 4, QImage::Format_ARGB32_Premultiplied);
+    const int w = std::max(1, static_cast<int>(std::lround(bm->width * s * dpr)));
+    const int h = std::max(1, static_cast<int>(std::lround(bm->height * s * dpr)));
+    pic.image = src.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    pic.image.setDevicePixelRatio(dpr);
+    pic.dx = bm->left * s;
+    pic.dy = -bm->top * s;
+  }
+  return cache.emplace(key, std::move(pic)).first->second;
+}
+
 }  // namespace
 
 QColor to_qcolor(theme::Color c) { return QColor(c.r(), c.g(), c.b(), c.a()); }
@@ -52,11 +86,21 @@ void QtCanvas::quad(const Rect& r, theme::Color color, float border) {
 void QtCanvas::glyphs(std::string_view, const std::vector<PlacedGlyph>& glyphs,
                       theme::Color color, float size) {
   painter_.setPen(to_qcolor(color));
+  const qreal dpr = painter_.device() ? painter_.device()->devicePixelRatioF() : 1.0;
   for (size_t i = 0; i < glyphs.size();) {
+    // Colour glyphs are pictures: they never go through a glyph run, which draws outlines in
+    // the pen's colour.
+    if (glyphs[i].emoji) {
+      const auto& pic = emoji_picture(ts_, glyphs[i].face, glyphs[i].id, size, dpr);
+      if (!pic.image.isNull())
+        painter_.drawImage(QPointF(glyphs[i].x + pic.dx, glyphs[i].y + pic.dy), pic.image);
+      ++i;
+      continue;
+    }
     size_t e = i;
     QVector<quint32> ids;
     QVector<QPointF> pos;
-    while (e < glyphs.size() && glyphs[e].face == glyphs[i].face) {
+    while (e < glyphs.size() && glyphs[e].face == glyphs[i].face && !glyphs[e].emoji) {
       ids.push_back(glyphs[e].id);
       pos.push_back(QPointF(glyphs[e].x, glyphs[e].y));
       ++e;
