@@ -57,7 +57,8 @@ bool joins_previous(char32_t c) {
 // Characters shown as pictures: the emoji and flag blocks, and any character followed by the
 // emoji presentation selector U+FE0F (a heart, a digit of a keycap). U+FE0E asks for text.
 bool shows_as_emoji(std::string_view text, size_t after, char32_t c) {
-  if (c >= 0x1F000 && c <= 0x1FAFF) return after >= text.size() || next_selector(text, after) != 0xFE0E;
+  if (c >= 0x1F000 && c <= 0x1FAFF)
+    return after >= text.size() || next_selector(text, after) != 0xFE0E;
   return after < text.size() && next_selector(text, after) == 0xFE0F;
 }
 
@@ -330,8 +331,7 @@ std::optional<ColorBitmap> TextSystem::color_bitmap(FaceId face, uint32_t glyph)
     for (int i = 1; i < ft->num_fixed_sizes; ++i) {
       const auto have = ft->available_sizes[best].y_ppem, cand = ft->available_sizes[i].y_ppem;
       const bool have_ok = have >= kPpem * 64, cand_ok = cand >= kPpem * 64;
-      if ((cand_ok && (!have_ok || cand < have)) || (!cand_ok && !have_ok && cand > have))
-        best = i;
+      if ((cand_ok && (!have_ok || cand < have)) || (!cand_ok && !have_ok && cand > have)) best = i;
     }
     if (FT_Select_Size(ft, best) != 0) return std::nullopt;
   } else {
@@ -349,8 +349,8 @@ std::optional<ColorBitmap> TextSystem::color_bitmap(FaceId face, uint32_t glyph)
   const int pitch = bm.pitch;
   for (int y = 0; y < out.height; ++y) {
     // A negative pitch stores the rows bottom up.
-    const unsigned char* row =
-        pitch >= 0 ? bm.buffer + size_t(y) * pitch : bm.buffer + size_t(out.height - 1 - y) * -pitch;
+    const unsigned char* row = pitch >= 0 ? bm.buffer + size_t(y) * pitch
+                                          : bm.buffer + size_t(out.height - 1 - y) * -pitch;
     std::memcpy(&out.pixels[size_t(y) * out.width], row, size_t(out.width) * 4);
   }
   return out;

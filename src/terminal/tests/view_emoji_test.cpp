@@ -31,7 +31,8 @@ bool colourful(QRgb p, QRgb ink) {
 }
 
 TEST(ViewEmoji, FallbackFindsAColourFaceForEmojiAndVs16Sequences) {
-  if (!colour_emoji_face()) GTEST_SKIP() << "no colour emoji font installed (fonts-noto-color-emoji)";
+  if (!colour_emoji_face())
+    GTEST_SKIP() << "no colour emoji font installed (fonts-noto-color-emoji)";
   auto& ts = fonts::TextSystem::shared();
   const fonts::FontDesc mono{"JetBrains Mono"};
   struct Case {
@@ -41,8 +42,9 @@ TEST(ViewEmoji, FallbackFindsAColourFaceForEmojiAndVs16Sequences) {
       {"grinning face", "\xF0\x9F\x98\x80"},
       {"red heart with VS16", "\xE2\x9D\xA4\xEF\xB8\x8F"},
       {"thumbs up with skin tone", "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD"},
-      {"family joined by ZWJ", "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F"
-                               "\x91\xA7"},
+      {"family joined by ZWJ",
+       "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F"
+       "\x91\xA7"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -58,7 +60,10 @@ TEST(ViewEmoji, FallbackFindsAColourFaceForEmojiAndVs16Sequences) {
     EXPECT_EQ(line.glyphs.size(), 1u);
   }
   // Plain text beside it stays in the terminal face.
-  auto line = ts.shape("a\xF0\x9F\x98\x80" "b", mono, 16);
+  auto line = ts.shape(
+      "a\xF0\x9F\x98\x80"
+      "b",
+      mono, 16);
   ASSERT_EQ(line.glyphs.size(), 3u);
   EXPECT_FALSE(line.glyphs[0].emoji);
   EXPECT_TRUE(line.glyphs[1].emoji);
@@ -66,7 +71,8 @@ TEST(ViewEmoji, FallbackFindsAColourFaceForEmojiAndVs16Sequences) {
 }
 
 TEST(ViewEmoji, PaintedInColourOnTwoCells) {
-  if (!colour_emoji_face()) GTEST_SKIP() << "no colour emoji font installed (fonts-noto-color-emoji)";
+  if (!colour_emoji_face())
+    GTEST_SKIP() << "no colour emoji font installed (fonts-noto-color-emoji)";
   TerminalOptions o;
   o.program_colors = false;
   testing::ViewFixture f(o);

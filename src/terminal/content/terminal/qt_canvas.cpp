@@ -2,8 +2,8 @@
 
 #include <QFile>
 #include <QGlyphRun>
-#include <QRawFont>
 #include <QImage>
+#include <QRawFont>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -83,8 +83,8 @@ void QtCanvas::quad(const Rect& r, theme::Color color, float border) {
   painter_.fillRect(rect, to_qcolor(color));
 }
 
-void QtCanvas::glyphs(std::string_view, const std::vector<PlacedGlyph>& glyphs,
-                      theme::Color color, float size) {
+void QtCanvas::glyphs(std::string_view, const std::vector<PlacedGlyph>& glyphs, theme::Color color,
+                      float size) {
   painter_.setPen(to_qcolor(color));
   const qreal dpr = painter_.device() ? painter_.device()->devicePixelRatioF() : 1.0;
   for (size_t i = 0; i < glyphs.size();) {
