@@ -215,6 +215,10 @@ QWidget* dialog(DialogParts parts, const ui::UiPalette& p, std::function<void()>
   if (parts.subtitle) {
     auto* sub = ui::controls::label(*parts.subtitle, p.text_secondary);
     sub->setObjectName(QStringLiteral("dialog-subtitle"));
+    // The card's width is fixed, so a long question must take more lines, not be cut.
+    const int beside = kHeaderLeft + kHeaderRight + kHeaderGap + kCloseSize +
+                       (parts.danger ? kDot + kHeaderGap : 0);
+    sub->set_wrap_width(static_cast<int>(parts.width) - beside);
     titles->addWidget(sub);
   }
   titles->addStretch(0);

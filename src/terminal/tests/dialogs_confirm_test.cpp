@@ -228,6 +228,18 @@ TEST_F(DialogsConfirm, CardParts) {
   EXPECT_EQ(named("dialog-body"), nullptr);
   EXPECT_EQ(named("dialog-danger"), nullptr);
   EXPECT_EQ(named("dialog-title")->mapTo(card(), QPoint()).x(), 20);
+  stack.pop();
+
+  // A subtitle longer than the card takes more lines inside it instead of being cut.
+  const std::string long_text(40, 'x');
+  show(Confirm("Close?", 440).subtitle(long_text + " " + long_text + " " + long_text + " end"));
+  auto* wrapped = named("dialog-subtitle");
+  ASSERT_NE(wrapped, nullptr);
+  EXPECT_LE(wrapped->mapTo(card(), QPoint(wrapped->width(), 0)).x(), card()->width());
+  EXPECT_GE(wrapped->height(), 2 * 20);
+  EXPECT_GE(named("dialog-header")->height(), 68 + 20);
+  EXPECT_GT(named("dialog-divider")->mapTo(card(), QPoint()).y(),
+            named("dialog-header")->height() - 1);
 }
 
 TEST_F(DialogsConfirm, CloseButtonAfterTheDialogIsGoneDoesNothing) {

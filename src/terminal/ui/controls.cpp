@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 #include "terminal/ui/icon.hpp"
@@ -54,11 +55,42 @@ void Text::set_elide(bool on) {
   updateGeometry();
 }
 
+void Text::set_wrap_width(int width) {
+  wrap_width_ = std::max(0, width);
+  updateGeometry();
+}
+
 QSize Text::sizeHint() const {
-  return {text_width(text_font(kind_), text_), static_cast<int>(text_style(kind_).line_px)};
+  const QFont f = text_font(kind_);
+  const int line = static_cast<int>(text_style(kind_).line_px);
+  const int w = text_width(f, text_);
+  if (wrap_width_ == 0 || w <= wrap_width_) return {w, line};
+  const QFontMetrics m(f);
+  const QRect r = m.boundingRect(QRect(0, 0, wrap_width_, 1 << 20), Qt::TextWordWrap, qs(text_));
+  const int lines = std::max(1, (r.height() + m.lineSpacing() - 1) / m.lineSpacing());
+  return {wrap_width_, lines * line};
 }
 
 QSize Text::minimumSizeHint() const { return elide_ ? QSize(0, sizeHint().height()) : sizeHint(); }
+
+// Lines broken at words, one per line box of the text style's height, each centred in its box as
+// a single-line text is.
+void Text::draw_wrapped(QPainter& p, const QFont& f, const QString& s) const {
+  const qreal line = text_style(kind_).line_px;
+  QTextLayout layout(s, f);
+  QTextOption option;
+  option.setWrapMode(QTextOption::WordWrap);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  for (int n = 0;; ++n) {
+    QTextLine l = layout.createLine();
+    if (!l.isValid()) break;
+    l.setLineWidth(width());
+    l.setPosition(QPointF(0, n * line + (line - l.height()) / 2));
+  }
+  layout.endLayout();
+  layout.draw(&p, QPointF(0, 0));
+}
 
 void Text::paintEvent(QPaintEvent*) {
   QPainter p(this);
@@ -67,6 +99,10 @@ void Text::paintEvent(QPaintEvent*) {
   p.setPen(qcolor(color_));
   QString s = qs(text_);
   // Measured the way the size hint was, so a label given its full width is never cut.
+  if (wrap_width_ > 0 && height() > text_style(kind_).line_px) {
+    draw_wrapped(p, f, s);
+    return;
+  }
   if (elide_ && text_width(f, text_) > width())
     s = QFontMetrics(f).elidedText(s, Qt::ElideRight, width());
   p.drawText(rect(), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, s);

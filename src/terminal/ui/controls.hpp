@@ -9,6 +9,8 @@
 
 #include <QWidget>
 
+class QPainter;
+
 #include "terminal/ui/fade.hpp"
 #include "terminal/ui/styles.hpp"
 
@@ -23,6 +25,9 @@ class Text : public QWidget {
   void set_text(std::string text);
   void set_color(Color color);
   void set_elide(bool on);  // cut with an ellipsis instead of growing
+  // Break at word boundaries at `width` px (0: one line) and take the lines that needs; for
+  // places whose width is fixed, such as a dialog card's header.
+  void set_wrap_width(int width);
   const std::string& text() const { return text_; }
   Color color() const { return color_; }
   TextKind kind() const { return kind_; }
@@ -33,10 +38,13 @@ class Text : public QWidget {
   void paintEvent(QPaintEvent*) override;
 
  private:
+  void draw_wrapped(QPainter& p, const QFont& f, const QString& s) const;
+
   std::string text_;
   TextKind kind_;
   Color color_;
   bool elide_ = false;
+  int wrap_width_ = 0;
 };
 
 Text* small(std::string text, Color color, QWidget* parent = nullptr);
