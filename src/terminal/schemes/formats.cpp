@@ -93,6 +93,24 @@ std::string_view label(SchemeFormat format) {
   return "Tarnwick";
 }
 
+namespace {
+
+// Copies the JSON string that opens at `i` as it is, escapes included, and leaves `i` on its
+// closing quote (or at the end of an unclosed one), so neither pass below looks inside strings.
+void copy_string(const std::string& in, std::size_t& i, std::string& out) {
+  out += in[i];
+  for (++i; i < in.size(); ++i) {
+    out += in[i];
+    if (in[i] == '\\' && i + 1 < in.size()) {
+      out += in[++i];
+    } else if (in[i] == '"') {
+      break;
+    }
+  }
+}
+
+}  // namespace
+
 std::string plain_json(std::string_view text) {
   std::string joined;
   bool first = true;
@@ -108,15 +126,7 @@ std::string plain_json(std::string_view text) {
   for (std::size_t i = 0; i < joined.size(); ++i) {
     const char c = joined[i];
     if (c == '"') {
-      bare += c;
-      for (++i; i < joined.size(); ++i) {
-        bare += joined[i];
-        if (joined[i] == '\\' && i + 1 < joined.size()) {
-          bare += joined[++i];
-        } else if (joined[i] == '"') {
-          break;
-        }
-      }
+      copy_string(joined, i, bare);
     } else if (c == '/' && i + 1 < joined.size() && joined[i + 1] == '/') {
       while (i < joined.size() && joined[i] != '\n') ++i;
       if (i < joined.size()) bare += '\n';
@@ -133,15 +143,7 @@ std::string plain_json(std::string_view text) {
   for (std::size_t i = 0; i < bare.size(); ++i) {
     const char c = bare[i];
     if (c == '"') {
-      out += c;
-      for (++i; i < bare.size(); ++i) {
-        out += bare[i];
-        if (bare[i] == '\\' && i + 1 < bare.size()) {
-          out += bare[++i];
-        } else if (bare[i] == '"') {
-          break;
-        }
-      }
+      copy_string(bare, i, out);
       continue;
     }
     if (c == ',') {

@@ -9,6 +9,7 @@
 
 #include "base/utf8.hpp"
 #include "config/durable.hpp"
+#include "config/toml_text.hpp"
 #include "terminal/schemes/colors.hpp"
 #include "terminal/schemes/names.hpp"
 
@@ -17,31 +18,6 @@ namespace tarnwick::schemes {
 namespace fs = std::filesystem;
 
 namespace {
-
-// A TOML basic string: quotes, backslashes and control characters escaped.
-std::string toml_string(std::string_view text) {
-  std::string out = "\"";
-  for (unsigned char c : text) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\f': out += "\\f"; break;
-      case '\r': out += "\\r"; break;
-      default:
-        if (c < 0x20 || c == 0x7F) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04X", c);
-          out += buf;
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
-  }
-  return out + "\"";
-}
 
 std::optional<uint32_t> color_of(const toml::node* node) {
   if (!node) return std::nullopt;
@@ -118,11 +94,11 @@ std::string file_name(std::string_view name) {
 
 std::string to_toml(const UserScheme& s) {
   std::string t = "# Tarnwick Terminal 终端配色 / terminal color scheme\n";
-  t += "name = " + toml_string(s.name) + "\n";
+  t += "name = " + config::toml_text::quote(s.name) + "\n";
   t += std::string("appearance = \"") + (s.appearance == Shade::Light ? "light" : "dark") +
        "\"   # dark | light\n";
-  if (s.based_on) t += "based_on = " + toml_string(*s.based_on) + "\n";
-  if (s.source) t += "source = " + toml_string(*s.source) + "\n";
+  if (s.based_on) t += "based_on = " + config::toml_text::quote(*s.based_on) + "\n";
+  if (s.source) t += "source = " + config::toml_text::quote(*s.source) + "\n";
   t += "\n";
   t += "background = \"" + color_hex(s.background) + "\"\n";
   t += "foreground = \"" + color_hex(s.foreground) + "\"\n";
