@@ -86,7 +86,7 @@ std::string_view label(SchemeFormat format) {
     case SchemeFormat::Native: return "Tarnwick";
     case SchemeFormat::WindowsTerminal: return "Windows Terminal";
     case SchemeFormat::ITerm2: return "iTerm2";
-    case SchemeFormat::Ghostty: return "Ghostty";
+    case SchemeFormat::PaletteLines: return "Ghostty";
     case SchemeFormat::Kitty: return "Kitty";
     case SchemeFormat::Alacritty: return "Alacritty";
   }
@@ -224,7 +224,7 @@ base::Result<FileSchemes, SchemeError> read(std::string_view whole, std::string_
     if (line.size() > 5 && line.starts_with("color") && line[5] >= '0' && line[5] <= '9')
       color = true;
   }
-  if (palette) return one(SchemeFormat::Ghostty, ghostty(t, stem));
+  if (palette) return one(SchemeFormat::PaletteLines, palette_lines(t, stem));
   if (color) return one(SchemeFormat::Kitty, kitty(t, stem));
   return base::err(SchemeError::not_scheme());
 }

@@ -19,11 +19,11 @@ enum class SchemeFormat : uint8_t {
   Native = 0,
   WindowsTerminal = 1,
   ITerm2 = 2,
-  Ghostty = 3,
+  PaletteLines = 3,
   Kitty = 4,
   Alacritty = 5,
 };
-// "Tarnwick", "Windows Terminal", "iTerm2", "Ghostty", "Kitty", "Alacritty".
+// The name of the kind of file, as the import dialog shows it beside each scheme found.
 std::string_view label(SchemeFormat format);
 
 // What one file gave: one scheme, or one per readable scheme of a Windows Terminal file.
@@ -46,7 +46,7 @@ using KeyMap = std::map<std::string, std::string, std::less<>>;
 base::Result<UserScheme, SchemeError> iterm2(std::string_view text, std::string_view stem);
 base::Result<UserScheme, SchemeError> alacritty(const KeyMap& map, std::string_view stem);
 base::Result<UserScheme, SchemeError> kitty(std::string_view text, std::string_view stem);
-base::Result<UserScheme, SchemeError> ghostty(std::string_view text, std::string_view stem);
+base::Result<UserScheme, SchemeError> palette_lines(std::string_view text, std::string_view stem);
 // The string members of a TOML document's tables, flattened to dotted keys; a syntax error
 // gives the parser's short message.
 base::Result<KeyMap, SchemeError> toml_map(std::string_view text);

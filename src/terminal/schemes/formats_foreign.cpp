@@ -1,5 +1,5 @@
 // The readers of other terminals' scheme files: iTerm2 property lists, Alacritty themes (TOML
-// and YAML), kitty and Ghostty colour files.
+// and YAML), kitty colour files and "palette = N=#rrggbb" colour files.
 
 #include <toml++/toml.h>
 #include <charconv>
@@ -96,7 +96,7 @@ base::Result<UserScheme, SchemeError> iterm2(std::string_view text, std::string_
 
   std::map<std::string, uint32_t, std::less<>> colours;
   int depth = 0;
-  std::optional<std::string_view> entry;
+  const Token* entry = nullptr;  // the key naming the colour dictionary that follows
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const auto& tok = tokens[i];
     if (tok.kind == Token::Open && depth == 1) {
@@ -112,11 +112,11 @@ base::Result<UserScheme, SchemeError> iterm2(std::string_view text, std::string_
       }
       if (entry && parts.contains("Red Component") && parts.contains("Green Component") &&
           parts.contains("Blue Component")) {
-        colours.insert_or_assign(std::string(*entry), channel(parts["Red Component"]) << 16 |
+        colours.insert_or_assign(std::string(entry->content), channel(parts["Red Component"]) << 16 |
                                                           channel(parts["Green Component"]) << 8 |
                                                           channel(parts["Blue Component"]));
       }
-      entry.reset();
+      entry = nullptr;
       continue;
     }
     if (tok.kind == Token::Open)
@@ -124,7 +124,7 @@ base::Result<UserScheme, SchemeError> iterm2(std::string_view text, std::string_
     else if (tok.kind == Token::Close)
       --depth;
     else if (tok.kind == Token::Key && depth == 1)
-      entry = tok.content;
+      entry = &tok;
   }
   if (colours.empty()) return base::err(SchemeError::not_scheme());
   auto get = [&](const std::string& role) -> std::optional<uint32_t> {
@@ -202,7 +202,7 @@ KeyMap yaml_map(std::string_view whole) {
   return out;
 }
 
-base::Result<UserScheme, SchemeError> ghostty(std::string_view text, std::string_view stem) {
+base::Result<UserScheme, SchemeError> palette_lines(std::string_view text, std::string_view stem) {
   Found found;
   for (auto line : text::lines(text)) {
     line = trim(line);

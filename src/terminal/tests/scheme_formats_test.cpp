@@ -61,7 +61,7 @@ color16 #ffffff
 color15 #fefefe
 )";
 
-const std::string GHOSTTY =
+const std::string PALETTE_LINES =
     "background = 1d1f21\nforeground = c5c8c6\n# palette = 1=#ffffff\n"
     "palette = 0=#000000\npalette = 1=#cc6666\npalette = +2=#b5bd68\n"
     "palette = 3=#f0c674\npalette = 4=#81a2be\npalette = 5=#b294bb\n"
@@ -140,7 +140,7 @@ TEST(SchemeFormats, EachKindIsToldApartAndRead) {
          EXPECT_EQ(got[0].ansi[8], 0x000000u) << "color16 is no colour";
          EXPECT_EQ(got[0].selection, 0x334455u);
        }},
-      {"Ghostty wins over color lines", GHOSTTY, "", SchemeFormat::Ghostty,
+      {"palette lines win over color lines", PALETTE_LINES, "", SchemeFormat::PaletteLines,
        [](const auto& got) {
          EXPECT_EQ(got[0].name, "theme");
          EXPECT_EQ(got[0].ansi[0], 0x000000u);
