@@ -151,7 +151,9 @@ TEST(FlowsWorkspaces, ATabReleasedOutsideItsWindow) {
     EXPECT_EQ(f.shell->windows().size(), c.windows_after) << c.name;
     const bool moved = c.windows_after == 3;
     EXPECT_EQ(from->model().tabs.size(), moved ? 1u : 2u) << c.name;
-    if (auto* other = f.win(b).active_view()) EXPECT_EQ(other->model().tabs.size(), 1u) << c.name;
+    if (auto* other = f.win(b).active_view()) {
+      EXPECT_EQ(other->model().tabs.size(), 1u) << c.name;
+    }
   }
 }
 

@@ -294,7 +294,9 @@ TEST_F(ShellTest, EdgesAndCornersResizeTheWindowUnlessItIsMaximised) {
     const std::string name = under ? under->objectName().toStdString() : "";
     if (c.grip) {
       EXPECT_EQ(name, c.grip) << c.at.x() << "," << c.at.y();
-      if (under) EXPECT_EQ(under->cursor().shape(), c.cursor) << c.grip;
+      if (under) {
+        EXPECT_EQ(under->cursor().shape(), c.cursor) << c.grip;
+      }
     } else {
       EXPECT_EQ(name.rfind("resize-", 0), std::string::npos) << c.at.x() << "," << c.at.y();
     }
