@@ -59,7 +59,8 @@ Runtime& rt() {
   static Runtime* r = [] {
     // The crypto libraries register their own exit handler when first set up. Setting them up
     // here, before ours is registered, makes theirs run after ours whatever starts first later.
-    OPENSSL_init_crypto(0, nullptr);
+    // OpenSSL treats an empty option set as already done and sets nothing up, so name one.
+    OPENSSL_init_crypto(OPENSSL_INIT_LOAD_CRYPTO_STRINGS, nullptr);
     ssh_init();
     auto* made = new Runtime();
     // The crypto libraries free their state as the process exits; a task still running on a

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <openssl/rand.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <fstream>
+#include <thread>
 
 #include "ssh/known_hosts.hpp"
 #include "ssh/pipe.hpp"
@@ -26,6 +32,29 @@ TEST(Runtime, TwoNamedThreads) {
     r->send(name);
   });
   EXPECT_EQ(answer.wait_for(std::chrono::seconds(5)), "tarnwick-ssh");
+}
+
+// A disconnect still drawing random bytes on a worker while the program exits must finish before
+// the crypto library frees its state. The library registers that clean-up when it is first used,
+// which here is on the worker, after the runtime was made.
+TEST(Runtime, ExitWaitsForAWorkerStillUsingTheCryptoLibrary) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        ensure_runtime();
+        static std::atomic<bool> started{false};
+        spawn([] {
+          const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
+          unsigned char bytes[32];
+          while (std::chrono::steady_clock::now() < end) {
+            if (RAND_bytes(bytes, sizeof bytes) != 1) std::_Exit(3);
+            started = true;
+          }
+        });
+        while (!started) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST(Pipe, EitherSideLearnsThatTheOtherIsGone) {
