@@ -71,6 +71,11 @@ void Services::pick_local(Shell& shell, WindowId win) { open_local(shell, win); 
 content::ContentView Services::local_terminal(Shell&, const std::optional<std::string>&) {
   return {};
 }
+std::vector<workspace::Profile> Services::offered_profiles(const Shell&) { return {}; }
+std::optional<workspace::Profile> Services::find_profile(const Shell&,
+                                                         const std::optional<std::string>&) {
+  return std::nullopt;
+}
 void Services::perf_start(Shell& shell, WindowId win) { diag::perf::start(shell, win); }
 
 }  // namespace tarnwick::app

@@ -23,6 +23,7 @@ class QWidget;
 
 namespace tarnwick::workspace {
 class WorkspaceView;
+struct Profile;
 }
 
 namespace tarnwick::content {
@@ -120,6 +121,11 @@ class Services {
   // workspace that places it itself; empty when there is no such profile.
   virtual content::ContentView local_terminal(Shell& shell,
                                               const std::optional<std::string>& profile);
+  // The local profiles a workspace offers in its menus, in display order; the default one; and
+  // the profile of an id (none: the default). Empty until local terminals exist.
+  virtual std::vector<workspace::Profile> offered_profiles(const Shell& shell);
+  virtual std::optional<workspace::Profile> find_profile(const Shell& shell,
+                                                         const std::optional<std::string>& id);
   // Performance watch of the first window.
   virtual void perf_start(Shell& shell, WindowId win);
 };

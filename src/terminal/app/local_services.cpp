@@ -19,6 +19,10 @@ std::optional<LocalServices::Target> target_of(const Win& w) {
   return LocalServices::Target{found->workspace->id(), found->place};
 }
 
+workspace::Profile offered(const session::local::Profile& p) {
+  return workspace::Profile{p.id, p.name, p.icon, p.command, p.startup};
+}
+
 workspace::WorkspaceView* workspace_in(Win& w, std::uint64_t id) {
   for (auto& open : w.workspaces) {
     if (open.view && open.view->id() == id) return open.view.get();
@@ -97,6 +101,21 @@ content::ContentView LocalServices::local_terminal(Shell& shell,
     return session::local::find(pid, shells, settings);
   };
   return content::ContentView(content::tab::TerminalTab::local(std::move(*found), lookup));
+}
+
+std::vector<workspace::Profile> LocalServices::offered_profiles(const Shell& shell) {
+  std::vector<workspace::Profile> out;
+  for (const auto& p : session::local::shown(session::local::all(shells_, shell.settings().local_terminal))) {
+    out.push_back(offered(p));
+  }
+  return out;
+}
+
+std::optional<workspace::Profile> LocalServices::find_profile(
+    const Shell& shell, const std::optional<std::string>& id) {
+  auto found = session::local::find(id, shells_, shell.settings().local_terminal);
+  if (!found) return std::nullopt;
+  return offered(*found);
 }
 
 }  // namespace tarnwick::app

@@ -24,6 +24,9 @@ class LocalServices : public Services {
   void pick_local(Shell& shell, WindowId win) override;
   content::ContentView local_terminal(Shell& shell,
                                       const std::optional<std::string>& profile) override;
+  std::vector<workspace::Profile> offered_profiles(const Shell& shell) override;
+  std::optional<workspace::Profile> find_profile(const Shell& shell,
+                                                 const std::optional<std::string>& id) override;
 
   // Where a new local terminal of the window goes: the active workspace (by its id, so a
   // workspace closed meanwhile is never mistaken for another) at its place; none for a new

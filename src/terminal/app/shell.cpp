@@ -73,6 +73,16 @@ class Shell::Env : public workspace::Environment {
   std::vector<workspace::WindowTitle> window_titles() const override {
     return shell_.window_titles();
   }
+  std::vector<workspace::Profile> offered_profiles() const override {
+    return shell_.services().offered_profiles(shell_);
+  }
+  std::optional<workspace::Profile> default_profile() const override {
+    return find_profile(std::nullopt);
+  }
+  std::optional<workspace::Profile> find_profile(
+      const std::optional<std::string>& id) const override {
+    return shell_.services().find_profile(shell_, id);
+  }
 
  private:
   Shell& shell_;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "flows_fixture.hpp"
+#include "terminal/app/flows/shell_flows.hpp"
+#include "terminal/content/tab/restored_tab.hpp"
 #include "terminal/app/local_services.hpp"
 #include "terminal/dialogs/local_picker.hpp"
 
@@ -15,9 +17,7 @@ using dialogs::LocalPicker;
 
 struct LocalShell : FlowsShell {
   LocalShell() {
-    session::local::Shells shells = {{"shell:/bin/sh", "sh", "/bin/sh"},
-                                     {"shell:/bin/bash", "bash", "/bin/bash"}};
-    shell->set_services(std::make_unique<LocalServices>(shells));
+    serve();
     flows->update_setting(*shell, [](config::Settings& s) {
       s.keys["terminal.new_local"] = *config::KeyCombo::parse("ctrl+shift+t");
       s.keys["terminal.new_local_pick"] = *config::KeyCombo::parse("ctrl+shift+space");
@@ -31,6 +31,13 @@ struct LocalShell : FlowsShell {
         if (auto* c = ws->content(tab)) c->disconnect();
       }
     }
+  }
+  // As program start does for every shell object it makes.
+  void serve() {
+    session::local::Shells shells = {{"shell:/bin/sh", "sh", "/bin/sh"},
+                                     {"shell:/bin/bash", "bash", "/bin/bash"}};
+    shell->set_services(std::make_unique<LocalServices>(shells));
+    shell->set_tab_factory(std::make_unique<ProgramTabs>());
   }
   bool key(WindowId win, Keystroke k) { return flows->shortcut(*shell, k, "key", win); }
   std::shared_ptr<LocalPicker> picker(WindowId win) {
@@ -116,6 +123,60 @@ TEST(ShellLocalTerminals, ChoosingAProfileOpensItWhereTheCommandWasGiven) {
   f.settle();
   ASSERT_EQ(f.win(win).workspaces.size(), 1u);
   EXPECT_EQ(f.profiles(*f.win(win).active_view()), std::vector<std::string>{"shell:/bin/sh"});
+}
+
+// The workspace's new-tab menu offers the shell's profiles, the default first and marked; a
+// restored local tab names its program like the live one did.
+TEST(ShellLocalTerminals, MenusOfferTheProfilesAndRestoredTabsNameTheirProgram) {
+  LocalShell f;
+  const auto first = windows::window_options({50, 50, 1100, 700}, std::nullopt, "first", {});
+  ASSERT_TRUE(open_at_start(*f.shell, first, false, {}, false));
+  const auto win = f.shell->windows().front().id;
+  ASSERT_TRUE(f.key(win, new_local));
+  f.settle();
+  auto* view = f.win(win).active_view();
+  ASSERT_TRUE(view);
+  const auto& m = view->model();
+  const auto place = workspace::Place::pane(m.pages[m.active].id, *m.focus);
+  auto entries = view->menu_entries(
+      workspace::MenuTarget{workspace::MenuTarget::NewTabMenu{workspace::NewTabKind::Terminal, place}},
+      {});
+  std::vector<std::string> local;
+  const ui::MenuItem* bash = nullptr;
+  for (const auto& e : entries) {
+    if (auto* i = std::get_if<ui::MenuItem>(&e.kind)) {
+      local.push_back(i->label + (i->hint ? " (" + *i->hint + ")" : ""));
+      if (i->label == "bash") bash = i;
+    }
+  }
+  ASSERT_GE(local.size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(local.begin(), local.begin() + 2),
+            (std::vector<std::string>{"sh (Default)", "bash"}));
+  ASSERT_TRUE(bash && bash->action);
+  (*bash->action)();
+  f.settle();
+  EXPECT_EQ(f.profiles(*view), (std::vector<std::string>{"shell:/bin/sh", "shell:/bin/bash"}));
+
+  f.flows->update_setting(*f.shell, [](config::Settings& s) {
+    s.restore = config::settings::Restore::Always;
+  });
+  f.flows->save_layout(*f.shell);
+  f.stop();
+  f.start();
+  f.serve();
+  ASSERT_TRUE(open_at_start(*f.shell, first, false, {}, false));
+  f.settle();
+  ASSERT_EQ(f.shell->windows().size(), 1u);
+  ASSERT_EQ(f.shell->windows().front().workspaces.size(), 1u);
+  const auto* restored = f.shell->windows().front().workspaces.front().view.get();
+  ASSERT_TRUE(restored);
+  std::vector<std::string> addresses;
+  for (const auto& [tab, _] : restored->model().tabs) {
+    auto placeholder = restored->content_of<content::tab::RestoredTab>(tab);
+    ASSERT_TRUE(placeholder);
+    addresses.push_back(placeholder->address().value_or("?"));
+  }
+  EXPECT_EQ(addresses, (std::vector<std::string>{"/bin/sh", "/bin/bash"}));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <QLineEdit>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 
 #include "terminal/tests/workspace_screen.hpp"
@@ -410,6 +411,14 @@ TEST(WorkspaceWidgetPanes, EmptyPaneOffersAndStatusTexts) {
                                       "Snippets go to: Shell 1 · srv-5", "120×40"};
   EXPECT_EQ(s.ws->status_bar()->texts(), want);
   EXPECT_EQ(s.view().status_summary()->state, "SSH · Authenticating");
+
+  // This computer has no address: a local tab that names no program shows none, not ":0".
+  auto local = std::make_shared<ShownTerminal>();
+  s.add(local, model::Machine::this_computer(), TabKind::Terminal, Place::pane(s.page_id(), PaneId{0}));
+  auto texts = s.ws->status_bar()->texts();
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts[0], "This computer");
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), ":0"), 0) << ::testing::PrintToString(texts);
 }
 
 TEST(WorkspaceStateText, EveryKindAndState) {

@@ -29,7 +29,8 @@ std::vector<Item> items_of(const WorkspaceView& v) {
       out.push_back({Piece::Chip, machine->short_name, machine->color});
       auto* c = v.content(a->first);
       auto own = c ? c->address() : std::nullopt;
-      out.push_back({Piece::Mono, own ? *own : machine->address()});
+      // This computer has no address of its own; its tabs name their program instead.
+      if (own || !machine->local) out.push_back({Piece::Mono, own ? *own : machine->address()});
       out.push_back({Piece::Muted, v.tab_state(a->first, WorkspaceView::machine_kind(machine))});
       if (machine->via) out.push_back({Piece::Dim, *machine->via});
     }
