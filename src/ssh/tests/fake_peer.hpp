@@ -41,11 +41,15 @@ class FakePeer {
  private:
   void run() {
     while (!stop_) {
-      // A silent peer lets go of a connection once the client has closed it.
+      // A silent peer lets go of a connection once the client has closed it. What the client
+      // sent first (its greeting) is read away whole, or the end would be seen only after one
+      // byte per turn of this loop.
       for (auto it = held_.begin(); it != held_.end();) {
-        pollfd h{*it, POLLIN, 0};
-        char b;
-        if (::poll(&h, 1, 0) > 0 && ::recv(*it, &b, 1, MSG_DONTWAIT) == 0) {
+        char b[512];
+        ssize_t n;
+        while ((n = ::recv(*it, b, sizeof b, MSG_DONTWAIT)) > 0) {
+        }
+        if (n == 0) {
           ::close(*it);
           it = held_.erase(it);
         } else {
