@@ -226,6 +226,41 @@ TEST(WorkspaceWidgetInput, PressFocusesPanesExceptForTheSnippetsPanel) {
   EXPECT_EQ(s.view().model().focus, left);
 }
 
+// A terminal that takes the keyboard focus the way real contents do: only while on screen.
+class FocusingTerminal : public ShownTerminal {
+ public:
+  FocusingTerminal() { widget->setFocusPolicy(Qt::StrongFocus); }
+  void focus() override {
+    ShownTerminal::focus();
+    widget->setFocus(Qt::OtherFocusReason);
+  }
+};
+
+TEST(WorkspaceWidgetInput, TheChosenTabTakesTheKeysOnceItIsOnScreen) {
+  Screen s;
+  s.window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(s.window.get()));
+  auto a = std::make_shared<FocusingTerminal>();
+  auto b = std::make_shared<FocusingTerminal>();
+  auto c = std::make_shared<FocusingTerminal>();
+  s.add(a, Machine::this_computer());
+  s.add(b, Machine::this_computer());
+  s.add(c, Machine::this_computer(), TabKind::Terminal,
+        Place::edge(s.page_id(), PaneId{0}, layout::Edge::Right));
+  // A split opens its tab in a new pane: the keys go there, not to the pane it came from.
+  EXPECT_EQ(QApplication::focusWidget(), c->widget.get());
+  b->widget->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), b->widget.get());
+
+  // Choosing the hidden tab of the left pane by its tab: hiding b must not hand the keys to the
+  // other pane's terminal.
+  auto* strip = s.pane(0).strip();
+  QTest::mouseClick(strip, Qt::LeftButton, {}, strip->tab_slots()[0].body.center().toPoint());
+  s.settle();
+  ASSERT_TRUE(a->widget->isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), a->widget.get());
+}
+
 TEST(WorkspaceWidgetInput, EnterAndEscapeInAnEndedSession) {
   struct Case {
     std::optional<Machine> machine;
@@ -419,6 +454,30 @@ TEST(WorkspaceWidgetPanes, EmptyPaneOffersAndStatusTexts) {
   ASSERT_FALSE(texts.empty());
   EXPECT_EQ(texts[0], "This computer");
   EXPECT_EQ(std::count(texts.begin(), texts.end(), ":0"), 0) << ::testing::PrintToString(texts);
+}
+
+// A terminal writing a session log to a known file.
+class LoggingTerminal : public ShownTerminal {
+ public:
+  std::optional<std::filesystem::path> log_path() const override {
+    return std::filesystem::path("/var/tmp/logs/web-1_20261216.log");
+  }
+};
+
+TEST(WorkspaceWidgetPanes, TheLoggingMarkNamesItsFile) {
+  Screen s;
+  s.add(std::make_shared<LoggingTerminal>(), saved(5, "web-1"));
+  auto* bar = s.ws->status_bar();
+  auto texts = bar->texts();
+  ASSERT_NE(std::find(texts.begin(), texts.end(), "Logging"), texts.end());
+  // Walk the bar: the path shows over the mark and nowhere else.
+  std::vector<std::string> tips;
+  for (int x = 0; x < bar->width(); ++x) {
+    auto tip = bar->tip_at(x);
+    if (tips.empty() || tips.back() != tip) tips.push_back(tip);
+  }
+  const std::vector<std::string> want{"", "/var/tmp/logs/web-1_20261216.log", ""};
+  EXPECT_EQ(tips, want);
 }
 
 TEST(WorkspaceStateText, EveryKindAndState) {

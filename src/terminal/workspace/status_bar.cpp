@@ -1,7 +1,9 @@
 // The status bar under the panes: the active tab's machine, address, state, route and session
 // log, the terminal snippets go to, and the tab's own detail (a terminal's grid size).
 
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include "i18n/i18n.hpp"
 #include "terminal/ui/look.hpp"
@@ -18,6 +20,8 @@ struct Item {
   Piece piece;
   std::string text;
   model::MachineColor color{};
+  // The session log's file, shown as the tooltip of the logging mark.
+  std::string tip;
 };
 
 std::vector<Item> items_of(const WorkspaceView& v) {
@@ -36,7 +40,8 @@ std::vector<Item> items_of(const WorkspaceView& v) {
     }
     if (a->second.kind == model::TabKind::Terminal) {
       if (auto term = v.content_of<TerminalTabApi>(a->first); term && term->log_path()) {
-        out.push_back({Piece::Logging, std::string(i18n::t(i18n::Key::status_logging))});
+        out.push_back({Piece::Logging, std::string(i18n::t(i18n::Key::status_logging)), {},
+                       term->log_path()->string()});
       }
     }
   }
@@ -91,13 +96,22 @@ void StatusBar::sync() {
   update();
 }
 
-void StatusBar::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.fillRect(rect(), qcolor(BASE));
-  auto items = items_of(ws_.view());
+namespace {
+
+struct Placed {
+  Item item;
+  float x = 0, width = 0;
+};
+
+QFont mono_font() {
   QFont mono = ui::ui_font(12, 400, true);
   mono.setFamilies({"JetBrains Mono", mono.family()});
+  return mono;
+}
+
+// Where each piece goes: the ones before the spacer from the left, the rest against the right.
+std::vector<Placed> place(std::vector<Item> items, float bar_width) {
+  QFont mono = mono_font();
   QFont plain = ui::ui_font(12);
   auto width_of = [&](const Item& i) -> float {
     QFontMetricsF fm(i.piece == Piece::Mono ? mono : plain);
@@ -106,7 +120,7 @@ void StatusBar::paintEvent(QPaintEvent*) {
     if (i.piece == Piece::Logging) return 6 + 4 + w;
     return w;
   };
-  const float gap = 10, pad = 12, h = static_cast<float>(height());
+  const float gap = 10, pad = 12;
   float right_width = 0;
   bool after = false;
   for (const auto& i : items) {
@@ -116,16 +130,53 @@ void StatusBar::paintEvent(QPaintEvent*) {
     }
     if (after) right_width += width_of(i) + gap;
   }
+  std::vector<Placed> out;
   float x = pad;
-  after = false;
-  const auto& pal = *ui::look::current().palette;
-  for (const auto& i : items) {
+  for (auto& i : items) {
     if (i.piece == Piece::Spacer) {
-      after = true;
-      x = std::max(x, static_cast<float>(width()) - pad - right_width + gap);
+      x = std::max(x, bar_width - pad - right_width + gap);
       continue;
     }
     float w = width_of(i);
+    out.push_back({std::move(i), x, w});
+    x += w + gap;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string StatusBar::tip_at(int x) const {
+  for (const auto& p : place(items_of(ws_.view()), static_cast<float>(width()))) {
+    if (!p.item.tip.empty() && x >= p.x && x <= p.x + p.width) return p.item.tip;
+  }
+  return {};
+}
+
+bool StatusBar::event(QEvent* e) {
+  if (e->type() != QEvent::ToolTip) return QWidget::event(e);
+  auto* help = static_cast<QHelpEvent*>(e);
+  auto tip = tip_at(help->pos().x());
+  if (tip.empty()) {
+    QToolTip::hideText();
+    e->ignore();
+  } else {
+    QToolTip::showText(help->globalPos(), QString::fromStdString(tip), this);
+  }
+  return true;
+}
+
+void StatusBar::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.fillRect(rect(), qcolor(BASE));
+  QFont mono = mono_font();
+  QFont plain = ui::ui_font(12);
+  const float h = static_cast<float>(height());
+  const auto& pal = *ui::look::current().palette;
+  for (const auto& placed : place(items_of(ws_.view()), static_cast<float>(width()))) {
+    const auto& i = placed.item;
+    const float x = placed.x, w = placed.width;
     QString text = QString::fromStdString(i.text);
     switch (i.piece) {
       case Piece::Chip: {
@@ -153,7 +204,6 @@ void StatusBar::paintEvent(QPaintEvent*) {
         p.setPen(qcolor(i.piece == Piece::Muted ? TEXT_MUTED : TEXT_DIM));
         p.drawText(QRectF(x, 0, w + 1, h), Qt::AlignVCenter, text);
     }
-    x += w + gap;
   }
 }
 

@@ -283,8 +283,11 @@ class StatusBar : public QWidget {
   void sync();
   // The texts shown, left to right (tests read them).
   const std::vector<std::string>& texts() const { return texts_; }
+  // The tooltip at a point of the bar (the session log's path over the logging mark), or "".
+  std::string tip_at(int x) const;
 
  protected:
+  bool event(QEvent* e) override;
   void paintEvent(QPaintEvent*) override;
 
  private:

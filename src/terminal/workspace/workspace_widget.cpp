@@ -216,6 +216,14 @@ void WorkspaceWidget::place_children() {
   put(grid_, r.panes);
 }
 
+// Whether a content that just came on screen may take the keyboard focus from `holder`: not
+// from another window, a dialog, or the page bar's rename field.
+bool WorkspaceWidget::takes_focus_from(QWidget* holder) const {
+  if (!holder) return true;
+  if (!isAncestorOf(holder) && holder != this) return false;
+  return !page_bar_ || !page_bar_->isAncestorOf(holder);
+}
+
 void WorkspaceWidget::sync_contents() {
   auto& v = *view_;
   std::map<TabId, QPointer<QWidget>> now;
@@ -228,17 +236,27 @@ void WorkspaceWidget::sync_contents() {
   for (const auto& [pane, view] : grid_->panes()) {
     if (auto want = view->wants(); want && now.contains(*want)) placed[*want] = view->content_host();
   }
+  // A content asked to take the focus while it still sat hidden in the stash could not: the
+  // focus then stayed with, or fell to, whatever content Qt picked when the old one was hidden,
+  // so keys went to another pane. The focused pane's tab takes it once it is on screen.
+  auto active = v.active_tab();
+  QWidget* arriving = nullptr;
   for (auto& [tab, e] : now) {
     if (!e) continue;
     auto it = placed.find(tab);
     QWidget* home = it == placed.end() ? stash_ : it->second;
+    bool was_shown = e->parentWidget() == home && home != stash_ && e->isVisible();
     if (e->parentWidget() != home) e->setParent(home);
     if (home == stash_) {
       e->hide();
     } else {
       e->setGeometry(home->rect());
       e->show();
+      if (!was_shown && active && active->first == tab) arriving = e;
     }
+  }
+  if (arriving && takes_focus_from(QApplication::focusWidget())) {
+    if (auto* c = v.content(active->first)) c->focus();
   }
   for (auto& [tab, e] : elements_) {
     if (e && !now.contains(tab)) {

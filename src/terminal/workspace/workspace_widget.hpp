@@ -89,6 +89,7 @@ class WorkspaceWidget : public QWidget {
   void schedule();
   void place_children();
   void sync_contents();
+  bool takes_focus_from(QWidget* holder) const;
   void sync_menu();
   void run_tab_drag(TabId tab, QPoint grab);
   void foreign_drop(const DraggedTab& dragged);
