@@ -259,6 +259,30 @@ TEST(WorkspaceWidgetInput, TheChosenTabTakesTheKeysOnceItIsOnScreen) {
   s.settle();
   ASSERT_TRUE(a->widget->isVisible());
   EXPECT_EQ(QApplication::focusWidget(), a->widget.get());
+
+  // The tab menu takes the keys while open and gives them back when it closes, by Escape or by
+  // a chosen entry; not to whichever terminal comes first in Qt's chain (a, in the other pane).
+  auto panes = s.view().model().visible().panes();
+  ASSERT_EQ(panes.size(), 2u);
+  auto* right = s.pane(panes[1]->id.value).strip();
+  QTest::mouseClick(right, Qt::LeftButton, {}, right->tab_slots()[0].body.center().toPoint());
+  s.settle();
+  ASSERT_EQ(QApplication::focusWidget(), c->widget.get());
+  for (bool escape : {true, false}) {
+    QTest::mousePress(right, Qt::RightButton, {}, right->tab_slots()[0].body.center().toPoint());
+    s.settle();
+    auto* popup = s.ws->menu_popup();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(QApplication::focusWidget(), c->widget.get());
+    if (escape) {
+      QTest::keyClick(popup, Qt::Key_Escape);
+    } else {
+      s.view().close_menu();
+    }
+    s.settle();
+    EXPECT_EQ(s.ws->menu_popup(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), c->widget.get()) << (escape ? "escape" : "entry");
+  }
 }
 
 TEST(WorkspaceWidgetInput, EnterAndEscapeInAnEndedSession) {

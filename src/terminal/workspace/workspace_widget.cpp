@@ -275,11 +275,23 @@ void WorkspaceWidget::sync_menu() {
   auto& v = *view_;
   const auto& m = v.menu();
   if (!m) {
-    if (popup_) {
+    if (popup_serial_ != 0) {
       auto old = popup_;
       popup_ = nullptr;
-      old->set_on_closed({});
-      old->close_menu();
+      popup_serial_ = 0;
+      if (old) old->set_on_closed({});
+      // The menu held the keyboard focus, and hiding it let Qt pass the focus on to nothing or
+      // to the next widget in the chain, possibly another pane: keys typed after Escape or a
+      // chosen entry went astray. The active tab takes them back; a dialog that took the focus
+      // meanwhile keeps it.
+      if (old) old->close_menu();
+      QWidget* holder = QApplication::focusWidget();
+      bool in_menu = old && holder && (holder == old.data() || old->isAncestorOf(holder));
+      if (in_menu || takes_focus_from(holder)) {
+        if (auto a = v.active_tab()) {
+          if (auto* c = v.content(a->first)) c->focus();
+        }
+      }
     }
     return;
   }
