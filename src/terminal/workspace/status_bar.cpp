@@ -40,7 +40,9 @@ std::vector<Item> items_of(const WorkspaceView& v) {
     }
     if (a->second.kind == model::TabKind::Terminal) {
       if (auto term = v.content_of<TerminalTabApi>(a->first); term && term->log_path()) {
-        out.push_back({Piece::Logging, std::string(i18n::t(i18n::Key::status_logging)), {},
+        out.push_back({Piece::Logging,
+                       std::string(i18n::t(i18n::Key::status_logging)),
+                       {},
                        term->log_path()->string()});
       }
     }
