@@ -217,8 +217,10 @@ void WorkspaceWidget::place_children() {
 }
 
 // Whether a content that just came on screen may take the keyboard focus from `holder`: not
-// from another window, a dialog, or the page bar's rename field.
+// from another window, a dialog, or the page bar's rename field, and never while this workspace
+// is itself hidden behind another one of its window.
 bool WorkspaceWidget::takes_focus_from(QWidget* holder) const {
+  if (!isVisible()) return false;
   if (!holder) return true;
   if (!isAncestorOf(holder) && holder != this) return false;
   return !page_bar_ || !page_bar_->isAncestorOf(holder);
