@@ -105,5 +105,34 @@ TEST(ViewFind, OutputBringsTheFirstMatchOfAQueryThatHadNone) {
   EXPECT_FALSE(f.view->find_open());
 }
 
+TEST(ViewFind, EveryStepShowsItsMatchAlsoOneInTheScrollback) {
+  ViewFixture f;  // 24 rows
+  std::string lines;
+  for (int i = 1; i <= 200; ++i) lines += std::to_string(i) + "\r\n";
+  f.feed(lines);
+  f.view->open_find();
+  auto* bar = f.view->find_bar();
+  QTest::keyClicks(bar->input(), "15");  // 15, 115 and 150 to 159
+  ASSERT_TRUE(testing::await([&] { return bar->status.complete && bar->status.selected; }));
+  ASSERT_EQ(bar->status.total, 12u);
+  auto current_shown = [&] {
+    f.view->terminal().frame();
+    for (const auto& s : f.view->terminal().search_spans())
+      if (s.selected) return true;
+    return false;
+  };
+  EXPECT_TRUE(current_shown()) << "the first jump, 159, is above the last 24 lines";
+  // Older steps go up through the scrollback and past the oldest back to the newest; newer
+  // steps come down again.
+  for (int step = 1; step <= 13; ++step) {
+    QTest::keyClick(bar->input(), Qt::Key_Return);
+    EXPECT_TRUE(current_shown()) << "older step " << step << ", match " << *bar->status.selected;
+  }
+  for (int step = 1; step <= 3; ++step) {
+    QTest::keyClick(bar->input(), Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_TRUE(current_shown()) << "newer step " << step << ", match " << *bar->status.selected;
+  }
+}
+
 }  // namespace
 }  // namespace tarnwick::terminal_view

@@ -119,6 +119,25 @@ TEST(ViewPaintText, GlyphsSitOnTheirCells) {
   EXPECT_EQ(w.quads[1].r.h, 1.0f);
 }
 
+TEST(ViewPaintText, LigaturesNeverJoinLettersAcrossANeverWrittenCell) {
+  auto lig = [](std::vector<vt::Cell> row) {
+    Paint p = paint_of(std::move(row));
+    p.metrics.font.features.clear();  // ligatures on
+    return run(std::move(p));
+  };
+  auto joined = lig({cell("="), cell(">")});
+  ASSERT_EQ(joined.runs.size(), 1u);
+  EXPECT_EQ(joined.runs[0].text, "=>") << "neighbours still form their ligature";
+  // A tab between them: each stays on its own cell instead of one arrow on the first two.
+  auto apart = lig({cell("="), cell(""), cell(""), cell(">")});
+  ASSERT_EQ(apart.runs.size(), 2u);
+  EXPECT_EQ(apart.runs[0].text, "=");
+  EXPECT_EQ(apart.runs[1].text, ">");
+  auto m = Metrics::measure(fonts::TermFont(), fonts::TextSystem::shared(), 13);
+  ASSERT_FALSE(apart.runs[1].glyphs.empty());
+  EXPECT_GE(apart.runs[1].glyphs[0].x, kPadX + 3 * m.cell_width - 0.01f);
+}
+
 TEST(ViewPaintText, InvisibleAndBlankCellsDrawNoText) {
   auto hidden = cell("h");
   hidden.invisible = true;

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QTransform>
+#include <algorithm>
 
 #include "i18n/i18n.hpp"
 #include "terminal/content/terminal/qt_canvas.hpp"
@@ -133,6 +134,7 @@ void FindBar::step(bool older) {
   auto st = view_->terminal_.search_step(older);
   jump_pending = false;
   view_->set_find_status(st);
+  reveal_current_match();
 }
 
 QString FindBar::status_text() const { return find_status_text(status, input_->text().isEmpty()); }
@@ -209,8 +211,33 @@ void TerminalView::refresh_find() {
   if (find_->jump_pending && st.total >= 1) {
     st = terminal_.search_step(true);
     find_->jump_pending = false;
+    set_find_status(st);
+    find_->reveal_current_match();
+    return;
   }
   set_find_status(st);
+}
+
+// The engine selects a match without moving the viewport. A match out of sight is brought into
+// view by paging up from the bottom, half a screen at a time, until its first row shows.
+void FindBar::reveal_current_match() {
+  auto& term = view_->terminal_;
+  auto shown = [&term] {
+    const auto spans = term.search_spans();
+    return std::any_of(spans.begin(), spans.end(),
+                       [](const vt::MatchSpan& s) { return s.selected; });
+  };
+  if (!status.selected || shown()) return;
+  const auto page = static_cast<ptrdiff_t>(std::max<uint16_t>(1, view_->grid_.second / 2));
+  const size_t pages = view_->options_.scrollback / static_cast<size_t>(page) + 2;
+  term.scroll_to_bottom();
+  bool found = shown();
+  for (size_t i = 0; i < pages && !found; ++i) {
+    term.scroll(-page);
+    found = shown();
+  }
+  if (!found) term.scroll_to_bottom();
+  view_->request_redraw();
 }
 
 void TerminalView::set_find_status(const vt::SearchState& st) {

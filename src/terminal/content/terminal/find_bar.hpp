@@ -41,6 +41,7 @@ class FindBar final : public QFrame {
  private:
   friend class TerminalView;
   void show_status();
+  void reveal_current_match();
   ui::motion::Fade* button(const char* id, const char* icon, std::string tip);
 
   TerminalView* view_;

@@ -35,8 +35,8 @@ fonts::FontDesc styled(const fonts::FontDesc& base, bool bold, bool italic) {
   return d;
 }
 
-void paint_row(const std::vector<vt::Cell>& row, size_t r, const Paint& p, float x0,
-               float row_top, Canvas& canvas, fonts::TextSystem& ts) {
+void paint_row(const std::vector<vt::Cell>& row, size_t r, const Paint& p, float x0, float row_top,
+               Canvas& canvas, fonts::TextSystem& ts) {
   const float cw = p.metrics.cell_width, ch = p.metrics.cell_height;
   const size_t n = row.size();
 
@@ -63,7 +63,12 @@ void paint_row(const std::vector<vt::Cell>& row, size_t r, const Paint& p, float
                 s.selected ? p.current_match_color : p.match_color);
   }
 
-  // Text: one shaping call per run of equal style and colour.
+  // Text: one shaping call per run of equal style and colour. With ligatures on, a never-written
+  // cell ends the run: "=" and ">" a tab apart must not be shaped into one arrow.
+  const auto& features = p.metrics.font.features;
+  const bool ligatures = std::none_of(features.begin(), features.end(), [](const auto& f) {
+    return f.first == "calt" && f.second == 0;
+  });
   for (size_t c = 0; c < n;) {
     const auto& first = row[c];
     if (first.width == vt::CellWidth::SpacerTail || first.invisible ||
@@ -79,8 +84,9 @@ void paint_row(const std::vector<vt::Cell>& row, size_t r, const Paint& p, float
     for (; k < n; ++k) {
       const auto& cell = row[k];
       if (cell.width == vt::CellWidth::SpacerTail) continue;
-      if (k != c && (cell.invisible || !same_style(cell, first) ||
-                     !same_rgb(cell_text_color(cell, p), color)))
+      if (k != c &&
+          (cell.invisible || !same_style(cell, first) ||
+           !same_rgb(cell_text_color(cell, p), color) || (ligatures && cell.text.empty())))
         break;
       uint8_t w = cell.width == vt::CellWidth::Wide ? 2 : 1;
       if (!cell.text.empty()) {
@@ -90,8 +96,8 @@ void paint_row(const std::vector<vt::Cell>& row, size_t r, const Paint& p, float
       end = k + w;
     }
     if (!text.empty())
-      paint_run(text, run_slots, styled(p.metrics.font, first.bold, first.italic), color, x0, row_top,
-                p.metrics, ts, canvas);
+      paint_run(text, run_slots, styled(p.metrics.font, first.bold, first.italic), color, x0,
+                row_top, p.metrics, ts, canvas);
     if (first.underline)
       canvas.quad({x0 + start * cw, row_top + p.metrics.underline_y, (end - start) * cw, 1.0f},
                   color);
@@ -132,17 +138,12 @@ void paint_cursor(const Paint& p, float x0, float y0, Canvas& canvas, fonts::Tex
     return;
   }
   switch (style) {
-    case vt::CursorShape::Block:
-      canvas.quad({px, top, w, h}, p.cursor_color);
-      break;
-    case vt::CursorShape::Bar:
-      canvas.quad({px, top, 2.0f, h}, p.cursor_color);
-      break;
+    case vt::CursorShape::Block: canvas.quad({px, top, w, h}, p.cursor_color); break;
+    case vt::CursorShape::Bar: canvas.quad({px, top, 2.0f, h}, p.cursor_color); break;
     case vt::CursorShape::Underline:
       canvas.quad({px, top + h - 2.0f, w, 2.0f}, p.cursor_color);
       break;
-    case vt::CursorShape::Hollow:
-      break;
+    case vt::CursorShape::Hollow: break;
   }
   if (style == vt::CursorShape::Block && X == cx && Y == cy && cell && !cell->text.empty()) {
     std::vector<paint::Slot> slot{{0, cx, static_cast<uint8_t>(wide ? 2 : 1)}};
@@ -162,8 +163,10 @@ void paint_run(std::string_view text, const std::vector<paint::Slot>& run_slots,
   auto slot_of = [&](uint32_t byte) {
     size_t f = 0;
     for (size_t s = 0; s < run_slots.size(); ++s)
-      if (run_slots[s].offset <= byte) f = s;
-      else break;
+      if (run_slots[s].offset <= byte)
+        f = s;
+      else
+        break;
     return f;
   };
   std::vector<PlacedGlyph> placed;
