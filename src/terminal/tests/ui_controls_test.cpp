@@ -49,6 +49,24 @@ TEST(UiIcons, TheControlsFindTheirIconsAndTintThem) {
   EXPECT_EQ(none.pixelColor(4, 4).alpha(), 0);
 }
 
+// Icons the kit does not draw itself come from the installed source, tinted like its own.
+TEST(UiIcons, IconsBeyondTheKitsOwnComeFromTheInstalledSource) {
+  const std::string lent = controls::icon_path("lent-drawing");
+  EXPECT_FALSE(controls::has_icon(lent));
+  controls::set_asset_source([lent](std::string_view path) -> std::optional<std::string> {
+    if (path != lent) return std::nullopt;
+    return R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16">)"
+           R"(<rect x="2" y="2" width="12" height="12" fill="#000"/></svg>)";
+  });
+  EXPECT_TRUE(controls::has_icon(lent));
+  EXPECT_TRUE(controls::has_icon(controls::icon_path("check"))) << "the kit's own still win";
+  const QImage img = controls::tinted(lent, Color::rgb(0x2F7BF6), 16, 1).toImage();
+  EXPECT_EQ(img.pixelColor(8, 8), QColor(0x2F, 0x7B, 0xF6));
+  EXPECT_EQ(img.pixelColor(0, 0).alpha(), 0);
+  controls::set_asset_source(nullptr);
+  EXPECT_FALSE(controls::has_icon(controls::icon_path("lent-drawing-too")));
+}
+
 TEST(UiTips, NoteLinesSplitAndPlainTipsShowOneLine) {
   motion::Tip notes({{"one\n\nthree", false}, {"warn\nagain", true}, {"end\n", false}}, true, DARK,
                     nullptr);

@@ -16,7 +16,24 @@ QString resource(std::string_view path) {
   return QStringLiteral(":/") + QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size()));
 }
 
+AssetSource& source() {
+  static AssetSource s;
+  return s;
+}
+
+// The kit's own drawing of the path, else the installed source's.
+std::optional<QByteArray> document(std::string_view path) {
+  QFile own(resource(path));
+  if (own.open(QIODevice::ReadOnly)) return own.readAll();
+  if (source()) {
+    if (auto svg = source()(path)) return QByteArray::fromStdString(*svg);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
+
+void set_asset_source(AssetSource s) { source() = std::move(s); }
 
 std::string icon_path(std::string_view name) {
   return "icons/tarnwick/regular/" + std::string(name) + ".svg";
@@ -24,7 +41,9 @@ std::string icon_path(std::string_view name) {
 
 std::string own_icon_path(std::string_view name) { return "icons/" + std::string(name) + ".svg"; }
 
-bool has_icon(std::string_view path) { return QFile::exists(resource(path)); }
+bool has_icon(std::string_view path) {
+  return QFile::exists(resource(path)) || (source() && source()(path).has_value());
+}
 
 QPixmap tinted(std::string_view path, Color color, float size, qreal dpr) {
   // The UI thread draws every icon of every list row each repaint; decoding once per key keeps
@@ -37,8 +56,9 @@ QPixmap tinted(std::string_view path, Color color, float size, qreal dpr) {
 
   QImage image(px, px, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
-  QSvgRenderer renderer(resource(path));
-  if (renderer.isValid()) {
+  const auto svg = document(path);
+  QSvgRenderer renderer(svg ? *svg : QByteArray());
+  if (svg && renderer.isValid()) {
     QPainter p(&image);
     renderer.render(&p, QRectF(0, 0, px, px));
     // The drawing's own colours only give the shape; the colour is ours.

@@ -2,6 +2,8 @@
 
 // Icons drawn from SVG assets and tinted with one colour.
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +23,12 @@ std::string icon_path(std::string_view name);
 std::string own_icon_path(std::string_view name);
 // Whether an asset path names an icon the program carries.
 bool has_icon(std::string_view path);
+
+// Where icons that are not among the kit's own drawings come from: the SVG document of an asset
+// path, none when there is no such asset. The program installs its icon assets here at start, so
+// menus and lists draw every icon the window chrome draws.
+using AssetSource = std::function<std::optional<std::string>(std::string_view path)>;
+void set_asset_source(AssetSource source);
 
 // The tinted icon at `size` logical pixels for a device pixel ratio; made once per key.
 QPixmap tinted(std::string_view path, Color color, float size, qreal dpr);
