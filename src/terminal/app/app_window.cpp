@@ -52,7 +52,13 @@ AppWindow::~AppWindow() {
 
 void AppWindow::show_body(QWidget* w) {
   if (w == body_) return;
-  if (body_) body_->hide();
+  if (body_) {
+    // A body put away keeps no keyboard focus: keys typed now would reach a view nobody sees.
+    QWidget* focused = focusWidget();
+    const bool had = focused && (focused == body_ || body_->isAncestorOf(focused));
+    body_->hide();
+    if (had) setFocus(Qt::OtherFocusReason);
+  }
   body_ = w;
   if (!w) return;
   if (w->parentWidget() != body_host_) w->setParent(body_host_);

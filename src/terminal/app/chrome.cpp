@@ -11,6 +11,7 @@
 #include "terminal/app/mini.hpp"
 #include "terminal/app/shell.hpp"
 #include "terminal/app/title_bar.hpp"
+#include "terminal/app/toasts/toast_layer.hpp"
 #include "terminal/ui/paint.hpp"
 #include "terminal/workspace/workspace_view.hpp"
 // The workspace widgets are built beside the shell; until they are there, a placeholder stands in.
@@ -163,6 +164,28 @@ void Shell::render_window(WindowId id) {
     window.title_bar()->sync(*this, *w);
   }
   window.menus()->sync(*this, *w);
+
+  // Toasts: every window has its layer; those meant for no window in particular show in the
+  // window now in front, and move with it.
+  const bool front = front_window() == id;
+  // By its C++ type: the layer has no meta-object of its own for Qt's lookups to tell it by.
+  toast::ToastLayer* toasts = nullptr;
+  for (auto* child : window.children()) {
+    if (!toasts) toasts = dynamic_cast<toast::ToastLayer*>(child);
+  }
+  if (!toasts) {
+    toasts = new toast::ToastLayer(
+        &window, id,
+        [self = weak(), id] {
+          auto s = self.lock();
+          return s && s->front_window() == id;
+        },
+        toast::init());
+    toasts->setProperty("front", front);
+  } else if (toasts->property("front").toBool() != front) {
+    toasts->setProperty("front", front);
+    toasts->refresh();
+  }
 }
 
 

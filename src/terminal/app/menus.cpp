@@ -108,8 +108,9 @@ std::vector<MenuEntry> Shell::icon_menu_entries(WindowId id) {
     out.push_back({info});
     out.push_back({ui::MenuSeparator{}});
   }
+  // As the command does: a workbench window shows its centre page, a mini one the centre dialog.
   out.push_back(MenuEntry::item(msg(Key::cmd_workspace_center), "server", act([id](Shell& s) {
-                                  s.services().open_center(s, id);
+                                  s.flows().run_command(s, id, "workspace.connection_center");
                                 })));
   out.push_back(MenuEntry::item(msg(Key::cmd_app_quick_connect), "search", act([id](Shell& s) {
                                   s.services().open_quick_connect(s, id);
@@ -153,11 +154,10 @@ std::vector<MenuEntry> Shell::icon_menu_entries(WindowId id) {
                                 "fit", act([id](Shell& s) {
                                   auto* rec = s.find(id);
                                   if (!rec || !rec->handle) return;
-                                  if (rec->handle->isFullScreen()) {
-                                    rec->handle->showNormal();
-                                  } else {
-                                    rec->handle->showFullScreen();
-                                  }
+                                  // Only the full-screen state flips: a maximised window comes
+                                  // back maximised.
+                                  auto& h = *rec->handle;
+                                  h.setWindowState(h.windowState() ^ Qt::WindowFullScreen);
                                 })));
   if (services_->vault_presence() == VaultPresence::Held && services_->vault_unlocked()) {
     out.push_back(MenuEntry::item(msg(Key::cmd_app_lock_vault), "lock", act([](Shell& s) {

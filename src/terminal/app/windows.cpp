@@ -183,6 +183,7 @@ void Shell::register_window(bool editor, bool front,
 void Shell::window_activated(WindowId id, bool active) {
   auto* w = find(id);
   if (!w) return;
+  const auto front_before = front_window();
   if (active) move_to_front(front_, id);
   if (settings().opaque_when_inactive) {
     flows_->apply_settings(*this, id);
@@ -190,6 +191,8 @@ void Shell::window_activated(WindowId id, bool active) {
   } else if (w->handle) {
     w->handle->set_backdrop(backdrop(true));
   }
+  // The toasts meant for no window in particular move to the window now in front.
+  if (front_window() != front_before) notify();
 }
 
 // ---- closing ----

@@ -5,9 +5,12 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLabel>
 
 #include "flows_fixture.hpp"
 #include "terminal/app/toasts/toasts.hpp"
+#include "terminal/ui/look.hpp"
+#include "terminal/ui/paint.hpp"
 
 namespace tarnwick::app::testing {
 namespace {
@@ -90,6 +93,22 @@ TEST(FlowsRemoteCopyQuestion, OneQuestionAtATimeAndItsAnswerHoldsForTheRun) {
   // Nothing of that was remembered beyond the run.
   EXPECT_EQ(config::SettingsFile::load(f.dir.path()).settings.terminal.remote_copy_local,
             LocalCopy::Ask);
+}
+
+// The excerpt is readable on the dialog's card: written in the palette's text colour.
+TEST(FlowsRemoteCopyQuestion, ThePreviewIsWrittenInTheTextColour) {
+  CopyShell f(RemoteCopy::Ask);
+  f.copy(*f.local, "shown text");
+  ASSERT_TRUE(f.question(f.win));
+  auto* window = f.FlowsShell::win(f.win).handle.data();
+  ASSERT_TRUE(window);
+  QLabel* shown = nullptr;
+  for (auto* l : window->findChildren<QLabel*>()) {
+    if (l->text() == "shown text") shown = l;
+  }
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->palette().color(QPalette::WindowText),
+            ui::qcolor(ui::look::current().palette->text));
 }
 
 TEST(FlowsRemoteCopyQuestion, RememberedAnswersForLocalTerminalsAreSaved) {

@@ -90,6 +90,9 @@ void ShellFlows::remote_copy(Shell& shell, const std::optional<model::Machine>& 
     shown->setTextFormat(Qt::PlainText);  // the text came from a remote program
     shown->setFont(ui::text_font(ui::TextKind::Mono));
     shown->setWordWrap(false);
+    QPalette text_colour = shown->palette();
+    text_colour.setColor(QPalette::WindowText, ui::qcolor(palette.text));
+    shown->setPalette(text_colour);
     auto* count = new QLabel(QString::fromStdString(size));
     count->setFont(ui::text_font(ui::TextKind::Small));
     QPalette p = count->palette();

@@ -66,6 +66,8 @@ void ShellFlows::add_workspace(Shell& shell, WindowId win,
   set_homes(shell, win);
   shell.update_mini_frames();
   shell.notify();
+  // The new workspace is the one shown: typing goes on in it (or in the dialog above it).
+  shell.focus_top(win);
 }
 
 void ShellFlows::adopt_workspace(Shell& shell, WindowId win, std::size_t index) {
