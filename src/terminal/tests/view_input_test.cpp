@@ -10,8 +10,8 @@
 #include <QTest>
 #include <QWheelEvent>
 
-#include "terminal/content/terminal/find_bar.hpp"
 #include "i18n/i18n.hpp"
+#include "terminal/content/terminal/find_bar.hpp"
 #include "terminal/ui/fade.hpp"
 #include "terminal/ui/icon.hpp"
 #include "terminal/ui/tip.hpp"
@@ -47,7 +47,9 @@ TEST(ViewKeys, KeysReachTheSessionAsTheProgramExpects) {
       {"ctrl+c", Qt::Key_C, Qt::ControlModifier, "\x03", "\x03"},
       {"ctrl+v without the paste switch", Qt::Key_V, Qt::ControlModifier, "\x16", "\x16"},
       {"shift+a types the capital", Qt::Key_A, Qt::ShiftModifier, "A", "A"},
-      {"alt+a", Qt::Key_A, Qt::AltModifier, "a", "\x1b" "a"},
+      {"alt+a", Qt::Key_A, Qt::AltModifier, "a",
+       "\x1b"
+       "a"},
       {"f12", Qt::Key_F12, Qt::NoModifier, "", "\x1b[24~"},
       {"f13 sends nothing", Qt::Key_F13, Qt::NoModifier, "", ""},
       {"up", Qt::Key_Up, Qt::NoModifier, "", "\x1b[A"},
@@ -149,7 +151,8 @@ TEST(ViewMouse, DragSelectsAndCopiesInSelectMode) {
 
 QWheelEvent wheel(TerminalView* v, QPoint angle, QPoint pixels = {}, Qt::KeyboardModifiers m = {}) {
   QPointF p(50, 50);
-  return QWheelEvent(p, v->mapToGlobal(p), pixels, angle, Qt::NoButton, m, Qt::NoScrollPhase, false);
+  return QWheelEvent(p, v->mapToGlobal(p), pixels, angle, Qt::NoButton, m, Qt::NoScrollPhase,
+                     false);
 }
 
 TEST(ViewMouse, WheelScrollsReportsOrZooms) {
@@ -167,7 +170,8 @@ TEST(ViewMouse, WheelScrollsReportsOrZooms) {
   auto flick = wheel(f.view.get(), {0, 120 * 40 / 3});
   QApplication::sendEvent(f.view.get(), &flick);
   size_t reports = 0;
-  for (size_t p = 0; (p = f.session->sent.find("\x1b[<64;", p)) != std::string::npos; ++p) ++reports;
+  for (size_t p = 0; (p = f.session->sent.find("\x1b[<64;", p)) != std::string::npos; ++p)
+    ++reports;
   EXPECT_EQ(reports, 10u) << "a flick of 40 lines is held to 10 reports";
 
   for (int i = 0; i < 40; ++i) {
@@ -200,8 +204,14 @@ TEST(ViewFind, CountsStepsAndStopsTickingWhenEmpty) {
   Q_EMIT input->textEdited(QString());
   EXPECT_EQ(f.view->find_bar()->status_text(), "");
   EXPECT_FALSE(f.view->find_bar()->ticking) << "an empty query does not tick";
-  QTest::qWait(40);
+  // The cleared highlights are painted once; however late that paint comes on a busy machine,
+  // wait until a frame-long quiet spell shows it has happened, then nothing more may be painted.
   uint64_t paints = f.view->paints();
+  for (int i = 0; i < 40; ++i) {
+    QTest::qWait(50);
+    if (f.view->paints() == paints) break;
+    paints = f.view->paints();
+  }
   QTest::qWait(100);
   EXPECT_EQ(f.view->paints(), paints) << "and does not redraw";
   QTest::keyClick(input, Qt::Key_Escape);
