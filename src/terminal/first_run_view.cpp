@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "i18n/i18n.hpp"
 #include "terminal/app/app_icon.hpp"
@@ -107,6 +108,33 @@ class AssetIcon : public QWidget {
   std::string path_;
   Color color_;
   float size_;
+};
+
+// The content area: one column, 560 wide or the area's width less its padding when narrower,
+// centred both ways. The column is placed by hand so that its wrapped texts are measured at the
+// width it really gets: a layout that centres it measures them at its width hint instead, and
+// a card or tip then gets fewer lines than its text needs and is cut.
+class PageArea : public QWidget {
+ public:
+  explicit PageArea(QWidget* column) : column_(column) { column_->setParent(this); }
+  QSize sizeHint() const override { return {kWidth + 2 * kPadding, column_->heightForWidth(kWidth) + 2 * kPadding}; }
+  QSize minimumSizeHint() const override { return {0, 0}; }
+
+ protected:
+  void resizeEvent(QResizeEvent*) override { place(); }
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::LayoutRequest) place();
+    return QWidget::event(e);
+  }
+
+ private:
+  static constexpr int kWidth = 560, kPadding = 24;
+  void place() {
+    const int w = std::max(0, std::min(kWidth, width() - 2 * kPadding));
+    const int h = column_->hasHeightForWidth() ? column_->heightForWidth(w) : column_->sizeHint().height();
+    column_->setGeometry((width() - w) / 2, std::max(kPadding, (height() - h) / 2), w, h);
+  }
+  QWidget* column_;
 };
 
 }  // namespace
@@ -280,14 +308,8 @@ QWidget* FirstRunView::page() {
   }
 
   // The column: header, content, error line, footer.
-  auto* area = new QWidget;
-  area->setObjectName("first-page");
-  auto* outer = new QVBoxLayout(area);
-  outer->setContentsMargins(24, 24, 24, 24);
   auto* column = new QWidget;
-  column->setMaximumWidth(560);
-  column->setMinimumWidth(0);
-  column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+  column->setObjectName("first-column");
   auto* parts = new QVBoxLayout(column);
   parts->setContentsMargins(0, 0, 0, 0);
   parts->setSpacing(16);
@@ -315,9 +337,8 @@ QWidget* FirstRunView::page() {
   buttons->addStretch(1);
   for (auto* b : footer) buttons->addWidget(b);
   parts->addLayout(buttons);
-  outer->addStretch(1);
-  outer->addWidget(column, 0, Qt::AlignHCenter);
-  outer->addStretch(1);
+  auto* area = new PageArea(column);
+  area->setObjectName("first-page");
   return area;
 }
 

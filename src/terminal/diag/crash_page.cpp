@@ -12,6 +12,7 @@
 #include "base/log.hpp"
 #include "i18n/i18n.hpp"
 #include "terminal/app/shell.hpp"
+#include "terminal/dialogs/frame.hpp"
 #include "terminal/ui/controls.hpp"
 #include "terminal/ui/paint.hpp"
 
@@ -26,6 +27,16 @@ std::string read_report(const fs::path& path) {
   return text.str();
 }
 
+constexpr int kPageWidth = 480;
+// The page's width is fixed: its texts take more lines rather than running past the card's edge.
+constexpr int kTextWidth = kPageWidth - 2 * dialogs::dialog::kBodySide;
+constexpr int kBoxPadX = 10, kBoxBorder = 1;
+
+ui::controls::Text* wrapping(ui::controls::Text* text, int width) {
+  text->set_wrap_width(width);
+  return text;
+}
+
 QWidget* page_body(const std::string& summary, std::size_t others, const ui::UiPalette& p) {
   auto* column = new QWidget;
   auto* layout = new QVBoxLayout(column);
@@ -37,16 +48,18 @@ QWidget* page_body(const std::string& summary, std::size_t others, const ui::UiP
     box->setStyleSheet(QString("#crash-summary { border: 1px solid %1; border-radius: 6px; background: %2; }")
                            .arg(ui::qcolor(p.border).name(QColor::HexArgb), ui::qcolor(p.base).name(QColor::HexArgb)));
     auto* inner = new QVBoxLayout(box);
-    inner->setContentsMargins(10, 8, 10, 8);
-    auto* line = ui::controls::mono(summary, p.text);
+    inner->setContentsMargins(kBoxPadX, 8, kBoxPadX, 8);
+    auto* line = wrapping(ui::controls::mono(summary, p.text), kTextWidth - 2 * (kBoxPadX + kBoxBorder));
     line->setObjectName("crash-summary-text");
     inner->addWidget(line);
     layout->addWidget(box);
   }
-  layout->addWidget(ui::controls::small(std::string(i18n::t(i18n::Key::crash_body)), p.text_secondary));
+  layout->addWidget(wrapping(ui::controls::small(std::string(i18n::t(i18n::Key::crash_body)), p.text_secondary),
+                             kTextWidth));
   if (others > 0) {
-    layout->addWidget(ui::controls::small(
-        i18n::tf(i18n::Key::crash_more, {{"n", std::to_string(others)}}), p.text_secondary));
+    layout->addWidget(wrapping(ui::controls::small(i18n::tf(i18n::Key::crash_more, {{"n", std::to_string(others)}}),
+                                                   p.text_secondary),
+                               kTextWidth));
   }
   return column;
 }
@@ -59,7 +72,7 @@ void show_page(app::Shell& shell, app::WindowId win, const std::vector<Crash>& f
   const std::string summary = newest.summary;
   const std::size_t others = found.size() - 1;
   auto page =
-      dialogs::Confirm(std::string(i18n::t(i18n::Key::crash_title)), 480)
+      dialogs::Confirm(std::string(i18n::t(i18n::Key::crash_title)), kPageWidth)
           .subtitle(newest.time)
           .body([summary, others](const ui::UiPalette& p) { return page_body(summary, others, p); })
           .action("open", std::string(i18n::t(i18n::Key::crash_open_folder)))

@@ -9,6 +9,7 @@
 #include <system_error>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <exception>
 #include <fstream>
@@ -208,7 +209,19 @@ std::optional<fs::path> fatal() {
   return g_fatal;
 }
 
+namespace {
+void write_report(const base::Panic& p);
+}  // namespace
+
 void report_panic(const base::Panic& p) {
+  write_report(p);
+  // Last, as the platform would without a hook: whoever started the program from a shell sees
+  // why it ended, not only "Aborted".
+  std::fprintf(stderr, "thread '%s' panicked: %s\n%s", p.thread.c_str(), p.message.c_str(), p.stack.c_str());
+}
+
+namespace {
+void write_report(const base::Panic& p) {
   if (log::enabled(log::Level::Error))
     log::write_target(log::Level::Error, "tarnwick::panic", p.message + "\n" + p.stack);
   log::flush();
@@ -244,6 +257,8 @@ void report_panic(const base::Panic& p) {
   if (auto failed = write_whole(path, text); failed && log::enabled(log::Level::Error))
     log::write_target(log::Level::Error, "tarnwick::diag::crash", "crash report " + path.string() + ": " + *failed);
 }
+
+}  // namespace
 
 void install_panic_hook() {
   base::set_panic_hook(report_panic);

@@ -112,7 +112,10 @@ TEST_F(Panics, WorkerPanicIsFinalAtOnceAndMainPanicIsFatalAndPending) {
           std::terminate();  // what an exception escaping main or a noexcept frame comes to
         }
       },
-      ::testing::KilledBySignal(SIGABRT), "");
+      ::testing::KilledBySignal(SIGABRT),
+      // Each panic is also told on standard error, as it would be without the hook.
+      "thread 'crash-test' panicked: crash test \\(background thread\\).*"
+      "thread 'main' panicked: crash test \\(main thread\\)");
 
   std::vector<fs::path> panics, crashes;
   for (auto& e : fs::directory_iterator(dir.path)) {

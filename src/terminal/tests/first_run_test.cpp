@@ -284,5 +284,53 @@ TEST_F(FirstRunTest, TheExistingPageDimsUseUntilAFolderHoldsData) {
   view->close();
 }
 
+// The texts of the page that are cut: shorter than their width needs, or running past the
+// window's right edge. The column must also take its whole width.
+std::vector<std::string> cut_texts(QWidget* view) {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  std::vector<std::string> out;
+  for (auto* l : view->findChildren<QLabel*>()) {
+    if (!l->isVisibleTo(view)) continue;
+    const int right = l->mapTo(view, QPoint(l->width(), 0)).x();
+    if (l->height() < l->heightForWidth(l->width()) || right > view->width())
+      out.push_back(l->text().toStdString());
+  }
+  return out;
+}
+
+TEST_F(FirstRunTest, NoPageCutsItsTextsInAnyLanguage) {
+  places.portable = root / "portable";
+  for (const auto& language : i18n::LANGUAGES) {
+    SCOPED_TRACE(std::string(language.tag));
+    i18n::set_locale(*i18n::Locale::exact(language.tag));
+    auto* view = open_window(loc::Empty{}, places);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+    auto check = [&](const char* page) {
+      auto* column = child(view, "first-column");
+      ASSERT_TRUE(column) << page;
+      EXPECT_EQ(column->width(), 560) << page << ": the column takes its whole width";
+      EXPECT_EQ(cut_texts(view), std::vector<std::string>{}) << page;
+    };
+    check("welcome");
+    click(child(view, "first-new"));
+    click(child(view, "first-other"));
+    QTest::keyClicks(view->input(), (root / "mine").string().c_str());
+    check("new");
+    click(child(view, "first-next"));
+    check("ready");
+    view->close();
+    view = open_window(loc::Missing{root / "gone"}, places);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+    check("missing");
+    view->resize(view->minimumSize());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_EQ(child(view, "first-column")->width(), 560 - 48) << "narrower than the column and its padding";
+    EXPECT_EQ(cut_texts(view), std::vector<std::string>{}) << "at the smallest size";
+    view->close();
+    fs::remove_all(root / "mine");
+  }
+}
+
 }  // namespace
 }  // namespace tarnwick::first_run

@@ -6,6 +6,8 @@
 #include <cstdlib>
 
 #include "base/log.hpp"
+#include "i18n/i18n.hpp"
+#include "i18n/locale.hpp"
 #include "config/location.hpp"
 #include "terminal/app/modals/stack.hpp"
 #include "terminal/diag/crash_page.hpp"
@@ -96,6 +98,41 @@ TEST_F(CrashPage, AReportWithoutSummaryShowsOnlyTheNotice) {
   shown[0]->events().send(dialogs::confirm::Action{"copy"});
   settle();
   EXPECT_EQ(QGuiApplication::clipboard()->text(), "");
+}
+
+// The page's width is fixed; in every language its texts take more lines instead of running past
+// the card's edge, where the card clips them.
+TEST_F(CrashPage, ItsTextsStayWithinThePageInEveryLanguage) {
+  open();
+  const WindowId win = shell->front_window().value();
+  std::string summary = "Panic:";
+  while (summary.size() < 160) summary += " called a function on a value that was never set";
+  summary.resize(160);
+  for (const auto& language : i18n::LANGUAGES) {
+    SCOPED_TRACE(std::string(language.tag));
+    i18n::set_locale(*i18n::Locale::exact(language.tag));
+    diag::crash::show_page(*shell, win,
+                           {{dir / "crash-20260302-101502-42.txt", "2026-03-02 10:15:02", summary},
+                            {dir / "crash-20260301-090000-41.txt", "2026-03-01 09:00:00", ""}});
+    settle();
+    auto shown = confirms(*shell, win);
+    ASSERT_EQ(shown.size(), 1u);
+    QWidget* card = shown[0]->element();
+    ASSERT_TRUE(card->isVisible());
+    int checked = 0;
+    for (auto* w : card->findChildren<QWidget*>()) {
+      auto* t = dynamic_cast<ui::controls::Text*>(w);
+      if (!t || !t->isVisibleTo(card)) continue;
+      ++checked;
+      const int right = t->mapTo(card, QPoint(t->width(), 0)).x();
+      EXPECT_LE(right, card->width()) << t->text();
+      EXPECT_GE(t->height(), t->sizeHint().height()) << t->text();
+    }
+    EXPECT_GE(checked, 4) << "the subtitle, the summary and both notes";
+    shown[0]->events().send(dialogs::confirm::Accept{});
+    settle();
+  }
+  i18n::set_locale(i18n::Locale::english());
 }
 
 // The data-directory change records for the next start, in a home of its own.
