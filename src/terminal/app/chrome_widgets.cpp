@@ -176,7 +176,11 @@ void add_resize_grips(QWidget* window) {
 
 void sync_resize_grips(QWidget* window) {
   const bool fixed = window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
-  for (auto* grip : window->findChildren<ResizeGrip*>(QString(), Qt::FindDirectChildrenOnly)) {
+  // The grip class has no meta-object of its own, so a lookup by type would match every child
+  // widget and hide the whole window body with the grips.
+  for (auto* child : window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    auto* grip = dynamic_cast<ResizeGrip*>(child);
+    if (!grip) continue;
     grip->setVisible(!fixed);
     if (!fixed) grip->raise();
   }

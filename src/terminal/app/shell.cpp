@@ -10,7 +10,9 @@
 #include "base/log.hpp"
 #include "session/session_log.hpp"
 #include "terminal/app/app_window.hpp"
+#include "terminal/app/assets.hpp"
 #include "terminal/rail/rail.hpp"
+#include "terminal/ui/icon.hpp"
 #include "terminal/workspace/workspace_view.hpp"
 #include "terminal/workspace/workspace_widget.hpp"
 
@@ -111,6 +113,8 @@ Shell::Shell(std::filesystem::path data_dir, config::SettingsFile settings, Opti
       env_(std::make_unique<Env>(*this)),
       factory_(std::make_unique<NoTabs>()),
       anchor_(std::make_unique<QObject>()) {
+  // Menus and lists of the UI kit draw the same icon assets as the window chrome.
+  ui::controls::set_asset_source(&assets::Assets::load);
   // No Linux desktop lets an application blur what lies behind its window.
   blur_ok_ = false;
   transparency_ok_ = options_.compositor ? *options_.compositor : compositor_runs();

@@ -312,6 +312,7 @@ TEST_F(ShellTest, EdgesAndCornersResizeTheWindowUnlessItIsMaximised) {
     settle();
     auto* corner = w->childAt(QPoint(0, 0));
     EXPECT_FALSE(corner && corner->objectName().startsWith("resize-")) << int(state);
+    EXPECT_TRUE(late->isVisible()) << "only the grips are put away, never the window's body";
     w->setWindowState(Qt::WindowNoState);
     settle();
     ASSERT_TRUE(w->childAt(QPoint(0, 0)));

@@ -8,6 +8,7 @@
 #include "terminal/content/tab/restored_tab.hpp"
 #include "terminal/app/local_services.hpp"
 #include "terminal/dialogs/local_picker.hpp"
+#include "terminal/ui/icon.hpp"
 
 namespace tarnwick::app::testing {
 namespace {
@@ -152,6 +153,12 @@ TEST(ShellLocalTerminals, MenusOfferTheProfilesAndRestoredTabsNameTheirProgram) 
   ASSERT_GE(local.size(), 2u);
   EXPECT_EQ(std::vector<std::string>(local.begin(), local.begin() + 2),
             (std::vector<std::string>{"sh (Default)", "bash"}));
+  // Every icon the menu names is drawn (the kit carries only a few drawings of its own).
+  for (const auto& e : entries) {
+    if (auto* i = std::get_if<ui::MenuItem>(&e.kind); i && i->icon && !i->icon->empty()) {
+      EXPECT_TRUE(ui::controls::has_icon(ui::controls::icon_path(*i->icon))) << *i->icon;
+    }
+  }
   ASSERT_TRUE(bash && bash->action);
   (*bash->action)();
   f.settle();
