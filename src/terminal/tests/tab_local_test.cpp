@@ -208,8 +208,9 @@ TEST(TabLocal, StoppingALogAndAFailedStart) {
   fs::remove_all(dir);
   Shown s(TerminalTab::local(sh_profile()));
   ASSERT_TRUE(s.state_is(state::Connected{}));
+  const auto changes = s.count<ContentEvent::Changed>();
   s.tab->stop_log();  // not logging: nothing happens
-  EXPECT_EQ(s.count<ContentEvent::Changed>(), 1u);
+  EXPECT_EQ(s.count<ContentEvent::Changed>(), changes);
 
   auto log = session::SessionLog::create(dir, "a/b:c", session::LogFormat::Text);
   ASSERT_TRUE(log);

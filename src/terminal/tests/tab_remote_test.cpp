@@ -284,7 +284,10 @@ TEST(TabMenu, EntriesStatusAndZoom) {
   float base = ui::look::current().font.size;
   ASSERT_EQ(base, 13);
   auto [cols, rows] = t.tab->view()->grid();
+  const auto changes = t.of<ContentEvent::Changed>().size();
   EXPECT_TRUE(t.tab->command(workspace::Cmd::ZoomIn));
+  EXPECT_GT(t.of<ContentEvent::Changed>().size(), changes)
+      << "the workspace hears of the new grid, so the status bar follows";
   auto grid = [&] {
     auto [c, r] = t.tab->view()->grid();
     return std::to_string(c) + "\u00d7" + std::to_string(r);

@@ -176,6 +176,9 @@ void TerminalTab::on_view_event(const TerminalEvent& e) {
                  },
                  [&](const TerminalEvent::Resized&) {
                    if (local_ && local_->pending_start()) start_local();
+                   // The status bar shows the grid size (a zoom changes it without a resize of
+                   // the workspace), so the workspace reads it again.
+                   report(ContentEvent::Changed{});
                  },
              },
              e.value);
