@@ -86,7 +86,7 @@ std::string_view label(SchemeFormat format) {
     case SchemeFormat::Native: return "Tarnwick";
     case SchemeFormat::WindowsTerminal: return "Windows Terminal";
     case SchemeFormat::ITerm2: return "iTerm2";
-    case SchemeFormat::PaletteLines: return "Ghostty";
+    case SchemeFormat::PaletteLines: return "Palette lines";
     case SchemeFormat::Kitty: return "Kitty";
     case SchemeFormat::Alacritty: return "Alacritty";
   }
