@@ -25,30 +25,57 @@ using workspace::testing::ShownTerminal;
 
 using tarnwick::testing::x11::xdotool;
 using tarnwick::testing::x11::xy;
+using Step = tarnwick::testing::x11::Step;
+
+// Two shell windows, overlapping, B on top: A holds two tabs (the second one is dragged), B one.
+struct TwoWindows {
+  FlowsShell f;
+  std::shared_ptr<ShownTerminal> moving = std::make_shared<ShownTerminal>();
+  WindowId a = f.open(f.workspace({std::make_shared<ShownTerminal>(), moving}, "a"));
+  WindowId b = f.open(f.workspace({std::make_shared<ShownTerminal>()}, "b"));
+  AppWindow* wa = f.win(a).handle.data();
+  AppWindow* wb = f.win(b).handle.data();
+
+  // Whether both came on screen.
+  bool shown() {
+    wa->setGeometry(0, 0, 900, 600);
+    wb->setGeometry(370, 400, 900, 600);
+    wa->show();
+    wb->show();
+    wb->raise();
+    const bool exposed = QTest::qWaitForWindowExposed(wa) && QTest::qWaitForWindowExposed(wb);
+    f.settle();
+    return exposed;
+  }
+  workspace::WorkspaceWidget* widget(WindowId w) {
+    auto& rec = f.win(w);
+    return static_cast<workspace::WorkspaceWidget*>(rec.workspaces[*rec.active].widget.data());
+  }
+};
+
+bool near(QPoint p, QPoint q) { return (p - q).manhattanLength() <= 2; }
+std::function<void()> move_to(QPoint p) {
+  return [p] { xdotool(QStringList{"mousemove"} + xy(p)); };
+}
+// The pointer takes the tab at `grab` and starts dragging it.
+std::vector<Step> drag_from(QPoint grab) {
+  return {
+      {move_to(grab), [grab] { return near(QCursor::pos(), grab); }},
+      {[] { xdotool({"mousedown", "1"}); },
+       [] { return bool(QGuiApplication::mouseButtons() & Qt::LeftButton); }},
+      {move_to(grab + QPoint(30, 10)), [] { return workspace::WorkspaceWidget::drag_in_progress(); }},
+  };
+}
 
 TEST(ShellOnX11, ATabDraggedOntoAnotherWindowShowsItsPlaceThereAndLandsThere) {
   if (auto why = tarnwick::testing::x11::missing()) GTEST_SKIP() << *why;
-  FlowsShell f;
-  auto moving = std::make_shared<ShownTerminal>();
-  const auto a = f.open(f.workspace({std::make_shared<ShownTerminal>(), moving}, "a"));
-  const auto b = f.open(f.workspace({std::make_shared<ShownTerminal>()}, "b"));
-  // Overlapping, B on top: its lower right part is where the tab goes.
-  auto* wa = f.win(a).handle.data();
-  auto* wb = f.win(b).handle.data();
-  wa->setGeometry(0, 0, 900, 600);
-  wb->setGeometry(370, 400, 900, 600);
-  wa->show();
-  wb->show();
-  wb->raise();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(wa));
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(wb));
-  f.settle();
-  auto widget = [&](WindowId w) {
-    auto& rec = f.win(w);
-    return static_cast<workspace::WorkspaceWidget*>(rec.workspaces[*rec.active].widget.data());
-  };
-  auto* from = widget(a);
-  auto* to = widget(b);
+  TwoWindows s;
+  auto& f = s.f;
+  // B's lower right part, above A, is where the tab goes.
+  ASSERT_TRUE(s.shown());
+  auto* wb = s.wb;
+  auto* from = s.widget(s.a);
+  auto* to = s.widget(s.b);
   ASSERT_TRUE(from && to);
   from->refresh();
   to->refresh();
@@ -69,23 +96,17 @@ TEST(ShellOnX11, ATabDraggedOntoAnotherWindowShowsItsPlaceThereAndLandsThere) {
     auto* e = t ? std::get_if<layout::drop::Edge>(&*t) : nullptr;
     return e && e->edge == layout::Edge::Right && e->allowed;
   };
-  using Step = tarnwick::testing::x11::Step;
-  auto near = [](QPoint p, QPoint q) { return (p - q).manhattanLength() <= 2; };
-  auto move = [&](QPoint p) { return [&, p] { xdotool(QStringList{"mousemove"} + xy(p)); }; };
-  std::vector<Step> steps{
-      {move(grab), [&] { return near(QCursor::pos(), grab); }},
-      {[] { xdotool({"mousedown", "1"}); },
-       [] { return bool(QGuiApplication::mouseButtons() & Qt::LeftButton); }},
-      {move(grab + QPoint(30, 10)), [] { return workspace::WorkspaceWidget::drag_in_progress(); }},
-      {move(edge - QPoint(40, 0)), [&] { return vb.drop_target().has_value(); }},
-      {move(edge), right_edge},
+  std::vector<Step> steps = drag_from(grab);
+  steps.insert(steps.end(), {
+      {move_to(edge - QPoint(40, 0)), [&] { return vb.drop_target().has_value(); }},
+      {move_to(edge), right_edge},
       // Back over the first window: the second one shows nothing any more.
-      {move(over_a), [&] { return !vb.drop_target().has_value(); }},
-      {move(edge - QPoint(40, 0)), [&] { return vb.drop_target().has_value(); }},
-      {move(edge), right_edge},
+      {move_to(over_a), [&] { return !vb.drop_target().has_value(); }},
+      {move_to(edge - QPoint(40, 0)), [&] { return vb.drop_target().has_value(); }},
+      {move_to(edge), right_edge},
       {[] { xdotool({"mouseup", "1"}); },
        [&] { return vb.model().visible().panes().size() == 2; }},
-  };
+  });
   const std::size_t next = tarnwick::testing::x11::run(steps);
   const bool finished = next == steps.size();
   ASSERT_TRUE(finished) << "stopped at step " << next;
@@ -93,7 +114,7 @@ TEST(ShellOnX11, ATabDraggedOntoAnotherWindowShowsItsPlaceThereAndLandsThere) {
   EXPECT_EQ(va.model().tabs.size(), 1u);
   EXPECT_FALSE(va.model().tabs.contains(tab));
   ASSERT_EQ(vb.model().tabs.size(), 2u);
-  EXPECT_EQ(moving->disconnected, 0);  // the session went along
+  EXPECT_EQ(s.moving->disconnected, 0);  // the session went along
   EXPECT_FALSE(vb.drop_target());
   EXPECT_FALSE(va.drop_target());
   EXPECT_EQ(f.shell->windows().size(), 2u);
@@ -103,21 +124,11 @@ TEST(ShellOnX11, ATabDraggedOntoAnotherWindowShowsItsPlaceThereAndLandsThere) {
 // no window takes it and none opens for it.
 TEST(ShellOnX11, ATabReleasedOverAnotherWindowsTitleBarStays) {
   if (auto why = tarnwick::testing::x11::missing()) GTEST_SKIP() << *why;
-  FlowsShell f;
-  auto moving = std::make_shared<ShownTerminal>();
-  const auto a = f.open(f.workspace({std::make_shared<ShownTerminal>(), moving}, "a"));
-  const auto b = f.open(f.workspace({std::make_shared<ShownTerminal>()}, "b"));
-  auto* wa = f.win(a).handle.data();
-  auto* wb = f.win(b).handle.data();
-  wa->setGeometry(0, 0, 900, 600);
-  wb->setGeometry(370, 400, 900, 600);
-  wa->show();
-  wb->show();
-  wb->raise();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(wa));
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(wb));
-  f.settle();
-  auto* from = static_cast<workspace::WorkspaceWidget*>(f.win(a).workspaces[0].widget.data());
+  TwoWindows s;
+  auto& f = s.f;
+  ASSERT_TRUE(s.shown());
+  auto* wb = s.wb;
+  auto* from = s.widget(s.a);
   ASSERT_TRUE(from);
   from->refresh();
   auto& va = from->view();
@@ -128,25 +139,19 @@ TEST(ShellOnX11, ATabReleasedOverAnotherWindowsTitleBarStays) {
   ASSERT_TRUE(bar);
   const QPoint over_bar = bar->mapToGlobal(bar->rect().center());
 
-  using Step = tarnwick::testing::x11::Step;
-  auto near = [](QPoint p, QPoint q) { return (p - q).manhattanLength() <= 2; };
-  auto move = [&](QPoint p) { return [&, p] { xdotool(QStringList{"mousemove"} + xy(p)); }; };
-  std::vector<Step> steps{
-      {move(grab), [&] { return near(QCursor::pos(), grab); }},
-      {[] { xdotool({"mousedown", "1"}); },
-       [] { return bool(QGuiApplication::mouseButtons() & Qt::LeftButton); }},
-      {move(grab + QPoint(30, 10)), [] { return workspace::WorkspaceWidget::drag_in_progress(); }},
-      {move(over_bar), [&] { return near(QCursor::pos(), over_bar); }},
+  std::vector<Step> steps = drag_from(grab);
+  steps.insert(steps.end(), {
+      {move_to(over_bar), [&] { return near(QCursor::pos(), over_bar); }},
       {[] { xdotool({"mouseup", "1"}); },
        [] { return !workspace::WorkspaceWidget::drag_in_progress(); }},
-  };
+  });
   const std::size_t next = tarnwick::testing::x11::run(steps);
   ASSERT_EQ(next, steps.size()) << "stopped at step " << next;
   f.settle();
   EXPECT_EQ(va.model().tabs.size(), 2u);
-  EXPECT_EQ(f.win(b).active_view()->model().tabs.size(), 1u);
+  EXPECT_EQ(f.win(s.b).active_view()->model().tabs.size(), 1u);
   EXPECT_EQ(f.shell->windows().size(), 2u);
-  EXPECT_EQ(moving->disconnected, 0);
+  EXPECT_EQ(s.moving->disconnected, 0);
 }
 
 }  // namespace
