@@ -104,8 +104,8 @@ class Channel {
   void resume();
 
   // Bytes queued by `write` and not yet taken by the library.
-  // True from the moment the channel ends, also inside the `done` of operations it dropped.
   std::size_t queued_bytes() const;
+  // True from the moment the channel ends, also inside the `done` of operations it dropped.
   bool ended() const;
   explicit operator bool() const { return core_ != nullptr; }
 

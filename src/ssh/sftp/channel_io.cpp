@@ -99,7 +99,7 @@ class ChannelIo : public Stream {
     {
       std::lock_guard lock(s->mu);
       if (s->ended) {
-        ec = asio::error::broken_pipe;
+        ec = asio::error::eof;
         co_return;
       }
       s->write_done.reset();
@@ -118,12 +118,11 @@ class ChannelIo : public Stream {
     for (;;) {
       {
         std::lock_guard lock(s->mu);
-        if (s->write_done) {
-          if (!*s->write_done) ec = asio::error::broken_pipe;
-          co_return;
-        }
+        if (s->write_done && *s->write_done) co_return;
+        // A failed write always ends the channel, and its end (which may reach us a moment
+        // after the failure) says why: a refused channel, a refused subsystem, a lost link.
         if (s->ended) {
-          ec = asio::error::broken_pipe;
+          ec = asio::error::eof;
           co_return;
         }
       }

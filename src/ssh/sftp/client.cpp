@@ -78,6 +78,12 @@ SlotPtr Client::send(std::uint32_t id, std::string packet) {
   return slot;
 }
 
+// A stream that ended knows why (a refused subsystem, a closed channel); whichever loop
+// notices first, the session's error says that rather than a bare "Broken pipe".
+std::string Client::io_failure(std::error_code ec) const {
+  return ec && ec != asio::error::eof ? ec.message() : io_->end_text();
+}
+
 Task<void> Client::write_loop() {
   auto self = shared_from_this();
   std::string buf;
@@ -90,7 +96,7 @@ Task<void> Client::write_loop() {
     asio::const_buffer b(buf.data(), buf.size());
     co_await io_->write_all(b, ec);
     if (ec) {
-      fail_all(ce::Io{ec.message()});
+      fail_all(ce::Io{io_failure(ec)});
       break;
     }
   }
@@ -108,7 +114,7 @@ Task<void> Client::read_loop() {
     std::size_t n = co_await io_->read_some(b, ec);
     if (dead_) co_return;
     if (ec || n == 0) {
-      fail_all(ce::Io{ec && ec != asio::error::eof ? ec.message() : io_->end_text()});
+      fail_all(ce::Io{io_failure(ec)});
       co_return;
     }
     framer.feed(std::string_view(buf.data(), n));

@@ -100,6 +100,7 @@ class Client : public std::enable_shared_from_this<Client> {
   Task<void> read_loop();
   Task<void> write_loop();
   void fail_all(ClientError why);
+  std::string io_failure(std::error_code ec) const;
 
   Strand strand_;
   StreamPtr io_;
