@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <vector>
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -194,6 +195,30 @@ QWidget* close_button(const ui::UiPalette& p, std::function<void()> on_close) {
   return button;
 }
 
+// The card's width is fixed, so check boxes share what the footer's buttons leave and a long
+// label takes more lines; returns how much taller than one line the footer must grow.
+int fit_check_boxes(const DialogParts& parts) {
+  std::vector<ui::controls::Checkbox*> boxes;
+  int taken = 2 * kFooterSide;
+  for (const auto* side : {&parts.left, &parts.right}) {
+    for (QWidget* w : *side) {
+      taken += kFooterGap;  // each item is one gap from its neighbour or the stretch
+      if (auto* box = dynamic_cast<ui::controls::Checkbox*>(w)) boxes.push_back(box);
+      else taken += w->sizeHint().width();
+    }
+  }
+  if (boxes.empty()) return 0;
+  const int room = (static_cast<int>(parts.width) - taken) / static_cast<int>(boxes.size());
+  int grow = 0;
+  for (auto* box : boxes) {
+    const int one_line = box->sizeHint().height();
+    if (box->sizeHint().width() <= room) continue;
+    box->set_width(room);
+    grow = std::max(grow, box->sizeHint().height() - one_line);
+  }
+  return grow;
+}
+
 }  // namespace
 
 QWidget* dialog(DialogParts parts, const ui::UiPalette& p, std::function<void()> on_close) {
@@ -251,7 +276,7 @@ QWidget* dialog(DialogParts parts, const ui::UiPalette& p, std::function<void()>
     column->addWidget(divider);
     auto* bar = new QWidget;
     bar->setObjectName(QStringLiteral("dialog-footer"));
-    bar->setFixedHeight(kFooterHeight);
+    bar->setFixedHeight(kFooterHeight + fit_check_boxes(parts));
     auto* l = new QHBoxLayout(bar);
     l->setContentsMargins(kFooterSide, 0, kFooterSide, 0);
     l->setSpacing(kFooterGap);

@@ -240,6 +240,20 @@ TEST_F(DialogsConfirm, CardParts) {
   EXPECT_GE(named("dialog-header")->height(), 68 + 20);
   EXPECT_GT(named("dialog-divider")->mapTo(card(), QPoint()).y(),
             named("dialog-header")->height() - 1);
+  stack.pop();
+
+  // A check box label longer than the footer leaves it takes more lines beside the buttons.
+  show(Confirm("Allow?", 480)
+           .checkbox("Remember this choice (change it in Settings, Terminal, Program permissions)")
+           .decline("deny", "Deny")
+           .accept("allow", "Allow", ui::Btn::Primary));
+  auto* box = named("confirm-extra-0");
+  ASSERT_NE(box, nullptr);
+  const int box_right = box->mapTo(card(), QPoint(box->width(), 0)).x();
+  EXPECT_LT(box_right, named("deny")->mapTo(card(), QPoint()).x());
+  EXPECT_GE(box->height(), 2 * 20);
+  EXPECT_GE(named("dialog-footer")->height(), 56 + 20);
+  EXPECT_EQ(card()->width(), 480);
 }
 
 TEST_F(DialogsConfirm, CloseButtonAfterTheDialogIsGoneDoesNothing) {

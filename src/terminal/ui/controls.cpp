@@ -31,6 +31,36 @@ bool left_release_inside(QWidget* w, QMouseEvent* e) {
 
 }  // namespace
 
+QSize wrapped_size(TextKind kind, const std::string& text, int wrap_width) {
+  const QFont f = text_font(kind);
+  const int line = static_cast<int>(text_style(kind).line_px);
+  const int w = text_width(f, text);
+  if (wrap_width <= 0 || w <= wrap_width) return {w, line};
+  const QFontMetrics m(f);
+  const QRect r = m.boundingRect(QRect(0, 0, wrap_width, 1 << 20), Qt::TextWordWrap, qs(text));
+  const int lines = std::max(1, (r.height() + m.lineSpacing() - 1) / m.lineSpacing());
+  return {wrap_width, lines * line};
+}
+
+// Lines broken at words, one per line box of the text style's height, each centred in its box as
+// a single-line text is.
+void draw_wrapped(QPainter& p, TextKind kind, const QString& s, QPointF at, int width) {
+  const qreal line = text_style(kind).line_px;
+  QTextLayout layout(s, text_font(kind));
+  QTextOption option;
+  option.setWrapMode(QTextOption::WordWrap);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  for (int n = 0;; ++n) {
+    QTextLine l = layout.createLine();
+    if (!l.isValid()) break;
+    l.setLineWidth(width);
+    l.setPosition(QPointF(0, n * line + (line - l.height()) / 2));
+  }
+  layout.endLayout();
+  layout.draw(&p, at);
+}
+
 // --- text ---------------------------------------------------------------------------------
 
 Text::Text(std::string text, TextKind kind, Color color, QWidget* parent)
@@ -60,37 +90,10 @@ void Text::set_wrap_width(int width) {
   updateGeometry();
 }
 
-QSize Text::sizeHint() const {
-  const QFont f = text_font(kind_);
-  const int line = static_cast<int>(text_style(kind_).line_px);
-  const int w = text_width(f, text_);
-  if (wrap_width_ == 0 || w <= wrap_width_) return {w, line};
-  const QFontMetrics m(f);
-  const QRect r = m.boundingRect(QRect(0, 0, wrap_width_, 1 << 20), Qt::TextWordWrap, qs(text_));
-  const int lines = std::max(1, (r.height() + m.lineSpacing() - 1) / m.lineSpacing());
-  return {wrap_width_, lines * line};
-}
+QSize Text::sizeHint() const { return wrapped_size(kind_, text_, wrap_width_); }
 
 QSize Text::minimumSizeHint() const { return elide_ ? QSize(0, sizeHint().height()) : sizeHint(); }
 
-// Lines broken at words, one per line box of the text style's height, each centred in its box as
-// a single-line text is.
-void Text::draw_wrapped(QPainter& p, const QFont& f, const QString& s) const {
-  const qreal line = text_style(kind_).line_px;
-  QTextLayout layout(s, f);
-  QTextOption option;
-  option.setWrapMode(QTextOption::WordWrap);
-  layout.setTextOption(option);
-  layout.beginLayout();
-  for (int n = 0;; ++n) {
-    QTextLine l = layout.createLine();
-    if (!l.isValid()) break;
-    l.setLineWidth(width());
-    l.setPosition(QPointF(0, n * line + (line - l.height()) / 2));
-  }
-  layout.endLayout();
-  layout.draw(&p, QPointF(0, 0));
-}
 
 void Text::paintEvent(QPaintEvent*) {
   QPainter p(this);
@@ -100,7 +103,7 @@ void Text::paintEvent(QPaintEvent*) {
   QString s = qs(text_);
   // Measured the way the size hint was, so a label given its full width is never cut.
   if (wrap_width_ > 0 && height() > text_style(kind_).line_px) {
-    draw_wrapped(p, f, s);
+    draw_wrapped(p, kind_, s, QPointF(0, 0), width());
     return;
   }
   if (elide_ && text_width(f, text_) > width())
@@ -218,27 +221,39 @@ void Checkbox::set_checked(bool checked) {
   update();
 }
 
+void Checkbox::set_width(int width) {
+  const CheckboxStyle s = checkbox_style(checked_, *palette_);
+  label_wrap_ = std::max(1, width - static_cast<int>(s.box_size + s.gap));
+  updateGeometry();
+}
+
 QSize Checkbox::sizeHint() const {
   const CheckboxStyle s = checkbox_style(checked_, *palette_);
-  const int label_w =
-      label_.empty() ? 0 : static_cast<int>(s.gap) + text_width(text_font(TextKind::Label), label_);
-  return {static_cast<int>(s.box_size) + label_w,
-          std::max(static_cast<int>(s.box_size),
-                   static_cast<int>(text_style(TextKind::Label).line_px))};
+  if (label_.empty()) return {static_cast<int>(s.box_size), static_cast<int>(s.box_size)};
+  const QSize text = wrapped_size(TextKind::Label, label_, label_wrap_);
+  return {static_cast<int>(s.box_size + s.gap) + text.width(),
+          std::max(static_cast<int>(s.box_size), text.height())};
 }
 
 void Checkbox::paintEvent(QPaintEvent*) {
   const CheckboxStyle s = checkbox_style(checked_, *palette_);
   QPainter p(this);
-  const QRectF box(0, (height() - s.box_size) / 2, s.box_size, s.box_size);
+  const int line = static_cast<int>(text_style(TextKind::Label).line_px);
+  const bool wrapped = label_wrap_ > 0 && height() > line;
+  // Beside several lines the box stays with the first.
+  const qreal box_y = wrapped ? (line - s.box_size) / 2 : (height() - s.box_size) / 2;
+  const QRectF box(0, box_y, s.box_size, s.box_size);
   paint_frame(p, box, s.box);
   if (s.check_icon) paint_icon(p, box, icon_path("check"), s.icon, s.icon_size);
-  if (!label_.empty()) {
-    p.setFont(text_font(TextKind::Label));
-    p.setPen(qcolor(s.label));
-    p.drawText(QRectF(s.box_size + s.gap, 0, width(), height()), Qt::AlignVCenter | Qt::AlignLeft,
-               qs(label_));
+  if (label_.empty()) return;
+  p.setFont(text_font(TextKind::Label));
+  p.setPen(qcolor(s.label));
+  const qreal x = s.box_size + s.gap;
+  if (wrapped) {
+    draw_wrapped(p, TextKind::Label, qs(label_), QPointF(x, 0), width() - static_cast<int>(x));
+    return;
   }
+  p.drawText(QRectF(x, 0, width(), height()), Qt::AlignVCenter | Qt::AlignLeft, qs(label_));
 }
 
 void Checkbox::mousePressEvent(QMouseEvent* e) { e->accept(); }

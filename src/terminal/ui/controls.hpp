@@ -18,6 +18,11 @@ class QLineEdit;
 
 namespace tarnwick::ui::controls {
 
+// The size of `text` in the style of `kind` broken at words at `wrap_width` px (0: one line),
+// one line box of the style per line; and its drawing at `at`, `width` px wide.
+QSize wrapped_size(TextKind kind, const std::string& text, int wrap_width);
+void draw_wrapped(QPainter& p, TextKind kind, const QString& text, QPointF at, int width);
+
 // One line of text in one of the three text styles; never wraps, optionally elided.
 class Text : public QWidget {
  public:
@@ -38,8 +43,6 @@ class Text : public QWidget {
   void paintEvent(QPaintEvent*) override;
 
  private:
-  void draw_wrapped(QPainter& p, const QFont& f, const QString& s) const;
-
   std::string text_;
   TextKind kind_;
   Color color_;
@@ -105,6 +108,8 @@ class Checkbox : public QWidget {
  public:
   Checkbox(bool checked, std::string label, const UiPalette& p, QWidget* parent = nullptr);
   void set_checked(bool checked);
+  // At most `width` px wide, box included: a longer label takes more lines.
+  void set_width(int width);
   bool checked() const { return checked_; }
   QSize sizeHint() const override;
 
@@ -120,6 +125,7 @@ class Checkbox : public QWidget {
   bool checked_;
   std::string label_;
   const UiPalette* palette_;
+  int label_wrap_ = 0;
 };
 
 Checkbox* checkbox(std::string id, bool checked, std::string label, const UiPalette& p,
