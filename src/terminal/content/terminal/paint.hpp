@@ -43,6 +43,8 @@ class Canvas {
   // One shaped run; `text` is what was shaped, for recordings.
   virtual void glyphs(std::string_view text, const std::vector<PlacedGlyph>& glyphs,
                       theme::Color color, float size) = 0;
+  // Device pixels per unit, for geometry that must land on whole pixels.
+  virtual float pixel_ratio() const { return 1.0f; }
 };
 
 struct Paint {

@@ -80,7 +80,16 @@ void QtCanvas::quad(const Rect& r, theme::Color color, float border) {
     painter_.drawRect(rect.adjusted(border / 2, border / 2, -border / 2, -border / 2));
     return;
   }
+  // Fills land on whole pixels where the painter snapped them; a blended edge would show as a
+  // seam between cells that are meant to tile.
+  const bool smooth = painter_.testRenderHint(QPainter::Antialiasing);
+  if (smooth) painter_.setRenderHint(QPainter::Antialiasing, false);
   painter_.fillRect(rect, to_qcolor(color));
+  if (smooth) painter_.setRenderHint(QPainter::Antialiasing, true);
+}
+
+float QtCanvas::pixel_ratio() const {
+  return painter_.device() ? static_cast<float>(painter_.device()->devicePixelRatioF()) : 1.0f;
 }
 
 void QtCanvas::glyphs(std::string_view, const std::vector<PlacedGlyph>& glyphs, theme::Color color,

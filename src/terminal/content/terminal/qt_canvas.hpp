@@ -14,6 +14,7 @@ class QtCanvas final : public Canvas {
   void quad(const Rect& r, theme::Color color, float border = 0) override;
   void glyphs(std::string_view text, const std::vector<PlacedGlyph>& glyphs, theme::Color color,
               float size) override;
+  float pixel_ratio() const override;
 
  private:
   QPainter& painter_;
