@@ -31,14 +31,15 @@ spdlog::level::level_enum to_spd(Level l) {
 }  // namespace
 
 std::shared_ptr<spdlog::logger> backend() {
-  static std::shared_ptr<spdlog::logger> logger = [] {
+  // Never destroyed: worker threads may still write a line while the process exits.
+  static auto* logger = new std::shared_ptr<spdlog::logger>([] {
     auto l = std::make_shared<spdlog::logger>("tarnwick",
                                               std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
     l->set_pattern("%Y-%m-%d %H:%M:%S.%e %l %v");
     l->set_level(spdlog::level::trace);  // the facade filters
     return l;
-  }();
-  return logger;
+  }());
+  return *logger;
 }
 
 bool install(Logger* logger) {

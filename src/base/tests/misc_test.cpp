@@ -1,9 +1,14 @@
 // Result, the log facade and secret buffers.
 
 #include <gtest/gtest.h>
+#include <spdlog/sinks/null_sink.h>
 #include <spdlog/sinks/ostream_sink.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <sstream>
+#include <thread>
 #include <string>
 
 #include "base/log.hpp"
@@ -78,6 +83,26 @@ TEST(Log, LinesBelowTheLevelAreNotWritten) {
   logger->sinks() = saved;
   EXPECT_EQ(out.str().find("hidden"), std::string::npos);
   EXPECT_NE(out.str().find("app: shown 2"), std::string::npos);
+}
+
+// Workers of the connection runtime may still be writing a line while the process exits; the
+// logger they write to must outlive them.
+TEST(Log, AThreadStillLoggingWhileTheProcessExits) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        log::backend()->sinks() = {std::make_shared<spdlog::sinks::null_sink_mt>()};
+        static std::atomic<bool> started{false};
+        std::thread([] {
+          for (int i = 0;; ++i) {
+            log::info("test: line {}", i);
+            started = true;
+          }
+        }).detach();
+        while (!started) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST(SecretBytes, WipesWhatItGivesUp) {
