@@ -13,6 +13,7 @@
 
 #include "base/log.hpp"
 #include "base/peer_text.hpp"
+#include "ssh/detail/close_on_exec.hpp"
 #include "ssh/detail/codec.hpp"
 #include "ssh/detail/reach.hpp"
 #include "ssh/detail/resolve.hpp"
@@ -177,6 +178,13 @@ Task<Connected> tcp_connect(const std::string& host, std::uint16_t port, bool lo
   for (auto& ep : results) {
     any = true;
     tcp::socket s(ex);
+    std::error_code oec;
+    s.open(ep.protocol(), oec);
+    if (oec) {
+      last = oec;
+      continue;
+    }
+    close_on_exec(s);
     auto [cec] = co_await s.async_connect(ep, quiet);
     if (!cec) {
       std::error_code ignored;

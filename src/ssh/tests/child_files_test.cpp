@@ -7,7 +7,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 
-#include <set>
+#include <map>
 
 #include "server.hpp"
 
@@ -16,42 +16,61 @@ extern char** environ;
 namespace tarnwick::ssh::test {
 namespace {
 
-std::set<int> descriptors_of(pid_t pid) {
-  std::set<int> out;
-  for (auto& e : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd"))
-    out.insert(std::stoi(e.path().filename().string()));
+// Descriptor number to what it refers to ("socket:[123]", "pipe:[4]", a path).
+std::map<int, std::string> descriptors_of(pid_t pid) {
+  std::map<int, std::string> out;
+  for (auto& e : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd")) {
+    std::error_code ec;
+    out[std::stoi(e.path().filename().string())] = fs::read_symlink(e.path(), ec).string();
+  }
   return out;
 }
 
-TEST(ChildFiles, AChildGetsOnlyStandardDescriptors) {
+// Starts a program that waits, and returns what it holds once it runs that program rather than
+// a copy of this one.
+std::map<int, std::string> held_by_child(const posix_spawn_file_actions_t* actions) {
+  const char* argv[] = {"sleep", "600", nullptr};
+  pid_t pid = -1;
+  if (::posix_spawnp(&pid, "sleep", actions, nullptr, const_cast<char**>(argv), environ) != 0)
+    return {};
+  const fs::path exe = "/proc/" + std::to_string(pid) + "/exe";
+  bool ran = eventually(
+      [&] {
+        std::error_code ec;
+        return fs::read_symlink(exe, ec).filename() == "sleep";
+      },
+      std::chrono::seconds(60));
+  auto held = ran ? descriptors_of(pid) : std::map<int, std::string>{};
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, nullptr, 0);
+  return held;
+}
+
+TEST(ChildFiles, ChildrenGetNoneOfTheConnectionsSockets) {
   Server s;
   t::EchoServer echo;
   auto listener = s.connection.forward(
       "127.0.0.1", 0, forward_to::Fixed{"127.0.0.1", static_cast<std::uint16_t>(echo.port())});
   ASSERT_TRUE(listener) << listener.error().message();
-  // The child waits for its standard input to end, so it is still there to be looked at.
-  int in[2];
-  ASSERT_EQ(::pipe2(in, O_CLOEXEC), 0);
+  // One connection through the forward, so that an accepted socket is open too.
+  int client = t::connect_local(listener->local_port());
+  ASSERT_GE(client, 0);
+  ASSERT_TRUE(t::write_all(client, "ping"));
+  ASSERT_EQ(t::read_exact(client, 4), "ping") << "the forward's channel is open";
+
   base::ChildFiles files;
-  files.dup2(in[0], STDIN_FILENO);
-  const char* argv[] = {"cat", nullptr};
-  pid_t pid = -1;
-  ASSERT_EQ(
-      ::posix_spawnp(&pid, "cat", files.actions(), nullptr, const_cast<char**>(argv), environ), 0);
-  ::close(in[0]);
-  // What the child holds once it runs cat rather than this program.
-  const fs::path exe = "/proc/" + std::to_string(pid) + "/exe";
-  ASSERT_TRUE(eventually(
-      [&] {
-        std::error_code ec;
-        return fs::read_symlink(exe, ec).filename() == "cat";
-      },
-      std::chrono::seconds(60)));
-  EXPECT_EQ(descriptors_of(pid), (std::set<int>{0, 1, 2}));
-  ::close(in[1]);
-  int status = 0;
-  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-  EXPECT_TRUE(WIFEXITED(status));
+  auto held = held_by_child(files.actions());
+  EXPECT_EQ(held.size(), 3u);
+  for (int fd : {0, 1, 2}) EXPECT_TRUE(held.count(fd)) << fd;
+
+  // A program started by other means (Qt starts a browser for a link without closing
+  // anything) still finds no socket of ours.
+  auto inherited = held_by_child(nullptr);
+  EXPECT_GE(inherited.size(), 3u);
+  for (auto& [fd, what] : inherited)
+    EXPECT_NE(what.rfind("socket:", 0), 0u) << "descriptor " << fd << " is " << what;
+  ::close(client);
+  ASSERT_TRUE(eventually([&] { return listener->stats()->open == 0; }));
 }
 
 }  // namespace
