@@ -28,6 +28,48 @@ spdlog::level::level_enum to_spd(Level l) {
   return spdlog::level::info;
 }
 
+// One line stays one line, and no line can move a reader's cursor or talk to their terminal:
+// peers and files put text in log lines, and a forged line or an escape sequence must not pass.
+bool c0_at(std::string_view s, std::size_t i) {
+  auto b = static_cast<unsigned char>(s[i]);
+  return b < 0x20 || b == 0x7F;
+}
+
+// U+0080 to U+009F in UTF-8.
+bool c1_at(std::string_view s, std::size_t i) {
+  return static_cast<unsigned char>(s[i]) == 0xC2 && i + 1 < s.size() &&
+         static_cast<unsigned char>(s[i + 1]) >= 0x80 &&
+         static_cast<unsigned char>(s[i + 1]) <= 0x9F;
+}
+
+bool needs_escape(std::string_view line) {
+  for (std::size_t i = 0; i < line.size(); ++i)
+    if (c0_at(line, i) || c1_at(line, i)) return true;
+  return false;
+}
+
+std::string escaped(std::string_view line) {
+  std::string out;
+  out.reserve(line.size() + 16);
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    auto b = static_cast<unsigned char>(line[i]);
+    if (b == '\n') {
+      out += "\\n";
+    } else if (b == '\r') {
+      out += "\\r";
+    } else if (b == '\t') {
+      out += "\\t";
+    } else if (c0_at(line, i)) {
+      out += fmt::format("\\x{:02x}", b);
+    } else if (c1_at(line, i)) {
+      out += fmt::format("\\u{:04x}", static_cast<unsigned char>(line[++i]));
+    } else {
+      out += line[i];
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 std::shared_ptr<spdlog::logger> backend() {
@@ -51,8 +93,14 @@ Logger* installed() { return g_logger.load(std::memory_order_acquire); }
 
 void write(Level level, std::string_view line) { write_target(level, OWN_TARGET, line); }
 
-void write_target(Level level, std::string_view target, std::string_view line) {
+void write_target(Level level, std::string_view target, std::string_view raw) {
   if (!enabled(level)) return;
+  std::string clean;
+  std::string_view line = raw;
+  if (needs_escape(raw)) {
+    clean = escaped(raw);
+    line = clean;
+  }
   if (Logger* l = installed()) {
     if (l->enabled(level, target)) l->log(Record{level, target, line});
     return;

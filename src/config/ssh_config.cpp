@@ -2,19 +2,66 @@
 
 #include <unicode/utf8.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 
-#include "config/catalogue_io.hpp"
+#include "base/log.hpp"
 #include "config/connection_text.hpp"
 #include "config/utf8.hpp"
 
 namespace tarnwick::config {
 namespace {
 
-// Include lines deeper than this are kept as plain options, which stops a file that includes
-// itself after seventeen readings.
+// Include lines deeper than this are kept as plain options.
 constexpr int kMaxIncludeDepth = 15;
+// A configuration file is small; anything else under its name (a device, a FIFO, a huge file)
+// is passed over rather than read without end.
+constexpr size_t kMaxFileBytes = size_t{1} << 20;
+constexpr size_t kMaxIncludedFiles = 256;
+
+struct FileText {
+  std::string text;
+  std::pair<uint64_t, uint64_t> id;  // device and inode
+};
+
+// The whole of a regular file of at most kMaxFileBytes; none, with a warning unless it is just
+// missing or unreadable, for anything else.
+std::optional<FileText> read_config_file(const std::filesystem::path& path) {
+  // Without O_NONBLOCK opening a FIFO waits for a writer.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    if (!S_ISDIR(st.st_mode))
+      log::warn("ssh config: {}: not a regular file, skipped", lossy_utf8(path.native()));
+    return std::nullopt;
+  }
+  FileText out{{}, {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)}};
+  char buf[1 << 14];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    out.text.append(buf, static_cast<size_t>(n));
+    if (out.text.size() > kMaxFileBytes) {
+      ::close(fd);
+      log::warn("ssh config: {}: larger than 1 MiB, skipped", lossy_utf8(path.native()));
+      return std::nullopt;
+    }
+  }
+  ::close(fd);
+  return out;
+}
 
 std::optional<std::string> env(const char* name) {
   const char* v = std::getenv(name);
@@ -75,9 +122,14 @@ std::vector<std::filesystem::path> include_targets(const std::string& word,
 SshConfig SshConfig::load_default() {
   auto dir = ssh_config::ssh_dir();
   if (!dir) return {};
-  auto bytes = catalogue_io::read_file(*dir / "config");
-  if (!bytes || !valid_utf8(*bytes)) return {};
-  return parse(*bytes, *dir);
+  auto file = read_config_file(*dir / "config");
+  if (!file || !valid_utf8(file->text)) return {};
+  SshConfig c;
+  c.blocks.push_back(Block{});
+  Reading reading;
+  reading.stack.push_back(file->id);
+  c.read(file->text, *dir, 0, reading);
+  return c;
 }
 
 SshConfig SshConfig::parse(std::string_view text, const std::filesystem::path& include_dir) {
@@ -88,6 +140,12 @@ SshConfig SshConfig::parse(std::string_view text, const std::filesystem::path& i
 }
 
 void SshConfig::read(std::string_view text, const std::filesystem::path& include_dir, int depth) {
+  Reading reading;
+  read(text, include_dir, depth, reading);
+}
+
+void SshConfig::read(std::string_view text, const std::filesystem::path& include_dir, int depth,
+                     Reading& reading) {
   size_t start = 0;
   while (start < text.size()) {
     size_t nl = text.find('\n', start);
@@ -111,9 +169,26 @@ void SshConfig::read(std::string_view text, const std::filesystem::path& include
       std::optional<std::vector<std::string>> patterns = blocks.back().patterns;
       for (const auto& word : ssh_config::words(value)) {
         for (const auto& file : include_targets(word, include_dir)) {
-          auto bytes = catalogue_io::read_file(file);
-          if (!bytes || !valid_utf8(*bytes)) continue;
-          read(*bytes, include_dir, depth + 1);
+          if (reading.included >= kMaxIncludedFiles) {
+            if (!reading.limit_told)
+              log::warn("ssh config: more than {} included files, the rest are skipped",
+                        kMaxIncludedFiles);
+            reading.limit_told = true;
+            break;
+          }
+          auto got = read_config_file(file);
+          if (!got) continue;
+          if (std::find(reading.stack.begin(), reading.stack.end(), got->id) !=
+              reading.stack.end()) {
+            log::warn("ssh config: {}: included while it is being read, skipped",
+                      lossy_utf8(file.native()));
+            continue;
+          }
+          ++reading.included;
+          if (!valid_utf8(got->text)) continue;
+          reading.stack.push_back(got->id);
+          read(got->text, include_dir, depth + 1, reading);
+          reading.stack.pop_back();
         }
       }
       // Lines after the Include stay under the host condition that was in force before it.

@@ -41,6 +41,17 @@ struct SshConfig {
   static SshConfig parse(std::string_view text, const std::filesystem::path& include_dir);
   void read(std::string_view text, const std::filesystem::path& include_dir, int depth);
 
+  // What one load has read so far: the files open on the include stack (by device and inode)
+  // and how many files were included in all, so that neither a file including itself nor a
+  // fan of includes multiplies the work.
+  struct Reading {
+    std::vector<std::pair<uint64_t, uint64_t>> stack;
+    size_t included = 0;
+    bool limit_told = false;
+  };
+  void read(std::string_view text, const std::filesystem::path& include_dir, int depth,
+            Reading& reading);
+
   // Host patterns without wildcards or negation, lower-cased, once each.
   std::vector<std::string> aliases() const;
   // The first applying value of each option wins; every IdentityFile counts.

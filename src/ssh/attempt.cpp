@@ -3,6 +3,8 @@
 #include <regex>
 
 #include "base/log.hpp"
+#include "base/peer_text.hpp"
+#include "config/host_name.hpp"
 #include "ssh/detail/codec.hpp"
 #include "ssh/detail/login.hpp"
 #include "ssh/detail/reach.hpp"
@@ -211,6 +213,9 @@ struct Outcome {
 Task<Outcome> establish(Inputs& in, Sender<ConnectEvent> events) {
   auto fail = [](CloseReason r) { return Outcome{std::nullopt, std::move(r)}; };
   events.send(connect_event::Connecting{});
+  // A proxy or a jump host passes the name on as given, and the host key is filed under it.
+  if (!config::valid_host(in.target.host))
+    co_return fail(close::Error{"not a valid host name: " + base::peer_text(in.target.host)});
   const CertQuestion ask_cert = [events](std::uint64_t id, std::string name, CertInfo cert,
                                          base::Reply<bool> reply) {
     events.send(connect_event::ProxyCert{std::move(name), std::move(cert), std::move(reply), id});

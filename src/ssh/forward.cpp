@@ -9,6 +9,7 @@
 
 #include "base/log.hpp"
 #include "ssh/connection.hpp"
+#include "ssh/detail/close_on_exec.hpp"
 #include "ssh/detail/session.hpp"
 #include "ssh/detail/socks_server.hpp"
 #include "ssh/detail/splice.hpp"
@@ -63,6 +64,7 @@ class ForwardState : public std::enable_shared_from_this<ForwardState> {
       std::error_code ec;
       tcp::socket socket =
           co_await acceptor_.async_accept(asio::redirect_error(asio::use_awaitable, ec));
+      close_on_exec(socket);
       if (stopped_) break;
       if (ec) {
         log::warn("forward {}: accept: {}", local_, ec.message());
@@ -202,6 +204,7 @@ base::Result<Forwarding, std::error_code> Connection::forward(const std::string&
     tcp::acceptor a(session()->strand());
     a.open(entry.endpoint().protocol(), ec);
     if (ec) continue;
+    detail::close_on_exec(a);
     a.set_option(tcp::acceptor::reuse_address(true), ec);
     a.bind(entry.endpoint(), ec);
     if (ec) continue;

@@ -8,6 +8,7 @@
 #include "base/log.hpp"
 #include "ssh/connection.hpp"
 #include "ssh/detail/resolve.hpp"
+#include "ssh/detail/close_on_exec.hpp"
 #include "ssh/detail/session.hpp"
 #include "ssh/detail/splice.hpp"
 #include "ssh/detail/wake.hpp"
@@ -135,6 +136,8 @@ class RemoteState : public std::enable_shared_from_this<RemoteState> {
       auto found = co_await off_runtime(lookup);
       if (found.error) co_return found.error;
       auto [ec, ep] = co_await asio::async_connect(socket, found.endpoints, quiet);
+      // The range form opens a socket per address itself, so the mark comes after.
+      detail::close_on_exec(socket);
       co_return ec;
     };
     auto r = co_await (attempt() || timer.async_wait(quiet));

@@ -53,6 +53,15 @@ KeyInfo info_of_blob(const Bytes& blob) {
 
 // ---- PuTTY files ---------------------------------------------------------------------------
 
+// Key files come from anywhere: their costs are held to the bounds the vault sets for its own
+// file, far above what key tools write, so that one file cannot take the memory of the machine
+// or keep a worker busy for ever. Keys past them are reported as damaged.
+constexpr std::uint32_t kMaxArgonMemoryKib = 1u << 20;  // 1 GiB
+constexpr std::uint32_t kMaxArgonPasses = 16;
+constexpr std::uint32_t kMaxArgonLanes = 64;
+// ssh-keygen writes 16 rounds unless asked for more; each round costs a few milliseconds.
+constexpr std::uint32_t kMaxBcryptRounds = 1024;
+
 struct Ppk {
   int version = 0;
   std::string algorithm;
@@ -73,6 +82,12 @@ std::optional<std::uint64_t> count_of(std::string_view v) {
   auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
   if (ec != std::errc() || p != v.data() + v.size()) return std::nullopt;
   return n;
+}
+
+// A cost too large for 32 bits stays too large rather than wrapping into a small one.
+std::uint32_t cost_of(std::string_view v) {
+  auto n = count_of(v).value_or(0);
+  return n > UINT32_MAX ? UINT32_MAX : static_cast<std::uint32_t>(n);
 }
 
 std::optional<Bytes> unhex(std::string_view h) {
@@ -130,11 +145,11 @@ std::optional<Ppk> read_ppk(std::string_view text, bool header_only) {
     } else if (key == "Key-Derivation") {
       k.kdf = value;
     } else if (key == "Argon2-Memory") {
-      k.argon_memory = static_cast<std::uint32_t>(count_of(value).value_or(0));
+      k.argon_memory = cost_of(value);
     } else if (key == "Argon2-Passes") {
-      k.argon_passes = static_cast<std::uint32_t>(count_of(value).value_or(0));
+      k.argon_passes = cost_of(value);
     } else if (key == "Argon2-Parallelism") {
-      k.argon_parallelism = static_cast<std::uint32_t>(count_of(value).value_or(0));
+      k.argon_parallelism = cost_of(value);
     } else if (key == "Argon2-Salt") {
       k.argon_salt = unhex(value).value_or(Bytes{});
     }
@@ -178,6 +193,11 @@ base::Result<Bytes, KeyError> open_ppk(Ppk k, const base::SecretBytes* pass) {
   };
   bool enc = ppk_encrypted(k);
   if (enc && k.encryption != "aes256-cbc") return invalid("unsupported PuTTY key encryption");
+  // Told before any passphrase is asked for: no passphrase opens such a key in reasonable time.
+  if (enc && k.version == 3 &&
+      (k.argon_memory > kMaxArgonMemoryKib || k.argon_passes > kMaxArgonPasses ||
+       k.argon_parallelism > kMaxArgonLanes))
+    return invalid("damaged PuTTY key");
   if (enc && !pass) return base::err(KeyError{KeyError::Kind::Encrypted, "passphrase needed", {}});
   std::string_view pw = enc && pass ? pass->view() : std::string_view();
   Bytes cipher_key, iv, mac_key;
@@ -325,6 +345,7 @@ base::Result<base::SecretBytes, KeyError> ppk_to_openssh(const Ppk& k, const Byt
 
 struct OpensshHead {
   std::string cipher;
+  std::uint32_t rounds = 0;  // of the bcrypt key derivation; 0 without one
   Bytes public_blob;
   std::string comment;  // only when not encrypted
 };
@@ -351,7 +372,15 @@ std::optional<OpensshHead> openssh_head(std::string_view text) {
   auto n = r.u32();
   auto pub = r.string();
   if (!cipher || !kdf || !kdfopt || !n || *n < 1 || !pub) return std::nullopt;
-  OpensshHead h{std::string(*cipher), Bytes(pub->begin(), pub->end()), {}};
+  OpensshHead h{std::string(*cipher), 0, Bytes(pub->begin(), pub->end()), {}};
+  if (*kdf == "bcrypt") {
+    Bytes opts(kdfopt->begin(), kdfopt->end());
+    detail::WireReader o(opts);
+    // Options the library cannot read either are left to it to refuse.
+    auto salt = o.string();
+    auto rounds = o.u32();
+    if (salt && rounds) h.rounds = *rounds;
+  }
   if (h.cipher == "none") {
     if (auto sec = r.string()) {
       Bytes s(sec->begin(), sec->end());
@@ -451,6 +480,8 @@ base::Result<PrivateKey, KeyError> decode_key(std::string_view text,
     if (auto h = ppk_header(text); h && h->encrypted)
       return base::err(KeyError{KeyError::Kind::Encrypted, "passphrase needed", {}});
   }
+  if (auto h = openssh_head(text); h && h->rounds > kMaxBcryptRounds)
+    return base::err(KeyError{KeyError::Kind::Invalid, "damaged OpenSSH key", {}});
   return import_with_library(text, passphrase);
 }
 

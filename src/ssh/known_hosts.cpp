@@ -14,7 +14,9 @@
 #include <system_error>
 
 #include "base/log.hpp"
+#include "base/utf8.hpp"
 #include "config/durable.hpp"
+#include "config/host_name.hpp"
 #include "ssh/detail/codec.hpp"
 
 namespace tarnwick::ssh {
@@ -29,6 +31,7 @@ std::string RecordError::text() const {
     case Kind::UnreadableKey: return "unreadable key";
     case Kind::OldRecordKept:
       return "the new key is saved; the old record is still there: " + cause;
+    case Kind::BadHost: return "not a valid host name";
   }
   return cause;
 }
@@ -184,6 +187,12 @@ std::vector<HostRecord> records(const fs::path& file) {
   std::vector<HostRecord> out;
   auto text = read_text(file, true);
   if (!text) return out;
+  // Lines of a damaged or foreign file are not trusted piecemeal.
+  if (auto at = base::invalid_utf8_at(*text)) {
+    log::warn("known_hosts {}: not valid UTF-8 at byte {}; no record of it is used", file.string(),
+              *at);
+    return out;
+  }
   std::size_t no = 0;
   for (auto line : split_keep(*text)) {
     ++no;
@@ -261,6 +270,7 @@ base::Result<void, RecordError> replace_key(const KnownHosts& kh, const fs::path
                                             std::size_t line, std::string_view host,
                                             std::uint16_t port, const KeyInfo& new_key) {
   using K = RecordError::Kind;
+  if (!config::valid_host(host)) return base::err(RecordError{K::BadHost, {}});
   auto f = fields_of(new_key.openssh);
   std::optional<KeyInfo> parsed;
   if (f.size() >= 2) parsed = parse_public_key(f[0], f[1]);
@@ -314,6 +324,9 @@ HostCheck check_host(const KnownHosts& kh, std::string_view host, std::uint16_t 
 
 base::Result<void, std::string> trust_host(const KnownHosts& kh, std::string_view host,
                                            std::uint16_t port, const KeyInfo& key) {
+  // The host is written as it stands: a line break or a comma in it would add records of its
+  // own choosing.
+  if (!config::valid_host(host)) return base::err(std::string("not a valid host name"));
   if (key.openssh.empty()) return base::err(std::string("the key cannot be encoded"));
   std::string line = known_hosts::lookup_name(host, port) + " " + key.openssh + "\n";
   std::error_code ec;

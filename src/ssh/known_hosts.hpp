@@ -34,7 +34,7 @@ struct HostRecord {
 };
 
 struct RecordError {
-  enum class Kind { UnknownFile, Stale, Io, UnreadableKey, OldRecordKept };
+  enum class Kind { UnknownFile, Stale, Io, UnreadableKey, OldRecordKept, BadHost };
   Kind kind;
   std::string cause;  // the I/O error's text for Io and OldRecordKept
   std::string text() const;
@@ -48,6 +48,7 @@ namespace known_hosts {
 // "host" on port 22, else "[host]:port".
 std::string lookup_name(std::string_view host, std::uint16_t port);
 
+// A file that is not valid UTF-8 gives no records and a warning.
 std::vector<HostRecord> records(const fs::path& file);
 std::vector<HostRecord> all_records(const KnownHosts& kh);
 bool known_file(const KnownHosts& kh, const fs::path& path);
@@ -73,6 +74,7 @@ struct HostCheck {
 HostCheck check_host(const KnownHosts& kh, std::string_view host, std::uint16_t port,
                      const KeyInfo& key);
 // Appends "lookup key\n" to the own file (never the user's), creating folders and the file.
+// A host that `config::valid_host` refuses is never written.
 base::Result<void, std::string> trust_host(const KnownHosts& kh, std::string_view host,
                                            std::uint16_t port, const KeyInfo& key);
 std::optional<KeyInfo> recorded_key(const fs::path& file, std::size_t line);

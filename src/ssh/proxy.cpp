@@ -12,6 +12,8 @@
 #include <mutex>
 
 #include "base/log.hpp"
+#include "base/peer_text.hpp"
+#include "ssh/detail/close_on_exec.hpp"
 #include "ssh/detail/codec.hpp"
 #include "ssh/detail/reach.hpp"
 #include "ssh/detail/resolve.hpp"
@@ -135,8 +137,9 @@ std::string scrubbed(std::string text, const Proxy* p) {
   return text;
 }
 
+// The proxy's own words (its status line) are cleaned once, here, after the credentials are out.
 CloseReason proxy_error(const std::string& raw, const Proxy* p = nullptr) {
-  auto text = scrubbed(raw, p);
+  auto text = base::peer_text(scrubbed(raw, p));
   log::info("ssh: proxy: {}", text);
   return close::ProxyFailed{text};
 }
@@ -175,6 +178,13 @@ Task<Connected> tcp_connect(const std::string& host, std::uint16_t port, bool lo
   for (auto& ep : results) {
     any = true;
     tcp::socket s(ex);
+    std::error_code oec;
+    s.open(ep.protocol(), oec);
+    if (oec) {
+      last = oec;
+      continue;
+    }
+    close_on_exec(s);
     auto [cec] = co_await s.async_connect(ep, quiet);
     if (!cec) {
       std::error_code ignored;
@@ -201,8 +211,15 @@ Task<Reached> direct(const std::string& host, std::uint16_t port) {
       close::Unreachable{c.resolved ? kind_of(c.error) : Unreachable::NoSuchHost, text});
 }
 
+// A line break would end the request line early and let the rest of the name write headers or a
+// second request; a NUL cuts the name short in the proxy.
+bool fits_request(std::string_view host) {
+  return host.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
+}
+
 // Reads the reply header one byte at a time: what follows it belongs to the SSH server.
 Task<Reached> http_connect(IoPtr& io, const std::string& host, std::uint16_t port, const Proxy& p) {
+  if (!fits_request(host)) co_return proxy_error("the host name holds a line break or a NUL");
   auto req = proxy::http_connect_request(host, port, p);
   std::error_code ec;
   co_await io->write_all(asio::buffer(req.data(), req.size()), ec);
@@ -245,6 +262,7 @@ Task<Reached> http_connect(IoPtr& io, const std::string& host, std::uint16_t por
 }
 
 Task<Reached> socks5(IoPtr& io, const std::string& host, std::uint16_t port, const Proxy& p) {
+  if (!fits_request(host)) co_return proxy_error("the host name holds a line break or a NUL");
   std::error_code ec;
   auto read_exact = [&](std::uint8_t* buf, std::size_t n) -> Task<bool> {
     std::size_t got = 0;

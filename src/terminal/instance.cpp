@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "base/channel.hpp"
+#include "base/child_files.hpp"
 #include "base/log.hpp"
 #include "base/thread.hpp"
 #include "terminal/app/ui_receiver.hpp"
@@ -248,7 +249,8 @@ base::Result<pid_t, std::string> launch(const fs::path& exe, const std::vector<s
   argv.push_back(nullptr);
   pid_t pid = 0;
   // glibc's posix_spawn reports a failed exec here rather than in a child that exits 127.
-  const int r = ::posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), environ);
+  base::ChildFiles files;
+  const int r = ::posix_spawn(&pid, exe.c_str(), files.actions(), nullptr, argv.data(), environ);
   if (r != 0) return base::err(exe.string() + ": " + std::error_code(r, std::generic_category()).message());
   return pid;
 }

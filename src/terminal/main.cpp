@@ -114,7 +114,9 @@ int run_first(int argc, char** argv, const Args& args, const config::location::F
   window->model().on_quit = [] { QCoreApplication::quit(); };
   claim->serve([window] {
     if (!window) return;
-    window->showNormal();
+    // Only a minimised window is restored: a maximised one stays maximised.
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
     window->raise();
     window->activateWindow();
   });
@@ -219,7 +221,9 @@ int run(int argc, char** argv) {
     auto front = s->front_window();
     if (!front) return;
     if (auto* w = s->find(*front); w && w->handle) {
-      w->handle->showNormal();
+      // Only a minimised window is restored: a maximised one stays maximised.
+      w->handle->setWindowState(w->handle->windowState() & ~Qt::WindowMinimized);
+      w->handle->show();
       w->handle->raise();
       w->handle->activateWindow();
     }

@@ -5,14 +5,19 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <spdlog/sinks/ostream_sink.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 
+#include "base/log.hpp"
+#include "base/log_backend.hpp"
 #include "config/ssh_config.hpp"
 
 namespace tarnwick::config {
@@ -395,10 +400,91 @@ TEST_F(SshHome, IncludeRules) {
   EXPECT_EQ(c.resolve("a").user, "x") << "the continuation after the Include belongs to web only";
 }
 
-TEST_F(SshHome, SelfIncludeStopsAfterSeventeenReadings) {
+// Warnings written while it lives.
+class Warnings {
+ public:
+  Warnings() : sink_(std::make_shared<spdlog::sinks::ostream_sink_mt>(out_)) {
+    log::backend()->sinks().push_back(sink_);
+  }
+  ~Warnings() {
+    auto& sinks = log::backend()->sinks();
+    sinks.erase(std::remove(sinks.begin(), sinks.end(), sink_), sinks.end());
+  }
+  std::string text() {
+    log::backend()->flush();
+    return out_.str();
+  }
+
+ private:
+  std::ostringstream out_;
+  std::shared_ptr<spdlog::sinks::ostream_sink_mt> sink_;
+};
+
+TEST_F(SshHome, AFileOnTheIncludeStackIsSkipped) {
+  Warnings warnings;
   SshConfig c = config_from("Include config\nHost a\n  IdentityFile /k\n");
-  Resolved r = c.resolve("a");
-  EXPECT_EQ(r.identity_files.size(), 17u);
+  EXPECT_EQ(c.resolve("a").identity_files.size(), 1u);
+  EXPECT_NE(warnings.text().find("config: included while it is being read, skipped"),
+            std::string::npos)
+      << warnings.text();
+}
+
+// Each of these used to read without end (or 3^16 files); each now ends at once with a warning
+// and keeps the rest of the configuration.
+TEST_F(SshHome, HostileIncludesEndAtOnce) {
+  struct Case {
+    const char* name;
+    std::string config;
+    std::vector<std::pair<std::string, std::string>> files;  // relative to HOME
+    size_t identity_files;                                   // for host "h"
+    std::string warning;
+  } cases[] = {
+      {"include bomb",
+       "Include a a a\n",
+       {{".ssh/a", "Include a a a\nHost h\n  IdentityFile /k\n"}},
+       3,
+       "a: included while it is being read, skipped"},
+      {"a device",
+       "Include /dev/zero\nHost h\n  IdentityFile /k\n",
+       {},
+       1,
+       "/dev/zero: not a regular file, skipped"},
+      {"a FIFO",
+       "Include fifo\nHost h\n  IdentityFile /k\n",
+       {},
+       1,
+       "fifo: not a regular file, skipped"},
+      {"a huge file",
+       "Include big\nHost h\n  IdentityFile /k\n",
+       {{".ssh/big", "Host h\n  IdentityFile /k\n" + std::string(1 << 20, '#')}},
+       1,
+       "big: larger than 1 MiB, skipped"},
+      // Distinct files three ways at every level: 3^15 readings without the limit.
+      {"a fan of includes",
+       "Include f1 f1 f1\n",
+       {},
+       256,
+       "more than 256 included files, the rest are skipped"},
+  };
+  ASSERT_EQ(mkfifo((home / ".ssh/fifo").c_str(), 0600), 0);
+  for (int i = 1; i <= 15; ++i)
+    put(".ssh/f" + std::to_string(i), "Include f" + std::to_string(i + 1) + " f" +
+                                          std::to_string(i + 1) + " f" + std::to_string(i + 1) +
+                                          "\nHost h\n  IdentityFile /k\n");
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (auto& [rel, text] : c.files) put(rel, text);
+    Warnings warnings;
+    SshConfig config = config_from(c.config);
+    EXPECT_EQ(config.resolve("h").identity_files.size(), c.identity_files);
+    EXPECT_NE(warnings.text().find(c.warning), std::string::npos) << warnings.text();
+  }
+  // The main file itself is held to the same rules.
+  fs::remove(home / ".ssh/config");
+  fs::create_symlink("/dev/zero", home / ".ssh/config");
+  Warnings warnings;
+  EXPECT_TRUE(SshConfig::load_default().blocks.empty());
+  EXPECT_NE(warnings.text().find("not a regular file"), std::string::npos);
 }
 
 TEST(SshConfigParse, BlocksAndLines) {

@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 
 #include "base/log.hpp"
+#include "base/peer_text.hpp"
 
 namespace tarnwick::ssh::detail {
 
@@ -114,7 +115,15 @@ base::Result<void, std::string> Session::open(IoPtr upstream, const Target& targ
   unsigned int port = target.port;
   // The user's ssh_config is the catalogue's business, never the library's.
   ssh_options_set(s_, SSH_OPTIONS_PROCESS_CONFIG, &no);
-  ssh_options_set(s_, SSH_OPTIONS_HOST, target.host.c_str());
+  // The library reads "user@host" in this option; whatever it refuses must not leave the
+  // session aimed at a host of its own choosing.
+  if (ssh_options_set(s_, SSH_OPTIONS_HOST, target.host.c_str()) != SSH_OK) {
+    ssh_free(s_);
+    s_ = nullptr;
+    ::close(lib_end);
+    ::close(pump_end);
+    return base::err(std::string("the host name is not accepted: ") + base::peer_text(target.host));
+  }
   ssh_options_set(s_, SSH_OPTIONS_PORT, &port);
   ssh_options_set(s_, SSH_OPTIONS_USER, target.user.c_str());
   ssh_options_set(s_, SSH_OPTIONS_FD, &lib_end);
@@ -126,6 +135,10 @@ base::Result<void, std::string> Session::open(IoPtr upstream, const Target& targ
                                  greeting_);
   pump_->start(strand_);
   return base::Ok{};
+}
+
+std::string Session::error_text() const {
+  return s_ ? base::peer_text(ssh_get_error(s_)) : "no session";
 }
 
 Task<void> Session::wait_readable(milliseconds max) {

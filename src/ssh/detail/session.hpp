@@ -106,7 +106,9 @@ class Session : public std::enable_shared_from_this<Session> {
   ssh_session raw() const { return s_; }
   const Strand& strand() const { return strand_; }
   const std::shared_ptr<greeting::Greeting>& greeting() const { return greeting_; }
-  std::string error_text() const { return s_ ? ssh_get_error(s_) : "no session"; }
+  // The library's last error, which may quote the server (a disconnect message, a refusal):
+  // cleaned as any text from a peer.
+  std::string error_text() const;
 
  private:
   Task<void> drive(std::optional<std::chrono::seconds> keepalive, std::uint32_t keepalive_max);

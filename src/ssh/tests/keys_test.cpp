@@ -4,8 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <future>
 #include <sstream>
+#include <thread>
 
+#include "ssh/detail/codec.hpp"
 #include "testing/process.hpp"
 
 namespace tarnwick::ssh {
@@ -192,6 +195,81 @@ TEST(PpkHeader, ReadsOnlyThePlainPart) {
   auto enc = decode_key(cases[0].text, nullptr);
   ASSERT_FALSE(enc.ok());
   EXPECT_EQ(enc.error().kind, KeyError::Kind::Encrypted);
+}
+
+// Decodes on a thread of its own, so that a key that would keep it busy for ever fails the test
+// instead of hanging it; the limit is far above what a refusal takes.
+std::optional<base::Result<PrivateKey, KeyError>> decode_in_time(const std::string& text,
+                                                                 const base::SecretBytes* pass) {
+  auto done = std::make_shared<std::promise<base::Result<PrivateKey, KeyError>>>();
+  auto result = done->get_future();
+  std::thread([done, text, pass] { done->set_value(decode_key(text, pass)); }).detach();
+  if (result.wait_for(std::chrono::seconds(60)) != std::future_status::ready) return std::nullopt;
+  return result.get();
+}
+
+// Costs that would take gigabytes of memory or years of work are refused before any is spent,
+// with a passphrase or without one.
+TEST(KeyCosts, OutOfBoundKeysAreDamaged) {
+  const std::string pub = "AAAAC3NzaC1lZDI1NTE5AAAAIPu18Krd9cLiXPr2jLgbs5B2xng6TM9Oe+21+Rr+\nuZTL";
+  auto ppk = [&](const std::string& memory, const std::string& passes, const std::string& lanes) {
+    return "PuTTY-User-Key-File-3: ssh-ed25519\nEncryption: aes256-cbc\nComment: hostile\n"
+           "Public-Lines: 2\n" +
+           pub + "\nKey-Derivation: Argon2id\nArgon2-Memory: " + memory +
+           "\nArgon2-Passes: " + passes + "\nArgon2-Parallelism: " + lanes +
+           "\nArgon2-Salt: 00112233445566778899aabbccddeeff\nPrivate-Lines: 1\n" +
+           detail::base64(std::string(48, 'x')) + "\nPrivate-MAC: " + std::string(64, '0') + "\n";
+  };
+  // An OpenSSH key as ssh-keygen writes it, with its bcrypt rounds raised.
+  t::TempDir dir{"tarnwick-key-costs"};
+  auto made = t::run({"ssh-keygen", "-q", "-t", "ed25519", "-a", "100", "-N", "secret", "-f",
+                      (dir / "k").string()});
+  ASSERT_EQ(made.exit_code, 0) << made.output;
+  auto openssh_with_rounds = [&](std::uint32_t rounds) {
+    std::string text = t::read_file(dir / "k");
+    const std::string begin = "-----BEGIN OPENSSH PRIVATE KEY-----\n";
+    const std::string end = "-----END OPENSSH PRIVATE KEY-----\n";
+    std::string body;
+    for (char c : text.substr(begin.size(), text.size() - begin.size() - end.size()))
+      if (c != '\n') body += c;
+    auto raw = *detail::unbase64(body);
+    // magic, "aes256-ctr", "bcrypt", then the options: a string of salt and the rounds.
+    auto skip_string = [&](std::size_t at) {
+      return at + 4 + ((raw[at] << 24) | (raw[at + 1] << 16) | (raw[at + 2] << 8) | raw[at + 3]);
+    };
+    std::size_t at = skip_string(skip_string(15));
+    at = skip_string(at + 4);  // past the options' length, then the salt
+    for (int i = 0; i < 4; ++i) raw[at + i] = static_cast<std::uint8_t>(rounds >> (24 - 8 * i));
+    std::string b64 = detail::base64(raw), out = begin;
+    for (std::size_t i = 0; i < b64.size(); i += 70) out += b64.substr(i, 70) + "\n";
+    return out + end;
+  };
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string message;
+  } cases[] = {
+      {"4 GiB of memory", ppk("4194304", "1", "1"), "damaged PuTTY key"},
+      {"2^32 - 1 passes", ppk("8192", "4294967295", "1"), "damaged PuTTY key"},
+      {"passes that wrap to one in 32 bits", ppk("8192", "4294967297", "1"), "damaged PuTTY key"},
+      {"65 lanes", ppk("8192", "1", "65"), "damaged PuTTY key"},
+      {"2^32 - 1 bcrypt rounds", openssh_with_rounds(0xFFFFFFFFu), "damaged OpenSSH key"},
+  };
+  const base::SecretBytes pass("secret");
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const base::SecretBytes* p : {&pass, static_cast<const base::SecretBytes*>(nullptr)}) {
+      auto r = decode_in_time(c.text, p);
+      ASSERT_TRUE(r) << "still deriving the key";
+      ASSERT_FALSE(r->ok());
+      EXPECT_EQ(r->error().kind, KeyError::Kind::Invalid);
+      EXPECT_EQ(r->error().message, c.message);
+    }
+  }
+  // The bounds leave room: the 100 rounds careful users ask ssh-keygen for still open.
+  auto careful = decode_in_time(t::read_file(dir / "k"), &pass);
+  ASSERT_TRUE(careful);
+  EXPECT_TRUE(careful->ok());
 }
 
 }  // namespace

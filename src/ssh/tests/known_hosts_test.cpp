@@ -155,6 +155,45 @@ TEST(KnownHosts, RemoveAndReplaceKeepEverythingElse) {
   EXPECT_EQ(t::read_file(*kh.user), "y " + a + "\r\nz " + a);
 }
 
+// A host passes on to known_hosts as written: a line break, a comma or a wildcard in it would
+// make the key Known for every host, even where another record says it changed.
+TEST(KnownHosts, AHostTextNeverWritesRecordsOfItsOwn) {
+  Keys keys;
+  auto a = keys.make("a"), b = keys.make("b");
+  auto evil = Keys::info(b);
+  KnownHosts kh{keys.dir / "own", keys.dir / "user"};
+  const std::string own = "victim.example " + a + "\n";
+  const std::string user = "*.lan " + a + "\n";
+  t::write_file(kh.own, own);
+  t::write_file(*kh.user, user);
+  const std::string hostile[] = {"decoy.lan\n* " + b, "decoy.lan\r\n* " + b,
+                                 "decoy.lan,*",       "*",
+                                 "decoy.lan *",       std::string("decoy.lan\0*", 11)};
+  for (auto& host : hostile) {
+    SCOPED_TRACE(host);
+    EXPECT_FALSE(trust_host(kh, host, 22, evil).ok());
+    EXPECT_FALSE(trust_host(kh, host, 2222, evil).ok());
+    auto replaced = known_hosts::replace_key(kh, *kh.user, 1, host, 22, evil);
+    ASSERT_FALSE(replaced.ok());
+    EXPECT_EQ(replaced.error().kind, RecordError::Kind::BadHost);
+    EXPECT_EQ(t::read_file(kh.own), own);
+    EXPECT_EQ(t::read_file(*kh.user), user);
+    EXPECT_EQ(check_host(kh, "victim.example", 22, evil).kind, HostCheck::Kind::Changed);
+  }
+  ASSERT_TRUE(trust_host(kh, "::1", 2222, evil).ok()) << "an IPv6 literal is a host";
+  EXPECT_EQ(check_host(kh, "::1", 2222, evil).kind, HostCheck::Kind::Known);
+}
+
+TEST(KnownHosts, AFileThatIsNotUtf8GivesNoRecords) {
+  Keys keys;
+  auto a = keys.make("a");
+  auto file = keys.dir / "kh";
+  t::write_file(file, "srv " + a + "\n# caf\xe9\n");
+  EXPECT_TRUE(known_hosts::records(file).empty());
+  KnownHosts kh{file, std::nullopt};
+  EXPECT_EQ(check_host(kh, "srv", 22, Keys::info(a)).kind, HostCheck::Kind::Unknown);
+}
+
 TEST(KnownHosts, RecordedTypesComeFirst) {
   Keys keys;
   auto rsa = keys.make("r", "rsa");

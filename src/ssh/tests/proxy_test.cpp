@@ -127,6 +127,30 @@ TEST(Proxy, ConnectReplies) {
   }
 }
 
+// A proxy passes the name on as given: one with a line break would write headers of its own
+// choosing, and the host key would be filed under it. Nothing of it reaches the proxy.
+TEST(Proxy, AHostThatIsNotANameNeverLeaves) {
+  t::EchoServer proxy;
+  Hosts hosts;
+  const std::string hostile[] = {"decoy.example\r\nX-Injected: 1", "decoy.example\n* ssh-ed25519",
+                                 "decoy.example,*", std::string("decoy.example\0evil", 18)};
+  for (auto protocol : {ProxyProtocol::Http, ProxyProtocol::Socks5}) {
+    for (auto& host : hostile) {
+      SCOPED_TRACE(host);
+      Target target{host, "ann", 22};
+      auto r = drive(open_via(target, auth_data::Auto{{}}, hosts.kh,
+                              via::ViaProxy{proxy_to(proxy.port(), protocol)}));
+      ASSERT_TRUE(r.failed);
+      auto* e = r.failed->get<close::Error>();
+      ASSERT_TRUE(e) << debug(*r.failed);
+      EXPECT_EQ(e->text.rfind("not a valid host name: decoy.example", 0), 0u) << e->text;
+      EXPECT_EQ(e->text.find_first_of(std::string("\r\n\0", 3)), std::string::npos);
+    }
+  }
+  EXPECT_EQ(proxy.connections(), 0);
+  EXPECT_FALSE(std::filesystem::exists(hosts.kh.own));
+}
+
 TEST(Proxy, ReasonsNeverCarryCredentials) {
   // A proxy that quotes the credentials it was sent back in its status line.
   FakePeer peer("HTTP/1.1 403 denied YW5uOnMzY3JldA== s3cret\r\n\r\n", true);

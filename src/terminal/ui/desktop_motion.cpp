@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/child_files.hpp"
+
 extern char** environ;
 
 namespace tarnwick::ui::motion {
@@ -51,16 +53,14 @@ bool is_false(std::string_view v) { return v == "0" || v == "false" || v == "Fal
 std::optional<std::string> run_gsettings() {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return std::nullopt;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  base::ChildFiles files;
+  files.dup2(fds[1], STDOUT_FILENO);
+  files.open(STDERR_FILENO, "/dev/null", O_WRONLY);
   const char* argv[] = {"gsettings", "get", "org.gnome.desktop.interface", "enable-animations",
                         nullptr};
   pid_t pid = -1;
-  const int rc = posix_spawnp(&pid, "gsettings", &actions, nullptr, const_cast<char**>(argv),
-                              environ);
-  posix_spawn_file_actions_destroy(&actions);
+  const int rc = posix_spawnp(&pid, "gsettings", files.actions(), nullptr,
+                              const_cast<char**>(argv), environ);
   close(fds[1]);
   if (rc != 0) {
     close(fds[0]);

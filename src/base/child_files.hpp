@@ -1,0 +1,31 @@
+#pragma once
+
+// The descriptors a started program gets: standard input, output and error, and nothing else.
+// Sockets the program holds (SSH connections, forward listeners) are not all made close-on-exec,
+// so every posix_spawn goes through these actions rather than trusting the flags.
+
+#include <spawn.h>
+
+namespace tarnwick::base {
+
+class ChildFiles {
+ public:
+  ChildFiles();
+  ~ChildFiles();
+  ChildFiles(const ChildFiles&) = delete;
+  ChildFiles& operator=(const ChildFiles&) = delete;
+
+  // Gives the child `fd` as descriptor `to` (0, 1 or 2).
+  void dup2(int fd, int to);
+  // Opens `path` as descriptor `to` (0, 1 or 2) in the child.
+  void open(int to, const char* path, int flags);
+  // The actions for posix_spawn, with every descriptor from 3 up closed after the ones above;
+  // nothing may be added afterwards.
+  const posix_spawn_file_actions_t* actions();
+
+ private:
+  posix_spawn_file_actions_t actions_;
+  bool closed_ = false;
+};
+
+}  // namespace tarnwick::base
