@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include "session/tests/home_is.hpp"
 #include "testing/process.hpp"
 
 namespace tarnwick::session {
@@ -12,26 +13,7 @@ namespace fs = std::filesystem;
 namespace t = tarnwick::testing;
 using config::AuthKind;
 
-// Sets HOME (or unsets it for none) for one test and puts the old value back.
-class HomeIs {
- public:
-  explicit HomeIs(const std::optional<fs::path>& home) {
-    if (const char* h = ::getenv("HOME")) old_ = h;
-    if (home)
-      ::setenv("HOME", home->c_str(), 1);
-    else
-      ::unsetenv("HOME");
-  }
-  ~HomeIs() {
-    if (old_)
-      ::setenv("HOME", old_->c_str(), 1);
-    else
-      ::unsetenv("HOME");
-  }
-
- private:
-  std::optional<std::string> old_;
-};
+using test::HomeIs;
 
 config::Connection ssh_conn(std::uint64_t id, std::string host, std::string user,
                             std::uint16_t port = 22) {
