@@ -59,7 +59,8 @@ void Credentials::retrack(std::uint64_t attempt, const config::Connection& c, Tr
     attempts_.erase(attempt);
     return;
   }
-  attempts_.insert_or_assign(attempt, Attempt{secret_id(c), binding(c), std::move(kind), now(), c.id});
+  attempts_.insert_or_assign(attempt,
+                             Attempt{secret_id(c), binding(c), std::move(kind), now(), c.id});
 }
 
 std::optional<std::uint64_t> Credentials::ended(std::uint64_t attempt, bool rejected) {

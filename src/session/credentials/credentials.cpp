@@ -29,9 +29,8 @@ Hooks completed(Hooks h) {
       return s < 0 ? std::uint64_t{0} : static_cast<std::uint64_t>(s);
     };
   }
-  if (!h.device_store) h.device_store = [](const fs::path& d) {
-    return vault::device::platform_device_store(d);
-  };
+  if (!h.device_store)
+    h.device_store = [](const fs::path& d) { return vault::device::platform_device_store(d); };
   return h;
 }
 
@@ -151,9 +150,7 @@ SavedState Credentials::saved_id(const std::string& id) const {
   return v->is_locked() ? SavedState::Locked : SavedState::Ready;
 }
 
-SavedState Credentials::saved(const config::Connection& c) const {
-  return saved_id(secret_id(c));
-}
+SavedState Credentials::saved(const config::Connection& c) const { return saved_id(secret_id(c)); }
 
 SavedFlags Credentials::saved_flags(const config::Connection& c) const {
   return {saved_id(conn_secret(c.id, "password")) != SavedState::NotSaved,

@@ -31,8 +31,8 @@ base::Result<ForgetList, std::error_code> load_forget(const std::filesystem::pat
   auto text = read_text(path);
   if (!text) {
     if (text.error() == std::errc::no_such_file_or_directory) return ForgetList{};
-    log::error("vault: {} could not be read: {}; saved secrets unused until it can",
-               path.string(), text.error().message());
+    log::error("vault: {} could not be read: {}; saved secrets unused until it can", path.string(),
+               text.error().message());
     return base::err(text.error());
   }
   ForgetList ids;

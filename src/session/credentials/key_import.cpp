@@ -19,7 +19,9 @@ std::string_view trim(std::string_view s) {
 }
 
 ImportError import_error(ImportError::Kind k) { return ImportError{k, std::nullopt, {}}; }
-ImportError io_error(std::error_code ec) { return ImportError{ImportError::Kind::Io, std::nullopt, ec}; }
+ImportError io_error(std::error_code ec) {
+  return ImportError{ImportError::Kind::Io, std::nullopt, ec};
+}
 
 }  // namespace
 
@@ -62,8 +64,13 @@ base::Result<Imported, ImportError> Credentials::import_key_text(
   std::string label(trim(name));
   if (label.empty()) label = std::string(trim(summary->comment));
   if (label.empty()) label = id;
-  config::StoredKey key{id,        std::move(label),       summary->algorithm, summary->fingerprint,
-                        summary->public_text, summary->encrypted, hooks_.wall()};
+  config::StoredKey key{id,
+                        std::move(label),
+                        summary->algorithm,
+                        summary->fingerprint,
+                        summary->public_text,
+                        summary->encrypted,
+                        hooks_.wall()};
   return Imported{Imported::Kind::New, std::move(key)};
 }
 

@@ -67,8 +67,7 @@ std::string binding(const config::Connection& c) {
 std::string key_binding(const std::optional<std::string>& key_id,
                         const std::optional<std::filesystem::path>& key_path) {
   if (key_id) return "key-passphrase vault:" + *key_id;
-  return "key-passphrase " +
-         (key_path ? plan::expand_home(*key_path).string() : std::string());
+  return "key-passphrase " + (key_path ? plan::expand_home(*key_path).string() : std::string());
 }
 
 std::string credential_secret_id(const config::Credential& c) {

@@ -19,13 +19,14 @@ struct Broker {
       std::make_shared<std::chrono::steady_clock::time_point>(std::chrono::hours(1));
 
   credentials::Hooks hooks() const {
-    return {[at = at] { return *at; }, [] { return std::uint64_t{1700000000}; },
-            [](const std::filesystem::path&) { return std::make_unique<vault::MemoryDeviceStore>(); }};
+    return {
+        [at = at] { return *at; }, [] { return std::uint64_t{1700000000}; },
+        [](const std::filesystem::path&) { return std::make_unique<vault::MemoryDeviceStore>(); }};
   }
   // An unlocked vault, as after set-up.
   Credentials open() const {
-    auto v = vault::Vault::create(dir.path(), kMaster,
-                                  std::make_unique<vault::MemoryDeviceStore>(), kCheap);
+    auto v = vault::Vault::create(dir.path(), kMaster, std::make_unique<vault::MemoryDeviceStore>(),
+                                  kCheap);
     if (!v) throw std::runtime_error(v.error().text());
     return Credentials::with_vault(dir.path(), vault_state::Open{std::move(v).value()}, hooks());
   }

@@ -59,7 +59,8 @@ TEST(SecretIds, IdsAndBindingLinesAreKeptInTheVault) {
       {"ssh credential password", ssh(AuthKind::Password, 3), "cred:3:password",
        "cred-password 3 alice"},
       {"ssh credential auto", ssh(AuthKind::Auto, 3), "cred:3:password", "cred-password 3 alice"},
-      {"ssh credential key", cred_key, "cred:3:passphrase", "key-passphrase vault:fedcba9876543210"},
+      {"ssh credential key", cred_key, "cred:3:passphrase",
+       "key-passphrase vault:fedcba9876543210"},
       {"telnet", telnet, "conn:6:password", "telnet-password alice@h.example:23"},
       {"telnet credential", telnet_cred, "cred:3:password", "cred-password 3 alice"},
       {"serial", serial, "conn:7:password", "serial /dev/ttyUSB0"},
@@ -85,8 +86,8 @@ TEST(SecretIds, IdsAndBindingLinesAreKeptInTheVault) {
   config::Credential password_cred{3, "ops", "alice", config::CredentialKind::Password};
   EXPECT_EQ(credential_secret_id(password_cred), "cred:3:password");
   EXPECT_EQ(credential_binding(password_cred), binding(ssh(AuthKind::Password, 3)));
-  config::Credential key_cred{3, "ops", "alice", config::CredentialKind::Key, std::nullopt,
-                              "fedcba9876543210"};
+  config::Credential key_cred{
+      3, "ops", "alice", config::CredentialKind::Key, std::nullopt, "fedcba9876543210"};
   EXPECT_EQ(credential_secret_id(key_cred), "cred:3:passphrase");
   EXPECT_EQ(credential_binding(key_cred), binding(cred_key));
 

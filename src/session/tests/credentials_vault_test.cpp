@@ -97,8 +97,8 @@ TEST(BrokerForget, AnUnreadableListFreezesReadsAndWritesUntilPruneReadsIt) {
   fs::create_directory(file);
   auto opened = vault::Vault::open(b.dir.path(), std::make_unique<vault::MemoryDeviceStore>());
   ASSERT_TRUE(opened.ok() && opened->has_value());
-  auto broker = Credentials::with_vault(b.dir.path(), vault_state::Open{std::move(**opened)},
-                                        b.hooks());
+  auto broker =
+      Credentials::with_vault(b.dir.path(), vault_state::Open{std::move(**opened)}, b.hooks());
   EXPECT_TRUE(broker.forget_unreadable());
   Broker::unlock(broker);
   EXPECT_FALSE(broker.saved_secret(c));
@@ -126,9 +126,8 @@ TEST(BrokerPrune, RemovesEntriesOfWhatTheCatalogueNoLongerHas) {
     ASSERT_TRUE(v->put(id, "x").ok());
   broker.prune({[](std::uint64_t id) { return id == 1; }, [](std::uint64_t id) { return id == 4; },
                 [](std::string_view id) { return id == "aaaa"; }});
-  EXPECT_EQ(broker.vault()->ids(), (std::vector<std::string>{"conn:1:password",
-                                                             "cred:4:passphrase", "key:aaaa",
-                                                             "other", "proxy:5"}));
+  EXPECT_EQ(broker.vault()->ids(), (std::vector<std::string>{"conn:1:password", "cred:4:passphrase",
+                                                             "key:aaaa", "other", "proxy:5"}));
   // Locked: nothing is removed.
   broker.lock();
   broker.prune({[](std::uint64_t) { return false; }, [](std::uint64_t) { return false; },
@@ -139,8 +138,8 @@ TEST(BrokerPrune, RemovesEntriesOfWhatTheCatalogueNoLongerHas) {
 TEST(BrokerKeys, ImportOnceAndWithinTheSizeLimit) {
   Broker b;
   auto broker = b.open();
-  auto made = t::run({"ssh-keygen", "-q", "-t", "ed25519", "-N", "", "-C", "", "-f",
-                      (b.dir / "k").string()});
+  auto made = t::run(
+      {"ssh-keygen", "-q", "-t", "ed25519", "-N", "", "-C", "", "-f", (b.dir / "k").string()});
   ASSERT_EQ(made.exit_code, 0) << made.output;
   auto text = t::read_file(b.dir / "k");
 

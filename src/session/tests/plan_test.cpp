@@ -31,12 +31,9 @@ TEST(PlanExpandHome, OnlyALeadingTildeComponent) {
     std::optional<fs::path> home;
     fs::path in, out;
   } cases[] = {
-      {"/home/a", "~/k", "/home/a/k"},
-      {"/home/a", "~", "/home/a"},
-      {"/home/a", "~bob/k", "~bob/k"},
-      {"/home/a", "k~", "k~"},
-      {"/home/a", "/x/~/k", "/x/~/k"},
-      {"/home/a", "", ""},
+      {"/home/a", "~/k", "/home/a/k"}, {"/home/a", "~", "/home/a"},
+      {"/home/a", "~bob/k", "~bob/k"}, {"/home/a", "k~", "k~"},
+      {"/home/a", "/x/~/k", "/x/~/k"}, {"/home/a", "", ""},
       {std::nullopt, "~/k", "~/k"},
   };
   for (const auto& c : cases) {
@@ -63,7 +60,11 @@ TEST(PlanKeys, ExplicitFilesThenDefaultsThatAreRegularFiles) {
     std::vector<fs::path> identity;
     std::vector<fs::path> want;  // relative to the home
   } cases[] = {
-      {"all present, one listed", File, File, File, {"~/.ssh/id_rsa"},
+      {"all present, one listed",
+       File,
+       File,
+       File,
+       {"~/.ssh/id_rsa"},
        {".ssh/id_rsa", ".ssh/id_ed25519", ".ssh/id_ecdsa"}},
       {"listed twice stays twice", File, None, None, {"~/a", "~/a"}, {"a", "a", ".ssh/id_ed25519"}},
       {"directory and dangling link", Directory, Dangling, File, {}, {".ssh/id_rsa"}},
