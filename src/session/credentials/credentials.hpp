@@ -27,7 +27,12 @@
 #include "config/proxy.hpp"
 #include "config/settings.hpp"
 #include "session/credentials/forget_list.hpp"
+// The vault's file format has a member named like one of Qt's keyword macros; the broker is
+// used from Qt code, so the macro is set aside while the vault is read.
+#pragma push_macro("slots")
+#undef slots
 #include "vault/vault.hpp"
+#pragma pop_macro("slots")
 
 namespace tarnwick::session {
 
