@@ -278,6 +278,9 @@ struct HostKey {
 struct LoggingIn {};
 struct Secret {
   SecretRequest request;
+  // The way text of the login's upstream (empty when reached directly): which saved secret
+  // may answer depends on the road the prompt came by.
+  std::string way;
 };
 struct Questions {
   kbd::Questions questions;

@@ -200,9 +200,13 @@ int run(int argc, char** argv) {
     if (reduce) app::post_to_ui([] { ui::motion::set_reduce_motion(true); });
   }).detach();
   const auto a = std::chrono::steady_clock::now() - t0;
+  // The secret broker comes first: reading the catalogue may tell it that the vault must not
+  // be changed this run.
+  auto credentials = session::Credentials::open(located.dir);
   auto shell = app::Shell::create(located.dir, std::move(settings_file));
   app::Shell::set_the(shell);
-  shell->set_services(std::make_unique<app::LocalServices>(session::local::detect_shells()));
+  shell->set_services(std::make_unique<app::LocalServices>(session::local::detect_shells(),
+                                                           std::move(credentials)));
   shell->set_tab_factory(std::make_unique<app::ProgramTabs>());
   app::install_flows(*shell);
   const auto b = std::chrono::steady_clock::now() - t0;

@@ -54,7 +54,7 @@ Upstream take(std::unique_ptr<Upstream> up) {
 // Runs one login and passes its questions on. A wait on the attempt that ends well before its
 // time limit found the stream closed: that is how an attempt that vanished is told apart.
 Found<ssh::Connection> open_hop(ssh::Target target, ssh::Auth auth, const ssh::KnownHosts& kh,
-                                ssh::Via via, const LeaseSender& events) {
+                                ssh::Via via, const std::string& way, const LeaseSender& events) {
   using namespace std::chrono;
   auto attempt = ssh::open_via(std::move(target), std::move(auth), kh, std::move(via));
   constexpr auto kCheck = milliseconds(200);
@@ -78,7 +78,7 @@ Found<ssh::Connection> open_hop(ssh::Target target, ssh::Auth auth, const ssh::K
     } else if (std::holds_alternative<ssh::connect_event::LoggingIn>(*ev)) {
       events.send(ssh::event::LoggingIn{});
     } else if (auto* s = std::get_if<ssh::connect_event::Secret>(&*ev)) {
-      events.send(ssh::event::Secret{std::move(s->request)});
+      events.send(ssh::event::Secret{std::move(s->request), way});
     } else if (auto* q = std::get_if<ssh::connect_event::Questions>(&*ev)) {
       events.send(ssh::event::Questions{std::move(q->questions)});
     } else if (auto* done = std::get_if<ssh::connect_event::Connected>(&*ev)) {
@@ -128,12 +128,13 @@ Found<LoggedIn> login_through(ssh::Target target, ssh::Auth auth, std::unique_pt
                               const pool::Pool& pool, const LeaseSender& events) {
   bool jumps = up && (std::holds_alternative<upstream::Saved>(up->v) ||
                       std::holds_alternative<upstream::Typed>(up->v));
+  auto way = way_of(up);
   auto reached = reach(take(std::move(up)), pool, kh, events);
   if (!reached.ok()) return base::err(std::move(reached.error()));
   auto& r = reached.value();
   // The hops are passed: the listener learns that this login starts now.
   if (jumps) events.send(ssh::event::Hop{hop});
-  auto conn = open_hop(std::move(target), std::move(auth), kh, std::move(r.via), events);
+  auto conn = open_hop(std::move(target), std::move(auth), kh, std::move(r.via), way, events);
   if (!conn.ok()) return base::err(std::move(conn.error()));
   return LoggedIn{std::move(conn.value()), std::move(r.held)};
 }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "session/credentials/credentials.hpp"
 #include "session/local_profiles.hpp"
 #include "terminal/app/hooks.hpp"
 #include "terminal/content/tab/tab_factory.hpp"
@@ -19,6 +20,12 @@ class LocalServices : public Services {
  public:
   // Shells are detected once; a change of /etc/shells needs a restart, like a new login shell.
   explicit LocalServices(session::local::Shells shells) : shells_(std::move(shells)) {}
+  // With the program's one secret broker, opened at start before the catalogue is read.
+  LocalServices(session::local::Shells shells, session::Credentials credentials)
+      : shells_(std::move(shells)), credentials_(std::move(credentials)) {}
+
+  // The secret broker; null in a shell started without one (tests).
+  session::Credentials* credentials() { return credentials_ ? &*credentials_ : nullptr; }
 
   void open_local(Shell& shell, WindowId win) override;
   void pick_local(Shell& shell, WindowId win) override;
@@ -42,6 +49,7 @@ class LocalServices : public Services {
 
  private:
   session::local::Shells shells_;
+  std::optional<session::Credentials> credentials_;
 };
 
 // The tabs a workspace makes itself: terminals for demonstrations and restored placeholders are
