@@ -35,8 +35,7 @@ Task<std::optional<T>> answer_of(base::Answer<T> answer) {
   auto* slot = &answer;
   auto* home = &ex;
   // The initiation captures only pointers: nothing non-trivial is a temporary here.
-  auto got = co_await asio::async_initiate<const asio::use_awaitable_t<>,
-                                           void(std::optional<T>)>(
+  auto got = co_await asio::async_initiate<const asio::use_awaitable_t<>, void(std::optional<T>)>(
       [slot, home](auto handler) {
         using H = decltype(handler);
         auto h = std::make_shared<H>(std::move(handler));
@@ -54,7 +53,8 @@ Task<std::optional<T>> answer_of(base::Answer<T> answer) {
 template <class T>
 Task<sftp::Outcome<T>> result_of(sftp::Pending<T> pending) {
   auto v = co_await answer_of(std::move(pending));
-  if (!v) co_return base::err(sftp::SftpError{sftp::SftpErrorKind::Other, "the operation was abandoned"});
+  if (!v)
+    co_return base::err(sftp::SftpError{sftp::SftpErrorKind::Other, "the operation was abandoned"});
   co_return std::move(*v);
 }
 
