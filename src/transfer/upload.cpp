@@ -267,13 +267,14 @@ std::uint64_t local_size(const fs::path& path) {
 }
 
 ssh::Task<Finish> upload(const Run& r, fs::path local_path, std::string remote_dir) {
+  // Before sizing: a path such as "/" would otherwise be measured whole only to be refused.
+  auto file_name = local_path.filename();
+  if (file_name.empty() || file_name == "." || file_name == "..")
+    co_return base::err(Stop::of(Failure::make(FailureKind::Other, "no file name")));
   Meter meter(r.ctx, r.id);
   auto measure = [&] { return local_size(local_path); };
   auto total = co_await ssh::off_runtime(measure);
   meter.start(total);
-  auto file_name = local_path.filename();
-  if (file_name.empty() || file_name == "." || file_name == "..")
-    co_return base::err(Stop::of(Failure::make(FailureKind::Other, "no file name")));
   const std::string name = base::lossy_utf8(file_name.native());
   std::error_code ec;
   fs::file_status st;
