@@ -40,7 +40,8 @@ struct Queue {
   // "Queued 3", "Started 3 total=5", "Ask 3 f dir=0 replace=1", "Finished 3 Done(...)".
   std::vector<std::string> seen;
   std::map<JobId, Outcome> finished;
-  std::vector<event::Ask> held;  // questions kept open by `hold`
+  std::map<JobId, std::optional<std::uint64_t>> totals;  // from Started
+  std::vector<event::Ask> held;                          // questions kept open by `hold`
   bool hold = false;
 
   Queue(ssh::Sftp sftp, ssh::Connection c) {
@@ -57,6 +58,7 @@ struct Queue {
             seen.push_back(fmt::format("Queued {}", e.id));
           } else if constexpr (std::is_same_v<E, event::Started>) {
             seen.push_back(fmt::format("Started {}", e.id));
+            totals[e.id] = e.total;
           } else if constexpr (std::is_same_v<E, event::Progress>) {
             // Their number depends on the speed: not recorded.
           } else if constexpr (std::is_same_v<E, event::Ask>) {
