@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <stdexcept>
@@ -68,11 +69,11 @@ class Relay {
       pumps_.emplace_back([this, in, out] { pump(out, in); });
     }
   }
-  // Sends at most `rate_` bytes per second, in slices of a tenth of it.
+  // Sends at most `rate_` bytes per second, in slices of a tenth of it; time left idle is not
+  // saved up for a burst later.
   void pump(int from, int to) {
     std::vector<char> buf(rate_ / 10);
-    auto start = std::chrono::steady_clock::now();
-    std::size_t sent = 0;
+    auto next = std::chrono::steady_clock::now();
     for (;;) {
       auto n = ::read(from, buf.data(), buf.size());
       if (n <= 0) break;
@@ -81,9 +82,9 @@ class Relay {
         if (w <= 0) return (void)::shutdown(from, SHUT_RDWR);
         off += w;
       }
-      sent += static_cast<std::size_t>(n);
-      auto due = start + std::chrono::microseconds(sent * 1'000'000 / rate_);
-      std::this_thread::sleep_until(due);
+      next = std::max(next, std::chrono::steady_clock::now()) +
+             std::chrono::microseconds(static_cast<std::size_t>(n) * 1'000'000 / rate_);
+      std::this_thread::sleep_until(next);
     }
     ::shutdown(to, SHUT_WR);
   }

@@ -41,7 +41,8 @@ struct Queue {
   std::vector<std::string> seen;
   std::map<JobId, Outcome> finished;
   std::map<JobId, std::optional<std::uint64_t>> totals;  // from Started
-  std::vector<event::Ask> held;                          // questions kept open by `hold`
+  std::map<JobId, int> progressed;
+  std::vector<event::Ask> held;  // questions kept open by `hold`
   bool hold = false;
 
   Queue(ssh::Sftp sftp, ssh::Connection c) {
@@ -60,7 +61,8 @@ struct Queue {
             seen.push_back(fmt::format("Started {}", e.id));
             totals[e.id] = e.total;
           } else if constexpr (std::is_same_v<E, event::Progress>) {
-            // Their number depends on the speed: not recorded.
+            // Their number depends on the speed: counted, not listed.
+            ++progressed[e.id];
           } else if constexpr (std::is_same_v<E, event::Ask>) {
             seen.push_back(
                 fmt::format("Ask {} {} dir={} replace={}", e.id, e.name, e.is_dir, e.can_replace));
