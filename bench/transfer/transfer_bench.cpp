@@ -157,6 +157,19 @@ void run_ok(const std::vector<std::string>& args) {
   if (r.exit_code != 0) throw std::runtime_error(args[0] + ": " + r.output);
 }
 
+// OpenSSH's sftp running one batch line, and scp from one place to another.
+void sftp_batch(const World& w, const std::string& line) {
+  t::write_file(w.dir / "batch", line + "\n");
+  auto a = w.openssh("sftp");
+  a.insert(a.end(), {"-q", "-b", (w.dir / "batch").string(), w.host()});
+  run_ok(a);
+}
+void scp(const World& w, const std::string& from, const std::string& to) {
+  auto a = w.openssh("scp");
+  a.insert(a.end(), {"-q", "-r", from, to});
+  run_ok(a);
+}
+
 void same(const fs::path& a, const fs::path& b) {
   if (t::run({"diff", "-rq", a.string(), b.string()}).exit_code != 0)
     throw std::runtime_error("copy differs: " + b.string());
@@ -202,109 +215,49 @@ int main() {
 
     auto tree_up = [&] { same(w.tree, up / "tree"); };
     auto tree_down = [&] { same(w.tree, down / "tree"); };
-    row(
-        "files up, queue", clear,
-        [&] {
-          queued(w, tr::job::Upload{w.tree, up.string()});
-        },
-        tree_up);
-    row(
-        "files up, sftp -r", clear,
-        [&] {
-          t::write_file(w.dir / "batch",
-                        fmt::format("put -r {} {}\n", w.tree.string(), up.string()));
-          auto a = w.openssh("sftp");
-          a.insert(a.end(), {"-q", "-b", (w.dir / "batch").string(), w.host()});
-          run_ok(a);
-        },
-        tree_up);
-    row(
-        "files up, scp -r", clear,
-        [&] {
-          auto a = w.openssh("scp");
-          a.insert(a.end(), {"-q", "-r", w.tree.string(), ssh_dst(up)});
-          run_ok(a);
-        },
-        tree_up);
-    row(
-        "files down, queue", clear,
-        [&] {
-          queued(w, tr::job::DownloadDir{w.tree.string(), down});
-        },
-        tree_down);
-    row(
-        "files down, sftp -r", clear,
-        [&] {
-          t::write_file(w.dir / "batch",
-                        fmt::format("get -r {} {}\n", w.tree.string(), down.string()));
-          auto a = w.openssh("sftp");
-          a.insert(a.end(), {"-q", "-b", (w.dir / "batch").string(), w.host()});
-          run_ok(a);
-        },
-        tree_down);
-    row(
-        "files down, scp -r", clear,
-        [&] {
-          auto a = w.openssh("scp");
-          a.insert(a.end(), {"-q", "-r", ssh_dst(w.tree), down.string()});
-          run_ok(a);
-        },
-        tree_down);
-
     auto big_up = [&] { same(w.big, up / "big"); };
     auto big_down = [&] { same(w.big, down / "big"); };
-    row(
-        "big up, queue", clear,
-        [&] {
-          queued(w, tr::job::Upload{w.big, up.string()});
-        },
-        big_up);
-    row(
-        "big up, bare client", clear, [&] { bare_upload(w, up / "big"); }, big_up);
-    row(
-        "big up, sftp", clear,
-        [&] {
-          t::write_file(w.dir / "batch",
-                        fmt::format("put {} {}\n", w.big.string(), (up / "big").string()));
-          auto a = w.openssh("sftp");
-          a.insert(a.end(), {"-q", "-b", (w.dir / "batch").string(), w.host()});
-          run_ok(a);
-        },
-        big_up);
-    row(
-        "big up, scp", clear,
-        [&] {
-          auto a = w.openssh("scp");
-          a.insert(a.end(), {"-q", w.big.string(), ssh_dst(up / "big")});
-          run_ok(a);
-        },
-        big_up);
-    row(
-        "big down, queue", clear,
-        [&] {
-          queued(w, tr::job::Download{w.big.string(), down});
-        },
-        big_down);
-    row(
-        "big down, bare client", clear, [&] { bare_download(w, down / "big"); }, big_down);
-    row(
-        "big down, sftp", clear,
-        [&] {
-          t::write_file(w.dir / "batch",
-                        fmt::format("get {} {}\n", w.big.string(), (down / "big").string()));
-          auto a = w.openssh("sftp");
-          a.insert(a.end(), {"-q", "-b", (w.dir / "batch").string(), w.host()});
-          run_ok(a);
-        },
-        big_down);
-    row(
-        "big down, scp", clear,
-        [&] {
-          auto a = w.openssh("scp");
-          a.insert(a.end(), {"-q", ssh_dst(w.big), (down / "big").string()});
-          run_ok(a);
-        },
-        big_down);
+    auto tree = w.tree.string(), big = w.big.string();
+    struct Row {
+      const char* name;
+      std::function<void()> copy, check;
+    } rows[] = {
+        {"files up, queue",
+         [&] {
+           queued(w, tr::job::Upload{w.tree, up.string()});
+         },
+         tree_up},
+        {"files up, sftp -r",
+         [&] { sftp_batch(w, fmt::format("put -r {} {}", tree, up.string())); }, tree_up},
+        {"files up, scp -r", [&] { scp(w, tree, ssh_dst(up)); }, tree_up},
+        {"files down, queue",
+         [&] {
+           queued(w, tr::job::DownloadDir{tree, down});
+         },
+         tree_down},
+        {"files down, sftp -r",
+         [&] { sftp_batch(w, fmt::format("get -r {} {}", tree, down.string())); }, tree_down},
+        {"files down, scp -r", [&] { scp(w, ssh_dst(w.tree), down.string()); }, tree_down},
+        {"big up, queue",
+         [&] {
+           queued(w, tr::job::Upload{w.big, up.string()});
+         },
+         big_up},
+        {"big up, bare client", [&] { bare_upload(w, up / "big"); }, big_up},
+        {"big up, sftp",
+         [&] { sftp_batch(w, fmt::format("put {} {}", big, (up / "big").string())); }, big_up},
+        {"big up, scp", [&] { scp(w, big, ssh_dst(up / "big")); }, big_up},
+        {"big down, queue",
+         [&] {
+           queued(w, tr::job::Download{big, down});
+         },
+         big_down},
+        {"big down, bare client", [&] { bare_download(w, down / "big"); }, big_down},
+        {"big down, sftp",
+         [&] { sftp_batch(w, fmt::format("get {} {}", big, (down / "big").string())); }, big_down},
+        {"big down, scp", [&] { scp(w, ssh_dst(w.big), (down / "big").string()); }, big_down},
+    };
+    for (auto& r : rows) row(r.name, clear, r.copy, r.check);
   } catch (const std::exception& e) {
     // The world's destructors have stopped sshd (by pid) by the time this prints.
     std::cerr << "transfer bench: " << e.what() << "\n";

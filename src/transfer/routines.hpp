@@ -81,8 +81,11 @@ ssh::Task<Outcome> run(Job job, Ctx ctx, Flag flag, JobId id);
 ssh::Task<Finish> download(const Run& r, std::string remote_path, fs::path local_dir);
 ssh::Task<Finish> download_dir(const Run& r, std::string remote_path, fs::path local_dir);
 ssh::Task<Finish> upload(const Run& r, fs::path local_path, std::string remote_dir);
+struct Window;
+// `window`: the folder upload this file belongs to (none for a single file); a file that meets
+// a clash then waits until every earlier file of the walk has finished.
 ssh::Task<Finish> upload_file(const Run& r, Meter& meter, fs::path local, std::string remote_dir,
-                              std::string name);
+                              std::string name, Window* window = nullptr, std::uint64_t seq = 0);
 ssh::Task<Step<void>> upload_dir(const Run& r, Meter& meter, fs::path local, std::string remote);
 // Bytes an upload of `path` sends; links and unreadable entries count 0. Blocking.
 std::uint64_t local_size(const fs::path& path);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <set>
 
 #include "base/log.hpp"
 #include "base/utf8.hpp"
@@ -66,8 +67,51 @@ ssh::Task<Step<std::string>> free_remote_name(ssh::Sftp sftp, std::string dir, s
   }
 }
 
+// The files of a folder upload in flight at once, bounded in count and bytes: small files
+// cost round trips, not bandwidth, so several travel together. Entries are numbered in walk
+// order; the first failure in that order is the job's, and what the window made after it is
+// removed again. Everything here runs on the queue's strand.
+struct Window {
+  static constexpr std::size_t kFiles = 32;
+  static constexpr std::uint64_t kBytes = 8 << 20;
+
+  explicit Window(asio::any_io_executor ex) : changed(ex, asio::steady_timer::time_point::max()) {}
+
+  // Wakes every waiter; the timer never expires, so a wait lasts until the next change.
+  void notify() { changed.cancel(); }
+  ssh::Task<void> wait() {
+    auto [ec] = co_await changed.async_wait(ssh::detail::quiet);
+    (void)ec;
+  }
+  void stop_at(std::uint64_t seq, Stop stop) {
+    if (!first_stop || seq < first_stop->first) first_stop.emplace(seq, std::move(stop));
+  }
+  void finished(std::uint64_t seq) {
+    done.insert(seq);
+    while (done.count(finished_below)) done.erase(finished_below++);
+    notify();
+  }
+
+  asio::steady_timer changed;
+  std::uint64_t next_seq = 0;
+  std::uint64_t finished_below = 0;  // every entry numbered lower has finished
+  std::set<std::uint64_t> done;
+  std::size_t running = 0;
+  std::uint64_t bytes = 0;
+  std::optional<std::pair<std::uint64_t, Stop>> first_stop;
+  std::vector<std::pair<std::uint64_t, std::string>> created;  // new remote files, by entry
+};
+
+namespace {
+// False when an earlier entry already ended the walk.
+ssh::Task<bool> wait_turn(Window& w, std::uint64_t seq) {
+  while (w.finished_below < seq) co_await w.wait();
+  co_return !(w.first_stop && w.first_stop->first < seq);
+}
+}  // namespace
+
 ssh::Task<Finish> upload_file(const Run& r, Meter& meter, fs::path local, std::string remote_dir,
-                              std::string name) {
+                              std::string name, Window* window, std::uint64_t seq) {
   const auto& sftp = r.ctx.sftp;
   if (r.cancelled()) co_return base::err(Stop::cancelled());
   std::error_code ec;
@@ -90,6 +134,12 @@ ssh::Task<Finish> upload_file(const Run& r, Meter& meter, fs::path local, std::s
   if (first) {
     file = std::move(*first);
   } else {
+    // Questions keep the walk's order, and nothing is replaced while an earlier file of the
+    // walk may still fail.
+    if (window) {
+      bool go_on = co_await wait_turn(*window, seq);
+      if (!go_on) co_return base::err(Stop::cancelled());
+    }
     auto kind = co_await remote_kind(sftp, target);
     if (!kind) co_return base::err(std::move(kind).error());
     if (!*kind) co_return base::err(Stop::from(first.error()));
@@ -213,38 +263,95 @@ Listing list_local(const fs::path& dir) {
 
 }  // namespace
 
-ssh::Task<Step<void>> upload_dir(const Run& r, Meter& meter, fs::path local, std::string remote) {
+namespace {
+
+ssh::Task<void> send_file(std::shared_ptr<Window> w, const Run& r, Meter& meter, Listed e,
+                          std::string remote, std::string rel, std::uint64_t seq,
+                          std::uint64_t size) {
+  auto one = co_await upload_file(r, meter, e.path, remote, e.name, w.get(), seq);
+  if (!one) {
+    auto stop = std::move(one).error();
+    if (stop.failed) stop.failed->item = rel;
+    w->stop_at(seq, std::move(stop));
+  } else if (*one) {
+    w->created.emplace_back(seq, **one);
+  }
+  --w->running;
+  w->bytes -= size;
+  w->finished(seq);
+}
+
+// Walks one local folder into `remote`, starting a task per file while the window has room.
+// `rel`: the folder's path below the uploaded one ("" at the top). False once the walk ended.
+ssh::Task<bool> walk(std::shared_ptr<Window> w, const Run& r, Meter& meter, fs::path local,
+                     std::string remote, std::string rel) {
   const auto& sftp = r.ctx.sftp;
+  auto fail = [&](std::uint64_t seq, Stop stop) {
+    if (stop.failed && !rel.empty()) stop.failed = std::move(*stop.failed).inside(rel);
+    w->stop_at(seq, std::move(stop));
+    w->finished(seq);
+    return false;
+  };
+  auto here = w->next_seq++;
   // MKDIR first: a folder that is already there (merging) costs the query only then.
   auto making = sftp.session->mkdir(remote);
   auto made = co_await ssh::result_of(std::move(making));
   if (!made) {
     auto asking = sftp.exists(remote);
     auto there = co_await ssh::result_of(std::move(asking));
-    if (!there) co_return base::err(Stop::from(there.error()));
-    if (!*there) co_return base::err(Stop::from(made.error()));
+    if (!there) co_return fail(here, Stop::from(there.error()));
+    if (!*there) co_return fail(here, Stop::from(made.error()));
   }
   auto list = [&] { return list_local(local); };
   auto listing = co_await ssh::off_runtime(list);
-  if (listing.ec) co_return base::err(Stop::from(listing.ec));
+  if (listing.ec) co_return fail(here, Stop::from(listing.ec));
+  w->finished(here);
   for (auto& e : listing.entries) {
-    if (r.cancelled()) co_return base::err(Stop::cancelled());
+    if (w->first_stop) co_return false;
+    if (r.cancelled()) {
+      auto seq = w->next_seq++;
+      w->stop_at(seq, Stop::cancelled());
+      w->finished(seq);
+      co_return false;
+    }
     if (e.type == Listed::Skip) continue;
-    Step<void> child = base::Ok{};
+    auto child_rel = rel.empty() ? e.name : rel + "/" + e.name;
     if (e.type == Listed::Folder) {
       auto into = ssh::sftp::join(remote, e.name);
-      child = co_await upload_dir(r, meter, e.path, into);
-    } else {
-      auto one = co_await upload_file(r, meter, e.path, remote, e.name);
-      if (!one) child = base::err(std::move(one).error());
+      bool more = co_await walk(w, r, meter, e.path, into, child_rel);
+      if (!more) co_return false;
+      continue;
     }
-    if (!child) {
-      auto stop = std::move(child).error();
-      if (stop.failed) stop.failed = std::move(*stop.failed).inside(e.name);
-      co_return base::err(std::move(stop));
-    }
+    auto measure = [&] { return size_of(e.path); };
+    auto size = co_await ssh::off_runtime(measure);
+    while (w->running > 0 && (w->running >= Window::kFiles || w->bytes + size > Window::kBytes))
+      co_await w->wait();
+    if (w->first_stop) co_return false;
+    auto seq = w->next_seq++;
+    ++w->running;
+    w->bytes += size;
+    auto ex = co_await asio::this_coro::executor;
+    asio::co_spawn(ex, send_file(w, r, meter, e, remote, child_rel, seq, size), asio::detached);
   }
-  co_return base::Ok{};
+  co_return true;
+}
+
+}  // namespace
+
+ssh::Task<Step<void>> upload_dir(const Run& r, Meter& meter, fs::path local, std::string remote) {
+  auto ex = co_await asio::this_coro::executor;
+  auto w = std::make_shared<Window>(ex);
+  co_await walk(w, r, meter, local, remote, "");
+  while (w->running > 0) co_await w->wait();
+  if (!w->first_stop) co_return base::Ok{};
+  // Files after the first failure were made by the window running ahead: they go again.
+  for (auto& [seq, path] : w->created) {
+    if (seq < w->first_stop->first) continue;
+    auto removing = r.ctx.sftp.remove_file(path);
+    auto removed = co_await ssh::result_of(std::move(removing));
+    if (!removed) log::info("transfer: {}: not removed: {}", path, removed.error().message);
+  }
+  co_return base::err(std::move(w->first_stop->second));
 }
 
 std::uint64_t local_size(const fs::path& path) {

@@ -41,6 +41,23 @@ std::string filled(std::string pattern, const fs::path& dir) {
 
 class Files : public ::testing::Test {
  protected:
+  // Runs `job` answering as the case says, then checks its outcome, question and tree at `at`.
+  void check(const Case& c, const fs::path& at, Job job) {
+    SCOPED_TRACE(c.name);
+    Queue q(sftp, s.connection);
+    q.answer = [&](const event::Ask&) -> std::optional<Answer> {
+      if (!c.answer) return std::nullopt;
+      return Answer{false, *c.answer};
+    };
+    auto shown = debug(q.run(std::move(job)));
+    EXPECT_EQ(shown.rfind(filled(c.outcome, at), 0), 0u) << shown;
+    std::string asked;
+    for (auto& line : q.seen)
+      if (line.starts_with("Ask")) asked = line.substr(line.find("dir="));
+    EXPECT_EQ(asked, c.ask);
+    EXPECT_EQ(tree(at), c.tree);
+  }
+
   Server s;
   t::TempDir dir{"tarnwick-transfer"};
   ssh::Sftp sftp = sftp_on(s.connection);
@@ -87,25 +104,12 @@ TEST_F(Files, DownloadMeetsEachClash) {
   };
   int n = 0;
   for (auto& c : cases) {
-    SCOPED_TRACE(c.name);
     auto local = dir.path() / fmt::format("down{}", n++);
     make_clash(local, c.clash);
-    Queue q(sftp, s.connection);
-    q.answer = [&](const event::Ask&) -> std::optional<Answer> {
-      if (!c.answer) return std::nullopt;
-      return Answer{false, *c.answer};
-    };
     auto remote = dir.path() / fmt::format("src{}", n);
     fs::create_directories(remote);
     t::write_file(remote / "f", "new");
-    auto out = q.run(job::Download{(remote / "f").string(), local});
-    auto shown = debug(out);
-    EXPECT_EQ(shown.rfind(filled(c.outcome, local), 0), 0u) << shown;
-    std::string asked;
-    for (auto& line : q.seen)
-      if (line.starts_with("Ask")) asked = line.substr(line.find("dir="));
-    EXPECT_EQ(asked, c.ask);
-    EXPECT_EQ(tree(local), c.tree);
+    check(c, local, job::Download{(remote / "f").string(), local});
   }
 }
 
@@ -145,22 +149,9 @@ TEST_F(Files, UploadMeetsEachClash) {
   t::write_file(local, "new");
   int n = 0;
   for (auto& c : cases) {
-    SCOPED_TRACE(c.name);
     auto remote = dir.path() / fmt::format("up{}", n++);
     make_clash(remote, c.clash);
-    Queue q(sftp, s.connection);
-    q.answer = [&](const event::Ask&) -> std::optional<Answer> {
-      if (!c.answer) return std::nullopt;
-      return Answer{false, *c.answer};
-    };
-    auto out = q.run(job::Upload{local, remote.string()});
-    auto shown = debug(out);
-    EXPECT_EQ(shown.rfind(filled(c.outcome, remote), 0), 0u) << shown;
-    std::string asked;
-    for (auto& line : q.seen)
-      if (line.starts_with("Ask")) asked = line.substr(line.find("dir="));
-    EXPECT_EQ(asked, c.ask);
-    EXPECT_EQ(tree(remote), c.tree);
+    check(c, remote, job::Upload{local, remote.string()});
   }
 }
 

@@ -166,5 +166,30 @@ TEST_F(Folders, UploadWalksInByteOrderAndMerges) {
       std::count_if(q.seen.begin(), q.seen.end(), [](auto& l) { return l.starts_with("Ask"); }), 1);
 }
 
+// The window runs ahead of the walk; a file that fails ends the job as it would alone, and the
+// files after it that the window already made are removed. Here the remote folder's path is
+// so long that one longer name cannot exist there.
+TEST_F(Folders, UploadStopsAtTheFirstFailingFileInWalkOrder) {
+  Server s;
+  auto top = local / "top";
+  fs::create_directories(top);
+  std::vector<std::string> names;
+  for (int i = 0; i < 40; ++i) names.push_back(fmt::format("a{:02}", i));
+  names[20] += std::string(220, 'x');
+  for (auto& n : names) t::write_file(top / n, n);
+  auto deep = remote;
+  while (deep.string().size() < 3890)
+    deep /= std::string(std::min<std::size_t>(200, 3890 - deep.string().size()), 'd');
+  fs::create_directories(deep);
+  Queue q(sftp_on(s.connection), s.connection);
+  auto out = q.run(job::Upload{top, deep.string()});
+  ASSERT_TRUE(std::holds_alternative<outcome::Failed>(out)) << debug(out);
+  EXPECT_EQ(std::get<outcome::Failed>(out).failure.item, names[20]);
+  std::vector<std::string> want;
+  for (int i = 0; i < 20; ++i)
+    want.push_back(names[static_cast<std::size_t>(i)] + "=" + names[static_cast<std::size_t>(i)]);
+  EXPECT_EQ(tree(deep / "top"), want);
+}
+
 }  // namespace
 }  // namespace tarnwick::transfer::test

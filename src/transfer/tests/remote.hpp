@@ -12,6 +12,7 @@
 #include "../../ssh/tests/server.hpp"
 #include "ssh/sftp/sftp.hpp"
 #include "transfer/queue.hpp"
+#include "trees.hpp"
 
 namespace tarnwick::transfer::test {
 
@@ -101,24 +102,6 @@ struct Queue {
   }
   Outcome run(Job job) { return wait(q.submit(std::move(job))); }
 };
-
-// "path/" for folders, "path=content", "path->target"; sorted. Hidden part files show too.
-inline std::vector<std::string> tree(const fs::path& root) {
-  std::vector<std::string> out;
-  if (!fs::exists(fs::symlink_status(root))) return {"(missing)"};
-  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator();
-       ++it) {
-    auto rel = it->path().lexically_relative(root).string();
-    if (it->is_symlink())
-      out.push_back(rel + "->" + fs::read_symlink(it->path()).string());
-    else if (it->is_directory())
-      out.push_back(rel + "/");
-    else
-      out.push_back(rel + "=" + t::read_file(it->path()));
-  }
-  std::sort(out.begin(), out.end());
-  return out;
-}
 
 inline std::string done_path(const Outcome& o) {
   auto* d = std::get_if<outcome::Done>(&o);

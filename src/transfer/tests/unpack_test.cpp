@@ -9,6 +9,7 @@
 #include "archives.hpp"
 #include "testing/process.hpp"
 #include "transfer/unpack.hpp"
+#include "trees.hpp"
 
 namespace tarnwick::transfer::test {
 namespace {
@@ -36,24 +37,6 @@ base::Result<Skipped, std::string> unpack_bytes(const std::string& tar, const fs
   auto r = unpack(reader, dest);
   pipe->hang_up();
   return r;
-}
-
-// "path" for folders ("/" at the end), "path=content", "path->target", sorted.
-std::vector<std::string> tree(const fs::path& root) {
-  std::vector<std::string> out;
-  if (!fs::exists(root)) return {"(missing)"};
-  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator();
-       ++it) {
-    auto rel = it->path().lexically_relative(root).string();
-    if (it->is_symlink())
-      out.push_back(rel + "->" + fs::read_symlink(it->path()).string());
-    else if (it->is_directory())
-      out.push_back(rel + "/");
-    else
-      out.push_back(rel + "=" + t::read_file(it->path()));
-  }
-  std::sort(out.begin(), out.end());
-  return out;
 }
 
 struct Case {
