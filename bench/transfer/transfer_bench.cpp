@@ -10,6 +10,9 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
+#include <signal.h>
+
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +32,14 @@ namespace ssh = tarnwick::ssh;
 namespace sftp = tarnwick::ssh::sftp;
 namespace tr = tarnwick::transfer;
 namespace fs = std::filesystem;
+
+// The sshd this run started: an interrupted run stops it too, by pid.
+std::atomic<pid_t> started_sshd{0};
+
+void on_interrupt(int sig) {
+  if (pid_t p = started_sshd.load()) ::kill(p, SIGTERM);
+  ::_exit(128 + sig);
+}
 
 std::uint64_t env(const char* name, std::uint64_t fallback) {
   const char* v = std::getenv(name);
@@ -200,7 +211,10 @@ int main() {
   try {
     auto files = env("TARNWICK_TRANSFER_BENCH_FILES", 10000);
     auto mib = env("TARNWICK_TRANSFER_BENCH_MIB", 1024);
+    ::signal(SIGINT, on_interrupt);
+    ::signal(SIGTERM, on_interrupt);
     World w(files, mib << 20);
+    started_sshd = w.sshd.pid();
     auto up = w.dir / "up", down = w.dir / "down";
     auto clear = [&] {
       fs::remove_all(up);

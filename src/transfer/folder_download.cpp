@@ -19,6 +19,8 @@ namespace {
 
 using Unpacked = base::Result<Skipped, std::string>;
 
+constexpr std::size_t kSizeOutput = 4096;
+
 std::vector<std::uint8_t> script(const std::string& line) { return {line.begin(), line.end()}; }
 
 // Commands go to a POSIX shell on its standard input: only that shell parses the quoted
@@ -47,8 +49,11 @@ ssh::Task<std::optional<std::uint64_t>> apparent_size(const Run& r, const std::s
       shell(r.ctx.connection, fmt::format("du -sb -- {} 2>/dev/null", sh_quote(path))), ex);
   std::string out;
   while (auto ev = co_await inbox.next()) {
-    if (auto* o = std::get_if<ssh::exec_event::Stdout>(&*ev))
-      out.append(o->bytes.begin(), o->bytes.end());
+    auto* o = std::get_if<ssh::exec_event::Stdout>(&*ev);
+    if (!o) continue;
+    out.append(o->bytes.begin(), o->bytes.end());
+    // A size is one short line; a server that says more is not listened to.
+    if (out.size() > kSizeOutput) break;
   }
   co_return first_number(out);
 }
@@ -138,6 +143,7 @@ ssh::Task<Finish> download_dir(const Run& r, std::string remote_path, fs::path l
   std::string errors;
   std::optional<std::optional<std::uint32_t>> status;
   bool cancelled = false;
+  bool unpacker_quit = false;
   while (auto ev = co_await inbox.next()) {
     if (r.cancelled()) {
       cancelled = true;
@@ -146,7 +152,10 @@ ssh::Task<Finish> download_dir(const Run& r, std::string remote_path, fs::path l
     if (auto* o = std::get_if<ssh::exec_event::Stdout>(&*ev)) {
       meter.report(o->bytes.size());
       bool taken = co_await pipe->send(std::move(o->bytes));
-      if (!taken) break;
+      if (!taken) {
+        unpacker_quit = true;
+        break;
+      }
     } else if (auto* e = std::get_if<ssh::exec_event::Stderr>(&*ev)) {
       errors.append(e->bytes.begin(), e->bytes.end());
     } else {
@@ -164,6 +173,10 @@ ssh::Task<Finish> download_dir(const Run& r, std::string remote_path, fs::path l
   std::optional<Stop> stop;
   if (cancelled) {
     stop = Stop::cancelled();
+  } else if (unpacker_quit && !unpacked) {
+    // The unpacker refused the archive and we hung up on tar, which then reports no status:
+    // the refusal is the reason, not the server.
+    stop = Stop::of(Failure::make(FailureKind::Other, unpacked.error()));
   } else if (!status || !*status || **status != 0) {
     auto said = trimmed(errors);
     log::info("folder download {}: tar exited with {}: {}", name,

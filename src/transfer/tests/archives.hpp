@@ -29,7 +29,9 @@ inline Entry link(std::string p, std::string to) {
 }
 
 inline std::string tar_of(const std::vector<Entry>& entries, bool gzip = false) {
-  std::vector<char> buf(4 << 20);
+  std::size_t room = 1 << 20;
+  for (auto& e : entries) room += e.data.size() + 2048;
+  std::vector<char> buf(room);
   std::size_t used = 0;
   archive* a = archive_write_new();
   archive_write_set_format_pax_restricted(a);

@@ -109,18 +109,24 @@ TEST_F(Folders, AServerWithoutDuOrTar) {
   }
 }
 
+// Refused on its first entry, whether the server's command ends before the refusal or is
+// hung up on with most of the archive still to come.
 TEST_F(Folders, AHostileServersArchiveIsRefusedWhole) {
-  auto evil = dir.path() / "evil.tar";
-  t::write_file(evil, tar_of({file("docs/fine", "ok"), file("docs/../../escaped", "bad")}));
-  Server plain;
-  Server forced(t::SshdOptions{.config = {"ForceCommand cat " + evil.string()}});
-  Queue q(sftp_on(plain.connection), forced.connection);
-  auto out = q.run(job::DownloadDir{(remote / "docs").string(), local});
-  ASSERT_TRUE(std::holds_alternative<outcome::Failed>(out)) << debug(out);
-  EXPECT_EQ(std::get<outcome::Failed>(out).failure,
-            Failure::make(FailureKind::Other, "unsafe path in archive: docs/../../escaped"));
-  EXPECT_EQ(tree(local), std::vector<std::string>{}) << "the new folder is removed";
-  EXPECT_FALSE(fs::exists(dir.path() / "escaped"));
+  for (std::size_t tail : {std::size_t{0}, std::size_t{48} << 20}) {
+    SCOPED_TRACE(tail);
+    auto evil = dir.path() / "evil.tar";
+    t::write_file(evil, tar_of({file("docs/fine", "ok"), file("docs/../../escaped", "bad"),
+                                file("docs/more", std::string(tail, 'm'))}));
+    Server plain;
+    Server forced(t::SshdOptions{.config = {"ForceCommand cat " + evil.string()}});
+    Queue q(sftp_on(plain.connection), forced.connection);
+    auto out = q.run(job::DownloadDir{(remote / "docs").string(), local});
+    ASSERT_TRUE(std::holds_alternative<outcome::Failed>(out)) << debug(out);
+    EXPECT_EQ(std::get<outcome::Failed>(out).failure,
+              Failure::make(FailureKind::Other, "unsafe path in archive: docs/../../escaped"));
+    EXPECT_EQ(tree(local), std::vector<std::string>{}) << "the new folder is removed";
+    EXPECT_FALSE(fs::exists(dir.path() / "escaped"));
+  }
 }
 
 TEST_F(Folders, UploadWalksInByteOrderAndMerges) {
