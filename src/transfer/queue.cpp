@@ -131,6 +131,7 @@ std::pair<Transfers, ssh::Receiver<TransferEvent>> Transfers::start(ssh::Sftp sf
 
 JobId Transfers::submit(Job job) const {
   auto id = next_job.fetch_add(1) + 1;
+  if (!h_) return id;  // a handle that was never started, or was replaced
   auto m = h_->manager;
   asio::post(m->strand(),
              [m, id, job = std::move(job)]() mutable { m->submit(id, std::move(job)); });
@@ -138,11 +139,13 @@ JobId Transfers::submit(Job job) const {
 }
 
 void Transfers::cancel(JobId id) const {
+  if (!h_) return;
   auto m = h_->manager;
   asio::post(m->strand(), [m, id] { m->cancel(id); });
 }
 
 void Transfers::retry(JobId id, Job job) const {
+  if (!h_) return;
   auto m = h_->manager;
   asio::post(m->strand(),
              [m, id, job = std::move(job)]() mutable { m->retry(id, std::move(job)); });
