@@ -117,6 +117,9 @@ ssh::Task<Finish> download_dir(const Run& r, std::string remote_path, fs::path l
     }
   }
   if (r.cancelled()) co_return base::err(Stop::cancelled());
+  // A dangling link at the name reads as free, but it is the user's: a failure removes only
+  // what this job made.
+  bool taken = local::is_link(target);
 
   auto ex = co_await asio::this_coro::executor;
   auto pipe = std::make_shared<ChunkPipe>(ex);
@@ -193,7 +196,7 @@ ssh::Task<Finish> download_dir(const Run& r, std::string remote_path, fs::path l
           name, s.outside_links, s.failed_links);
     co_return std::optional<std::string>(target.string());
   }
-  if (fresh) {
+  if (fresh && !taken) {
     auto drop = [&] {
       std::error_code rm;
       fs::remove_all(target, rm);

@@ -74,6 +74,81 @@ TEST_F(Folders, DownloadMergesOrRenames) {
             (std::vector<std::string>{"css/", "css/a.css=a", "index.html=new"}));
 }
 
+TEST_F(Folders, DownloadMeetsEachClash) {
+  enum Clash { Nothing, File, Folder, LinkToFolder, Dangling };
+  struct Case {
+    const char* name;
+    Clash clash;
+    std::optional<Choice> answer;  // none: the question is dropped
+    const char* ask;               // empty: no question
+    const char* done;              // the folder it lands in; empty: not done
+    std::vector<std::string> tree;
+  } cases[] = {
+      {"nothing", Nothing, {}, "", "www", {"www/", "www/f=new"}},
+      {"file, overwrite acts as rename",
+       File,
+       Choice::Overwrite,
+       "dir=false replace=false",
+       "www (1)",
+       {"www (1)/", "www (1)/f=new", "www=mine"}},
+      {"file, skip", File, Choice::Skip, "dir=false replace=false", "", {"www=mine"}},
+      {"folder, dropped", Folder, {}, "dir=true replace=true", "", {"www/", "www/g=mine"}},
+      {"folder, rename",
+       Folder,
+       Choice::KeepBoth,
+       "dir=true replace=true",
+       "www (1)",
+       {"www (1)/", "www (1)/f=new", "www/", "www/g=mine"}},
+      {"link to a folder, merge",
+       LinkToFolder,
+       Choice::Overwrite,
+       "dir=true replace=true",
+       "www",
+       {"real/", "real/f=new", "real/g=mine", "www->real"}},
+      // Free by its name, yet nothing can be made there; the user's link stays.
+      {"dangling link", Dangling, Choice::Overwrite, "", "", {"www->nowhere"}},
+  };
+  Server s;
+  fs::create_directories(remote / "www");
+  t::write_file(remote / "www" / "f", "new");
+  auto sftp = sftp_on(s.connection);
+  int n = 0;
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto at = local / fmt::format("case{}", n++);
+    fs::create_directories(at);
+    switch (c.clash) {
+      case Nothing: break;
+      case File: t::write_file(at / "www", "mine"); break;
+      case Folder:
+        fs::create_directories(at / "www");
+        t::write_file(at / "www" / "g", "mine");
+        break;
+      case LinkToFolder:
+        fs::create_directories(at / "real");
+        t::write_file(at / "real" / "g", "mine");
+        fs::create_directory_symlink("real", at / "www");
+        break;
+      case Dangling: fs::create_symlink("nowhere", at / "www"); break;
+    }
+    Queue q(sftp, s.connection);
+    q.answer = [&](const event::Ask&) -> std::optional<Answer> {
+      if (!c.answer) return std::nullopt;
+      return Answer{false, *c.answer};
+    };
+    auto out = q.run(job::DownloadDir{(remote / "www").string(), at});
+    if (*c.done)
+      EXPECT_EQ(done_path(out), (at / c.done).string());
+    else
+      EXPECT_FALSE(std::holds_alternative<outcome::Done>(out)) << debug(out);
+    std::string asked;
+    for (auto& line : q.seen)
+      if (line.starts_with("Ask")) asked = line.substr(line.find("dir="));
+    EXPECT_EQ(asked, c.ask);
+    EXPECT_EQ(tree(at), c.tree);
+  }
+}
+
 TEST_F(Folders, ALinkToAFolderBringsTheFolder) {
   Server s;
   fs::create_directories(remote / "real");
