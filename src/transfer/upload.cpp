@@ -138,7 +138,7 @@ ssh::Task<Finish> upload_file(const Run& r, Meter& meter, fs::path local, std::s
     // walk may still fail.
     if (window) {
       bool go_on = co_await wait_turn(*window, seq);
-      if (!go_on) co_return base::err(Stop::cancelled());
+      if (!go_on || r.cancelled()) co_return base::err(Stop::cancelled());
     }
     auto kind = co_await remote_kind(sftp, target);
     if (!kind) co_return base::err(std::move(kind).error());
