@@ -5,6 +5,7 @@
 //
 //   tarnwick_transfer_bench
 //   TARNWICK_TRANSFER_BENCH_MIB=64 TARNWICK_TRANSFER_BENCH_FILES=1000 tarnwick_transfer_bench
+//   TARNWICK_TRANSFER_BENCH_ROWS=big tarnwick_transfer_bench       the large file only
 
 #include <fcntl.h>
 #include <fmt/format.h>
@@ -271,7 +272,11 @@ int main() {
          [&] { sftp_batch(w, fmt::format("get {} {}", big, (down / "big").string())); }, big_down},
         {"big down, scp", [&] { scp(w, ssh_dst(w.big), (down / "big").string()); }, big_down},
     };
-    for (auto& r : rows) row(r.name, clear, r.copy, r.check);
+    // TARNWICK_TRANSFER_BENCH_ROWS=big: only the rows whose name holds that text.
+    const char* only = std::getenv("TARNWICK_TRANSFER_BENCH_ROWS");
+    for (auto& r : rows)
+      if (!only || std::string_view(r.name).find(only) != std::string_view::npos)
+        row(r.name, clear, r.copy, r.check);
   } catch (const std::exception& e) {
     // The world's destructors have stopped sshd (by pid) by the time this prints.
     std::cerr << "transfer bench: " << e.what() << "\n";

@@ -23,6 +23,7 @@ namespace tarnwick::ssh {
 template <class T>
 using Task = detail::Task<T>;
 using Strand = detail::Strand;
+using detail::blocking_pool;
 using detail::off_runtime;
 
 // A new strand of the runtime (started on first use).
