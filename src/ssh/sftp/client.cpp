@@ -1,5 +1,7 @@
 #include "ssh/sftp/client.hpp"
 
+#include <algorithm>
+
 #include "base/log.hpp"
 
 namespace tarnwick::ssh::sftp::detail {
@@ -64,13 +66,14 @@ Client::~Client() {
 SlotPtr Client::send(std::uint32_t id, std::string packet) {
   auto slot = std::make_shared<Slot>(strand_);
   slot->id = id;
-  slot->deadline = Clock::now() + limit_;
+  slot->queued = Clock::now();
   if (dead_) {
     slot->result = base::err(*dead_);
     return slot;
   }
   pending_[id] = slot;
   out_ += packet;
+  out_slots_.push_back(slot);
   if (!writing_) {
     writing_ = true;
     asio::co_spawn(strand_, write_loop(), asio::detached);
@@ -87,11 +90,14 @@ std::string Client::io_failure(std::error_code ec) const {
 Task<void> Client::write_loop() {
   auto self = shared_from_this();
   std::string buf;
+  std::vector<std::weak_ptr<Slot>> carried;
   // Whatever queued while a write was out goes in the next one, so pipelined requests
   // travel in few large writes.
   while (!out_.empty() && !dead_) {
     buf.clear();
+    carried.clear();
     std::swap(buf, out_);
+    std::swap(carried, out_slots_);
     std::error_code ec;
     asio::const_buffer b(buf.data(), buf.size());
     co_await io_->write_all(b, ec);
@@ -99,6 +105,9 @@ Task<void> Client::write_loop() {
       fail_all(ce::Io{io_failure(ec)});
       break;
     }
+    auto now = Clock::now();
+    for (auto& w : carried)
+      if (auto slot = w.lock()) slot->sent = now;
   }
   writing_ = false;
 }
@@ -117,6 +126,7 @@ Task<void> Client::read_loop() {
       fail_all(ce::Io{io_failure(ec)});
       co_return;
     }
+    last_heard_ = Clock::now();
     framer.feed(std::string_view(buf.data(), n));
     for (;;) {
       auto step = framer.next(body);
@@ -163,8 +173,11 @@ Task<void> Client::read_loop() {
 
 Task<CResult<Response>> Client::wait(const SlotPtr& slot) {
   SlotPtr s = slot;
-  if (!s->result) {
-    s->timer.expires_at(s->deadline);
+  while (!s->result) {
+    auto from = std::max(s->sent.value_or(s->queued), last_heard_);
+    auto due = from + limit_;
+    if (Clock::now() >= due) break;
+    s->timer.expires_at(due);
     auto [ec] = co_await s->timer.async_wait(quiet);
     (void)ec;
   }
@@ -203,7 +216,7 @@ Task<CResult<void>> Client::handshake() {
   auto self = shared_from_this();
   asio::co_spawn(strand_, read_loop(), asio::detached);
   version_slot_ = std::make_shared<Slot>(strand_);
-  version_slot_->deadline = Clock::now() + limit_;
+  version_slot_->queued = Clock::now();
   if (dead_) version_slot_->result = base::err(*dead_);
   out_ += wire::Writer(wire::INIT).u32(3).finish();
   if (!writing_) {

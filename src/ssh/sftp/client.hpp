@@ -2,8 +2,10 @@
 
 // The SFTP version 3 protocol client over one byte stream. Requests carry ids and any number
 // may be in flight; a reader matches replies to them in whatever order the server answers.
-// Each request has its own time limit, counted from when it was sent. Everything runs on the
-// client's strand; only the files of this folder include this header.
+// Each request has its own time limit, counted from when it left, and renewed by every reply
+// the server sends meanwhile: a slow link that keeps answering fails no request, a silent
+// server fails them all. Everything runs on the client's strand; only the files of this folder
+// include this header.
 
 #include <chrono>
 #include <cstdint>
@@ -49,7 +51,9 @@ struct Response {
 struct Slot {
   explicit Slot(const Strand& s) : timer(s) {}
   std::uint32_t id = 0;
-  std::chrono::steady_clock::time_point deadline;
+  // Queued, then written out: the time limit counts from the later of the two.
+  std::chrono::steady_clock::time_point queued;
+  std::optional<std::chrono::steady_clock::time_point> sent;
   std::optional<CResult<Response>> result;
   asio::steady_timer timer;
 };
@@ -110,7 +114,11 @@ class Client : public std::enable_shared_from_this<Client> {
   // VERSION has no id; the handshake waits on this slot.
   SlotPtr version_slot_;
   std::string out_;
+  // The requests inside `out_`, stamped once the write that carries them is done.
+  std::vector<std::weak_ptr<Slot>> out_slots_;
   bool writing_ = false;
+  // When the server last sent a packet.
+  std::chrono::steady_clock::time_point last_heard_{};
   std::optional<ClientError> dead_;
   std::uint32_t version_ = 0;
   std::vector<std::pair<std::string, std::string>> extensions_;

@@ -112,13 +112,16 @@ Task<CResult<void>> flush(std::shared_ptr<FileState> f) {
 
 Task<CResult<void>> shutdown(std::shared_ptr<FileState> f) {
   if (f->closed) co_return base::Ok{};
-  auto flushed = co_await flush(f);
   drop_ahead(*f);
   f->closed = true;
   auto& c = *f->client;
   auto id = c.next_id();
+  // CLOSE travels right behind the last WRITE instead of after its reply: the server handles
+  // one handle's requests in order, and a small file costs one round trip less.
   auto packet = wire::Writer(wire::CLOSE).u32(id).str(f->handle).finish();
-  auto closed = co_await c.status_call(id, std::move(packet));
+  auto slot = c.send(id, std::move(packet));
+  auto flushed = co_await flush(f);
+  auto closed = as_status(co_await c.wait(slot));
   if (!flushed) co_return flushed;
   co_return closed;
 }

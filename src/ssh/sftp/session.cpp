@@ -23,6 +23,13 @@ Task<Outcome<void>> setstat_task(std::shared_ptr<Client> c, std::string path, At
   co_return to_outcome(std::move(r));
 }
 
+Task<Outcome<void>> mkdir_task(std::shared_ptr<Client> c, std::string path) {
+  auto id = c->next_id();
+  auto packet = wire::Writer(wire::MKDIR).u32(id).str(path).attrs(Attrs{}).finish();
+  auto r = co_await c->status_call(id, std::move(packet));
+  co_return to_outcome(std::move(r));
+}
+
 Task<Outcome<File>> open_task(std::shared_ptr<Client> c, std::shared_ptr<Session> keep,
                               std::string path, std::uint32_t flags, Attrs attrs) {
   auto r = co_await open_file(c, std::move(path), flags, std::move(attrs));
@@ -57,6 +64,12 @@ Pending<void> Session::setstat(std::string path, Attrs attrs) {
   return run_on<void>(c->strand(), [c, keep = shared_from_this(), path, attrs] {
     return setstat_task(c, path, attrs);
   });
+}
+
+Pending<void> Session::mkdir(std::string path) {
+  auto c = client_;
+  return run_on<void>(c->strand(),
+                      [c, keep = shared_from_this(), path] { return mkdir_task(c, path); });
 }
 
 Pending<File> Session::open(std::string path, std::uint32_t flags, Attrs attrs) {

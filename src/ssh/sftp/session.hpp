@@ -33,6 +33,8 @@ class Session : public std::enable_shared_from_this<Session> {
   Pending<Attrs> stat(std::string path);
   Pending<Attrs> lstat(std::string path);
   Pending<void> setstat(std::string path, Attrs attrs);
+  // One MKDIR with the server's default attributes; an existing path is the server's error.
+  Pending<void> mkdir(std::string path);
   // `flags` from wire::open_flag (READ 0x01, WRITE 0x02, CREAT 0x08, TRUNC 0x10, EXCL 0x20).
   Pending<File> open(std::string path, std::uint32_t flags, Attrs attrs = {});
 

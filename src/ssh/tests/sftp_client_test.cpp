@@ -123,6 +123,25 @@ TEST(SftpClient, BadRepliesAndWhatTheyLeaveUsable) {
   }
 }
 
+// A link that carries one reply at a time: every request waits far longer than the limit
+// in all, yet the server never falls silent for a whole limit, so none of them fails. A
+// server that says nothing at all still fails them ("no reply" above).
+TEST(SftpClient, TimeLimitCountsSilenceNotQueueing) {
+  constexpr int kRequests = 10;
+  ScriptedServer server(serving([](int fd, const Packet& p) {
+    std::this_thread::sleep_for(200ms);
+    send_raw(fd, attrs_reply(p.id, file_attrs(p.id)));
+  }));
+  auto s = server.open(Options{1000ms});
+  ASSERT_TRUE(s) << s.error();
+  std::vector<Pending<RemoteEntry>> asked;
+  for (int i = 0; i < kRequests; ++i) asked.push_back(s->stat("/x"));
+  for (auto& a : asked) {
+    auto got = done(std::move(a));
+    EXPECT_TRUE(got) << got.error();
+  }
+}
+
 TEST(SftpClient, ExistsTellsMissingFromForbidden) {
   struct Case {
     std::uint32_t code;

@@ -1,0 +1,85 @@
+#include "transfer/failure.hpp"
+
+#include <fmt/format.h>
+
+#include <cerrno>
+
+namespace tarnwick::transfer {
+
+using ssh::sftp::SftpErrorKind;
+
+const char* debug(FailureKind k) {
+  switch (k) {
+    case FailureKind::NotFound: return "NotFound";
+    case FailureKind::PermissionDenied: return "PermissionDenied";
+    case FailureKind::NoSpace: return "NoSpace";
+    case FailureKind::NotPrivate: return "NotPrivate";
+    case FailureKind::OriginalKept: return "OriginalKept";
+    case FailureKind::Unavailable: return "Unavailable";
+    case FailureKind::ServerTar: return "ServerTar";
+    case FailureKind::BadName: return "BadName";
+    case FailureKind::NotAFile: return "NotAFile";
+    case FailureKind::SaveCopyDenied: return "SaveCopyDenied";
+    case FailureKind::SaveOwnerChanged: return "SaveOwnerChanged";
+    case FailureKind::SaveReadOnly: return "SaveReadOnly";
+    case FailureKind::Other: return "Other";
+  }
+  return "Other";
+}
+
+Failure Failure::make(FailureKind kind, std::string_view detail) {
+  Failure f;
+  f.kind = kind;
+  f.detail = std::string(detail);
+  return f;
+}
+
+Failure Failure::kept(std::string old, std::string_view detail) {
+  auto f = make(FailureKind::OriginalKept, detail);
+  f.old = std::move(old);
+  return f;
+}
+
+Failure Failure::from(const std::error_code& ec) {
+  FailureKind kind = FailureKind::Other;
+  if (ec.category() == std::system_category() || ec.category() == std::generic_category()) {
+    switch (ec.value()) {
+      case ENOENT: kind = FailureKind::NotFound; break;
+      case EACCES:
+      case EPERM: kind = FailureKind::PermissionDenied; break;
+      case ECONNRESET:
+      case ECONNABORTED:
+      case EPIPE: kind = FailureKind::Unavailable; break;
+      case ENOSPC:
+      case EDQUOT: kind = FailureKind::NoSpace; break;
+      default: break;
+    }
+    return make(kind, fmt::format("{} (os error {})", ec.message(), ec.value()));
+  }
+  return make(kind, ec.message());
+}
+
+Failure Failure::from(const ssh::sftp::SftpError& e) {
+  FailureKind kind = FailureKind::Other;
+  switch (e.kind) {
+    case SftpErrorKind::NotFound: kind = FailureKind::NotFound; break;
+    case SftpErrorKind::Denied: kind = FailureKind::PermissionDenied; break;
+    case SftpErrorKind::NoSftp: kind = FailureKind::Unavailable; break;
+    default: break;
+  }
+  return make(kind, e.message);
+}
+
+Failure Failure::inside(std::string_view name) && {
+  item = item ? fmt::format("{}/{}", name, *item) : std::string(name);
+  return std::move(*this);
+}
+
+std::string debug(const Failure& f) {
+  std::string kind = f.kind == FailureKind::OriginalKept ? fmt::format("OriginalKept({:?})", f.old)
+                                                         : std::string(debug(f.kind));
+  std::string item = f.item ? fmt::format("Some({:?})", *f.item) : "None";
+  return fmt::format("Failure {{ kind: {}, item: {}, detail: {:?} }}", kind, item, f.detail);
+}
+
+}  // namespace tarnwick::transfer

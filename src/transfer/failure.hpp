@@ -1,0 +1,62 @@
+#pragma once
+
+// How a transfer (or a save of a remote file) went wrong: a kind chosen by what the user can do
+// about it, where inside a folder upload it happened, and the technical detail. A plain value
+// that crosses from the SSH runtime to the interface.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "ssh/sftp/error.hpp"
+
+namespace tarnwick::transfer {
+
+enum class FailureKind {
+  NotFound,
+  PermissionDenied,
+  NoSpace,
+  NotPrivate,
+  OriginalKept,  // the original now lies under `Failure::old`
+  Unavailable,
+  ServerTar,
+  BadName,
+  NotAFile,
+  SaveCopyDenied,
+  SaveOwnerChanged,
+  SaveReadOnly,
+  Other,
+};
+
+const char* debug(FailureKind k);
+
+struct Failure {
+  FailureKind kind = FailureKind::Other;
+  // The remote path of the original, for OriginalKept only.
+  std::string old;
+  // Relative path below an uploaded folder, "/" between levels.
+  std::optional<std::string> item;
+  std::string detail;
+
+  static Failure make(FailureKind kind, std::string_view detail);
+  static Failure kept(std::string old, std::string_view detail);
+  // Kind by the error's class; the system's message with its number as the detail.
+  static Failure from(const std::error_code& ec);
+  static Failure from(const ssh::sftp::SftpError& e);
+
+  // One folder level further out: `name` goes in front of the item.
+  Failure inside(std::string_view name) &&;
+
+  bool operator==(const Failure&) const = default;
+};
+
+// "Failure { kind: ..., item: ..., detail: ... }", for log lines.
+std::string debug(const Failure& f);
+
+// The user's text, in the interface language at the moment of the call.
+std::string failure_text(const Failure& f);
+// The user's text of a bare remote file error (the files tab's own operations, the editor).
+std::string error_text(const ssh::sftp::SftpError& e);
+
+}  // namespace tarnwick::transfer

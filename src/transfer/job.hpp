@@ -1,0 +1,107 @@
+#pragma once
+
+// The vocabulary of transfers: what a job is, how it ends, what a queue reports, and how a job
+// asks the user what to do when its target already exists.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "base/oneshot.hpp"
+#include "transfer/failure.hpp"
+
+namespace tarnwick::transfer {
+
+namespace fs = std::filesystem;
+
+namespace job {
+// A local file or folder (which, is decided when the job runs) into a remote folder.
+struct Upload {
+  fs::path local_path;
+  std::string remote_dir;
+  bool operator==(const Upload&) const = default;
+};
+struct Download {
+  std::string remote_path;
+  fs::path local_dir;
+  bool operator==(const Download&) const = default;
+};
+// A remote folder with everything in it, packed by the server.
+struct DownloadDir {
+  std::string remote_path;
+  fs::path local_dir;
+  bool operator==(const DownloadDir&) const = default;
+};
+}  // namespace job
+
+using Job = std::variant<job::Upload, job::Download, job::DownloadDir>;
+
+// The name shown for a job and used in log lines.
+std::string name(const Job& job);
+
+enum class Choice { Overwrite, KeepBoth, Skip };
+
+struct Answer {
+  bool rest = false;  // for the remaining conflicts of this batch
+  Choice choice = Choice::Skip;
+};
+
+namespace outcome {
+struct Done {
+  std::string path;  // where the result now is
+  bool operator==(const Done&) const = default;
+};
+struct Skipped {
+  bool operator==(const Skipped&) const = default;
+};
+struct Cancelled {
+  bool operator==(const Cancelled&) const = default;
+};
+struct Failed {
+  Failure failure;
+  bool operator==(const Failed&) const = default;
+};
+}  // namespace outcome
+
+using Outcome = std::variant<outcome::Done, outcome::Skipped, outcome::Cancelled, outcome::Failed>;
+
+// `Done("path")`, `Failed(Failure { ... })`, ...: the log form.
+std::string debug(const Outcome& o);
+
+using JobId = std::uint64_t;
+
+namespace event {
+struct Queued {
+  JobId id = 0;
+  Job job;
+};
+struct Started {
+  JobId id = 0;
+  std::optional<std::uint64_t> total;
+};
+struct Progress {
+  JobId id = 0;
+  std::optional<std::uint64_t> total;
+  std::uint64_t done = 0;
+};
+// The target exists. `can_replace`: Overwrite (or Merge, for a folder) can be carried out.
+// Dropping the reply unanswered counts as Skip.
+struct Ask {
+  JobId id = 0;
+  std::string name;
+  bool is_dir = false;
+  bool can_replace = false;
+  base::Reply<Answer> reply;
+};
+struct Finished {
+  JobId id = 0;
+  Outcome outcome;
+};
+}  // namespace event
+
+using TransferEvent =
+    std::variant<event::Queued, event::Started, event::Progress, event::Ask, event::Finished>;
+
+}  // namespace tarnwick::transfer

@@ -1,0 +1,68 @@
+#include "transfer/local.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace tarnwick::transfer::local {
+
+namespace {
+std::error_code last() { return {errno, std::system_category()}; }
+}  // namespace
+
+int create_new(const std::filesystem::path& path, unsigned mode, std::error_code& ec) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+  if (fd < 0) ec = last();
+  return fd;
+}
+
+int open_read(const std::filesystem::path& path, std::error_code& ec) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) ec = last();
+  return fd;
+}
+
+std::error_code write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    auto n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return last();
+    }
+    if (n == 0) return std::make_error_code(std::errc::io_error);
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return {};
+}
+
+std::size_t read_some(int fd, char* buf, std::size_t cap, std::error_code& ec) {
+  for (;;) {
+    auto n = ::read(fd, buf, cap);
+    if (n >= 0) return static_cast<std::size_t>(n);
+    if (errno == EINTR) continue;
+    ec = last();
+    return 0;
+  }
+}
+
+std::error_code close(int fd) {
+  if (::close(fd) != 0 && errno != EINTR) return last();
+  return {};
+}
+
+Kind kind_of(const std::filesystem::path& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return Kind::Missing;
+  if (S_ISREG(st.st_mode)) return Kind::File;
+  if (S_ISDIR(st.st_mode)) return Kind::Folder;
+  return Kind::Other;
+}
+
+bool is_link(const std::filesystem::path& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+}  // namespace tarnwick::transfer::local

@@ -1,0 +1,38 @@
+#pragma once
+
+// An existing file is never overwritten in place: new content is written whole under a hidden
+// name beside it and takes the file's name at the end. Shared by downloads, uploads and the
+// editor's save of a remote file.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "base/result.hpp"
+#include "ssh/await.hpp"
+#include "ssh/sftp/sftp.hpp"
+#include "transfer/failure.hpp"
+
+namespace tarnwick::transfer::replace {
+
+using Done = base::Result<void, Failure>;
+
+// ".{name}.tarnwick-{stamp}{sequence}.{suffix}": no two alike in one process.
+std::string hidden(std::string_view name, std::string_view suffix);
+// The part file beside a local or a remote file.
+std::filesystem::path local_part(const std::filesystem::path& target);
+std::string remote_part(std::string_view target);
+
+// Makes a written local part file take the target's place, with the target's permission bits
+// minus any set-id bits: content from a server never becomes a set-id program here. Blocking.
+Done commit_local(const std::filesystem::path& part, const std::filesystem::path& target);
+
+// Removes a remote part file that is no longer wanted; a failure is only logged.
+ssh::Task<void> remove_part(ssh::Sftp sftp, std::string path);
+
+// Makes a written remote part file (created 600) take the place of an existing plain file: the
+// original's owner and bits where the server allows it, never more open than the original, and
+// the original moved aside until the new file has its name. On the caller's strand.
+ssh::Task<Done> commit_remote(ssh::Sftp sftp, std::string part, std::string target);
+
+}  // namespace tarnwick::transfer::replace

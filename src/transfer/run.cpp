@@ -1,0 +1,161 @@
+// One job from start to outcome, and the download of one remote file.
+
+#include <fmt/format.h>
+
+#include "base/log.hpp"
+#include "transfer/local.hpp"
+#include "transfer/names.hpp"
+#include "transfer/replace.hpp"
+#include "transfer/routines.hpp"
+
+namespace tarnwick::transfer {
+
+ssh::Task<Outcome> run(Job job, Ctx ctx, Flag flag, JobId id) {
+  Run r{ctx, id, flag};
+  Finish result = base::err(Stop::cancelled());
+  if (auto* u = std::get_if<job::Upload>(&job))
+    result = co_await upload(r, u->local_path, u->remote_dir);
+  else if (auto* d = std::get_if<job::Download>(&job))
+    result = co_await download(r, d->remote_path, d->local_dir);
+  else {
+    auto& dd = std::get<job::DownloadDir>(job);
+    result = co_await download_dir(r, dd.remote_path, dd.local_dir);
+  }
+  if (result) {
+    if (*result) co_return outcome::Done{**result};
+    co_return outcome::Skipped{};
+  }
+  auto stop = std::move(result).error();
+  if (!stop.failed) co_return outcome::Cancelled{};
+  auto failure = std::move(*stop.failed);
+  if (failure.kind == FailureKind::Other && ctx.connection.is_closed())
+    failure.kind = FailureKind::Unavailable;
+  co_return outcome::Failed{std::move(failure)};
+}
+
+namespace {
+
+struct Prepared {
+  std::error_code ec;
+  local::Kind kind = local::Kind::Missing;
+};
+
+// What stands at the target once the folder exists.
+Prepared prepare(const fs::path& dir, const fs::path& target) {
+  Prepared p;
+  fs::create_directories(dir, p.ec);
+  if (!p.ec) p.kind = local::kind_of(target);
+  return p;
+}
+
+}  // namespace
+
+ssh::Task<Finish> download(const Run& r, std::string remote_path, fs::path local_dir) {
+  auto asked = r.ctx.sftp.stat(remote_path);
+  auto entry = co_await ssh::result_of(std::move(asked));
+  if (!entry) co_return base::err(Stop::from(entry.error()));
+  const std::string name = entry->name;
+  if (!names::usable(name))
+    co_return base::err(Stop::of(Failure::make(FailureKind::BadName, name)));
+  Meter meter(r.ctx, r.id);
+  meter.start(entry->size);
+
+  fs::path target = local_dir / name;
+  auto look = [&] { return prepare(local_dir, target); };
+  auto found = co_await ssh::off_runtime(look);
+  if (found.ec) co_return base::err(Stop::from(found.ec));
+  bool replacing = false;
+  if (found.kind != local::Kind::Missing) {
+    bool is_file = found.kind == local::Kind::File;
+    auto choice = co_await r.ctx.ask(r.id, name, found.kind == local::Kind::Folder, is_file);
+    if (choice == Choice::Skip) co_return std::optional<std::string>();
+    if (choice == Choice::Overwrite && is_file) {
+      replacing = true;
+    } else {
+      auto pick = [&] { return free_local_name(local_dir, name); };
+      target = co_await ssh::off_runtime(pick);
+    }
+  }
+  if (r.cancelled()) co_return base::err(Stop::cancelled());
+  const std::string final_path = target.string();
+
+  if (replacing && local::is_link(target)) {
+    // The file the link leads to is replaced; the link stays.
+    std::error_code ec;
+    auto resolved = fs::canonical(target, ec);
+    if (ec) co_return base::err(Stop::from(ec));
+    target = resolved;
+  }
+  const fs::path write_path = replacing ? replace::local_part(target) : target;
+
+  auto opening = r.ctx.sftp.open_read(remote_path);
+  auto remote = co_await ssh::result_of(std::move(opening));
+  if (!remote) co_return base::err(Stop::from(remote.error()));
+  ssh::sftp::File file = std::move(*remote);
+
+  std::error_code ec;
+  int fd = -1;
+  auto create = [&] { fd = local::create_new(write_path, replacing ? 0600 : 0666, ec); };
+  co_await ssh::off_runtime(create);
+  if (fd < 0) co_return base::err(Stop::from(ec));
+
+  // The local write of one chunk runs while the next one is read: the disk and the network
+  // work at the same time, one chunk each.
+  std::optional<Stop> stop;
+  std::string chunk;
+  std::optional<base::Answer<std::error_code>> writing;
+  auto written = [&]() -> ssh::Task<std::optional<Stop>> {
+    if (!writing) co_return std::nullopt;
+    auto ec = co_await ssh::answer_of(std::move(*writing));
+    writing.reset();
+    if (!ec) co_return Stop::of(Failure::make(FailureKind::Other, "the local write was abandoned"));
+    if (*ec) co_return Stop::from(*ec);
+    co_return std::nullopt;
+  };
+  for (;;) {
+    if (r.cancelled()) {
+      stop = Stop::cancelled();
+      break;
+    }
+    auto reading = file.read();
+    auto got = co_await ssh::result_of(std::move(reading));
+    stop = co_await written();
+    if (stop) break;
+    if (!got) {
+      stop = Stop::from(got.error());
+      break;
+    }
+    if (got->empty()) break;
+    chunk = std::move(*got);
+    auto [reply, answer] = base::oneshot<std::error_code>();
+    writing.emplace(std::move(answer));
+    asio::post(ssh::blocking_pool(), [fd, data = &chunk, reply = std::move(reply)]() mutable {
+      reply.send(local::write_all(fd, *data));
+    });
+    meter.report(chunk.size());
+  }
+  if (auto late = co_await written(); late && !stop) stop = std::move(late);
+  auto finish = [&] { return local::close(fd); };
+  auto closed = co_await ssh::off_runtime(finish);
+  if (!stop && closed) stop = Stop::from(closed);
+  auto closing = file.shutdown();
+  (void)co_await ssh::result_of(std::move(closing));  // a read-only handle has nothing to lose
+
+  if (!stop && replacing) {
+    auto commit = [&] { return replace::commit_local(write_path, target); };
+    auto committed = co_await ssh::off_runtime(commit);
+    if (!committed) co_return base::err(Stop::of(std::move(committed).error()));
+  }
+  if (stop) {
+    auto drop = [&] {
+      std::error_code rm;
+      if (!fs::remove(write_path, rm) && rm)
+        log::info("transfer: {}: not removed: {}", write_path.string(), rm.message());
+    };
+    co_await ssh::off_runtime(drop);
+    co_return base::err(std::move(*stop));
+  }
+  co_return std::optional<std::string>(final_path);
+}
+
+}  // namespace tarnwick::transfer

@@ -1,0 +1,187 @@
+// File downloads and uploads against sshd: every kind of clash met with every answer.
+
+#include "remote.hpp"
+
+namespace tarnwick::transfer::test {
+namespace {
+
+using ssh::test::Server;
+
+// What stands at the target's name before the job runs.
+enum class Clash { Nothing, File, Folder, LinkToFile, Dangling };
+
+void make_clash(const fs::path& dir, Clash c) {
+  fs::create_directories(dir);
+  switch (c) {
+    case Clash::Nothing: break;
+    case Clash::File: t::write_file(dir / "f", "old"); break;
+    case Clash::Folder: fs::create_directory(dir / "f"); break;
+    case Clash::LinkToFile:
+      t::write_file(dir / "real", "old");
+      fs::create_symlink("real", dir / "f");
+      break;
+    case Clash::Dangling: fs::create_symlink("nowhere", dir / "f"); break;
+  }
+}
+
+struct Case {
+  const char* name;
+  Clash clash;
+  std::optional<Choice> answer;  // none: the question is dropped
+  const char* ask;               // the question seen, empty for none
+  std::string outcome;           // debug form, "{}" standing for the target folder
+  std::vector<std::string> tree;
+};
+
+std::string filled(std::string pattern, const fs::path& dir) {
+  auto at = pattern.find("{}");
+  if (at != std::string::npos) pattern.replace(at, 2, dir.string());
+  return pattern;
+}
+
+class Files : public ::testing::Test {
+ protected:
+  // Runs `job` answering as the case says, then checks its outcome, question and tree at `at`.
+  void check(const Case& c, const fs::path& at, Job job) {
+    SCOPED_TRACE(c.name);
+    Queue q(sftp, s.connection);
+    q.answer = [&](const event::Ask&) -> std::optional<Answer> {
+      if (!c.answer) return std::nullopt;
+      return Answer{false, *c.answer};
+    };
+    auto shown = debug(q.run(std::move(job)));
+    EXPECT_EQ(shown.rfind(filled(c.outcome, at), 0), 0u) << shown;
+    std::string asked;
+    for (auto& line : q.seen)
+      if (line.starts_with("Ask")) asked = line.substr(line.find("dir="));
+    EXPECT_EQ(asked, c.ask);
+    EXPECT_EQ(tree(at), c.tree);
+  }
+
+  Server s;
+  t::TempDir dir{"tarnwick-transfer"};
+  ssh::Sftp sftp = sftp_on(s.connection);
+};
+
+TEST_F(Files, DownloadMeetsEachClash) {
+  Case cases[] = {
+      {"nothing", Clash::Nothing, {}, "", R"(Done("{}/f"))", {"f=new"}},
+      {"file, skip", Clash::File, Choice::Skip, "dir=false replace=true", "Skipped", {"f=old"}},
+      {"file, rename",
+       Clash::File,
+       Choice::KeepBoth,
+       "dir=false replace=true",
+       R"x(Done("{}/f (1)"))x",
+       {"f (1)=new", "f=old"}},
+      {"file, overwrite",
+       Clash::File,
+       Choice::Overwrite,
+       "dir=false replace=true",
+       R"(Done("{}/f"))",
+       {"f=new"}},
+      {"file, dropped", Clash::File, {}, "dir=false replace=true", "Skipped", {"f=old"}},
+      {"folder, overwrite acts as rename",
+       Clash::Folder,
+       Choice::Overwrite,
+       "dir=true replace=false",
+       R"x(Done("{}/f (1)"))x",
+       {"f (1)=new", "f/"}},
+      {"folder, skip", Clash::Folder, Choice::Skip, "dir=true replace=false", "Skipped", {"f/"}},
+      {"link to a file, overwrite",
+       Clash::LinkToFile,
+       Choice::Overwrite,
+       "dir=false replace=true",
+       R"(Done("{}/f"))",
+       {"f->real", "real=new"}},
+      {"link to a file, rename",
+       Clash::LinkToFile,
+       Choice::KeepBoth,
+       "dir=false replace=true",
+       R"x(Done("{}/f (1)"))x",
+       {"f (1)=new", "f->real", "real=old"}},
+      // A dangling link counts as nothing, and the exclusive create refuses to follow it.
+      {"dangling link", Clash::Dangling, Choice::Overwrite, "", "Failed", {"f->nowhere"}},
+  };
+  int n = 0;
+  for (auto& c : cases) {
+    auto local = dir.path() / fmt::format("down{}", n++);
+    make_clash(local, c.clash);
+    auto remote = dir.path() / fmt::format("src{}", n);
+    fs::create_directories(remote);
+    t::write_file(remote / "f", "new");
+    check(c, local, job::Download{(remote / "f").string(), local});
+  }
+}
+
+TEST_F(Files, UploadMeetsEachClash) {
+  Case cases[] = {
+      {"nothing", Clash::Nothing, {}, "", R"(Done("{}/f"))", {"f=new"}},
+      {"file, skip", Clash::File, Choice::Skip, "dir=false replace=true", "Skipped", {"f=old"}},
+      {"file, rename",
+       Clash::File,
+       Choice::KeepBoth,
+       "dir=false replace=true",
+       R"x(Done("{}/f (1)"))x",
+       {"f (1)=new", "f=old"}},
+      {"file, overwrite",
+       Clash::File,
+       Choice::Overwrite,
+       "dir=false replace=true",
+       R"(Done("{}/f"))",
+       {"f=new"}},
+      {"file, dropped", Clash::File, {}, "dir=false replace=true", "Skipped", {"f=old"}},
+      {"folder, overwrite acts as rename",
+       Clash::Folder,
+       Choice::Overwrite,
+       "dir=true replace=false",
+       R"x(Done("{}/f (1)"))x",
+       {"f (1)=new", "f/"}},
+      {"link to a file, overwrite",
+       Clash::LinkToFile,
+       Choice::Overwrite,
+       "dir=false replace=true",
+       R"(Done("{}/f"))",
+       {"f->real", "real=new"}},
+      {"dangling link", Clash::Dangling, Choice::Overwrite, "", "Failed", {"f->nowhere"}},
+  };
+  auto local = dir.path() / "local" / "f";
+  fs::create_directories(local.parent_path());
+  t::write_file(local, "new");
+  int n = 0;
+  for (auto& c : cases) {
+    auto remote = dir.path() / fmt::format("up{}", n++);
+    make_clash(remote, c.clash);
+    check(c, remote, job::Upload{local, remote.string()});
+  }
+}
+
+TEST_F(Files, ErrorsBeforeAnythingMoves) {
+  Queue q(sftp, s.connection);
+  auto missing = q.run(job::Download{(dir.path() / "absent").string(), dir.path() / "d"});
+  ASSERT_TRUE(std::holds_alternative<outcome::Failed>(missing)) << debug(missing);
+  EXPECT_EQ(std::get<outcome::Failed>(missing).failure.kind, FailureKind::NotFound);
+  EXPECT_EQ(q.seen.size(), 2u) << "nothing but Queued and Finished";
+  // The remote root has no name a local folder could take.
+  auto nameless = q.run(job::DownloadDir{"/", dir.path() / "d"});
+  ASSERT_TRUE(std::holds_alternative<outcome::Failed>(nameless));
+  EXPECT_EQ(std::get<outcome::Failed>(nameless).failure.kind, FailureKind::BadName);
+  EXPECT_FALSE(fs::exists(dir.path() / "d"));
+  auto vanished = q.run(job::Upload{dir.path() / "nothing-here", dir.path().string()});
+  ASSERT_TRUE(std::holds_alternative<outcome::Failed>(vanished));
+  EXPECT_EQ(std::get<outcome::Failed>(vanished).failure.kind, FailureKind::NotFound);
+  auto root = q.run(job::Upload{"/", dir.path().string()});
+  ASSERT_TRUE(std::holds_alternative<outcome::Failed>(root));
+  EXPECT_EQ(std::get<outcome::Failed>(root).failure.detail, "no file name");
+  // An empty file stays an empty file, both ways.
+  t::write_file(dir.path() / "empty", "");
+  EXPECT_EQ(done_path(q.run(job::Download{(dir.path() / "empty").string(), dir.path() / "e"})),
+            (dir.path() / "e" / "empty").string());
+  EXPECT_EQ(t::read_file(dir.path() / "e" / "empty"), "");
+  fs::create_directories(dir.path() / "eu");
+  EXPECT_EQ(done_path(q.run(job::Upload{dir.path() / "empty", (dir.path() / "eu").string()})),
+            (dir.path() / "eu" / "empty").string());
+  EXPECT_EQ(t::read_file(dir.path() / "eu" / "empty"), "");
+}
+
+}  // namespace
+}  // namespace tarnwick::transfer::test

@@ -1,0 +1,241 @@
+// Names, hidden part names, failures and their texts: pure values.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <regex>
+#include <set>
+
+#include "i18n/i18n.hpp"
+#include "testing/process.hpp"
+#include "transfer/failure.hpp"
+#include "transfer/job.hpp"
+#include "transfer/names.hpp"
+#include "transfer/replace.hpp"
+
+namespace tarnwick::transfer {
+namespace {
+
+namespace t = tarnwick::testing;
+
+TEST(Names, NumberedKeepsTheExtension) {
+  struct Case {
+    const char* name;
+    std::uint32_t n;
+    const char* want;
+  } cases[] = {
+      {"report.pdf", 1, "report (1).pdf"}, {"archive.tar.gz", 2, "archive.tar (2).gz"},
+      {".bashrc", 1, ".bashrc (1)"},       {"notes", 3, "notes (3)"},
+      {"file.", 1, "file (1)."},           {"", 12, " (12)"},
+  };
+  for (auto& c : cases) EXPECT_EQ(numbered(c.name, c.n), c.want) << c.name;
+}
+
+TEST(Names, UsableIsOnePlainName) {
+  struct Case {
+    std::string name;
+    bool usable;
+  } cases[] = {
+      {"", false},
+      {".", false},
+      {"..", false},
+      {"a/b", false},
+      {"a/", false},
+      {"/", false},
+      {std::string("a\0b", 3), false},
+      {" lead", true},
+      {"trail ", true},
+      {"...", true},
+      {".hidden", true},
+      {"new\nline", true},
+      {"back\\slash", true},
+      {"\xff\xfe", true},
+  };
+  for (auto& c : cases) EXPECT_EQ(names::usable(c.name), c.usable) << c.name;
+}
+
+TEST(Names, ShellQuotingIsOneWord) {
+  struct Case {
+    const char* word;
+    const char* want;
+  } cases[] = {
+      {"it's", R"('it'\''s')"},
+      {"", "''"},
+      {"$HOME `x` \"q\" ;*", R"('$HOME `x` "q" ;*')"},
+      {"''", R"(''\'''\''')"},
+  };
+  for (auto& c : cases) EXPECT_EQ(sh_quote(c.word), c.want) << c.word;
+  // The shell itself agrees: what it gets back is the word.
+  for (std::string word : {"it's", "-n", "a\nb", "'$(echo no)'", "\\"}) {
+    auto r = t::run({"/bin/sh", "-c", "printf %s " + sh_quote(word)});
+    EXPECT_EQ(r.output, word);
+  }
+}
+
+TEST(Names, FreeLocalNameSkipsWhatExists) {
+  t::TempDir dir{"tarnwick-names"};
+  EXPECT_EQ(free_local_name(dir.path(), "report.pdf"), dir.path() / "report (1).pdf");
+  t::write_file(dir.path() / "report (1).pdf", "x");
+  std::filesystem::create_directory(dir.path() / "report (2).pdf");
+  EXPECT_EQ(free_local_name(dir.path(), "report.pdf"), dir.path() / "report (3).pdf");
+  // A dangling link reads as nothing, so its name counts as free.
+  std::filesystem::create_symlink("nowhere", dir.path() / "notes (1)");
+  EXPECT_EQ(free_local_name(dir.path(), "notes"), dir.path() / "notes (1)");
+}
+
+TEST(Replace, HiddenNamesNeverRepeat) {
+  std::regex form(R"(\.report\.pdf\.tarnwick-[0-9a-f]+\.part)");
+  std::set<std::string> seen;
+  for (int i = 0; i < 1000; ++i) {
+    auto h = replace::hidden("report.pdf", "part");
+    EXPECT_TRUE(std::regex_match(h, form)) << h;
+    seen.insert(h);
+  }
+  EXPECT_EQ(seen.size(), 1000u);
+}
+
+TEST(Replace, PartPathsLieBesideTheTarget) {
+  struct Case {
+    std::string target;
+    std::string folder;  // the part's folder
+    std::string stem;    // what the hidden name starts with
+  } remote[] = {
+      {"/srv/www/index.html", "/srv/www/", ".index.html.tarnwick-"},
+      {"plain", "/", ".plain.tarnwick-"},
+      {"/top", "/", ".top.tarnwick-"},
+  };
+  for (auto& c : remote) {
+    auto part = replace::remote_part(c.target);
+    EXPECT_EQ(part.rfind(c.folder + c.stem, 0), 0u) << part;
+    EXPECT_TRUE(part.ends_with(".part")) << part;
+  }
+  auto local = replace::local_part(std::filesystem::path("/tmp/x\xff/na\xffme"));
+  EXPECT_EQ(local.parent_path(), std::filesystem::path("/tmp/x\xff"))
+      << "folder kept byte for byte";
+  EXPECT_EQ(local.filename().string().rfind(".na\xEF\xBF\xBDme.tarnwick-", 0), 0u) << local;
+}
+
+TEST(Replace, CommitLocalKeepsBitsButNoSetId) {
+  t::TempDir dir{"tarnwick-commit"};
+  auto target = dir.path() / "f";
+  struct Case {
+    unsigned before;  // none: the target is gone
+    unsigned after;
+  } cases[] = {{0640, 0640}, {04755, 0755}, {02750, 0750}, {01777, 01777}};
+  for (auto& c : cases) {
+    t::write_file(target, "old", std::filesystem::perms(c.before));
+    ::chmod(target.c_str(), c.before);
+    auto part = replace::local_part(target);
+    t::write_file(part, "new", std::filesystem::perms(0600));
+    ASSERT_TRUE(replace::commit_local(part, target));
+    EXPECT_EQ(t::read_file(target), "new");
+    struct stat st;
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.after) << std::oct << c.before;
+    EXPECT_FALSE(std::filesystem::exists(part));
+  }
+  // The target vanished: the part takes the name with its own bits.
+  std::filesystem::remove(target);
+  auto part = replace::local_part(target);
+  t::write_file(part, "alone", std::filesystem::perms(0600));
+  ASSERT_TRUE(replace::commit_local(part, target));
+  EXPECT_EQ(std::filesystem::status(target).permissions(), std::filesystem::perms(0600));
+  // A rename that cannot happen (the target is a non-empty folder) leaves no part behind.
+  std::filesystem::remove(target);
+  std::filesystem::create_directories(target / "inside");
+  part = replace::local_part(target);
+  t::write_file(part, "x");
+  auto refused = replace::commit_local(part, target);
+  ASSERT_FALSE(refused);
+  EXPECT_FALSE(std::filesystem::exists(part));
+}
+
+TEST(Failures, ComeFromErrorsByKind) {
+  using K = FailureKind;
+  using ssh::SftpErrorKind;
+  struct Io {
+    int err;
+    K kind;
+  } io[] = {{ENOENT, K::NotFound},        {EACCES, K::PermissionDenied},
+            {EPERM, K::PermissionDenied}, {EPIPE, K::Unavailable},
+            {ECONNRESET, K::Unavailable}, {ENOSPC, K::NoSpace},
+            {EDQUOT, K::NoSpace},         {EISDIR, K::Other}};
+  for (auto& c : io) {
+    auto f = Failure::from(std::error_code(c.err, std::system_category()));
+    EXPECT_EQ(f.kind, c.kind) << c.err;
+    EXPECT_TRUE(f.detail.ends_with(fmt::format("(os error {})", c.err))) << f.detail;
+    EXPECT_FALSE(f.item);
+  }
+  struct Remote {
+    SftpErrorKind kind;
+    K want;
+  } remote[] = {
+      {SftpErrorKind::NotFound, K::NotFound},  {SftpErrorKind::Denied, K::PermissionDenied},
+      {SftpErrorKind::NoSftp, K::Unavailable}, {SftpErrorKind::Exists, K::Other},
+      {SftpErrorKind::TooLarge, K::Other},     {SftpErrorKind::Other, K::Other}};
+  for (auto& c : remote) {
+    auto f = Failure::from(ssh::SftpError{c.kind, "said"});
+    EXPECT_EQ(f.kind, c.want);
+    EXPECT_EQ(f.detail, "said");
+  }
+  auto nested = Failure::make(K::NotFound, "x").inside("b.txt");
+  EXPECT_EQ(nested.item, "b.txt");
+  nested = std::move(nested).inside("sub");
+  EXPECT_EQ(nested.item, "sub/b.txt");
+  EXPECT_EQ(debug(Failure::kept("/a/.f.old", "gone")),
+            R"(Failure { kind: OriginalKept("/a/.f.old"), item: None, detail: "gone" })");
+}
+
+TEST(Failures, ReadAsTheUsersText) {
+  i18n::set_locale(i18n::Locale::english());
+  using K = FailureKind;
+  auto in = [](Failure f, const char* item) {
+    f.item = item;
+    return f;
+  };
+  struct Case {
+    Failure f;
+    const char* want;
+  } cases[] = {
+      {in(Failure::make(K::PermissionDenied, "EACCES"), "sub/notes.txt"),
+       "sub/notes.txt: permission denied"},
+      {Failure::make(K::ServerTar, "tar: x: Cannot open"),
+       "the server could not pack it: tar: x: Cannot open"},
+      {Failure::make(K::ServerTar, ""), "the server could not pack the folder"},
+      {Failure::make(K::Other, ""), ""},
+      {Failure::make(K::Other, "no file name"), "no file name"},
+      {Failure::make(K::BadName, "a\\b"),
+       "this name cannot be a file name on this computer (a\\b), so it was not downloaded; "
+       "rename it on the server first"},
+      {Failure::kept("/d/.f.tarnwick-1.old", "x"),
+       "not replaced; the original is kept as /d/.f.tarnwick-1.old"},
+      {Failure::make(K::NoSpace, "quota"), "the disk is full"},
+      {Failure::make(K::Unavailable, ""), "the connection was lost; you can retry"},
+  };
+  for (auto& c : cases) EXPECT_EQ(failure_text(c.f), c.want) << debug(c.f);
+  EXPECT_EQ(error_text(ssh::SftpError{ssh::SftpErrorKind::NoSftp, "x"}),
+            "SFTP is not enabled on the server");
+  EXPECT_EQ(error_text(ssh::SftpError{ssh::SftpErrorKind::Other, "boom"}), "Error: boom");
+  EXPECT_EQ(failure_text(Failure::from(ssh::SftpError{ssh::SftpErrorKind::TooLarge, "big"})),
+            "big");
+}
+
+TEST(Jobs, NamesAndLogForms) {
+  struct Case {
+    Job job;
+    const char* want;
+  } cases[] = {
+      {job::Download{"/srv/data/", "/tmp"}, "data"},
+      {job::DownloadDir{"/", "/tmp"}, ""},
+      {job::Download{"plain", "/tmp"}, "plain"},
+      {job::Upload{"/tmp/a.txt", "/srv"}, "a.txt"},
+      {job::Upload{"/tmp/b\xff", "/srv"}, "b\xEF\xBF\xBD"},
+  };
+  for (auto& c : cases) EXPECT_EQ(name(c.job), c.want);
+  EXPECT_EQ(debug(Outcome(outcome::Done{"/tmp/a"})), R"(Done("/tmp/a"))");
+  EXPECT_EQ(debug(Outcome(outcome::Cancelled{})), "Cancelled");
+}
+
+}  // namespace
+}  // namespace tarnwick::transfer

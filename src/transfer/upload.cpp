@@ -1,0 +1,412 @@
+// Uploads: one file, a folder walk, and the entry that settles a folder's clash first.
+
+#include <fmt/format.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <set>
+
+#include "base/log.hpp"
+#include "base/utf8.hpp"
+#include "ssh/sftp/packet.hpp"
+#include "transfer/local.hpp"
+#include "transfer/names.hpp"
+#include "transfer/replace.hpp"
+#include "transfer/routines.hpp"
+
+namespace tarnwick::transfer {
+
+namespace {
+
+namespace flag = ssh::sftp::wire::open_flag;
+constexpr std::uint32_t kCreateNew = flag::WRITE | flag::CREAT | flag::EXCL;
+// Bytes read from the local file per write; the SFTP client cuts and pipelines them.
+constexpr std::size_t kChunk = 256 * 1024;
+
+bool is_file(const ssh::EntryKind& k) { return std::holds_alternative<ssh::sftp::kind::File>(k); }
+bool is_folder(const ssh::EntryKind& k) {
+  if (std::holds_alternative<ssh::sftp::kind::Folder>(k)) return true;
+  auto* l = std::get_if<ssh::sftp::kind::Link>(&k);
+  return l && l->to_folder;
+}
+
+ssh::Task<ssh::sftp::Outcome<ssh::sftp::File>> create_remote(const ssh::Sftp& sftp,
+                                                             const std::string& path,
+                                                             bool private_part) {
+  ssh::sftp::Attrs attrs;
+  if (private_part) attrs.permissions = 0600;
+  auto opening = sftp.session->open(path, kCreateNew, attrs);
+  co_return co_await ssh::result_of(std::move(opening));
+}
+
+std::uint64_t size_of(const fs::path& p) {
+  struct stat st;
+  return ::stat(p.c_str(), &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+}
+
+}  // namespace
+
+ssh::Task<Step<std::optional<ssh::EntryKind>>> remote_kind(ssh::Sftp sftp, std::string path) {
+  auto asking = sftp.exists(path);
+  auto there = co_await ssh::result_of(std::move(asking));
+  if (!there) co_return base::err(Stop::from(there.error()));
+  if (!*there) co_return std::optional<ssh::EntryKind>();
+  auto stat = sftp.stat(path);
+  auto entry = co_await ssh::result_of(std::move(stat));
+  if (!entry) co_return std::optional<ssh::EntryKind>(ssh::sftp::kind::Other{});
+  co_return std::optional<ssh::EntryKind>(entry->kind);
+}
+
+ssh::Task<Step<std::string>> free_remote_name(ssh::Sftp sftp, std::string dir, std::string name) {
+  for (std::uint32_t n = 1;; ++n) {
+    auto candidate = ssh::sftp::join(dir, numbered(name, n));
+    auto asking = sftp.exists(candidate);
+    auto there = co_await ssh::result_of(std::move(asking));
+    if (!there) co_return base::err(Stop::from(there.error()));
+    if (!*there) co_return candidate;
+  }
+}
+
+// The files of a folder upload in flight at once, bounded in count and bytes: small files
+// cost round trips, not bandwidth, so several travel together. Entries are numbered in walk
+// order; the first failure in that order is the job's, and what the window made after it is
+// removed again. Everything here runs on the queue's strand.
+struct Window {
+  static constexpr std::size_t kFiles = 32;
+  static constexpr std::uint64_t kBytes = 8 << 20;
+
+  explicit Window(asio::any_io_executor ex) : changed(ex, asio::steady_timer::time_point::max()) {}
+
+  // Wakes every waiter; the timer never expires, so a wait lasts until the next change.
+  void notify() { changed.cancel(); }
+  ssh::Task<void> wait() {
+    auto [ec] = co_await changed.async_wait(ssh::detail::quiet);
+    (void)ec;
+  }
+  void stop_at(std::uint64_t seq, Stop stop) {
+    if (!first_stop || seq < first_stop->first) first_stop.emplace(seq, std::move(stop));
+  }
+  void finished(std::uint64_t seq) {
+    done.insert(seq);
+    while (done.count(finished_below)) done.erase(finished_below++);
+    notify();
+  }
+
+  asio::steady_timer changed;
+  std::uint64_t next_seq = 0;
+  std::uint64_t finished_below = 0;  // every entry numbered lower has finished
+  std::set<std::uint64_t> done;
+  std::size_t running = 0;
+  std::uint64_t bytes = 0;
+  std::optional<std::pair<std::uint64_t, Stop>> first_stop;
+  std::vector<std::pair<std::uint64_t, std::string>> created;  // new remote files, by entry
+};
+
+namespace {
+// False when an earlier entry already ended the walk.
+ssh::Task<bool> wait_turn(Window& w, std::uint64_t seq) {
+  while (w.finished_below < seq) co_await w.wait();
+  co_return !(w.first_stop && w.first_stop->first < seq);
+}
+}  // namespace
+
+ssh::Task<Finish> upload_file(const Run& r, Meter& meter, fs::path local, std::string remote_dir,
+                              std::string name, Window* window, std::uint64_t seq) {
+  const auto& sftp = r.ctx.sftp;
+  if (r.cancelled()) co_return base::err(Stop::cancelled());
+  std::error_code ec;
+  int fd = -1;
+  auto open_local = [&] { fd = local::open_read(local, ec); };
+  co_await ssh::off_runtime(open_local);
+  if (fd < 0) co_return base::err(Stop::from(ec));
+  struct Closer {
+    int fd;
+    ~Closer() { (void)local::close(fd); }
+  } closer{fd};
+
+  std::string target = ssh::sftp::join(remote_dir, name);
+  // The exclusive open comes first: a name that is free (the usual case) costs no query.
+  auto first = co_await create_remote(sftp, target, false);
+  bool replacing = false;
+  std::string reported = target;
+  std::string write_path = target;
+  ssh::sftp::File file;
+  if (first) {
+    file = std::move(*first);
+  } else {
+    // Questions keep the walk's order, and nothing is replaced while an earlier file of the
+    // walk may still fail.
+    if (window) {
+      bool go_on = co_await wait_turn(*window, seq);
+      if (!go_on || r.cancelled()) co_return base::err(Stop::cancelled());
+    }
+    auto kind = co_await remote_kind(sftp, target);
+    if (!kind) co_return base::err(std::move(kind).error());
+    if (!*kind) co_return base::err(Stop::from(first.error()));
+    auto choice = co_await r.ctx.ask(r.id, name, is_folder(**kind), is_file(**kind));
+    if (choice == Choice::Skip) {
+      auto measure = [&] { return size_of(local); };
+      meter.report(co_await ssh::off_runtime(measure));
+      co_return std::optional<std::string>();
+    }
+    if (choice == Choice::Overwrite && is_file(**kind)) {
+      replacing = true;
+    } else {
+      auto free = co_await free_remote_name(sftp, remote_dir, name);
+      if (!free) co_return base::err(std::move(free).error());
+      target = *free;
+    }
+    if (r.cancelled()) co_return base::err(Stop::cancelled());
+    reported = target;
+    if (replacing) {
+      auto asking = sftp.is_link(target);
+      auto link = co_await ssh::result_of(std::move(asking));
+      if (!link) co_return base::err(Stop::from(link.error()));
+      if (*link) {
+        // The file the link leads to is replaced; the link stays.
+        auto resolving = sftp.canonicalize(target);
+        auto resolved = co_await ssh::result_of(std::move(resolving));
+        if (!resolved) co_return base::err(Stop::from(resolved.error()));
+        target = *resolved;
+      }
+    }
+    write_path = replacing ? replace::remote_part(target) : target;
+    auto again = co_await create_remote(sftp, write_path, replacing);
+    if (!again) co_return base::err(Stop::from(again.error()));
+    file = std::move(*again);
+  }
+
+  std::optional<Stop> stop;
+  std::string chunk(kChunk, '\0');
+  std::size_t got = 0;
+  auto read_local = [&] { got = local::read_some(fd, chunk.data(), chunk.size(), ec); };
+  for (;;) {
+    if (r.cancelled()) {
+      stop = Stop::cancelled();
+      break;
+    }
+    co_await ssh::off_runtime(read_local);
+    if (ec) {
+      stop = Stop::from(ec);
+      break;
+    }
+    if (got == 0) {
+      auto closing = file.shutdown();
+      auto closed = co_await ssh::result_of(std::move(closing));
+      if (!closed) stop = Stop::from(closed.error());
+      break;
+    }
+    auto piece = chunk.substr(0, got);
+    auto writing = file.write(std::move(piece));
+    auto wrote = co_await ssh::result_of(std::move(writing));
+    if (!wrote) {
+      stop = Stop::from(wrote.error());
+      break;
+    }
+    meter.report(got);
+  }
+  if (stop) {
+    file = ssh::sftp::File();  // releases the handle before the removal
+    auto removing = sftp.remove_file(write_path);
+    auto removed = co_await ssh::result_of(std::move(removing));
+    if (!removed) log::info("transfer: {}: not removed: {}", write_path, removed.error().message);
+    co_return base::err(std::move(*stop));
+  }
+  if (replacing) {
+    auto committed = co_await replace::commit_remote(sftp, write_path, target);
+    if (!committed) co_return base::err(Stop::of(std::move(committed).error()));
+  }
+  co_return std::optional<std::string>(reported);
+}
+
+namespace {
+
+struct Listed {
+  fs::path path;
+  std::string name;
+  enum { Folder, File, Skip } type;
+};
+
+struct Listing {
+  std::error_code ec;
+  std::vector<Listed> entries;
+};
+
+Listing list_local(const fs::path& dir) {
+  Listing out;
+  fs::directory_iterator it(dir, out.ec);
+  if (out.ec) return out;
+  std::vector<std::pair<std::string, fs::directory_entry>> raw;
+  for (; it != fs::directory_iterator(); it.increment(out.ec)) {
+    if (out.ec) {
+      out.ec.clear();
+      break;
+    }
+    raw.emplace_back(it->path().filename().native(), *it);
+  }
+  // Raw bytes: "B.txt" before "a.txt", "a.txt" before "a.txt.bak".
+  std::sort(raw.begin(), raw.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  for (auto& [bytes, e] : raw) {
+    std::error_code tec;
+    auto st = e.symlink_status(tec);
+    if (tec) {
+      out.ec = tec;
+      return out;
+    }
+    Listed l{e.path(), base::lossy_utf8(bytes), Listed::Skip};
+    if (st.type() == fs::file_type::directory) l.type = Listed::Folder;
+    if (st.type() == fs::file_type::regular) l.type = Listed::File;
+    out.entries.push_back(std::move(l));
+  }
+  return out;
+}
+
+}  // namespace
+
+namespace {
+
+ssh::Task<void> send_file(std::shared_ptr<Window> w, const Run& r, Meter& meter, Listed e,
+                          std::string remote, std::string rel, std::uint64_t seq,
+                          std::uint64_t size) {
+  auto one = co_await upload_file(r, meter, e.path, remote, e.name, w.get(), seq);
+  if (!one) {
+    auto stop = std::move(one).error();
+    if (stop.failed) stop.failed->item = rel;
+    w->stop_at(seq, std::move(stop));
+  } else if (*one) {
+    w->created.emplace_back(seq, **one);
+  }
+  --w->running;
+  w->bytes -= size;
+  w->finished(seq);
+}
+
+// Walks one local folder into `remote`, starting a task per file while the window has room.
+// `rel`: the folder's path below the uploaded one ("" at the top). False once the walk ended.
+ssh::Task<bool> walk(std::shared_ptr<Window> w, const Run& r, Meter& meter, fs::path local,
+                     std::string remote, std::string rel) {
+  const auto& sftp = r.ctx.sftp;
+  auto fail = [&](std::uint64_t seq, Stop stop) {
+    if (stop.failed && !rel.empty()) stop.failed = std::move(*stop.failed).inside(rel);
+    w->stop_at(seq, std::move(stop));
+    w->finished(seq);
+    return false;
+  };
+  auto here = w->next_seq++;
+  // MKDIR first: a folder that is already there (merging) costs the query only then.
+  auto making = sftp.session->mkdir(remote);
+  auto made = co_await ssh::result_of(std::move(making));
+  if (!made) {
+    auto asking = sftp.exists(remote);
+    auto there = co_await ssh::result_of(std::move(asking));
+    if (!there) co_return fail(here, Stop::from(there.error()));
+    if (!*there) co_return fail(here, Stop::from(made.error()));
+  }
+  auto list = [&] { return list_local(local); };
+  auto listing = co_await ssh::off_runtime(list);
+  if (listing.ec) co_return fail(here, Stop::from(listing.ec));
+  w->finished(here);
+  for (auto& e : listing.entries) {
+    if (w->first_stop) co_return false;
+    if (r.cancelled()) {
+      auto seq = w->next_seq++;
+      w->stop_at(seq, Stop::cancelled());
+      w->finished(seq);
+      co_return false;
+    }
+    if (e.type == Listed::Skip) continue;
+    auto child_rel = rel.empty() ? e.name : rel + "/" + e.name;
+    if (e.type == Listed::Folder) {
+      auto into = ssh::sftp::join(remote, e.name);
+      bool more = co_await walk(w, r, meter, e.path, into, child_rel);
+      if (!more) co_return false;
+      continue;
+    }
+    auto measure = [&] { return size_of(e.path); };
+    auto size = co_await ssh::off_runtime(measure);
+    while (w->running > 0 && (w->running >= Window::kFiles || w->bytes + size > Window::kBytes))
+      co_await w->wait();
+    if (w->first_stop) co_return false;
+    auto seq = w->next_seq++;
+    ++w->running;
+    w->bytes += size;
+    auto ex = co_await asio::this_coro::executor;
+    asio::co_spawn(ex, send_file(w, r, meter, e, remote, child_rel, seq, size), asio::detached);
+  }
+  co_return true;
+}
+
+}  // namespace
+
+ssh::Task<Step<void>> upload_dir(const Run& r, Meter& meter, fs::path local, std::string remote) {
+  auto ex = co_await asio::this_coro::executor;
+  auto w = std::make_shared<Window>(ex);
+  co_await walk(w, r, meter, local, remote, "");
+  while (w->running > 0) co_await w->wait();
+  if (!w->first_stop) co_return base::Ok{};
+  // Files after the first failure were made by the window running ahead: they go again.
+  for (auto& [seq, path] : w->created) {
+    if (seq < w->first_stop->first) continue;
+    auto removing = r.ctx.sftp.remove_file(path);
+    auto removed = co_await ssh::result_of(std::move(removing));
+    if (!removed) log::info("transfer: {}: not removed: {}", path, removed.error().message);
+  }
+  co_return base::err(std::move(w->first_stop->second));
+}
+
+std::uint64_t local_size(const fs::path& path) {
+  std::error_code ec;
+  auto st = fs::symlink_status(path, ec);
+  if (ec) return 0;
+  if (st.type() == fs::file_type::regular) {
+    auto n = fs::file_size(path, ec);
+    return ec ? 0 : n;
+  }
+  if (st.type() != fs::file_type::directory) return 0;
+  std::uint64_t sum = 0;
+  fs::directory_iterator it(path, ec);
+  if (ec) return 0;
+  for (; it != fs::directory_iterator(); it.increment(ec)) {
+    if (ec) break;
+    sum += local_size(it->path());
+  }
+  return sum;
+}
+
+ssh::Task<Finish> upload(const Run& r, fs::path local_path, std::string remote_dir) {
+  // Before sizing: a path such as "/" would otherwise be measured whole only to be refused.
+  auto file_name = local_path.filename();
+  if (file_name.empty() || file_name == "." || file_name == "..")
+    co_return base::err(Stop::of(Failure::make(FailureKind::Other, "no file name")));
+  Meter meter(r.ctx, r.id);
+  auto measure = [&] { return local_size(local_path); };
+  auto total = co_await ssh::off_runtime(measure);
+  meter.start(total);
+  const std::string name = base::lossy_utf8(file_name.native());
+  std::error_code ec;
+  fs::file_status st;
+  auto look = [&] { st = fs::status(local_path, ec); };
+  co_await ssh::off_runtime(look);
+  if (ec) co_return base::err(Stop::from(ec));
+  if (st.type() != fs::file_type::directory)
+    co_return co_await upload_file(r, meter, local_path, remote_dir, name);
+
+  auto target = ssh::sftp::join(remote_dir, name);
+  auto kind = co_await remote_kind(r.ctx.sftp, target);
+  if (!kind) co_return base::err(std::move(kind).error());
+  if (*kind) {
+    bool folder = is_folder(**kind);
+    auto choice = co_await r.ctx.ask(r.id, name, folder, folder);
+    if (choice == Choice::Skip) co_return std::optional<std::string>();
+    if (choice == Choice::KeepBoth || !folder) {
+      auto free = co_await free_remote_name(r.ctx.sftp, remote_dir, name);
+      if (!free) co_return base::err(std::move(free).error());
+      target = *free;
+    }
+  }
+  auto walked = co_await upload_dir(r, meter, local_path, target);
+  if (!walked) co_return base::err(std::move(walked).error());
+  co_return std::optional<std::string>(target);
+}
+
+}  // namespace tarnwick::transfer
