@@ -1,29 +1,12 @@
-#include <cstdint>
+#include <optional>
 
+#include "base/utf8.hpp"
 #include "config/extensions.hpp"
 
 namespace tarnwick::config::extensions {
-namespace {
-
-// The text as Unicode scalar values; invalid bytes stand for themselves.
-std::u32string scalars(std::string_view s) {
-  std::u32string out;
-  for (std::size_t i = 0; i < s.size();) {
-    auto b = static_cast<unsigned char>(s[i]);
-    int len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 1;
-    if (i + len > s.size()) len = 1;
-    char32_t cp = len == 1 ? b : b & (0x3F >> (len - 1));
-    for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-    out.push_back(cp);
-    i += static_cast<std::size_t>(len);
-  }
-  return out;
-}
-
-}  // namespace
-
 bool wildcard(std::string_view pattern_text, std::string_view text_bytes) {
-  const std::u32string pattern = scalars(pattern_text), text = scalars(text_bytes);
+  const std::u32string pattern = base::decode_utf8(pattern_text);
+  const std::u32string text = base::decode_utf8(text_bytes);
   std::size_t p = 0, t = 0;
   std::optional<std::pair<std::size_t, std::size_t>> star;  // pattern position, text position
   while (t < text.size()) {

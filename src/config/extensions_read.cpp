@@ -1,15 +1,15 @@
 // Reading one extension folder into a Manifest, and scanning the extensions folder.
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <fmt/format.h>
 #include <algorithm>
+#include <cerrno>
 #include <limits>
 #include <system_error>
 
 #include "config/extensions.hpp"
+#include "config/read_file.hpp"
 #include "config/toml_read.hpp"
 #include "config/utf8.hpp"
 
@@ -168,28 +168,11 @@ std::string folder_name(const fs::path& folder) {
 
 // The manifest's text, read under the same cap as the fingerprint.
 base::Result<std::string, std::string> manifest_text(const fs::path& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return base::err(std::error_code(errno, std::generic_category()).message());
-  std::string out;
-  char buf[1 << 15];
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      int e = errno;
-      ::close(fd);
-      return base::err(std::error_code(e, std::generic_category()).message());
-    }
-    if (n == 0) break;
-    out.append(buf, static_cast<std::size_t>(n));
-    if (out.size() > MAX_BYTES) {
-      ::close(fd);
-      return base::err(std::string("larger than 64 MB"));
-    }
-  }
-  ::close(fd);
-  if (!valid_utf8(out)) return base::err(std::string("stream did not contain valid UTF-8"));
-  return out;
+  auto text = read_whole_file(path, MAX_BYTES);
+  if (!text && text.error() == EFBIG) return base::err(std::string("larger than 64 MB"));
+  if (!text) return base::err(std::error_code(text.error(), std::generic_category()).message());
+  if (!valid_utf8(*text)) return base::err(std::string("stream did not contain valid UTF-8"));
+  return std::move(*text);
 }
 
 bool regular_following_links(const fs::path& p) {

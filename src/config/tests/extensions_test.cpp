@@ -324,6 +324,13 @@ TEST(ExtensionFolders, FingerprintCaps) {
   EXPECT_EQ(fingerprint(big).error(), "larger than 64 MB");
 }
 
+TEST(ExtensionRead, ManifestIsReadUnderTheSameCap) {
+  Folders f;
+  auto dir = f.make("huge", {{"extension.toml", "name = \"H\"\n"}, {"index.html", PAGE}});
+  fs::resize_file(dir / "extension.toml", MAX_BYTES + 1);
+  EXPECT_EQ(read(dir).error(), "extension.toml: larger than 64 MB");
+}
+
 TEST(ExtensionFolders, AFileThatChangesSizeWhileReadIsRefused) {
   Folders f;
   auto dir = f.make("moving", {{"a.txt", "hello"}});
