@@ -2,6 +2,9 @@
 # each package's copyright file and the common licence texts it points to. Run in script mode:
 #   cmake -DCOMPONENTS=<file> -DOUT_JSON=<file> -DOUT_CPP=<file> -P licenses.cmake
 # COMPONENTS holds one component a line: name|package|SPDX expression|address
+# A package of the form "src/<folder>" names sources kept in this tree instead: the folder's
+# LICENSE is the text and its VERSION the version.
+get_filename_component(root "${COMPONENTS}/../../.." ABSOLUTE)
 
 file(STRINGS ${COMPONENTS} lines)
 set(texts "")        # list of text ids (file paths) in order
@@ -17,14 +20,22 @@ foreach(line IN LISTS lines)
   list(GET f 1 pkg)
   list(GET f 2 spdx)
   list(GET f 3 url)
-  execute_process(COMMAND dpkg-query -W -f=\${Version} ${pkg} OUTPUT_VARIABLE version RESULT_VARIABLE rc ERROR_QUIET)
-  set(copyright /usr/share/doc/${pkg}/copyright)
-  if(NOT rc EQUAL 0 OR NOT EXISTS ${copyright})
-    message(WARNING "licenses: package ${pkg} of ${name} is not installed; left out")
-    continue()
+  if(pkg MATCHES "^src/")
+    set(copyright ${root}/${pkg}/LICENSE)
+    if(NOT EXISTS ${copyright} OR NOT EXISTS ${root}/${pkg}/VERSION)
+      message(FATAL_ERROR "licenses: ${pkg} of ${name} has no LICENSE or VERSION")
+    endif()
+    file(STRINGS ${root}/${pkg}/VERSION version LIMIT_COUNT 1)
+  else()
+    execute_process(COMMAND dpkg-query -W -f=\${Version} ${pkg} OUTPUT_VARIABLE version RESULT_VARIABLE rc ERROR_QUIET)
+    set(copyright /usr/share/doc/${pkg}/copyright)
+    if(NOT rc EQUAL 0 OR NOT EXISTS ${copyright})
+      message(WARNING "licenses: package ${pkg} of ${name} is not installed; left out")
+      continue()
+    endif()
+    # Debian's epoch ("1:") is no part of the upstream version.
+    string(REGEX REPLACE "^[0-9]+:" "" version "${version}")
   endif()
-  # Debian's epoch ("1:") is no part of the upstream version.
-  string(REGEX REPLACE "^[0-9]+:" "" version "${version}")
   set(sources ${copyright})
   file(READ ${copyright} body)
   string(REGEX MATCHALL "/usr/share/common-licenses/[A-Za-z0-9.+_-]+" refs "${body}")

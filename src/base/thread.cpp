@@ -50,9 +50,10 @@ Panic current_panic(std::string fallback_message) {
     } catch (...) {
       if (auto* t = abi::__cxa_current_exception_type()) {
         int status = 0;
-        std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(t->name(), nullptr, nullptr, &status),
-                                                    std::free);
-        p.location = std::string("exception of type ") + (status == 0 && name ? name.get() : t->name());
+        std::unique_ptr<char, void (*)(void*)> name(
+            abi::__cxa_demangle(t->name(), nullptr, nullptr, &status), std::free);
+        p.location =
+            std::string("exception of type ") + (status == 0 && name ? name.get() : t->name());
       }
     }
   }
@@ -103,16 +104,48 @@ std::atomic<void (*)()> g_thread_start{nullptr};
 
 void set_thread_start_hook(void (*hook)()) { g_thread_start.store(hook); }
 
+namespace {
+
+void run_spawned(const std::string& name, const std::function<void()>& body) {
+  set_thread_name(name);
+  if (auto* start = g_thread_start.load()) start();
+  try {
+    body();
+  } catch (...) {
+    report_panic(current_panic());
+  }
+}
+
+struct Detached {
+  std::string name;
+  std::function<void()> body;
+};
+
+void* run_detached(void* arg) {
+  std::unique_ptr<Detached> d(static_cast<Detached*>(arg));
+  run_spawned(d->name, d->body);
+  return nullptr;
+}
+
+}  // namespace
+
 std::thread spawn(std::string name, std::function<void()> body) {
-  return std::thread([name = std::move(name), body = std::move(body)] {
-    set_thread_name(name);
-    if (auto* start = g_thread_start.load()) start();
-    try {
-      body();
-    } catch (...) {
-      report_panic(current_panic());
-    }
-  });
+  return std::thread([name = std::move(name), body = std::move(body)] { run_spawned(name, body); });
+}
+
+std::error_code spawn_detached(std::string name, std::function<void()> body,
+                               std::size_t stack_size) {
+  pthread_attr_t attr;
+  if (int rc = pthread_attr_init(&attr); rc != 0) return {rc, std::generic_category()};
+  int rc = pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
+  if (rc == 0 && stack_size != 0) rc = pthread_attr_setstacksize(&attr, stack_size);
+  auto d = std::make_unique<Detached>(Detached{std::move(name), std::move(body)});
+  pthread_t id;
+  if (rc == 0) rc = pthread_create(&id, &attr, run_detached, d.get());
+  pthread_attr_destroy(&attr);
+  if (rc != 0) return {rc, std::generic_category()};
+  d.release();  // the thread owns it now
+  return {};
 }
 
 }  // namespace tarnwick::base

@@ -6,17 +6,19 @@
 // thread: it is handed to the process's panic hook (the crash reports install one), and the
 // thread ends while the program goes on. A panic on the main thread is fatal.
 
+#include <cstddef>
 #include <functional>
 #include <string>
+#include <system_error>
 #include <thread>
 
 namespace tarnwick::base {
 
 struct Panic {
-  std::string message;  // "(no message)" when the failure carried none
-  std::string location; // where it was raised, when known
-  std::string thread;   // "unnamed" for a thread without a name
-  std::string stack;    // the panicking thread's stack, one frame a line
+  std::string message;   // "(no message)" when the failure carried none
+  std::string location;  // where it was raised, when known
+  std::string thread;    // "unnamed" for a thread without a name
+  std::string stack;     // the panicking thread's stack, one frame a line
   bool main_thread = false;
 };
 
@@ -38,6 +40,10 @@ void set_thread_name(const std::string& name);
 std::string stack_trace();
 
 std::thread spawn(std::string name, std::function<void()> body);
+// The same for a thread that nobody joins, with a stack of `stack_size` bytes (0: the system's
+// default). Gives the system's error when the thread cannot be started.
+std::error_code spawn_detached(std::string name, std::function<void()> body,
+                               std::size_t stack_size = 0);
 // Runs first in every thread `spawn` starts (the crash capture gives each one its own signal
 // stack there). Set once at start, before threads are spawned.
 void set_thread_start_hook(void (*hook)());

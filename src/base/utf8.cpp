@@ -86,6 +86,25 @@ std::optional<size_t> invalid_utf8_at(std::string_view bytes) {
 
 bool valid_utf8(std::string_view bytes) { return !invalid_utf8_at(bytes); }
 
+std::u32string decode_utf8(std::string_view bytes) {
+  std::u32string out;
+  out.reserve(bytes.size());
+  while (!bytes.empty()) {
+    size_t n = sequence_length(bytes);
+    if (n == 0) {
+      out += U'\uFFFD';
+      bytes.remove_prefix(invalid_span(bytes));
+      continue;
+    }
+    auto b = [&](size_t i) { return static_cast<char32_t>(static_cast<uint8_t>(bytes[i])); };
+    char32_t cp = n == 1 ? b(0) : b(0) & (0x7F >> n);
+    for (size_t i = 1; i < n; ++i) cp = (cp << 6) | (b(i) & 0x3F);
+    out += cp;
+    bytes.remove_prefix(n);
+  }
+  return out;
+}
+
 void append_utf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out += static_cast<char>(cp);

@@ -19,6 +19,9 @@ bool valid_utf8(std::string_view bytes);
 // The offset of the first byte that is not part of a valid sequence, if any.
 std::optional<std::size_t> invalid_utf8_at(std::string_view bytes);
 
+// The text's code points; each maximal invalid subpart becomes one U+FFFD, as in lossy_utf8.
+std::u32string decode_utf8(std::string_view bytes);
+
 // Appends the encoding of a code point; callers have already refused surrogates and values past
 // U+10FFFF.
 void append_utf8(std::string& out, char32_t cp);

@@ -7,7 +7,8 @@
 
 namespace tarnwick::config {
 
-base::Result<std::string, int> read_whole_file(const std::filesystem::path& path) {
+base::Result<std::string, int> read_whole_file(const std::filesystem::path& path,
+                                               std::size_t limit) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return base::err(errno);
   std::string out;
@@ -22,6 +23,10 @@ base::Result<std::string, int> read_whole_file(const std::filesystem::path& path
     }
     if (n == 0) break;
     out.append(buf, static_cast<size_t>(n));
+    if (out.size() > limit) {
+      ::close(fd);
+      return base::err(EFBIG);
+    }
   }
   ::close(fd);
   return out;

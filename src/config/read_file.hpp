@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -7,7 +8,9 @@
 
 namespace tarnwick::config {
 
-// The whole content of a file, or the errno of the failure (ENOENT when it does not exist).
-base::Result<std::string, int> read_whole_file(const std::filesystem::path& path);
+// The whole content of a file, or the errno of the failure (ENOENT when it does not exist;
+// EFBIG once it holds more than `limit` bytes, without reading further).
+base::Result<std::string, int> read_whole_file(const std::filesystem::path& path,
+                                               std::size_t limit = SIZE_MAX);
 
 }  // namespace tarnwick::config

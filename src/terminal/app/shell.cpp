@@ -8,9 +8,11 @@
 #include <algorithm>
 
 #include "base/log.hpp"
+#include "script/engine.hpp"
 #include "session/session_log.hpp"
 #include "terminal/app/app_window.hpp"
 #include "terminal/app/assets.hpp"
+#include "terminal/extensions/registry.hpp"
 #include "terminal/rail/rail.hpp"
 #include "terminal/ui/icon.hpp"
 #include "terminal/workspace/workspace_view.hpp"
@@ -121,6 +123,8 @@ Shell::Shell(std::filesystem::path data_dir, config::SettingsFile settings, Opti
   last_boot_ = options_.clocks.boot();
   last_mono_ = options_.clocks.monotonic();
   if (!options_.quit) options_.quit = [] { QCoreApplication::quit(); };
+  runs_ = std::make_unique<extensions::scripts::Runs>();
+  extensions_ = std::make_unique<extensions::Registry>(*runs_);
 }
 
 std::shared_ptr<Shell> Shell::create(std::filesystem::path data_dir, config::SettingsFile settings,
@@ -132,6 +136,10 @@ std::shared_ptr<Shell> Shell::create(std::filesystem::path data_dir, config::Set
 }
 
 void Shell::start() {
+  // Once, synchronously, so the first windows know the turned-on extensions; later scans come
+  // from the settings and the background.
+  extensions_->rescan(data_dir_);
+  extensions_->set_live(settings());
   schedule_tick();
   schedule_save();
   // Kept for the life of the process, not of this shell: however the program quits, the
@@ -139,12 +147,22 @@ void Shell::start() {
   static bool quit_hook = false;
   if (!quit_hook && QCoreApplication::instance()) {
     quit_hook = true;
-    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
-                     [] { session::session_log::finish_logs(); });
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] {
+      session::session_log::finish_logs();
+      // Script threads must not outlive the objects they reach as the process ends.
+      if (auto shell = Shell::the()) shell->stop_scripts();
+    });
   }
 }
 
+void Shell::stop_scripts() {
+  runs_->stop_all();
+  if (!script::wait_for_all(std::chrono::seconds(2)))
+    log::warn("extensions: a script run did not end in time; quitting without it");
+}
+
 Shell::~Shell() {
+  stop_scripts();
   // Workspace views read the shell's environment: they and their windows go now, while it is
   // still there, not at some later turn of the event loop.
   std::vector<QPointer<AppWindow>> handles;

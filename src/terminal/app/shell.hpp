@@ -51,6 +51,13 @@ namespace tarnwick::workspace {
 class Workspaces;
 }
 
+namespace tarnwick::extensions {
+class Registry;
+namespace scripts {
+class Runs;
+}
+}  // namespace tarnwick::extensions
+
 namespace tarnwick::app {
 
 class AppWindow;
@@ -283,6 +290,12 @@ class Shell : public std::enable_shared_from_this<Shell> {
   // Subscriptions that live as long as the shell (dialog subscriptions are appended).
   std::vector<content::Subscription>& subscriptions() { return subscriptions_; }
 
+  // ---- extensions ----
+  extensions::Registry& extensions() { return *extensions_; }
+  extensions::scripts::Runs& script_runs() { return *runs_; }
+  // Stops every script run and waits, a bounded while, for their threads to end.
+  void stop_scripts();
+
   // ---- periodic work ----
   // One run of the 5-second task; public so tests drive it without waiting.
   void tick();
@@ -323,6 +336,8 @@ class Shell : public std::enable_shared_from_this<Shell> {
   std::unique_ptr<workspace::TabFactory> factory_;
   std::unique_ptr<workspace::Workspaces> workspaces_;
   content::Emitter<int> changed_;
+  std::unique_ptr<extensions::scripts::Runs> runs_;
+  std::unique_ptr<extensions::Registry> extensions_;
   // Parent of the shell's timers: they die with the shell.
   std::unique_ptr<QObject> anchor_;
   std::vector<content::Subscription> subscriptions_;

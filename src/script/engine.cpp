@@ -1,0 +1,314 @@
+#include "script/engine.hpp"
+
+#include <condition_variable>
+#include <mutex>
+
+#include "base/thread.hpp"
+#include "script/run.hpp"
+
+namespace tarnwick::script {
+namespace {
+
+using detail::Shared;
+using detail::Signal;
+
+// Threads of runs still alive, so that quitting can wait for them.
+std::mutex g_live_mu;
+std::condition_variable g_live_cv;
+int g_live = 0;
+
+struct LiveThread {
+  LiveThread() {
+    std::lock_guard lock(g_live_mu);
+    ++g_live;
+  }
+  ~LiveThread() {
+    std::lock_guard lock(g_live_mu);
+    if (--g_live == 0) g_live_cv.notify_all();
+  }
+  LiveThread(const LiveThread&) = delete;
+  LiveThread& operator=(const LiveThread&) = delete;
+};
+
+void watch(const std::shared_ptr<Shared>& shared, std::chrono::seconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  std::uint8_t cause = detail::NONE;
+  while (cause == detail::NONE) {
+    auto left = deadline - std::chrono::steady_clock::now();
+    if (left <= std::chrono::steady_clock::duration::zero()) {
+      cause = detail::TIME;
+    } else if (auto signal = shared->signals.pop_for(left)) {
+      if (*signal == Signal::Done) break;
+      cause = detail::STOPPED;
+    } else if (shared->signals.closed()) {
+      break;
+    }
+  }
+  shared->signals.close();
+  if (cause != detail::NONE) {
+    shared->stop_cause.store(cause);
+    shared->wakes.push(detail::Wake{});
+  }
+}
+
+int interrupt_handler(JSRuntime*, void* opaque) {
+  return static_cast<Shared*>(opaque)->stop_cause.load(std::memory_order_relaxed) != 0;
+}
+
+void track_rejection(JSContext* ctx, JSValueConst promise, JSValueConst reason, JS_BOOL is_handled,
+                     void* opaque) {
+  auto& run = *static_cast<Run*>(opaque);
+  if (!is_handled) {
+    run.unhandled.push_back({JS_DupValue(ctx, promise), JS_DupValue(ctx, reason)});
+    return;
+  }
+  for (auto it = run.unhandled.begin(); it != run.unhandled.end(); ++it) {
+    if (JS_VALUE_GET_PTR(it->promise) == JS_VALUE_GET_PTR(promise)) {
+      JS_FreeValue(ctx, it->promise);
+      JS_FreeValue(ctx, it->reason);
+      run.unhandled.erase(it);
+      return;
+    }
+  }
+}
+
+// Reports the rejections that found no handler while the jobs ran. QuickJS tells of a rejection
+// at once, also when the handler comes a moment later (an async function that throws before its
+// first await, whose promise the caller then awaits); waiting for the job queue to drain keeps
+// those from being reported.
+void report_unhandled(Run& run) {
+  for (auto& r : run.unhandled) {
+    run.log(Level::Warn, cut("unhandled promise rejection: " + show(run.ctx, r.reason)));
+    JS_FreeValue(run.ctx, r.promise);
+    JS_FreeValue(run.ctx, r.reason);
+  }
+  run.unhandled.clear();
+}
+
+// A promise's settlement as seen through the then-handlers attached to it.
+struct Settled {
+  bool done = false;
+  bool fulfilled = false;
+  JSValue value = JS_UNDEFINED;
+};
+
+JSValue on_settled(JSContext* ctx, JSValueConst, int argc, JSValueConst* argv, int magic,
+                   JSValue* data) {
+  auto* s = static_cast<Settled*>(JS_VALUE_GET_PTR(data[0]));
+  if (!s->done) {
+    s->done = true;
+    s->fulfilled = magic == 1;
+    s->value = JS_DupValue(ctx, argc > 0 ? argv[0] : JS_UNDEFINED);
+  }
+  return JS_UNDEFINED;
+}
+
+enum class Waited { Settled, Failed, Interrupted };
+
+// Runs jobs and host answers until the promise settles, an uncatchable error stops a job, or
+// the watchdog interrupts. The promise is not freed here.
+Waited await_promise(Run& run, JSValueConst promise, Settled& settled) {
+  JSContext* ctx = run.ctx;
+  // The handlers reach `settled` through an opaque pointer value (never dereferenced by QuickJS).
+  JSValue data = JS_MKPTR(JS_TAG_INT, &settled);
+  JSValue handlers[2] = {JS_NewCFunctionData(ctx, on_settled, 1, 1, 1, &data),
+                         JS_NewCFunctionData(ctx, on_settled, 1, 0, 1, &data)};
+  JSValue then = JS_GetPropertyStr(ctx, promise, "then");
+  JSValue r = JS_Call(ctx, then, promise, 2, handlers);
+  JS_FreeValue(ctx, then);
+  JS_FreeValue(ctx, handlers[0]);
+  JS_FreeValue(ctx, handlers[1]);
+  if (JS_IsException(r)) return Waited::Failed;
+  JS_FreeValue(ctx, r);
+
+  for (;;) {
+    for (;;) {
+      JSContext* job_ctx = nullptr;
+      int ran = JS_ExecutePendingJob(run.rt, &job_ctx);
+      if (ran < 0) return Waited::Failed;
+      if (ran == 0) break;
+    }
+    report_unhandled(run);
+    if (settled.done) return Waited::Settled;
+    if (run.shared->stop_cause.load() != 0) return Waited::Interrupted;
+    auto wake = run.shared->wakes.pop();
+    if (!wake || wake->call == 0) return Waited::Interrupted;
+    deliver(run, wake->call, std::move(wake->answer));
+    // Take every other answer that came meanwhile before running jobs again.
+    while (auto more = run.shared->wakes.try_pop()) {
+      if (more->call == 0) return Waited::Interrupted;
+      deliver(run, more->call, std::move(more->answer));
+    }
+  }
+}
+
+bool is_promise(JSContext* ctx, JSValueConst v) {
+  if (!JS_IsObject(v)) return false;
+  JSValue global = JS_GetGlobalObject(ctx);
+  JSValue ctor = JS_GetPropertyStr(ctx, global, "Promise");
+  int yes = JS_IsInstanceOf(ctx, v, ctor);
+  JS_FreeValue(ctx, ctor);
+  JS_FreeValue(ctx, global);
+  if (yes < 0) JS_FreeValue(ctx, JS_GetException(ctx));
+  return yes > 0;
+}
+
+// The script part of a run, in the context already set up.
+Outcome script_part(Run& run, const Options& o) {
+  JSContext* ctx = run.ctx;
+  if (!install_host_calls(run)) return base::err(failure(ctx));
+
+  JSValue r = JS_Eval(ctx, o.prelude.c_str(), o.prelude.size(), "eval_script",
+                      JS_EVAL_TYPE_GLOBAL | JS_EVAL_FLAG_STRICT);
+  if (JS_IsException(r)) return base::err(failure(ctx));
+  JS_FreeValue(ctx, r);
+
+  JSValue module = JS_Eval(ctx, o.source.c_str(), o.source.size(), o.name.c_str(),
+                           JS_EVAL_TYPE_MODULE | JS_EVAL_FLAG_COMPILE_ONLY);
+  if (JS_IsException(module)) return base::err(failure(ctx));
+  auto* def = static_cast<JSModuleDef*>(JS_VALUE_GET_PTR(module));
+  // This QuickJS has no top-level await: evaluation completes at once.
+  r = JS_EvalFunction(ctx, module);
+  if (JS_IsException(r)) return base::err(failure(ctx));
+  JS_FreeValue(ctx, r);
+
+  JSValue ns = JS_GetModuleNamespace(ctx, def);
+  if (JS_IsException(ns)) return base::err(failure(ctx));
+  JSValue fn = JS_GetPropertyStr(ctx, ns, "default");
+  JS_FreeValue(ctx, ns);
+  if (JS_IsException(fn)) return base::err(failure(ctx));
+  if (!JS_IsFunction(ctx, fn)) {
+    JS_FreeValue(ctx, fn);
+    return std::optional<std::string>();
+  }
+
+  const std::string context =
+      o.context.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  JSValue arg = JS_ParseJSON(ctx, context.c_str(), context.size(), "context");
+  if (JS_IsException(arg)) {
+    JS_FreeValue(ctx, fn);
+    return base::err(failure(ctx));
+  }
+  JSValue value = JS_Call(ctx, fn, JS_UNDEFINED, 1, &arg);
+  JS_FreeValue(ctx, arg);
+  JS_FreeValue(ctx, fn);
+  if (JS_IsException(value)) return base::err(failure(ctx));
+
+  if (is_promise(ctx, value)) {
+    Settled settled;
+    Waited w = await_promise(run, value, settled);
+    JS_FreeValue(ctx, value);
+    if (w != Waited::Settled) JS_FreeValue(ctx, settled.value);
+    if (w == Waited::Failed) return base::err(failure(ctx));
+    if (w == Waited::Interrupted) return base::err(Failure{Failure::Kind::Stopped, {}});
+    value = settled.value;
+    if (!settled.fulfilled) {
+      JS_Throw(ctx, value);
+      return base::err(failure(ctx));
+    }
+  } else {
+    // Jobs the synchronous call queued (a rejection it left unhandled, say) still get their turn
+    // to report, but the run does not wait for anything else.
+    JSContext* job_ctx = nullptr;
+    while (JS_ExecutePendingJob(run.rt, &job_ctx) > 0) {
+    }
+    report_unhandled(run);
+  }
+  std::optional<std::string> out;
+  if (!JS_IsUndefined(value)) out = cut(show(ctx, value));
+  JS_FreeValue(ctx, value);
+  return out;
+}
+
+Outcome run_body(Run& run, const Options& o) {
+  run.rt = JS_NewRuntime();
+  if (!run.rt) return base::err(Failure::error("the script engine could not be set up"));
+  JS_SetMemoryLimit(run.rt, o.memory_limit);
+  JS_SetMaxStackSize(run.rt, JS_STACK);
+  JS_SetInterruptHandler(run.rt, interrupt_handler, run.shared.get());
+  JS_SetHostPromiseRejectionTracker(run.rt, track_rejection, &run);
+  run.ctx = JS_NewContext(run.rt);
+  Outcome out = std::optional<std::string>();
+  if (!run.ctx) {
+    out = base::err(Failure::error("the script engine could not make a context"));
+  } else {
+    JS_SetContextOpaque(run.ctx, &run);
+    out = script_part(run, o);
+    // Calls still waiting are abandoned with the runtime; their late answers are discarded.
+    for (auto& [id, p] : run.pending) JS_FreeValue(run.ctx, p.resolve);
+    run.pending.clear();
+    for (auto& r : run.unhandled) {
+      JS_FreeValue(run.ctx, r.promise);
+      JS_FreeValue(run.ctx, r.reason);
+    }
+    run.unhandled.clear();
+    JS_FreeContext(run.ctx);
+  }
+  JS_FreeRuntime(run.rt);
+  return out;
+}
+
+void run_thread(const std::shared_ptr<Shared>& shared,
+                const std::shared_ptr<base::Channel<Event>>& events, const Options& o) {
+  Run run;
+  run.events = events;
+  run.shared = shared;
+  Outcome out = run_body(run, o);
+  if (!out.ok()) {
+    switch (shared->stop_cause.load()) {
+      case detail::TIME: out = base::err(Failure{Failure::Kind::Timeout, {}}); break;
+      case detail::STOPPED: out = base::err(Failure{Failure::Kind::Stopped, {}}); break;
+      default: break;
+    }
+  }
+  shared->signals.push(Signal::Done);
+  events->push(Done{std::move(out)});
+  events->close();
+  shared->wakes.close();
+}
+
+}  // namespace
+
+void Stopper::stop() const {
+  if (shared_) shared_->signals.push(Signal::Stop);
+}
+
+base::Result<Started, std::error_code> start(Options options) {
+  auto shared = std::make_shared<Shared>();
+  auto events = std::make_shared<base::Channel<Event>>();
+  const auto limit = options.time_limit;
+
+  auto watchdog_live = std::make_shared<LiveThread>();
+  if (auto ec = base::spawn_detached("script-watchdog",
+                                     [shared, limit, watchdog_live]() mutable {
+                                       watch(shared, limit);
+                                       watchdog_live.reset();
+                                     });
+      ec) {
+    return base::err(ec);
+  }
+  auto script_live = std::make_shared<LiveThread>();
+  if (auto ec = base::spawn_detached(
+          "script",
+          [shared, events, o = std::move(options), script_live]() mutable {
+            run_thread(shared, events, o);
+            // Whatever the run held is gone before the thread counts as ended.
+            o = Options{};
+            shared.reset();
+            events.reset();
+            script_live.reset();
+          },
+          THREAD_STACK);
+      ec) {
+    shared->signals.push(Signal::Done);
+    return base::err(ec);
+  }
+  return Started{Stopper(shared), Events(events)};
+}
+
+bool wait_for_all(std::chrono::milliseconds timeout) {
+  std::unique_lock lock(g_live_mu);
+  return g_live_cv.wait_for(lock, timeout, [] { return g_live == 0; });
+}
+
+}  // namespace tarnwick::script
