@@ -39,6 +39,47 @@ std::string filled(std::string pattern, const fs::path& dir) {
   return pattern;
 }
 
+// The same clashes and answers meet a file download (on this computer) and a file upload (on
+// the server): the outcome and the tree left behind are alike.
+const Case kClashes[] = {
+    {"nothing", Clash::Nothing, {}, "", R"(Done("{}/f"))", {"f=new"}},
+    {"file, skip", Clash::File, Choice::Skip, "dir=false replace=true", "Skipped", {"f=old"}},
+    {"file, rename",
+     Clash::File,
+     Choice::KeepBoth,
+     "dir=false replace=true",
+     R"x(Done("{}/f (1)"))x",
+     {"f (1)=new", "f=old"}},
+    {"file, overwrite",
+     Clash::File,
+     Choice::Overwrite,
+     "dir=false replace=true",
+     R"(Done("{}/f"))",
+     {"f=new"}},
+    {"file, dropped", Clash::File, {}, "dir=false replace=true", "Skipped", {"f=old"}},
+    {"folder, overwrite acts as rename",
+     Clash::Folder,
+     Choice::Overwrite,
+     "dir=true replace=false",
+     R"x(Done("{}/f (1)"))x",
+     {"f (1)=new", "f/"}},
+    {"folder, skip", Clash::Folder, Choice::Skip, "dir=true replace=false", "Skipped", {"f/"}},
+    {"link to a file, overwrite",
+     Clash::LinkToFile,
+     Choice::Overwrite,
+     "dir=false replace=true",
+     R"(Done("{}/f"))",
+     {"f->real", "real=new"}},
+    {"link to a file, rename",
+     Clash::LinkToFile,
+     Choice::KeepBoth,
+     "dir=false replace=true",
+     R"x(Done("{}/f (1)"))x",
+     {"f (1)=new", "f->real", "real=old"}},
+    // A dangling link counts as nothing, and the exclusive create refuses to follow it.
+    {"dangling link", Clash::Dangling, Choice::Overwrite, "", "Failed", {"f->nowhere"}},
+};
+
 class Files : public ::testing::Test {
  protected:
   // Runs `job` answering as the case says, then checks its outcome, question and tree at `at`.
@@ -64,46 +105,8 @@ class Files : public ::testing::Test {
 };
 
 TEST_F(Files, DownloadMeetsEachClash) {
-  Case cases[] = {
-      {"nothing", Clash::Nothing, {}, "", R"(Done("{}/f"))", {"f=new"}},
-      {"file, skip", Clash::File, Choice::Skip, "dir=false replace=true", "Skipped", {"f=old"}},
-      {"file, rename",
-       Clash::File,
-       Choice::KeepBoth,
-       "dir=false replace=true",
-       R"x(Done("{}/f (1)"))x",
-       {"f (1)=new", "f=old"}},
-      {"file, overwrite",
-       Clash::File,
-       Choice::Overwrite,
-       "dir=false replace=true",
-       R"(Done("{}/f"))",
-       {"f=new"}},
-      {"file, dropped", Clash::File, {}, "dir=false replace=true", "Skipped", {"f=old"}},
-      {"folder, overwrite acts as rename",
-       Clash::Folder,
-       Choice::Overwrite,
-       "dir=true replace=false",
-       R"x(Done("{}/f (1)"))x",
-       {"f (1)=new", "f/"}},
-      {"folder, skip", Clash::Folder, Choice::Skip, "dir=true replace=false", "Skipped", {"f/"}},
-      {"link to a file, overwrite",
-       Clash::LinkToFile,
-       Choice::Overwrite,
-       "dir=false replace=true",
-       R"(Done("{}/f"))",
-       {"f->real", "real=new"}},
-      {"link to a file, rename",
-       Clash::LinkToFile,
-       Choice::KeepBoth,
-       "dir=false replace=true",
-       R"x(Done("{}/f (1)"))x",
-       {"f (1)=new", "f->real", "real=old"}},
-      // A dangling link counts as nothing, and the exclusive create refuses to follow it.
-      {"dangling link", Clash::Dangling, Choice::Overwrite, "", "Failed", {"f->nowhere"}},
-  };
   int n = 0;
-  for (auto& c : cases) {
+  for (auto& c : kClashes) {
     auto local = dir.path() / fmt::format("down{}", n++);
     make_clash(local, c.clash);
     auto remote = dir.path() / fmt::format("src{}", n);
@@ -114,41 +117,11 @@ TEST_F(Files, DownloadMeetsEachClash) {
 }
 
 TEST_F(Files, UploadMeetsEachClash) {
-  Case cases[] = {
-      {"nothing", Clash::Nothing, {}, "", R"(Done("{}/f"))", {"f=new"}},
-      {"file, skip", Clash::File, Choice::Skip, "dir=false replace=true", "Skipped", {"f=old"}},
-      {"file, rename",
-       Clash::File,
-       Choice::KeepBoth,
-       "dir=false replace=true",
-       R"x(Done("{}/f (1)"))x",
-       {"f (1)=new", "f=old"}},
-      {"file, overwrite",
-       Clash::File,
-       Choice::Overwrite,
-       "dir=false replace=true",
-       R"(Done("{}/f"))",
-       {"f=new"}},
-      {"file, dropped", Clash::File, {}, "dir=false replace=true", "Skipped", {"f=old"}},
-      {"folder, overwrite acts as rename",
-       Clash::Folder,
-       Choice::Overwrite,
-       "dir=true replace=false",
-       R"x(Done("{}/f (1)"))x",
-       {"f (1)=new", "f/"}},
-      {"link to a file, overwrite",
-       Clash::LinkToFile,
-       Choice::Overwrite,
-       "dir=false replace=true",
-       R"(Done("{}/f"))",
-       {"f->real", "real=new"}},
-      {"dangling link", Clash::Dangling, Choice::Overwrite, "", "Failed", {"f->nowhere"}},
-  };
   auto local = dir.path() / "local" / "f";
   fs::create_directories(local.parent_path());
   t::write_file(local, "new");
   int n = 0;
-  for (auto& c : cases) {
+  for (auto& c : kClashes) {
     auto remote = dir.path() / fmt::format("up{}", n++);
     make_clash(remote, c.clash);
     check(c, remote, job::Upload{local, remote.string()});
