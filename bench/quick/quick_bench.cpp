@@ -58,11 +58,10 @@ void BM_PaletteKeystroke(benchmark::State& state) {
   std::size_t i = 0;
   for (auto _ : state) {
     palette->input()->setText(QString::fromLatin1(kTexts[i++ % std::size(kTexts)]));
+    // The rows that went out of the list are deleted here, as the event loop would.
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     benchmark::DoNotOptimize(palette->state().rows().data());
   }
-  state.PauseTiming();
-  QApplication::processEvents();
-  state.ResumeTiming();
 }
 
 BENCHMARK(BM_Rank)->Unit(benchmark::kMillisecond);

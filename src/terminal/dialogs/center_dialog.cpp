@@ -28,7 +28,8 @@ class Card : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    ui::paint_frame(p, QRectF(rect()), ui::Frame{look_palette().surface, look_palette().border_strong, 12});
+    ui::paint_frame(p, QRectF(rect()),
+                    ui::Frame{look_palette().surface, look_palette().border_strong, 12});
   }
 };
 
@@ -81,13 +82,17 @@ std::shared_ptr<CenterDialog> CenterDialog::make(QWidget* center,
   return std::shared_ptr<CenterDialog>(new CenterDialog(center, std::move(give_back)));
 }
 
-CenterDialog::~CenterDialog() {
+CenterDialog::~CenterDialog() { give_back(); }
+
+void CenterDialog::give_back() {
   if (!center_) return;
-  if (auto* surface = dynamic_cast<CenterSurface*>(center_.data())) surface->fit_width(std::nullopt);
+  if (auto* surface = dynamic_cast<CenterSurface*>(center_.data()))
+    surface->fit_width(std::nullopt);
   // Out of the card before the card goes, so it is never deleted with it.
   center_->hide();
   center_->setParent(nullptr);
   if (give_back_) give_back_(center_);
+  center_ = nullptr;
 }
 
 void CenterDialog::send(CenterDialogEvent e) {
@@ -119,8 +124,8 @@ QWidget* CenterDialog::render() {
   hl->setContentsMargins(16, 0, 10, 0);
   hl->setSpacing(8);
   hl->addWidget(ui::controls::icon("server", p.text_secondary, 16));
-  auto* title = ui::controls::label(std::string(i18n::t(i18n::Key::titlebar_connection_center)),
-                                    p.text);
+  auto* title =
+      ui::controls::label(std::string(i18n::t(i18n::Key::titlebar_connection_center)), p.text);
   title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   hl->addWidget(title, 1);
   auto* close = new ui::motion::Fade(std::nullopt, p.hover, 6);

@@ -50,6 +50,9 @@ class CenterDialog final : public Dialog, public std::enable_shared_from_this<Ce
 
   content::Emitter<CenterDialogEvent>& events() { return events_; }
   QWidget* center() const { return center_; }
+  // Lets the centre go home (laid out for its window again); done when the dialog closes, and
+  // at the latest when it is dropped.
+  void give_back();
   // Sizes the card for the window it is shown in and tells the centre the width.
   void fit(int window_w, int window_h);
 

@@ -19,8 +19,8 @@ List::List(const QString& name) : name_(name) {
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setWidgetResizable(true);
   setMaximumHeight(kListMax);
-  setStyleSheet(QStringLiteral("#%1, #%1 > QWidget, #%1-rows { background: transparent; }")
-                    .arg(name));
+  setStyleSheet(
+      QStringLiteral("#%1, #%1 > QWidget, #%1-rows { background: transparent; }").arg(name));
   viewport()->setAutoFillBackground(false);
 }
 

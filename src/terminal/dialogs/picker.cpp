@@ -79,31 +79,35 @@ void ConnectionPicker::refresh() {
   const ui::UiPalette& p = *ui::look::current().palette;
   std::weak_ptr<ConnectionPicker> weak = weak_from_this();
   const auto found = matches();
-  area->fill(found.size(), [&](std::size_t i) -> QWidget* {
-    const config::Connection& c = found[i];
-    auto* row = new ui::motion::Fade(std::nullopt, p.hover, 6);
-    row->setObjectName(QStringLiteral("pick-%1").arg(c.id));
-    row->setFixedHeight(kRowHeight);
-    row->setCursor(Qt::PointingHandCursor);
-    auto* l = new QHBoxLayout(row);
-    l->setContentsMargins(kRowPad, 0, kRowPad, 0);
-    l->setSpacing(kRowGap);
-    l->addWidget(ui::controls::icon("server", p.text_secondary, kIcon));
-    auto* name = ui::controls::label(c.name, p.text);
-    name->setObjectName(QStringLiteral("pick-name"));
-    name->set_elide(true);
-    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    name->setMinimumWidth(0);
-    l->addWidget(name, 1);
-    l->addWidget(ui::controls::machine_chip(p, static_cast<theme::MachineColor>(c.color),
-                                            c.short_name.empty() ? c.name : c.short_name, true));
-    l->addWidget(ui::controls::mono(c.address(), p.text_muted));
-    if (!c.note.empty()) ui::motion::tip(row, c.note);
-    QObject::connect(row, &ui::motion::Fade::clicked, row, [weak, id = c.id] {
-      if (auto self = weak.lock()) self->send(Pick{id});
-    });
-    return row;
-  }, QStringLiteral("pick-empty"));
+  area->fill(
+      found.size(),
+      [&](std::size_t i) -> QWidget* {
+        const config::Connection& c = found[i];
+        auto* row = new ui::motion::Fade(std::nullopt, p.hover, 6);
+        row->setObjectName(QStringLiteral("pick-%1").arg(c.id));
+        row->setFixedHeight(kRowHeight);
+        row->setCursor(Qt::PointingHandCursor);
+        auto* l = new QHBoxLayout(row);
+        l->setContentsMargins(kRowPad, 0, kRowPad, 0);
+        l->setSpacing(kRowGap);
+        l->addWidget(ui::controls::icon("server", p.text_secondary, kIcon));
+        auto* name = ui::controls::label(c.name, p.text);
+        name->setObjectName(QStringLiteral("pick-name"));
+        name->set_elide(true);
+        name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        name->setMinimumWidth(0);
+        l->addWidget(name, 1);
+        l->addWidget(ui::controls::machine_chip(p, static_cast<theme::MachineColor>(c.color),
+                                                c.short_name.empty() ? c.name : c.short_name,
+                                                true));
+        l->addWidget(ui::controls::mono(c.address(), p.text_muted));
+        if (!c.note.empty()) ui::motion::tip(row, c.note);
+        QObject::connect(row, &ui::motion::Fade::clicked, row, [weak, id = c.id] {
+          if (auto self = weak.lock()) self->send(Pick{id});
+        });
+        return row;
+      },
+      QStringLiteral("pick-empty"));
 }
 
 QWidget* ConnectionPicker::render() {

@@ -106,8 +106,10 @@ class RowBox : public ui::motion::Fade {
 
   void set_selected(bool on) {
     const auto& p = look_palette();
-    if (on) set_colors(p.active, p.active);
-    else set_colors(std::nullopt, p.hover);
+    if (on)
+      set_colors(p.active, p.active);
+    else
+      set_colors(std::nullopt, p.hover);
     if (hint) hint->setVisible(on);
     if (forget) forget->setVisible(on);
   }
@@ -143,11 +145,15 @@ class List : public QScrollArea {
     setFocusPolicy(Qt::NoFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(false);
-    setStyleSheet(QStringLiteral("#quick-list, #quick-list > QWidget { background: transparent; }"));
+    setMaximumHeight(kListMax);
+    setStyleSheet(
+        QStringLiteral("#quick-list, #quick-list > QWidget { background: transparent; }"));
     viewport()->setAutoFillBackground(false);
     canvas_ = new QWidget;
     canvas_->setObjectName(QStringLiteral("quick-canvas"));
     setWidget(canvas_);
+    // The scroll area fills what it is given; the card's surface shows through instead.
+    canvas_->setAutoFillBackground(false);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { lay_out(); });
   }
 
@@ -262,7 +268,10 @@ QuickConnect::QuickConnect(State state)
   input_->setFrame(false);
   input_->setFont(ui::ui_font(13));
   input_->setTextMargins(0, 0, 0, 0);
-  input_->setStyleSheet(QStringLiteral("QLineEdit { border: none; background: transparent; }"));
+  // Drawn plain, on the card: no frame, no fill of its own, the look's text colour.
+  input_->setStyleSheet(
+      QStringLiteral("QLineEdit { border: none; background: transparent; color: %1; }")
+          .arg(ui::qcolor(look_palette().text).name()));
 }
 
 QuickConnect::~QuickConnect() {
@@ -354,8 +363,7 @@ QWidget* QuickConnect::make_row(std::size_t i) {
   const auto& p = look_palette();
   const Row& r = state_.rows()[i];
   std::weak_ptr<QuickConnect> weak = weak_from_this();
-  const config::Connection* saved =
-      r.kind == Row::Kind::Saved ? state_.connection(r.id) : nullptr;
+  const config::Connection* saved = r.kind == Row::Kind::Saved ? state_.connection(r.id) : nullptr;
   if (r.kind == Row::Kind::Saved && !saved) return new QWidget;  // gone: nothing to draw
 
   auto* row = new RowBox;
@@ -528,8 +536,8 @@ QWidget* QuickConnect::render() {
     fl->addWidget(pair);
   }
   fl->addStretch(1);
-  auto* save = ui::controls::checkbox("quick-save", state_.save_direct(),
-                                      text(Key::quick_save_direct), p);
+  auto* save =
+      ui::controls::checkbox("quick-save", state_.save_direct(), text(Key::quick_save_direct), p);
   ui::motion::tip_view(save, {ui::NoteLine{text(Key::quick_save_direct_tip), false}}, false);
   QObject::connect(save, &ui::controls::Checkbox::clicked, save, [weak] {
     auto self = weak.lock();

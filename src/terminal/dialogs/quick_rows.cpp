@@ -9,7 +9,8 @@ namespace tarnwick::dialogs::quick {
 Target target_of(const config::SshConfig& ssh, std::string_view text) {
   if (auto a = config::Address::telnet(text)) {
     const std::string user = a->user ? *a->user + "@" : std::string();
-    return {Target::Kind::Address, fmt::format("telnet://{}{}:{}", user, a->host, a->port.value_or(23))};
+    return {Target::Kind::Address,
+            fmt::format("telnet://{}{}:{}", user, a->host, a->port.value_or(23))};
   }
   auto a = config::Address::parse(text);
   if (!a) return {};

@@ -52,7 +52,8 @@ struct ClearRecent {
 struct Close {
   bool operator==(const Close&) const = default;
 };
-using QuickEvent = std::variant<OpenSaved, OpenDirect, SaveDirect, ForgetRecent, ClearRecent, Close>;
+using QuickEvent =
+    std::variant<OpenSaved, OpenDirect, SaveDirect, ForgetRecent, ClearRecent, Close>;
 
 // What connecting to a text directly would reach.
 struct Target {

@@ -66,9 +66,8 @@ void Choice::click(const std::string& alias) {
 }
 
 bool Choice::all_ticked() const {
-  return std::all_of(candidates_.begin(), candidates_.end(), [&](const Candidate& c) {
-    return !c.supported() || chosen_.count(c.alias);
-  });
+  return std::all_of(candidates_.begin(), candidates_.end(),
+                     [&](const Candidate& c) { return !c.supported() || chosen_.count(c.alias); });
 }
 
 void Choice::toggle_all() {
@@ -313,8 +312,9 @@ QWidget* SshImport::render() {
     parts.right.push_back(close);
     return dialog::dialog(std::move(parts), p, cancel);
   }
-  parts.subtitle = i18n::tf(Key::import_found, {{"n", std::to_string(list.size())},
-                                                {"chosen", std::to_string(choice_.chosen().size())}});
+  parts.subtitle = i18n::tf(
+      Key::import_found,
+      {{"n", std::to_string(list.size())}, {"chosen", std::to_string(choice_.chosen().size())}});
   auto* body = new QWidget;
   auto* column = new QVBoxLayout(body);
   column->setContentsMargins(0, 0, 0, 0);

@@ -6,8 +6,10 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 
+#include "terminal/app/assets.hpp"
 #include "terminal/tests/modals_fixture.hpp"
 #include "terminal/ui/controls.hpp"
+#include "terminal/ui/icon.hpp"
 #include "terminal/ui/look.hpp"
 #include "terminal/ui/paint.hpp"
 #include "testing/process.hpp"
@@ -46,8 +48,10 @@ class Home {
     ::setenv("USER", "ann", 1);
   }
   ~Home() {
-    if (old_) ::setenv("HOME", old_->c_str(), 1);
-    else ::unsetenv("HOME");
+    if (old_)
+      ::setenv("HOME", old_->c_str(), 1);
+    else
+      ::unsetenv("HOME");
   }
   const std::filesystem::path& path() const { return dir_.path(); }
 
@@ -75,10 +79,15 @@ TEST(QuickRows, TargetsAndTheirNotes) {
   using NK = Note::Kind;
   const Case cases[] = {
       {"telnet://box", {TK::Address, "telnet://box:23"}, Note{NK::Target, "→ telnet://box:23"}},
-      {"TELNET://bob@box:2323/", {TK::Address, "telnet://bob@box:2323"},
+      {"TELNET://bob@box:2323/",
+       {TK::Address, "telnet://bob@box:2323"},
        Note{NK::Target, "→ telnet://bob@box:2323"}},
-      {"prod-db", {TK::Address, "deploy@10.0.0.5:2200"}, Note{NK::Target, "→ deploy@10.0.0.5:2200"}},
-      {"root@prod-db:22", {TK::Address, "root@10.0.0.5:22"}, Note{NK::Target, "→ root@10.0.0.5:22"}},
+      {"prod-db",
+       {TK::Address, "deploy@10.0.0.5:2200"},
+       Note{NK::Target, "→ deploy@10.0.0.5:2200"}},
+      {"root@prod-db:22",
+       {TK::Address, "root@10.0.0.5:22"},
+       Note{NK::Target, "→ root@10.0.0.5:22"}},
       {"ann@web:22", {TK::Address, "ann@web:22"}, std::nullopt},  // already what it reaches
       {"web", {TK::Address, "ann@web:22"}, Note{NK::Target, "→ ann@web:22"}},
       {"inner", {TK::NeedsJump, "bastion"}, Note{NK::NeedsJump, ""}},
@@ -106,11 +115,16 @@ TEST(QuickRows, RowsComeSavedThenRecentThenDirect) {
   const Case cases[] = {
       // Blank: every saved one, latest first then by name, then every recent; nothing direct.
       {"  ",
-       {{Kind::Saved, 2}, {Kind::Saved, 3}, {Kind::Saved, 1}, {Kind::Recent, 0, "root@web1"},
+       {{Kind::Saved, 2},
+        {Kind::Saved, 3},
+        {Kind::Saved, 1},
+        {Kind::Recent, 0, "root@web1"},
         {Kind::Recent, 0, "prod"}}},
       // An exact recent text hides the typed row; aliases that begin with it follow.
       {"prod",
-       {{Kind::Saved, 2}, {Kind::Recent, 0, "prod"}, {Kind::Direct, 0, "prod-db", true},
+       {{Kind::Saved, 2},
+        {Kind::Recent, 0, "prod"},
+        {Kind::Direct, 0, "prod-db", true},
         {Kind::Direct, 0, "prod-web", true}}},
       {"root@WEB1:22", {{Kind::Saved, 1}, {Kind::Direct, 0, "root@WEB1:22", false}}},
       {"zzz", {{Kind::Direct, 0, "zzz", false}}},
@@ -160,8 +174,10 @@ class QuickPalette : public modals::testing::Window {
   QWidget* card() const { return stack.card_box(); }
   std::vector<std::string> texts(QWidget* w) const {
     std::vector<std::string> out;
-    for (auto* t : w->findChildren<ui::controls::Text*>()) {
-      if (t->isVisibleTo(w)) out.push_back(t->text());
+    // By C++ type: the text widget has no meta-object of its own for Qt's lookups.
+    for (auto* child : w->findChildren<QWidget*>()) {
+      auto* t = dynamic_cast<ui::controls::Text*>(child);
+      if (t && t->isVisibleTo(w)) out.push_back(t->text());
     }
     return out;
   }
@@ -198,7 +214,9 @@ TEST_F(QuickPalette, GroupsNotesAndTheRemoveButton) {
   auto d = show({saved(1, "web", "web1")}, recents({"inner", "a@x"}));
   type(QStringLiteral("prod"));
   auto all = texts(card());
-  auto has = [&](const std::string& s) { return std::find(all.begin(), all.end(), s) != all.end(); };
+  auto has = [&](const std::string& s) {
+    return std::find(all.begin(), all.end(), s) != all.end();
+  };
   EXPECT_TRUE(has("Connect directly"));
   EXPECT_TRUE(has("ssh prod"));
   EXPECT_TRUE(has("~/.ssh/config alias"));
@@ -225,12 +243,16 @@ TEST_F(QuickPalette, GroupsNotesAndTheRemoveButton) {
 
 TEST_F(QuickPalette, AThousandsLongListBuildsOnlyTheRowsInView) {
   std::vector<config::Connection> cat;
-  for (std::uint64_t i = 1; i <= 5000; ++i) cat.push_back(saved(i, "host " + std::to_string(i), "h"));
+  for (std::uint64_t i = 1; i <= 5000; ++i)
+    cat.push_back(saved(i, "host " + std::to_string(i), "h"));
   auto d = show(std::move(cat), {});
   EXPECT_EQ(d->state().rows().size(), 5000u);
   EXPECT_TRUE(d->row_widget(0));
   EXPECT_FALSE(d->row_widget(4999));
   EXPECT_LT(card()->findChildren<QWidget*>(QRegularExpression("^quick-row-")).size(), 40);
+  // No row under the pointer, which would take the highlight when the list scrolls under it.
+  QCursor::setPos(window.mapToGlobal(QPoint(2, 2)));
+  QTest::mouseMove(window.windowHandle(), QPoint(2, 2));
   key(Qt::Key_Up);  // wraps to the last row, which comes into view
   EXPECT_EQ(d->state().selected(), 4999u);
   EXPECT_TRUE(d->row_widget(4999));
@@ -257,6 +279,7 @@ TEST_F(QuickPalette, ClickingARowOpensItAndTheCheckBoxFlips) {
 // The palette with three groups and a jump-host note, in both looks; with TARNWICK_SHOT_DIR set
 // the pictures are written there.
 TEST_F(QuickPalette, DrawnInBothLooks) {
+  ui::controls::set_asset_source(&app::assets::Assets::load);  // the program's icons
   const ui::Look before = ui::look::current();
   for (const auto* p : {&theme::DARK, &theme::LIGHT}) {
     ui::Look look = before;
@@ -266,7 +289,8 @@ TEST_F(QuickPalette, DrawnInBothLooks) {
     auto web = saved(1, "web front", "prod-web.example", "deploy", 30);
     web.color = config::Color::Blue;
     web.short_name = "web";
-    auto d = show({web, saved(2, "prod db", "10.0.0.5", "root", 10)}, recents({"inner", "prod@box"}));
+    auto d = show({web, saved(2, "prod db", "10.0.0.5", "root", 10)},
+                  recents({"pro@inner", "prod@box"}));
     type(QStringLiteral("pro"));
     QApplication::processEvents();
     auto all = texts(card());

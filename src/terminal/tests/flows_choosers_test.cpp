@@ -1,6 +1,8 @@
 // The other choosers through the shell: the saved-connection picker a workspace asks for, the
 // OpenSSH import into the catalogue, and the connections dialog of mini windows.
 
+#include <gtest/gtest.h>
+
 #include <QLineEdit>
 
 #include "terminal/app/flows/quick_connect.hpp"
@@ -15,9 +17,9 @@
 namespace tarnwick::app {
 namespace {
 
-using testing::FlowsShell;
 using tarnwick::testing::read_file;
 using tarnwick::testing::write_file;
+using testing::FlowsShell;
 
 struct Connect {
   config::Connection connection;
@@ -27,8 +29,7 @@ struct Connect {
 class Recording : public Services {
  public:
   explicit Recording(std::vector<Connect>* out) : out_(out) {}
-  void begin_connect(Shell&, const config::Connection& c, const ConnectDest& d,
-                     WindowId) override {
+  void begin_connect(Shell&, const config::Connection& c, const ConnectDest& d, WindowId) override {
     out_->push_back({c, d});
   }
 
@@ -65,8 +66,10 @@ class FlowsChoosers : public ::testing::Test {
   }
   void TearDown() override {
     env_.reset();
-    if (old_home_) ::setenv("HOME", old_home_->c_str(), 1);
-    else ::unsetenv("HOME");
+    if (old_home_)
+      ::setenv("HOME", old_home_->c_str(), 1);
+    else
+      ::unsetenv("HOME");
   }
   // A shell over a data folder holding `catalogue` (or this exact text).
   void start(std::vector<config::Connection> catalogue, std::optional<std::string> text = {}) {
@@ -111,18 +114,13 @@ TEST(ConnectionPickerFilter, SearchesTheFieldsItNamesOnly) {
     std::vector<std::uint64_t> ids;
   };
   const Case cases[] = {
-      {"   ", {1, 2, 3, 4}},
-      {"DEPLOY", {1}},
-      {"prod", {1}},
-      {"nightly", {2}},
-      {"deploy@web1", {}},
-      {"web1.example:22", {}},
-      {"ttyUSB", {}},
-      {"web front", {1, 4}},
+      {"   ", {1, 2, 3, 4}}, {"DEPLOY", {1}},         {"prod", {1}},  {"nightly", {2}},
+      {"deploy@web1", {}},   {"web1.example:22", {}}, {"ttyUSB", {}}, {"web front", {1, 4}},
   };
   for (const auto& c : cases) {
     std::vector<std::uint64_t> got;
-    for (const auto& m : dialogs::picker::filter(list, QString::fromUtf8(c.typed))) got.push_back(m.id);
+    for (const auto& m : dialogs::picker::filter(list, QString::fromUtf8(c.typed)))
+      got.push_back(m.id);
     EXPECT_EQ(got, c.ids) << c.typed;
   }
 }

@@ -2,6 +2,8 @@
 // the whole program, its answers, the typed text turned into connections, and what a login of a
 // temporary connection leaves behind.
 
+#include <gtest/gtest.h>
+
 #include <QLineEdit>
 
 #include "terminal/app/flows/quick_connect.hpp"
@@ -13,9 +15,9 @@
 namespace tarnwick::app {
 namespace {
 
-using testing::FlowsShell;
 using tarnwick::testing::read_file;
 using tarnwick::testing::write_file;
+using testing::FlowsShell;
 namespace q = dialogs::quick;
 
 struct Connect {
@@ -48,8 +50,10 @@ class FlowsQuickConnect : public ::testing::Test {
   }
   void TearDown() override {
     env_.reset();
-    if (old_home_) ::setenv("HOME", old_home_->c_str(), 1);
-    else ::unsetenv("HOME");
+    if (old_home_)
+      ::setenv("HOME", old_home_->c_str(), 1);
+    else
+      ::unsetenv("HOME");
   }
   FlowsShell& env() {
     if (!env_) {
@@ -164,7 +168,7 @@ TEST_F(FlowsQuickConnect, ATypedAddressOfASavedConnectionOpensIt) {
   env().start();
   shell().set_services(std::make_unique<Recording>(&connects_));
   const WindowId w = env().open();
-  quick::connect_direct(shell(), "work", false, w);  // alias → ops@10.1.1.1:22
+  quick::connect_direct(shell(), "work", false, w);          // alias → ops@10.1.1.1:22
   quick::connect_direct(shell(), "OPS@10.1.1.1", false, w);  // user case counts
   ASSERT_EQ(connects_.size(), 2u);
   EXPECT_EQ(connects_[0].connection.id, 4u);
@@ -172,9 +176,8 @@ TEST_F(FlowsQuickConnect, ATypedAddressOfASavedConnectionOpensIt) {
 }
 
 TEST_F(FlowsQuickConnect, SaveThisConnectionAddsOneSavedConnectionAfterTheFirstLogin) {
-  shell().flows().update_setting(shell(), [](config::Settings& s) {
-    s.quick_connect_save_direct = true;
-  });
+  shell().flows().update_setting(shell(),
+                                 [](config::Settings& s) { s.quick_connect_save_direct = true; });
   const WindowId w = env().open();
   quick::connect_direct(shell(), "root@web1:2222", false, w);
   ASSERT_EQ(connects_.size(), 1u);
@@ -236,9 +239,8 @@ TEST_F(FlowsQuickConnect, AnUnreadableCatalogueStaysByteForByte) {
   env().start();
   shell().set_services(std::make_unique<Recording>(&connects_));
   ASSERT_TRUE(shell().store().unreadable());
-  shell().flows().update_setting(shell(), [](config::Settings& s) {
-    s.quick_connect_save_direct = true;
-  });
+  shell().flows().update_setting(shell(),
+                                 [](config::Settings& s) { s.quick_connect_save_direct = true; });
   const WindowId w = env().open();
   quick::connect_direct(shell(), "root@web1", false, w);
   ASSERT_EQ(connects_.size(), 1u);

@@ -108,8 +108,8 @@ void on_event(Shell& shell, const std::shared_ptr<QuickConnect>& d, const q::Qui
     connect_direct(shell, direct->text, direct->secondary, win);
   } else if (const auto* save = std::get_if<q::SaveDirect>(&e)) {
     const bool on = save->on;
-    shell.flows().update_setting(
-        shell, [on](config::Settings& s) { s.quick_connect_save_direct = on; });
+    shell.flows().update_setting(shell,
+                                 [on](config::Settings& s) { s.quick_connect_save_direct = on; });
   } else if (const auto* forget = std::get_if<q::ForgetRecent>(&e)) {
     change_recent(shell, d, [&](config::Recent& r) { r.remove(forget->text); });
   } else if (std::holds_alternative<q::ClearRecent>(e)) {
@@ -129,9 +129,9 @@ void open(Shell& shell, WindowId win) {
     if (stack && !stack->of<QuickConnect>().empty()) return;
   }
   const auto& st = shell.store();
-  auto palette = QuickConnect::make(st.connections().connections, st.recent(),
-                                    shell.settings().quick_connect_save_direct,
-                                    w->active_view() != nullptr);
+  auto palette =
+      QuickConnect::make(st.connections().connections, st.recent(),
+                         shell.settings().quick_connect_save_direct, w->active_view() != nullptr);
   auto weak = shell.weak();
   shell.subscriptions().push_back(modals::sub_in<QuickConnect>(
       w->handle.data(), palette,
@@ -173,8 +173,7 @@ void connect_direct(Shell& shell, const std::string& text, bool column, WindowId
     return;
   }
   const std::uint16_t port = a->port ? *a->port : r.port ? *r.port : 22;
-  const std::string user =
-      a->user ? *a->user : r.user ? *r.user : config::ssh_config::local_user();
+  const std::string user = a->user ? *a->user : r.user ? *r.user : config::ssh_config::local_user();
   for (const auto& c : shell.store().connections().connections) {
     if (c.is_ssh() && config::text::ascii_iequal(c.host, r.host_name) && c.port == port &&
         c.user == user) {

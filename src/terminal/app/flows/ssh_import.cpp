@@ -71,7 +71,10 @@ void close_dialogs(Shell& shell, WindowId win) {
   auto* stack = shell.find_stack(win);
   if (!stack) return;
   bool any = false;
-  for (const auto& dlg : stack->of<dialogs::CenterDialog>()) any = stack->remove(dlg->id()) || any;
+  for (const auto& dlg : stack->of<dialogs::CenterDialog>()) {
+    any = stack->remove(dlg->id()) || any;
+    dlg->give_back();
+  }
   if (any) {
     shell.focus_top(win);
     shell.notify();
@@ -101,8 +104,12 @@ void open(Shell& shell, WindowId win) {
   auto weak = shell.weak();
   shell.subscriptions().push_back(modals::sub_in<dialogs::CenterDialog>(
       w->handle.data(), dialog,
-      [weak, win](const std::shared_ptr<dialogs::CenterDialog>& dlg, const dialogs::CenterDialogEvent&) {
-        if (auto s = weak.lock()) s->close_view(dlg->id(), win);
+      [weak, win](const std::shared_ptr<dialogs::CenterDialog>& dlg,
+                  const dialogs::CenterDialogEvent&) {
+        auto s = weak.lock();
+        if (!s) return;
+        s->close_view(dlg->id(), win);
+        dlg->give_back();
       }));
   shell.push_view(win, dialogs::modal(dialog));
 }
