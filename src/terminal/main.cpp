@@ -204,6 +204,7 @@ int run(int argc, char** argv) {
   // be changed this run.
   auto credentials = session::Credentials::open(located.dir);
   auto shell = app::Shell::create(located.dir, std::move(settings_file));
+  if (shell->store().unreadable()) credentials.set_connections_unreadable();
   app::Shell::set_the(shell);
   shell->set_services(std::make_unique<app::LocalServices>(session::local::detect_shells(),
                                                            std::move(credentials)));

@@ -6,6 +6,7 @@
 
 #include "i18n/i18n.hpp"
 #include "terminal/app/app_window.hpp"
+#include "terminal/app/center_placeholder.hpp"
 #include "terminal/app/chrome_widgets.hpp"
 #include "terminal/app/menus.hpp"
 #include "terminal/app/mini.hpp"
@@ -48,6 +49,14 @@ class Placeholder : public QWidget {
  private:
   QString text_;
 };
+
+}  // namespace
+
+QWidget* center_placeholder(QWidget* parent) {
+  return new Placeholder("center", std::string(i18n::t(Key::titlebar_connection_center)), parent);
+}
+
+namespace {
 
 #ifdef TARNWICK_WORKSPACE_WIDGET
 // The lookup the workspace widgets of one shell share: a tab dropped into one of them comes from
@@ -141,8 +150,7 @@ void Shell::render_window(WindowId id) {
     body = empty;
   } else {
     if (!w->center) {
-      w->center = new Placeholder("center", std::string(i18n::t(Key::titlebar_connection_center)),
-                                  window.body_host());
+      w->center = center_placeholder(window.body_host());
     }
     body = w->center;
   }

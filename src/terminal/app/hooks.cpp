@@ -1,6 +1,8 @@
 #include "terminal/app/hooks.hpp"
 
 #include "base/log.hpp"
+#include "terminal/app/flows/quick_connect.hpp"
+#include "terminal/app/flows/ssh_import.hpp"
 #include "terminal/app/shell.hpp"
 #include "terminal/content/content.hpp"
 #include "terminal/diag/crash_page.hpp"
@@ -63,8 +65,12 @@ void Services::reconnect_gone(Shell&, WindowId) {}
 void Services::stop_runs_without_session(Shell&) {}
 void Services::run_due(Shell&, std::chrono::system_clock::time_point) {}
 QWidget* Services::make_center(Shell&, WindowId) { return nullptr; }
-void Services::open_quick_connect(Shell&, WindowId) {}
-void Services::open_center(Shell&, WindowId) {}
+void Services::open_quick_connect(Shell& shell, WindowId win) { quick::open(shell, win); }
+void Services::open_center(Shell& shell, WindowId win) { center::open(shell, win); }
+void Services::begin_connect(Shell&, const config::Connection& connection, const ConnectDest&,
+                             WindowId) {
+  log::debug("connect: {} waits for the connect flows", connection.id);
+}
 void Services::toggle_lock(Shell&, WindowId) {}
 void Services::open_local(Shell&, WindowId) {}
 void Services::pick_local(Shell& shell, WindowId win) { open_local(shell, win); }

@@ -15,8 +15,10 @@
 #include <optional>
 #include <vector>
 
+#include "config/connection.hpp"
 #include "config/settings.hpp"
 #include "terminal/app/win.hpp"
+#include "terminal/workspace/place.hpp"
 
 class QKeyEvent;
 class QWidget;
@@ -84,6 +86,15 @@ class Flows {
   virtual void update_setting(Shell& shell, const std::function<void(config::Settings&)>& edit);
 };
 
+// Where a connect opens its tab: at `place` in the window's workspace with the id `workspace`,
+// or, without one, in a new workspace of the window; a files tab instead of a terminal when
+// `files` is set.
+struct ConnectDest {
+  std::optional<std::uint64_t> workspace;
+  workspace::Place place = workspace::Place::right_column();
+  bool files = false;
+};
+
 // Whether the secret broker has a vault, and where it is now.
 enum class VaultPresence : std::uint8_t { None, Held, Lent };
 
@@ -112,6 +123,10 @@ class Services {
   // The quick-connect dialog and the connection centre as a dialog.
   virtual void open_quick_connect(Shell& shell, WindowId win);
   virtual void open_center(Shell& shell, WindowId win);
+  // Starts connecting a saved or temporary connection (a copy) and opens its terminal at `dest`
+  // once connected. The connect flows fill it; the default only logs the request.
+  virtual void begin_connect(Shell& shell, const config::Connection& connection,
+                             const ConnectDest& dest, WindowId win);
   // A local terminal with the default profile in the window.
   virtual void open_local(Shell& shell, WindowId win);
   // Lets the user choose the profile of a new local terminal in the window; the default opens

@@ -12,6 +12,7 @@
 #include "base/log.hpp"
 #include "config/location.hpp"
 #include "i18n/i18n.hpp"
+#include "terminal/app/flows/ssh_import.hpp"
 #include "terminal/app/app_icon.hpp"
 #include "terminal/app/app_window.hpp"
 #include "terminal/app/assets.hpp"
@@ -119,6 +120,10 @@ void Shell::set_window_mode(WindowId id, UiMode mode) {
     f = mini::frames(rail.show_left, rail.show_right, mini_corner_w(id));
   }
   auto* w = find(id);
+  if (!w) return;
+  // The centre goes back into the window: the dialog that borrowed it closes first.
+  if (!to_mini) center::close_dialogs(*this, id);
+  w = find(id);
   if (!w) return;
   w->mode = mode;
   w->icon_menu = false;

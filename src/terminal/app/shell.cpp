@@ -13,7 +13,11 @@
 #include "terminal/app/app_window.hpp"
 #include "terminal/app/assets.hpp"
 #include "terminal/extensions/registry.hpp"
+#include "i18n/i18n.hpp"
+#include "terminal/app/toasts/toasts.hpp"
 #include "terminal/rail/rail.hpp"
+#include "terminal/model/machine.hpp"
+#include "terminal/store/store.hpp"
 #include "terminal/ui/icon.hpp"
 #include "terminal/workspace/workspace_view.hpp"
 #include "terminal/workspace/workspace_widget.hpp"
@@ -115,6 +119,7 @@ Shell::Shell(std::filesystem::path data_dir, config::SettingsFile settings, Opti
       env_(std::make_unique<Env>(*this)),
       factory_(std::make_unique<NoTabs>()),
       anchor_(std::make_unique<QObject>()) {
+  store_ = store::Store::load(data_dir_);
   // Menus and lists of the UI kit draw the same icon assets as the window chrome.
   ui::controls::set_asset_source(&assets::Assets::load);
   // No Linux desktop lets an application blur what lies behind its window.
@@ -140,6 +145,13 @@ void Shell::start() {
   // from the settings and the background.
   extensions_->rescan(data_dir_);
   extensions_->set_live(settings());
+  // A failed write of the catalogue is shown where the user looks, not only in the centre.
+  store_->set_on_save_failed([weak = weak()](const std::string& error) {
+    auto self = weak.lock();
+    if (!self) return;
+    toast::show({"database", i18n::tf(i18n::Key::settings_save_failed, {{"error", error}}), "",
+                 std::nullopt, self->front_window(), true});
+  });
   schedule_tick();
   schedule_save();
   // Kept for the life of the process, not of this shell: however the program quits, the
@@ -179,6 +191,15 @@ Shell::~Shell() {
   modals_.clear();
   for (auto& h : handles) delete h.data();
   subscriptions_.clear();
+}
+
+static_assert(store::Store::kTempBase == model::TEMP_ID_BASE);
+
+bool Shell::refuse_untrusted(WindowId win) {
+  if (!store_->unreadable()) return false;
+  error(win, std::string(i18n::t(i18n::Key::center_unreadable_title)),
+        i18n::t(i18n::Key::center_unreadable_save));
+  return true;
 }
 
 std::shared_ptr<Shell> Shell::the() { return global(); }

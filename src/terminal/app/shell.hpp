@@ -58,6 +58,10 @@ class Runs;
 }
 }  // namespace tarnwick::extensions
 
+namespace tarnwick::store {
+class Store;
+}
+
 namespace tarnwick::app {
 
 class AppWindow;
@@ -114,6 +118,12 @@ class Shell : public std::enable_shared_from_this<Shell> {
   Services& services() { return *services_; }
   void set_flows(std::unique_ptr<Flows> flows);
   void set_services(std::unique_ptr<Services> services);
+  // The connection store, loaded from the data directory when the shell was made.
+  store::Store& store() { return *store_; }
+  const store::Store& store() const { return *store_; }
+  // Every write of the catalogue asks this first: true when connections.toml could not be read
+  // at start, after telling the user in the window that nothing can be saved this run.
+  bool refuse_untrusted(WindowId win);
   // What every workspace view of the shell reads of the application, and makes its tabs with.
   workspace::Environment& environment();
   workspace::TabFactory& tab_factory();
@@ -335,6 +345,7 @@ class Shell : public std::enable_shared_from_this<Shell> {
   std::unique_ptr<Env> env_;
   std::unique_ptr<workspace::TabFactory> factory_;
   std::unique_ptr<workspace::Workspaces> workspaces_;
+  std::unique_ptr<store::Store> store_;
   content::Emitter<int> changed_;
   std::unique_ptr<extensions::scripts::Runs> runs_;
   std::unique_ptr<extensions::Registry> extensions_;

@@ -4,11 +4,9 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QScrollArea>
-#include <QVBoxLayout>
 
 #include "i18n/i18n.hpp"
-#include "terminal/dialogs/frame.hpp"
+#include "terminal/dialogs/pick_list.hpp"
 #include "terminal/ui/controls.hpp"
 #include "terminal/ui/fade.hpp"
 #include "terminal/ui/icon.hpp"
@@ -17,35 +15,12 @@
 namespace tarnwick::dialogs::local_picker {
 namespace {
 
-constexpr float kWidth = 520;
-constexpr int kListMax = 320;
-constexpr int kRowHeight = 36, kRowPad = 10, kRowGap = 10;
-constexpr float kIcon = 16;
+using pick_list::kIcon;
+using pick_list::kRowGap;
+using pick_list::kRowHeight;
+using pick_list::kRowPad;
 
 QString lowered(const std::string& s) { return QString::fromStdString(s).toLower(); }
-
-// The list: as tall as its rows up to 320 px, then scrolling.
-class List : public QScrollArea {
- public:
-  List() {
-    setObjectName(QStringLiteral("local-pick-list"));
-    setFrameShape(QFrame::NoFrame);
-    // Scrolled with the wheel; never a stop of Tab.
-    setFocusPolicy(Qt::NoFocus);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setWidgetResizable(true);
-    setMaximumHeight(kListMax);
-    setStyleSheet(
-        QStringLiteral("#local-pick-list, #local-pick-list > QWidget, #local-pick-rows "
-                       "{ background: transparent; }"));
-    viewport()->setAutoFillBackground(false);
-  }
-  QSize sizeHint() const override {
-    const int h = widget() ? widget()->sizeHint().height() : 0;
-    return {QScrollArea::sizeHint().width(), std::min(h, kListMax)};
-  }
-  QSize minimumSizeHint() const override { return sizeHint(); }
-};
 
 }  // namespace
 
@@ -76,7 +51,7 @@ LocalPicker::~LocalPicker() {
 }
 
 std::vector<LocalPicker::Profile> LocalPicker::matches() const {
-  const QString query = input_ ? input_->text().trimmed().toLower() : QString();
+  const QString query = input_ ? pick_list::query_of(input_->text()) : QString();
   std::vector<Profile> out;
   for (const auto& p : profiles_) {
     if (query.isEmpty() || lowered(p.name).contains(query) || lowered(p.command).contains(query))
@@ -102,23 +77,12 @@ void LocalPicker::focus() {
 void LocalPicker::escape() { send(Cancel{}); }
 
 void LocalPicker::refresh() {
-  auto* area = static_cast<QScrollArea*>(list_.data());
+  auto* area = static_cast<pick_list::List*>(list_.data());
   if (!area) return;
   const ui::UiPalette& p = *ui::look::current().palette;
   std::weak_ptr<LocalPicker> weak = weak_from_this();
-  auto* rows = new QWidget;
-  rows->setObjectName(QStringLiteral("local-pick-rows"));
-  auto* column = new QVBoxLayout(rows);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
   const auto found = matches();
-  if (found.empty()) {
-    auto* none =
-        ui::controls::small(std::string(i18n::t(i18n::Key::center_no_match)), p.text_muted);
-    none->setObjectName(QStringLiteral("local-pick-empty"));
-    column->addWidget(none);
-  }
-  for (std::size_t i = 0; i < found.size(); ++i) {
+  area->fill(found.size(), [&](std::size_t i) -> QWidget* {
     const Profile& prof = found[i];
     auto* row = new ui::motion::Fade(std::nullopt, p.hover, 6);
     row->setObjectName(QStringLiteral("local-pick-%1").arg(i));
@@ -148,44 +112,19 @@ void LocalPicker::refresh() {
     QObject::connect(row, &ui::motion::Fade::clicked, row, [weak, id = prof.id] {
       if (auto self = weak.lock()) self->send(Pick{id});
     });
-    column->addWidget(row);
-  }
-  column->addStretch(1);
-  if (QWidget* old = area->takeWidget()) {
-    old->hide();
-    old->deleteLater();
-  }
-  area->setWidget(rows);
-  area->updateGeometry();
+    return row;
+  }, QStringLiteral("local-pick-empty"));
 }
 
 QWidget* LocalPicker::render() {
-  const ui::UiPalette& p = *ui::look::current().palette;
   std::weak_ptr<LocalPicker> weak = weak_from_this();
-  auto cancel = [weak] {
-    if (auto self = weak.lock()) self->send(Cancel{});
-  };
-
-  auto* body = new QWidget;
-  auto* column = new QVBoxLayout(body);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(10);
-  column->addWidget(ui::controls::input_box(input_, false));
-  auto* list = new List;
+  auto* list = new pick_list::List(QStringLiteral("local-pick-list"));
   list_ = list;
-  column->addWidget(list);
-  refresh();
-
-  auto* button = ui::controls::button("cancel", ui::Btn::Ghost,
-                                      std::string(i18n::t(i18n::Key::form_cancel)), p);
-  QObject::connect(button, &ui::controls::Button::clicked, button, cancel);
-
-  dialog::DialogParts parts;
-  parts.title = std::string(i18n::t(i18n::Key::local_pick));
-  parts.body = body;
-  parts.right.push_back(button);
-  parts.width = kWidth;
-  return dialog::dialog(std::move(parts), p, cancel);
+  return pick_list::card(
+      std::string(i18n::t(i18n::Key::local_pick)), input_, list, [this] { refresh(); },
+      [weak] {
+        if (auto self = weak.lock()) self->send(Cancel{});
+      });
 }
 
 }  // namespace tarnwick::dialogs::local_picker

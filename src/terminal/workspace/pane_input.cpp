@@ -28,7 +28,7 @@ bool WorkspaceView::ended_key(PaneId pane, PaneKey key, bool shift) {
   auto* machine = model_.machine_of(it->second);
   // Temporary connections of the run (ids from 2^48 up) have nothing saved to reconnect to.
   std::optional<std::uint64_t> saved;
-  if (machine && machine->id && *machine->id < (std::uint64_t{1} << 48)) saved = machine->id;
+  if (machine && machine->id && *machine->id < model::TEMP_ID_BASE) saved = machine->id;
   if (!machine || (!saved && !machine->local)) return false;
   if (key == PaneKey::Escape) return !shift && c->cancel_retry();
   skip_startup(tab, shift);

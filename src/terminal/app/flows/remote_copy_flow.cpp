@@ -8,6 +8,7 @@
 #include "i18n/i18n.hpp"
 #include "terminal/app/flows/shell_flows.hpp"
 #include "terminal/app/toasts/toasts.hpp"
+#include "terminal/store/store.hpp"
 #include "terminal/ui/paint.hpp"
 
 namespace tarnwick::app {
@@ -21,6 +22,15 @@ using remote_copy::Grant;
 using remote_copy::Verdict;
 
 std::string text(Key k) { return std::string(i18n::t(k)); }
+
+Grant grant_of(config::CopyGrant g) {
+  switch (g) {
+    case config::CopyGrant::Allow: return Grant::Allow;
+    case config::CopyGrant::Deny: return Grant::Deny;
+    case config::CopyGrant::Ask: return Grant::Ask;
+  }
+  return Grant::Ask;
+}
 
 Grant grant_of(config::settings::LocalCopy c) {
   switch (c) {
@@ -40,10 +50,13 @@ void ShellFlows::remote_copy(Shell& shell, const std::optional<model::Machine>& 
   if (machine && machine->local) key = CopyLocal{};
   else if (machine && machine->id) key = *machine->id;
 
-  // Saved connections keep no copy grant in this program yet, so theirs is always "ask".
   Grant grant = Grant::Ask;
   if (key && std::holds_alternative<CopyLocal>(*key)) {
     grant = grant_of(shell.settings().terminal.remote_copy_local);
+  } else if (key) {
+    if (const auto* c = shell.store().get(std::get<std::uint64_t>(*key))) {
+      grant = grant_of(c->remote_copy);
+    }
   }
   if (grant == Grant::Ask && key) {
     if (auto it = copy_answers_.find(*key); it != copy_answers_.end()) {
@@ -103,7 +116,11 @@ void ShellFlows::remote_copy(Shell& shell, const std::optional<model::Machine>& 
     return box;
   });
   const bool local = std::holds_alternative<CopyLocal>(*key);
+  // Only what can hold the answer offers to remember it: the settings, or a saved connection.
+  const bool saved =
+      !local && shell.store().connections().get(std::get<std::uint64_t>(*key)) != nullptr;
   if (local) c.checkbox(text(Key::remote_copy_remember_local));
+  else if (saved) c.checkbox(text(Key::remote_copy_remember));
   c.decline("deny", text(Key::remote_copy_deny));
   c.accept("allow", text(Key::remote_copy_allow), ui::Btn::Primary);
   c.no_enter();
@@ -113,7 +130,7 @@ void ShellFlows::remote_copy(Shell& shell, const std::optional<model::Machine>& 
     return;
   }
   const CopyKey k = *key;
-  shell.confirm(win, std::move(c), [k, record, local](Shell& s, const ConfirmEvent& e, WindowId) {
+  shell.confirm(win, std::move(c), [k, record](Shell& s, const ConfirmEvent& e, WindowId w) {
     auto* f = dynamic_cast<ShellFlows*>(&s.flows());
     if (!f || std::holds_alternative<dialogs::confirm::Action>(e)) return;
     f->pending_copy_.reset();
@@ -129,12 +146,21 @@ void ShellFlows::remote_copy(Shell& shell, const std::optional<model::Machine>& 
     }
     f->copy_answers_[k] = allow;
     if (allow) remote_copy::write_clipboard(record->first, record->second);
-    if (remember && local) {
-      s.flows().update_setting(s, [allow](config::Settings& st) {
-        st.terminal.remote_copy_local =
-            allow ? config::settings::LocalCopy::Allow : config::settings::LocalCopy::Deny;
-      });
-    }
+    if (remember) f->remember_copy(s, k, allow, w);
+  });
+}
+
+void ShellFlows::remember_copy(Shell& shell, const CopyKey& key, bool allow, WindowId win) {
+  if (const auto* id = std::get_if<std::uint64_t>(&key)) {
+    if (!shell.store().connections().get(*id) || shell.refuse_untrusted(win)) return;
+    const auto grant = allow ? config::CopyGrant::Allow : config::CopyGrant::Deny;
+    (void)shell.store().change(
+        [&](config::Connections& c) { c.get(*id)->remote_copy = grant; });
+    return;
+  }
+  shell.flows().update_setting(shell, [allow](config::Settings& st) {
+    st.terminal.remote_copy_local =
+        allow ? config::settings::LocalCopy::Allow : config::settings::LocalCopy::Deny;
   });
 }
 

@@ -9,6 +9,7 @@
 #include "i18n/i18n.hpp"
 #include "terminal/app/app_window.hpp"
 #include "terminal/app/flows/shell_flows.hpp"
+#include "terminal/store/store.hpp"
 
 namespace tarnwick::app {
 
@@ -18,8 +19,20 @@ using config::Saved;
 using config::SavedMachine;
 using i18n::Key;
 
-// Ids from here up are the quick-connect connections of one run.
-constexpr std::uint64_t TEMPORARY_IDS = std::uint64_t{1} << 48;
+// The record a restored tab of a saved or temporary connection carries; the route's way and
+// summary come when it connects.
+model::Machine machine_for(const config::Connection& c) {
+  model::Machine m;
+  m.id = c.id;
+  m.name = c.name;
+  m.short_name = c.short_name.empty() ? c.name : c.short_name;
+  m.user = c.user;
+  m.host = c.serial() ? c.serial()->device : c.host;
+  m.port = c.serial() ? 0 : c.port;
+  m.proto = c.serial() ? model::Proto::Serial : c.telnet() ? model::Proto::Telnet : model::Proto::Ssh;
+  m.color = c.color;
+  return m;
+}
 
 ShellFlows* flows_of(Shell& shell) { return dynamic_cast<ShellFlows*>(&shell.flows()); }
 
@@ -33,17 +46,21 @@ void focus_active_tab(workspace::WorkspaceView& view) {
 
 }  // namespace
 
-restore::MachineMapper ShellFlows::machine_mapper() const {
-  return [](const model::Machine& m) -> std::optional<SavedMachine> {
+restore::MachineMapper ShellFlows::machine_mapper(const Shell& shell) {
+  const store::Store* st = &shell.store();
+  return [st](const model::Machine& m) -> std::optional<SavedMachine> {
     if (m.local) return SavedMachine{SavedMachine::Local{}};
     if (!m.id) return std::nullopt;
-    if (*m.id < TEMPORARY_IDS) return SavedMachine{SavedMachine::Saved{*m.id, m.name}};
-    // The run's typed addresses are not kept by this program yet, so none survives the run.
+    if (*m.id < model::TEMP_ID_BASE) return SavedMachine{SavedMachine::Saved{*m.id, m.name}};
+    // A typed address comes back as its text: it is typed again, in effect, at the next start.
+    for (const auto& t : st->temps()) {
+      if (t.connection.id == *m.id) return SavedMachine{SavedMachine::Direct{t.text}};
+    }
     return std::nullopt;
   };
 }
 
-workspace::MachineNow ShellFlows::machine_now(const SavedMachine& saved) const {
+workspace::MachineNow ShellFlows::machine_now(const Shell& shell, const SavedMachine& saved) {
   workspace::MachineNow now;
   const model::Machine local = model::Machine::this_computer();
   if (std::holds_alternative<SavedMachine::Local>(saved.kind)) {
@@ -60,9 +77,13 @@ workspace::MachineNow ShellFlows::machine_now(const SavedMachine& saved) const {
     now.machine = std::move(m);
     return now;
   }
-  // The catalogue of saved connections is not part of this program yet: a saved connection is
-  // restored as the placeholder of one that is gone, which still carries its name.
   const auto& s = std::get<SavedMachine::Saved>(saved.kind);
+  if (const auto* c = shell.store().get(s.id)) {
+    now.machine = machine_for(*c);
+    now.startup = c->startup;
+    return now;
+  }
+  // Gone from the catalogue: a placeholder that still carries its name and says so.
   m.name = s.name;
   m.short_name = s.name;
   now.machine = std::move(m);
@@ -75,7 +96,7 @@ std::vector<restore::Plan> ShellFlows::plans(const Shell& shell,
   std::size_t primary = 0;
   const auto displays = windows::displays(&primary);
   return restore::plans(saved, shell.settings().mode, displays, primary,
-                        [this](const SavedMachine& m) { return machine_now(m); });
+                        [&shell](const SavedMachine& m) { return machine_now(shell, m); });
 }
 
 // ---- placement ----
@@ -104,7 +125,7 @@ void ShellFlows::save_layout(Shell& shell) {
   for (const auto& w : shell.windows()) {
     if (std::find(order.begin(), order.end(), w.id) == order.end()) order.insert(order.begin(), w.id);
   }
-  const auto mapper = machine_mapper();
+  const auto mapper = machine_mapper(shell);
   Saved record;
   for (WindowId id : order) {
     const Win* w = shell.find(id);

@@ -149,8 +149,9 @@ class ShellFlows : public Flows {
 
   // ---- restore ----
   restore::Keeper& keeper() { return keeper_; }
-  restore::MachineMapper machine_mapper() const;
-  workspace::MachineNow machine_now(const config::SavedMachine& saved) const;
+  // Tab machines to restore records and back, against the shell's connection store.
+  static restore::MachineMapper machine_mapper(const Shell& shell);
+  static workspace::MachineNow machine_now(const Shell& shell, const config::SavedMachine& saved);
   std::vector<restore::Plan> plans(const Shell& shell, const std::vector<config::SavedWindow>& saved) const;
   // Opens the windows of the plans; the first fills `target` when given. The first window
   // filled or opened.
@@ -171,6 +172,9 @@ class ShellFlows : public Flows {
     std::shared_ptr<std::pair<std::string, bool>> record;
   };
 
+  // Keeps an answer for good: in the saved connection's record, or in the settings for the
+  // local terminals.
+  void remember_copy(Shell& shell, const CopyKey& key, bool allow, WindowId win);
   // Hears the events and changes of the workspace at `index` of the window.
   void watch_workspace(Shell& shell, WindowId win, std::size_t index);
   void close_window_now(Shell& shell, WindowId win);

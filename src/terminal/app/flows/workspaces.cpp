@@ -7,6 +7,7 @@
 
 #include "base/log.hpp"
 #include "terminal/app/app_window.hpp"
+#include "terminal/app/flows/quick_connect.hpp"
 #include "terminal/app/flows/shell_flows.hpp"
 
 namespace tarnwick::app {
@@ -262,6 +263,8 @@ void ShellFlows::on_workspace_event(Shell& shell, workspace::WorkspaceView& view
     toggle_log(shell, view, e->tab, win);
   } else if (event.get<E::OpenLogFolder>()) {
     open_log_folder(shell);
+  } else if (auto* e = event.get<E::PickConnection>()) {
+    quick::pick_connection(shell, view.id(), e->place, e->files, win);
   }
 }
 

@@ -1,0 +1,154 @@
+// The connection store over a real data folder: the unreadable catalogue that is never
+// written, save errors that come and go, temporary connections and the vault clean-up.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "i18n/i18n.hpp"
+#include "terminal/store/store.hpp"
+#include "testing/process.hpp"
+
+namespace tarnwick::store {
+namespace {
+
+namespace fs = std::filesystem;
+using tarnwick::testing::read_file;
+using tarnwick::testing::TempDir;
+using tarnwick::testing::write_file;
+
+config::Connection ssh(std::string host, std::uint16_t port, std::string user) {
+  config::Connection c;
+  c.host = std::move(host);
+  c.port = port;
+  c.user = std::move(user);
+  return c;
+}
+
+config::Connection telnet(std::string host, std::uint16_t port, std::string user) {
+  auto c = ssh(std::move(host), port, std::move(user));
+  c.protocol = config::TelnetOptions{};
+  return c;
+}
+
+class StoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override { i18n::set_locale(i18n::Locale::english()); }
+  TempDir dir_{"tarnwick-store"};
+};
+
+TEST_F(StoreTest, AnUnreadableCatalogueIsLeftByteForByteForTheWholeRun) {
+  const std::string broken = "[[connection]\nid = 1\nname = \"web\"\n";
+  write_file(dir_ / "connections.toml", broken);
+  auto s = Store::load(dir_.path());
+  ASSERT_TRUE(s->unreadable());
+  ASSERT_TRUE(s->file_error());
+  EXPECT_NE(s->file_error()->find("connections.toml could not be read"), std::string::npos);
+  EXPECT_TRUE(s->connections().connections.empty());
+
+  int notified = 0;
+  auto sub = s->observe([&] { ++notified; });
+  auto added = ssh("web", 22, "root");
+  added.id = 1;
+  auto r = s->change([&](config::Connections& c) { c.upsert(added); });
+  EXPECT_FALSE(r.ok());
+  EXPECT_EQ(notified, 1);
+  EXPECT_EQ(s->connections().connections.size(), 1u);  // memory has the change
+  EXPECT_EQ(read_file(dir_ / "connections.toml"), broken);
+  EXPECT_NE(s->file_error()->find("could not be read"), std::string::npos);
+
+  bool pruned = false;
+  s->prune_vault([&](const VaultLookups&) { pruned = true; });
+  EXPECT_FALSE(pruned) << "every secret would look orphaned against an empty catalogue";
+}
+
+TEST_F(StoreTest, AFailedWriteIsReportedUntilTheNextGoodOne) {
+  auto s = Store::load(dir_.path());
+  ASSERT_FALSE(s->unreadable());
+  std::vector<std::string> told;
+  s->set_on_save_failed([&](const std::string& e) { told.push_back(e); });
+
+  // A folder in the file's place: the replacement cannot land.
+  fs::create_directories(dir_ / "connections.toml" / "in-the-way");
+  auto c = ssh("db", 22, "admin");
+  c.id = 3;
+  auto failed = s->change([&](config::Connections& cat) { cat.upsert(c); });
+  ASSERT_FALSE(failed.ok());
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_TRUE(told[0].starts_with("connections.toml: ")) << told[0];
+  EXPECT_EQ(s->file_error(), told[0]);
+  EXPECT_EQ(s->connections().get(3)->host, "db");
+
+  fs::remove_all(dir_ / "connections.toml");
+  EXPECT_TRUE(s->save().ok());
+  EXPECT_FALSE(s->file_error());
+  EXPECT_EQ(Store::load(dir_.path())->connections(), s->connections());
+}
+
+TEST_F(StoreTest, TemporaryConnectionsAreMatchedByPlaceAndProtocol) {
+  auto s = Store::load(dir_.path());
+  struct Case {
+    const char* what;
+    config::Connection c;
+    bool save;
+    std::uint64_t id;  // offset from the first temporary id
+  };
+  const Case cases[] = {
+      {"first", ssh("Web1", 22, "root"), false, 0},
+      {"host case ignored", ssh("web1", 22, "root"), true, 0},
+      {"user case counts", ssh("web1", 22, "Root"), false, 1},
+      {"port counts", ssh("web1", 2222, "root"), false, 2},
+      {"telnet is another place", telnet("web1", 22, "root"), false, 3},
+      {"the same telnet again", telnet("WEB1", 22, "root"), false, 3},
+  };
+  for (const auto& k : cases) {
+    EXPECT_EQ(s->add_temp(k.c, k.what, k.save), Store::kTempBase + k.id) << k.what;
+  }
+  ASSERT_EQ(s->temps().size(), 4u);
+  // The first entry keeps its first text and connection; "save" switched on and stays on.
+  EXPECT_EQ(s->temps()[0].text, "first");
+  EXPECT_EQ(s->temps()[0].connection.host, "Web1");
+  EXPECT_TRUE(s->temps()[0].save);
+  s->add_temp(ssh("web1", 22, "root"), "again", false);
+  EXPECT_TRUE(s->temps()[0].save);
+  EXPECT_TRUE(s->temps()[3].connection.telnet());
+}
+
+TEST_F(StoreTest, LookupsPreferTheCatalogue) {
+  auto c = ssh("web1", 22, "root");
+  c.id = 7;
+  c.name = "saved";
+  config::Connections cat;
+  cat.upsert(c);
+  ASSERT_TRUE(cat.save(dir_.path()).ok());
+  auto s = Store::load(dir_.path());
+  const auto temp = s->add_temp(ssh("web1", 22, "root"), "web1", false);
+  ASSERT_NE(s->get(7), nullptr);
+  EXPECT_EQ(s->get(7)->name, "saved");
+  ASSERT_NE(s->get(temp), nullptr);
+  EXPECT_EQ(s->get(temp)->host, "web1");
+  EXPECT_EQ(s->get(temp + 1), nullptr);
+
+  bool ran = false;
+  s->prune_vault([&](const VaultLookups& l) {
+    ran = true;
+    EXPECT_TRUE(l.connection(7));
+    EXPECT_FALSE(l.connection(8));
+    EXPECT_FALSE(l.credential(1));
+    EXPECT_FALSE(l.key("k1"));
+  });
+  EXPECT_TRUE(ran);
+}
+
+TEST_F(StoreTest, RecentChangesAreWrittenAtOnce) {
+  auto s = Store::load(dir_.path());
+  s->recent().add("root@web1", 100);
+  s->recent().add("telnet://box", 200);
+  s->save_recent();
+  auto again = Store::load(dir_.path());
+  ASSERT_EQ(again->recent().recent.size(), 2u);
+  EXPECT_EQ(again->recent().recent[0].text, "telnet://box");
+}
+
+}  // namespace
+}  // namespace tarnwick::store
