@@ -26,6 +26,7 @@
 #include "terminal/diag/crash_reports.hpp"
 #include "terminal/schemes/scheme_files.hpp"
 #include "terminal/schemes/user_schemes.hpp"
+#include "terminal/store/store.hpp"
 #include "terminal/workspace/workspace_view.hpp"
 #include "terminal/app/flows/shell_flows.hpp"
 #include "terminal/diag/crash_test.hpp"
