@@ -22,7 +22,7 @@
 #include "base/channel.hpp"
 #include "base/log.hpp"
 #include "base/thread.hpp"
-#include "terminal/app/ui_receiver.hpp"
+#include "terminal/ui/ui_receiver.hpp"
 #include "terminal/args.hpp"
 
 extern char** environ;

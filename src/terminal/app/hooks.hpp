@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/result.hpp"
 #include "config/settings.hpp"
 #include "terminal/app/win.hpp"
 
@@ -82,6 +83,20 @@ class Flows {
   // Changes one setting for the whole program: saves settings.toml, logs the change and applies
   // it. The default saves and then brings the windows to the configured mode.
   virtual void update_setting(Shell& shell, const std::function<void(config::Settings&)>& edit);
+};
+
+// The parts of the program above the shell that it calls: the program's entry installs them with
+// `Shell::set_program`. Each may be empty (tests and tools that make a shell of their own), which
+// leaves that step out.
+struct Program {
+  // The crash reports of earlier runs, shown in the window.
+  std::function<void(Shell&, WindowId)> show_crashes;
+  // The performance watch of the first window.
+  std::function<void(Shell&, WindowId)> perf_start;
+  // Logging and the frame statistics follow the settings.
+  std::function<void(const config::Settings&)> apply_diagnostics;
+  // Starts a new copy of the program; the caller quits once it has started.
+  std::function<base::Result<void, std::string>()> restart;
 };
 
 // Whether the secret broker has a vault, and where it is now.

@@ -24,7 +24,7 @@
 #include "terminal/app/hooks.hpp"
 #include "terminal/app/placement.hpp"
 #include "terminal/app/win.hpp"
-#include "terminal/content/emitter.hpp"
+#include "terminal/model/emitter.hpp"
 #include "terminal/dialogs/confirm.hpp"
 #include "terminal/workspace/kinds.hpp"
 
@@ -107,6 +107,8 @@ class Shell : public std::enable_shared_from_this<Shell> {
   Services& services() { return *services_; }
   void set_flows(std::unique_ptr<Flows> flows);
   void set_services(std::unique_ptr<Services> services);
+  const Program& program() const { return program_; }
+  void set_program(Program program) { program_ = std::move(program); }
   // What every workspace view of the shell reads of the application, and makes its tabs with.
   workspace::Environment& environment();
   workspace::TabFactory& tab_factory();
@@ -319,6 +321,7 @@ class Shell : public std::enable_shared_from_this<Shell> {
   std::vector<workspace::WindowTitle> titles_;
   std::unique_ptr<Flows> flows_;
   std::unique_ptr<Services> services_;
+  Program program_;
   std::unique_ptr<Env> env_;
   std::unique_ptr<workspace::TabFactory> factory_;
   std::unique_ptr<workspace::Workspaces> workspaces_;

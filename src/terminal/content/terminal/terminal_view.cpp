@@ -11,7 +11,7 @@
 #include <limits>
 
 #include "base/log.hpp"
-#include "terminal/app/ui_receiver.hpp"
+#include "terminal/ui/ui_receiver.hpp"
 #include "terminal/content/terminal/find_bar.hpp"
 #include "terminal/content/terminal/qt_canvas.hpp"
 #include "terminal/fonts/catalog.hpp"
@@ -53,7 +53,7 @@ class PumpWaker final : public base::Waker {
             std::function<void(TerminalView*, uint64_t)> drain)
       : view_(std::move(view)), generation_(generation), drain_(std::move(drain)) {}
   void wake() override {
-    app::post_to_ui([view = view_, g = generation_, drain = drain_] {
+    ui::post_to_ui([view = view_, g = generation_, drain = drain_] {
       if (view) drain(view.data(), g);
     });
   }

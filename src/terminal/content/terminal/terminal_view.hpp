@@ -18,7 +18,8 @@
 #include <variant>
 
 #include "session/output.hpp"
-#include "terminal/content/emitter.hpp"
+#include "terminal/model/emitter.hpp"
+#include "terminal/content/terminal/find_bar.hpp"
 #include "terminal/content/terminal/glide.hpp"
 #include "terminal/content/terminal/options.hpp"
 #include "terminal/content/terminal/paint.hpp"
@@ -33,8 +34,6 @@ class Session;
 }
 
 namespace tarnwick::terminal_view {
-
-class FindBar;
 
 struct TerminalEvent {
   struct ClipboardWrite {
@@ -56,7 +55,7 @@ struct CursorGlide {
   Glide glide;
 };
 
-class TerminalView : public QWidget {
+class TerminalView : public QWidget, private FindTarget {
   Q_OBJECT
 
  public:
@@ -87,8 +86,8 @@ class TerminalView : public QWidget {
   void selection_made();
 
   void open_find();
-  void close_find();
-  void set_find_status(const vt::SearchState& state);
+  void close_find() override;
+  void set_find_status(const vt::SearchState& state) override;
   bool find_open() const { return find_ != nullptr; }
   FindBar* find_bar() const { return find_; }
 
@@ -98,7 +97,7 @@ class TerminalView : public QWidget {
   // Everything one frame paints, computed from the current state.
   Paint build_paint();
 
-  vt::Terminal& terminal() { return terminal_; }
+  vt::Terminal& terminal() override { return terminal_; }
   std::pair<uint16_t, uint16_t> grid() const { return grid_; }
   std::pair<float, float> cell() const { return cell_; }
   float zoom() const { return zoom_; }
@@ -134,14 +133,15 @@ class TerminalView : public QWidget {
   void focusOutEvent(QFocusEvent* e) override;
 
  private:
-  friend class FindBar;
   void install_reply_route();
   void start_pump(session::OutputReceiver output);
   void drain_output(uint64_t generation);
   void apply_chunk(const session::Chunk& chunk);
-  void request_redraw();
+  void request_redraw() override;
   void deliver(std::string_view bytes);
-  void refresh_find();
+  void refresh_find() override;
+  std::uint16_t shown_rows() const override { return grid_.second; }
+  std::size_t scrollback_rows() const override { return options_.scrollback; }
   void layout_grid();
   void update_metrics();
   const Metrics& metrics();

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "terminal/tests/workspace_screen.hpp"
+#include "terminal/workspace/tests/workspace_screen.hpp"
 #include "terminal/ui/menu.hpp"
 #include "terminal/workspace/drag_mime.hpp"
 

@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "terminal/tests/workspace_fakes.hpp"
+#include "terminal/workspace/tests/workspace_fakes.hpp"
 #include "terminal/workspace/widgets.hpp"
 #include "terminal/workspace/workspace_widget.hpp"
 

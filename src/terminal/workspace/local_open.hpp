@@ -11,22 +11,24 @@
 #include "terminal/workspace/workspace_view.hpp"
 
 namespace tarnwick::content::tab {
-
 class TerminalTab;
+}  // namespace tarnwick::content::tab
+
+namespace tarnwick::workspace {
 
 struct LocalTarget {
-  workspace::WorkspaceView* workspace = nullptr;
-  workspace::Place place;
+  WorkspaceView* workspace = nullptr;
+  Place place;
 };
 
 // The window's active workspace (none when the window shows none) gives the place: the pane it
 // records as active, else its first pane.
-std::optional<LocalTarget> local_target(workspace::WorkspaceView* active);
+std::optional<LocalTarget> local_target(WorkspaceView* active);
 
 struct OpenedLocal {
-  std::shared_ptr<TerminalTab> tab;
+  std::shared_ptr<content::tab::TerminalTab> tab;
   // Made when there was no target: the shell adds it to the window, which makes it active.
-  std::unique_ptr<workspace::WorkspaceView> workspace;
+  std::unique_ptr<WorkspaceView> workspace;
 };
 
 // Opens the shown profile `id` (the default without one) in `target`, or in a new workspace.
@@ -34,8 +36,7 @@ struct OpenedLocal {
 std::optional<OpenedLocal> open_local(std::optional<LocalTarget> target,
                                       const std::optional<std::string>& id,
                                       const session::local::Shells& shells,
-                                      const session::local::Settings& settings,
-                                      workspace::Environment& env,
-                                      workspace::TabFactory& factory);
+                                      const session::local::Settings& settings, Environment& env,
+                                      TabFactory& factory);
 
-}  // namespace tarnwick::content::tab
+}  // namespace tarnwick::workspace

@@ -10,8 +10,8 @@
 #include <QTimer>
 #include <functional>
 
-#include "terminal/tests/workspace_screen.hpp"
-#include "terminal/tests/x11_pointer.hpp"
+#include "terminal/workspace/tests/workspace_screen.hpp"
+#include "terminal/workspace/tests/x11_pointer.hpp"
 
 namespace tarnwick::workspace::testing {
 namespace {

@@ -6,7 +6,7 @@
 #include <QDragEnterEvent>
 #include <QTest>
 
-#include "terminal/tests/workspace_screen.hpp"
+#include "terminal/workspace/tests/workspace_screen.hpp"
 #include "terminal/workspace/drag_mime.hpp"
 
 namespace tarnwick::workspace::testing {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "terminal/tests/workspace_fakes.hpp"
+#include "terminal/workspace/tests/workspace_fakes.hpp"
 
 namespace tarnwick::workspace::testing {
 namespace {

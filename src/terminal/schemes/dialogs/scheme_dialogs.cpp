@@ -1,4 +1,4 @@
-#include "terminal/schemes/scheme_dialogs.hpp"
+#include "terminal/schemes/dialogs/scheme_dialogs.hpp"
 
 #include "i18n/i18n.hpp"
 #include "terminal/dialogs/frame.hpp"

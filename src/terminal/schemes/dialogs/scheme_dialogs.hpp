@@ -14,7 +14,7 @@
 #include <variant>
 #include <vector>
 
-#include "terminal/content/emitter.hpp"
+#include "terminal/model/emitter.hpp"
 #include "terminal/dialogs/modal.hpp"
 #include "terminal/schemes/user_scheme.hpp"
 

@@ -5,7 +5,7 @@
 #include <QTest>
 
 #include "i18n/i18n.hpp"
-#include "terminal/content/tab/local_open.hpp"
+#include "terminal/workspace/local_open.hpp"
 #include "terminal/content/tab/restored_tab.hpp"
 #include "terminal/content/tab/terminal_tab.hpp"
 #include "terminal/ui/controls.hpp"
@@ -131,14 +131,14 @@ TEST(TabOpenLocal, IntoATargetANewWorkspaceOrNothing) {
   session::local::Shells shells = {{"shell:/bin/sh", "sh", "/bin/sh"}};
   session::local::Settings settings;
 
-  EXPECT_FALSE(open_local(std::nullopt, "own:none", shells, settings, b.env, b.factory));
+  EXPECT_FALSE(workspace::open_local(std::nullopt, "own:none", shells, settings, b.env, b.factory));
   // A detected shell the user hid is not offered, also by id.
   auto hidden = settings;
   hidden.hidden = {"shell:/bin/sh"};
-  EXPECT_FALSE(open_local(std::nullopt, "shell:/bin/sh", shells, hidden, b.env, b.factory));
-  EXPECT_FALSE(local_target(nullptr));
+  EXPECT_FALSE(workspace::open_local(std::nullopt, "shell:/bin/sh", shells, hidden, b.env, b.factory));
+  EXPECT_FALSE(workspace::local_target(nullptr));
 
-  auto alone = open_local(std::nullopt, std::nullopt, shells, settings, b.env, b.factory);
+  auto alone = workspace::open_local(std::nullopt, std::nullopt, shells, settings, b.env, b.factory);
   ASSERT_TRUE(alone);
   ASSERT_TRUE(alone->workspace);
   ASSERT_EQ(alone->workspace->model().tabs.size(), 1u);
@@ -146,7 +146,7 @@ TEST(TabOpenLocal, IntoATargetANewWorkspaceOrNothing) {
   EXPECT_EQ(alone->tab->profile_id(), "shell:/bin/sh");
 
   // Into the window's workspace: the pane it has active.
-  auto first = open_local(local_target(alone->workspace.get()), std::nullopt, shells, settings,
+  auto first = workspace::open_local(workspace::local_target(alone->workspace.get()), std::nullopt, shells, settings,
                           b.env, b.factory);
   ASSERT_TRUE(first);
   EXPECT_FALSE(first->workspace);

@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 
-#include "terminal/tests/workspace_screen.hpp"
+#include "terminal/workspace/tests/workspace_screen.hpp"
 #include "terminal/ui/look.hpp"
 #include "terminal/ui/paint.hpp"
 

@@ -1,4 +1,4 @@
-#include "terminal/schemes/swatches.hpp"
+#include "terminal/schemes/dialogs/swatches.hpp"
 
 #include <QHBoxLayout>
 #include <QPainter>

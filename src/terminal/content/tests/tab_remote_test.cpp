@@ -278,14 +278,14 @@ TEST(TabMenu, EntriesStatusAndZoom) {
   s.out("plain\r\n");
   ASSERT_TRUE(t.shows("plain"));
   EXPECT_EQ(t.labels(), (std::vector<std::string>{"Copy (off)", "Paste", "Find\u2026"}));
-  EXPECT_FALSE(t.tab->command(workspace::Cmd::Copy)) << "the key goes on to the program";
-  EXPECT_FALSE(t.tab->command(workspace::Cmd::NewTerminal));
+  EXPECT_FALSE(t.tab->command(content::Cmd::Copy)) << "the key goes on to the program";
+  EXPECT_FALSE(t.tab->command(content::Cmd::NewTerminal));
 
   float base = ui::look::current().font.size;
   ASSERT_EQ(base, 13);
   auto [cols, rows] = t.tab->view()->grid();
   const auto changes = t.of<ContentEvent::Changed>().size();
-  EXPECT_TRUE(t.tab->command(workspace::Cmd::ZoomIn));
+  EXPECT_TRUE(t.tab->command(content::Cmd::ZoomIn));
   EXPECT_GT(t.of<ContentEvent::Changed>().size(), changes)
       << "the workspace hears of the new grid, so the status bar follows";
   auto grid = [&] {
@@ -294,14 +294,14 @@ TEST(TabMenu, EntriesStatusAndZoom) {
   };
   EXPECT_EQ(t.tab->status_detail(), grid() + " \u00b7 14 px");
   EXPECT_EQ(t.labels().back(), "Reset font size");
-  EXPECT_TRUE(t.tab->command(workspace::Cmd::ZoomReset));
+  EXPECT_TRUE(t.tab->command(content::Cmd::ZoomReset));
   EXPECT_EQ(t.tab->status_detail(), grid());
   EXPECT_EQ(t.tab->view()->grid(), std::pair(cols, rows));
   EXPECT_EQ(t.labels().size(), 3u);
 
-  for (int i = 0; i < 20; ++i) t.tab->command(workspace::Cmd::ZoomOut);
+  for (int i = 0; i < 20; ++i) t.tab->command(content::Cmd::ZoomOut);
   EXPECT_EQ(t.tab->status_detail(), grid() + " \u00b7 6 px");
-  for (int i = 0; i < 60; ++i) t.tab->command(workspace::Cmd::ZoomIn);
+  for (int i = 0; i < 60; ++i) t.tab->command(content::Cmd::ZoomIn);
   EXPECT_EQ(t.tab->status_detail(), grid() + " \u00b7 48 px");
   // The menu's reset acts like the command.
   auto items = t.tab->menu_items();

@@ -1,4 +1,4 @@
-#include "terminal/app/ui_receiver.hpp"
+#include "terminal/ui/ui_receiver.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-namespace tarnwick::app {
+namespace tarnwick::ui {
 namespace {
 
 // Runs the event loop until `done` holds or five seconds pass.
@@ -50,4 +50,4 @@ TEST(UiReceiver, WakeAfterTheReceiverIsGoneDoesNothing) {
 }
 
 }  // namespace
-}  // namespace tarnwick::app
+}  // namespace tarnwick::ui
