@@ -134,12 +134,13 @@ struct ViewGlide : ::testing::Test {
   void TearDown() override { ui::motion::set_reduce_motion(false); }
 };
 
-std::unique_ptr<testing::ViewFixture> smooth_view(double& now) {
+// A smooth-cursor view whose time moves only when the test steps it.
+std::unique_ptr<testing::ViewFixture> smooth_view() {
   TerminalOptions o;
   o.smooth_cursor = true;
   o.cursor_blink = false;
   auto f = std::make_unique<testing::ViewFixture>(o);
-  f->view->set_clock([&now] { return ms(now); });
+  f->manual_clock(ms(10000));
   return f;
 }
 
@@ -155,11 +156,10 @@ TEST_F(ViewGlide, ReducedMotionAndCompositionJumpOtherwiseTheCursorGlides) {
         Mode{"composing", false, true, false}}) {
     SCOPED_TRACE(m.name);
     ui::motion::set_reduce_motion(m.reduce);
-    double now = 10000;
-    auto f = smooth_view(now);
+    auto f = smooth_view();
     f->feed("ab");
     auto p = f->view->build_paint();  // the move, whether or not a paint came first
-    now += 200;
+    f->step(ms(200));
     p = f->view->build_paint();
     ASSERT_TRUE(p.glide);
     EXPECT_EQ(p.glide->first, 2) << "settled after the first move";
@@ -167,10 +167,10 @@ TEST_F(ViewGlide, ReducedMotionAndCompositionJumpOtherwiseTheCursorGlides) {
       QInputMethodEvent e(QStringLiteral("ni"), {});
       QApplication::sendEvent(f->view.get(), &e);
     }
-    now += 200;
+    f->step(ms(200));
     f->feed("c");
     p = f->view->build_paint();
-    now += 45;
+    f->step(ms(45));
     p = f->view->build_paint();
     ASSERT_TRUE(p.glide);
     if (m.glides) {
@@ -187,11 +187,10 @@ TEST_F(ViewGlide, ReducedMotionAndCompositionJumpOtherwiseTheCursorGlides) {
 TEST_F(ViewGlide, ABackspaceSentExplainsTheEchoedMoveBack) {
   for (bool typed : {true, false}) {
     SCOPED_TRACE(typed ? "backspace typed" : "no key");
-    double now = 10000;
-    auto f = smooth_view(now);
+    auto f = smooth_view();
     f->feed("abc");
     (void)f->view->build_paint();
-    now += 200;
+    f->step(ms(200));
     if (typed) {
       QTest::keyClick(f->view.get(), Qt::Key_Backspace);
       EXPECT_EQ(f->session->sent, "\x7f");

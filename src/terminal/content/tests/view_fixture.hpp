@@ -60,6 +60,7 @@ struct ViewFixture {
   std::shared_ptr<RecordingSession> session = std::make_shared<RecordingSession>();
   session::OutputSender out;
   std::unique_ptr<TerminalView> view;
+  ManualClock* clock_ = nullptr;
 
   explicit ViewFixture(TerminalOptions options = {}, int w = 28 + 80 * 7.8 + 1, int h = 20 + 24 * 18) {
     auto [tx, rx] = session::output_channel();
@@ -69,6 +70,18 @@ struct ViewFixture {
     view->show();
     view->setFocus();
     QApplication::processEvents();
+  }
+  // From here on the view's time moves only when the test steps it.
+  ManualClock& manual_clock(GlideTime start = GlideTime(0)) {
+    auto clock = std::make_unique<ManualClock>(start);
+    clock_ = clock.get();
+    view->set_frame_clock(std::move(clock));
+    return *clock_;
+  }
+  // Moves the manual clock on and lets the view handle what fell due.
+  void step(GlideTime by) {
+    clock_->step(by);
+    settle();
   }
   // Sends output and waits until the view has applied it.
   void feed(std::string_view bytes) {

@@ -183,6 +183,7 @@ TEST(ViewMouse, WheelScrollsReportsOrZooms) {
 
 TEST(ViewFind, CountsStepsAndStopsTickingWhenEmpty) {
   ViewFixture f;
+  f.manual_clock();
   f.feed("foo bar foo baz foo\r\n");
   f.view->open_find();
   ASSERT_TRUE(f.view->find_bar());
@@ -204,15 +205,10 @@ TEST(ViewFind, CountsStepsAndStopsTickingWhenEmpty) {
   Q_EMIT input->textEdited(QString());
   EXPECT_EQ(f.view->find_bar()->status_text(), "");
   EXPECT_FALSE(f.view->find_bar()->ticking) << "an empty query does not tick";
-  // The cleared highlights are painted once; however late that paint comes on a busy machine,
-  // wait until a frame-long quiet spell shows it has happened, then nothing more may be painted.
-  uint64_t paints = f.view->paints();
-  for (int i = 0; i < 40; ++i) {
-    QTest::qWait(50);
-    if (f.view->paints() == paints) break;
-    paints = f.view->paints();
-  }
-  QTest::qWait(100);
+  // The cleared highlights are painted at the next frame; after it nothing more is.
+  f.step(std::chrono::milliseconds(20));
+  const uint64_t paints = f.view->paints();
+  f.step(std::chrono::seconds(2));
   EXPECT_EQ(f.view->paints(), paints) << "and does not redraw";
   QTest::keyClick(input, Qt::Key_Escape);
   EXPECT_FALSE(f.view->find_open());

@@ -12,17 +12,13 @@ namespace {
 
 using testing::ViewFixture;
 
-// Paints settle once the frame timer has fired; nothing else is pending in these tests.
+// The view after its first paint, on a clock that only the test moves: a paint comes when a
+// frame falls due, and nothing else is pending in these tests.
 uint64_t settled_paints(ViewFixture& f) {
   testing::await([&] { return f.view->paints() > 0; });
-  uint64_t n = f.view->paints();
-  // Still when three frame times pass without a paint.
-  for (int i = 0; i < 20; ++i) {
-    QTest::qWait(50);
-    if (f.view->paints() == n) break;
-    n = f.view->paints();
-  }
-  return n;
+  f.manual_clock();
+  f.step(std::chrono::milliseconds(20));
+  return f.view->paints();
 }
 
 TEST(ViewOptions, EqualOptionsDoNothingChangedOnesReachTheEngineAndRedraw) {
@@ -37,7 +33,8 @@ TEST(ViewOptions, EqualOptionsDoNothingChangedOnesReachTheEngineAndRedraw) {
   // A field only the mouse handler reads: stored and redrawn, the engine untouched.
   o.wheel_zoom = false;
   f.view->set_options(o);
-  EXPECT_TRUE(testing::await([&] { return f.view->paints() > before; }));
+  f.step(std::chrono::milliseconds(20));
+  EXPECT_GT(f.view->paints(), before);
   EXPECT_EQ(f.view->terminal().frame().cursor_style, vt::CursorShape::Bar);
 
   struct Step {
@@ -73,7 +70,9 @@ TEST(ViewOptions, CursorBlinksOnlyFocusedAndOutputShowsItSolid) {
   settled_paints(f);
   ASSERT_TRUE(f.view->hasFocus());
   EXPECT_TRUE(f.view->blinking());
-  ASSERT_TRUE(testing::await([&] { return !f.view->blink_on(); }, 2000)) << "the phase turns";
+  ASSERT_TRUE(f.view->blink_on());
+  f.step(std::chrono::milliseconds(600));
+  ASSERT_FALSE(f.view->blink_on()) << "the phase turns";
 
   f.feed("out");
   EXPECT_TRUE(f.view->blink_on()) << "output shows the cursor solid";
