@@ -183,6 +183,8 @@ class Shell : public std::enable_shared_from_this<Shell> {
                         std::optional<Bounds> display, std::size_t index);
 
   // ---- chrome, title bar, menus, mini mode ----
+  // The window's title follows its active tab, or its workspace, or the connection centre.
+  void refresh_title(WindowId win);
   // Brings a window's widgets in line with the shell's state and publishes its title.
   void render_window(WindowId win);
   void toggle_icon_menu(WindowId win);
