@@ -520,6 +520,7 @@ void TerminalTab::look_changed() {
     view_->set_scheme(*scheme_);
   }
   view_->set_options(terminal_view::TerminalOptions::from_look(look));
+  view_->look_changed();
 }
 
 }  // namespace tarnwick::content::tab

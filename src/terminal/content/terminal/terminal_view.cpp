@@ -213,9 +213,13 @@ void TerminalView::set_grid(uint16_t columns, uint16_t rows) {
   request_redraw();
 }
 
-void TerminalView::set_options(const TerminalOptions& o) {
-  // Options come with every change of the look, whose font may have changed on its own.
+void TerminalView::look_changed() {
+  // A new font, size or line height changes the cells, and with them how many fit.
   update_metrics();
+  request_redraw();
+}
+
+void TerminalView::set_options(const TerminalOptions& o) {
   if (o == options_) return;
   if (o.cursor_style != options_.cursor_style || o.cursor_blink != options_.cursor_blink)
     (void)terminal_.set_default_cursor(o.cursor_style, o.cursor_blink);

@@ -70,6 +70,8 @@ class TerminalView : public QWidget, private FindTarget {
   void set_grid(uint16_t columns, uint16_t rows);
   void set_options(const TerminalOptions& options);
   void set_scheme(const theme::TerminalScheme& scheme);
+  // The UI kit's look changed: the font's cells, and the grid with them, follow it.
+  void look_changed();
 
   content::Subscription subscribe(std::function<void(const TerminalEvent&)> fn) {
     return events_.subscribe(std::move(fn));

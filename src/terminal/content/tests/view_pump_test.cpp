@@ -120,7 +120,7 @@ TEST(ViewGrid, LineHeightAloneRefitsTheRows) {
     ui::Look look = saved;
     look.font.line_height = s.line_height;
     ui::look::install(look);
-    (void)f.view->build_paint();
+    f.view->look_changed();
     EXPECT_EQ(f.view->cell().second, s.cell_height);
     EXPECT_EQ(f.view->grid().second, s.rows);
     EXPECT_EQ(f.view->terminal().frame().rows.size(), s.rows);

@@ -3,13 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 
 #include "terminal/workspace/tests/workspace_screen.hpp"
 #include "terminal/ui/menu.hpp"
+#include "terminal/ui/tip.hpp"
 #include "terminal/workspace/drag_mime.hpp"
 
 namespace tarnwick::workspace::testing {
@@ -502,6 +505,30 @@ TEST(WorkspaceWidgetPanes, TheLoggingMarkNamesItsFile) {
   }
   const std::vector<std::string> want{"", "/var/tmp/logs/web-1_20261216.log", ""};
   EXPECT_EQ(tips, want);
+}
+
+// The painted parts of the bars show the kit's tooltip, the one every other control has.
+TEST(WorkspaceWidgetPanes, PartsOfTheBarsShowTheKitsTooltip) {
+  Screen s;
+  s.add(std::make_shared<LoggingTerminal>(), saved(5, "web-1"));
+  auto ask = [](QWidget* w, QPoint at) {
+    QHelpEvent e(QEvent::ToolTip, at, w->mapToGlobal(at));
+    QApplication::sendEvent(w, &e);
+    auto* tip = ui::motion::shown_tip(w);
+    return tip && !tip->shown_lines().empty() ? tip->shown_lines().front().text : std::string();
+  };
+  auto* status = s.ws->status_bar();
+  int mark = -1;
+  for (int x = 0; x < status->width() && mark < 0; ++x)
+    if (!status->tip_at(x).empty()) mark = x;
+  ASSERT_GE(mark, 0);
+  EXPECT_EQ(ask(status, {mark, status->height() / 2}), "/var/tmp/logs/web-1_20261216.log");
+  EXPECT_EQ(ask(status, {0, status->height() / 2}), "") << "no part, no tip";
+
+  auto* pages = s.ws->page_bar();
+  EXPECT_EQ(ask(pages, pages->new_page_button().center().toPoint()),
+            std::string(i18n::t(i18n::Key::layout_new_page)));
+  EXPECT_FALSE(QToolTip::isVisible());
 }
 
 TEST(WorkspaceStateText, EveryKindAndState) {
