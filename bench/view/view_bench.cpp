@@ -24,7 +24,7 @@
 #include "pty/pty.hpp"
 #include "session/output.hpp"
 #include "session/session.hpp"
-#include "terminal/app/ui_receiver.hpp"
+#include "terminal/ui/ui_receiver.hpp"
 #include "terminal/content/terminal/terminal_view.hpp"
 #include "theme/scheme.hpp"
 
@@ -132,7 +132,7 @@ ViewRun into_view(const std::filesystem::path& file) {
     }
   };
   ev->set_waker(std::make_shared<base::FunctionWaker>(
-      [forward] { app::post_to_ui([forward] { (*forward)(); }); }));
+      [forward] { ui::post_to_ui([forward] { (*forward)(); }); }));
 
   QElapsedTimer clock;
   clock.start();

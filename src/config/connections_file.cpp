@@ -4,6 +4,7 @@
 #include "config/connection_toml.hpp"
 #include "config/connections.hpp"
 #include "config/durable.hpp"
+#include "config/location.hpp"
 #include "config/settings_read.hpp"
 #include "config/utf8.hpp"
 
@@ -128,9 +129,8 @@ base::Result<std::string, Error> Connections::render() const {
 }
 
 base::Result<void, Error> Connections::save(const std::filesystem::path& dir) const {
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  if (ec) return base::err(Error::from_io(IoError::from(ec)));
+  if (auto made = location::make_private_dirs(dir); !made)
+    return base::err(Error::from_io(made.error()));
   auto text = render();
   if (!text) return base::err(text.error());
   auto written = durable::replace(dir / kFileName, *text);

@@ -7,6 +7,7 @@
 #include "config/catalogue_io.hpp"
 #include "config/connection_text.hpp"
 #include "config/durable.hpp"
+#include "config/location.hpp"
 #include "config/toml_text.hpp"
 #include "config/utf8.hpp"
 
@@ -66,9 +67,7 @@ base::Result<void, IoError> Recent::save(const std::filesystem::path& dir) const
     return base::err(IoError::invalid_input(
         "not saved, the file could not be read at start and is left as it is"));
   }
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  if (ec) return base::err(IoError::from(ec));
+  if (auto made = location::make_private_dirs(dir); !made) return base::err(made.error());
   std::string out = kHeader;
   if (recent.empty()) out += "recent = []\n";
   for (size_t i = 0; i < recent.size(); ++i) {

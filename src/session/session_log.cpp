@@ -16,6 +16,7 @@
 #include "base/channel.hpp"
 #include "base/log.hpp"
 #include "base/thread.hpp"
+#include "config/location.hpp"
 #include "session/plain_text.hpp"
 #include "session/utf8.hpp"
 
@@ -277,9 +278,9 @@ std::string stem(std::string_view name, std::time_t when) {
 base::Result<std::pair<int, fs::path>, std::string> create_file(const fs::path& folder,
                                                                 std::string_view name,
                                                                 std::time_t when) {
-  std::error_code ec;
-  fs::create_directories(folder, ec);
-  if (ec) return base::err(ec.message());
+  // Logs quote what was typed and shown: only the user reads them.
+  if (auto made = config::location::make_private_dirs(folder); !made)
+    return base::err(made.error().text());
   std::string base_name = stem(name, when);
   for (int n = 1; n <= kMaxSuffix; ++n) {
     fs::path path =

@@ -125,11 +125,9 @@ void FirstRun::make_new() {
     changed();
     return;
   }
-  std::error_code ec;
-  fs::create_directories(*dir, ec);
   std::string failure;
-  if (ec) {
-    failure = ec.message();
+  if (auto made = location::make_private_dirs(*dir); !made) {
+    failure = made.error().text();
   } else if (auto chosen = location::choose(places_, *dir); !chosen) {
     failure = chosen.error().text();
   }

@@ -23,8 +23,9 @@
 #include "base/child_files.hpp"
 #include "base/log.hpp"
 #include "base/thread.hpp"
-#include "terminal/app/ui_receiver.hpp"
+#include "config/location.hpp"
 #include "terminal/args.hpp"
+#include "terminal/ui/ui_receiver.hpp"
 
 extern char** environ;
 
@@ -145,8 +146,7 @@ std::string activation_line(std::uint64_t token) {
 }
 
 std::optional<Claim> claim(const fs::path& folder) {
-  std::error_code ec;
-  fs::create_directories(folder, ec);
+  (void)config::location::make_private_dirs(folder);
   // Close-on-exec: a restarted program must be able to take the lock once this one ends,
   // and no child (a shell in a tab) may keep it alive.
   int fd = ::open((folder / LOCK_FILE).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
@@ -195,7 +195,7 @@ void Claim::serve(std::function<void()> bring_forward) {
   if (listener_ < 0) return;
   auto channel = std::make_shared<base::Channel<int>>();
   // Lives to the end of the process, as the listener does.
-  new app::UiReceiver<int>(channel, [cb = std::move(bring_forward)](std::vector<int> pending) {
+  new ui::UiReceiver<int>(channel, [cb = std::move(bring_forward)](std::vector<int> pending) {
     for (std::size_t i = 0; i < pending.size(); ++i) {
       log::info("another start: bringing the window forward");
       cb();

@@ -20,7 +20,7 @@
 #include "terminal/app/local_services.hpp"
 #include "terminal/app/shell.hpp"
 #include "terminal/args.hpp"
-#include "terminal/app/ui_receiver.hpp"
+#include "terminal/ui/ui_receiver.hpp"
 #include "terminal/ui/desktop_motion.hpp"
 #include "terminal/ui/motion.hpp"
 #include "terminal/diag/crash_reports.hpp"
@@ -29,6 +29,7 @@
 #include "terminal/store/store.hpp"
 #include "terminal/workspace/workspace_view.hpp"
 #include "terminal/app/flows/shell_flows.hpp"
+#include "terminal/diag/crash_page.hpp"
 #include "terminal/diag/crash_test.hpp"
 #include "terminal/diag/frame_stats.hpp"
 #include "terminal/diag/init.hpp"
@@ -148,6 +149,17 @@ std::optional<app::toast::Notice> move_notice(const std::optional<config::locati
   return n;
 }
 
+app::Program program_hooks() {
+  app::Program p;
+  p.show_crashes = [](app::Shell& shell, app::WindowId win) {
+    diag::crash::show_page(shell, win, diag::crash::found());
+  };
+  p.perf_start = [](app::Shell& shell, app::WindowId win) { diag::perf::start(shell, win); };
+  p.apply_diagnostics = [](const config::Settings& settings) { diag::apply(settings); };
+  p.restart = [] { return instance::restart_program(); };
+  return p;
+}
+
 int run(int argc, char** argv) {
   const bool hardened = secure::harden_process();
   instance::remember_args(argc, argv);
@@ -198,7 +210,7 @@ int run(int argc, char** argv) {
   // Asking the desktop may start a short process: the answer arrives while the window opens.
   std::thread([] {
     const bool reduce = ui::motion::desktop_reduces_motion(ui::motion::system_sources());
-    if (reduce) app::post_to_ui([] { ui::motion::set_reduce_motion(true); });
+    if (reduce) ui::post_to_ui([] { ui::motion::set_reduce_motion(true); });
   }).detach();
   const auto a = std::chrono::steady_clock::now() - t0;
   // The secret broker comes first: reading the catalogue may tell it that the vault must not
@@ -207,6 +219,7 @@ int run(int argc, char** argv) {
   auto shell = app::Shell::create(located.dir, std::move(settings_file));
   if (shell->store().unreadable()) credentials.set_connections_unreadable();
   app::Shell::set_the(shell);
+  shell->set_program(program_hooks());
   shell->set_services(std::make_unique<app::LocalServices>(session::local::detect_shells(),
                                                            std::move(credentials)));
   shell->set_tab_factory(std::make_unique<app::ProgramTabs>());

@@ -76,6 +76,12 @@ TEST(SessionLogName, SameSecondGetsASuffix) {
   }
   std::string stem = session_log::stem("m", when);
   EXPECT_EQ(names, (std::vector<std::string>{stem + ".log", stem + "-2.log", stem + "-3.log"}));
+  // The folders made for the logs are the user's alone, as the rest of the data directory.
+  for (const auto& made : {dir / "deep", folder}) {
+    struct stat st;
+    ASSERT_EQ(::stat(made.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u) << made;
+  }
 }
 
 TEST(SessionLog, FolderThatCannotBeMade) {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "terminal/app/win.hpp"
-#include "terminal/content/emitter.hpp"
+#include "terminal/model/emitter.hpp"
 
 namespace tarnwick::app {
 

@@ -105,25 +105,29 @@ workspace::Workspaces& Shell::workspaces() {
   return *workspaces_;
 }
 
-void Shell::render_window(WindowId id) {
+void Shell::refresh_title(WindowId id) {
   auto* w = find(id);
   if (!w || !w->handle) return;
-  AppWindow& window = *w->handle;
-
   // The window's title: the active tab's, else the workspace's, else "Connections".
   std::string bare;
-  auto* active = w->active_view();
-  if (active) {
+  if (auto* active = w->active_view()) {
     bare = active->active_title().value_or(active->model().title);
   } else {
     bare = std::string(i18n::t(Key::titlebar_connection_center));
   }
-  if (bare != w->title) {
-    const std::string full = bare + " \u2014 " + std::string(i18n::t(Key::app_name));
-    window.setWindowTitle(QString::fromStdString(full));
-    w->title = bare;
-    publish_titles();
-  }
+  if (bare == w->title) return;
+  const std::string full = bare + " \u2014 " + std::string(i18n::t(Key::app_name));
+  w->handle->setWindowTitle(QString::fromStdString(full));
+  w->title = bare;
+  publish_titles();
+}
+
+void Shell::render_window(WindowId id) {
+  auto* w = find(id);
+  if (!w || !w->handle) return;
+  AppWindow& window = *w->handle;
+  refresh_title(id);
+  auto* active = w->active_view();
 
   if (w->mini()) update_mini_frames();
 

@@ -5,7 +5,6 @@
 #include "config/location.hpp"
 #include "i18n/i18n.hpp"
 #include "terminal/app/shell.hpp"
-#include "terminal/instance.hpp"
 
 namespace tarnwick::app {
 
@@ -32,7 +31,10 @@ void Shell::data_dir_action(const DataDirRequest& request, WindowId win) {
     // Declined or dismissed: the recorded change waits for the next start.
     if (!std::holds_alternative<dialogs::confirm::Accept>(e)) return;
     shell.flows().save_layout(shell);
-    if (auto started = instance::restart_program(); !started) {
+    const auto& restart = shell.program().restart;
+    auto started = restart ? restart()
+                           : base::Result<void, std::string>(base::err(std::string("no program")));
+    if (!started) {
       // Quitting now would leave the user with no program and no word why.
       shell.error(at, std::string(i18n::t(i18n::Key::data_restart_title)),
                   i18n::tf(i18n::Key::local_start_failed, {{"error", started.error()}}));

@@ -5,8 +5,6 @@
 #include "terminal/app/flows/ssh_import.hpp"
 #include "terminal/app/shell.hpp"
 #include "terminal/content/content.hpp"
-#include "terminal/diag/crash_page.hpp"
-#include "terminal/diag/perf.hpp"
 #include "terminal/workspace/workspace_view.hpp"
 
 namespace tarnwick::app {
@@ -36,7 +34,7 @@ void Flows::window_seen(Shell&, WindowId) {}
 void Flows::window_forgotten(Shell&, WindowId) {}
 void Flows::open_startup(Shell&, WindowId) {}
 void Flows::show_crashes(Shell& shell, WindowId win) {
-  diag::crash::show_page(shell, win, diag::crash::found());
+  if (const auto& show = shell.program().show_crashes) show(shell, win);
 }
 void Flows::open_settings(Shell&, WindowId, int) {}
 void Flows::toggle_rail(Shell&, WindowId, bool) {}
@@ -82,6 +80,8 @@ std::optional<workspace::Profile> Services::find_profile(const Shell&,
                                                          const std::optional<std::string>&) {
   return std::nullopt;
 }
-void Services::perf_start(Shell& shell, WindowId win) { diag::perf::start(shell, win); }
+void Services::perf_start(Shell& shell, WindowId win) {
+  if (const auto& start = shell.program().perf_start) start(shell, win);
+}
 
 }  // namespace tarnwick::app

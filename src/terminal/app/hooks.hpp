@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "config/connection.hpp"
+#include "base/result.hpp"
 #include "config/settings.hpp"
 #include "terminal/app/win.hpp"
 #include "terminal/workspace/place.hpp"
@@ -93,6 +94,20 @@ struct ConnectDest {
   std::optional<std::uint64_t> workspace;
   workspace::Place place = workspace::Place::right_column();
   bool files = false;
+};
+
+// The parts of the program above the shell that it calls: the program's entry installs them with
+// `Shell::set_program`. Each may be empty (tests and tools that make a shell of their own), which
+// leaves that step out.
+struct Program {
+  // The crash reports of earlier runs, shown in the window.
+  std::function<void(Shell&, WindowId)> show_crashes;
+  // The performance watch of the first window.
+  std::function<void(Shell&, WindowId)> perf_start;
+  // Logging and the frame statistics follow the settings.
+  std::function<void(const config::Settings&)> apply_diagnostics;
+  // Starts a new copy of the program; the caller quits once it has started.
+  std::function<base::Result<void, std::string>()> restart;
 };
 
 // Whether the secret broker has a vault, and where it is now.

@@ -5,7 +5,7 @@
 #include "terminal/app/modals/stack.hpp"
 #include "terminal/app/modals/sub_in.hpp"
 #include "terminal/app/shell.hpp"
-#include "terminal/content/tab/local_open.hpp"
+#include "terminal/workspace/local_open.hpp"
 #include "terminal/content/tab/terminal_tab.hpp"
 #include "terminal/dialogs/local_picker.hpp"
 
@@ -14,7 +14,7 @@ namespace tarnwick::app {
 namespace {
 
 std::optional<LocalServices::Target> target_of(const Win& w) {
-  auto found = content::tab::local_target(w.active_view());
+  auto found = workspace::local_target(w.active_view());
   if (!found || !found->workspace) return std::nullopt;
   return LocalServices::Target{found->workspace->id(), found->place};
 }
@@ -42,13 +42,13 @@ void LocalServices::open_profile(Shell& shell, WindowId win, const std::optional
                                  const std::optional<std::string>& id) {
   Win* w = shell.find(win);
   if (!w) return;
-  std::optional<content::tab::LocalTarget> where;
+  std::optional<workspace::LocalTarget> where;
   if (target) {
     if (auto* view = workspace_in(*w, target->workspace)) {
-      where = content::tab::LocalTarget{view, target->place};
+      where = workspace::LocalTarget{view, target->place};
     }
   }
-  auto opened = content::tab::open_local(where, id, shells_, shell.settings().local_terminal,
+  auto opened = workspace::open_local(where, id, shells_, shell.settings().local_terminal,
                                          shell.environment(), shell.tab_factory());
   if (!opened) return;
   // Through the flows, so the shell hears the new workspace like every other one.

@@ -24,7 +24,7 @@
 #include "terminal/app/hooks.hpp"
 #include "terminal/app/placement.hpp"
 #include "terminal/app/win.hpp"
-#include "terminal/content/emitter.hpp"
+#include "terminal/model/emitter.hpp"
 #include "terminal/dialogs/confirm.hpp"
 #include "terminal/workspace/kinds.hpp"
 
@@ -124,6 +124,8 @@ class Shell : public std::enable_shared_from_this<Shell> {
   // Every write of the catalogue asks this first: true when connections.toml could not be read
   // at start, after telling the user in the window that nothing can be saved this run.
   bool refuse_untrusted(WindowId win);
+  const Program& program() const { return program_; }
+  void set_program(Program program) { program_ = std::move(program); }
   // What every workspace view of the shell reads of the application, and makes its tabs with.
   workspace::Environment& environment();
   workspace::TabFactory& tab_factory();
@@ -198,6 +200,8 @@ class Shell : public std::enable_shared_from_this<Shell> {
                         std::optional<Bounds> display, std::size_t index);
 
   // ---- chrome, title bar, menus, mini mode ----
+  // The window's title follows its active tab, or its workspace, or the connection centre.
+  void refresh_title(WindowId win);
   // Brings a window's widgets in line with the shell's state and publishes its title.
   void render_window(WindowId win);
   void toggle_icon_menu(WindowId win);
@@ -342,6 +346,7 @@ class Shell : public std::enable_shared_from_this<Shell> {
   std::vector<workspace::WindowTitle> titles_;
   std::unique_ptr<Flows> flows_;
   std::unique_ptr<Services> services_;
+  Program program_;
   std::unique_ptr<Env> env_;
   std::unique_ptr<workspace::TabFactory> factory_;
   std::unique_ptr<workspace::Workspaces> workspaces_;

@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "terminal/content/content_event.hpp"
-#include "terminal/content/emitter.hpp"
+#include "terminal/model/emitter.hpp"
 #include "terminal/content/session_state.hpp"
 #include "layout/ids.hpp"
 #include "terminal/ui/menu.hpp"

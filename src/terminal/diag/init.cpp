@@ -15,6 +15,7 @@
 
 #include "base/log.hpp"
 #include "base/thread.hpp"
+#include "config/location.hpp"
 #include "crash/crash.hpp"
 #include "terminal/diag/build_info.hpp"
 #include "terminal/diag/crash_reports.hpp"
@@ -61,8 +62,11 @@ void qt_messages(QtMsgType type, const QMessageLogContext&, const QString& text)
 
 // Logs and crash reports may quote what the user did: only the user reads them.
 bool make_private_dir(const fs::path& p, std::error_code& ec) {
-  fs::create_directories(p, ec);
-  if (ec) return false;
+  if (auto made = config::location::make_private_dirs(p); !made) {
+    ec = made.error().code;
+    return false;
+  }
+  // A folder made by an older version may still be open to others.
   fs::permissions(p, fs::perms::owner_all, fs::perm_options::replace, ec);
   ec.clear();
   return true;

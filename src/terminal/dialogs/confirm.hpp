@@ -12,7 +12,7 @@
 #include <variant>
 #include <vector>
 
-#include "terminal/content/emitter.hpp"
+#include "terminal/model/emitter.hpp"
 #include "terminal/dialogs/modal.hpp"
 #include "terminal/ui/styles.hpp"
 

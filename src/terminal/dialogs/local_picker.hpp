@@ -12,7 +12,7 @@
 #include <QPointer>
 
 #include "session/local_profiles.hpp"
-#include "terminal/content/emitter.hpp"
+#include "terminal/model/emitter.hpp"
 #include "terminal/dialogs/modal.hpp"
 
 #include <QLineEdit>

@@ -9,6 +9,7 @@
 
 #include "base/utf8.hpp"
 #include "config/durable.hpp"
+#include "config/location.hpp"
 #include "config/toml_text.hpp"
 #include "terminal/schemes/colors.hpp"
 #include "terminal/schemes/names.hpp"
@@ -147,8 +148,8 @@ base::Result<UserScheme, SchemeError> parse(std::string_view text) {
 
 base::Result<fs::path, config::IoError> save(const fs::path& folder, const UserScheme& scheme) {
   std::error_code ec;
-  fs::create_directories(folder, ec);
-  if (ec) return base::err(config::IoError::from(ec));
+  if (auto made = config::location::make_private_dirs(folder); !made)
+    return base::err(made.error());
   const std::string first = file_name(scheme.name);
   std::string stem = first;
   while (stem.ends_with(".toml")) stem.resize(stem.size() - 5);

@@ -19,7 +19,7 @@
 #include "base/result.hpp"
 #include "config/connections.hpp"
 #include "config/quick_connect_recent.hpp"
-#include "terminal/content/emitter.hpp"
+#include "terminal/model/emitter.hpp"
 
 namespace tarnwick::store {
 

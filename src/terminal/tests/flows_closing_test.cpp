@@ -159,5 +159,31 @@ TEST(FlowsClosing, PagesAndUnsavedTabsAskTheirOwnQuestions) {
   EXPECT_FALSE(view->model().tabs.contains(tab));
 }
 
+TEST(FlowsClosing, TheTitleAndTheWindowQuestionNameOnlyTabsStillOpen) {
+  FlowsShell f;
+  auto older = live_terminal(), newer = live_terminal();
+  older->own_title = "bash 3";
+  newer->own_title = "bash 4";
+  const auto win = f.open(f.workspace({older, newer}));
+  f.open(f.workspace({live_terminal()}));  // a second window keeps the program running
+  f.settle();
+  auto* view = f.win(win).active_view();
+  ASSERT_TRUE(view);
+  const auto active = view->active_tab();
+  ASSERT_TRUE(active);
+  ASSERT_NE(f.win(win).title.find("bash 4"), std::string::npos);
+
+  view->close_tab(active->first);
+  f.settle();
+  const std::string title = f.win(win).title;
+  EXPECT_NE(title.find("bash 3"), std::string::npos) << title;
+  EXPECT_EQ(title.find("bash 4"), std::string::npos) << "the closed tab's name is gone";
+  EXPECT_EQ(f.win(win).handle->windowTitle().toStdString(), title + " \u2014 Tarnwick Terminal");
+
+  EXPECT_FALSE(f.flows->request_close_window(*f.shell, win));
+  ASSERT_TRUE(f.question(win));
+  EXPECT_EQ(f.question(win)->title(), "Close the window \u201C" + title + "\u201D?");
+}
+
 }  // namespace
 }  // namespace tarnwick::app::testing

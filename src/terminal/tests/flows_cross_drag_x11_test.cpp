@@ -15,8 +15,8 @@
 #include "terminal/app/title_bar.hpp"
 #include "terminal/workspace/widgets.hpp"
 #include "terminal/workspace/workspace_widget.hpp"
-#include "terminal/tests/workspace_screen.hpp"
-#include "terminal/tests/x11_pointer.hpp"
+#include "terminal/workspace/tests/workspace_screen.hpp"
+#include "terminal/workspace/tests/x11_pointer.hpp"
 
 namespace tarnwick::app::testing {
 namespace {

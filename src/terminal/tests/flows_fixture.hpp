@@ -16,7 +16,7 @@
 #include "terminal/app/modals/stack.hpp"
 #include "terminal/dialogs/confirm.hpp"
 #include "testing/process.hpp"
-#include "workspace_fakes.hpp"
+#include "terminal/workspace/tests/workspace_fakes.hpp"
 
 namespace tarnwick::app::testing {
 

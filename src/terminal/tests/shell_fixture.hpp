@@ -17,7 +17,7 @@
 #include "i18n/i18n.hpp"
 #include "terminal/app/app_window.hpp"
 #include "terminal/app/shell.hpp"
-#include "terminal/tests/workspace_fakes.hpp"
+#include "terminal/workspace/tests/workspace_fakes.hpp"
 #include "terminal/workspace/workspace_view.hpp"
 
 namespace tarnwick::app::testing {

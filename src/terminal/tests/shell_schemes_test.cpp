@@ -11,7 +11,7 @@
 #include "terminal/app/flows/scheme_files.hpp"
 #include "terminal/schemes/formats.hpp"
 #include "terminal/schemes/scheme_action.hpp"
-#include "terminal/schemes/scheme_dialogs.hpp"
+#include "terminal/schemes/dialogs/scheme_dialogs.hpp"
 #include "terminal/schemes/scheme_files.hpp"
 #include "terminal/schemes/user_schemes.hpp"
 #include "terminal/ui/look.hpp"

@@ -152,6 +152,7 @@ class DataDir : public ShellTest {
       return base::Ok{};
     });
     open();
+    shell->set_program(startup::program_hooks());
     win = shell->front_window().value();
   }
   void TearDown() override {

@@ -1,9 +1,11 @@
 #include "terminal/ui/tip.hpp"
 
 #include <QEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QTimer>
+#include <optional>
 
 #include "terminal/ui/look.hpp"
 #include "terminal/ui/paint.hpp"
@@ -20,8 +22,9 @@ QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 class Attachment : public QObject {
  public:
-  Attachment(QWidget* target, std::vector<NoteLine> lines, bool notes)
-      : QObject(target), target_(target), lines_(std::move(lines)), notes_(notes) {
+  Attachment(QWidget* target, std::vector<NoteLine> lines, bool notes,
+             std::optional<QRect> area = std::nullopt)
+      : QObject(target), target_(target), lines_(std::move(lines)), notes_(notes), area_(area) {
     setObjectName(QStringLiteral("tarnwick-tip"));
     timer_.setSingleShot(true);
     timer_.setInterval(kTipDelayMs);
@@ -36,7 +39,8 @@ class Attachment : public QObject {
     if (!window || !target_->isVisible()) return;
     tip_ = new Tip(lines_, notes_, *look::current().palette, window);
     tip_->resize(tip_->sizeHint());
-    const QPoint below = target_->mapTo(window, QPoint(0, target_->height() + kGapBelow));
+    const QRect part = area_.value_or(target_->rect());
+    const QPoint below = target_->mapTo(window, QPoint(part.left(), part.bottom() + 1 + kGapBelow));
     popup::place(tip_, below - QPoint(kWrapperPad, kWrapperPad));
     tip_->show();
     tip_->raise();
@@ -52,7 +56,12 @@ class Attachment : public QObject {
   bool eventFilter(QObject* watched, QEvent* e) override {
     if (watched == target_) {
       switch (e->type()) {
-        case QEvent::Enter: timer_.start(); break;
+        case QEvent::Enter:
+          if (!area_) timer_.start();
+          break;
+        case QEvent::MouseMove:
+          if (area_ && !area_->contains(static_cast<QMouseEvent*>(e)->position().toPoint())) hide();
+          break;
         case QEvent::Leave:
         case QEvent::MouseButtonPress:
         case QEvent::Wheel:
@@ -68,6 +77,7 @@ class Attachment : public QObject {
   QWidget* target_;
   std::vector<NoteLine> lines_;
   bool notes_;
+  std::optional<QRect> area_;
   QTimer timer_;
   QPointer<Tip> tip_;
 };
@@ -158,6 +168,13 @@ Tip* shown_tip(QWidget* target) {
 
 void show_tip_now(QWidget* target) {
   if (Attachment* a = attachment(target)) a->show();
+}
+
+void tip_at(QWidget* target, const QRect& area, std::string text) {
+  delete attachment(target);
+  if (text.empty()) return;
+  auto* a = new Attachment(target, {NoteLine{std::move(text), false}}, false, area);
+  a->show();
 }
 
 }  // namespace tarnwick::ui::motion

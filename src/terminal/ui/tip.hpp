@@ -39,5 +39,9 @@ void tip(QWidget* target, std::string text);
 Tip* shown_tip(QWidget* target);
 // Shows the tooltip at once instead of after the delay.
 void show_tip_now(QWidget* target);
+// For a widget whose painted parts have tips of their own (a bar of items): from its ToolTip
+// event, shows `text` at once below `area` (the part, in the widget's coordinates), replacing
+// any tip shown for the widget; empty text hides it. It goes once the pointer leaves the part.
+void tip_at(QWidget* target, const QRect& area, std::string text);
 
 }  // namespace tarnwick::ui::motion

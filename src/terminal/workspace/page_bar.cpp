@@ -5,11 +5,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QToolTip>
 
 #include "i18n/i18n.hpp"
 #include "terminal/ui/look.hpp"
 #include "terminal/ui/paint.hpp"
+#include "terminal/ui/tip.hpp"
 #include "terminal/workspace/glyphs.hpp"
 #include "terminal/workspace/widgets.hpp"
 
@@ -196,12 +196,9 @@ void PageBar::leaveEvent(QEvent*) {
 bool PageBar::event(QEvent* e) {
   if (e->type() == QEvent::ToolTip) {
     auto* h = static_cast<QHelpEvent*>(e);
-    if (new_page_.contains(h->pos())) {
-      auto t = i18n::t(i18n::Key::layout_new_page);
-      QToolTip::showText(h->globalPos(), QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())), this);
-    } else {
-      QToolTip::hideText();
-    }
+    const bool on_new = new_page_.contains(h->pos());
+    ui::motion::tip_at(this, new_page_.toAlignedRect(),
+                       on_new ? std::string(i18n::t(i18n::Key::layout_new_page)) : std::string());
     return true;
   }
   return QWidget::event(e);

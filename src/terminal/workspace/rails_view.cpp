@@ -9,11 +9,11 @@
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QToolTip>
 
 #include "i18n/i18n.hpp"
 #include "terminal/ui/look.hpp"
 #include "terminal/ui/paint.hpp"
+#include "terminal/ui/tip.hpp"
 #include "terminal/workspace/drag_mime.hpp"
 #include "terminal/workspace/glyphs.hpp"
 #include "terminal/workspace/widgets.hpp"
@@ -235,8 +235,10 @@ bool RailColumn::event(QEvent* e) {
       text = x->label;
     }
   }
-  if (text.empty()) QToolTip::hideText();
-  else QToolTip::showText(h->globalPos(), QString::fromStdString(text), this);
+  QRect part(h->pos(), QSize(1, 1));
+  if (int i = slot_at(h->pos()); i >= 0) part = items_[static_cast<std::size_t>(i)].rect.toAlignedRect();
+  else if (placeholder_ && placeholder_->contains(h->pos())) part = placeholder_->toAlignedRect();
+  ui::motion::tip_at(this, part, std::move(text));
   return true;
 }
 

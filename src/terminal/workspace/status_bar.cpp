@@ -3,11 +3,12 @@
 
 #include <QHelpEvent>
 #include <QPainter>
-#include <QToolTip>
+#include <cmath>
 
 #include "i18n/i18n.hpp"
 #include "terminal/ui/look.hpp"
 #include "terminal/ui/paint.hpp"
+#include "terminal/ui/tip.hpp"
 #include "terminal/workspace/widgets.hpp"
 
 namespace tarnwick::workspace::widgets {
@@ -148,9 +149,14 @@ std::vector<Placed> place(std::vector<Item> items, float bar_width) {
 
 }  // namespace
 
-std::string StatusBar::tip_at(int x) const {
+std::string StatusBar::tip_at(int x) const { return tip_part(x).second; }
+
+std::pair<QRect, std::string> StatusBar::tip_part(int x) const {
   for (const auto& p : place(items_of(ws_.view()), static_cast<float>(width()))) {
-    if (!p.item.tip.empty() && x >= p.x && x <= p.x + p.width) return p.item.tip;
+    if (!p.item.tip.empty() && x >= p.x && x <= p.x + p.width) {
+      const QRect part(static_cast<int>(p.x), 0, static_cast<int>(std::ceil(p.width)), height());
+      return {part, p.item.tip};
+    }
   }
   return {};
 }
@@ -158,13 +164,9 @@ std::string StatusBar::tip_at(int x) const {
 bool StatusBar::event(QEvent* e) {
   if (e->type() != QEvent::ToolTip) return QWidget::event(e);
   auto* help = static_cast<QHelpEvent*>(e);
-  auto tip = tip_at(help->pos().x());
-  if (tip.empty()) {
-    QToolTip::hideText();
-    e->ignore();
-  } else {
-    QToolTip::showText(help->globalPos(), QString::fromStdString(tip), this);
-  }
+  auto [part, tip] = tip_part(help->pos().x());
+  if (tip.empty()) e->ignore();
+  ui::motion::tip_at(this, part, std::move(tip));
   return true;
 }
 

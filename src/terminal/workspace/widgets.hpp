@@ -285,6 +285,8 @@ class StatusBar : public QWidget {
   const std::vector<std::string>& texts() const { return texts_; }
   // The tooltip at a point of the bar (the session log's path over the logging mark), or "".
   std::string tip_at(int x) const;
+  // The item under `x` that has a tip: where it is and its text.
+  std::pair<QRect, std::string> tip_part(int x) const;
 
  protected:
   bool event(QEvent* e) override;

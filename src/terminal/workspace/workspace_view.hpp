@@ -17,7 +17,7 @@
 
 #include "config/restore.hpp"
 #include "terminal/content/content.hpp"
-#include "terminal/content/emitter.hpp"
+#include "terminal/model/emitter.hpp"
 #include "terminal/model/pane_mins.hpp"
 #include "terminal/model/workspace.hpp"
 #include "terminal/workspace/drag.hpp"

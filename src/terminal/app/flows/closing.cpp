@@ -63,6 +63,8 @@ void ShellFlows::check_unsaved(Shell& shell, WindowId win, std::uint64_t unsaved
 }
 
 bool ShellFlows::request_close_window(Shell& shell, WindowId win) {
+  // The question names the window as it is now, not as it was at its last redraw.
+  shell.refresh_title(win);
   const Win* w = shell.find(win);
   if (!w || w->workspaces.empty()) return true;
   Counts total;

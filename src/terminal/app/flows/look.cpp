@@ -13,7 +13,6 @@
 #include "terminal/app/app_icon.hpp"
 #include "terminal/app/app_window.hpp"
 #include "terminal/app/flows/shell_flows.hpp"
-#include "terminal/diag/init.hpp"
 #include "terminal/ui/look.hpp"
 
 namespace tarnwick::app {
@@ -70,7 +69,7 @@ void ShellFlows::apply_settings(Shell& shell, WindowId win) {
   ssh::tuning::set_tuning(ssh::tuning::Tuning::from_settings(
       ssh.connect_timeout, ssh.keepalive, ssh.keepalive_max, ssh.term, ssh.legacy_algorithms));
 
-  diag::apply(settings);
+  if (const auto& apply = shell.program().apply_diagnostics) apply(settings);
   for (auto* view : shell.all_workspaces()) view->apply_look();
   for (const auto& each : shell.windows()) {
     if (!each.handle) continue;

@@ -19,7 +19,7 @@
 #include "terminal/schemes/formats.hpp"
 #include "terminal/schemes/names.hpp"
 #include "terminal/schemes/scheme_action.hpp"
-#include "terminal/schemes/scheme_dialogs.hpp"
+#include "terminal/schemes/dialogs/scheme_dialogs.hpp"
 #include "terminal/schemes/scheme_files.hpp"
 #include "terminal/schemes/scheme_list.hpp"
 #include "terminal/schemes/user_schemes.hpp"

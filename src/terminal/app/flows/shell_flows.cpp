@@ -9,7 +9,6 @@
 #include "terminal/app/flows/schemes.hpp"
 #include "terminal/app/flows/settings_watch.hpp"
 #include "terminal/commands/key_gate.hpp"
-#include "terminal/diag/init.hpp"
 #include "terminal/ui/look.hpp"
 
 namespace tarnwick::app {

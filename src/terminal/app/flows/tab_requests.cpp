@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "base/log.hpp"
+#include "config/location.hpp"
 #include "i18n/i18n.hpp"
 #include "terminal/app/flows/shell_flows.hpp"
 #include "terminal/app/modals/stack.hpp"
@@ -106,9 +107,8 @@ void ShellFlows::toggle_log(Shell& shell, workspace::WorkspaceView& view, worksp
 
 void ShellFlows::open_log_folder(Shell& shell) {
   const auto folder = content::tab::log_dir(shell.settings(), shell.data_dir());
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  if (ec) log::info("session log: cannot make {}: {}", folder.string(), ec.message());
+  if (auto made = config::location::make_private_dirs(folder); !made)
+    log::info("session log: cannot make {}: {}", folder.string(), made.error().text());
   if (options_.open_folder) {
     options_.open_folder(folder);
   } else {

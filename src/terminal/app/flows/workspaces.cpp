@@ -97,11 +97,17 @@ void ShellFlows::watch_workspace(Shell& shell, WindowId win, std::size_t index) 
         f->on_workspace_event(*s, *raw, e, at->win);
       }));
   entry.subscriptions.push_back(view.observe([weak, id, raw] {
-    if (!raw->model().tabs.empty()) return;
-    // Closing it here would free the view while it is still telling us; wait for the end of
-    // the event.
     auto s = weak.lock();
     if (!s) return;
+    if (!raw->model().tabs.empty()) {
+      // The title follows the active tab at once, so a closed tab's name does not stay up.
+      s->defer([id](Shell& shell) {
+        if (auto at = locate(shell, id)) shell.refresh_title(at->win);
+      });
+      return;
+    }
+    // Closing it here would free the view while it is still telling us; wait for the end of
+    // the event.
     s->defer([id](Shell& shell) {
       auto at = locate(shell, id);
       auto* f = flows_of(shell);

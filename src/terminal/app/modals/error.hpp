@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "terminal/content/emitter.hpp"
+#include "terminal/model/emitter.hpp"
 #include "terminal/dialogs/confirm.hpp"
 
 namespace tarnwick::modals {

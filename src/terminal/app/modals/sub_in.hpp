@@ -15,7 +15,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "terminal/content/emitter.hpp"
+#include "terminal/model/emitter.hpp"
 
 namespace tarnwick::modals {
 

@@ -50,7 +50,7 @@ class RestoredElement final : public QWidget {
   std::weak_ptr<RestoredTab> tab_;
 };
 
-std::shared_ptr<RestoredTab> RestoredTab::create(workspace::RestoredPlan plan) {
+std::shared_ptr<RestoredTab> RestoredTab::create(content::RestoredPlan plan) {
   std::shared_ptr<RestoredTab> tab(new RestoredTab(std::move(plan)));
   tab->element_ = new RestoredElement(tab->weak_from_this());
   tab->rebuild();

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "terminal/content/content.hpp"
-#include "terminal/workspace/kinds.hpp"
+#include "terminal/content/kinds.hpp"
 
 class QWidget;
 
@@ -19,10 +19,10 @@ namespace tarnwick::content::tab {
 class RestoredElement;
 
 class RestoredTab final : public Content,
-                          public workspace::RestoredTabApi,
+                          public content::RestoredTabApi,
                           public std::enable_shared_from_this<RestoredTab> {
  public:
-  static std::shared_ptr<RestoredTab> create(workspace::RestoredPlan plan);
+  static std::shared_ptr<RestoredTab> create(content::RestoredPlan plan);
   ~RestoredTab() override;
 
   QWidget* element() override;
@@ -46,10 +46,10 @@ class RestoredTab final : public Content,
   std::optional<std::string> command_line() const;
 
  private:
-  explicit RestoredTab(workspace::RestoredPlan plan) : plan_(std::move(plan)) {}
+  explicit RestoredTab(content::RestoredPlan plan) : plan_(std::move(plan)) {}
   void rebuild();
 
-  workspace::RestoredPlan plan_;
+  content::RestoredPlan plan_;
   bool skip_ = false;
   QPointer<RestoredElement> element_;
 

@@ -5,7 +5,7 @@
 #include "base/log.hpp"
 #include "i18n/i18n.hpp"
 #include "session/session_log.hpp"
-#include "terminal/app/ui_receiver.hpp"
+#include "terminal/ui/ui_receiver.hpp"
 #include "terminal/content/tab/terminal_tab.hpp"
 
 namespace tarnwick::content::tab {
@@ -32,7 +32,7 @@ void start_log(const std::shared_ptr<TerminalTab>& tab, const std::string& name,
   answer.on_ready([weak = std::weak_ptr<TerminalTab>(tab), folder,
                    done](std::optional<session::SessionLog::Opened> result) {
     auto held = std::make_shared<std::optional<session::SessionLog::Opened>>(std::move(result));
-    app::post_to_ui([weak, folder, done, held] {
+    ui::post_to_ui([weak, folder, done, held] {
       auto& r = *held;
       if (!r || !*r) {
         std::string error = r ? r->error() : std::string("the log writer did not answer");
@@ -89,7 +89,7 @@ void TerminalTab::watch_log_end(session::session_log::Ended ended, fs::path path
   ended.on_end([weak = weak_from_this(), path = std::move(path),
                 stopping](const session::LogEnd& end) {
     if (end.ok()) return;
-    app::post_to_ui([weak, path, stopping, error = *end.error] {
+    ui::post_to_ui([weak, path, stopping, error = *end.error] {
       auto t = weak.lock();
       if (!t) return;
       if (stopping) {

@@ -8,16 +8,16 @@
 
 #include "terminal/content/tab/restored_tab.hpp"
 #include "terminal/content/tab/terminal_tab.hpp"
-#include "terminal/workspace/kinds.hpp"
+#include "terminal/content/kinds.hpp"
 
 namespace tarnwick::content::tab {
 
-class TerminalTabs : public workspace::TabFactory {
+class TerminalTabs : public content::TabFactory {
  public:
   std::shared_ptr<Content> loopback(std::string prompt, std::string banner) override {
     return TerminalTab::loopback(std::move(prompt), std::move(banner));
   }
-  std::shared_ptr<Content> restored(workspace::RestoredPlan plan) override {
+  std::shared_ptr<Content> restored(content::RestoredPlan plan) override {
     return RestoredTab::create(std::move(plan));
   }
 };

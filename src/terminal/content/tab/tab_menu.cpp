@@ -87,9 +87,9 @@ std::optional<std::string> TerminalTab::status_detail() const {
   return grid + " \u00b7 " + shortest(size) + " px";
 }
 
-bool TerminalTab::command(workspace::Cmd cmd) {
+bool TerminalTab::command(content::Cmd cmd) {
   if (!view_) return false;
-  using workspace::Cmd;
+  using content::Cmd;
   switch (cmd) {
     case Cmd::Find:
       view_->open_find();

@@ -8,7 +8,7 @@
 #include "i18n/i18n.hpp"
 #include "session/remote/launch.hpp"
 #include "session/remote/reconnect.hpp"
-#include "terminal/app/ui_receiver.hpp"
+#include "terminal/ui/ui_receiver.hpp"
 #include "terminal/content/close_reason.hpp"
 #include "terminal/content/tab/tab_element.hpp"
 #include "terminal/content/terminal/options.hpp"
@@ -27,7 +27,7 @@ namespace {
 class PostWaker final : public base::Waker {
  public:
   explicit PostWaker(std::function<void()> fn) : fn_(std::move(fn)) {}
-  void wake() override { app::post_to_ui(fn_); }
+  void wake() override { ui::post_to_ui(fn_); }
 
  private:
   std::function<void()> fn_;
@@ -215,7 +215,7 @@ void TerminalTab::pump_local(std::uint64_t generation) {
   if (log_ && log_->log().behind()) {
     // The child waits in its own capped channel until the log has caught up.
     log_->log().when_caught_up([weak = weak_from_this(), generation] {
-      app::post_to_ui([weak, generation] {
+      ui::post_to_ui([weak, generation] {
         if (auto t = weak.lock()) t->pump_local(generation);
       });
     });
@@ -325,7 +325,7 @@ void TerminalTab::pump_remote(std::uint64_t generation) {
   if (!ssh_ || ssh_->generation != generation) return;
   if (log_ && log_->log().behind()) {
     log_->log().when_caught_up([weak = weak_from_this(), generation] {
-      app::post_to_ui([weak, generation] {
+      ui::post_to_ui([weak, generation] {
         if (auto t = weak.lock()) t->pump_remote(generation);
       });
     });
@@ -520,6 +520,7 @@ void TerminalTab::look_changed() {
     view_->set_scheme(*scheme_);
   }
   view_->set_options(terminal_view::TerminalOptions::from_look(look));
+  view_->look_changed();
 }
 
 }  // namespace tarnwick::content::tab

@@ -26,7 +26,7 @@
 #include "ssh/pipe.hpp"
 #include "ssh/types.hpp"
 #include "terminal/content/content.hpp"
-#include "terminal/workspace/kinds.hpp"
+#include "terminal/content/kinds.hpp"
 
 class QTimer;
 class QWidget;
@@ -77,7 +77,7 @@ struct RemoteStart {
 using ProfileLookup = std::function<std::optional<session::local::Profile>(const std::string& id)>;
 
 class TerminalTab final : public Content,
-                          public workspace::TerminalTabApi,
+                          public content::TerminalTabApi,
                           public std::enable_shared_from_this<TerminalTab> {
  public:
   using Clock = std::chrono::steady_clock;
@@ -121,7 +121,7 @@ class TerminalTab final : public Content,
   void start_in(const std::string& folder) override;
   std::optional<std::string> cwd() const override;
   bool send_text(const std::string& text, bool run) override;
-  bool command(workspace::Cmd cmd) override;
+  bool command(content::Cmd cmd) override;
   void send_break() override;
   bool hex_view() const override { return hex_view_; }
   void set_hex_view(bool on) override { hex_view_ = on; }

@@ -11,7 +11,6 @@
 
 #include "i18n/i18n.hpp"
 #include "terminal/content/terminal/qt_canvas.hpp"
-#include "terminal/content/terminal/terminal_view.hpp"
 #include "terminal/ui/fade.hpp"
 #include "terminal/ui/icon.hpp"
 #include "terminal/ui/look.hpp"
@@ -34,7 +33,8 @@ QString find_status_text(const vt::SearchState& st, bool query_empty) {
   return qs(i18n::tf(Key::term_find_count, {{"n", n}, {"total", total}}));
 }
 
-FindBar::FindBar(TerminalView* view, const QString& query) : QFrame(view), view_(view) {
+FindBar::FindBar(QWidget* parent, FindTarget& target, const QString& query)
+    : QFrame(parent), target_(target) {
   setObjectName("find-bar");
   const auto& pal = *ui::look::current().palette;
   setCursor(Qt::ArrowCursor);
@@ -72,19 +72,19 @@ FindBar::FindBar(TerminalView* view, const QString& query) : QFrame(view), view_
   row->addWidget(close);
   connect(older, &ui::motion::Fade::clicked, this, [this] { step(true); });
   connect(newer, &ui::motion::Fade::clicked, this, [this] { step(false); });
-  connect(close, &ui::motion::Fade::clicked, view_, [v = view_] { v->close_find(); });
+  connect(close, &ui::motion::Fade::clicked, this, [this] { target_.close_find(); });
   connect(input_, &QLineEdit::textEdited, this, [this](const QString& text) {
-    (void)view_->terminal_.search_set(text.toStdString());
+    (void)target_.terminal().search_set(text.toStdString());
     jump_pending = true;
-    view_->refresh_find();
-    view_->request_redraw();  // the highlights follow the query even when it is now empty
+    target_.refresh_find();
+    target_.request_redraw();  // the highlights follow the query even when it is now empty
   });
 
   tick_.setSingleShot(true);
   tick_.setInterval(16);
   connect(&tick_, &QTimer::timeout, this, [this] {
     ticking = false;
-    view_->refresh_find();
+    target_.refresh_find();
   });
   show_status();
   place();
@@ -126,15 +126,26 @@ ui::motion::Fade* FindBar::button(const char* id, const char* icon, std::string 
 
 void FindBar::place() {
   adjustSize();
-  move(view_->width() - width() - 14, 6);
+  move(parentWidget()->width() - width() - 14, 6);
   raise();
 }
 
 void FindBar::step(bool older) {
-  auto st = view_->terminal_.search_step(older);
+  auto st = target_.terminal().search_step(older);
   jump_pending = false;
-  view_->set_find_status(st);
+  target_.set_find_status(st);
   reveal_current_match();
+}
+
+void FindBar::tick_later() {
+  if (ticking) return;
+  ticking = true;
+  tick_.start();
+}
+
+void FindBar::stop_ticking() {
+  tick_.stop();
+  ticking = false;
 }
 
 QString FindBar::status_text() const { return find_status_text(status, input_->text().isEmpty()); }
@@ -150,7 +161,7 @@ bool FindBar::eventFilter(QObject* o, QEvent* e) {
   if (o == input_ && (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride)) {
     auto* k = static_cast<QKeyEvent*>(e);
     if (k->key() == Qt::Key_Escape) {
-      if (e->type() == QEvent::KeyPress) view_->close_find();
+      if (e->type() == QEvent::KeyPress) target_.close_find();
       e->accept();
       return true;
     }
@@ -167,69 +178,24 @@ void FindBar::mousePressEvent(QMouseEvent* e) { e->accept(); }
 
 void FindBar::keyPressEvent(QKeyEvent* e) {
   if (e->key() == Qt::Key_Escape) {
-    view_->close_find();
+    target_.close_find();
     return;
   }
   QFrame::keyPressEvent(e);
 }
 
-// --- the view's side ---
-
-void TerminalView::open_find() {
-  if (find_) {
-    find_->input()->setFocus();
-    return;
-  }
-  QString query;
-  if (auto sel = terminal_.selection_text();
-      sel && !sel->empty() && sel->find('\n') == std::string::npos)
-    query = QString::fromStdString(*sel);
-  find_ = new FindBar(this, query);
-  find_->input()->setFocus();
-  if (!query.isEmpty()) {
-    (void)terminal_.search_set(query.toStdString());
-    find_->jump_pending = true;
-    refresh_find();
-  }
-  request_redraw();
-}
-
-void TerminalView::close_find() {
-  if (!find_) return;
-  auto* bar = std::exchange(find_, nullptr);
-  bar->tick_.stop();
-  bar->hide();
-  bar->deleteLater();
-  terminal_.search_clear();
-  setFocus();
-  request_redraw();
-}
-
-void TerminalView::refresh_find() {
-  if (!find_) return;
-  auto st = terminal_.search_update();
-  if (find_->jump_pending && st.total >= 1) {
-    st = terminal_.search_step(true);
-    find_->jump_pending = false;
-    set_find_status(st);
-    find_->reveal_current_match();
-    return;
-  }
-  set_find_status(st);
-}
-
 // The engine selects a match without moving the viewport. A match out of sight is brought into
 // view by paging up from the bottom, half a screen at a time, until its first row shows.
 void FindBar::reveal_current_match() {
-  auto& term = view_->terminal_;
+  auto& term = target_.terminal();
   auto shown = [&term] {
     const auto spans = term.search_spans();
     return std::any_of(spans.begin(), spans.end(),
                        [](const vt::MatchSpan& s) { return s.selected; });
   };
   if (!status.selected || shown()) return;
-  const auto page = static_cast<ptrdiff_t>(std::max<uint16_t>(1, view_->grid_.second / 2));
-  const size_t pages = view_->options_.scrollback / static_cast<size_t>(page) + 2;
+  const auto page = static_cast<ptrdiff_t>(std::max<uint16_t>(1, target_.shown_rows() / 2));
+  const size_t pages = target_.scrollback_rows() / static_cast<size_t>(page) + 2;
   term.scroll_to_bottom();
   bool found = shown();
   for (size_t i = 0; i < pages && !found; ++i) {
@@ -237,20 +203,7 @@ void FindBar::reveal_current_match() {
     found = shown();
   }
   if (!found) term.scroll_to_bottom();
-  view_->request_redraw();
-}
-
-void TerminalView::set_find_status(const vt::SearchState& st) {
-  if (!find_) return;
-  find_->status = st;
-  // An empty query has nothing to search: no ticking, no redraws.
-  bool idle = find_->input()->text().isEmpty();
-  if (!st.complete && !idle && !find_->ticking) {
-    find_->ticking = true;
-    find_->tick_.start();
-  }
-  find_->show_status();
-  if (!idle) request_redraw();
+  target_.request_redraw();
 }
 
 }  // namespace tarnwick::terminal_view

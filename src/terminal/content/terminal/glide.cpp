@@ -53,6 +53,14 @@ std::optional<Pos> Glide::start(Pos p, GlideTime now) {
   return shown;
 }
 
+std::optional<Pos> Glide::at(GlideTime now) const {
+  if (!animating) return shown;
+  double t = now < anim_start ? 0.0 : (now - anim_start) / kDuration;
+  if (t >= 1) return to;
+  float e = static_cast<float>(1 - std::pow(1 - t, 3));
+  return Pos{from.col + (to.col - from.col) * e, from.row + (to.row - from.row) * e};
+}
+
 std::optional<Pos> Glide::place(std::optional<std::pair<uint16_t, uint16_t>> cursor,
                                 const GlideGeometry& g, bool smooth, GlideTime now) {
   if (!geometry || *geometry != g) reset(g);
@@ -72,14 +80,8 @@ std::optional<Pos> Glide::place(std::optional<std::pair<uint16_t, uint16_t>> cur
     if (now >= since && now - since >= kHiddenReset) reset(g);
   }
   if (animating) {
-    double t = now < anim_start ? 0.0 : (now - anim_start) / kDuration;
-    if (t >= 1) {
-      shown = to;
-      animating = false;
-    } else {
-      float e = static_cast<float>(1 - std::pow(1 - t, 3));
-      shown = Pos{from.col + (to.col - from.col) * e, from.row + (to.row - from.row) * e};
-    }
+    shown = at(now);
+    animating = now < anim_start || now - anim_start < kDuration;
   }
   Pos now_pos{static_cast<float>(cursor->first), static_cast<float>(cursor->second)};
   expire(now);

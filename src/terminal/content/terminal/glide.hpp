@@ -37,6 +37,8 @@ class Glide {
   void note(std::optional<float> reach, GlideTime now);
   std::optional<Pos> place(std::optional<std::pair<uint16_t, uint16_t>> cursor,
                            const GlideGeometry& geometry, bool smooth, GlideTime now);
+  // Where a slide under way has got to at `now`, changing nothing; `shown` when none is.
+  std::optional<Pos> at(GlideTime now) const;
 
   std::deque<Note> history;
   std::optional<GlideGeometry> geometry;

@@ -7,11 +7,12 @@
 #include <QResizeEvent>
 #include <QStyleHints>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
 
 #include "base/log.hpp"
-#include "terminal/app/ui_receiver.hpp"
+#include "terminal/ui/ui_receiver.hpp"
 #include "terminal/content/terminal/find_bar.hpp"
 #include "terminal/content/terminal/qt_canvas.hpp"
 #include "terminal/fonts/catalog.hpp"
@@ -24,8 +25,8 @@ namespace tarnwick::terminal_view {
 namespace {
 
 constexpr uint64_t kClipboardLimit = 1048576;
-constexpr int kBlinkMs = 530;
-constexpr int kFrameMs = 16;
+constexpr GlideTime kBlink = std::chrono::milliseconds(530);
+constexpr GlideTime kFrame = std::chrono::milliseconds(16);
 
 template <class T>
 T must(base::Result<T, vt::Error> r, const char* what) {
@@ -53,7 +54,7 @@ class PumpWaker final : public base::Waker {
             std::function<void(TerminalView*, uint64_t)> drain)
       : view_(std::move(view)), generation_(generation), drain_(std::move(drain)) {}
   void wake() override {
-    app::post_to_ui([view = view_, g = generation_, drain = drain_] {
+    ui::post_to_ui([view = view_, g = generation_, drain = drain_] {
       if (view) drain(view.data(), g);
     });
   }
@@ -81,8 +82,7 @@ TerminalView::TerminalView(SessionPtr session, session::OutputReceiver output,
   (void)terminal_.set_clipboard_writes(options_.remote_copy == config::settings::RemoteCopy::Allow,
                                        kClipboardLimit);
   install_reply_route();
-  created_.start();
-  last_paint_.start();
+  set_frame_clock(std::make_unique<WallClock>());
 
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_InputMethodEnabled);
@@ -90,18 +90,36 @@ TerminalView::TerminalView(SessionPtr session, session::OutputReceiver output,
   setMouseTracking(true);
   setCursor(Qt::IBeamCursor);
 
-  blink_timer_.setInterval(kBlinkMs);
-  connect(&blink_timer_, &QTimer::timeout, this, [this] {
-    blink_on_ = !blink_on_;
-    request_redraw();
-  });
-  frame_timer_.setSingleShot(true);
-  connect(&frame_timer_, &QTimer::timeout, this, [this] { update(); });
-  glide_timer_.setSingleShot(true);
-  glide_timer_.setInterval(kFrameMs);
-  connect(&glide_timer_, &QTimer::timeout, this, [this] { update(); });
-
   start_pump(std::move(output));
+  sync_cursor();
+}
+
+void TerminalView::set_frame_clock(std::unique_ptr<FrameClock> clock) {
+  using T = FrameClock::Timer;
+  auto was = [this](T t) { return clock_ && clock_->active(t); };
+  const bool frame = was(T::Frame), blink = was(T::Blink), glide = was(T::Glide);
+  clock_ = std::move(clock);
+  clock_->fire = [this](T t) { on_timer(t); };
+  last_paint_.reset();
+  // What the old clock still had to do happens on the new one.
+  if (frame) update();
+  if (blink) clock_->start(T::Blink, kBlink);
+  if (glide) clock_->start(T::Glide, kFrame);
+}
+
+void TerminalView::on_timer(FrameClock::Timer timer) {
+  switch (timer) {
+    case FrameClock::Timer::Frame: update(); break;
+    case FrameClock::Timer::Blink:
+      blink_on_ = !blink_on_;
+      clock_->start(FrameClock::Timer::Blink, kBlink);
+      request_redraw();
+      break;
+    case FrameClock::Timer::Glide:
+      sync_cursor();
+      update();
+      break;
+  }
 }
 
 TerminalView::~TerminalView() {
@@ -173,14 +191,17 @@ void TerminalView::apply_chunk(const session::Chunk& chunk) {
 }
 
 void TerminalView::request_redraw() {
+  // Every change of what the view shows comes through here, so the cursor's state follows it
+  // here rather than in paint.
+  sync_cursor();
   // Qt merges update() calls, but a flood of output would still paint as fast as the event
   // loop turns; one paint per 16 ms is all a screen shows.
-  if (frame_timer_.isActive()) return;
-  qint64 since = last_paint_.elapsed();
-  if (since >= kFrameMs)
+  if (clock_->active(FrameClock::Timer::Frame)) return;
+  const GlideTime since = last_paint_ ? clock_->now() - *last_paint_ : kFrame;
+  if (since >= kFrame)
     update();
   else
-    frame_timer_.start(static_cast<int>(kFrameMs - since));
+    clock_->start(FrameClock::Timer::Frame, kFrame - since);
 }
 
 void TerminalView::set_grid(uint16_t columns, uint16_t rows) {
@@ -189,6 +210,12 @@ void TerminalView::set_grid(uint16_t columns, uint16_t rows) {
   (void)terminal_.resize(columns, rows, pixel(cell_.first), pixel(cell_.second));
   session_->resize(columns, rows);
   events_.send(TerminalEvent{TerminalEvent::Resized{}});
+  request_redraw();
+}
+
+void TerminalView::look_changed() {
+  // A new font, size or line height changes the cells, and with them how many fit.
+  update_metrics();
   request_redraw();
 }
 
@@ -210,18 +237,13 @@ void TerminalView::set_scheme(const theme::TerminalScheme& scheme) {
   request_redraw();
 }
 
-GlideTime TerminalView::clock() const {
-  if (clock_) return clock_();
-  return GlideTime(created_.nsecsElapsed() / 1e9);
-}
-
 void TerminalView::stop_blinking() {
   blink_on_ = true;
-  blink_timer_.stop();
+  clock_->stop(FrameClock::Timer::Blink);
 }
 
 void TerminalView::keep_blinking() {
-  if (!blink_timer_.isActive()) blink_timer_.start();
+  if (!clock_->active(FrameClock::Timer::Blink)) clock_->start(FrameClock::Timer::Blink, kBlink);
 }
 
 const Metrics& TerminalView::metrics() {
@@ -268,14 +290,9 @@ void TerminalView::resizeEvent(QResizeEvent*) {
 }
 
 Paint TerminalView::build_paint() {
-  update_metrics();
   const auto& look = ui::look::current();
   bool focused = hasFocus();
   const vt::Frame& frame = terminal_.frame();
-  if (frame.cursor_visible && frame.cursor_blinking && focused)
-    keep_blinking();
-  else
-    stop_blinking();
 
   Paint p;
   p.frame = frame;
@@ -297,11 +314,27 @@ Paint TerminalView::build_paint() {
   p.current_match_color = theme::Color::with_alpha(s.ansi[11], 0.7f);
   if (find_) p.spans = terminal_.search_spans();
   p.preedit = marked_text_;
-  p.metrics = *metrics_;
+  p.metrics = metrics();
   p.focused = focused;
   p.blink_on = blink_on_;
 
-  // Gliding cursor.
+  // A slide under way is drawn where it has got to by now; the glide timer moves its state on.
+  if (glide_at_) {
+    const auto& g = glide_.glide;
+    const Pos at = g.animating ? g.at(clock()).value_or(*glide_at_) : *glide_at_;
+    p.glide = {{at.col, at.row}};
+  }
+  return p;
+}
+
+void TerminalView::sync_cursor() {
+  const vt::Frame& frame = terminal_.frame();
+  if (frame.cursor_visible && frame.cursor_blinking && hasFocus())
+    keep_blinking();
+  else
+    stop_blinking();
+
+  // The gliding cursor.
   std::optional<std::pair<uint16_t, uint16_t>> cursor;
   if (frame.cursor_in_view && frame.cursor_visible) cursor = {{frame.cursor_x, frame.cursor_y}};
   GlideGeometry geo{grid_.first, grid_.second, cell_.first, cell_.second, terminal_.alt_screen()};
@@ -329,13 +362,13 @@ Paint TerminalView::build_paint() {
   } else {
     glide_.anchor.reset();
   }
-  if (smooth && !g.hidden_since && (g.animating || g.pending_since)) glide_timer_.start();
-  if (placed) p.glide = {{placed->col, placed->row}};
-  return p;
+  if (smooth && !g.hidden_since && (g.animating || g.pending_since))
+    clock_->start(FrameClock::Timer::Glide, kFrame);
+  glide_at_ = placed;
 }
 
 void TerminalView::paintEvent(QPaintEvent*) {
-  last_paint_.restart();
+  last_paint_ = clock_->now();
   ++paints_;
   Paint p = build_paint();
   QPainter painter(this);

@@ -5,9 +5,7 @@
 // from the program, a new working directory, the context menu, a new grid size) goes out as a
 // TerminalEvent.
 
-#include <QElapsedTimer>
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -18,7 +16,9 @@
 #include <variant>
 
 #include "session/output.hpp"
-#include "terminal/content/emitter.hpp"
+#include "terminal/model/emitter.hpp"
+#include "terminal/content/terminal/find_bar.hpp"
+#include "terminal/content/terminal/frame_clock.hpp"
 #include "terminal/content/terminal/glide.hpp"
 #include "terminal/content/terminal/options.hpp"
 #include "terminal/content/terminal/paint.hpp"
@@ -33,8 +33,6 @@ class Session;
 }
 
 namespace tarnwick::terminal_view {
-
-class FindBar;
 
 struct TerminalEvent {
   struct ClipboardWrite {
@@ -56,7 +54,7 @@ struct CursorGlide {
   Glide glide;
 };
 
-class TerminalView : public QWidget {
+class TerminalView : public QWidget, private FindTarget {
   Q_OBJECT
 
  public:
@@ -72,6 +70,8 @@ class TerminalView : public QWidget {
   void set_grid(uint16_t columns, uint16_t rows);
   void set_options(const TerminalOptions& options);
   void set_scheme(const theme::TerminalScheme& scheme);
+  // The UI kit's look changed: the font's cells, and the grid with them, follow it.
+  void look_changed();
 
   content::Subscription subscribe(std::function<void(const TerminalEvent&)> fn) {
     return events_.subscribe(std::move(fn));
@@ -87,30 +87,30 @@ class TerminalView : public QWidget {
   void selection_made();
 
   void open_find();
-  void close_find();
-  void set_find_status(const vt::SearchState& state);
+  void close_find() override;
+  void set_find_status(const vt::SearchState& state) override;
   bool find_open() const { return find_ != nullptr; }
   FindBar* find_bar() const { return find_; }
 
   void zoom_by(float pixels);
   void zoom_reset();
 
-  // Everything one frame paints, computed from the current state.
+  // Everything one frame paints, read from the current state; it changes none of it.
   Paint build_paint();
 
-  vt::Terminal& terminal() { return terminal_; }
+  vt::Terminal& terminal() override { return terminal_; }
   std::pair<uint16_t, uint16_t> grid() const { return grid_; }
   std::pair<float, float> cell() const { return cell_; }
   float zoom() const { return zoom_; }
   const std::optional<std::string>& marked_text() const { return marked_text_; }
   const std::optional<std::string>& cwd() const { return cwd_; }
   bool blink_on() const { return blink_on_; }
-  bool blinking() const { return blink_timer_.isActive(); }
+  bool blinking() const { return clock_->active(FrameClock::Timer::Blink); }
   uint64_t paints() const { return paints_; }
   const CursorGlide& cursor_glide() const { return glide_; }
-  // The clock of the gliding cursor and of noted keys; empty restores the time since creation.
-  // Tests step it by hand.
-  void set_clock(std::function<GlideTime()> clock) { clock_ = std::move(clock); }
+  // The clock of frames, the blink, the gliding cursor and noted keys; tests install a
+  // `ManualClock` and step it. Timers started on the previous clock are dropped.
+  void set_frame_clock(std::unique_ptr<FrameClock> clock);
   // The grid's rectangle in this widget's coordinates.
   QRectF grid_bounds() const;
   // Where the input method puts its candidate window.
@@ -134,17 +134,22 @@ class TerminalView : public QWidget {
   void focusOutEvent(QFocusEvent* e) override;
 
  private:
-  friend class FindBar;
   void install_reply_route();
   void start_pump(session::OutputReceiver output);
   void drain_output(uint64_t generation);
   void apply_chunk(const session::Chunk& chunk);
-  void request_redraw();
+  void request_redraw() override;
   void deliver(std::string_view bytes);
-  void refresh_find();
+  void refresh_find() override;
+  std::uint16_t shown_rows() const override { return grid_.second; }
+  std::size_t scrollback_rows() const override { return options_.scrollback; }
   void layout_grid();
   void update_metrics();
   const Metrics& metrics();
+  // The state a frame shows, brought up to date where it changes rather than in paint: the
+  // blink follows the cursor and the focus; the gliding cursor moves on to the current time.
+  void sync_cursor();
+  void on_timer(FrameClock::Timer timer);
   void keep_blinking();
   void stop_blinking();
   bool handle_key(QKeyEvent* e);
@@ -153,7 +158,7 @@ class TerminalView : public QWidget {
   void wheel(QWheelEvent* e);
   void scroll_lines(long n);
   std::pair<uint16_t, uint16_t> cell_at(QPointF p) const;
-  GlideTime clock() const;
+  GlideTime clock() const { return clock_->now(); }
   void set_clipboard(const std::string& text, bool primary);
 
   content::Emitter<TerminalEvent> events_;
@@ -179,12 +184,9 @@ class TerminalView : public QWidget {
 
   session::OutputReceiver output_;
   uint64_t generation_ = 0;
-  QTimer blink_timer_;
-  QTimer frame_timer_;
-  QTimer glide_timer_;
-  QElapsedTimer created_;
-  std::function<GlideTime()> clock_;
-  QElapsedTimer last_paint_;
+  std::unique_ptr<FrameClock> clock_;
+  std::optional<GlideTime> last_paint_;
+  std::optional<Pos> glide_at_;
   uint64_t paints_ = 0;
   std::optional<fonts::TermFont> font_;
   config::settings::TerminalFont font_settings_;
