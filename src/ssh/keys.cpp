@@ -55,9 +55,12 @@ KeyInfo info_of_blob(const Bytes& blob) {
 
 // Key files come from anywhere: their costs are held to the bounds the vault sets for its own
 // file, far above what key tools write, so that one file cannot take the memory of the machine
-// or keep a worker busy for ever. Keys past them are reported as damaged.
-constexpr std::uint32_t kMaxArgonMemoryKib = 1u << 20;  // 1 GiB
-constexpr std::uint32_t kMaxArgonPasses = 16;
+// or keep a worker busy for ever. Keys past them are reported as damaged. The passes are bounded
+// by the work they make (memory times passes, at most the vault's 1 GiB times 16), not by a
+// count alone: puttygen calibrates its passes to a tenth of a second, which on a fast machine is
+// more than 16 passes over its 8 MiB.
+constexpr std::uint64_t kMaxArgonMemoryKib = 1u << 20;  // 1 GiB
+constexpr std::uint64_t kMaxArgonWorkKib = kMaxArgonMemoryKib * 16;
 constexpr std::uint32_t kMaxArgonLanes = 64;
 // ssh-keygen writes 16 rounds unless asked for more; each round costs a few milliseconds.
 constexpr std::uint32_t kMaxBcryptRounds = 1024;
@@ -195,7 +198,8 @@ base::Result<Bytes, KeyError> open_ppk(Ppk k, const base::SecretBytes* pass) {
   if (enc && k.encryption != "aes256-cbc") return invalid("unsupported PuTTY key encryption");
   // Told before any passphrase is asked for: no passphrase opens such a key in reasonable time.
   if (enc && k.version == 3 &&
-      (k.argon_memory > kMaxArgonMemoryKib || k.argon_passes > kMaxArgonPasses ||
+      (k.argon_memory > kMaxArgonMemoryKib ||
+       std::uint64_t{k.argon_memory} * k.argon_passes > kMaxArgonWorkKib ||
        k.argon_parallelism > kMaxArgonLanes))
     return invalid("damaged PuTTY key");
   if (enc && !pass) return base::err(KeyError{KeyError::Kind::Encrypted, "passphrase needed", {}});

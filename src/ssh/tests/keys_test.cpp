@@ -88,7 +88,9 @@ TEST_F(KeyForms, DecodeEveryFormWithAndWithoutPassphrase) {
        false,
        {"sh", "-c", "chmod 600 {} && ssh-keygen -y -f {} > {}.pub"}},
       {"ppk3-ed25519",
-       {"puttygen", "-t", "ed25519", "-o", "{}", "--new-passphrase", "{pw}", "-O", "private"},
+       // 40 passes: what puttygen's calibration writes on a fast machine, above the vault's 16.
+       {"puttygen", "-t", "ed25519", "--ppk-param", "passes=40", "-o", "{}", "--new-passphrase",
+        "{pw}", "-O", "private"},
        true,
        {"puttygen", "{}", "--old-passphrase", "{pw}", "-O", "public-openssh", "-o", "{}.pub"}},
       {"ppk3-ecdsa-plain",
@@ -253,6 +255,7 @@ TEST(KeyCosts, OutOfBoundKeysAreDamaged) {
       {"2^32 - 1 passes", ppk("8192", "4294967295", "1"), "damaged PuTTY key"},
       {"passes that wrap to one in 32 bits", ppk("8192", "4294967297", "1"), "damaged PuTTY key"},
       {"65 lanes", ppk("8192", "1", "65"), "damaged PuTTY key"},
+      {"1 GiB of memory 17 times", ppk("1048576", "17", "1"), "damaged PuTTY key"},
       {"2^32 - 1 bcrypt rounds", openssh_with_rounds(0xFFFFFFFFu), "damaged OpenSSH key"},
   };
   const base::SecretBytes pass("secret");
