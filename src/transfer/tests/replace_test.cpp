@@ -125,7 +125,9 @@ TEST(CommitRemote, KeepsOwnerAndBitsOrRefusesToOpenUp) {
     if (c.fails) {
       ASSERT_FALSE(r);
       EXPECT_EQ(r.error().kind, *c.fails) << debug(r.error());
-      if (c.target == File) EXPECT_EQ(t::read_file(target), "old");
+      if (c.target == File) {
+        EXPECT_EQ(t::read_file(target), "old");
+      }
     } else {
       ASSERT_TRUE(r) << debug(r.error());
       EXPECT_EQ(t::read_file(target), "new");
@@ -134,7 +136,9 @@ TEST(CommitRemote, KeepsOwnerAndBitsOrRefusesToOpenUp) {
       // Where the server takes the change, the owner stays the original's.
       EXPECT_EQ(st.st_uid, c.refuses_changes ? ::getuid() : 65534u);
     }
-    if (c.target != Missing) EXPECT_EQ(mode_of(target), c.mode_after);
+    if (c.target != Missing) {
+      EXPECT_EQ(mode_of(target), c.mode_after);
+    }
     auto left = names_in(dir.path());
     std::erase(left, "real");
     EXPECT_EQ(left,
