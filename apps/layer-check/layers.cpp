@@ -2,14 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
-#include <tuple>
-#include <utility>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
+#include <tuple>
+#include <utility>
 
 namespace tarnwick::layers {
 namespace {
@@ -76,8 +76,8 @@ struct Module {
   std::vector<std::string> deps, private_deps, test_deps;
 };
 
-const std::set<std::string> kModuleKeywords = {"SOURCES_DIRS", "DEPS", "PRIVATE_DEPS",
-                                               "TEST_DEPS", "TEST_ENV"};
+const std::set<std::string> kModuleKeywords = {"SOURCES_DIRS", "DEPS", "PRIVATE_DEPS", "TEST_DEPS",
+                                               "TEST_ENV"};
 
 // The modules under src/ by folder, from their tarnwick_module calls.
 std::map<std::string, Module> read_modules(const fs::path& src) {
@@ -192,9 +192,11 @@ class Checker {
         ++n;
         std::smatch m;
         if (std::regex_search(line, m, quoted)) {
-          if (auto why = judge(entry.path(), m[1].str(), false)) out_.push_back({file, n, m[1], *why});
+          if (auto why = judge(entry.path(), m[1].str(), false))
+            out_.push_back({file, n, m[1], *why});
         } else if (std::regex_search(line, m, qt)) {
-          if (auto why = judge(entry.path(), m[1].str(), true)) out_.push_back({file, n, m[1], *why});
+          if (auto why = judge(entry.path(), m[1].str(), true))
+            out_.push_back({file, n, m[1], *why});
         }
       }
     }
@@ -218,27 +220,28 @@ class Checker {
       auto more = reach(d);
       in_tests.insert(more.begin(), more.end());
     }
-    scan(dir, [&](const fs::path& file, const std::string& include,
-                  bool is_qt) -> std::optional<std::string> {
-      if (is_qt) return name + " may not use Qt";
-      auto top = top_folder(include);
-      if (!top || *top == name) return std::nullopt;
-      const bool test = fs::relative(file, dir).generic_string().rfind("tests/", 0) == 0;
-      if ((test ? in_tests : uses).count(*top)) return std::nullopt;
-      return name + " may not use " + *top + " (not among its DEPS)";
-    });
+    scan(dir,
+         [&](const fs::path& file, const std::string& include,
+             bool is_qt) -> std::optional<std::string> {
+           if (is_qt) return name + " may not use Qt";
+           auto top = top_folder(include);
+           if (!top || *top == name) return std::nullopt;
+           const bool test = fs::relative(file, dir).generic_string().rfind("tests/", 0) == 0;
+           if ((test ? in_tests : uses).count(*top)) return std::nullopt;
+           return name + " may not use " + *top + " (not among its DEPS)";
+         });
   }
 
   void check_application() {
     const fs::path dir = root_ / "src" / "terminal";
-    scan(dir, [&](const fs::path& file, const std::string& include,
-                  bool) -> std::optional<std::string> {
-      if (include.rfind("terminal/", 0) != 0) return std::nullopt;
-      const auto [from, from_folder] = row_of(fs::relative(file, dir).generic_string());
-      const auto [to, to_folder] = row_of(include.substr(9));
-      if (to < from || to_folder == from_folder) return std::nullopt;
-      return from_folder + " may not use " + to_folder + " (not a layer below it)";
-    });
+    scan(dir,
+         [&](const fs::path& file, const std::string& include, bool) -> std::optional<std::string> {
+           if (include.rfind("terminal/", 0) != 0) return std::nullopt;
+           const auto [from, from_folder] = row_of(fs::relative(file, dir).generic_string());
+           const auto [to, to_folder] = row_of(include.substr(9));
+           if (to < from || to_folder == from_folder) return std::nullopt;
+           return from_folder + " may not use " + to_folder + " (not a layer below it)";
+         });
   }
 
   void check_program(const fs::path& dir) {
@@ -275,8 +278,7 @@ class Checker {
       }
     }
     const std::string program = dir.filename().string();
-    scan(dir, [&](const fs::path&, const std::string& include,
-                  bool) -> std::optional<std::string> {
+    scan(dir, [&](const fs::path&, const std::string& include, bool) -> std::optional<std::string> {
       auto top = top_folder(include);
       if (!top) return std::nullopt;
       if (*top != "terminal") {

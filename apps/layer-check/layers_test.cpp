@@ -36,7 +36,8 @@ class Planted : public ::testing::Test {
           "set(TARNWICK_TERMINAL_LAYERS\n  \"model schemes\"  # bottom\n  \"ui\"\n"
           "  \"app schemes/dialogs\"\n  \".\")\n");
     write("apps/tool/CMakeLists.txt",
-          "add_executable(tool main.cpp)\ntarget_link_libraries(tool PRIVATE tarnwick_terminal_ui)\n");
+          "add_executable(tool main.cpp)\ntarget_link_libraries(tool PRIVATE "
+          "tarnwick_terminal_ui)\n");
   }
   void TearDown() override { fs::remove_all(root_); }
 

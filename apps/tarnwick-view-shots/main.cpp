@@ -114,8 +114,9 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "tarnwick-view-shots: the commands gave no output\n");
       rc = 1;
     }
-    wait_for([&] { return view->hasFocus(); }, 2000);  // a focused cursor, when the server gives focus
-    wait_for([] { return false; }, 300);               // the last paint of the frame timer
+    wait_for([&] { return view->hasFocus(); },
+             2000);                       // a focused cursor, when the server gives focus
+    wait_for([] { return false; }, 300);  // the last paint of the frame timer
     QPixmap shot = window.screen()->grabWindow(window.winId());
     if (shot.isNull() || QGuiApplication::platformName() == "offscreen") shot = window.grab();
     if (!shot.save(QString::fromLocal8Bit(argv[1]))) {

@@ -29,7 +29,8 @@ int main(int argc, char** argv) {
   }
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::unique_ptr<Terminal> term;
-  if (Terminal::create(static_cast<uint16_t>(cols), static_cast<uint16_t>(rows), term) != Status::ok) {
+  if (Terminal::create(static_cast<uint16_t>(cols), static_cast<uint16_t>(rows), term) !=
+      Status::ok) {
     std::fprintf(stderr, "tarnwick-vtdump: cannot create the terminal\n");
     return 1;
   }

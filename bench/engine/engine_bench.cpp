@@ -31,7 +31,8 @@ std::string plain_text() {
   std::mt19937 rng(1);
   while (s.size() < kStreamBytes) {
     size_t n = 20 + rng() % 130;
-    for (size_t i = 0; i < n; ++i) s.push_back(static_cast<char>('a' + rng() % 26 + (rng() % 7 == 0 ? ' ' - 'a' : 0)));
+    for (size_t i = 0; i < n; ++i)
+      s.push_back(static_cast<char>('a' + rng() % 26 + (rng() % 7 == 0 ? ' ' - 'a' : 0)));
     s += "\r\n";
   }
   return s;
@@ -45,7 +46,10 @@ std::string sgr_heavy() {
       switch (rng() % 4) {
         case 0: s += "\x1b[" + std::to_string(31 + rng() % 7) + "m"; break;
         case 1: s += "\x1b[1;38;5;" + std::to_string(rng() % 256) + "m"; break;
-        case 2: s += "\x1b[38;2;" + std::to_string(rng() % 256) + ";" + std::to_string(rng() % 256) + ";" + std::to_string(rng() % 256) + "m"; break;
+        case 2:
+          s += "\x1b[38;2;" + std::to_string(rng() % 256) + ";" + std::to_string(rng() % 256) +
+               ";" + std::to_string(rng() % 256) + "m";
+          break;
         default: s += "\x1b[0m"; break;
       }
       s += "word" + std::to_string(rng() % 1000) + " ";
@@ -56,9 +60,16 @@ std::string sgr_heavy() {
 }
 
 std::string unicode_mix() {
-  static const char* pieces[] = {"\xe4\xb8\xad\xe6\x96\x87", "\xe6\xbc\xa2\xe5\xad\x97", "\xf0\x9f\x98\x80",
-                                 "\xf0\x9f\x91\x8d", "e\xcc\x81", "a\xcc\x88", "\xd0\x9f\xd1\x80\xd0\xb8",
-                                 "\xce\xb1\xce\xb2", "x", " "};
+  static const char* pieces[] = {"\xe4\xb8\xad\xe6\x96\x87",
+                                 "\xe6\xbc\xa2\xe5\xad\x97",
+                                 "\xf0\x9f\x98\x80",
+                                 "\xf0\x9f\x91\x8d",
+                                 "e\xcc\x81",
+                                 "a\xcc\x88",
+                                 "\xd0\x9f\xd1\x80\xd0\xb8",
+                                 "\xce\xb1\xce\xb2",
+                                 "x",
+                                 " "};
   std::string s;
   std::mt19937 rng(3);
   while (s.size() < kStreamBytes) {
@@ -72,7 +83,8 @@ std::string cursor_addressing() {
   std::string s;
   std::mt19937 rng(4);
   while (s.size() < kStreamBytes) {
-    s += "\x1b[" + std::to_string(1 + rng() % kRows) + ";" + std::to_string(1 + rng() % kCols) + "H";
+    s +=
+        "\x1b[" + std::to_string(1 + rng() % kRows) + ";" + std::to_string(1 + rng() % kCols) + "H";
     s += "cell" + std::to_string(rng() % 100);
   }
   return s;
@@ -93,7 +105,8 @@ std::string scroll_churn() {
 }
 
 const std::string& stream(int kind) {
-  static const std::string s[5] = {plain_text(), sgr_heavy(), unicode_mix(), cursor_addressing(), scroll_churn()};
+  static const std::string s[5] = {plain_text(), sgr_heavy(), unicode_mix(), cursor_addressing(),
+                                   scroll_churn()};
   return s[kind];
 }
 
@@ -105,7 +118,8 @@ void BM_Engine(benchmark::State& state) {
   (void)Terminal::create(kCols, kRows, t);
   (void)t->set_scrollback_max_lines(10000);
   for (auto _ : state) {
-    for (size_t at = 0; at < bytes.size(); at += kChunk) t->write(bytes.data() + at, std::min(kChunk, bytes.size() - at));
+    for (size_t at = 0; at < bytes.size(); at += kChunk)
+      t->write(bytes.data() + at, std::min(kChunk, bytes.size() - at));
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
@@ -182,7 +196,8 @@ void BM_UnchangedRead(benchmark::State& state) {
     while (it->next_dirty(y)) benchmark::DoNotOptimize(y);
     (void)rs->clean();
   }
-  state.counters["allocs_per_read"] = double(g_allocations.load() - before) / double(state.iterations());
+  state.counters["allocs_per_read"] =
+      double(g_allocations.load() - before) / double(state.iterations());
 }
 
 }  // namespace

@@ -24,8 +24,8 @@
 #include "pty/pty.hpp"
 #include "session/output.hpp"
 #include "session/session.hpp"
-#include "terminal/ui/ui_receiver.hpp"
 #include "terminal/content/terminal/terminal_view.hpp"
+#include "terminal/ui/ui_receiver.hpp"
 #include "theme/scheme.hpp"
 
 namespace tarnwick {

@@ -75,8 +75,8 @@ std::string escaped(std::string_view line) {
 std::shared_ptr<spdlog::logger> backend() {
   // Never destroyed: worker threads may still write a line while the process exits.
   static auto* logger = new std::shared_ptr<spdlog::logger>([] {
-    auto l = std::make_shared<spdlog::logger>("tarnwick",
-                                              std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
+    auto l = std::make_shared<spdlog::logger>(
+        "tarnwick", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
     l->set_pattern("%Y-%m-%d %H:%M:%S.%e %l %v");
     l->set_level(spdlog::level::trace);  // the facade filters
     return l;
@@ -109,24 +109,35 @@ void write_target(Level level, std::string_view target, std::string_view raw) {
 }
 
 void flush() {
-  if (Logger* l = installed()) l->flush();
-  else backend()->flush();
+  if (Logger* l = installed())
+    l->flush();
+  else
+    backend()->flush();
 }
 
-bool enabled(Level level) { return level != Level::Off && level >= g_level.load(std::memory_order_relaxed); }
+bool enabled(Level level) {
+  return level != Level::Off && level >= g_level.load(std::memory_order_relaxed);
+}
 void set_level(Level level) { g_level.store(level, std::memory_order_relaxed); }
 Level level() { return g_level.load(std::memory_order_relaxed); }
 
 bool parse_level(std::string_view text, Level& out) {
   std::string s(text);
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-  if (s == "trace") out = Level::Trace;
-  else if (s == "debug") out = Level::Debug;
-  else if (s == "info") out = Level::Info;
-  else if (s == "warn" || s == "warning") out = Level::Warn;
-  else if (s == "error") out = Level::Error;
-  else if (s == "off") out = Level::Off;
-  else return false;
+  if (s == "trace")
+    out = Level::Trace;
+  else if (s == "debug")
+    out = Level::Debug;
+  else if (s == "info")
+    out = Level::Info;
+  else if (s == "warn" || s == "warning")
+    out = Level::Warn;
+  else if (s == "error")
+    out = Level::Error;
+  else if (s == "off")
+    out = Level::Off;
+  else
+    return false;
   return true;
 }
 

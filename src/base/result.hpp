@@ -30,8 +30,8 @@ class [[nodiscard]] Result {
  public:
   Result(T value) : v_(std::in_place_index<0>, std::move(value)) {}
   template <class F>
-    requires std::is_constructible_v<E, F>
-  Result(Err<F> e) : v_(std::in_place_index<1>, std::move(e.error)) {}
+  requires std::is_constructible_v<E, F> Result(Err<F> e)
+      : v_(std::in_place_index<1>, std::move(e.error)) {}
 
   bool ok() const { return v_.index() == 0; }
   explicit operator bool() const { return ok(); }
@@ -64,9 +64,7 @@ class [[nodiscard]] Result {
   }
 
   // Lets tests and callers write `result == expected_value`; an error never equals a value.
-  friend bool operator==(const Result& r, const T& v) {
-    return r.ok() && r.value() == v;
-  }
+  friend bool operator==(const Result& r, const T& v) { return r.ok() && r.value() == v; }
 
   template <class U>
   T value_or(U&& fallback) const& {
@@ -83,8 +81,8 @@ class [[nodiscard]] Result<void, E> {
   Result() = default;
   Result(Ok) {}
   template <class F>
-    requires std::is_constructible_v<E, F>
-  Result(Err<F> e) : error_(std::move(e.error)), failed_(true) {}
+  requires std::is_constructible_v<E, F> Result(Err<F> e)
+      : error_(std::move(e.error)), failed_(true) {}
 
   bool ok() const { return !failed_; }
   explicit operator bool() const { return ok(); }

@@ -13,7 +13,9 @@ using K = Problem::Kind;
 
 Problem problem(K kind) { return Problem{kind, {}, 0, 0}; }
 
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+bool is_space(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
 
 std::string trimmed(std::string_view s) {
   while (!s.empty() && is_space(s.front())) s.remove_prefix(1);
@@ -89,8 +91,10 @@ std::optional<Problem> read_color(const toml::node& n, std::string& out, bool al
 std::optional<Problem> read_opt_path(const toml::node& n, std::optional<PathValue>& out) {
   const auto* s = string_of(n);
   if (!s) return problem(K::Text);
-  if (s->empty()) out.reset();
-  else out = PathValue(*s);
+  if (s->empty())
+    out.reset();
+  else
+    out = PathValue(*s);
   return std::nullopt;
 }
 
@@ -323,26 +327,33 @@ std::string write_colors(const std::map<std::string, std::string>& m) {
 }
 
 std::string write_scheme(const SchemeChoice& c) {
-  if (const auto* one = std::get_if<SchemeChoice::One>(&c.choice)) return toml_text::quote(one->name);
+  if (const auto* one = std::get_if<SchemeChoice::One>(&c.choice))
+    return toml_text::quote(one->name);
   const auto& f = std::get<SchemeChoice::Follow>(c.choice);
-  return toml_text::inline_table({{"dark", toml_text::quote(f.dark)}, {"light", toml_text::quote(f.light)}});
+  return toml_text::inline_table(
+      {{"dark", toml_text::quote(f.dark)}, {"light", toml_text::quote(f.light)}});
 }
 
 #define SEG2(a, b) {std::string_view(a), std::string_view(b), std::string_view()}, 2
 #define SEG3(a, b, c) {std::string_view(a), std::string_view(b), std::string_view(c)}, 3
 #define RD(expr) [](Settings& s, const toml::node& n) -> std::optional<Problem> { return expr; }
 #define WR(expr) [](const Settings& s) -> std::string { return expr; }
-#define SWITCH(seg, m) Field{seg, RD(read_switch(n, s.m)), WR(toml_text::boolean(s.m)), true}
+#define SWITCH(seg, m) \
+  Field { seg, RD(read_switch(n, s.m)), WR(toml_text::boolean(s.m)), true }
 #define WHOLE(seg, m, lo, hi) \
-  Field{seg, RD(read_whole(n, s.m, lo, hi)), WR(toml_text::integer(s.m)), true}
+  Field { seg, RD(read_whole(n, s.m, lo, hi)), WR(toml_text::integer(s.m)), true }
 #define DECIMAL(seg, m, lo, hi) \
-  Field{seg, RD(read_decimal(n, s.m, lo, hi)), WR(toml_text::decimal(s.m)), true}
-#define ENUM(seg, m) Field{seg, RD(read_enum(n, s.m)), WR(write_enum(s.m)), true}
+  Field { seg, RD(read_decimal(n, s.m, lo, hi)), WR(toml_text::decimal(s.m)), true }
+#define ENUM(seg, m) \
+  Field { seg, RD(read_enum(n, s.m)), WR(write_enum(s.m)), true }
 #define COLOR(seg, m, empty_ok) \
-  Field{seg, RD(read_color(n, s.m, empty_ok)), WR(toml_text::quote(s.m)), true}
-#define PATH(seg, m) Field{seg, RD(read_opt_path(n, s.m)), WR(write_path(s.m)), false}
-#define LIST(seg, m) Field{seg, RD(read_list(n, s.m)), WR(toml_text::string_array(s.m)), true}
-#define IDENT(seg, m) Field{seg, RD(read_id(n, s.m)), WR(toml_text::quote(s.m)), true}
+  Field { seg, RD(read_color(n, s.m, empty_ok)), WR(toml_text::quote(s.m)), true }
+#define PATH(seg, m) \
+  Field { seg, RD(read_opt_path(n, s.m)), WR(write_path(s.m)), false }
+#define LIST(seg, m) \
+  Field { seg, RD(read_list(n, s.m)), WR(toml_text::string_array(s.m)), true }
+#define IDENT(seg, m) \
+  Field { seg, RD(read_id(n, s.m)), WR(toml_text::quote(s.m)), true }
 
 const std::array<Field, kFieldCount> kFields{{
     // [general]
@@ -401,15 +412,15 @@ const std::array<Field, kFieldCount> kFields{{
     WHOLE(SEG2("ssh", "connect_timeout"), ssh.connect_timeout, 5, 120),
     WHOLE(SEG2("ssh", "keepalive"), ssh.keepalive, 0, 300),
     WHOLE(SEG2("ssh", "keepalive_max"), ssh.keepalive_max, 1, 10),
-    Field{SEG2("ssh", "term"), RD(read_term(n, s.ssh.term)), WR(toml_text::quote(s.ssh.term)), true},
+    Field{SEG2("ssh", "term"), RD(read_term(n, s.ssh.term)), WR(toml_text::quote(s.ssh.term)),
+          true},
     SWITCH(SEG2("ssh", "legacy_algorithms"), ssh.legacy_algorithms),
     // rail, icons and title bar
     Field{SEG3("appearance", "rail", "left"), RD(read_side(n, s.rail.left, s.rail.sides_given)),
           WR(toml_text::string_array(s.rail.left)), true},
     Field{SEG3("appearance", "rail", "right"), RD(read_side(n, s.rail.right, s.rail.sides_given)),
           WR(toml_text::string_array(s.rail.right)), true},
-    Field{SEG3("appearance", "rail", "order"),
-          RD(([&]() -> std::optional<Problem> {
+    Field{SEG3("appearance", "rail", "order"), RD(([&]() -> std::optional<Problem> {
             auto l = string_list(n);
             if (!l) return problem(K::List);
             s.rail.order = std::move(*l);
@@ -442,7 +453,8 @@ const std::array<Field, kFieldCount> kFields{{
     SWITCH(SEG2("session_log", "raw"), session_log_raw),
     SWITCH(SEG2("quick_connect", "save_direct"), quick_connect_save_direct),
     WHOLE(SEG2("sysinfo", "interval"), sysinfo_interval, 1, 60),
-    Field{SEG2("local_terminal", "default"), RD(read_plain_text(n, s.local_terminal.default_profile)),
+    Field{SEG2("local_terminal", "default"),
+          RD(read_plain_text(n, s.local_terminal.default_profile)),
           WR(toml_text::quote(s.local_terminal.default_profile)), true},
     LIST(SEG2("local_terminal", "order"), local_terminal.order),
     LIST(SEG2("local_terminal", "hidden"), local_terminal.hidden),

@@ -3,12 +3,12 @@
 // The key table of settings.toml: for every key path its reader, its writer and whether a change
 // may be logged with its value. Internal: it brings in the TOML parser's header.
 
+#include <toml++/toml.h>
 #include <array>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <toml++/toml.h>
 
 #include "config/settings.hpp"
 #include "config/settings_read.hpp"

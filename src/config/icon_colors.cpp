@@ -48,7 +48,8 @@ base::Result<IconColorFile, IconColorError> read(std::string_view text) {
   }
   if (custom) {
     auto s = custom->value<std::string>();
-    if (!s || !settings::is_hex_color(*s)) return base::err(IconColorError{Kind::BadValue, "custom"});
+    if (!s || !settings::is_hex_color(*s))
+      return base::err(IconColorError{Kind::BadValue, "custom"});
     out.custom = *s;
   }
   if (tools) {

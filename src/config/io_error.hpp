@@ -16,7 +16,9 @@ struct IoError {
 
   std::string text() const { return message.empty() ? code.message() : message; }
 
-  static IoError from_errno(int e) { return IoError{std::error_code(e, std::generic_category()), {}}; }
+  static IoError from_errno(int e) {
+    return IoError{std::error_code(e, std::generic_category()), {}};
+  }
   static IoError last() { return from_errno(errno); }
   static IoError invalid_input(std::string msg) {
     return IoError{std::make_error_code(std::errc::invalid_argument), std::move(msg)};

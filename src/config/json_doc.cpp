@@ -49,7 +49,8 @@ class Parser {
 
  private:
   std::string here() const {
-    return " at line " + std::to_string(line_) + " column " + std::to_string(pos_ - line_start_ + 1);
+    return " at line " + std::to_string(line_) + " column " +
+           std::to_string(pos_ - line_start_ + 1);
   }
   bool fail(std::string what) {
     if (error_.empty()) error_ = std::move(what) + here();
@@ -82,7 +83,10 @@ class Parser {
       case '{': return object(v, depth + 1);
       case '[': return array(v, depth + 1);
       case '"': v.type = Value::Type::String; return string(v.text);
-      case 't': v.type = Value::Type::Bool; v.boolean = true; return literal("true");
+      case 't':
+        v.type = Value::Type::Bool;
+        v.boolean = true;
+        return literal("true");
       case 'f': v.type = Value::Type::Bool; return literal("false");
       case 'n': v.type = Value::Type::Null; return literal("null");
       default: return number(v);
@@ -216,7 +220,8 @@ base::Result<Value, std::string> parse(std::string_view text) {
   if (auto bad = invalid_utf8_at(text)) {
     size_t line_start = text.rfind('\n', *bad == 0 ? 0 : *bad - 1);
     line_start = line_start == std::string_view::npos || *bad == 0 ? 0 : line_start + 1;
-    size_t line = 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + static_cast<long>(*bad), '\n'));
+    size_t line = 1 + static_cast<size_t>(
+                          std::count(text.begin(), text.begin() + static_cast<long>(*bad), '\n'));
     return base::err("the text is not valid UTF-8 at line " + std::to_string(line) + " column " +
                      std::to_string(*bad - line_start + 1));
   }
@@ -258,7 +263,10 @@ void Writer::begin_array() {
   levels_.push_back({true, true});
 }
 
-void Writer::end_array() { end_object(); out_.back() = ']'; }
+void Writer::end_array() {
+  end_object();
+  out_.back() = ']';
+}
 
 void Writer::key(std::string_view k) {
   before_value();

@@ -13,20 +13,30 @@ namespace {
 
 // US layout: the symbol each base key gives with Shift.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 21> kShifted{{
-    {"1", "!"}, {"2", "@"}, {"3", "#"}, {"4", "$"}, {"5", "%"}, {"6", "^"}, {"7", "&"},
-    {"8", "*"}, {"9", "("}, {"0", ")"}, {"-", "_"}, {"=", "+"}, {"[", "{"}, {"]", "}"},
+    {"1", "!"},  {"2", "@"}, {"3", "#"},  {"4", "$"}, {"5", "%"}, {"6", "^"}, {"7", "&"},
+    {"8", "*"},  {"9", "("}, {"0", ")"},  {"-", "_"}, {"=", "+"}, {"[", "{"}, {"]", "}"},
     {"\\", "|"}, {";", ":"}, {"'", "\""}, {",", "<"}, {".", ">"}, {"/", "?"}, {"`", "~"},
 }};
 
 constexpr std::array<std::pair<std::string_view, std::string_view>, 14> kAliases{{
-    {"control", "ctrl"}, {"option", "alt"}, {"command", "cmd"}, {"super", "cmd"},
-    {"win", "cmd"}, {"meta", "cmd"}, {"return", "enter"}, {"esc", "escape"},
-    {"del", "delete"}, {"ins", "insert"}, {"pgup", "pageup"}, {"pgdn", "pagedown"},
-    {"plus", "+"}, {"minus", "-"},
+    {"control", "ctrl"},
+    {"option", "alt"},
+    {"command", "cmd"},
+    {"super", "cmd"},
+    {"win", "cmd"},
+    {"meta", "cmd"},
+    {"return", "enter"},
+    {"esc", "escape"},
+    {"del", "delete"},
+    {"ins", "insert"},
+    {"pgup", "pageup"},
+    {"pgdn", "pagedown"},
+    {"plus", "+"},
+    {"minus", "-"},
 }};
 
 constexpr std::array<std::string_view, 15> kNamedKeys{
-    "up",    "tab",   "end",   "home",   "down",   "left",   "enter",    "space",
+    "up",    "tab",    "end",    "home",   "down",   "left",     "enter",    "space",
     "right", "delete", "insert", "escape", "pageup", "pagedown", "backspace"};
 
 std::optional<std::string_view> shifted_of(std::string_view base) {
@@ -43,7 +53,9 @@ std::optional<std::string_view> base_of(std::string_view shifted) {
   return std::nullopt;
 }
 
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+bool is_space(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
 
 std::string_view trim_ascii(std::string_view s) {
   while (!s.empty() && is_space(s.front())) s.remove_prefix(1);
@@ -120,11 +132,16 @@ std::optional<KeyCombo> KeyCombo::parse(std::string_view text) {
   KeyCombo combo;
   for (size_t i = 0; i + 1 < parts.size(); ++i) {
     const auto& p = parts[i];
-    if (p == "ctrl") combo.ctrl = true;
-    else if (p == "alt") combo.alt = true;
-    else if (p == "shift") combo.shift = true;
-    else if (p == "cmd") combo.cmd = true;
-    else return std::nullopt;
+    if (p == "ctrl")
+      combo.ctrl = true;
+    else if (p == "alt")
+      combo.alt = true;
+    else if (p == "shift")
+      combo.shift = true;
+    else if (p == "cmd")
+      combo.cmd = true;
+    else
+      return std::nullopt;
   }
   const std::string& key = parts.back();
   if (!named_key(key) && !function_key(key) && !one_character(key)) return std::nullopt;
@@ -179,9 +196,7 @@ std::string KeyCombo::label() const {
   return out + to_utf8(head) + to_utf8(icu::UnicodeString(u, first_len));
 }
 
-bool KeyCombo::allowed() const {
-  return ctrl || alt || cmd || (key.size() >= 2 && key[0] == 'f');
-}
+bool KeyCombo::allowed() const { return ctrl || alt || cmd || (key.size() >= 2 && key[0] == 'f'); }
 
 bool KeyCombo::used_by_terminals() const {
   if (shift || cmd || ctrl == alt) return false;

@@ -6,12 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <toml++/toml.h>
 #include <atomic>
 #include <cerrno>
 #include <fstream>
 #include <mutex>
 #include <sstream>
-#include <toml++/toml.h>
 
 #include "base/log.hpp"
 #include "config/durable.hpp"
@@ -185,8 +185,10 @@ Pointer Pointer::read(const fs::path& folder) {
   if (!valid_utf8(text)) return p;
   try {
     toml::table doc = toml::parse(text);
-    if (auto* v = doc.get("data_dir"); v && v->is_string()) p.data_dir = fs::path(v->as_string()->get());
-    if (auto* v = doc.get("move_from"); v && v->is_string()) p.move_from = fs::path(v->as_string()->get());
+    if (auto* v = doc.get("data_dir"); v && v->is_string())
+      p.data_dir = fs::path(v->as_string()->get());
+    if (auto* v = doc.get("move_from"); v && v->is_string())
+      p.move_from = fs::path(v->as_string()->get());
   } catch (const toml::parse_error&) {
     return Pointer{};
   }

@@ -131,8 +131,7 @@ inline constexpr const char* kEnvDecidesMessage =
     "the data directory is set by TARNWICK_CONFIG_DIR";
 inline constexpr const char* kUnsafeSourceMessage =
     "the old place is not a folder that can be emptied safely";
-inline constexpr const char* kNoDataMessage =
-    "there is no Tarnwick Terminal data at the old place";
+inline constexpr const char* kNoDataMessage = "there is no Tarnwick Terminal data at the old place";
 
 fs::path target_in(const fs::path& place);
 base::Result<void, IoError> plan_move(const Places& places, const fs::path& from,

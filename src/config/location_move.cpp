@@ -76,8 +76,8 @@ base::Result<void, IoError> copy_one_file(const fs::path& src, const fs::path& d
   return base::Ok{};
 }
 
-base::Result<void, IoError> copy_tree(const fs::path& from, const fs::path& to,
-                                      const fs::path& rel, std::vector<fs::path>* copied) {
+base::Result<void, IoError> copy_tree(const fs::path& from, const fs::path& to, const fs::path& rel,
+                                      std::vector<fs::path>* copied) {
   if (auto r = make_private_dirs(to); !r) return r;
   std::error_code ec;
   fs::directory_iterator it(from, ec);

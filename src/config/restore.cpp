@@ -79,7 +79,9 @@ struct Fail {
 [[noreturn]] void fail(std::string message) { throw Fail{std::move(message)}; }
 
 const Value& object(const Value& v, std::string_view what) {
-  if (v.type != T::Object) fail(std::string("expected ") + std::string(what) + ", found " + json::type_name(v.type) + v.where());
+  if (v.type != T::Object)
+    fail(std::string("expected ") + std::string(what) + ", found " + json::type_name(v.type) +
+         v.where());
   return v;
 }
 
@@ -96,12 +98,16 @@ const Value* optional_member(const Value& obj, std::string_view key) {
 }
 
 std::string text(const Value& v, std::string_view what) {
-  if (v.type != T::String) fail("expected a text for " + std::string(what) + ", found " + json::type_name(v.type) + v.where());
+  if (v.type != T::String)
+    fail("expected a text for " + std::string(what) + ", found " + json::type_name(v.type) +
+         v.where());
   return v.text;
 }
 
 bool boolean(const Value& v, std::string_view what) {
-  if (v.type != T::Bool) fail("expected true or false for " + std::string(what) + ", found " + json::type_name(v.type) + v.where());
+  if (v.type != T::Bool)
+    fail("expected true or false for " + std::string(what) + ", found " + json::type_name(v.type) +
+         v.where());
   return v.boolean;
 }
 
@@ -124,7 +130,9 @@ float floating(const Value& v, std::string_view what) {
 }
 
 const Value& list(const Value& v, std::string_view what) {
-  if (v.type != T::Array) fail("expected a list of " + std::string(what) + ", found " + json::type_name(v.type) + v.where());
+  if (v.type != T::Array)
+    fail("expected a list of " + std::string(what) + ", found " + json::type_name(v.type) +
+         v.where());
   return v;
 }
 
@@ -136,13 +144,15 @@ std::optional<std::string> optional_text(const Value& obj, std::string_view key)
 
 [[noreturn]] void unknown_variant(const Value& at, std::string_view what, const std::string& read,
                                   std::string_view allowed) {
-  fail("unknown " + std::string(what) + " `" + read + "`, expected one of " + std::string(allowed) + at.where());
+  fail("unknown " + std::string(what) + " `" + read + "`, expected one of " + std::string(allowed) +
+       at.where());
 }
 
 Bounds decode_bounds(const Value& v) {
   object(v, "window bounds");
-  return Bounds{floating(required(v, "x", "Bounds"), "x"), floating(required(v, "y", "Bounds"), "y"),
-                floating(required(v, "w", "Bounds"), "w"), floating(required(v, "h", "Bounds"), "h")};
+  return Bounds{
+      floating(required(v, "x", "Bounds"), "x"), floating(required(v, "y", "Bounds"), "y"),
+      floating(required(v, "w", "Bounds"), "w"), floating(required(v, "h", "Bounds"), "h")};
 }
 
 SavedMachine decode_machine(const Value& v) {
@@ -151,10 +161,13 @@ SavedMachine decode_machine(const Value& v) {
   std::string k = text(kind, "kind");
   if (k == "local") return SavedMachine{SavedMachine::Local{}};
   if (k == "saved") {
-    return SavedMachine{SavedMachine::Saved{unsigned_int(required(v, "id", "SavedMachine::Saved"), "id"),
-                                            text(required(v, "name", "SavedMachine::Saved"), "name")}};
+    return SavedMachine{
+        SavedMachine::Saved{unsigned_int(required(v, "id", "SavedMachine::Saved"), "id"),
+                            text(required(v, "name", "SavedMachine::Saved"), "name")}};
   }
-  if (k == "direct") return SavedMachine{SavedMachine::Direct{text(required(v, "text", "SavedMachine::Direct"), "text")}};
+  if (k == "direct")
+    return SavedMachine{
+        SavedMachine::Direct{text(required(v, "text", "SavedMachine::Direct"), "text")}};
   unknown_variant(kind, "machine kind", k, "local, saved, direct");
 }
 
@@ -197,21 +210,25 @@ SavedTab decode_tab(const Value& v) {
   } else if (k == "web") {
     tab.content.kind = SavedContent::Web{optional_text(v, "url")};
   } else if (k == "extension") {
-    tab.content.kind = SavedContent::Extension{text(required(v, "id", "SavedContent::Extension"), "id")};
+    tab.content.kind =
+        SavedContent::Extension{text(required(v, "id", "SavedContent::Extension"), "id")};
   } else {
-    unknown_variant(kind, "tab kind", k, "terminal, files, tunnels, sysinfo, snippets, web, extension");
+    unknown_variant(kind, "tab kind", k,
+                    "terminal, files, tunnels, sysinfo, snippets, web, extension");
   }
   return tab;
 }
 
 SavedNode decode_node(const Value& v) {
   object(v, "a pane or a split");
-  if (v.members.size() != 1) fail("expected an object with the single key pane or split" + v.where());
+  if (v.members.size() != 1)
+    fail("expected an object with the single key pane or split" + v.where());
   const auto& [key, inner] = v.members[0];
   object(inner, key == "split" ? "a split" : "a pane");
   if (key == "pane") {
     SavedNode::Pane p;
-    for (const auto& t : list(required(inner, "tabs", "SavedNode::Pane"), "tabs").items) p.tabs.push_back(decode_tab(t));
+    for (const auto& t : list(required(inner, "tabs", "SavedNode::Pane"), "tabs").items)
+      p.tabs.push_back(decode_tab(t));
     if (const Value* a = inner.get("active")) p.active = unsigned_int(*a, "active");
     return SavedNode{p};
   }
@@ -219,9 +236,12 @@ SavedNode decode_node(const Value& v) {
     SavedNode::Split s;
     const Value& axis = required(inner, "axis", "SavedNode::Split");
     std::string a = text(axis, "axis");
-    if (a == "row") s.axis = SavedAxis::Row;
-    else if (a == "column") s.axis = SavedAxis::Column;
-    else unknown_variant(axis, "axis", a, "row, column");
+    if (a == "row")
+      s.axis = SavedAxis::Row;
+    else if (a == "column")
+      s.axis = SavedAxis::Column;
+    else
+      unknown_variant(axis, "axis", a, "row, column");
     for (const auto& w : list(required(inner, "weights", "SavedNode::Split"), "weights").items) {
       s.weights.push_back(floating(w, "weights"));
     }
@@ -383,7 +403,9 @@ void encode(json::Writer& out, const Saved& saved) {
     if (w.bounds) {
       out.key("bounds");
       out.begin_object();
-      for (auto [k, v] : {std::pair{"x", w.bounds->x}, {"y", w.bounds->y}, {"w", w.bounds->w},
+      for (auto [k, v] : {std::pair{"x", w.bounds->x},
+                          {"y", w.bounds->y},
+                          {"w", w.bounds->w},
                           {"h", w.bounds->h}}) {
         out.key(k);
         out.number(v);
@@ -421,8 +443,10 @@ void encode(json::Writer& out, const Saved& saved) {
     }
     out.end_array();
     out.key("active");
-    if (w.active) out.number(*w.active);
-    else out.null();
+    if (w.active)
+      out.number(*w.active);
+    else
+      out.null();
     out.end_object();
   }
   out.end_array();
@@ -443,7 +467,8 @@ base::Result<Saved, std::string> Saved::from_json(std::string_view text) {
   try {
     const Value& root = object(*doc, "the restore record");
     Saved s;
-    s.version = static_cast<uint32_t>(unsigned_int(required(root, "version", "Saved"), "version", UINT32_MAX));
+    s.version = static_cast<uint32_t>(
+        unsigned_int(required(root, "version", "Saved"), "version", UINT32_MAX));
     for (const auto& w : list(required(root, "windows", "Saved"), "windows").items) {
       s.windows.push_back(decode_window(w));
     }
@@ -462,7 +487,8 @@ base::Result<std::optional<Saved>, std::string> Saved::load(const fs::path& dir)
   auto s = from_json(*text);
   if (!s) return base::err(s.error());
   if (s->version != kVersion) {
-    return base::err("version " + std::to_string(s->version) + " (expected " + std::to_string(kVersion) + ")");
+    return base::err("version " + std::to_string(s->version) + " (expected " +
+                     std::to_string(kVersion) + ")");
   }
   return std::optional<Saved>{std::move(*s)};
 }
@@ -471,7 +497,8 @@ base::Result<void, IoError> Saved::save(const fs::path& dir) const {
   if (auto r = location::make_private_dirs(dir); !r) return r;
   json::Writer w;
   encode(w, *this);
-  if (!w.ok()) return base::err(IoError::invalid_input("the record holds a number that is not finite"));
+  if (!w.ok())
+    return base::err(IoError::invalid_input("the record holds a number that is not finite"));
   const std::string& text = w.text();
   fs::path tmp = dir / ".restore.json.tmp";
   // Written often and cheap to lose, so no flushes; the rename still keeps it whole.
@@ -494,7 +521,8 @@ base::Result<void, IoError> Saved::save(const fs::path& dir) const {
 }
 
 base::Result<void, IoError> Saved::remove(const fs::path& dir) {
-  if (::unlink((dir / "restore.json").c_str()) != 0 && errno != ENOENT) return base::err(IoError::last());
+  if (::unlink((dir / "restore.json").c_str()) != 0 && errno != ENOENT)
+    return base::err(IoError::last());
   return base::Ok{};
 }
 

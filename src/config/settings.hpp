@@ -33,7 +33,15 @@ enum class Theme : uint8_t { Dark, Light, System };
 enum class BackgroundKind : uint8_t { None, Color, Image };
 enum class Fit : uint8_t { Cover, Contain, Stretch, Original };
 enum class Align : uint8_t {
-  TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight
+  TopLeft,
+  Top,
+  TopRight,
+  Left,
+  Center,
+  Right,
+  BottomLeft,
+  Bottom,
+  BottomRight
 };
 enum class Material : uint8_t { Opaque, Acrylic, Transparent };
 enum class IconColor : uint8_t { Gray, Bright, Tool, Custom };
@@ -41,15 +49,22 @@ enum class CopyMode : uint8_t { CtrlShift, Select, CtrlC };
 enum class CursorStyle : uint8_t { Bar, Block, Underline };
 enum class RemoteCopy : uint8_t { Off, Ask, Allow };
 enum class LocalCopy : uint8_t { Ask, Allow, Deny };
-enum class LockAfter : uint8_t { EveryUse, FiveMinutes, ThirtyMinutes, TwoHours, EightHours, OnExit };
+enum class LockAfter : uint8_t {
+  EveryUse,
+  FiveMinutes,
+  ThirtyMinutes,
+  TwoHours,
+  EightHours,
+  OnExit
+};
 
 // The words of each enumeration in settings.toml, in variant order.
 template <class E>
 struct EnumWords;
-#define TARNWICK_ENUM_WORDS(E, ...)                                                  \
-  template <>                                                                        \
-  struct EnumWords<E> {                                                              \
-    static constexpr auto words = std::to_array<std::string_view>({__VA_ARGS__});    \
+#define TARNWICK_ENUM_WORDS(E, ...)                                               \
+  template <>                                                                     \
+  struct EnumWords<E> {                                                           \
+    static constexpr auto words = std::to_array<std::string_view>({__VA_ARGS__}); \
   };
 TARNWICK_ENUM_WORDS(AppIcon, "tarnwick", "classic", "custom")
 TARNWICK_ENUM_WORDS(UiMode, "workbench", "mini")
@@ -57,8 +72,8 @@ TARNWICK_ENUM_WORDS(Restore, "ask", "always", "never")
 TARNWICK_ENUM_WORDS(Theme, "dark", "light", "system")
 TARNWICK_ENUM_WORDS(BackgroundKind, "none", "color", "image")
 TARNWICK_ENUM_WORDS(Fit, "cover", "contain", "stretch", "original")
-TARNWICK_ENUM_WORDS(Align, "top-left", "top", "top-right", "left", "center", "right",
-                    "bottom-left", "bottom", "bottom-right")
+TARNWICK_ENUM_WORDS(Align, "top-left", "top", "top-right", "left", "center", "right", "bottom-left",
+                    "bottom", "bottom-right")
 TARNWICK_ENUM_WORDS(Material, "opaque", "acrylic", "transparent")
 TARNWICK_ENUM_WORDS(IconColor, "gray", "bright", "tool", "custom")
 TARNWICK_ENUM_WORDS(CopyMode, "ctrl-shift", "select", "ctrl-c")
@@ -161,7 +176,7 @@ struct Rail {
 };
 
 struct TitleBar {
-  std::vector<std::string> workbench{"portable", "search", "rail-left", "rail-right",
+  std::vector<std::string> workbench{"portable", "search",   "rail-left", "rail-right",
                                      "mode",     "settings", "lock"};
   std::vector<std::string> mini{"mode", "settings"};
   bool operator==(const TitleBar&) const = default;

@@ -22,7 +22,8 @@ std::string build() {
       {"[general]"},
       {"language = \"auto\"", "界面语言：auto 跟随系统，或 zh-CN、en、zh-TW、ja、ko（重启后生效）"},
       {"confirm_close_workspace = true", "关闭工作区（及其全部连接）前先确认"},
-      {"app_icon = \"tarnwick\"", "程序图标：tarnwick | classic | custom（数据目录中的 app-icon.png）"},
+      {"app_icon = \"tarnwick\"",
+       "程序图标：tarnwick | classic | custom（数据目录中的 app-icon.png）"},
       {"mode = \"workbench\"", "界面模式：workbench | mini"},
       {"restore = \"ask\"", "启动时恢复上次的窗口与标签：ask | always | never"},
       {"focus_frame = true", "用彩色边框标出接收键盘输入的区域"},
@@ -40,8 +41,9 @@ std::string build() {
       {"color = \"#111214\""},
       {"image = \"\""},
       {"fit = \"cover\"", "图片填充：cover | contain | stretch | original"},
-      {"align = \"center\"", "对齐：top-left | top | top-right | left | center | right | "
-                             "bottom-left | bottom | bottom-right"},
+      {"align = \"center\"",
+       "对齐：top-left | top | top-right | left | center | right | "
+       "bottom-left | bottom | bottom-right"},
       {"opacity = 35", "图片不透明度 0 到 100（%）"},
       {"blur = 8", "图片模糊 0 到 40（像素）"},
       {"scrim = 55", "可读性遮罩 0 到 100（%）"},
@@ -152,8 +154,10 @@ std::string build() {
   for (const auto& l : lines) {
     std::string line = l.text;
     if (l.comment) {
-      if (line.size() < 32) line.append(32 - line.size(), ' ');
-      else line += ' ';
+      if (line.size() < 32)
+        line.append(32 - line.size(), ' ');
+      else
+        line += ' ';
       line += "# ";
       line += l.comment;
     }

@@ -26,7 +26,8 @@ namespace {
 std::optional<FileTime> mtime_of(const fs::path& p) {
   struct stat st {};
   if (::stat(p.c_str(), &st) != 0) return std::nullopt;
-  return FileTime{static_cast<int64_t>(st.st_mtim.tv_sec), static_cast<int64_t>(st.st_mtim.tv_nsec)};
+  return FileTime{static_cast<int64_t>(st.st_mtim.tv_sec),
+                  static_cast<int64_t>(st.st_mtim.tv_nsec)};
 }
 
 std::string trim(std::string s) {
@@ -162,7 +163,8 @@ std::vector<std::string> changes(const Settings& old, const Settings& now) {
     out.push_back(f.show_value ? f.key() + " = " + trim(w) : f.key() + " changed");
   }
   for (const auto& [id, combo] : key_changes(old, now)) {
-    out.push_back(combo ? "keys." + id + " = \"" + combo->text() + "\"" : "keys." + id + " removed");
+    out.push_back(combo ? "keys." + id + " = \"" + combo->text() + "\""
+                        : "keys." + id + " removed");
   }
   return out;
 }

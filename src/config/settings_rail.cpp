@@ -6,8 +6,8 @@
 namespace tarnwick::config::settings {
 namespace {
 
-constexpr std::array<std::string_view, 8> kBuiltIn{"terminal", "files",     "tunnels", "snippets",
-                                                   "separator", "web", "ai", "info"};
+constexpr std::array<std::string_view, 8> kBuiltIn{"terminal",  "files", "tunnels", "snippets",
+                                                   "separator", "web",   "ai",      "info"};
 
 bool contains(const std::vector<std::string>& list, std::string_view id) {
   return std::find(list.begin(), list.end(), id) != list.end();
@@ -117,8 +117,8 @@ void Rail::remove_separator(std::string_view id) {
 }
 
 std::vector<std::string> TitleBar::shown(bool mini_mode) const {
-  static constexpr std::array<std::string_view, 7> kKnown{"portable", "search", "rail-left",
-                                                          "rail-right", "mode", "settings", "lock"};
+  static constexpr std::array<std::string_view, 7> kKnown{
+      "portable", "search", "rail-left", "rail-right", "mode", "settings", "lock"};
   std::vector<std::string> out;
   for (const auto& id : mini_mode ? mini : workbench) {
     if (std::find(kKnown.begin(), kKnown.end(), id) != kKnown.end() && !contains(out, id)) {

@@ -76,8 +76,10 @@ void read_keys(const toml::table& root, Settings& s, std::vector<Diagnostic>& di
     std::optional<KeyCombo> combo;
     if (const auto* str = node->as_string()) combo = KeyCombo::parse(str->get());
     std::optional<K> refused;
-    if (!combo || !combo->allowed()) refused = K::Key;
-    else if (!valid_command_id(id)) refused = K::Text;
+    if (!combo || !combo->allowed())
+      refused = K::Key;
+    else if (!valid_command_id(id))
+      refused = K::Text;
     if (refused) {
       diags.push_back({"keys." + id, Problem{*refused, {}, 0, 0}, line_of(*node)});
       continue;
@@ -86,8 +88,8 @@ void read_keys(const toml::table& root, Settings& s, std::vector<Diagnostic>& di
   }
 }
 
-constexpr std::array<std::string_view, 8> kLegacyOrder{"terminal", "files", "tunnels", "snippets",
-                                                       "separator", "web", "ai", "info"};
+constexpr std::array<std::string_view, 8> kLegacyOrder{"terminal",  "files", "tunnels", "snippets",
+                                                       "separator", "web",   "ai",      "info"};
 
 void migrate_rail_order(Rail& rail) {
   if (rail.order && !rail.sides_given) {
@@ -133,7 +135,8 @@ std::vector<std::pair<std::string, std::string>> message_args(const Problem& p) 
     }
     return {{"options", joined}};
   }
-  if (p.kind == K::Range) return {{"min", fmt::format("{}", p.min)}, {"max", fmt::format("{}", p.max)}};
+  if (p.kind == K::Range)
+    return {{"min", fmt::format("{}", p.min)}, {"max", fmt::format("{}", p.max)}};
   return {};
 }
 
@@ -142,8 +145,8 @@ base::Result<Parsed, SyntaxError> parse(std::string_view text) {
   try {
     doc = toml::parse(text);
   } catch (const toml::parse_error& e) {
-    return base::err(SyntaxError{blank_quotes(e.description()),
-                                 static_cast<uint32_t>(e.source().begin.line)});
+    return base::err(
+        SyntaxError{blank_quotes(e.description()), static_cast<uint32_t>(e.source().begin.line)});
   }
   Parsed out;
   for (const Field& f : fields()) {

@@ -17,7 +17,18 @@
 namespace tarnwick::config::settings {
 
 struct Problem {
-  enum class Kind : uint8_t { OneOf, Range, Bool, Text, Color, Key, List, Buttons, Extensions, Profiles };
+  enum class Kind : uint8_t {
+    OneOf,
+    Range,
+    Bool,
+    Text,
+    Color,
+    Key,
+    List,
+    Buttons,
+    Extensions,
+    Profiles
+  };
   Kind kind = Kind::Text;
   std::vector<std::string> options;  // OneOf: the allowed words in order
   double min = 0;                    // Range

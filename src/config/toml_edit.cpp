@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "config/toml_text.hpp"
 #include "base/hex.hpp"
 #include "base/utf8.hpp"
+#include "config/toml_text.hpp"
 
 namespace tarnwick::config::toml_edit {
 namespace {
@@ -19,7 +19,7 @@ struct Entry {
   size_t line_end = 0;  // after the line break that ends the entry (top-level entries)
   bool nested = false;  // a member of an inline table
   bool inline_table = false;
-  size_t open_brace = 0;   // of the value, when it is an inline table
+  size_t open_brace = 0;  // of the value, when it is an inline table
   size_t close_brace = 0;
   size_t parent_open = 0;  // of the containing inline table, for members
   size_t parent_close = 0;
@@ -45,7 +45,6 @@ struct Unreadable {};
 bool starts_with(const Path& p, const Path& prefix) {
   return prefix.size() <= p.size() && std::equal(prefix.begin(), prefix.end(), p.begin());
 }
-
 
 class Scanner {
  public:
@@ -104,13 +103,9 @@ class Scanner {
   }
 
  private:
-  char peek(size_t ahead = 0) const {
-    return pos_ + ahead < s_.size() ? s_[pos_ + ahead] : '\0';
-  }
+  char peek(size_t ahead = 0) const { return pos_ + ahead < s_.size() ? s_[pos_ + ahead] : '\0'; }
   bool at_end() const { return pos_ >= s_.size(); }
-  bool at_eol() const {
-    return at_end() || peek() == '\n' || (peek() == '\r' && peek(1) == '\n');
-  }
+  bool at_eol() const { return at_end() || peek() == '\n' || (peek() == '\r' && peek(1) == '\n'); }
   void eat_eol() {
     if (peek() == '\r') ++pos_;
     if (peek() == '\n') ++pos_;
@@ -398,8 +393,8 @@ Document::Put Document::put(const Path& path, std::string_view value) {
     size_t eol = line_break_at(text_, e->value_end);
     std::string suffix = text_.substr(e->value_end, eol - e->value_end);
     size_t hash = suffix.find('#');
-    bool trailing_comment = !e->nested && hash != std::string::npos &&
-                            suffix.find_first_not_of(' ') == hash;
+    bool trailing_comment =
+        !e->nested && hash != std::string::npos && suffix.find_first_not_of(' ') == hash;
     if (trailing_comment) {
       // A value that spanned lines has no column to keep; its comment keeps its spacing.
       long room = old.find('\n') != std::string::npos
@@ -420,7 +415,8 @@ Document::Put Document::put(const Path& path, std::string_view value) {
     if (s.path == path) return Put::Blocked;
   }
   for (const auto& e : sc->entries) {
-    if (!e.in_array && e.path.size() > path.size() && starts_with(e.path, path)) return Put::Blocked;
+    if (!e.in_array && e.path.size() > path.size() && starts_with(e.path, path))
+      return Put::Blocked;
   }
 
   // A value on the way: an inline table takes the key as a member; anything else blocks.
@@ -430,7 +426,8 @@ Document::Put Document::put(const Path& path, std::string_view value) {
     if (!owner) continue;
     if (!owner->inline_table) return Put::Blocked;
     std::string member = dotted(path, n) + " = " + std::string(value);
-    std::string inner = text_.substr(owner->open_brace + 1, owner->close_brace - owner->open_brace - 1);
+    std::string inner =
+        text_.substr(owner->open_brace + 1, owner->close_brace - owner->open_brace - 1);
     if (inner.find_first_not_of(" \t") == std::string::npos) {
       text_.replace(owner->open_brace, owner->close_brace - owner->open_brace + 1,
                     "{ " + member + " }");
@@ -450,8 +447,10 @@ Document::Put Document::put(const Path& path, std::string_view value) {
 
   Path parent(path.begin(), path.end() - 1);
   auto insert_line = [&](size_t at, const std::string& line) {
-    if (at > 0 && text_[at - 1] != '\n') text_.insert(at, "\n" + line + "\n");
-    else text_.insert(at, line + "\n");
+    if (at > 0 && text_[at - 1] != '\n')
+      text_.insert(at, "\n" + line + "\n");
+    else
+      text_.insert(at, line + "\n");
   };
 
   for (const auto& s : sc->sections) {

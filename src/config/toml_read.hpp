@@ -3,9 +3,9 @@
 // Helpers for reading parsed TOML (toml++) the way our readers need it. Internal to the
 // configuration store: it brings in the parser's header.
 
+#include <toml++/toml.h>
 #include <algorithm>
 #include <string>
-#include <toml++/toml.h>
 #include <utility>
 #include <vector>
 

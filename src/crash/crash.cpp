@@ -103,7 +103,7 @@ bool install(std::string_view report_path, std::string_view header) {
   alt_stack_for_this_thread();
   bool all = true;
   for (int sig : SIGNALS) {
-    struct sigaction sa{};
+    struct sigaction sa {};
     sa.sa_sigaction = handler;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESETHAND;

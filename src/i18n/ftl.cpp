@@ -23,7 +23,6 @@ struct Raw {
   Element element;
 };
 
-
 class Parser {
  public:
   explicit Parser(std::string_view s) : s_(s) {}

@@ -6,7 +6,8 @@ std::string LayoutError::display() const {
   switch (kind) {
     case Kind::NotFound: return "pane, tab or divider not found";
     case Kind::DuplicateTab: return "tab is already in the layout";
-    case Kind::TooDeep: return "split nesting would exceed " + std::to_string(MAX_DEPTH) + " levels";
+    case Kind::TooDeep:
+      return "split nesting would exceed " + std::to_string(MAX_DEPTH) + " levels";
     case Kind::TooSmall: return "not enough space for the minimum pane size";
     case Kind::SelfDrop: return "cannot drop a pane's only tab onto itself";
     case Kind::Invariant: return "layout invariant broken: " + message;

@@ -8,7 +8,14 @@ inline constexpr unsigned MAX_DEPTH = 4;
 
 // The one error of every layout operation.
 struct LayoutError {
-  enum class Kind { NotFound = 0, DuplicateTab = 1, TooDeep = 2, TooSmall = 3, SelfDrop = 4, Invariant = 5 };
+  enum class Kind {
+    NotFound = 0,
+    DuplicateTab = 1,
+    TooDeep = 2,
+    TooSmall = 3,
+    SelfDrop = 4,
+    Invariant = 5
+  };
   Kind kind = Kind::NotFound;
   std::string message;  // the broken invariant, for Kind::Invariant only
 

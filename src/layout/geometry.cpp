@@ -79,7 +79,8 @@ bool fits(const Node& root, const Rect& area, const MinSizes& mins) {
   root.collect(panes);
   for (const Pane* p : panes) {
     auto [mw, mh] = mins.pane(*p);
-    auto it = std::find_if(res.panes.begin(), res.panes.end(), [&](auto& e) { return e.first == p->id; });
+    auto it =
+        std::find_if(res.panes.begin(), res.panes.end(), [&](auto& e) { return e.first == p->id; });
     if (it == res.panes.end()) return false;
     const Rect& r = it->second;
     // Written so that NaN on either side fails.
@@ -88,7 +89,8 @@ bool fits(const Node& root, const Rect& area, const MinSizes& mins) {
   return true;
 }
 
-std::optional<Rect> group_rect(const Node& root, const std::vector<std::size_t>& path, const Rect& area) {
+std::optional<Rect> group_rect(const Node& root, const std::vector<std::size_t>& path,
+                               const Rect& area) {
   const Node* node = &root;
   Rect r = area;
   for (std::size_t k : path) {
@@ -122,7 +124,8 @@ float min_extent_keeping_ratios(const Node& node, Axis axis, const MinSizes& min
     return gaps + largest;
   }
   float largest = 0.0f;
-  for (auto& c : g.children) largest = max_skip_nan(largest, min_extent_keeping_ratios(c, axis, mins));
+  for (auto& c : g.children)
+    largest = max_skip_nan(largest, min_extent_keeping_ratios(c, axis, mins));
   return largest;
 }
 

@@ -58,7 +58,8 @@ void walk(const Node& node, const Rect& r, std::vector<std::size_t>& path, Layou
 // Edges snapped to whole pixels, so neighbours keep touching.
 LayoutResult layout(const Node& root, const Rect& area);
 bool fits(const Node& root, const Rect& area, const MinSizes& mins);
-std::optional<Rect> group_rect(const Node& root, const std::vector<std::size_t>& path, const Rect& area);
+std::optional<Rect> group_rect(const Node& root, const std::vector<std::size_t>& path,
+                               const Rect& area);
 float min_extent_keeping_ratios(const Node& node, Axis axis, const MinSizes& mins);
 
 }  // namespace geometry

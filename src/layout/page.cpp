@@ -81,7 +81,8 @@ LayoutResultOf<void> Page::take_tab(TabId tab) {
 
 LayoutResultOf<void> Page::close_tab(TabId tab) { return take_tab(tab); }
 
-LayoutResultOf<PaneId> Page::split(PaneId pane, Edge edge, TabId tab, const Rect& area, const MinSizes& mins) {
+LayoutResultOf<PaneId> Page::split(PaneId pane, Edge edge, TabId tab, const Rect& area,
+                                   const MinSizes& mins) {
   if (pane_of(tab)) return fail(K::DuplicateTab);
   Page copy = *this;
   Pane fresh{{tab}, PaneId{copy.next_}, 0};
@@ -136,14 +137,17 @@ LayoutResultOf<PaneId> Page::append_column(TabId tab, const Rect& area, const Mi
 
 LayoutResultOf<PaneId> Page::prepend_column(TabId tab, bool width_given, const Rect& area,
                                             const MinSizes& mins, float width) {
-  return column_with(tab, width_given ? std::optional<float>(width) : std::nullopt, true, area, mins);
+  return column_with(tab, width_given ? std::optional<float>(width) : std::nullopt, true, area,
+                     mins);
 }
 
-LayoutResultOf<PaneId> Page::append_column_width(TabId tab, const Rect& area, const MinSizes& mins, float width) {
+LayoutResultOf<PaneId> Page::append_column_width(TabId tab, const Rect& area, const MinSizes& mins,
+                                                 float width) {
   return column_with(tab, width, false, area, mins);
 }
 
-LayoutResultOf<PaneId> Page::move_tab(TabId tab, const DropSpot& spot, const Rect& area, const MinSizes& mins) {
+LayoutResultOf<PaneId> Page::move_tab(TabId tab, const DropSpot& spot, const Rect& area,
+                                      const MinSizes& mins) {
   auto source = pane_of(tab);
   if (!source) return fail(K::NotFound);
   const bool only_tab = root_.find(*source)->tabs.size() == 1;
@@ -199,15 +203,18 @@ LayoutResultOf<float> Page::drag_divider(const std::vector<std::size_t>& path, s
     node = &g->children[k];
   }
   Group* g = node->group();
-  if (!g || index + 1 >= g->children.size() || index + 1 >= g->shares.size()) return fail(K::NotFound);
+  if (!g || index + 1 >= g->children.size() || index + 1 >= g->shares.size())
+    return fail(K::NotFound);
 
   const float extent = g->axis == Axis::Row ? rect->width : rect->height;
   const float n = static_cast<float>(g->children.size());
   const float avail = std::max(extent - (n - 1.0f), 0.0f);
   const float before = g->shares[index] * avail;
   const float after = g->shares[index + 1] * avail;
-  const float min_before = std::max(geometry::min_extent_keeping_ratios(g->children[index], g->axis, mins), 1.0f);
-  const float min_after = std::max(geometry::min_extent_keeping_ratios(g->children[index + 1], g->axis, mins), 1.0f);
+  const float min_before =
+      std::max(geometry::min_extent_keeping_ratios(g->children[index], g->axis, mins), 1.0f);
+  const float min_after =
+      std::max(geometry::min_extent_keeping_ratios(g->children[index + 1], g->axis, mins), 1.0f);
   const float lo = -std::max(before - min_before, 0.0f);
   const float hi = std::max(after - min_after, 0.0f);
   // A NaN delta from a broken pointer event moves nothing.

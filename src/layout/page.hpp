@@ -37,7 +37,8 @@ struct PageButton {
 };
 struct NewPageButton {};
 }  // namespace drop
-using DropSpot = std::variant<drop::TabBar, drop::Edge, drop::Pane, drop::PageButton, drop::NewPageButton>;
+using DropSpot =
+    std::variant<drop::TabBar, drop::Edge, drop::Pane, drop::PageButton, drop::NewPageButton>;
 
 template <class T>
 using LayoutResultOf = base::Result<T, LayoutError>;
@@ -62,14 +63,17 @@ class Page {
   LayoutResultOf<void> take_tab(TabId tab);
   // The tab is being closed. Same effect as take_tab.
   LayoutResultOf<void> close_tab(TabId tab);
-  LayoutResultOf<PaneId> split(PaneId pane, Edge edge, TabId tab, const Rect& area, const MinSizes& mins);
+  LayoutResultOf<PaneId> split(PaneId pane, Edge edge, TabId tab, const Rect& area,
+                               const MinSizes& mins);
   LayoutResultOf<PaneId> column_with(TabId tab, std::optional<float> width, bool at_start,
                                      const Rect& area, const MinSizes& mins);
   LayoutResultOf<PaneId> append_column(TabId tab, const Rect& area, const MinSizes& mins);
   LayoutResultOf<PaneId> prepend_column(TabId tab, bool width_given, const Rect& area,
                                         const MinSizes& mins, float width);
-  LayoutResultOf<PaneId> append_column_width(TabId tab, const Rect& area, const MinSizes& mins, float width);
-  LayoutResultOf<PaneId> move_tab(TabId tab, const DropSpot& spot, const Rect& area, const MinSizes& mins);
+  LayoutResultOf<PaneId> append_column_width(TabId tab, const Rect& area, const MinSizes& mins,
+                                             float width);
+  LayoutResultOf<PaneId> move_tab(TabId tab, const DropSpot& spot, const Rect& area,
+                                  const MinSizes& mins);
   LayoutResultOf<float> drag_divider(const std::vector<std::size_t>& path, std::size_t index,
                                      const Rect& area, const MinSizes& mins, float delta);
 

@@ -20,7 +20,8 @@ Shape shape_of(const Node& node) {
   return s;
 }
 
-std::optional<Node> build(const Shape& shape, std::uint64_t& next_pane, std::unordered_set<TabId>& placed) {
+std::optional<Node> build(const Shape& shape, std::uint64_t& next_pane,
+                          std::unordered_set<TabId>& placed) {
   if (auto* sp = std::get_if<ShapePane>(&shape.v)) {
     Pane p;
     for (TabId t : sp->tabs)

@@ -40,7 +40,8 @@ namespace shape {
 
 Shape shape_of(const Node& node);
 // Advances `next_pane` for every pane built and adds every placed tab to `placed`.
-std::optional<Node> build(const Shape& shape, std::uint64_t& next_pane, std::unordered_set<TabId>& placed);
+std::optional<Node> build(const Shape& shape, std::uint64_t& next_pane,
+                          std::unordered_set<TabId>& placed);
 
 }  // namespace shape
 }  // namespace tarnwick::layout

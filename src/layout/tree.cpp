@@ -92,15 +92,18 @@ std::optional<std::string> check_node(const Node& n, bool is_root, bool root_is_
     if (p->tabs.empty() && !(is_root && root_is_alone))
       return "pane " + debug(p->id) + " has no tabs but is not the only pane";
     if (!p->tabs.empty() && p->active >= p->tabs.size())
-      return "pane " + debug(p->id) + " active index " + std::to_string(p->active) + " out of range";
+      return "pane " + debug(p->id) + " active index " + std::to_string(p->active) +
+             " out of range";
     for (TabId t : p->tabs)
       if (!tabs.insert(t).second) return "tab " + debug(t) + " appears twice";
     return std::nullopt;
   }
   auto& g = *n.group();
   if (g.children.size() < 2) return "group has " + std::to_string(g.children.size()) + " children";
-  if (g.shares.size() != g.children.size()) return std::string("weights and children differ in length");
-  if (parent_axis && *parent_axis == g.axis) return std::string("group has the same axis as its parent");
+  if (g.shares.size() != g.children.size())
+    return std::string("weights and children differ in length");
+  if (parent_axis && *parent_axis == g.axis)
+    return std::string("group has the same axis as its parent");
   for (float s : g.shares)
     if (!(s > 0.0f) || !std::isfinite(s)) return "non-positive weight in " + debug_shares(g.shares);
   float sum = 0.0f;
@@ -113,7 +116,8 @@ std::optional<std::string> check_node(const Node& n, bool is_root, bool root_is_
 
 }  // namespace
 
-std::optional<std::string> Node::check(bool root_is_alone, std::unordered_set<TabId>& seen_tabs) const {
+std::optional<std::string> Node::check(bool root_is_alone,
+                                       std::unordered_set<TabId>& seen_tabs) const {
   std::unordered_set<PaneId> panes;
   return check_node(*this, true, root_is_alone, std::nullopt, panes, seen_tabs);
 }
@@ -145,7 +149,8 @@ bool Node::split_inner(PaneId target, Edge edge, Pane& new_pane) {
       float half = g.shares[i] / 2.0f;
       g.shares[i] = half;
       std::size_t at = after ? i + 1 : i;
-      g.children.insert(g.children.begin() + static_cast<std::ptrdiff_t>(at), Node(std::move(new_pane)));
+      g.children.insert(g.children.begin() + static_cast<std::ptrdiff_t>(at),
+                        Node(std::move(new_pane)));
       g.shares.insert(g.shares.begin() + static_cast<std::ptrdiff_t>(at), half);
       normalise(g.shares);
       return true;
@@ -204,9 +209,7 @@ void Node::flatten() {
   }
 }
 
-Pane* Node::find(PaneId id) {
-  return const_cast<Pane*>(static_cast<const Node*>(this)->find(id));
-}
+Pane* Node::find(PaneId id) { return const_cast<Pane*>(static_cast<const Node*>(this)->find(id)); }
 
 const Pane* Node::find(PaneId id) const {
   if (auto* p = pane()) return p->id == id ? p : nullptr;

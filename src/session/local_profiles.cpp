@@ -202,7 +202,7 @@ std::optional<Profile> find(const std::optional<std::string>& id, const Shells& 
 }
 
 pty::Launch launch(const Profile& profile, std::uint16_t cols, std::uint16_t rows,
-               const std::optional<std::filesystem::path>& home) {
+                   const std::optional<std::filesystem::path>& home) {
   pty::Launch s;
   s.command = profile.command;
   s.env = {

@@ -52,7 +52,7 @@ std::optional<Profile> find(const std::optional<std::string>& id, const Shells& 
 // What starts the profile in a terminal of this size; `home` is where a profile without a
 // folder of its own starts (absent: the program's own folder).
 pty::Launch launch(const Profile& profile, std::uint16_t cols, std::uint16_t rows,
-               const std::optional<std::filesystem::path>& home);
+                   const std::optional<std::filesystem::path>& home);
 // The same with the user's home folder.
 pty::Launch launch(const Profile& profile, std::uint16_t cols, std::uint16_t rows);
 

@@ -12,9 +12,9 @@
 #include <utility>
 
 #include "base/channel.hpp"
-#include "ssh/pipe.hpp"
 #include "pty/pty.hpp"
 #include "session/output.hpp"
+#include "ssh/pipe.hpp"
 #include "ssh/types.hpp"
 
 namespace tarnwick::session {

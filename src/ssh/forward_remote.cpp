@@ -7,8 +7,8 @@
 
 #include "base/log.hpp"
 #include "ssh/connection.hpp"
-#include "ssh/detail/resolve.hpp"
 #include "ssh/detail/close_on_exec.hpp"
+#include "ssh/detail/resolve.hpp"
 #include "ssh/detail/session.hpp"
 #include "ssh/detail/splice.hpp"
 #include "ssh/detail/wake.hpp"

@@ -15,9 +15,12 @@ ParsedArgs parse_args(const std::vector<std::string>& argv) {
     } else if (arg == "--zh") {
       a.language = i18n::Locale::source();
     } else if (arg == "--lang") {
-      std::optional<i18n::Locale> l = has_value ? i18n::Locale::from_tag(argv[i + 1]) : std::nullopt;
-      if (l) a.language = l;
-      else out.ignored.push_back(arg);
+      std::optional<i18n::Locale> l =
+          has_value ? i18n::Locale::from_tag(argv[i + 1]) : std::nullopt;
+      if (l)
+        a.language = l;
+      else
+        out.ignored.push_back(arg);
       if (has_value) ++i;
     } else if (arg == "--demo") {
       a.demo = true;
@@ -68,7 +71,8 @@ std::optional<std::string> system_locale_tag() {
   return std::nullopt;
 }
 
-i18n::Locale choose_locale(const std::optional<std::string>& setting, const std::optional<std::string>& system_tag) {
+i18n::Locale choose_locale(const std::optional<std::string>& setting,
+                           const std::optional<std::string>& system_tag) {
   if (setting)
     if (auto l = i18n::Locale::from_tag(*setting)) return *l;
   // Nothing reported keeps the source language; a reported locale without a catalogue (German,

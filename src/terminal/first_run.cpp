@@ -15,7 +15,8 @@ std::optional<DataSummary> summarise(const fs::path& dir) {
   DataSummary s;
   s.dir = dir;
   // Unreadable parts count 0: the folder can still be used.
-  if (auto c = config::Connections::load(dir)) s.connections = static_cast<unsigned>(c->connections.size());
+  if (auto c = config::Connections::load(dir))
+    s.connections = static_cast<unsigned>(c->connections.size());
   std::error_code ec;
   for (fs::directory_iterator it(dir / "schemes", ec), end; !ec && it != end; it.increment(ec))
     if (it->path().extension() == ".toml") ++s.schemes;
@@ -30,7 +31,8 @@ std::optional<fs::path> folder_from_text(std::string_view text) {
   text = text.substr(first, text.find_last_not_of(blank) - first + 1);
   fs::path p{std::string(text)};
   if (text == "~" || text.starts_with("~/")) {
-    if (auto home = location::home_dir()) p = text.size() > 2 ? *home / std::string(text.substr(2)) : *home;
+    if (auto home = location::home_dir())
+      p = text.size() > 2 ? *home / std::string(text.substr(2)) : *home;
   }
   if (p.is_relative()) {
     std::error_code ec;
@@ -40,7 +42,8 @@ std::optional<fs::path> folder_from_text(std::string_view text) {
   return p.lexically_normal();
 }
 
-FirstRun::FirstRun(const location::Found& found, config::Places places) : places_(std::move(places)) {
+FirstRun::FirstRun(const location::Found& found, config::Places places)
+    : places_(std::move(places)) {
   if (auto* missing = std::get_if<location::Missing>(&found)) step_ = Missing{missing->dir};
 }
 

@@ -80,7 +80,8 @@ class Card : public QWidget {
   void leaveEvent(QEvent*) override { update(); }
   void mousePressEvent(QMouseEvent* e) override { e->accept(); }
   void mouseReleaseEvent(QMouseEvent* e) override {
-    if (e->button() == Qt::LeftButton && enabled_ && rect().contains(e->position().toPoint()) && click_)
+    if (e->button() == Qt::LeftButton && enabled_ && rect().contains(e->position().toPoint()) &&
+        click_)
       click_();
   }
 
@@ -117,7 +118,9 @@ class AssetIcon : public QWidget {
 class PageArea : public QWidget {
  public:
   explicit PageArea(QWidget* column) : column_(column) { column_->setParent(this); }
-  QSize sizeHint() const override { return {kWidth + 2 * kPadding, column_->heightForWidth(kWidth) + 2 * kPadding}; }
+  QSize sizeHint() const override {
+    return {kWidth + 2 * kPadding, column_->heightForWidth(kWidth) + 2 * kPadding};
+  }
   QSize minimumSizeHint() const override { return {0, 0}; }
 
  protected:
@@ -131,7 +134,8 @@ class PageArea : public QWidget {
   static constexpr int kWidth = 560, kPadding = 24;
   void place() {
     const int w = std::max(0, std::min(kWidth, width() - 2 * kPadding));
-    const int h = column_->hasHeightForWidth() ? column_->heightForWidth(w) : column_->sizeHint().height();
+    const int h =
+        column_->hasHeightForWidth() ? column_->heightForWidth(w) : column_->sizeHint().height();
     column_->setGeometry((width() - w) / 2, std::max(kPadding, (height() - h) / 2), w, h);
   }
   QWidget* column_;
@@ -156,7 +160,8 @@ FirstRunView::FirstRunView(std::unique_ptr<FirstRun> model, QWidget* parent)
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(8);
   row->addWidget(ui::controls::input_box(input_, true), 1);
-  auto* browse_button = ui::controls::button("first-browse", ui::Btn::Secondary, text(Key::first_browse), ui_palette());
+  auto* browse_button = ui::controls::button("first-browse", ui::Btn::Secondary,
+                                             text(Key::first_browse), ui_palette());
   QObject::connect(browse_button, &ui::motion::Fade::clicked, this, [this] { browse(); });
   row->addWidget(browse_button);
   field_->hide();
@@ -190,16 +195,17 @@ QWidget* FirstRunView::title_bar() {
   return bar;
 }
 
-QWidget* FirstRunView::button(const char* id, int kind, std::string label, std::function<void()> click,
-                              float opacity) {
+QWidget* FirstRunView::button(const char* id, int kind, std::string label,
+                              std::function<void()> click, float opacity) {
   auto* b = ui::controls::button(id, static_cast<ui::Btn>(kind), std::move(label), ui_palette());
   QObject::connect(b, &ui::motion::Fade::clicked, this, [click = std::move(click)] { click(); });
   set_opacity(b, opacity);
   return b;
 }
 
-QWidget* FirstRunView::choice(const char* id, std::string_view icon, std::string title, std::string subtitle,
-                              bool selected, bool enabled, std::function<void()> click) {
+QWidget* FirstRunView::choice(const char* id, std::string_view icon, std::string title,
+                              std::string subtitle, bool selected, bool enabled,
+                              std::function<void()> click) {
   const auto& p = ui_palette();
   auto* card = new Card(selected, enabled, std::move(click));
   card->setObjectName(id);
@@ -219,7 +225,8 @@ QWidget* FirstRunView::choice(const char* id, std::string_view icon, std::string
 QWidget* FirstRunView::page() {
   const auto& p = ui_palette();
   FirstRun& m = *model_;
-  constexpr int primary = int(ui::Btn::Primary), quiet = int(ui::Btn::Ghost), bordered = int(ui::Btn::Secondary);
+  constexpr int primary = int(ui::Btn::Primary), quiet = int(ui::Btn::Ghost),
+                bordered = int(ui::Btn::Secondary);
 
   std::string title, subtitle;
   auto* content = new QWidget;
@@ -232,10 +239,11 @@ QWidget* FirstRunView::page() {
     title = text(Key::first_welcome);
     subtitle = text(Key::first_welcome_sub);
     stack->setSpacing(10);
-    stack->addWidget(choice("first-new", "sparkle", text(Key::first_new), text(Key::first_new_sub), false, true,
-                            [&m] { m.go(New{}); }));
-    stack->addWidget(choice("first-existing", "folder", text(Key::first_existing), text(Key::first_existing_sub),
-                            false, true, [&m] { m.go(Existing{}); }));
+    stack->addWidget(choice("first-new", "sparkle", text(Key::first_new), text(Key::first_new_sub),
+                            false, true, [&m] { m.go(New{}); }));
+    stack->addWidget(choice("first-existing", "folder", text(Key::first_existing),
+                            text(Key::first_existing_sub), false, true,
+                            [&m] { m.go(Existing{}); }));
   } else if (std::holds_alternative<Existing>(m.step())) {
     title = text(Key::first_existing);
     subtitle = text(Key::first_existing_pick);
@@ -244,36 +252,42 @@ QWidget* FirstRunView::page() {
     stack->addWidget(field_);
     if (auto& s = m.summary()) {
       const std::string vault = text(s->vault ? Key::first_vault_yes : Key::first_vault_no);
-      stack->addWidget(wrapped(i18n::tf(Key::first_found, {{"n", std::to_string(s->connections)},
-                                                           {"vault", vault},
-                                                           {"schemes", std::to_string(s->schemes)}}),
-                               ui::TextKind::Small, p.text_secondary));
+      stack->addWidget(
+          wrapped(i18n::tf(Key::first_found, {{"n", std::to_string(s->connections)},
+                                              {"vault", vault},
+                                              {"schemes", std::to_string(s->schemes)}}),
+                  ui::TextKind::Small, p.text_secondary));
     }
     footer.push_back(button("first-back", quiet, text(Key::first_back), [&m] { m.go(Welcome{}); }));
-    footer.push_back(button("first-use", primary, text(Key::first_use), [&m] { m.use_existing(); },
-                            m.summary() ? 1.0f : 0.45f));
+    footer.push_back(button(
+        "first-use", primary, text(Key::first_use), [&m] { m.use_existing(); },
+        m.summary() ? 1.0f : 0.45f));
   } else if (std::holds_alternative<New>(m.step())) {
     title = text(Key::first_new);
     subtitle = text(Key::first_place_sub);
     stack->setSpacing(8);
     const auto place = m.place();
-    stack->addWidget(choice("first-default", "home", text(Key::first_place_default), shown(m.places().default_dir),
-                            place == DataPlace::Default, true, [&m] { m.choose_place(DataPlace::Default); }));
+    stack->addWidget(choice("first-default", "home", text(Key::first_place_default),
+                            shown(m.places().default_dir), place == DataPlace::Default, true,
+                            [&m] { m.choose_place(DataPlace::Default); }));
     if (m.places().portable) {
       const bool free = m.portable_free();
       const std::string dir = shown(*m.places().portable);
-      stack->addWidget(choice("first-portable", "box", text(Key::first_place_portable),
-                              i18n::tf(free ? Key::first_place_portable_sub : Key::first_place_portable_taken,
-                                       {{"dir", dir}}),
-                              place == DataPlace::Portable, free, [&m] { m.choose_place(DataPlace::Portable); }));
+      stack->addWidget(choice(
+          "first-portable", "box", text(Key::first_place_portable),
+          i18n::tf(free ? Key::first_place_portable_sub : Key::first_place_portable_taken,
+                   {{"dir", dir}}),
+          place == DataPlace::Portable, free, [&m] { m.choose_place(DataPlace::Portable); }));
     }
-    stack->addWidget(choice("first-other", "folder", text(Key::first_place_other), text(Key::first_place_other_sub),
-                            place == DataPlace::Other, true, [&m] { m.choose_place(DataPlace::Other); }));
+    stack->addWidget(choice("first-other", "folder", text(Key::first_place_other),
+                            text(Key::first_place_other_sub), place == DataPlace::Other, true,
+                            [&m] { m.choose_place(DataPlace::Other); }));
     if (place == DataPlace::Other) {
       with_field = true;
       stack->addWidget(field_);
       if (auto d = m.new_dir()) {
-        auto* goes = wrapped(i18n::tf(Key::first_goes_to, {{"dir", shown(*d)}}), ui::TextKind::Small, p.text_muted);
+        auto* goes = wrapped(i18n::tf(Key::first_goes_to, {{"dir", shown(*d)}}),
+                             ui::TextKind::Small, p.text_muted);
         goes->setObjectName("first-goes-to");
         stack->addWidget(goes);
       }
@@ -296,8 +310,10 @@ QWidget* FirstRunView::page() {
     title = text(Key::first_missing);
     subtitle = shown(missing->dir);
     stack->addWidget(wrapped(text(Key::first_missing_why), ui::TextKind::Label, p.text_secondary));
-    footer.push_back(button("first-new-instead", quiet, text(Key::first_start_new), [&m] { m.go(New{}); }));
-    footer.push_back(button("first-other-dir", bordered, text(Key::first_pick_other), [&m] { m.go(Existing{}); }));
+    footer.push_back(
+        button("first-new-instead", quiet, text(Key::first_start_new), [&m] { m.go(New{}); }));
+    footer.push_back(button("first-other-dir", bordered, text(Key::first_pick_other),
+                            [&m] { m.go(Existing{}); }));
     footer.push_back(button("first-retry", primary, text(Key::first_retry), [&m] { m.retry(); }));
   }
   if (!with_field) {

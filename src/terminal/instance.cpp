@@ -4,9 +4,9 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <spawn.h>
 #include <sys/file.h>
 #include <sys/random.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -63,7 +63,9 @@ int connect_within(std::uint16_t port, int timeout_ms) {
     pollfd p{fd, POLLOUT, 0};
     int err = 0;
     socklen_t len = sizeof err;
-    if (::poll(&p, 1, timeout_ms) == 1 && getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) == 0 && err == 0) r = 0;
+    if (::poll(&p, 1, timeout_ms) == 1 && getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) == 0 &&
+        err == 0)
+      r = 0;
   }
   if (r != 0) {
     ::close(fd);
@@ -162,7 +164,8 @@ std::optional<Claim> claim(const fs::path& folder) {
   const std::uint64_t token = random_token();
   int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   auto a = loopback(0);
-  if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(listener, 8) != 0) {
+  if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+      ::listen(listener, 8) != 0) {
     if (listener >= 0) ::close(listener);
     return Claim(token, -1);
   }
@@ -203,7 +206,8 @@ void Claim::serve(std::function<void()> bring_forward) {
   });
   const int listener = listener_;
   listener_ = -1;
-  const std::string expected = activation_line(token_).substr(0, activation_line(token_).size() - 1);
+  const std::string expected =
+      activation_line(token_).substr(0, activation_line(token_).size() - 1);
   try {
     base::spawn("instance", [listener, expected, channel] {
       for (;;) {
@@ -215,7 +219,8 @@ void Claim::serve(std::function<void()> bring_forward) {
         auto line = read_line(c);
         ::close(c);
         if (!line) continue;
-        while (!line->empty() && std::isspace(static_cast<unsigned char>(line->back()))) line->pop_back();
+        while (!line->empty() && std::isspace(static_cast<unsigned char>(line->back())))
+          line->pop_back();
         if (*line == expected && !channel->push(1)) break;
       }
       ::close(listener);
@@ -233,9 +238,7 @@ std::vector<std::string> g_args;
 Relauncher g_relauncher;
 }  // namespace
 
-void remember_args(int argc, char** argv) {
-  g_args.assign(argv + (argc > 0 ? 1 : 0), argv + argc);
-}
+void remember_args(int argc, char** argv) { g_args.assign(argv + (argc > 0 ? 1 : 0), argv + argc); }
 
 const std::vector<std::string>& remembered_args() { return g_args; }
 
@@ -251,7 +254,8 @@ base::Result<pid_t, std::string> launch(const fs::path& exe, const std::vector<s
   // glibc's posix_spawn reports a failed exec here rather than in a child that exits 127.
   base::ChildFiles files;
   const int r = ::posix_spawn(&pid, exe.c_str(), files.actions(), nullptr, argv.data(), environ);
-  if (r != 0) return base::err(exe.string() + ": " + std::error_code(r, std::generic_category()).message());
+  if (r != 0)
+    return base::err(exe.string() + ": " + std::error_code(r, std::generic_category()).message());
   return pid;
 }
 
@@ -279,6 +283,8 @@ base::Result<pid_t, std::string> relaunch_as(const fs::path& exe) {
 
 void set_relauncher(Relauncher relauncher) { g_relauncher = std::move(relauncher); }
 
-base::Result<void, std::string> restart_program() { return g_relauncher ? g_relauncher() : relaunch(); }
+base::Result<void, std::string> restart_program() {
+  return g_relauncher ? g_relauncher() : relaunch();
+}
 
 }  // namespace tarnwick::instance

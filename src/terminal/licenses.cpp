@@ -22,8 +22,10 @@ nlohmann::json parse_strict(std::string_view json) {
   std::vector<std::vector<std::string>> keys_stack;
   auto cb = [&](int depth, nlohmann::json::parse_event_t ev, nlohmann::json& value) {
     using E = nlohmann::json::parse_event_t;
-    if (ev == E::object_start) keys_stack.emplace_back();
-    else if (ev == E::object_end) keys_stack.pop_back();
+    if (ev == E::object_start)
+      keys_stack.emplace_back();
+    else if (ev == E::object_end)
+      keys_stack.pop_back();
     else if (ev == E::key) {
       auto& keys = keys_stack.back();
       const auto k = value.get<std::string>();
@@ -45,8 +47,11 @@ Licenses parse(std::string_view json) {
     const auto doc = parse_strict(json);
     for (auto& t : doc.at("texts")) out.texts.push_back(t.get<std::string>());
     for (auto& c : doc.at("components")) {
-      Component comp{c.at("n").get<std::string>(), c.at("v").get<std::string>(), c.at("l").get<std::string>(),
-                     c.at("u").get<std::string>(), {}};
+      Component comp{c.at("n").get<std::string>(),
+                     c.at("v").get<std::string>(),
+                     c.at("l").get<std::string>(),
+                     c.at("u").get<std::string>(),
+                     {}};
       for (auto& p : c.at("t")) {
         auto at = p.get<std::size_t>();
         if (at >= out.texts.size()) throw std::runtime_error("text position out of range");
@@ -87,8 +92,10 @@ std::string text(const Licenses& l) {
   std::string out;
   out.reserve(512);
   out += std::string("Tarnwick Terminal ") + diag::VERSION + " - third-party software notices\n\n";
-  out += "Tarnwick Terminal includes the open source components listed below. Each is used under its license; "
-         "the license and notice texts follow the list.\n\n";
+  out +=
+      "Tarnwick Terminal includes the open source components listed below. Each is used under its "
+      "license; "
+      "the license and notice texts follow the list.\n\n";
   for (auto& c : l.components) {
     out += c.n + " " + c.v + " - " + c.l;
     if (!c.u.empty()) out += " - " + c.u;

@@ -14,10 +14,10 @@
 namespace tarnwick::licenses {
 
 struct Component {
-  std::string n;  // name
-  std::string v;  // version
-  std::string l;  // SPDX licence expression
-  std::string u;  // source address, may be empty
+  std::string n;               // name
+  std::string v;               // version
+  std::string l;               // SPDX licence expression
+  std::string u;               // source address, may be empty
   std::vector<std::size_t> t;  // positions in Licenses::texts
 };
 

@@ -17,29 +17,29 @@
 #include "terminal/app/app_icon.hpp"
 #include "terminal/app/app_window.hpp"
 #include "terminal/app/assets.hpp"
+#include "terminal/app/flows/shell_flows.hpp"
 #include "terminal/app/local_services.hpp"
 #include "terminal/app/shell.hpp"
 #include "terminal/args.hpp"
-#include "terminal/ui/ui_receiver.hpp"
-#include "terminal/ui/desktop_motion.hpp"
-#include "terminal/ui/motion.hpp"
-#include "terminal/diag/crash_reports.hpp"
-#include "terminal/schemes/scheme_files.hpp"
-#include "terminal/schemes/user_schemes.hpp"
-#include "terminal/store/store.hpp"
-#include "terminal/workspace/workspace_view.hpp"
-#include "terminal/app/flows/shell_flows.hpp"
 #include "terminal/diag/crash_page.hpp"
+#include "terminal/diag/crash_reports.hpp"
 #include "terminal/diag/crash_test.hpp"
 #include "terminal/diag/frame_stats.hpp"
 #include "terminal/diag/init.hpp"
-#include "terminal/instance.hpp"
-#include "terminal/licenses.hpp"
 #include "terminal/diag/perf.hpp"
 #include "terminal/diag/timed_app.hpp"
 #include "terminal/first_run_view.hpp"
+#include "terminal/instance.hpp"
+#include "terminal/licenses.hpp"
+#include "terminal/schemes/scheme_files.hpp"
+#include "terminal/schemes/user_schemes.hpp"
+#include "terminal/store/store.hpp"
+#include "terminal/ui/desktop_motion.hpp"
 #include "terminal/ui/look.hpp"
 #include "terminal/ui/look_qt.hpp"
+#include "terminal/ui/motion.hpp"
+#include "terminal/ui/ui_receiver.hpp"
+#include "terminal/workspace/workspace_view.hpp"
 
 namespace tarnwick::startup {
 namespace {
@@ -103,7 +103,8 @@ int run_first(int argc, char** argv, const Args& args, const config::location::F
   if (!claim) return 0;  // the running instance was asked to come forward
   diag::init(places.default_dir, config::Settings{}, args.debug, args.frame_stats);
   log::info("first run: {}", config::location::to_string(found));
-  i18n::set_locale(args.language ? *args.language : choose_locale(std::nullopt, system_locale_tag()));
+  i18n::set_locale(args.language ? *args.language
+                                 : choose_locale(std::nullopt, system_locale_tag()));
 
   diag::perf::TimedApplication app(argc, argv);
   QApplication::setApplicationName("tarnwick-terminal");
@@ -129,7 +130,8 @@ int run_first(int argc, char** argv, const Args& args, const config::location::F
 
 }  // namespace
 
-std::optional<app::toast::Notice> move_notice(const std::optional<config::location::MoveOutcome>& outcome) {
+std::optional<app::toast::Notice> move_notice(
+    const std::optional<config::location::MoveOutcome>& outcome) {
   if (!outcome) return std::nullopt;
   app::toast::Notice n;
   n.icon = "folder";
@@ -141,7 +143,8 @@ std::optional<app::toast::Notice> move_notice(const std::optional<config::locati
   }
   auto& moved = std::get<config::location::Moved>(*outcome);
   if (moved.leftover) {
-    n.body = i18n::tf(i18n::Key::data_moved_left, {{"dir", moved.dir.string()}, {"error", *moved.leftover}});
+    n.body = i18n::tf(i18n::Key::data_moved_left,
+                      {{"dir", moved.dir.string()}, {"error", *moved.leftover}});
     n.warning = true;
   } else {
     n.body = i18n::tf(i18n::Key::data_moved, {{"dir", moved.dir.string()}});
@@ -199,7 +202,9 @@ int run(int argc, char** argv) {
   user_schemes::load(schemes::dir(located.dir));
   if (!hardened) log::warn("could not disable crash dumps");
   for (auto& a : parsed.ignored) log::warn("ignoring argument {}", a);
-  i18n::set_locale(args.language ? *args.language : choose_locale(settings_file.settings.language, system_locale_tag()));
+  i18n::set_locale(args.language
+                       ? *args.language
+                       : choose_locale(settings_file.settings.language, system_locale_tag()));
 
   diag::perf::TimedApplication app(argc, argv);
   QApplication::setApplicationName("tarnwick-terminal");
@@ -249,8 +254,9 @@ int run(int argc, char** argv) {
   });
   if (log::enabled(log::Level::Info)) {
     const auto n = std::chrono::steady_clock::now() - t0;
-    log::info("startup: components and fonts {} ms, shell {} ms, native window {} ms, the rest {} ms",
-              whole_ms(a), whole_ms(b - a), whole_ms(w - b), whole_ms(n - w));
+    log::info(
+        "startup: components and fonts {} ms, shell {} ms, native window {} ms, the rest {} ms",
+        whole_ms(a), whole_ms(b - a), whole_ms(w - b), whole_ms(n - w));
   }
   // The program comes to the front with its first window.
   first->raise();

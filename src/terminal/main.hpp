@@ -18,6 +18,7 @@ app::Program program_hooks();
 
 // The toast that tells of this start's data move: none without a move; a warning when it failed
 // or left files at the old place.
-std::optional<app::toast::Notice> move_notice(const std::optional<config::location::MoveOutcome>& outcome);
+std::optional<app::toast::Notice> move_notice(
+    const std::optional<config::location::MoveOutcome>& outcome);
 
 }  // namespace tarnwick::startup

@@ -87,9 +87,22 @@ std::string Sshd::known_hosts_line() const {
 }
 
 std::vector<std::string> Sshd::ssh_args() const {
-  return {"ssh", "-F", "/dev/null", "-i", client_key().string(), "-p", std::to_string(port_),
-          "-o", "StrictHostKeyChecking=no", "-o", "UserKnownHostsFile=/dev/null",
-          "-o", "BatchMode=yes", "-o", "LogLevel=ERROR", user() + "@127.0.0.1"};
+  return {"ssh",
+          "-F",
+          "/dev/null",
+          "-i",
+          client_key().string(),
+          "-p",
+          std::to_string(port_),
+          "-o",
+          "StrictHostKeyChecking=no",
+          "-o",
+          "UserKnownHostsFile=/dev/null",
+          "-o",
+          "BatchMode=yes",
+          "-o",
+          "LogLevel=ERROR",
+          user() + "@127.0.0.1"};
 }
 
 // ---- socat pty pair -----------------------------------------------------------------------
@@ -111,7 +124,8 @@ EchoServer::EchoServer() {
   sockaddr_in a{};
   a.sin_family = AF_INET;
   a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (bind(listen_fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(listen_fd_, 16) != 0)
+  if (bind(listen_fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+      listen(listen_fd_, 16) != 0)
     throw std::runtime_error(std::string("echo server: ") + std::strerror(errno));
   socklen_t len = sizeof a;
   getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&a), &len);
@@ -164,7 +178,8 @@ Tinyproxy::Tinyproxy(TinyproxyOptions options) {
        << "MaxClients 20\n"
        << "Allow 127.0.0.1\n";
   if (geteuid() == 0) conf << "User nobody\nGroup nogroup\n";
-  if (!options.user.empty()) conf << "BasicAuth " << options.user << " " << options.password << "\n";
+  if (!options.user.empty())
+    conf << "BasicAuth " << options.user << " " << options.password << "\n";
   for (int p : options.connect_ports) conf << "ConnectPort " << p << "\n";
   write_file(dir_ / "tinyproxy.conf", conf.str(), fs::perms(0644));
   fs::permissions(dir_.path(), fs::perms(0755));
@@ -188,8 +203,8 @@ Danted::Danted() {
        << "socks pass { from: 127.0.0.0/8 to: 127.0.0.0/8 }\n"
        << "socks block { from: 0.0.0.0/0 to: 0.0.0.0/0 }\n";
   write_file(dir_ / "danted.conf", conf.str(), fs::perms(0644));
-  process_ = Process({"danted", "-f", (dir_ / "danted.conf").string(), "-N", "1",
-                      "-p", (dir_ / "danted.pid").string()},
+  process_ = Process({"danted", "-f", (dir_ / "danted.conf").string(), "-N", "1", "-p",
+                      (dir_ / "danted.pid").string()},
                      dir_ / "danted.log");
   await_port(port_, process_, "danted");
 }
@@ -217,8 +232,8 @@ Stunnel::Stunnel(StunnelOptions options) {
 }
 
 std::string Stunnel::certificate_sha256() const {
-  auto r = run({"openssl", "x509", "-in", certificate().string(), "-noout", "-fingerprint",
-                "-sha256"});
+  auto r =
+      run({"openssl", "x509", "-in", certificate().string(), "-noout", "-fingerprint", "-sha256"});
   // "sha256 Fingerprint=AB:CD:..." → "abcd..."
   auto text = trim(r.output);
   auto eq = text.find('=');
@@ -236,9 +251,10 @@ TelnetServer::TelnetServer(TelnetOptions options) {
   if (!options.login_program.empty()) telnetd += " -E " + options.login_program;
   // nofork hands the accepted TCP socket itself to telnetd as its standard input and output,
   // as inetd would.
-  process_ = Process({"socat", "TCP-LISTEN:" + std::to_string(port_) + ",bind=127.0.0.1,reuseaddr,fork",
-                      "EXEC:" + telnetd + ",nofork"},
-                     dir_ / "socat.log");
+  process_ =
+      Process({"socat", "TCP-LISTEN:" + std::to_string(port_) + ",bind=127.0.0.1,reuseaddr,fork",
+               "EXEC:" + telnetd + ",nofork"},
+              dir_ / "socat.log");
   await_port(port_, process_, "telnet server");
 }
 

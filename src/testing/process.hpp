@@ -71,7 +71,8 @@ int free_port();
 bool wait_for_port(int port, std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
 // Waits until `path` exists.
-bool wait_for_path(const fs::path& path, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+bool wait_for_path(const fs::path& path,
+                   std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
 // Full path of a program, searching PATH and the sbin folders (peers live there).
 std::string find_program(const std::string& name);

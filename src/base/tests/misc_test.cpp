@@ -8,8 +8,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <sstream>
-#include <thread>
 #include <string>
+#include <thread>
 
 #include "base/log.hpp"
 #include "base/log_backend.hpp"

@@ -126,7 +126,9 @@ TEST(DurableCrash, FullDiskLeavesOldFileWholeAndNoStagingFile) {
   ASSERT_GE(pid, 0);
   if (pid == 0) {
     ::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit lim {4096, 4096};
+    struct rlimit lim {
+      4096, 4096
+    };
     ::setrlimit(RLIMIT_FSIZE, &lim);
     auto r = durable::replace(target, std::string(1 << 20, 'n'));
     _exit(!r && r.error().code == std::errc::file_too_large ? 0 : 1);

@@ -64,11 +64,11 @@ TEST(KeyComboRules, AllowedAndUsedByTerminals) {
     bool used_by_terminals;
   };
   const Case cases[] = {
-      {"shift+a", false, false},  {"a", false, false},         {"f5", true, false},
-      {"shift+f5", true, false},  {"cmd+k", true, false},      {"ctrl+c", true, true},
-      {"alt+b", true, true},      {"ctrl+left", true, true},   {"ctrl+alt+c", true, false},
+      {"shift+a", false, false},     {"a", false, false},       {"f5", true, false},
+      {"shift+f5", true, false},     {"cmd+k", true, false},    {"ctrl+c", true, true},
+      {"alt+b", true, true},         {"ctrl+left", true, true}, {"ctrl+alt+c", true, false},
       {"ctrl+shift+c", true, false}, {"ctrl+tab", true, false}, {"ctrl+f4", true, false},
-      {"alt+7", true, true},      {"ctrl+é", true, false},
+      {"alt+7", true, true},         {"ctrl+é", true, false},
   };
   for (const auto& c : cases) {
     auto k = KeyCombo::parse(c.text);

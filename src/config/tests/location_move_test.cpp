@@ -108,8 +108,7 @@ TEST(LocationPlan, RefusesMovesThatCannotWork) {
   }
   ::setenv("HOME", old_home.c_str(), 1);
   ASSERT_TRUE(plan_move(l.places, l.places.default_dir, l.tmp / "new"));
-  EXPECT_EQ(Pointer::read(l.places.default_dir),
-            (Pointer{l.tmp / "new", l.places.default_dir}));
+  EXPECT_EQ(Pointer::read(l.places.default_dir), (Pointer{l.tmp / "new", l.places.default_dir}));
 }
 
 TEST(LocationFinish, MovesOutOfTheDefaultFolderKeepingThePointerAndLock) {

@@ -19,10 +19,16 @@ class EnvVar {
  public:
   EnvVar(const char* name, const char* value) : name_(name) {
     if (const char* old = std::getenv(name)) old_ = old;
-    if (value) ::setenv(name, value, 1); else ::unsetenv(name);
+    if (value)
+      ::setenv(name, value, 1);
+    else
+      ::unsetenv(name);
   }
   ~EnvVar() {
-    if (old_) ::setenv(name_, old_->c_str(), 1); else ::unsetenv(name_);
+    if (old_)
+      ::setenv(name_, old_->c_str(), 1);
+    else
+      ::unsetenv(name_);
   }
 
  private:
@@ -52,40 +58,53 @@ TEST(LocationResolve, FollowsTheOrderOfPrecedence) {
   };
   auto def = [](Layout& l) { return l.places.default_dir; };
   const Case cases[] = {
-      {"env wins and is not looked at",
-       [](Layout& l) { l.places.env = l.tmp / "nowhere"; },
-       [](Layout& l) { return Found{Ready{{l.tmp / "nowhere", Source::Env}}}; }},
+      {"env wins and is not looked at", [](Layout& l) { l.places.env = l.tmp / "nowhere"; },
+       [](Layout& l) {
+         return Found{Ready{{l.tmp / "nowhere", Source::Env}}};
+       }},
       {"empty portable folder is used at once",
        [](Layout& l) { fs::create_directories(*l.places.portable); },
-       [](Layout& l) { return Found{Ready{{*l.places.portable, Source::Portable}}}; }},
+       [](Layout& l) {
+         return Found{Ready{{*l.places.portable, Source::Portable}}};
+       }},
       {"portable folder with only other things is passed over",
        [](Layout& l) {
          fs::create_directories(*l.places.portable);
          write_file(*l.places.portable / "notes.txt", "x");
        },
-       [def](Layout& l) { return Found{Empty{{def(l), Source::Default}}}; }},
+       [def](Layout& l) {
+         return Found{Empty{{def(l), Source::Default}}};
+       }},
       {"portable folder writable by everyone is passed over",
        [](Layout& l) {
          fs::create_directories(*l.places.portable);
          write_file(*l.places.portable / "settings.toml", "");
          ::chmod(l.places.portable->c_str(), 0777);
        },
-       [def](Layout& l) { return Found{Empty{{def(l), Source::Default}}}; }},
+       [def](Layout& l) {
+         return Found{Empty{{def(l), Source::Default}}};
+       }},
       {"portable folder of another user is passed over",
        [](Layout& l) {
          fs::create_directories(*l.places.portable);
          write_file(*l.places.portable / "settings.toml", "");
          ASSERT_EQ(::chown(l.places.portable->c_str(), 65534, 65534), 0);
        },
-       [def](Layout& l) { return Found{Empty{{def(l), Source::Default}}}; }},
+       [def](Layout& l) {
+         return Found{Empty{{def(l), Source::Default}}};
+       }},
       {"fresh system", [](Layout&) {},
-       [def](Layout& l) { return Found{Empty{{def(l), Source::Default}}}; }},
+       [def](Layout& l) {
+         return Found{Empty{{def(l), Source::Default}}};
+       }},
       {"default folder with data",
        [](Layout& l) {
          fs::create_directories(l.places.default_dir);
          write_file(l.places.default_dir / "vault.json", "{}");
        },
-       [def](Layout& l) { return Found{Ready{{def(l), Source::Default}}}; }},
+       [def](Layout& l) {
+         return Found{Ready{{def(l), Source::Default}}};
+       }},
       {"recorded folder that is gone",
        [](Layout& l) { l.pointer("data_dir = \"" + (l.tmp / "usb").native() + "\"\n"); },
        [](Layout& l) { return Found{Missing{l.tmp / "usb"}}; }},
@@ -95,19 +114,27 @@ TEST(LocationResolve, FollowsTheOrderOfPrecedence) {
          write_file(l.tmp / "mine" / "connections.toml", "");
          l.pointer("data_dir = \"" + (l.tmp / "mine").native() + "\"\n");
        },
-       [](Layout& l) { return Found{Ready{{l.tmp / "mine", Source::Custom}}}; }},
+       [](Layout& l) {
+         return Found{Ready{{l.tmp / "mine", Source::Custom}}};
+       }},
       {"data_dir of the wrong type counts as no pointer",
        [](Layout& l) { l.pointer("data_dir = 5\n"); },
-       [def](Layout& l) { return Found{Empty{{def(l), Source::Default}}}; }},
+       [def](Layout& l) {
+         return Found{Empty{{def(l), Source::Default}}};
+       }},
       {"pointer with a syntax error counts as no pointer",
        [](Layout& l) { l.pointer("data_dir = \"/x\n"); },
-       [def](Layout& l) { return Found{Empty{{def(l), Source::Default}}}; }},
+       [def](Layout& l) {
+         return Found{Empty{{def(l), Source::Default}}};
+       }},
       {"pending move from the default folder written with a trailing separator",
        [](Layout& l) {
          l.pointer("data_dir = \"/elsewhere\"\nmove_from = \"" + l.places.default_dir.native() +
                    "/\"\n");
        },
-       [def](Layout& l) { return Found{Empty{{def(l).native() + "/", Source::Default}}}; }},
+       [def](Layout& l) {
+         return Found{Empty{{def(l).native() + "/", Source::Default}}};
+       }},
   };
   for (const auto& c : cases) {
     Layout l;
@@ -152,12 +179,9 @@ TEST(LocationPaths, WithinComparesRealComponents) {
     bool within;
   };
   const Case cases[] = {
-      {tmp / "x/data/sub", tmp / "x/data", true},
-      {tmp / "x/data", tmp / "x/data", true},
-      {tmp / "x/database", tmp / "x/data", false},
-      {tmp / "l/data/new", tmp / "x/data", true},
-      {tmp / "x/data/../other", tmp / "x/data", false},
-      {tmp / "x/./data/", tmp / "l/data", true},
+      {tmp / "x/data/sub", tmp / "x/data", true},       {tmp / "x/data", tmp / "x/data", true},
+      {tmp / "x/database", tmp / "x/data", false},      {tmp / "l/data/new", tmp / "x/data", true},
+      {tmp / "x/data/../other", tmp / "x/data", false}, {tmp / "x/./data/", tmp / "l/data", true},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(within(c.inner, c.outer), c.within) << c.inner << " in " << c.outer;

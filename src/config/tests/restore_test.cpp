@@ -13,7 +13,8 @@ using testing::read_file;
 using testing::TempDir;
 using testing::write_file;
 
-SavedTab terminal_tab(std::string title, std::optional<uint64_t> machine, SavedContent::Terminal t) {
+SavedTab terminal_tab(std::string title, std::optional<uint64_t> machine,
+                      SavedContent::Terminal t) {
   return SavedTab{std::move(title), machine, SavedContent{std::move(t)}};
 }
 
@@ -23,11 +24,12 @@ Saved example() {
       {terminal_tab("db-prod", 1, {std::nullopt, {TabStartup::Kind::Own, "top"}, std::nullopt}),
        SavedTab{"Files", 1, SavedContent{SavedContent::Files{"/var/log"}}}},
       1}};
-  SavedWorkspace ws{"Main",
-                    {SavedMachine{SavedMachine::Local{}}, SavedMachine{SavedMachine::Saved{7, "db-prod"}}},
-                    {SavedPage{"1", SavedNode{SavedNode::Split{SavedAxis::Row, {0.6f, 0.4f}, {left, right}}}}},
-                    0,
-                    1};
+  SavedWorkspace ws{
+      "Main",
+      {SavedMachine{SavedMachine::Local{}}, SavedMachine{SavedMachine::Saved{7, "db-prod"}}},
+      {SavedPage{"1", SavedNode{SavedNode::Split{SavedAxis::Row, {0.6f, 0.4f}, {left, right}}}}},
+      0,
+      1};
   return Saved{1, {SavedWindow{Bounds{120, 80, 1400, 900}, false, {ws}, 0}}};
 }
 
@@ -54,8 +56,10 @@ TEST(RestoreFormat, EveryVariantRoundTrips) {
       SavedTab{"w", std::nullopt, SavedContent{SavedContent::Web{"https://x"}}},
       SavedTab{"e", std::nullopt, SavedContent{SavedContent::Extension{"ext.id"}}},
   };
-  SavedNode inner{SavedNode::Split{SavedAxis::Column, {0.25f, 0.75f},
-                                   {SavedNode{SavedNode::Pane{tabs, 3}}, SavedNode{SavedNode::Pane{}}}}};
+  SavedNode inner{
+      SavedNode::Split{SavedAxis::Column,
+                       {0.25f, 0.75f},
+                       {SavedNode{SavedNode::Pane{tabs, 3}}, SavedNode{SavedNode::Pane{}}}}};
   ws.pages = {SavedPage{"p", inner}, SavedPage{"empty", SavedNode{SavedNode::Pane{}}}};
   s.windows = {SavedWindow{std::nullopt, true, {ws}, std::nullopt}, SavedWindow{}};
   auto back = Saved::from_json(s.to_json());
@@ -90,7 +94,8 @@ TEST(RestoreFormat, LenientWhereAllowed) {
 TEST(RestoreFormat, RefusedTextsNameTheProblemAndPlace) {
   auto tab = [](const std::string& body) {
     return R"({"version": 1, "windows": [{"workspaces": [{"name": "w", "pages": [{"name": "p", "root":
-{"pane": {"tabs": [)" + body + "]}}}]}]}]}";
+{"pane": {"tabs": [)" +
+           body + "]}}}]}]}]}";
   };
   struct Case {
     std::string text;
@@ -119,8 +124,9 @@ TEST(RestoreFormat, RefusedTextsNameTheProblemAndPlace) {
     EXPECT_NE(r.error().find(c.needle), std::string::npos) << r.error();
     EXPECT_NE(r.error().find(" at line "), std::string::npos) << r.error();
   }
-  EXPECT_TRUE(Saved::from_json(std::string(126, '[') + std::string(126, ']')).error().find("found a list") !=
-              std::string::npos);
+  EXPECT_TRUE(Saved::from_json(std::string(126, '[') + std::string(126, ']'))
+                  .error()
+                  .find("found a list") != std::string::npos);
 }
 
 // A damaged record is refused with a message; it never crashes the start.
@@ -132,8 +138,10 @@ TEST(RestoreFormat, MutatedRecordIsARecordOrAnError) {
     std::string text = base;
     for (int i = 0, n = 1 + static_cast<int>(rng() % 3); i < n; ++i) {
       size_t at = rng() % text.size();
-      if (rng() % 2) text[at] = alphabet[rng() % alphabet.size()];
-      else text.erase(at, 1 + rng() % 6);
+      if (rng() % 2)
+        text[at] = alphabet[rng() % alphabet.size()];
+      else
+        text.erase(at, 1 + rng() % 6);
     }
     auto r = Saved::from_json(text);
     if (r) {
@@ -178,7 +186,8 @@ TEST(RestoreFile, LoadSaveRemove) {
   EXPECT_EQ(**back, example());
 
   for (const char* version : {"2", "0"}) {
-    write_file(dir / "restore.json", std::string(R"({"version": )") + version + R"(, "windows": []})");
+    write_file(dir / "restore.json",
+               std::string(R"({"version": )") + version + R"(, "windows": []})");
     auto r = Saved::load(dir);
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error(), std::string("version ") + version + " (expected 1)");

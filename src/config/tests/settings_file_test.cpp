@@ -1,7 +1,7 @@
 #include "config/settings_file.hpp"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <functional>
@@ -105,9 +105,10 @@ TEST(SettingsFileSave, RestoresDeletedKeysAndSectionsOnlyWhenChanged) {
     s.ssh.term = "vt100";
   });
   after = read_file(f.file.path);
-  EXPECT_NE(after.find("remote_copy_local = \"ask\"       # 本地终端的记住的回答：ask | allow | deny\n"
-                       "scrollback = 500\n"),
-            std::string::npos)
+  EXPECT_NE(
+      after.find("remote_copy_local = \"ask\"       # 本地终端的记住的回答：ask | allow | deny\n"
+                 "scrollback = 500\n"),
+      std::string::npos)
       << "added at the end of its section";
   EXPECT_NE(after.find("\n[ssh]\nterm = \"vt100\"\n"), std::string::npos);
   EXPECT_EQ(f.file.settings.ssh.term, "vt100");
@@ -185,8 +186,7 @@ TEST(SettingsFileErrors, DeletedAndCommentOnlyEdits) {
   EXPECT_TRUE(f.file.reload()) << "back to the defaults";
   EXPECT_FALSE(f.file.changed_on_disk());
   f.save([](Settings& s) { s.sysinfo_interval = 5; });
-  EXPECT_EQ(read_file(f.file.path),
-            replace_once(default_file(), "interval = 2 ", "interval = 5 "));
+  EXPECT_EQ(read_file(f.file.path), replace_once(default_file(), "interval = 2 ", "interval = 5 "));
 
   edit_by_hand(f.file.path, "# just a comment\n" + read_file(f.file.path));
   ASSERT_TRUE(f.file.changed_on_disk());

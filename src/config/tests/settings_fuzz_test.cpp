@@ -10,7 +10,8 @@ namespace tarnwick::config::settings {
 namespace {
 
 std::string mutate(std::string text, std::mt19937& rng) {
-  static const std::string alphabet = "\"'[]{}=#.,\n\r\t \\0123456789abcdefxyz-+_:\x01\xff\xe4\xb8\xad";
+  static const std::string alphabet =
+      "\"'[]{}=#.,\n\r\t \\0123456789abcdefxyz-+_:\x01\xff\xe4\xb8\xad";
   int edits = 1 + static_cast<int>(rng() % 4);
   for (int i = 0; i < edits && !text.empty(); ++i) {
     size_t at = rng() % text.size();

@@ -17,7 +17,8 @@ TEST(Rail, SidesOfTheDefaultRail) {
 TEST(Rail, OwnershipWhenListsDisagree) {
   Rail r;
   r.left = {"terminal", "web", "unknown-tool"};
-  EXPECT_EQ(r.all_on(Side::Left, {}), (Ids{"terminal", "web", "unknown-tool", "files", "snippets"}));
+  EXPECT_EQ(r.all_on(Side::Left, {}),
+            (Ids{"terminal", "web", "unknown-tool", "files", "snippets"}));
   EXPECT_EQ(r.all_on(Side::Right, {}), (Ids{"tunnels", "info", "separator", "ai"}));
   r.right = {"terminal"};
   EXPECT_EQ(r.side_of("terminal"), Side::Left) << "listed on both sides: left wins";
@@ -75,9 +76,9 @@ TEST(TitleBarAndAlign, ShownItemsAndFactors) {
     Align a;
     float h, v;
   };
-  for (auto c : {Case{Align::TopLeft, 0, 0}, Case{Align::Center, 0.5f, 0.5f},
-                 Case{Align::BottomRight, 1, 1}, Case{Align::Bottom, 0.5f, 1},
-                 Case{Align::Right, 1, 0.5f}}) {
+  for (auto c :
+       {Case{Align::TopLeft, 0, 0}, Case{Align::Center, 0.5f, 0.5f}, Case{Align::BottomRight, 1, 1},
+        Case{Align::Bottom, 0.5f, 1}, Case{Align::Right, 1, 0.5f}}) {
     EXPECT_EQ(factors(c.a), std::make_pair(c.h, c.v)) << word_of(c.a);
   }
 }

@@ -92,25 +92,41 @@ TEST(SettingsRead, DefaultFileAndEmptyTextGiveDefaults) {
 
 TEST(SettingsRead, ValueKinds) {
   const Case cases[] = {
-      {"range refused, not clamped", "[appearance.window]\nopacity = 120\n", nullptr,
+      {"range refused, not clamped",
+       "[appearance.window]\nopacity = 120\n",
+       nullptr,
        {{"appearance.window.opacity", K::Range, 2}}},
       {"whole numbers truncate", "[terminal]\nscrollback = 10000.9\n",
        [](Settings& s) { s.terminal.scrollback = 10000; }},
       {"bounds included", "[ssh]\nconnect_timeout = 5\nkeepalive = 300\n",
-       [](Settings& s) { s.ssh.connect_timeout = 5; s.ssh.keepalive = 300; }},
-      {"just outside the bounds", "[ssh]\nconnect_timeout = 4.99\nkeepalive_max = 10.5\n", nullptr,
+       [](Settings& s) {
+         s.ssh.connect_timeout = 5;
+         s.ssh.keepalive = 300;
+       }},
+      {"just outside the bounds",
+       "[ssh]\nconnect_timeout = 4.99\nkeepalive_max = 10.5\n",
+       nullptr,
        {{"ssh.connect_timeout", K::Range, 2}, {"ssh.keepalive_max", K::Range, 3}}},
-      {"nan and infinity", "[ssh]\nkeepalive = nan\n[terminal]\nscrollback = inf\n", nullptr,
+      {"nan and infinity",
+       "[ssh]\nkeepalive = nan\n[terminal]\nscrollback = inf\n",
+       nullptr,
        {{"terminal.scrollback", K::Range, 4}, {"ssh.keepalive", K::Range, 2}}},
       {"13 and 13.0 alike", "[terminal.font]\nsize = 13.0\nline_height = 2\n",
        [](Settings& s) { s.terminal.font.line_height = 2; }},
       {"decimals keep their value", "[terminal.font]\nsize = 12.25\nletter_spacing = -2\n",
-       [](Settings& s) { s.terminal.font.size = 12.25f; s.terminal.font.letter_spacing = -2; }},
+       [](Settings& s) {
+         s.terminal.font.size = 12.25f;
+         s.terminal.font.letter_spacing = -2;
+       }},
       {"enumerations ignore case", "[appearance]\ntheme = \"LIGHT\"\n",
        [](Settings& s) { s.theme = Theme::Light; }},
-      {"unknown word", "[appearance]\ntheme = \"purple\"\n", nullptr,
+      {"unknown word",
+       "[appearance]\ntheme = \"purple\"\n",
+       nullptr,
        {{"appearance.theme", K::OneOf, 2}}},
-      {"switch given text", "[terminal]\ncursor_blink = \"yes\"\n", nullptr,
+      {"switch given text",
+       "[terminal]\ncursor_blink = \"yes\"\n",
+       nullptr,
        {{"terminal.cursor_blink", K::Bool, 2}}},
       {"colour kinds",
        "[general]\nfocus_frame_color = 5\n[appearance.background]\ncolor = \"\"\n"
@@ -120,50 +136,79 @@ TEST(SettingsRead, ValueKinds) {
         {"appearance.background.color", K::Color, 4},
         {"appearance.icons.custom", K::Color, 6}}},
       {"empty colour where allowed", "[general]\nfocus_frame_color = \"\"\n", nullptr},
-      {"language", "[general]\nlanguage = \"zh_TW\"\n",
-       [](Settings& s) { s.language = "zh-TW"; }},
+      {"language", "[general]\nlanguage = \"zh_TW\"\n", [](Settings& s) { s.language = "zh-TW"; }},
       {"language auto and bad", "[general]\nlanguage = \"AUTO\"\n[x]\n", nullptr},
-      {"language empty", "[general]\nlanguage = \"\"\n", nullptr,
+      {"language empty",
+       "[general]\nlanguage = \"\"\n",
+       nullptr,
        {{"general.language", K::OneOf, 2}}},
       {"scheme one name", "[appearance]\nterminal_scheme = \" Nord \"\n",
        [](Settings& s) { s.terminal_scheme.choice = SchemeChoice::One{" Nord "}; }},
       {"scheme only dark", "[appearance]\nterminal_scheme = { dark = \"Nord\", light = 3 }\n",
-       [](Settings& s) { s.terminal_scheme.choice = SchemeChoice::Follow{"Nord", "Tarnwick Light"}; }},
-      {"scheme number", "[appearance]\nterminal_scheme = 4\n", nullptr,
+       [](Settings& s) {
+         s.terminal_scheme.choice = SchemeChoice::Follow{"Nord", "Tarnwick Light"};
+       }},
+      {"scheme number",
+       "[appearance]\nterminal_scheme = 4\n",
+       nullptr,
        {{"appearance.terminal_scheme", K::Text, 2}}},
       {"scheme as a section", "[appearance.terminal_scheme]\ndark = \"Nord\"\n", nullptr},
-      {"tools not a table", "[appearance.icons]\ntools = \"red\"\n", nullptr,
+      {"tools not a table",
+       "[appearance.icons]\ntools = \"red\"\n",
+       nullptr,
        {{"appearance.icons.tools", K::Color, 2}}},
       {"tools as a section", "[appearance.icons.tools]\nssh = \"#010203\"\nai = \"#0A0B0C\"\n",
-       [](Settings& s) { s.icons.tools = {{"ai", "#0A0B0C"}, {"ssh", "#010203"}}; }},
+       [](Settings& s) {
+         s.icons.tools = {{"ai", "#0A0B0C"}, {"ssh", "#010203"}};
+       }},
       {"term trimmed", "[ssh]\nterm = \"  vt100 \"\n", [](Settings& s) { s.ssh.term = "vt100"; }},
       {"term with a space or too long",
-       "[ssh]\nterm = \"x term\"\n[appearance.rail]\n[ssh.more]\n", nullptr,
+       "[ssh]\nterm = \"x term\"\n[appearance.rail]\n[ssh.more]\n",
+       nullptr,
        {{"ssh.term", K::Text, 2}}},
-      {"term 33 bytes", "[ssh]\nterm = \"" + std::string(33, 'x') + "\"\n", nullptr,
+      {"term 33 bytes",
+       "[ssh]\nterm = \"" + std::string(33, 'x') + "\"\n",
+       nullptr,
        {{"ssh.term", K::Text, 2}}},
-      {"font family blank", "[terminal.font]\nfamily = \"   \"\ncjk = \"  \"\n", nullptr,
+      {"font family blank",
+       "[terminal.font]\nfamily = \"   \"\ncjk = \"  \"\n",
+       nullptr,
        {{"terminal.font.family", K::Text, 2}}},
-      {"identifier", "[appearance.icons]\npack = \"My-Pack\"\nstyle = \"bold-2\"\n",
-       [](Settings& s) { s.icons.style = "bold-2"; }, {{"appearance.icons.pack", K::Text, 2}}},
+      {"identifier",
+       "[appearance.icons]\npack = \"My-Pack\"\nstyle = \"bold-2\"\n",
+       [](Settings& s) { s.icons.style = "bold-2"; },
+       {{"appearance.icons.pack", K::Text, 2}}},
       {"paths", "[files]\ndownload_dir = \" /tmp/x \"\n[session_log]\ndir = \"\"\n",
        [](Settings& s) { s.download_dir = PathValue(" /tmp/x "); }},
-      {"list of texts", "[appearance.rail]\nhidden = [\"ai\", \"\", \"ai\"]\nleft = [1]\n",
-       [](Settings& s) { s.rail.hidden = {"ai", "", "ai"}; },
+      {"list of texts",
+       "[appearance.rail]\nhidden = [\"ai\", \"\", \"ai\"]\nleft = [1]\n",
+       [](Settings& s) {
+         s.rail.hidden = {"ai", "", "ai"};
+       },
        {{"appearance.rail.left", K::List, 3}}},
       {"mini startup", "[mini]\nstartup = \"connection:+42\"\n",
-       [](Settings& s) { s.mini_startup = {MiniStartup::Kind::Connection, 42}; }},
-      {"mini startup wrong", "[mini]\nstartup = \"Local\"\n", nullptr,
+       [](Settings& s) {
+         s.mini_startup = {MiniStartup::Kind::Connection, 42};
+       }},
+      {"mini startup wrong",
+       "[mini]\nstartup = \"Local\"\n",
+       nullptr,
        {{"mini.startup", K::OneOf, 2}}},
       {"dotted keys and inline sections",
        "appearance.window.opacity = 50\nssh = { keepalive = 0 }\n",
-       [](Settings& s) { s.opacity = 50; s.ssh.keepalive = 0; }},
+       [](Settings& s) {
+         s.opacity = 50;
+         s.ssh.keepalive = 0;
+       }},
       {"section that is not a table", "appearance = 1\nterminal = [1]\n", nullptr},
       {"multi-line value reports its first line",
-       "\n[appearance.rail]\nhidden = [\n  \"a\",\n  2,\n]\n", nullptr,
+       "\n[appearance.rail]\nhidden = [\n  \"a\",\n  2,\n]\n",
+       nullptr,
        {{"appearance.rail.hidden", K::List, 3}}},
-      {"one bad key leaves the rest", "[ssh]\nterm = 5\nkeepalive = 60\n",
-       [](Settings& s) { s.ssh.keepalive = 60; }, {{"ssh.term", K::Text, 2}}},
+      {"one bad key leaves the rest",
+       "[ssh]\nterm = 5\nkeepalive = 60\n",
+       [](Settings& s) { s.ssh.keepalive = 60; },
+       {{"ssh.term", K::Text, 2}}},
   };
   for (const auto& c : cases) run(c);
 }
@@ -176,33 +221,52 @@ TEST(SettingsRead, RecordLists) {
        [](Settings& s) {
          s.rail.buttons = {{"gh", "globe", "", "https://github.com"}, {"x", "star", "X", ""}};
        }},
-      {"button with another action", "[appearance.rail]\nbuttons = [{ id = \"a\", action = \"script\", url = \"u\" }]\n",
-       nullptr, {{"appearance.rail.buttons", K::OneOf, 2}}},
-      {"button without url", "[appearance.rail]\nbuttons = [{ id = \"a\" }]\n", nullptr,
+      {"button with another action",
+       "[appearance.rail]\nbuttons = [{ id = \"a\", action = \"script\", url = \"u\" }]\n",
+       nullptr,
+       {{"appearance.rail.buttons", K::OneOf, 2}}},
+      {"button without url",
+       "[appearance.rail]\nbuttons = [{ id = \"a\" }]\n",
+       nullptr,
        {{"appearance.rail.buttons", K::Buttons, 2}}},
-      {"buttons as an array of tables", "[[appearance.rail.buttons]]\nid = \"a\"\nurl = \"u\"\n",
-       nullptr, {{"appearance.rail.buttons", K::Buttons, 1}}},
+      {"buttons as an array of tables",
+       "[[appearance.rail.buttons]]\nid = \"a\"\nurl = \"u\"\n",
+       nullptr,
+       {{"appearance.rail.buttons", K::Buttons, 1}}},
       {"profiles",
        "[local_terminal]\nprofiles = [{ id = \"z\", command = \"zsh -l\", env = { B = \"2\", A = "
        "\"1\" } }]\n",
        [](Settings& s) {
-         s.local_terminal.profiles = {{"z", "zsh -l", "zsh -l", "", "", {{"B", "2"}, {"A", "1"}}, ""}};
+         s.local_terminal.profiles = {
+             {"z", "zsh -l", "zsh -l", "", "", {{"B", "2"}, {"A", "1"}}, ""}};
        }},
       {"one profile without a command refuses all",
-       "[local_terminal]\nprofiles = [{ id = \"a\", command = \"sh\" }, { id = \"b\", command = \" \" }]\n",
-       nullptr, {{"local_terminal.profiles", K::Profiles, 2}}},
+       "[local_terminal]\nprofiles = [{ id = \"a\", command = \"sh\" }, { id = \"b\", command = \" "
+       "\" }]\n",
+       nullptr,
+       {{"local_terminal.profiles", K::Profiles, 2}}},
       {"profiles as an array of tables",
-       "[[local_terminal.profiles]]\nid = \"a\"\ncommand = \"sh\"\n", nullptr,
+       "[[local_terminal.profiles]]\nid = \"a\"\ncommand = \"sh\"\n",
+       nullptr,
        {{"local_terminal.profiles", K::Profiles, 1}}},
-      {"profile env with a number", "[local_terminal]\nprofiles = [{ id = \"a\", command = \"sh\", env = { A = 1 } }]\n",
-       nullptr, {{"local_terminal.profiles", K::Profiles, 2}}},
+      {"profile env with a number",
+       "[local_terminal]\nprofiles = [{ id = \"a\", command = \"sh\", env = { A = 1 } }]\n",
+       nullptr,
+       {{"local_terminal.profiles", K::Profiles, 2}}},
       {"grants",
-       "[extensions]\nenabled = [{ id = \"e\", allow = [\"net\"], hash = \"h\", off = [0, 3] }, { id = \"f\" }]\n",
-       [](Settings& s) { s.extensions_enabled = {{"e", {"net"}, "h", {0, 3}}, {"f", {}, "", {}}}; }},
-      {"grant with a negative off", "[extensions]\nenabled = [{ id = \"e\", off = [-1] }]\n",
-       nullptr, {{"extensions.enabled", K::Extensions, 2}}},
-      {"grant with allow as text", "[extensions]\nenabled = [{ id = \"e\", allow = \"net\" }]\n",
-       nullptr, {{"extensions.enabled", K::Extensions, 2}}},
+       "[extensions]\nenabled = [{ id = \"e\", allow = [\"net\"], hash = \"h\", off = [0, 3] }, { "
+       "id = \"f\" }]\n",
+       [](Settings& s) {
+         s.extensions_enabled = {{"e", {"net"}, "h", {0, 3}}, {"f", {}, "", {}}};
+       }},
+      {"grant with a negative off",
+       "[extensions]\nenabled = [{ id = \"e\", off = [-1] }]\n",
+       nullptr,
+       {{"extensions.enabled", K::Extensions, 2}}},
+      {"grant with allow as text",
+       "[extensions]\nenabled = [{ id = \"e\", allow = \"net\" }]\n",
+       nullptr,
+       {{"extensions.enabled", K::Extensions, 2}}},
   };
   for (const auto& c : cases) run(c);
 }
@@ -218,7 +282,9 @@ TEST(SettingsRead, KeyBindings) {
        "[keys]\nz = \"w\"\n\"a b\" = \"ctrl+a\"\n\"" + std::string(81, 'i') +
            "\" = \"ctrl+b\"\ntab.close = \"ctrl+w\"\nok = \"alt+x\"\n",
        [](Settings& s) { s.keys["ok"] = *KeyCombo::parse("alt+x"); },
-       {{"keys.z", K::Key, 2}, {"keys.a b", K::Text, 3}, {"keys." + std::string(81, 'i'), K::Text, 4},
+       {{"keys.z", K::Key, 2},
+        {"keys.a b", K::Text, 3},
+        {"keys." + std::string(81, 'i'), K::Text, 4},
         {"keys.tab", K::Key, 5}}},
       {"keys not a table", "keys = 5\n", nullptr},
   };
@@ -231,10 +297,12 @@ TEST(SettingsRead, LegacyRailOrder) {
        "[appearance.rail]\norder = [\"terminal\", \"files\", \"tunnels\", \"snippets\", "
        "\"separator\", \"web\", \"ai\", \"info\"]\n",
        nullptr},
-      {"a custom order moves to the right rail", "[appearance.rail]\norder = [\"files\", \"terminal\"]\n",
+      {"a custom order moves to the right rail",
+       "[appearance.rail]\norder = [\"files\", \"terminal\"]\n",
        [](Settings& s) {
          s.rail.left = {};
-         s.rail.right = {"files", "terminal", "tunnels", "snippets", "separator", "web", "ai", "info"};
+         s.rail.right = {"files",     "terminal", "tunnels", "snippets",
+                         "separator", "web",      "ai",      "info"};
        }},
       {"given sides win", "[appearance.rail]\norder = [\"files\"]\nleft = [\"files\"]\n",
        [](Settings& s) { s.rail.left = {"files"}; }},

@@ -38,10 +38,12 @@ TEST(Utf8, InvalidSequencesBecomeReplacementCharacters) {
   const Case cases[] = {
       {"plain", "plain", true},
       {"中文", "中文", true},
-      {"a\xff" "b", "a" + r + "b", false},
-      {"\xe4\xb8", r, false},               // truncated sequence: one replacement
-      {"\xc0\xaf", r + r, false},           // overlong form
-      {"\xed\xa0\x80", r + r + r, false},   // surrogate
+      {"a\xff"
+       "b",
+       "a" + r + "b", false},
+      {"\xe4\xb8", r, false},                      // truncated sequence: one replacement
+      {"\xc0\xaf", r + r, false},                  // overlong form
+      {"\xed\xa0\x80", r + r + r, false},          // surrogate
       {"\xf4\x90\x80\x80", r + r + r + r, false},  // beyond U+10FFFF
       {"\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80", true},
   };

@@ -23,8 +23,9 @@ class NativeCrash : public ::testing::Test {
   void SetUp() override {
     // "fast" forks without re-running the binary, so the child writes where the parent reads.
     GTEST_FLAG_SET(death_test_style, "fast");
-    dir_ = fs::temp_directory_path() / ("tarnwick-crash-" + std::to_string(getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() /
+           ("tarnwick-crash-" + std::to_string(getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir_);
     report_ = dir_ / "crash-20260101-000000-1.pending.txt";
   }
@@ -49,7 +50,6 @@ int recurse(int n) {
 }
 #pragma GCC diagnostic pop
 
-
 TEST_F(NativeCrash, SegfaultWritesSignalAndAddress) {
   EXPECT_EXIT(
       {
@@ -57,7 +57,8 @@ TEST_F(NativeCrash, SegfaultWritesSignalAndAddress) {
         crash_for_test();
       },
       ::testing::KilledBySignal(SIGSEGV), "");
-  EXPECT_EQ(report(), std::string(HEADER) + "Native crash: SIGSEGV (invalid memory access)\nAddress: 0x0\n");
+  EXPECT_EQ(report(),
+            std::string(HEADER) + "Native crash: SIGSEGV (invalid memory access)\nAddress: 0x0\n");
 }
 
 TEST_F(NativeCrash, ArithmeticErrorHasNoAddressLine) {

@@ -27,8 +27,12 @@ inline Node group(Axis axis, std::vector<Node> children, std::vector<float> shar
   g.shares = std::move(shares);
   return Node(std::move(g));
 }
-inline Node row(std::vector<Node> c, std::vector<float> s) { return group(Axis::Row, std::move(c), std::move(s)); }
-inline Node col(std::vector<Node> c, std::vector<float> s) { return group(Axis::Column, std::move(c), std::move(s)); }
+inline Node row(std::vector<Node> c, std::vector<float> s) {
+  return group(Axis::Row, std::move(c), std::move(s));
+}
+inline Node col(std::vector<Node> c, std::vector<float> s) {
+  return group(Axis::Column, std::move(c), std::move(s));
+}
 
 // Shares print with up to four decimals so float noise does not matter.
 inline std::string print(const Node& n) {

@@ -41,8 +41,9 @@ TEST(Geometry, NarrowAreaAndShortShares) {
 }
 
 TEST(Geometry, DividerOrderIsPreOrder) {
-  auto r = geometry::layout(row({col({pane(0, {1}), pane(1, {2})}, {0.5f, 0.5f}), pane(2, {3})}, {0.5f, 0.5f}),
-                            {0, 0, 1000, 1000});
+  auto r = geometry::layout(
+      row({col({pane(0, {1}), pane(1, {2})}, {0.5f, 0.5f}), pane(2, {3})}, {0.5f, 0.5f}),
+      {0, 0, 1000, 1000});
   ASSERT_EQ(r.dividers.size(), 2u);
   EXPECT_EQ(r.dividers[0].path, std::vector<std::size_t>{});
   EXPECT_EQ(r.dividers[0].axis, Axis::Row);

@@ -131,15 +131,18 @@ TEST(Page, MovingTabs) {
 
   auto moved = two.move_tab(T(1), drop::Edge{P(1), Edge::Down, true}, area(), no_mins());
   ASSERT_TRUE(moved);
-  EXPECT_EQ(print(two.root()), "col[0.5 P1(2) 0.5 P2(1)]") << "the emptied pane goes, the target splits";
+  EXPECT_EQ(print(two.root()), "col[0.5 P1(2) 0.5 P2(1)]")
+      << "the emptied pane goes, the target splits";
 
   auto lone = Page(T(1));
-  EXPECT_EQ(lone.move_tab(T(1), drop::NewPageButton{}, area(), no_mins()).error().kind, K::SelfDrop);
+  EXPECT_EQ(lone.move_tab(T(1), drop::NewPageButton{}, area(), no_mins()).error().kind,
+            K::SelfDrop);
 
   auto to_bar = page_of(row({pane(0, {1, 4}), pane(1, {2})}, {0.5f, 0.5f}), 2);
   ASSERT_EQ(to_bar.move_tab(T(4), drop::TabBar{P(1), 0}, area(), no_mins()), P(1));
   EXPECT_EQ(print(to_bar.root()), "row[0.5 P0(1) 0.5 P1(4*,2)]");
-  EXPECT_EQ(to_bar.move_tab(T(4), drop::TabBar{P(7), 0}, area(), no_mins()).error().kind, K::NotFound);
+  EXPECT_EQ(to_bar.move_tab(T(4), drop::TabBar{P(7), 0}, area(), no_mins()).error().kind,
+            K::NotFound);
   EXPECT_EQ(print(to_bar.root()), "row[0.5 P0(1) 0.5 P1(4*,2)]") << "a failed move changes nothing";
 
   auto to_column = page_of(Node(pane(0, {1, 2})), 1);

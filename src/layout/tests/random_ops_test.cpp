@@ -31,13 +31,23 @@ TEST(PageProperties, InvariantsHoldAndFailuresChangeNothing) {
       const Page before = page;
       bool ok = true;
       switch (rng() % 8) {
-        case 0: ok = bool(page.split(target->id, static_cast<Edge>(rng() % 4), TabId{next_tab++}, a, mins)); break;
-        case 1: ok = bool(page.insert_tab(target->id, rng() % 4, TabId{rng() % 2 ? next_tab++ : some.value})); break;
+        case 0:
+          ok = bool(
+              page.split(target->id, static_cast<Edge>(rng() % 4), TabId{next_tab++}, a, mins));
+          break;
+        case 1:
+          ok = bool(
+              page.insert_tab(target->id, rng() % 4, TabId{rng() % 2 ? next_tab++ : some.value}));
+          break;
         case 2: ok = bool(page.close_tab(some)); break;
-        case 3: ok = bool(page.append_column_width(TabId{next_tab++}, a, mins, static_cast<float>(rng() % 900))); break;
+        case 3:
+          ok = bool(page.append_column_width(TabId{next_tab++}, a, mins,
+                                             static_cast<float>(rng() % 900)));
+          break;
         case 4: ok = bool(page.prepend_column(TabId{next_tab++}, false, a, mins, 0)); break;
         case 5: {
-          DropSpot spots[] = {drop::TabBar{target->id, rng() % 3}, drop::Edge{target->id, static_cast<Edge>(rng() % 4), true},
+          DropSpot spots[] = {drop::TabBar{target->id, rng() % 3},
+                              drop::Edge{target->id, static_cast<Edge>(rng() % 4), true},
                               drop::Pane{target->id}, drop::NewPageButton{}};
           ok = bool(page.move_tab(some, spots[rng() % 4], a, mins));
           break;
@@ -46,7 +56,8 @@ TEST(PageProperties, InvariantsHoldAndFailuresChangeNothing) {
           auto dividers = page.layout(a).dividers;
           if (dividers.empty()) continue;
           auto& d = dividers[rng() % dividers.size()];
-          ok = bool(page.drag_divider(d.path, d.index, a, mins, static_cast<float>(static_cast<int>(rng() % 2001) - 1000)));
+          ok = bool(page.drag_divider(d.path, d.index, a, mins,
+                                      static_cast<float>(static_cast<int>(rng() % 2001) - 1000)));
           break;
         }
         case 7: ok = bool(page.select_tab(target->id, rng() % 3)); break;
@@ -55,8 +66,9 @@ TEST(PageProperties, InvariantsHoldAndFailuresChangeNothing) {
       ASSERT_FALSE(problem) << *problem << " after step " << step << " in " << print(page.root());
       if (!ok) {
         ++failures;
-        EXPECT_TRUE(page == before) << "a failed operation changed the page: " << print(before.root())
-                                    << " -> " << print(page.root());
+        EXPECT_TRUE(page == before)
+            << "a failed operation changed the page: " << print(before.root()) << " -> "
+            << print(page.root());
       } else {
         ++successes;
       }

@@ -28,15 +28,19 @@ TEST(Shape, BuildingRepairsDamagedRecords) {
     const char* expected;  // nullptr: refused
   } cases[] = {
       {"no tabs at all", split(Axis::Row, {{1, sp({})}, {1, sp({})}}), "P0()"},
-      {"duplicate tab dropped from the later pane", split(Axis::Row, {{1, sp({1})}, {1, sp({1, 2})}}),
-       "row[0.5 P0(1) 0.5 P1(2)]"},
-      {"split with one survivor disappears", split(Axis::Column, {{1, sp({1})}, {1, sp({1})}}), "P0(1)"},
+      {"duplicate tab dropped from the later pane",
+       split(Axis::Row, {{1, sp({1})}, {1, sp({1, 2})}}), "row[0.5 P0(1) 0.5 P1(2)]"},
+      {"split with one survivor disappears", split(Axis::Column, {{1, sp({1})}, {1, sp({1})}}),
+       "P0(1)"},
       {"collapsed inner split joins the row",
        split(Axis::Row, {{1, sp({1})}, {1, split(Axis::Column, {{1, sp({2})}, {1, sp({2})}})}}),
        "row[0.5 P0(1) 0.5 P1(2)]"},
-      {"relative weights", split(Axis::Row, {{2, sp({1})}, {6, sp({2})}}), "row[0.25 P0(1) 0.75 P1(2)]"},
-      {"zero weight resets all", split(Axis::Row, {{0, sp({1})}, {1, sp({2})}}), "row[0.5 P0(1) 0.5 P1(2)]"},
-      {"NaN weight resets all", split(Axis::Row, {{1, sp({1})}, {nan, sp({2})}}), "row[0.5 P0(1) 0.5 P1(2)]"},
+      {"relative weights", split(Axis::Row, {{2, sp({1})}, {6, sp({2})}}),
+       "row[0.25 P0(1) 0.75 P1(2)]"},
+      {"zero weight resets all", split(Axis::Row, {{0, sp({1})}, {1, sp({2})}}),
+       "row[0.5 P0(1) 0.5 P1(2)]"},
+      {"NaN weight resets all", split(Axis::Row, {{1, sp({1})}, {nan, sp({2})}}),
+       "row[0.5 P0(1) 0.5 P1(2)]"},
       {"active out of range", sp({1, 2}, 5), "P0(1*,2)"},
       {"active out of range after dropping a duplicate", sp({1, 1, 2}, 2), "P0(1*,2)"},
       {"five levels refused",
@@ -48,7 +52,8 @@ TEST(Shape, BuildingRepairsDamagedRecords) {
                                    {{1, sp({3})},
                                     {1, split(Axis::Column,
                                               {{1, sp({4})},
-                                               {1, split(Axis::Row, {{1, sp({5})}, {1, sp({6})}})}})}})}})}}),
+                                               {1, split(Axis::Row,
+                                                         {{1, sp({5})}, {1, sp({6})}})}})}})}})}}),
        nullptr},
   };
   for (auto& c : cases) {
@@ -73,7 +78,10 @@ TEST(Shape, RoundTripOfRandomPages) {
       auto panes = page.panes();
       PaneId target = panes[rng() % panes.size()]->id;
       switch (rng() % 3) {
-        case 0: (void)page.split(target, static_cast<Edge>(rng() % 4), TabId{next_tab++}, area(), no_mins()); break;
+        case 0:
+          (void)page.split(target, static_cast<Edge>(rng() % 4), TabId{next_tab++}, area(),
+                           no_mins());
+          break;
         case 1: (void)page.insert_tab(target, rng() % 3, TabId{next_tab++}); break;
         case 2: (void)page.append_column(TabId{next_tab++}, area(), no_mins()); break;
       }

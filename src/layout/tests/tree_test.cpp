@@ -22,12 +22,13 @@ TEST(SplitTree, SplitBesideAPane) {
   } cases[] = {
       {"root right", Node(pane(0, {1})), 0, Edge::Right, "row[0.5 P0(1) 0.5 P9(9)]"},
       {"root up", Node(pane(0, {1})), 0, Edge::Up, "col[0.5 P9(9) 0.5 P0(1)]"},
-      {"sibling after", row({pane(0, {1}), pane(1, {2}), pane(2, {3})}, {0.25f, 0.5f, 0.25f}), 1, Edge::Right,
-       "row[0.25 P0(1) 0.25 P1(2) 0.25 P9(9) 0.25 P2(3)]"},
-      {"sibling before", row({pane(0, {1}), pane(1, {2}), pane(2, {3})}, {0.25f, 0.5f, 0.25f}), 1, Edge::Left,
-       "row[0.25 P0(1) 0.25 P9(9) 0.25 P1(2) 0.25 P2(3)]"},
-      {"across the axis nests", row({pane(0, {1}), pane(1, {2}), pane(2, {3})}, {0.25f, 0.5f, 0.25f}), 1,
-       Edge::Down, "row[0.25 P0(1) 0.5 col[0.5 P1(2) 0.5 P9(9)] 0.25 P2(3)]"},
+      {"sibling after", row({pane(0, {1}), pane(1, {2}), pane(2, {3})}, {0.25f, 0.5f, 0.25f}), 1,
+       Edge::Right, "row[0.25 P0(1) 0.25 P1(2) 0.25 P9(9) 0.25 P2(3)]"},
+      {"sibling before", row({pane(0, {1}), pane(1, {2}), pane(2, {3})}, {0.25f, 0.5f, 0.25f}), 1,
+       Edge::Left, "row[0.25 P0(1) 0.25 P9(9) 0.25 P1(2) 0.25 P2(3)]"},
+      {"across the axis nests",
+       row({pane(0, {1}), pane(1, {2}), pane(2, {3})}, {0.25f, 0.5f, 0.25f}), 1, Edge::Down,
+       "row[0.25 P0(1) 0.5 col[0.5 P1(2) 0.5 P9(9)] 0.25 P2(3)]"},
   };
   for (auto& c : cases) {
     Pane fresh = pane(9, {9});
@@ -62,7 +63,8 @@ TEST(SplitTree, RemovePaneAndFlatten) {
 TEST(SplitTree, NormaliseAndPushShare) {
   struct Case {
     std::vector<float> in, out;
-  } norm[] = {{{0, 0}, {0.5f, 0.5f}}, {{2, 2}, {0.5f, 0.5f}}, {{}, {}}, {{1, std::nanf("")}, {0.5f, 0.5f}}};
+  } norm[] = {
+      {{0, 0}, {0.5f, 0.5f}}, {{2, 2}, {0.5f, 0.5f}}, {{}, {}}, {{1, std::nanf("")}, {0.5f, 0.5f}}};
   for (auto& c : norm) {
     normalise(c.in);
     EXPECT_EQ(c.in, c.out);
@@ -95,12 +97,17 @@ TEST(SplitTree, CheckReportsTheFirstViolation) {
       {"sum too small", row({pane(0, {1}), pane(1, {2})}, {0.5f, 0.4f}), "weights sum to 0.9"},
       {"sum too large", row({pane(0, {1}), pane(1, {2})}, {0.6f, 0.6f}), "weights sum to 1.2"},
       {"sum within tolerance", row({pane(0, {1}), pane(1, {2})}, {0.5f, 0.5004f}), nullptr},
-      {"zero weight before sum", row({pane(0, {1}), pane(1, {2})}, {0.5f, 0.0f}), "non-positive weight in [0.5, 0.0]"},
-      {"duplicate pane", row({pane(0, {1}), pane(0, {2})}, {0.5f, 0.5f}), "pane PaneId(0) appears twice"},
-      {"duplicate tab", row({pane(0, {1}), pane(1, {1})}, {0.5f, 0.5f}), "tab TabId(1) appears twice"},
-      {"active out of range", Node(pane(2, {1, 2}, 2)), "pane PaneId(2) active index 2 out of range"},
+      {"zero weight before sum", row({pane(0, {1}), pane(1, {2})}, {0.5f, 0.0f}),
+       "non-positive weight in [0.5, 0.0]"},
+      {"duplicate pane", row({pane(0, {1}), pane(0, {2})}, {0.5f, 0.5f}),
+       "pane PaneId(0) appears twice"},
+      {"duplicate tab", row({pane(0, {1}), pane(1, {1})}, {0.5f, 0.5f}),
+       "tab TabId(1) appears twice"},
+      {"active out of range", Node(pane(2, {1, 2}, 2)),
+       "pane PaneId(2) active index 2 out of range"},
       {"one child", row({pane(0, {1})}, {1.0f}), "group has 1 children"},
-      {"shares and children", row({pane(0, {1}), pane(1, {2})}, {1.0f}), "weights and children differ in length"},
+      {"shares and children", row({pane(0, {1}), pane(1, {2})}, {1.0f}),
+       "weights and children differ in length"},
       {"same axis as parent",
        row({pane(0, {1}), row({pane(1, {2}), pane(2, {3})}, {0.5f, 0.5f})}, {0.5f, 0.5f}),
        "group has the same axis as its parent"},
@@ -119,7 +126,9 @@ TEST(SplitTree, CheckReportsTheFirstViolation) {
 
 TEST(SplitTree, DepthAndFloatTexts) {
   EXPECT_EQ(Node(pane(0, {1})).depth(), 0u);
-  EXPECT_EQ(row({pane(0, {1}), col({pane(1, {2}), pane(2, {3})}, {0.5f, 0.5f})}, {0.5f, 0.5f}).depth(), 2u);
+  EXPECT_EQ(
+      row({pane(0, {1}), col({pane(1, {2}), pane(2, {3})}, {0.5f, 0.5f})}, {0.5f, 0.5f}).depth(),
+      2u);
   EXPECT_EQ(display_float(2.0f), "2");
   EXPECT_EQ(display_float(0.9f), "0.9");
   EXPECT_EQ(debug_shares({0.5f, 0.0f, 2.0f}), "[0.5, 0.0, 2.0]");

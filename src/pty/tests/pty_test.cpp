@@ -68,7 +68,9 @@ std::pair<Pty, Events> start(Launch launch, std::size_t cap = kOutputCap) {
   return std::move(*r);
 }
 
-Launch sh(const std::string& script) { return Launch{"/bin/sh -c '" + script + "'", {}, {}, 80, 24}; }
+Launch sh(const std::string& script) {
+  return Launch{"/bin/sh -c '" + script + "'", {}, {}, 80, 24};
+}
 
 std::string strip_cr(std::string s) {
   std::erase(s, '\r');

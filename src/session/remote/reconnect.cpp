@@ -99,8 +99,7 @@ void Reconnector::follow(const RetryPlan& plan, bool reconnectable) {
     auto secs = std::to_string(r->delay);
     auto n = std::to_string(r->attempt);
     auto total = std::to_string(kRetryDelays.size());
-    hooks_.status(
-        i18n::tf(Key::session_retry_in, {{"secs", secs}, {"n", n}, {"total", total}}));
+    hooks_.status(i18n::tf(Key::session_retry_in, {{"secs", secs}, {"n", n}, {"total", total}}));
     std::weak_ptr<Reconnector*> weak = self_;
     pending_.reset();
     pending_ = timers_(std::chrono::seconds(r->delay), [weak] {

@@ -73,8 +73,8 @@ Found<ssh::Connection> open_hop(ssh::Target target, ssh::Auth auth, const ssh::K
     } else if (auto* h = std::get_if<ssh::connect_event::HostKey>(&*ev)) {
       events.send(ssh::event::HostKey{std::move(h->key), std::move(h->reply)});
     } else if (auto* c = std::get_if<ssh::connect_event::ProxyCert>(&*ev)) {
-      events.send(
-          ssh::event::ProxyCert{std::move(c->name), std::move(c->cert), std::move(c->reply), c->id});
+      events.send(ssh::event::ProxyCert{std::move(c->name), std::move(c->cert), std::move(c->reply),
+                                        c->id});
     } else if (std::holds_alternative<ssh::connect_event::LoggingIn>(*ev)) {
       events.send(ssh::event::LoggingIn{});
     } else if (auto* s = std::get_if<ssh::connect_event::Secret>(&*ev)) {

@@ -227,11 +227,11 @@ SessionHandle terminal(Pool pool, Leasing leasing, ssh::KnownHosts kh, std::uint
 
 SessionHandle private_terminal(ssh::Target target, ssh::Auth auth, ssh::KnownHosts kh,
                                std::uint16_t cols, std::uint16_t rows) {
-  auto login = std::make_shared<std::pair<ssh::Target, ssh::Auth>>(std::move(target),
-                                                                   std::move(auth));
+  auto login =
+      std::make_shared<std::pair<ssh::Target, ssh::Auth>>(std::move(target), std::move(auth));
   return start(
-      [login, kh = std::move(kh)](const LeaseSender& events)
-          -> route::Found<std::shared_ptr<Shared>> {
+      [login,
+       kh = std::move(kh)](const LeaseSender& events) -> route::Found<std::shared_ptr<Shared>> {
         auto in = route::login_through(login->first, std::move(login->second), nullptr, kh,
                                        std::nullopt, Pool{}, events);
         if (!in.ok()) return base::err(std::move(in).error());

@@ -46,7 +46,9 @@ struct Tab {
   bool shows(const std::string& text) {
     return until([&] { return output.find(text) != std::string::npos; });
   }
-  bool ends() { return until([&] { return closed.has_value(); }); }
+  bool ends() {
+    return until([&] { return closed.has_value(); });
+  }
 };
 
 TEST(PoolTerminal, TwoTabsShareOneConnection) {

@@ -104,8 +104,8 @@ const std::string kHint = "Press Enter to reconnect.";
 TEST_F(ReconnectorTest, DelaysGrowThenGiveUp) {
   auto r = make();
   up_then(*r, close::ConnectionLost{});
-  EXPECT_EQ(take(), std::vector<std::string>{
-                        "Reconnecting in 2 s (try 1 of 9); press Esc to cancel."});
+  EXPECT_EQ(take(),
+            std::vector<std::string>{"Reconnecting in 2 s (try 1 of 9); press Esc to cancel."});
   ASSERT_TRUE(timers.fire_last());
   EXPECT_EQ(reconnects, 1);
   EXPECT_FALSE(r->waiting());
@@ -146,13 +146,23 @@ TEST_F(ReconnectorTest, WhenNoRunStarts) {
   const std::string with_startup =
       "Press Enter to reconnect, Shift+Enter to reconnect without the startup command.";
   const Case cases[] = {
-      {"first attempt refused", false, true, true, false,
-       close::Unreachable{ssh::Unreachable::Refused, ""}, {kHint}},
+      {"first attempt refused",
+       false,
+       true,
+       true,
+       false,
+       close::Unreachable{ssh::Unreachable::Refused, ""},
+       {kHint}},
       {"switched off", true, false, true, false, close::ConnectionLost{}, {kHint}},
       {"auth failed", true, true, true, false, close::AuthFailed{}, {kHint}},
       {"user disconnected", true, true, true, true, close::ByUser{}, {with_startup}},
-      {"host key changed", true, true, true, false,
-       close::HostKeyChanged{ssh::KeyInfo{}, "/k", 3}, {kHint}},
+      {"host key changed",
+       true,
+       true,
+       true,
+       false,
+       close::HostKeyChanged{ssh::KeyInfo{}, "/k", 3},
+       {kHint}},
       {"typed address", true, true, false, false, close::ConnectionLost{}, {}},
   };
   for (const auto& c : cases) {
@@ -241,8 +251,8 @@ TEST_F(ReconnectorTest, RetryNowAndRetryFailed) {
 
   // The shell could not even start the attempt: the run goes on without a close reason.
   r->retry_failed();
-  EXPECT_EQ(take(), std::vector<std::string>{
-                        "Reconnecting in 5 s (try 2 of 9); press Esc to cancel."});
+  EXPECT_EQ(take(),
+            std::vector<std::string>{"Reconnecting in 5 s (try 2 of 9); press Esc to cancel."});
   EXPECT_TRUE(r->waiting());
   for (int i = 0; i < 7; ++i) r->retry_failed();
   EXPECT_EQ(r->state().attempts(), 9u);

@@ -4,12 +4,12 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QImageReader>
 #include <QPainter>
 #include <QPointer>
 #include <QSvgRenderer>
 #include <QtConcurrent/QtConcurrentRun>
-#include <QFutureWatcher>
 #include <algorithm>
 #include <memory>
 #include <mutex>

@@ -59,8 +59,8 @@ QImage title_bar();
 std::uint64_t current_serial();
 
 struct Tiles {
-  QImage mark;     // 96 x 96
-  QImage classic;  // 96 x 96
+  QImage mark;                       // 96 x 96
+  QImage classic;                    // 96 x 96
   std::optional<QByteArray> custom;  // the file's bytes as they are
 };
 Tiles tiles(const std::filesystem::path& data_dir);

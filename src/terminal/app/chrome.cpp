@@ -200,5 +200,4 @@ void Shell::render_window(WindowId id) {
   }
 }
 
-
 }  // namespace tarnwick::app

@@ -16,8 +16,7 @@ namespace tarnwick::app::chrome {
 
 const theme::UiPalette& palette() { return *ui::look::current().palette; }
 
-void paint_asset(QPainter& p, const QRectF& box, const std::string& path, Color color,
-                 float size) {
+void paint_asset(QPainter& p, const QRectF& box, const std::string& path, Color color, float size) {
   // Every frame of every window paints these; each is decoded once per colour and size.
   using Key = std::tuple<std::string, uint32_t, int>;
   static std::map<Key, QPixmap> cache;
@@ -112,7 +111,8 @@ class ResizeGrip : public QWidget {
     setCursor(shape);
     // Drawn by nothing: the window's own pixels show through.
     setAttribute(Qt::WA_NoSystemBackground);
-    new ui::popup::FollowParent(this, [this] { place(); }, true);
+    new ui::popup::FollowParent(
+        this, [this] { place(); }, true);
     place();
   }
 

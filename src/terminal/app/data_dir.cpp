@@ -32,8 +32,8 @@ void Shell::data_dir_action(const DataDirRequest& request, WindowId win) {
     if (!std::holds_alternative<dialogs::confirm::Accept>(e)) return;
     shell.flows().save_layout(shell);
     const auto& restart = shell.program().restart;
-    auto started = restart ? restart()
-                           : base::Result<void, std::string>(base::err(std::string("no program")));
+    auto started =
+        restart ? restart() : base::Result<void, std::string>(base::err(std::string("no program")));
     if (!started) {
       // Quitting now would leave the user with no program and no word why.
       shell.error(at, std::string(i18n::t(i18n::Key::data_restart_title)),

@@ -51,7 +51,8 @@ void Flows::update_setting(Shell& shell, const std::function<void(config::Settin
     log::warn("settings: not saved");
     file.settings = wanted;
   }
-  log::info("{}", config::settings::change_log_line("settings", config::settings::changes(before, file.settings)));
+  log::info("{}", config::settings::change_log_line(
+                      "settings", config::settings::changes(before, file.settings)));
   shell.apply_mode();
   shell.notify();
 }

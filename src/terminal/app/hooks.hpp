@@ -9,14 +9,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <string>
-#include <string_view>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
-#include "config/connection.hpp"
 #include "base/result.hpp"
+#include "config/connection.hpp"
 #include "config/settings.hpp"
 #include "terminal/app/win.hpp"
 #include "terminal/workspace/place.hpp"
@@ -27,7 +27,7 @@ class QWidget;
 namespace tarnwick::workspace {
 class WorkspaceView;
 struct Profile;
-}
+}  // namespace tarnwick::workspace
 
 namespace tarnwick::content {
 class ContentView;
@@ -62,8 +62,8 @@ class Flows {
   virtual void rename_workspace(Shell& shell, WindowId win, std::size_t index);
   // The title bar's name editor ended (Enter or focus loss: `commit`; Escape: not) for the edit
   // with `serial` (`Renaming::serial`).
-  virtual void end_rename(Shell& shell, WindowId win, std::uint64_t serial,
-                          const std::string& text, bool commit);
+  virtual void end_rename(Shell& shell, WindowId win, std::uint64_t serial, const std::string& text,
+                          bool commit);
   // Applies the current settings to one window (its look and background).
   virtual void apply_settings(Shell& shell, WindowId win);
   // Writes the layout when something changed (and at once when `now`).

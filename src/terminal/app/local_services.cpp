@@ -5,9 +5,9 @@
 #include "terminal/app/modals/stack.hpp"
 #include "terminal/app/modals/sub_in.hpp"
 #include "terminal/app/shell.hpp"
-#include "terminal/workspace/local_open.hpp"
 #include "terminal/content/tab/terminal_tab.hpp"
 #include "terminal/dialogs/local_picker.hpp"
+#include "terminal/workspace/local_open.hpp"
 
 namespace tarnwick::app {
 
@@ -49,7 +49,7 @@ void LocalServices::open_profile(Shell& shell, WindowId win, const std::optional
     }
   }
   auto opened = workspace::open_local(where, id, shells_, shell.settings().local_terminal,
-                                         shell.environment(), shell.tab_factory());
+                                      shell.environment(), shell.tab_factory());
   if (!opened) return;
   // Through the flows, so the shell hears the new workspace like every other one.
   if (opened->workspace) shell.flows().add_workspace(shell, win, std::move(opened->workspace));
@@ -105,7 +105,8 @@ content::ContentView LocalServices::local_terminal(Shell& shell,
 
 std::vector<workspace::Profile> LocalServices::offered_profiles(const Shell& shell) {
   std::vector<workspace::Profile> out;
-  for (const auto& p : session::local::shown(session::local::all(shells_, shell.settings().local_terminal))) {
+  for (const auto& p :
+       session::local::shown(session::local::all(shells_, shell.settings().local_terminal))) {
     out.push_back(offered(p));
   }
   return out;

@@ -11,7 +11,7 @@ class Named final : public Action {
   std::unique_ptr<Action> clone() const override { return std::make_unique<Named>(); }
 };
 
-#define TARNWICK_MENU_ACTION(type)                             \
+#define TARNWICK_MENU_ACTION(type)                        \
   constexpr char type##_name[] = "tarnwick_menu::" #type; \
   using type = Named<type##_name>;
 TARNWICK_MENU_ACTION(Fullscreen)
@@ -30,7 +30,8 @@ TARNWICK_MENU_ACTION(ShowAll)
 
 template <class T>
 Entry entry() {
-  return {T().name(), [](std::string_view) -> std::unique_ptr<Action> { return std::make_unique<T>(); },
+  return {T().name(),
+          [](std::string_view) -> std::unique_ptr<Action> { return std::make_unique<T>(); },
           std::type_index(typeid(T))};
 }
 
@@ -38,9 +39,9 @@ Entry entry() {
 
 const std::vector<Entry>& registry() {
   static const std::vector<Entry> entries = {
-      entry<Fullscreen>(), entry<Docs>(),      entry<Download>(),     entry<About>(),
-      entry<Quit>(),       entry<NewWindow>(), entry<Minimize>(),     entry<Zoom>(),
-      entry<OpenSettings>(), entry<HideApp>(), entry<HideOthers>(),   entry<ShowAll>(),
+      entry<Fullscreen>(),   entry<Docs>(),      entry<Download>(),   entry<About>(),
+      entry<Quit>(),         entry<NewWindow>(), entry<Minimize>(),   entry<Zoom>(),
+      entry<OpenSettings>(), entry<HideApp>(),   entry<HideOthers>(), entry<ShowAll>(),
   };
   return entries;
 }

@@ -112,9 +112,8 @@ std::vector<MenuEntry> Shell::icon_menu_entries(WindowId id) {
   out.push_back(MenuEntry::item(msg(Key::cmd_workspace_center), "server", act([id](Shell& s) {
                                   s.flows().run_command(s, id, "workspace.connection_center");
                                 })));
-  out.push_back(MenuEntry::item(msg(Key::cmd_app_quick_connect), "search", act([id](Shell& s) {
-                                  s.services().open_quick_connect(s, id);
-                                })));
+  out.push_back(MenuEntry::item(msg(Key::cmd_app_quick_connect), "search",
+                                act([id](Shell& s) { s.services().open_quick_connect(s, id); })));
   out.push_back(MenuEntry::item(msg(Key::cmd_app_new_window), "plus",
                                 act([](Shell& s) { s.open_new_window(); })));
   if (mini && ws) {
@@ -123,18 +122,20 @@ std::vector<MenuEntry> Shell::icon_menu_entries(WindowId id) {
     if (names.size() >= 2) {
       out.push_back({ui::MenuTitle{msg(Key::appmenu_pages)}});
       for (std::size_t i = 0; i < names.size(); ++i) {
-        auto item = MenuEntry::item(names[i], "layout", act([id, i](Shell& s) {
-                                      if (auto* v = s.find(id) ? s.find(id)->active_view() : nullptr) {
-                                        v->switch_page(i);
-                                        s.notify();
-                                      }
-                                    }));
+        auto item =
+            MenuEntry::item(names[i], "layout", act([id, i](Shell& s) {
+                              if (auto* v = s.find(id) ? s.find(id)->active_view() : nullptr) {
+                                v->switch_page(i);
+                                s.notify();
+                              }
+                            }));
         if (i == ws->model().active) item = MenuEntry::hint(item, msg(Key::appmenu_page_shown));
         out.push_back(item);
       }
     }
     out.push_back(MenuEntry::item(msg(Key::cmd_page_new), "plus", act([id](Shell& s) {
-                                    if (auto* v = s.find(id) ? s.find(id)->active_view() : nullptr) {
+                                    if (auto* v =
+                                            s.find(id) ? s.find(id)->active_view() : nullptr) {
                                       v->switch_page(v->new_page());
                                       s.notify();
                                     }
@@ -167,9 +168,8 @@ std::vector<MenuEntry> Shell::icon_menu_entries(WindowId id) {
                                     }
                                   })));
   }
-  out.push_back(MenuEntry::item(msg(Key::cmd_app_settings), "nut", act([id](Shell& s) {
-                                  s.flows().open_settings(s, id, 0);
-                                })));
+  out.push_back(MenuEntry::item(msg(Key::cmd_app_settings), "nut",
+                                act([id](Shell& s) { s.flows().open_settings(s, id, 0); })));
   return out;
 }
 

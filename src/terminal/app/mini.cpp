@@ -12,11 +12,11 @@
 #include "base/log.hpp"
 #include "config/location.hpp"
 #include "i18n/i18n.hpp"
-#include "terminal/app/flows/ssh_import.hpp"
 #include "terminal/app/app_icon.hpp"
 #include "terminal/app/app_window.hpp"
 #include "terminal/app/assets.hpp"
 #include "terminal/app/chrome_widgets.hpp"
+#include "terminal/app/flows/ssh_import.hpp"
 #include "terminal/app/shell.hpp"
 #include "terminal/app/title_bar.hpp"
 #include "terminal/ui/controls.hpp"
@@ -187,8 +187,8 @@ void Shell::set_window_mode(WindowId id, UiMode mode) {
       handle->resize(std::max(now.width(), 900), std::max(now.height(), 560));
     }
   }
-  if (handle) handle->setMinimumSize(int(windows::min_size(mode).width),
-                                     int(windows::min_size(mode).height));
+  if (handle)
+    handle->setMinimumSize(int(windows::min_size(mode).width), int(windows::min_size(mode).height));
   notify();
 }
 
@@ -222,8 +222,7 @@ void MiniCorners::sync(Shell& shell, const Win& win) {
   const WindowId id = win.id;
   auto weak = shell_;
   const std::string shown = std::to_string(id) + (win.icon_menu ? "1" : "0") +
-                            (window_->isMaximized() ? "1" : "0") +
-                            std::to_string(p.window.value) +
+                            (window_->isMaximized() ? "1" : "0") + std::to_string(p.window.value) +
                             std::to_string(app_icon::current_serial());
   if (shown != shown_) {
     shown_ = shown;
@@ -250,8 +249,8 @@ void MiniCorners::sync(Shell& shell, const Win& win) {
     QPointer<QWidget> top = window_;
     auto add = [&](const char* element, const char* icon_name, theme::Color hover,
                    std::function<void()> click) {
-      auto* b = new chrome::Button(element, QSize(mini::BUTTON_W, mini::BUTTON_H), 0, hover,
-                                   buttons_);
+      auto* b =
+          new chrome::Button(element, QSize(mini::BUTTON_W, mini::BUTTON_H), 0, hover, buttons_);
       b->set_icon(assets::icon_path(icon_name), p.text_muted, 16);
       b->on_click(std::move(click));
       row->addWidget(b);
@@ -309,10 +308,11 @@ QWidget* mini_empty_view(std::weak_ptr<Shell> shell, WindowId win, float corner_
   auto* brow = new QHBoxLayout(buttons);
   brow->setContentsMargins(0, 0, 0, 0);
   brow->setSpacing(8);
-  auto* local = new ui::controls::Button(msg(Key::mini_empty_local), ui::Btn::Secondary, p, buttons);
+  auto* local =
+      new ui::controls::Button(msg(Key::mini_empty_local), ui::Btn::Secondary, p, buttons);
   local->setObjectName("mini-empty-local");
-  auto* open = new ui::controls::Button(msg(Key::titlebar_connection_center), ui::Btn::Primary, p,
-                                        buttons);
+  auto* open =
+      new ui::controls::Button(msg(Key::titlebar_connection_center), ui::Btn::Primary, p, buttons);
   open->setObjectName("mini-empty-center");
   QObject::connect(local, &ui::controls::Button::clicked, local, [shell, win] {
     if (auto s = shell.lock()) s->services().open_local(*s, win);

@@ -42,7 +42,6 @@ class MiniCorners {
 };
 
 // "Nothing is open in this window yet." with its two buttons.
-QWidget* mini_empty_view(std::weak_ptr<Shell> shell, WindowId win, float corner_w,
-                         QWidget* parent);
+QWidget* mini_empty_view(std::weak_ptr<Shell> shell, WindowId win, float corner_w, QWidget* parent);
 
 }  // namespace tarnwick::app

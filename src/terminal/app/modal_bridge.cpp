@@ -93,12 +93,13 @@ void Shell::confirm(WindowId win, dialogs::Confirm dialog,
   if (!s) return;
   ++modal_seq_;
   auto self = weak();
-  subscriptions_.push_back(modals::confirm(
-      *s, std::move(dialog), [self, win, answer = std::move(answer)](const dialogs::ConfirmEvent& e) {
-        auto shell = self.lock();
-        if (!shell || !shell->find(win)) return;
-        answer(*shell, e, win);
-      }));
+  subscriptions_.push_back(
+      modals::confirm(*s, std::move(dialog),
+                      [self, win, answer = std::move(answer)](const dialogs::ConfirmEvent& e) {
+                        auto shell = self.lock();
+                        if (!shell || !shell->find(win)) return;
+                        answer(*shell, e, win);
+                      }));
 }
 
 }  // namespace tarnwick::app

@@ -8,15 +8,15 @@
 #include <algorithm>
 
 #include "base/log.hpp"
+#include "i18n/i18n.hpp"
 #include "script/engine.hpp"
 #include "session/session_log.hpp"
 #include "terminal/app/app_window.hpp"
 #include "terminal/app/assets.hpp"
-#include "terminal/extensions/registry.hpp"
-#include "i18n/i18n.hpp"
 #include "terminal/app/toasts/toasts.hpp"
-#include "terminal/rail/rail.hpp"
+#include "terminal/extensions/registry.hpp"
 #include "terminal/model/machine.hpp"
+#include "terminal/rail/rail.hpp"
 #include "terminal/store/store.hpp"
 #include "terminal/ui/icon.hpp"
 #include "terminal/workspace/workspace_view.hpp"

@@ -24,8 +24,8 @@
 #include "terminal/app/hooks.hpp"
 #include "terminal/app/placement.hpp"
 #include "terminal/app/win.hpp"
-#include "terminal/model/emitter.hpp"
 #include "terminal/dialogs/confirm.hpp"
+#include "terminal/model/emitter.hpp"
 #include "terminal/workspace/kinds.hpp"
 
 class QWidget;
@@ -177,8 +177,8 @@ class Shell : public std::enable_shared_from_this<Shell> {
                              std::unique_ptr<workspace::WorkspaceView> view, Bounds base,
                              std::optional<Bounds> display, std::size_t index);
   // Called by `open_window` for every window it makes, exactly once.
-  void register_window(bool editor, bool front,
-                       std::unique_ptr<workspace::WorkspaceView> initial, AppWindow& window);
+  void register_window(bool editor, bool front, std::unique_ptr<workspace::WorkspaceView> initial,
+                       AppWindow& window);
   void window_activated(WindowId id, bool active);
   // The window system closed the window (or the program removed it).
   void window_closed(WindowId id);
@@ -273,8 +273,9 @@ class Shell : public std::enable_shared_from_this<Shell> {
 
   // ---- observation and deferred steps ----
   // Every change of shell state that windows draw; dropping the subscription stops it.
-  content::Subscription observe(std::function<void()> fn) { return changed_.subscribe(
-      [f = std::move(fn)](const int&) { f(); }); }
+  content::Subscription observe(std::function<void()> fn) {
+    return changed_.subscribe([f = std::move(fn)](const int&) { f(); });
+  }
   void notify();
   // Runs `fn` after the current event has been handled, while the shell still exists.
   void defer(std::function<void(Shell&)> fn);
@@ -379,19 +380,19 @@ content::Subscription Shell::sub_in_held(WindowId win, Held view, content::Emitt
   auto self = weak();
   // The subscription ends itself from inside its own handler through this shared slot.
   auto slot = std::make_shared<content::Subscription>();
-  *slot = emitter.subscribe([self, win, view, handler = std::move(handler),
-                             weak_slot = std::weak_ptr<content::Subscription>(slot)](
-                                const Event& e) {
-    auto end = [&] {
-      if (auto s = weak_slot.lock()) s->reset();
-    };
-    auto shell = self.lock();
-    if (shell && !shell->window_alive(win)) return end();
-    auto v = detail::hold(view);
-    if (!v) return end();
-    if (!shell) return;
-    handler(*shell, *v, e, win);
-  });
+  *slot =
+      emitter.subscribe([self, win, view, handler = std::move(handler),
+                         weak_slot = std::weak_ptr<content::Subscription>(slot)](const Event& e) {
+        auto end = [&] {
+          if (auto s = weak_slot.lock()) s->reset();
+        };
+        auto shell = self.lock();
+        if (shell && !shell->window_alive(win)) return end();
+        auto v = detail::hold(view);
+        if (!v) return end();
+        if (!shell) return;
+        handler(*shell, *v, e, win);
+      });
   return content::Subscription([slot] { slot->reset(); });
 }
 

@@ -112,7 +112,8 @@ class RenameEdit : public QLineEdit {
     connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
       auto s = shell_.lock();
       Win* w = s ? s->find(win_) : nullptr;
-      if (w && w->renaming && w->renaming->serial == serial_) w->renaming->text = text.toStdString();
+      if (w && w->renaming && w->renaming->serial == serial_)
+        w->renaming->text = text.toStdString();
     });
   }
   // The bar is being rebuilt: this editor goes, and its loss of focus ends nothing.
@@ -207,8 +208,8 @@ void TitleItems::sync(Shell& shell, const Win& win) {
   win_ = win.id;
   const auto keys = shell.title_items(mini_);
   const auto& rail = shell.settings().rail;
-  const bool unlocked = shell.services().vault_unlocked() &&
-                        shell.services().vault_presence() == VaultPresence::Held;
+  const bool unlocked =
+      shell.services().vault_unlocked() && shell.services().vault_presence() == VaultPresence::Held;
   const auto colors = title::item_colors();
   std::string shown;
   for (const auto& k : keys) shown += k + ",";
@@ -318,14 +319,14 @@ void TitleBar::sync(Shell& shell, const Win& win) {
   // Rebuilt only when what it shows changed, so hover fades and an open name editor survive
   // frames that change nothing here.
   const auto& p = chrome::palette();
-  std::string shown = std::to_string(win.id) + "|" + bool_key(win.icon_menu) + "|" +
-                      (win.active ? std::to_string(*win.active) : "-") + "|" +
-                      (win.renaming ? std::to_string(win.renaming->index) + "." +
-                                          std::to_string(win.renaming->serial)
-                                    : "-") +
-                      "|" +
-                      bool_key(window()->isMaximized()) + "|" + std::to_string(p.window.value) +
-                      "|" + std::to_string(app_icon::current_serial());
+  std::string shown =
+      std::to_string(win.id) + "|" + bool_key(win.icon_menu) + "|" +
+      (win.active ? std::to_string(*win.active) : "-") + "|" +
+      (win.renaming
+           ? std::to_string(win.renaming->index) + "." + std::to_string(win.renaming->serial)
+           : "-") +
+      "|" + bool_key(window()->isMaximized()) + "|" + std::to_string(p.window.value) + "|" +
+      std::to_string(app_icon::current_serial());
   for (const auto& o : win.workspaces) {
     if (!o.view) continue;
     shown += "|" + o.view->model().title;

@@ -101,7 +101,7 @@ struct Renaming {
 struct Win {
   WindowId id = 0;
   QPointer<AppWindow> handle;
-  std::vector<windows::Open> workspaces;  // in the order of their tabs in the title bar
+  std::vector<windows::Open> workspaces;   // in the order of their tabs in the title bar
   std::optional<std::size_t> active;       // none: the window shows its connection centre
   std::optional<std::size_t> last_active;  // set with `active`; kept when `active` is cleared
   QPointer<QWidget> center;                // the window's own connection centre

@@ -26,9 +26,7 @@ std::string app_name() {
   return std::string(t);
 }
 
-QRect to_rect(const Bounds& b) {
-  return QRect(int(b.x), int(b.y), int(b.width), int(b.height));
-}
+QRect to_rect(const Bounds& b) { return QRect(int(b.x), int(b.y), int(b.width), int(b.height)); }
 
 Bounds of_rect(const QRect& r) {
   return {float(r.x()), float(r.y()), float(r.width()), float(r.height())};
@@ -162,8 +160,7 @@ void Shell::register_window(bool editor, bool front,
 
   if (initial) {
     flows_->add_workspace(*this, id, std::move(initial));
-  } else if (settings().mode == config::settings::UiMode::Mini &&
-             !flows_->restore_pending(*this)) {
+  } else if (settings().mode == config::settings::UiMode::Mini && !flows_->restore_pending(*this)) {
     defer_in(id, [](Shell& s, WindowId win) { s.flows().open_startup(s, win); });
   }
 
@@ -201,7 +198,8 @@ void Shell::window_closed(WindowId id) {
   modals_.erase(id);
   std::erase(front_, id);
   if (editor_window_ == id) editor_window_.reset();
-  auto it = std::find_if(windows_.begin(), windows_.end(), [id](const Win& w) { return w.id == id; });
+  auto it =
+      std::find_if(windows_.begin(), windows_.end(), [id](const Win& w) { return w.id == id; });
   if (it == windows_.end()) return;
   log::info("window closed");
   // The last window is saved while it is still in the record, so the next start restores it.

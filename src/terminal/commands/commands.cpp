@@ -48,19 +48,49 @@ constexpr std::array<Command, COMMAND_COUNT> kTable{{
 }};
 
 constexpr std::array<std::string_view, COMMAND_COUNT> kNames{
-    "NewTerminal",   "NewLocalTerminal", "PickLocalTerminal", "CloseTab",       "NextTab",
-    "PrevTab",       "MoveToWindow",     "SplitRight",        "SplitDown",      "FocusLeft",
-    "FocusRight",    "FocusUp",          "FocusDown",         "NewPage",        "NextPage",
-    "PrevPage",      "RenamePage",       "ClosePage",         "NextWorkspace",  "PrevWorkspace",
-    "ConnectionCenter", "CloseWorkspace", "Find",             "Copy",           "Paste",
-    "ZoomIn",        "ZoomOut",          "ZoomReset",         "Files",          "Snippets",
-    "Tunnels",       "QuickConnect",     "Settings",          "LockVault",      "NewWindow",
-    "Fullscreen",    "ToggleMini",       "ToggleLeftRail",    "ToggleRightRail",
+    "NewTerminal",
+    "NewLocalTerminal",
+    "PickLocalTerminal",
+    "CloseTab",
+    "NextTab",
+    "PrevTab",
+    "MoveToWindow",
+    "SplitRight",
+    "SplitDown",
+    "FocusLeft",
+    "FocusRight",
+    "FocusUp",
+    "FocusDown",
+    "NewPage",
+    "NextPage",
+    "PrevPage",
+    "RenamePage",
+    "ClosePage",
+    "NextWorkspace",
+    "PrevWorkspace",
+    "ConnectionCenter",
+    "CloseWorkspace",
+    "Find",
+    "Copy",
+    "Paste",
+    "ZoomIn",
+    "ZoomOut",
+    "ZoomReset",
+    "Files",
+    "Snippets",
+    "Tunnels",
+    "QuickConnect",
+    "Settings",
+    "LockVault",
+    "NewWindow",
+    "Fullscreen",
+    "ToggleMini",
+    "ToggleLeftRail",
+    "ToggleRightRail",
 };
 
-constexpr std::array<K, 7> kGroups{K::cmdgroup_tabs,       K::cmdgroup_panes,
-                                   K::cmdgroup_pages,      K::cmdgroup_workspaces,
-                                   K::cmdgroup_terminal,   K::cmdgroup_panels,
+constexpr std::array<K, 7> kGroups{K::cmdgroup_tabs,       K::cmdgroup_panes,    K::cmdgroup_pages,
+                                   K::cmdgroup_workspaces, K::cmdgroup_terminal, K::cmdgroup_panels,
                                    K::cmdgroup_app};
 
 bool lone_modifier(std::string_view key) {
@@ -108,10 +138,8 @@ bool is_app_command(Cmd cmd) {
     case Cmd::Fullscreen:
     case Cmd::ToggleMini:
     case Cmd::ToggleLeftRail:
-    case Cmd::ToggleRightRail:
-      return true;
-    default:
-      return false;
+    case Cmd::ToggleRightRail: return true;
+    default: return false;
   }
 }
 
@@ -153,15 +181,24 @@ Cmd bound(const KeyMap& keys, const Keystroke& stroke) {
 
 const Preset& windows_terminal_preset() {
   static const Preset preset{
-      {"terminal.new_local", "ctrl+shift+t"},      {"tab.new_terminal", "ctrl+shift+d"},
-      {"terminal.new_local_pick", "ctrl+shift+space"}, {"tab.close", "ctrl+shift+w"},
-      {"tab.next", "ctrl+tab"},                    {"tab.previous", "ctrl+shift+tab"},
-      {"pane.split_right", "alt+shift+="},         {"pane.split_down", "alt+shift+-"},
-      {"pane.focus_left", "ctrl+alt+left"},        {"pane.focus_right", "ctrl+alt+right"},
-      {"pane.focus_up", "ctrl+alt+up"},            {"pane.focus_down", "ctrl+alt+down"},
-      {"terminal.find", "ctrl+shift+g"},           {"terminal.zoom_in", "ctrl+="},
-      {"terminal.zoom_out", "ctrl+-"},             {"terminal.zoom_reset", "ctrl+0"},
-      {"app.new_window", "ctrl+shift+n"},          {"app.settings", "ctrl+,"},
+      {"terminal.new_local", "ctrl+shift+t"},
+      {"tab.new_terminal", "ctrl+shift+d"},
+      {"terminal.new_local_pick", "ctrl+shift+space"},
+      {"tab.close", "ctrl+shift+w"},
+      {"tab.next", "ctrl+tab"},
+      {"tab.previous", "ctrl+shift+tab"},
+      {"pane.split_right", "alt+shift+="},
+      {"pane.split_down", "alt+shift+-"},
+      {"pane.focus_left", "ctrl+alt+left"},
+      {"pane.focus_right", "ctrl+alt+right"},
+      {"pane.focus_up", "ctrl+alt+up"},
+      {"pane.focus_down", "ctrl+alt+down"},
+      {"terminal.find", "ctrl+shift+g"},
+      {"terminal.zoom_in", "ctrl+="},
+      {"terminal.zoom_out", "ctrl+-"},
+      {"terminal.zoom_reset", "ctrl+0"},
+      {"app.new_window", "ctrl+shift+n"},
+      {"app.settings", "ctrl+,"},
       {"app.fullscreen", "f11"},
   };
   return preset;

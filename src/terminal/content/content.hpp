@@ -10,10 +10,10 @@
 #include <string>
 #include <utility>
 
-#include "terminal/content/content_event.hpp"
-#include "terminal/model/emitter.hpp"
-#include "terminal/content/session_state.hpp"
 #include "layout/ids.hpp"
+#include "terminal/content/content_event.hpp"
+#include "terminal/content/session_state.hpp"
+#include "terminal/model/emitter.hpp"
 #include "terminal/ui/menu.hpp"
 
 class QWidget;
@@ -67,8 +67,7 @@ class ContentView {
   ContentView() = default;
   explicit ContentView(std::shared_ptr<Content> c) : c_(std::move(c)) {}
   template <class T>
-    requires std::is_base_of_v<Content, T>
-  ContentView(std::shared_ptr<T> c) : c_(std::move(c)) {}
+  requires std::is_base_of_v<Content, T> ContentView(std::shared_ptr<T> c) : c_(std::move(c)) {}
 
   explicit operator bool() const { return c_ != nullptr; }
 
@@ -93,10 +92,12 @@ class ContentView {
   // The handle, for recovering the concrete kind.
   const std::shared_ptr<Content>& as_any() const { return c_; }
   template <class T>
-  std::shared_ptr<T> as() const { return std::dynamic_pointer_cast<T>(c_); }
+  std::shared_ptr<T> as() const {
+    return std::dynamic_pointer_cast<T>(c_);
+  }
   // Every event the content emits reaches `handler` with `tab` for as long as the result lives.
-  Subscription subscribe_for(layout::TabId tab,
-                             std::function<void(layout::TabId, const ContentEvent&)> handler) const {
+  Subscription subscribe_for(
+      layout::TabId tab, std::function<void(layout::TabId, const ContentEvent&)> handler) const {
     return c_->subscribe([tab, h = std::move(handler)](const ContentEvent& e) { h(tab, e); });
   }
 

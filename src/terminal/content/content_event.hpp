@@ -16,10 +16,10 @@
 #include "base/result.hpp"
 #include "base/secret_bytes.hpp"
 #include "config/settings.hpp"
+#include "ssh/types.hpp"
 #include "terminal/content/reply_slot.hpp"
 #include "terminal/content/session_state.hpp"
 #include "terminal/model/machine.hpp"
-#include "ssh/types.hpp"
 
 namespace tarnwick::content {
 
@@ -145,11 +145,12 @@ struct ContentEvent {
   Variant v;
 
   template <class T>
-    requires std::is_constructible_v<Variant, T>
-  ContentEvent(T value) : v(std::move(value)) {}
+  requires std::is_constructible_v<Variant, T> ContentEvent(T value) : v(std::move(value)) {}
 
   template <class T>
-  const T* get() const { return std::get_if<T>(&v); }
+  const T* get() const {
+    return std::get_if<T>(&v);
+  }
 };
 
 // A login's questions as events. Each makes a new reply slot holding the question's sender.

@@ -18,8 +18,6 @@ inline const ssh::CloseReason* ended(const SessionState& s) {
   auto* e = std::get_if<state::Ended>(&s);
   return e ? &e->reason : nullptr;
 }
-inline bool connected(const SessionState& s) {
-  return std::holds_alternative<state::Connected>(s);
-}
+inline bool connected(const SessionState& s) { return std::holds_alternative<state::Connected>(s); }
 
 }  // namespace tarnwick::content

@@ -45,21 +45,26 @@ QWidget* page_body(const std::string& summary, std::size_t others, const ui::UiP
   if (!summary.empty()) {
     auto* box = new QFrame;
     box->setObjectName("crash-summary");
-    box->setStyleSheet(QString("#crash-summary { border: 1px solid %1; border-radius: 6px; background: %2; }")
-                           .arg(ui::qcolor(p.border).name(QColor::HexArgb), ui::qcolor(p.base).name(QColor::HexArgb)));
+    box->setStyleSheet(
+        QString("#crash-summary { border: 1px solid %1; border-radius: 6px; background: %2; }")
+            .arg(ui::qcolor(p.border).name(QColor::HexArgb),
+                 ui::qcolor(p.base).name(QColor::HexArgb)));
     auto* inner = new QVBoxLayout(box);
     inner->setContentsMargins(kBoxPadX, 8, kBoxPadX, 8);
-    auto* line = wrapping(ui::controls::mono(summary, p.text), kTextWidth - 2 * (kBoxPadX + kBoxBorder));
+    auto* line =
+        wrapping(ui::controls::mono(summary, p.text), kTextWidth - 2 * (kBoxPadX + kBoxBorder));
     line->setObjectName("crash-summary-text");
     inner->addWidget(line);
     layout->addWidget(box);
   }
-  layout->addWidget(wrapping(ui::controls::small(std::string(i18n::t(i18n::Key::crash_body)), p.text_secondary),
-                             kTextWidth));
+  layout->addWidget(
+      wrapping(ui::controls::small(std::string(i18n::t(i18n::Key::crash_body)), p.text_secondary),
+               kTextWidth));
   if (others > 0) {
-    layout->addWidget(wrapping(ui::controls::small(i18n::tf(i18n::Key::crash_more, {{"n", std::to_string(others)}}),
-                                                   p.text_secondary),
-                               kTextWidth));
+    layout->addWidget(wrapping(
+        ui::controls::small(i18n::tf(i18n::Key::crash_more, {{"n", std::to_string(others)}}),
+                            p.text_secondary),
+        kTextWidth));
   }
   return column;
 }
@@ -82,16 +87,18 @@ void show_page(app::Shell& shell, app::WindowId win, const std::vector<Crash>& f
           .no_cancel();
   const fs::path report = newest.path;
   log::info("crash page: {}", report.string());
-  shell.confirm(win, std::move(page), [report](app::Shell&, const dialogs::ConfirmEvent& e, app::WindowId) {
-    auto* action = std::get_if<dialogs::confirm::Action>(&e);
-    if (!action) return;  // any other answer has closed the page already
-    if (std::string_view(action->id) == "open") {
-      QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(report.parent_path().string())));
-    } else if (std::string_view(action->id) == "copy") {
-      if (auto* clipboard = QGuiApplication::clipboard())
-        clipboard->setText(QString::fromStdString(read_report(report)), QClipboard::Clipboard);
-    }
-  });
+  shell.confirm(
+      win, std::move(page), [report](app::Shell&, const dialogs::ConfirmEvent& e, app::WindowId) {
+        auto* action = std::get_if<dialogs::confirm::Action>(&e);
+        if (!action) return;  // any other answer has closed the page already
+        if (std::string_view(action->id) == "open") {
+          QDesktopServices::openUrl(
+              QUrl::fromLocalFile(QString::fromStdString(report.parent_path().string())));
+        } else if (std::string_view(action->id) == "copy") {
+          if (auto* clipboard = QGuiApplication::clipboard())
+            clipboard->setText(QString::fromStdString(read_report(report)), QClipboard::Clipboard);
+        }
+      });
 }
 
 }  // namespace tarnwick::diag::crash

@@ -5,9 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <system_error>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -15,6 +14,7 @@
 #include <fstream>
 #include <mutex>
 #include <sstream>
+#include <system_error>
 
 #include "base/log.hpp"
 #include "base/utf8.hpp"
@@ -61,7 +61,8 @@ std::string first_chars(const std::string& s, std::size_t n) {
 }
 
 bool ends_with(const std::string& s, const std::string& suffix) {
-  return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+  return s.size() >= suffix.size() &&
+         s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 std::string time_from_stem(const std::string& stem) {
@@ -69,7 +70,8 @@ std::string time_from_stem(const std::string& stem) {
   std::stringstream ss(stem);
   for (std::string p; std::getline(ss, p, '-');) parts.push_back(p);
   auto digits = [](const std::string& s, std::size_t n) {
-    return s.size() == n && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return s.size() == n &&
+           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
   };
   if (parts.size() < 3 || !digits(parts[1], 8) || !digits(parts[2], 6)) return {};
   const auto& d = parts[1];
@@ -85,9 +87,12 @@ std::optional<std::string> write_whole(const fs::path& p, const std::string& tex
   int error = fd >= 0 ? 0 : errno;
   for (std::size_t off = 0; !error && off < text.size();) {
     ssize_t n = ::write(fd, text.data() + off, text.size() - off);
-    if (n < 0) error = errno;
-    else if (n == 0) error = EIO;
-    else off += static_cast<std::size_t>(n);
+    if (n < 0)
+      error = errno;
+    else if (n == 0)
+      error = EIO;
+    else
+      off += static_cast<std::size_t>(n);
   }
   if (fd >= 0) ::close(fd);
   if (!error) return std::nullopt;
@@ -109,7 +114,8 @@ std::string log_section(const fs::path& log) {
     if (i > from) joined += '\n';
     joined += lines[i];
   }
-  return "\n\nLog (" + log.string() + ", last " + std::to_string(LOG_LINES) + " lines):\n" + joined + "\n";
+  return "\n\nLog (" + log.string() + ", last " + std::to_string(LOG_LINES) + " lines):\n" +
+         joined + "\n";
 }
 
 std::vector<Crash> collect(const fs::path& dir, const std::optional<fs::path>& previous_log) {
@@ -126,14 +132,17 @@ std::vector<Crash> collect(const fs::path& dir, const std::optional<fs::path>& p
     const std::string stem = name.substr(0, name.size() - pending.size());
 
     Crash c;
-    struct stat st{};
-    if (::stat(path.c_str(), &st) == 0) c.time = local_time(st.st_mtime, "%Y-%m-%d %H:%M:%S");
-    else c.time = time_from_stem(stem);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0)
+      c.time = local_time(st.st_mtime, "%Y-%m-%d %H:%M:%S");
+    else
+      c.time = time_from_stem(stem);
 
     auto content = read_text(path);
     if (content && !valid_utf8(*content)) content.reset();
     std::string text = content.value_or("");
-    if (content && text.find("\nLog (") == std::string::npos && previous_log && fs::exists(*previous_log, ec)) {
+    if (content && text.find("\nLog (") == std::string::npos && previous_log &&
+        fs::exists(*previous_log, ec)) {
       text += log_section(*previous_log);
       write_whole(path, text);
     }
@@ -170,7 +179,8 @@ void prune(const fs::path& dir) {
     reports.emplace_back(std::move(key), p);
   }
   if (reports.size() <= KEEP_REPORTS) return;
-  std::stable_sort(reports.begin(), reports.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  std::stable_sort(reports.begin(), reports.end(),
+                   [](auto& a, auto& b) { return a.first < b.first; });
   for (std::size_t i = 0; i < reports.size() - KEEP_REPORTS; ++i) fs::remove(reports[i].second, ec);
 }
 
@@ -187,9 +197,10 @@ std::size_t count(const fs::path& data_dir) {
 }
 
 std::string header(const std::string& os) {
-  return std::string("Tarnwick Terminal ") + VERSION + " (" + COMMIT + ", " + PROFILE + " build)\nSystem: " + os +
-         "\nStarted: " + local_time(std::time(nullptr), "%Y-%m-%d %H:%M:%S") + "\nProcess: " +
-         std::to_string(::getpid()) + "\n\n";
+  return std::string("Tarnwick Terminal ") + VERSION + " (" + COMMIT + ", " + PROFILE +
+         " build)\nSystem: " + os +
+         "\nStarted: " + local_time(std::time(nullptr), "%Y-%m-%d %H:%M:%S") +
+         "\nProcess: " + std::to_string(::getpid()) + "\n\n";
 }
 
 void set_setup(Setup s) {
@@ -217,7 +228,8 @@ void report_panic(const base::Panic& p) {
   write_report(p);
   // Last, as the platform would without a hook: whoever started the program from a shell sees
   // why it ended, not only "Aborted".
-  std::fprintf(stderr, "thread '%s' panicked: %s\n%s", p.thread.c_str(), p.message.c_str(), p.stack.c_str());
+  std::fprintf(stderr, "thread '%s' panicked: %s\n%s", p.thread.c_str(), p.message.c_str(),
+               p.stack.c_str());
 }
 
 namespace {
@@ -236,12 +248,14 @@ void write_report(const base::Panic& p) {
     // Append only to a report that exists; never create one here.
     if (fs::exists(path)) {
       std::ofstream out(path, std::ios::binary | std::ios::app);
-      out << "\n\nThen: Panic: " << p.message << " (" << location << ", thread " << p.thread << ")\n";
+      out << "\n\nThen: Panic: " << p.message << " (" << location << ", thread " << p.thread
+          << ")\n";
     }
     return;
   }
-  std::string text = s->header + "Panic: " + p.message + "\nLocation: " + location + "\nThread: " + p.thread +
-                     (p.main_thread ? "" : " (the program went on)") + "\n\nStack:\n" + p.stack;
+  std::string text = s->header + "Panic: " + p.message + "\nLocation: " + location +
+                     "\nThread: " + p.thread + (p.main_thread ? "" : " (the program went on)") +
+                     "\n\nStack:\n" + p.stack;
   if (s->log) text += log_section(*s->log);
   const std::string name = std::string(p.main_thread ? "crash-" : "panic-") + stamp() + "-" +
                            std::to_string(::getpid()) + (p.main_thread ? ".pending.txt" : ".txt");
@@ -255,7 +269,8 @@ void write_report(const base::Panic& p) {
   }
   lock.unlock();
   if (auto failed = write_whole(path, text); failed && log::enabled(log::Level::Error))
-    log::write_target(log::Level::Error, "tarnwick::diag::crash", "crash report " + path.string() + ": " + *failed);
+    log::write_target(log::Level::Error, "tarnwick::diag::crash",
+                      "crash report " + path.string() + ": " + *failed);
 }
 
 }  // namespace

@@ -22,7 +22,9 @@ void crash_test(std::string_view kind) {
     tarnwick::crash::crash_for_test();
   } else if (kind == "background") {
     try {
-      base::spawn("crash-test", [] { throw std::runtime_error("crash test (background thread)"); }).detach();
+      base::spawn("crash-test", [] {
+        throw std::runtime_error("crash test (background thread)");
+      }).detach();
     } catch (...) {
       // A thread that cannot be started is dropped: the test then simply does not happen.
     }

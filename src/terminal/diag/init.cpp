@@ -53,8 +53,8 @@ unsigned usable_cpus() {
 }
 
 void qt_messages(QtMsgType type, const QMessageLogContext&, const QString& text) {
-  log::Level level = type == QtDebugMsg ? log::Level::Debug
-                     : type == QtInfoMsg ? log::Level::Info
+  log::Level level = type == QtDebugMsg     ? log::Level::Debug
+                     : type == QtInfoMsg    ? log::Level::Info
                      : type == QtWarningMsg ? log::Level::Warn
                                             : log::Level::Error;
   log::write_target(level, QT_TARGET, text.toStdString());
@@ -87,9 +87,11 @@ void crash_setup(const fs::path& logs, const std::optional<fs::path>& log_file) 
   crash::set_found(std::move(found));
   crash::prune(dir);
   const std::string header = crash::header(os_name());
-  const fs::path native = dir / ("crash-" + crash::stamp() + "-" + std::to_string(::getpid()) + ".pending.txt");
+  const fs::path native =
+      dir / ("crash-" + crash::stamp() + "-" + std::to_string(::getpid()) + ".pending.txt");
   if (!tarnwick::crash::install(native.string(), header))
-    log::write_target(log::Level::Warn, "tarnwick::diag::crash", "native crash reports are not available");
+    log::write_target(log::Level::Warn, "tarnwick::diag::crash",
+                      "native crash reports are not available");
   // A stack overflow on any thread the program starts reaches the handler on a stack of its own.
   base::set_thread_start_hook(&tarnwick::crash::prepare_thread);
   crash::set_setup({dir, header, log_file});
@@ -100,7 +102,8 @@ void crash_setup(const fs::path& logs, const std::optional<fs::path>& log_file) 
 std::chrono::steady_clock::time_point started() { return g_started; }
 bool force_frame_stats() { return g_force_frame_stats.load(); }
 
-void init(const fs::path& data_dir, const config::Settings& s, bool debug_switch, bool frame_stats_switch) {
+void init(const fs::path& data_dir, const config::Settings& s, bool debug_switch,
+          bool frame_stats_switch) {
   std::call_once(g_started_once, [] { g_started = std::chrono::steady_clock::now(); });
   g_force_debug = debug_switch;
   g_force_frame_stats = frame_stats_switch;
@@ -134,9 +137,9 @@ void init(const fs::path& data_dir, const config::Settings& s, bool debug_switch
   log::info("system: {}, {} logical CPUs", os_name(), usable_cpus());
   log::info("config: {}", data_dir.string());
   if (file) log::info("log: {}{}", log_path.string(), debug ? " (debug)" : "");
-  log::info("settings: theme {}, window {} at {:.0f}%, background {}, language {}", theme_name(s.theme),
-            material_name(s.material), static_cast<double>(s.opacity), background_name(s.background.kind),
-            s.language.value_or("auto"));
+  log::info("settings: theme {}, window {} at {:.0f}%, background {}, language {}",
+            theme_name(s.theme), material_name(s.material), static_cast<double>(s.opacity),
+            background_name(s.background.kind), s.language.value_or("auto"));
 
   crash_setup(logs, file ? std::optional<fs::path>(log_path) : std::nullopt);
 }

@@ -11,8 +11,8 @@
 
 namespace tarnwick::diag {
 
-void init(const std::filesystem::path& data_dir, const config::Settings& settings, bool debug_switch,
-          bool frame_stats_switch);
+void init(const std::filesystem::path& data_dir, const config::Settings& settings,
+          bool debug_switch, bool frame_stats_switch);
 
 // Follows the settings' debug and frame-statistics switches while the program runs ("--debug" and
 // "--frame-stats" keep them on).

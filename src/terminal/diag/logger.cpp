@@ -79,7 +79,8 @@ void FileLogger::log(const log::Record& r) {
   std::string_view location = r.target.empty() ? std::string_view("-") : r.target;
   if (!passes(r.level, location)) return;
   if (warn_only_.load() && r.level < log::Level::Warn) return;
-  const std::string line = format(log_time_now(), r.level, base::current_thread_name(), location, r.message);
+  const std::string line =
+      format(log_time_now(), r.level, base::current_thread_name(), location, r.message);
 
   std::lock_guard lock(mu_);
   if (!file_ || written_.load() > STOP_BYTES) return;
@@ -113,9 +114,11 @@ void rotate_logs(const fs::path& dir) {
   std::error_code ec;
   for (int i = 3; i >= 1; --i) {
     fs::path from = dir / ("tarnwick-terminal." + std::to_string(i) + ".log");
-    if (fs::exists(from, ec)) fs::rename(from, dir / ("tarnwick-terminal." + std::to_string(i + 1) + ".log"), ec);
+    if (fs::exists(from, ec))
+      fs::rename(from, dir / ("tarnwick-terminal." + std::to_string(i + 1) + ".log"), ec);
   }
-  if (fs::exists(dir / LOG_NAME, ec)) fs::rename(dir / LOG_NAME, dir / "tarnwick-terminal.1.log", ec);
+  if (fs::exists(dir / LOG_NAME, ec))
+    fs::rename(dir / LOG_NAME, dir / "tarnwick-terminal.1.log", ec);
 }
 
 std::string os_name(const fs::path& os_release) {

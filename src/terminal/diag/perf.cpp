@@ -60,16 +60,18 @@ std::string hang_line(const Stall& stall) {
     if (!steps.empty()) steps += "; ";
     steps += fmt::format("{} {:.1f} ms", label, ms);
   }
-  const std::string dirty =
-      stall.dirty_present_ms ? fmt::format(", dirty→present {:.1f} ms", *stall.dirty_present_ms) : "";
+  const std::string dirty = stall.dirty_present_ms
+                                ? fmt::format(", dirty→present {:.1f} ms", *stall.dirty_present_ms)
+                                : "";
   return fmt::format("hang: {:.1f} ms stall, {:.1f} ms active, busy {}% ({}, sealed by {}){}: {}",
-                     stall.stall_ms, stall.active_ms, std::lround(stall.busy * 100), trigger_name(stall.trigger),
-                     sealed_name(stall.sealed), dirty, steps);
+                     stall.stall_ms, stall.active_ms, std::lround(stall.busy * 100),
+                     trigger_name(stall.trigger), sealed_name(stall.sealed), dirty, steps);
 }
 
 void report_hang(const Stall& stall) {
   if (stall.startup) {
-    if (log::enabled(log::Level::Info)) log::write_target(log::Level::Info, TARGET, "startup " + hang_line(stall));
+    if (log::enabled(log::Level::Info))
+      log::write_target(log::Level::Info, TARGET, "startup " + hang_line(stall));
   } else if (log::enabled(log::Level::Warn)) {
     log::write_target(log::Level::Warn, TARGET, hang_line(stall));
   }
@@ -123,7 +125,8 @@ double Histogram::bucket_value(std::size_t b) const {
 
 std::string Histogram::text() const {
   if (count_ == 0) return "-";
-  return fmt::format("p50 {:.1f} p95 {:.1f} max {:.1f} ms", quantile(0.5) / 1e6, quantile(0.95) / 1e6, max() / 1e6);
+  return fmt::format("p50 {:.1f} p95 {:.1f} max {:.1f} ms", quantile(0.5) / 1e6,
+                     quantile(0.95) / 1e6, max() / 1e6);
 }
 
 std::string frames_line(const Snapshot& now, const Snapshot* previous) {
@@ -134,9 +137,11 @@ std::string frames_line(const Snapshot& now, const Snapshot* previous) {
     s.input_present = now.input_present.since(previous->input_present);
     s.animation = now.animation.since(previous->animation);
   }
-  return fmt::format("frames (last {} s): {} drawn; draw {}; dirty→present {}; input→present {} (n={}); animation interval {}",
-                     10, s.draw.count(), s.draw.text(), s.dirty_present.text(), s.input_present.text(),
-                     s.input_present.count(), s.animation.text());
+  return fmt::format(
+      "frames (last {} s): {} drawn; draw {}; dirty→present {}; input→present {} (n={}); animation "
+      "interval {}",
+      10, s.draw.count(), s.draw.text(), s.dirty_present.text(), s.input_present.text(),
+      s.input_present.count(), s.animation.text());
 }
 
 // ---- the journal ----
@@ -148,8 +153,8 @@ Journal::Frames& Journal::frames(const QWidget* window) {
   return windows_.back();
 }
 
-void Journal::step(Step::Kind kind, std::string detail, Clock::time_point start, Clock::time_point end,
-                   const QWidget* window) {
+void Journal::step(Step::Kind kind, std::string detail, Clock::time_point start,
+                   Clock::time_point end, const QWidget* window) {
   if (!begun_) begun_ = start;
   const double ms = ms_between(start, end);
   busy_ms_ += ms;
@@ -161,8 +166,9 @@ void Journal::step(Step::Kind kind, std::string detail, Clock::time_point start,
     longest_.push_back(std::move(kept));
     return;
   }
-  auto shortest = std::min_element(longest_.begin(), longest_.end(),
-                                   [](const Kept& a, const Kept& b) { return a.step.ms < b.step.ms; });
+  auto shortest =
+      std::min_element(longest_.begin(), longest_.end(),
+                       [](const Kept& a, const Kept& b) { return a.step.ms < b.step.ms; });
   if (shortest->step.ms < ms) *shortest = std::move(kept);
 }
 
@@ -196,9 +202,11 @@ void Journal::seal(Sealed how, Clock::time_point at, std::optional<double> dirty
     s.trigger = longest_ms_ >= kStepMs ? Trigger::Threshold : Trigger::Budget;
     s.sealed = how;
     // A frame presented by this very interval does not make it a steady one.
-    s.startup = !first_frame_ || begun < *first_frame_ || (how == Sealed::Present && at == *first_frame_);
+    s.startup =
+        !first_frame_ || begun < *first_frame_ || (how == Sealed::Present && at == *first_frame_);
     s.dirty_present_ms = dirty_present_ms;
-    std::sort(longest_.begin(), longest_.end(), [](const Kept& a, const Kept& b) { return a.seq < b.seq; });
+    std::sort(longest_.begin(), longest_.end(),
+              [](const Kept& a, const Kept& b) { return a.seq < b.seq; });
     for (auto& k : longest_) s.steps.push_back(std::move(k.step));
     done_.push_back(std::move(s));
   }
@@ -234,8 +242,8 @@ std::string window_line(double width, double height, double scale,
     if (!list.empty()) list += ", ";
     list += fmt::format("{}×{}", std::lround(w), std::lround(h));
   }
-  return fmt::format("window: {}×{} at scale {:.2f}; displays: {}", std::lround(width), std::lround(height), scale,
-                     list);
+  return fmt::format("window: {}×{} at scale {:.2f}; displays: {}", std::lround(width),
+                     std::lround(height), scale, list);
 }
 
 std::string first_frame_line(Clock::time_point started, Clock::time_point frame) {
@@ -266,7 +274,8 @@ void tick(std::shared_ptr<Watcher> w, QObject* timer_owner) {
   if (w->ticks % 10 == 0 && log::enabled(log::Level::Debug)) {
     if (!w->window) return;  // the window is gone: the watcher ends
     Snapshot now = j.snapshot(w->window).value_or(Snapshot{});
-    log::write_target(log::Level::Debug, TARGET, frames_line(now, w->previous ? &*w->previous : nullptr));
+    log::write_target(log::Level::Debug, TARGET,
+                      frames_line(now, w->previous ? &*w->previous : nullptr));
     w->previous = std::move(now);
   }
   QTimer::singleShot(1000, timer_owner, [w, timer_owner] { tick(w, timer_owner); });
@@ -284,8 +293,9 @@ void start(app::Shell& shell, app::WindowId win) {
       const QSizeF size = screen->geometry().size();
       displays.emplace_back(size.width(), size.height());
     }
-    log::write_target(log::Level::Info, TARGET,
-                      window_line(window->width(), window->height(), window->devicePixelRatioF(), displays));
+    log::write_target(
+        log::Level::Info, TARGET,
+        window_line(window->width(), window->height(), window->devicePixelRatioF(), displays));
   }
   auto w = std::make_shared<Watcher>();
   w->window = window;

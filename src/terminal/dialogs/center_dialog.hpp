@@ -12,8 +12,8 @@
 
 #include <QPointer>
 
-#include "terminal/content/emitter.hpp"
 #include "terminal/dialogs/modal.hpp"
+#include "terminal/model/emitter.hpp"
 
 namespace tarnwick::dialogs::center_dialog {
 

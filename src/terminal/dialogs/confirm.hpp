@@ -12,8 +12,8 @@
 #include <variant>
 #include <vector>
 
-#include "terminal/model/emitter.hpp"
 #include "terminal/dialogs/modal.hpp"
+#include "terminal/model/emitter.hpp"
 #include "terminal/ui/styles.hpp"
 
 namespace tarnwick::ui::controls {

@@ -203,8 +203,10 @@ int fit_check_boxes(const DialogParts& parts) {
   for (const auto* side : {&parts.left, &parts.right}) {
     for (QWidget* w : *side) {
       taken += kFooterGap;  // each item is one gap from its neighbour or the stretch
-      if (auto* box = dynamic_cast<ui::controls::Checkbox*>(w)) boxes.push_back(box);
-      else taken += w->sizeHint().width();
+      if (auto* box = dynamic_cast<ui::controls::Checkbox*>(w))
+        boxes.push_back(box);
+      else
+        taken += w->sizeHint().width();
     }
   }
   if (boxes.empty()) return 0;

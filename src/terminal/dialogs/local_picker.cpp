@@ -82,38 +82,41 @@ void LocalPicker::refresh() {
   const ui::UiPalette& p = *ui::look::current().palette;
   std::weak_ptr<LocalPicker> weak = weak_from_this();
   const auto found = matches();
-  area->fill(found.size(), [&](std::size_t i) -> QWidget* {
-    const Profile& prof = found[i];
-    auto* row = new ui::motion::Fade(std::nullopt, p.hover, 6);
-    row->setObjectName(QStringLiteral("local-pick-%1").arg(i));
-    row->setFixedHeight(kRowHeight);
-    row->setCursor(Qt::PointingHandCursor);
-    auto* l = new QHBoxLayout(row);
-    l->setContentsMargins(kRowPad, 0, kRowPad, 0);
-    l->setSpacing(kRowGap);
-    l->addWidget(ui::controls::icon(prof.icon, p.text_secondary, kIcon));
-    auto* name = ui::controls::label(prof.name, p.text);
-    name->setObjectName(QStringLiteral("local-pick-name"));
-    name->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    l->addWidget(name);
-    if (default_id_ && *default_id_ == prof.id) {
-      auto* mark =
-          ui::controls::small(std::string(i18n::t(i18n::Key::local_default)), p.text_muted);
-      mark->setObjectName(QStringLiteral("local-pick-default"));
-      mark->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-      l->addWidget(mark);
-    }
-    auto* command = ui::controls::mono(prof.command, p.text_muted);
-    command->setObjectName(QStringLiteral("local-pick-command"));
-    command->set_elide(true);
-    command->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    command->setMinimumWidth(0);
-    l->addWidget(command, 1);
-    QObject::connect(row, &ui::motion::Fade::clicked, row, [weak, id = prof.id] {
-      if (auto self = weak.lock()) self->send(Pick{id});
-    });
-    return row;
-  }, QStringLiteral("local-pick-empty"));
+  area->fill(
+      found.size(),
+      [&](std::size_t i) -> QWidget* {
+        const Profile& prof = found[i];
+        auto* row = new ui::motion::Fade(std::nullopt, p.hover, 6);
+        row->setObjectName(QStringLiteral("local-pick-%1").arg(i));
+        row->setFixedHeight(kRowHeight);
+        row->setCursor(Qt::PointingHandCursor);
+        auto* l = new QHBoxLayout(row);
+        l->setContentsMargins(kRowPad, 0, kRowPad, 0);
+        l->setSpacing(kRowGap);
+        l->addWidget(ui::controls::icon(prof.icon, p.text_secondary, kIcon));
+        auto* name = ui::controls::label(prof.name, p.text);
+        name->setObjectName(QStringLiteral("local-pick-name"));
+        name->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        l->addWidget(name);
+        if (default_id_ && *default_id_ == prof.id) {
+          auto* mark =
+              ui::controls::small(std::string(i18n::t(i18n::Key::local_default)), p.text_muted);
+          mark->setObjectName(QStringLiteral("local-pick-default"));
+          mark->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+          l->addWidget(mark);
+        }
+        auto* command = ui::controls::mono(prof.command, p.text_muted);
+        command->setObjectName(QStringLiteral("local-pick-command"));
+        command->set_elide(true);
+        command->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        command->setMinimumWidth(0);
+        l->addWidget(command, 1);
+        QObject::connect(row, &ui::motion::Fade::clicked, row, [weak, id = prof.id] {
+          if (auto self = weak.lock()) self->send(Pick{id});
+        });
+        return row;
+      },
+      QStringLiteral("local-pick-empty"));
 }
 
 QWidget* LocalPicker::render() {

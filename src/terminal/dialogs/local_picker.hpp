@@ -12,8 +12,8 @@
 #include <QPointer>
 
 #include "session/local_profiles.hpp"
-#include "terminal/model/emitter.hpp"
 #include "terminal/dialogs/modal.hpp"
+#include "terminal/model/emitter.hpp"
 
 #include <QLineEdit>
 class QVBoxLayout;

@@ -12,8 +12,8 @@
 #include <QPointer>
 
 #include "config/connection.hpp"
-#include "terminal/content/emitter.hpp"
 #include "terminal/dialogs/modal.hpp"
+#include "terminal/model/emitter.hpp"
 
 class QLineEdit;
 

@@ -11,9 +11,9 @@
 
 #include <QPointer>
 
-#include "terminal/content/emitter.hpp"
 #include "terminal/dialogs/modal.hpp"
 #include "terminal/dialogs/quick_rows.hpp"
+#include "terminal/model/emitter.hpp"
 
 class QLineEdit;
 

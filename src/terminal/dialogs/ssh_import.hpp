@@ -18,8 +18,8 @@
 #include <QPointer>
 
 #include "config/openssh_import.hpp"
-#include "terminal/content/emitter.hpp"
 #include "terminal/dialogs/modal.hpp"
+#include "terminal/model/emitter.hpp"
 
 namespace tarnwick::ui::menu {
 class MenuPopup;

@@ -65,7 +65,9 @@ Classification classify(TextSystem& ts, std::string_view family) {
 }
 
 void sort_fonts(std::vector<FontInfo>& fonts) {
-  auto key = [](const FontInfo& f) { return QString::fromStdString(f.name).toLower().toStdString(); };
+  auto key = [](const FontInfo& f) {
+    return QString::fromStdString(f.name).toLower().toStdString();
+  };
   std::vector<std::pair<std::string, FontInfo>> keyed;
   keyed.reserve(fonts.size());
   for (auto& f : fonts) keyed.emplace_back(key(f), std::move(f));

@@ -24,7 +24,9 @@ std::string quote_name(std::string_view s) {
 bool any_family(std::string_view) { return true; }
 
 TermFont::TermFont(const config::settings::TerminalFont& s, const InstalledFn& installed)
-    : size(s.size), line_height(s.line_height), letter_spacing(s.letter_spacing),
+    : size(s.size),
+      line_height(s.line_height),
+      letter_spacing(s.letter_spacing),
       ligatures(s.ligatures) {
   if (installed(s.family)) {
     family = s.family;

@@ -30,8 +30,8 @@ struct VMetrics {
 struct Glyph {
   FaceId face = 0;
   uint32_t id = 0;
-  float x = 0;  // from the line start
-  float y = 0;  // from the baseline, down positive
+  float x = 0;        // from the line start
+  float y = 0;        // from the baseline, down positive
   uint32_t byte = 0;  // index into the shaped text of the character it comes from
   bool emoji = false;
 };
@@ -46,8 +46,8 @@ struct ShapedLine {
 // baseline. Painters scale it to the size they draw at.
 struct ColorBitmap {
   int width = 0, height = 0;
-  int left = 0;  // pen to the picture's left edge
-  int top = 0;   // baseline up to the picture's top edge
+  int left = 0;                  // pen to the picture's left edge
+  int top = 0;                   // baseline up to the picture's top edge
   std::vector<uint32_t> pixels;  // width * height
 };
 
@@ -75,7 +75,7 @@ class TextSystem {
   // Absent only when no font at all can be loaded.
   std::optional<FaceId> resolve(const FontDesc& desc);
   std::optional<FaceFile> file_of(FaceId face) const;
-  std::optional<std::string> family_of(FaceId face) const { 
+  std::optional<std::string> family_of(FaceId face) const {
     auto f = file_of(face);
     return f ? std::optional<std::string>(f->family) : std::nullopt;
   }

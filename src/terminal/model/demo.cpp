@@ -52,7 +52,8 @@ Demo shell_one() {
 
 Demo shell_two() {
   Demo::Terminal t;
-  t.lines = {prompt("ci@build-02", "~", "pwd"), {plain("/home/ci")}, prompt("ci@build-02", "~", "")};
+  t.lines = {
+      prompt("ci@build-02", "~", "pwd"), {plain("/home/ci")}, prompt("ci@build-02", "~", "")};
   return Demo{std::move(t)};
 }
 

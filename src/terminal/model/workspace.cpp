@@ -83,7 +83,8 @@ bool Workspace::title_taken(std::optional<std::size_t> machine, const std::strin
   return false;
 }
 
-std::string Workspace::free_title(std::optional<std::size_t> machine, const std::string& base) const {
+std::string Workspace::free_title(std::optional<std::size_t> machine,
+                                  const std::string& base) const {
   if (!title_taken(machine, base)) return base;
   for (std::uint64_t n = 2;; ++n) {
     std::string c = base + " " + std::to_string(n);

@@ -110,8 +110,8 @@ struct Workspace {
   layout::Page& visible() { return pages[active].page; }
   const layout::Page& visible() const { return pages[active].page; }
 
-  static Workspace single(std::string title, std::optional<Machine> machine, TabId tab, TabKind kind,
-                          std::string tab_title);
+  static Workspace single(std::string title, std::optional<Machine> machine, TabId tab,
+                          TabKind kind, std::string tab_title);
   static Workspace demo(const layout::Rect& bounds);
 
  private:

@@ -36,10 +36,11 @@ inline constexpr std::array<BuiltinTool, 8> BUILTIN_TOOLS{{
 
 // The icons a web button or an extension tool may use; anything else shows "globe".
 inline constexpr std::array<std::string_view, 35> TOOL_ICONS{
-    "globe", "home",   "server", "monitor", "cpu",   "gauge",  "chart",    "activity", "database",
-    "box",   "cloud",  "terminal", "code",  "branch", "bug",   "book",     "file",     "folder",
-    "list",  "calendar", "clock", "mail",   "chat",  "bell",   "users",    "link",     "pin",
-    "shield", "key",   "lock",   "star",    "bolt",  "sparkle", "search",  "image"};
+    "globe",    "home",     "server", "monitor", "cpu",      "gauge",    "chart",
+    "activity", "database", "box",    "cloud",   "terminal", "code",     "branch",
+    "bug",      "book",     "file",   "folder",  "list",     "calendar", "clock",
+    "mail",     "chat",     "bell",   "users",   "link",     "pin",      "shield",
+    "key",      "lock",     "star",   "bolt",    "sparkle",  "search",   "image"};
 
 // What the rails need of an enabled extension's manifest.
 struct Manifest {

@@ -112,9 +112,10 @@ base::Result<UserScheme, SchemeError> iterm2(std::string_view text, std::string_
       }
       if (entry && parts.contains("Red Component") && parts.contains("Green Component") &&
           parts.contains("Blue Component")) {
-        colours.insert_or_assign(std::string(entry->content), channel(parts["Red Component"]) << 16 |
-                                                          channel(parts["Green Component"]) << 8 |
-                                                          channel(parts["Blue Component"]));
+        colours.insert_or_assign(std::string(entry->content),
+                                 channel(parts["Red Component"]) << 16 |
+                                     channel(parts["Green Component"]) << 8 |
+                                     channel(parts["Blue Component"]));
       }
       entry = nullptr;
       continue;

@@ -20,22 +20,61 @@ TEST(Args, CommandLineTable) {
     bool debug = false;
   } cases[] = {
       {"nothing", {}, {}, std::nullopt, std::nullopt, std::nullopt},
-      {"last language wins", {"--en", "--zh"}, {}, i18n::Locale::source(), std::nullopt, std::nullopt},
-      {"lang tag", {"--lang", "ja"}, {}, i18n::Locale(i18n::Locale::ja), std::nullopt, std::nullopt},
-      {"unknown tag ignored once, tag consumed", {"--lang", "de"}, {"--lang"}, std::nullopt, std::nullopt, std::nullopt},
+      {"last language wins",
+       {"--en", "--zh"},
+       {},
+       i18n::Locale::source(),
+       std::nullopt,
+       std::nullopt},
+      {"lang tag",
+       {"--lang", "ja"},
+       {},
+       i18n::Locale(i18n::Locale::ja),
+       std::nullopt,
+       std::nullopt},
+      {"unknown tag ignored once, tag consumed",
+       {"--lang", "de"},
+       {"--lang"},
+       std::nullopt,
+       std::nullopt,
+       std::nullopt},
       {"lang last", {"--lang"}, {"--lang"}, std::nullopt, std::nullopt, std::nullopt},
-      {"value taken whatever it is", {"--after", "--debug"}, {}, std::nullopt, "--debug", std::nullopt, false},
-      {"licenses last: no export, not ignored", {"--licenses"}, {}, std::nullopt, std::nullopt, std::nullopt},
-      {"later occurrence forgets the earlier", {"--after", "a", "--after"}, {}, std::nullopt, std::nullopt, std::nullopt},
-      {"unknown and empty kept in order", {"-x", "", "--debug"}, {"-x", ""}, std::nullopt, std::nullopt, std::nullopt, true},
+      {"value taken whatever it is",
+       {"--after", "--debug"},
+       {},
+       std::nullopt,
+       "--debug",
+       std::nullopt,
+       false},
+      {"licenses last: no export, not ignored",
+       {"--licenses"},
+       {},
+       std::nullopt,
+       std::nullopt,
+       std::nullopt},
+      {"later occurrence forgets the earlier",
+       {"--after", "a", "--after"},
+       {},
+       std::nullopt,
+       std::nullopt,
+       std::nullopt},
+      {"unknown and empty kept in order",
+       {"-x", "", "--debug"},
+       {"-x", ""},
+       std::nullopt,
+       std::nullopt,
+       std::nullopt,
+       true},
       {"licenses", {"--licenses", "/tmp/n.txt"}, {}, std::nullopt, std::nullopt, "/tmp/n.txt"},
   };
   for (auto& c : cases) {
     auto p = parse_args(c.argv);
     EXPECT_EQ(p.ignored, c.ignored) << c.name;
     EXPECT_EQ(p.args.language, c.language) << c.name;
-    EXPECT_EQ(p.args.after ? std::optional(p.args.after->string()) : std::nullopt, c.after) << c.name;
-    EXPECT_EQ(p.args.licenses ? std::optional(p.args.licenses->string()) : std::nullopt, c.licenses) << c.name;
+    EXPECT_EQ(p.args.after ? std::optional(p.args.after->string()) : std::nullopt, c.after)
+        << c.name;
+    EXPECT_EQ(p.args.licenses ? std::optional(p.args.licenses->string()) : std::nullopt, c.licenses)
+        << c.name;
     EXPECT_EQ(p.args.debug, c.debug) << c.name;
   }
   auto flags = parse_args({"--demo", "--frame-stats", "--crash-test", "panic"}).args;
@@ -45,8 +84,10 @@ TEST(Args, CommandLineTable) {
 }
 
 TEST(Args, RestartDropsAfterCrashTestAndDemo) {
-  EXPECT_EQ(restart_args({"--after", "/a", "--debug"}, std::filesystem::path("/b")), (V{"--debug", "--after", "/b"}));
-  EXPECT_EQ(restart_args({"--debug", "--after"}, std::filesystem::path("/b")), (V{"--debug", "--after", "/b"}));
+  EXPECT_EQ(restart_args({"--after", "/a", "--debug"}, std::filesystem::path("/b")),
+            (V{"--debug", "--after", "/b"}));
+  EXPECT_EQ(restart_args({"--debug", "--after"}, std::filesystem::path("/b")),
+            (V{"--debug", "--after", "/b"}));
   EXPECT_EQ(restart_args({"--en"}, std::nullopt), (V{"--en"}));
   EXPECT_EQ(restart_args({"--crash-test", "native", "--demo", "--zh"}, std::nullopt), (V{"--zh"}));
 }
@@ -91,15 +132,19 @@ TEST(Args, LocaleFromTheEnvironment) {
   for (auto& c : cases) {
     const char* values[] = {c.lc_all, c.lc_messages, c.lang};
     for (int i = 0; i < 3; ++i) {
-      if (values[i]) setenv(names[i], values[i], 1);
-      else unsetenv(names[i]);
+      if (values[i])
+        setenv(names[i], values[i], 1);
+      else
+        unsetenv(names[i]);
     }
     EXPECT_EQ(choose_locale(std::nullopt, system_locale_tag()), c.want)
         << (c.lc_all ? c.lc_all : "-") << " " << (c.lang ? c.lang : "-");
   }
   for (int i = 0; i < 3; ++i) {
-    if (saved[i]) setenv(names[i], saved[i]->c_str(), 1);
-    else unsetenv(names[i]);
+    if (saved[i])
+      setenv(names[i], saved[i]->c_str(), 1);
+    else
+      unsetenv(names[i]);
   }
 }
 

@@ -36,7 +36,8 @@ TEST(CommandsTable, EveryCommandOnceWithTitleAndGroupInOrder) {
     EXPECT_EQ(find(row.id), &row);
     EXPECT_EQ(row_of(row.cmd), &row);
     // A title the catalogue lacks would come back as its id.
-    EXPECT_EQ(std::string(i18n::t_in(i18n::Locale::english(), row.title)).find("cmd-"), std::string::npos)
+    EXPECT_EQ(std::string(i18n::t_in(i18n::Locale::english(), row.title)).find("cmd-"),
+              std::string::npos)
         << row.id;
     EXPECT_EQ(for_workspace(row.cmd).has_value(), !is_app_command(row.cmd)) << row.id;
   }

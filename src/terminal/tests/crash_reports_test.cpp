@@ -14,8 +14,9 @@ namespace tarnwick::diag::crash {
 namespace {
 
 struct TempFolder {
-  fs::path path = fs::temp_directory_path() / ("tarnwick-crashes-" + std::to_string(::getpid()) + "-" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  fs::path path =
+      fs::temp_directory_path() / ("tarnwick-crashes-" + std::to_string(::getpid()) + "-" +
+                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
   TempFolder() { fs::create_directories(path); }
   ~TempFolder() { fs::remove_all(path); }
 };
@@ -34,8 +35,10 @@ TEST(CrashReports, PendingReportsAreCompletedRenamedAndListedNewestFirst) {
   std::string log;
   for (int i = 1; i <= 250; ++i) log += "line " + std::to_string(i) + "\n";
   put(dir.path / "prev.log", log);
-  put(dir.path / "crash-20260301-101502-4242.pending.txt", "head\nNative crash: SIGSEGV (invalid memory access)\n");
-  put(dir.path / "crash-20260302-080000-7.pending.txt", "head\nPanic: " + std::string(300, 'x') + "\n\n\nLog (old):\nkept\n");
+  put(dir.path / "crash-20260301-101502-4242.pending.txt",
+      "head\nNative crash: SIGSEGV (invalid memory access)\n");
+  put(dir.path / "crash-20260302-080000-7.pending.txt",
+      "head\nPanic: " + std::string(300, 'x') + "\n\n\nLog (old):\nkept\n");
   put(dir.path / "panic-20260301-000000-1.txt", "Panic: not pending\n");
 
   auto found = collect(dir.path, dir.path / "prev.log");
@@ -47,11 +50,13 @@ TEST(CrashReports, PendingReportsAreCompletedRenamedAndListedNewestFirst) {
   EXPECT_EQ(found[1].time.size(), 19u);
 
   auto native = slurp(found[1].path);
-  EXPECT_NE(native.find("\n\nLog (" + (dir.path / "prev.log").string() + ", last 200 lines):\nline 51\n"),
-            std::string::npos);
+  EXPECT_NE(
+      native.find("\n\nLog (" + (dir.path / "prev.log").string() + ", last 200 lines):\nline 51\n"),
+      std::string::npos);
   EXPECT_NE(native.find("line 250\n"), std::string::npos);
   EXPECT_EQ(native.find("line 50\n"), std::string::npos);
-  EXPECT_EQ(slurp(found[0].path).find("line 1"), std::string::npos) << "a report with its excerpt stays as it is";
+  EXPECT_EQ(slurp(found[0].path).find("line 1"), std::string::npos)
+      << "a report with its excerpt stays as it is";
   EXPECT_FALSE(fs::exists(dir.path / "crash-20260301-101502-4242.pending.txt"));
 }
 
@@ -71,7 +76,8 @@ TEST(CrashReports, PruningKeepsTheNewestTwenty) {
   put(dir.path / "notes.txt", "no key");
   for (int i = 0; i < 24; ++i) {
     char name[64];
-    std::snprintf(name, sizeof name, "%s-202603%02d-000000-1.txt", i % 2 ? "crash" : "panic", i + 1);
+    std::snprintf(name, sizeof name, "%s-202603%02d-000000-1.txt", i % 2 ? "crash" : "panic",
+                  i + 1);
     put(dir.path / name, "r");
   }
   put(dir.path / "other.log", "not a report");
@@ -104,7 +110,9 @@ TEST_F(Panics, WorkerPanicIsFinalAtOnceAndMainPanicIsFatalAndPending) {
         install_panic_hook();
         tarnwick::crash::install(native.string(), "native header\n");
         base::mark_main_thread();
-        base::spawn("crash-test", [] { throw std::runtime_error("crash test (background thread)"); }).join();
+        base::spawn("crash-test", [] {
+          throw std::runtime_error("crash test (background thread)");
+        }).join();
         base::spawn("crash-test", [] { throw std::runtime_error("second background"); }).join();
         try {
           throw std::runtime_error("crash test (main thread)");
@@ -135,7 +143,7 @@ TEST_F(Panics, WorkerPanicIsFinalAtOnceAndMainPanicIsFatalAndPending) {
   EXPECT_NE(fatal.find("Panic: crash test (main thread)\n"), std::string::npos);
   EXPECT_NE(fatal.find("\nThread: main\n"), std::string::npos);
   EXPECT_FALSE(fs::exists(native)) << "the abort after a reported panic writes no native report";
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(::stat(crashes[0].c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
@@ -161,9 +169,11 @@ TEST_F(Panics, AReportThatCannotBeWrittenIsLoggedWithTheReason) {
         install_panic_hook();
         base::mark_main_thread();
         base::spawn("worker", [] { throw std::runtime_error("no room"); }).join();
-        const std::string want = "tarnwick::diag::crash: crash report " + (blocked / "crashes" / "panic-").string();
+        const std::string want =
+            "tarnwick::diag::crash: crash report " + (blocked / "crashes" / "panic-").string();
         const auto at = kept.lines.find(want);
-        const bool told = at != std::string::npos && kept.lines.find(": Not a directory\n", at) != std::string::npos;
+        const bool told = at != std::string::npos &&
+                          kept.lines.find(": Not a directory\n", at) != std::string::npos;
         std::exit(told ? 0 : 3);
       },
       ::testing::ExitedWithCode(0), "");

@@ -22,7 +22,7 @@ std::string slurp(const fs::path& p) {
 }
 
 unsigned mode_of(const fs::path& p) {
-  struct stat st{};
+  struct stat st {};
   return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 0777 : 0;
 }
 
@@ -53,15 +53,18 @@ TEST(DiagInit, WritesTheBannerRotatesAndCompletesTheLastRunsCrash) {
   EXPECT_NE(log.find("INFO  [main] tarnwick: Tarnwick Terminal 0.1.3 ("), std::string::npos) << log;
   EXPECT_NE(log.find("] tarnwick: config: " + data.string() + "\n"), std::string::npos);
   EXPECT_NE(log.find(" (debug)\n"), std::string::npos);
-  EXPECT_NE(log.find("settings: theme Dark, window Opaque at 80%, background None, language en\n"), std::string::npos);
+  EXPECT_NE(log.find("settings: theme Dark, window Opaque at 80%, background None, language en\n"),
+            std::string::npos);
   EXPECT_NE(log.find("DEBUG [main] tarnwick: test: a debug line\n"), std::string::npos);
   EXPECT_EQ(log.find("foreign chatter"), std::string::npos);
-  EXPECT_NE(log.find("WARN  [main] tarnwick::diag::crash: the last run crashed: Native crash: SIGSEGV"),
-            std::string::npos);
+  EXPECT_NE(
+      log.find("WARN  [main] tarnwick::diag::crash: the last run crashed: Native crash: SIGSEGV"),
+      std::string::npos);
   EXPECT_EQ(slurp(data / "logs" / "tarnwick-terminal.1.log"), "previous run line\n");
 
   const auto report = slurp(data / "logs" / "crashes" / "crash-20260301-101502-42.txt");
-  EXPECT_NE(report.find("Log (" + (data / "logs" / "tarnwick-terminal.1.log").string()), std::string::npos);
+  EXPECT_NE(report.find("Log (" + (data / "logs" / "tarnwick-terminal.1.log").string()),
+            std::string::npos);
   EXPECT_NE(report.find("previous run line"), std::string::npos);
 
   EXPECT_EQ(mode_of(data / "logs"), 0700u);

@@ -13,8 +13,9 @@ namespace {
 using log::Level;
 
 struct TempFolder {
-  fs::path path = fs::temp_directory_path() / ("tarnwick-diag-" + std::to_string(::getpid()) + "-" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  fs::path path =
+      fs::temp_directory_path() / ("tarnwick-diag-" + std::to_string(::getpid()) + "-" +
+                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
   TempFolder() { fs::create_directories(path); }
   ~TempFolder() { fs::remove_all(path); }
 };
@@ -52,8 +53,9 @@ TEST(FileLogger, FiltersByOriginAndLevel) {
 }
 
 TEST(FileLogger, LineFormat) {
-  EXPECT_EQ(FileLogger::format("2026-03-01 09:15:02.118", Level::Info, "main", "tarnwick", "config: /x"),
-            "2026-03-01 09:15:02.118 INFO  [main] tarnwick: config: /x\n");
+  EXPECT_EQ(
+      FileLogger::format("2026-03-01 09:15:02.118", Level::Info, "main", "tarnwick", "config: /x"),
+      "2026-03-01 09:15:02.118 INFO  [main] tarnwick: config: /x\n");
   EXPECT_EQ(FileLogger::format("T", Level::Error, "", "-", "a\nb"), "T ERROR [-] -: a\nb\n");
   auto now = log_time_now();
   ASSERT_EQ(now.size(), 23u) << now;
@@ -65,13 +67,15 @@ TEST(FileLogger, SizeCapsTurnToWarningsThenStop) {
   const auto path = dir.path / "log";
   {
     FileLogger logger(std::fopen(path.c_str(), "w"), false, false, WARN_ONLY_BYTES - 100);
-    logger.log({Level::Info, "tarnwick", std::string(150, 'a')});  // crosses 50 MiB: written, then the notice
+    logger.log({Level::Info, "tarnwick",
+                std::string(150, 'a')});  // crosses 50 MiB: written, then the notice
     logger.log({Level::Info, "tarnwick", "dropped info"});
     logger.log({Level::Warn, "tarnwick", "kept warning"});
   }
   auto text = slurp(path);
   EXPECT_NE(text.find(std::string(150, 'a')), std::string::npos);
-  EXPECT_NE(text.find("\nlog reached 50 MB; only warnings and errors from here on\n"), std::string::npos);
+  EXPECT_NE(text.find("\nlog reached 50 MB; only warnings and errors from here on\n"),
+            std::string::npos);
   EXPECT_EQ(text.find("dropped info"), std::string::npos);
   EXPECT_NE(text.find("kept warning"), std::string::npos);
 
@@ -81,7 +85,8 @@ TEST(FileLogger, SizeCapsTurnToWarningsThenStop) {
     logger.log({Level::Error, "tarnwick", "never written"});
   }
   text = slurp(path);
-  EXPECT_NE(text.find("the last line\nlog reached 100 MB; nothing more is written in this run\n"), std::string::npos);
+  EXPECT_NE(text.find("the last line\nlog reached 100 MB; nothing more is written in this run\n"),
+            std::string::npos);
   EXPECT_EQ(text.find("never written"), std::string::npos);
 }
 
@@ -98,7 +103,8 @@ TEST(Diag, TraceSwitchAndMaxLevel) {
 
 TEST(Diag, RotationDropsTheOldest) {
   TempFolder dir;
-  for (auto [name, text] : {std::pair{"tarnwick-terminal.log", "now"}, {"tarnwick-terminal.3.log", "three"},
+  for (auto [name, text] : {std::pair{"tarnwick-terminal.log", "now"},
+                            {"tarnwick-terminal.3.log", "three"},
                             {"tarnwick-terminal.4.log", "four"}})
     std::ofstream(dir.path / name) << text;
   rotate_logs(dir.path);
@@ -113,7 +119,8 @@ TEST(Diag, OsNameFromOsRelease) {
     const char* file;
     const char* name;
   } cases[] = {
-      {"NAME=x\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n", "Debian GNU/Linux 12 (bookworm)"},
+      {"NAME=x\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n",
+       "Debian GNU/Linux 12 (bookworm)"},
       {"PRETTY_NAME=\n", ""},
       {"PRETTY_NAME='Quoted'\r\n", "'Quoted'"},
       {"NAME=only\n", "linux"},

@@ -18,15 +18,21 @@ TEST(Perf, StallLines) {
   s.trigger = Trigger::Threshold;
   s.sealed = Sealed::Present;
   s.dirty_present_ms = 180.0;
-  s.steps = {{K::Draw, "", 48.2}, {K::Task, "timer", 120.04}, {K::Input, "key", 48.2}, {K::Action, "event 12", 3}};
+  s.steps = {{K::Draw, "", 48.2},
+             {K::Task, "timer", 120.04},
+             {K::Input, "key", 48.2},
+             {K::Action, "event 12", 3}};
   EXPECT_EQ(hang_line(s),
-            "hang: 120.0 ms stall, 300.3 ms active, busy 81% (Threshold, sealed by present), dirty→present 180.0 ms: "
+            "hang: 120.0 ms stall, 300.3 ms active, busy 81% (Threshold, sealed by present), "
+            "dirty→present 180.0 ms: "
             "task timer 120.0 ms; draw 48.2 ms; input key 48.2 ms; action event 12 3.0 ms");
   s.dirty_present_ms.reset();
   s.trigger = Trigger::Budget;
   s.sealed = Sealed::Idle;
   s.steps = {{K::Present, "", 1}};
-  EXPECT_EQ(hang_line(s), "hang: 120.0 ms stall, 300.3 ms active, busy 81% (Budget, sealed by idle): present 1.0 ms");
+  EXPECT_EQ(
+      hang_line(s),
+      "hang: 120.0 ms stall, 300.3 ms active, busy 81% (Budget, sealed by idle): present 1.0 ms");
 }
 
 TEST(Perf, TheJournalFindsStallsAndTheirPhase) {
@@ -84,7 +90,8 @@ TEST(Perf, FrameStatisticsCoverTheLastInterval) {
   }
   auto first = j.snapshot(window).value();
   EXPECT_EQ(frames_line(first, nullptr),
-            "frames (last 10 s): 3 drawn; draw p50 4.0 p95 4.0 max 4.0 ms; dirty→present p50 5.0 p95 5.0 max 5.0 ms; "
+            "frames (last 10 s): 3 drawn; draw p50 4.0 p95 4.0 max 4.0 ms; dirty→present p50 5.0 "
+            "p95 5.0 max 5.0 ms; "
             "input→present - (n=0); animation interval p50 100.0 p95 100.0 max 100.0 ms");
   // Later: one frame after an input; the earlier frames are subtracted.
   const auto at = t + milliseconds(1000);
@@ -92,8 +99,10 @@ TEST(Perf, FrameStatisticsCoverTheLastInterval) {
   j.step(K::Draw, "", at + milliseconds(2), at + milliseconds(20), window);
   j.presented(window, at + milliseconds(20));
   const auto line = frames_line(j.snapshot(window).value(), &first);
-  EXPECT_TRUE(line.starts_with("frames (last 10 s): 1 drawn; draw p50 18.0 p95 18.0 max 18.0 ms;")) << line;
-  EXPECT_NE(line.find("input→present p50 20.0 p95 20.0 max 20.0 ms (n=1)"), std::string::npos) << line;
+  EXPECT_TRUE(line.starts_with("frames (last 10 s): 1 drawn; draw p50 18.0 p95 18.0 max 18.0 ms;"))
+      << line;
+  EXPECT_NE(line.find("input→present p50 20.0 p95 20.0 max 20.0 ms (n=1)"), std::string::npos)
+      << line;
 }
 
 TEST(Perf, WindowAndFirstFrameLines) {
@@ -101,7 +110,8 @@ TEST(Perf, WindowAndFirstFrameLines) {
             "window: 1440×920 at scale 1.25; displays: 1920×1080, 2560×1440");
   EXPECT_EQ(window_line(800, 600, 1, {}), "window: 800×600 at scale 1.00; displays: ");
   const auto t = Clock::time_point{} + std::chrono::hours(1);
-  EXPECT_EQ(first_frame_line(t, t + std::chrono::microseconds(412999)), "first frame on screen 412 ms after start");
+  EXPECT_EQ(first_frame_line(t, t + std::chrono::microseconds(412999)),
+            "first frame on screen 412 ms after start");
 }
 
 }  // namespace

@@ -124,7 +124,8 @@ TEST_F(FirstRunTest, ANewFolderIsMadeRecordedAndGivenSettings) {
   } cases[] = {
       {"missing", [](const fs::path&) {}, ""},
       {"only ours", [](const fs::path& d) { write_file(d / "tarnwick-terminal.lock", ""); }, ""},
-      {"someone else's", [](const fs::path& d) { write_file(d / "notes.txt", "x"); }, "Tarnwick Terminal"},
+      {"someone else's", [](const fs::path& d) { write_file(d / "notes.txt", "x"); },
+       "Tarnwick Terminal"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -226,7 +227,8 @@ std::vector<std::string> texts(QWidget* root) {
     if (l->isVisibleTo(root)) out.push_back(l->text().toStdString());
   // Text has no meta-object of its own, so a cast tells it apart.
   for (auto* w : root->findChildren<QWidget*>())
-    if (auto* t = dynamic_cast<ui::controls::Text*>(w); t && t->isVisibleTo(root)) out.push_back(t->text());
+    if (auto* t = dynamic_cast<ui::controls::Text*>(w); t && t->isVisibleTo(root))
+      out.push_back(t->text());
   return out;
 }
 bool shows(QWidget* root, const std::string& text) {
@@ -251,7 +253,8 @@ TEST_F(FirstRunTest, TheWindowWalksThroughTheSteps) {
   EXPECT_FALSE(child(view, "first-goes-to"));
   view->input()->setFocus();
   QTest::keyClicks(view->input(), (root / "mine").string().c_str());
-  EXPECT_EQ(view->input()->text().toStdString(), (root / "mine").string()) << "typing survives each redraw";
+  EXPECT_EQ(view->input()->text().toStdString(), (root / "mine").string())
+      << "typing survives each redraw";
   EXPECT_TRUE(shows(view, "It goes to: " + (root / "mine").string()));
 
   click(child(view, "first-next"));
@@ -325,7 +328,8 @@ TEST_F(FirstRunTest, NoPageCutsItsTextsInAnyLanguage) {
     check("missing");
     view->resize(view->minimumSize());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    EXPECT_EQ(child(view, "first-column")->width(), 560 - 48) << "narrower than the column and its padding";
+    EXPECT_EQ(child(view, "first-column")->width(), 560 - 48)
+        << "narrower than the column and its padding";
     EXPECT_EQ(cut_texts(view), std::vector<std::string>{}) << "at the smallest size";
     view->close();
     fs::remove_all(root / "mine");

@@ -14,7 +14,8 @@ int disconnects(const std::vector<std::shared_ptr<FakeTerminal>>& tabs) {
   return n;
 }
 
-std::vector<std::shared_ptr<FakeContent>> as_contents(const std::vector<std::shared_ptr<FakeTerminal>>& t) {
+std::vector<std::shared_ptr<FakeContent>> as_contents(
+    const std::vector<std::shared_ptr<FakeTerminal>>& t) {
   return {t.begin(), t.end()};
 }
 
@@ -57,13 +58,14 @@ TEST(FlowsClosing, WindowWithSessionsAsksUnlessTheSettingIsOff) {
   };
   for (const auto& c : cases) {
     FlowsShell f;
-    f.flows->update_setting(*f.shell, [&](config::Settings& s) { s.confirm_close_workspace = c.confirm; });
+    f.flows->update_setting(*f.shell,
+                            [&](config::Settings& s) { s.confirm_close_workspace = c.confirm; });
     std::vector<std::shared_ptr<FakeTerminal>> tabs{live_terminal(c.live), live_terminal(c.live)};
     const auto win = f.open(f.workspace(as_contents(tabs)));
     EXPECT_EQ(f.flows->request_close_window(*f.shell, win), c.closes_at_once) << c.name;
     if (c.closes_at_once) {
       EXPECT_EQ(disconnects(tabs), 0) << c.name;  // nothing ends before the window goes
-      f.shell->remove_window(win);                 // as the window system then does
+      f.shell->remove_window(win);                // as the window system then does
       EXPECT_EQ(disconnects(tabs), 2) << c.name;
       continue;
     }
@@ -117,7 +119,8 @@ TEST(FlowsClosing, ClosingAWorkspaceMovesTheActiveOneLikeARowOfTabs) {
   };
   for (const auto& c : cases) {
     FlowsShell f;
-    f.flows->update_setting(*f.shell, [](config::Settings& s) { s.confirm_close_workspace = false; });
+    f.flows->update_setting(*f.shell,
+                            [](config::Settings& s) { s.confirm_close_workspace = false; });
     const auto win = f.open(f.workspace({live_terminal()}, "a"));
     for (std::string name : {"b", "c", "d"}) {
       f.flows->add_workspace(*f.shell, win, f.workspace({live_terminal()}, name));
@@ -147,7 +150,8 @@ TEST(FlowsClosing, PagesAndUnsavedTabsAskTheirOwnQuestions) {
   view->new_page();
   f.flows->ask_close_page(*f.shell, *view, 1, "Page 2", 0, 2, win);
   EXPECT_EQ(f.question(win)->title(), "2 files are not saved");
-  EXPECT_EQ(f.question(win)->subtitle_text(), "Closing loses these changes. Cancel to go back and save.");
+  EXPECT_EQ(f.question(win)->subtitle_text(),
+            "Closing loses these changes. Cancel to go back and save.");
   ASSERT_TRUE(f.answer(win, Cancel{}));
   EXPECT_EQ(view->model().pages.size(), 2u);
 

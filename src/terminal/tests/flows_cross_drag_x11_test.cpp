@@ -13,10 +13,10 @@
 
 #include "flows_fixture.hpp"
 #include "terminal/app/title_bar.hpp"
-#include "terminal/workspace/widgets.hpp"
-#include "terminal/workspace/workspace_widget.hpp"
 #include "terminal/workspace/tests/workspace_screen.hpp"
 #include "terminal/workspace/tests/x11_pointer.hpp"
+#include "terminal/workspace/widgets.hpp"
+#include "terminal/workspace/workspace_widget.hpp"
 
 namespace tarnwick::app::testing {
 namespace {
@@ -61,9 +61,12 @@ std::function<void()> move_to(QPoint p) {
 std::vector<Step> drag_from(QPoint grab) {
   return {
       {move_to(grab), [grab] { return near(QCursor::pos(), grab); }},
-      {[] { xdotool({"mousedown", "1"}); },
+      {[] {
+         xdotool({"mousedown", "1"});
+       },
        [] { return bool(QGuiApplication::mouseButtons() & Qt::LeftButton); }},
-      {move_to(grab + QPoint(30, 10)), [] { return workspace::WorkspaceWidget::drag_in_progress(); }},
+      {move_to(grab + QPoint(30, 10)),
+       [] { return workspace::WorkspaceWidget::drag_in_progress(); }},
   };
 }
 
@@ -97,16 +100,19 @@ TEST(ShellOnX11, ATabDraggedOntoAnotherWindowShowsItsPlaceThereAndLandsThere) {
     return e && e->edge == layout::Edge::Right && e->allowed;
   };
   std::vector<Step> steps = drag_from(grab);
-  steps.insert(steps.end(), {
-      {move_to(edge - QPoint(40, 0)), [&] { return vb.drop_target().has_value(); }},
-      {move_to(edge), right_edge},
-      // Back over the first window: the second one shows nothing any more.
-      {move_to(over_a), [&] { return !vb.drop_target().has_value(); }},
-      {move_to(edge - QPoint(40, 0)), [&] { return vb.drop_target().has_value(); }},
-      {move_to(edge), right_edge},
-      {[] { xdotool({"mouseup", "1"}); },
-       [&] { return vb.model().visible().panes().size() == 2; }},
-  });
+  steps.insert(steps.end(),
+               {
+                   {move_to(edge - QPoint(40, 0)), [&] { return vb.drop_target().has_value(); }},
+                   {move_to(edge), right_edge},
+                   // Back over the first window: the second one shows nothing any more.
+                   {move_to(over_a), [&] { return !vb.drop_target().has_value(); }},
+                   {move_to(edge - QPoint(40, 0)), [&] { return vb.drop_target().has_value(); }},
+                   {move_to(edge), right_edge},
+                   {[] {
+                      xdotool({"mouseup", "1"});
+                    },
+                    [&] { return vb.model().visible().panes().size() == 2; }},
+               });
   const std::size_t next = tarnwick::testing::x11::run(steps);
   const bool finished = next == steps.size();
   ASSERT_TRUE(finished) << "stopped at step " << next;
@@ -141,10 +147,12 @@ TEST(ShellOnX11, ATabReleasedOverAnotherWindowsTitleBarStays) {
 
   std::vector<Step> steps = drag_from(grab);
   steps.insert(steps.end(), {
-      {move_to(over_bar), [&] { return near(QCursor::pos(), over_bar); }},
-      {[] { xdotool({"mouseup", "1"}); },
-       [] { return !workspace::WorkspaceWidget::drag_in_progress(); }},
-  });
+                                {move_to(over_bar), [&] { return near(QCursor::pos(), over_bar); }},
+                                {[] {
+                                   xdotool({"mouseup", "1"});
+                                 },
+                                 [] { return !workspace::WorkspaceWidget::drag_in_progress(); }},
+                            });
   const std::size_t next = tarnwick::testing::x11::run(steps);
   ASSERT_EQ(next, steps.size()) << "stopped at step " << next;
   f.settle();

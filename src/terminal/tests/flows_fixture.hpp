@@ -15,8 +15,8 @@
 #include "terminal/app/flows/shell_flows.hpp"
 #include "terminal/app/modals/stack.hpp"
 #include "terminal/dialogs/confirm.hpp"
-#include "testing/process.hpp"
 #include "terminal/workspace/tests/workspace_fakes.hpp"
+#include "testing/process.hpp"
 
 namespace tarnwick::app::testing {
 
@@ -78,8 +78,8 @@ struct FlowsShell {
   WindowId open(std::unique_ptr<workspace::WorkspaceView> first = {}) {
     auto held = std::make_shared<std::unique_ptr<workspace::WorkspaceView>>(std::move(first));
     auto options = windows::window_options({100, 100, 1000, 700}, std::nullopt, "test", {});
-    auto handle = shell->open_window(options, false,
-                                     [held](AppWindow&) { return std::move(*held); });
+    auto handle =
+        shell->open_window(options, false, [held](AppWindow&) { return std::move(*held); });
     EXPECT_TRUE(handle);
     return handle ? handle->id() : 0;
   }

@@ -35,7 +35,10 @@ TEST(RemoteCopy, PreviewCutsAndShowsControlCharacters) {
       {"one line and its line feed", "ls\n", "ls"},
       {"carriage return shows", "a\r\nb", "a\u00B7\nb"},
       {"tab and escape", "\x1b[31mred\tx", "\u00B7[31mred x"},
-      {"C1 control and DEL", "a\xC2\x85" "b\x7f", "a\u00B7b\u00B7"},
+      {"C1 control and DEL",
+       "a\xC2\x85"
+       "b\x7f",
+       "a\u00B7b\u00B7"},
       {"seven lines", "1\n2\n3\n4\n5\n6\n7", "1\n2\n3\n4\n5\n6\n\u2026"},
       {"six lines and a final line feed", "1\n2\n3\n4\n5\n6\n", "1\n2\n3\n4\n5\n6"},
       {"six lines and an empty seventh", "1\n2\n3\n4\n5\n6\n\n", "1\n2\n3\n4\n5\n6\n\u2026"},

@@ -25,7 +25,9 @@ struct RenameShell : FlowsShell {
   AppWindow* win_handle() { return FlowsShell::win(win).handle.data(); }
   // The editor now in the title bar (editors being deleted are gone after `settle`).
   QLineEdit* editor() { return window->findChild<QLineEdit*>("ws-rename"); }
-  std::string title(std::size_t i) { return FlowsShell::win(win).workspaces[i].view->model().title; }
+  std::string title(std::size_t i) {
+    return FlowsShell::win(win).workspaces[i].view->model().title;
+  }
   QLineEdit* start(std::size_t i) {
     flows->rename_workspace(*shell, win, i);
     settle();

@@ -137,7 +137,8 @@ TEST(FlowsRestore, SavedPlacesAreKeptOnlyWhereADisplayShowsThem) {
 
 TEST(FlowsRestore, MiniModeGivesEachWorkspaceItsOwnWindow) {
   config::SavedWorkspace ws;
-  ws.pages.push_back({"Page", config::SavedNode{config::SavedNode::Pane{{config::SavedTab{"t", std::nullopt, {}}}, 0}}});
+  ws.pages.push_back({"Page", config::SavedNode{config::SavedNode::Pane{
+                                  {config::SavedTab{"t", std::nullopt, {}}}, 0}}});
   config::SavedWindow window;
   window.bounds = config::Bounds{100, 100, 1000, 700};
   window.maximized = true;

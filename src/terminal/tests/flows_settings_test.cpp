@@ -79,13 +79,15 @@ TEST(FlowsSettings, OutsideEditsArriveWithinASecondAndBrokenOnesAreIgnored) {
   EXPECT_TRUE(s.settings.terminal.confirm_close_tab);
 
   replace(path, with_line(read(path), "confirm_close_tab", "false"));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !f.shell->settings().terminal.confirm_close_tab; }, 3000));
+  EXPECT_TRUE(
+      QTest::qWaitFor([&] { return !f.shell->settings().terminal.confirm_close_tab; }, 3000));
 
   // A binding added by an editor that writes the file in place.
   std::string text = read(path);
   text.replace(text.find("[keys]\n"), 7, "[keys]\n\"workspace.close\" = \"ctrl+alt+w\"\n");
   std::ofstream(path, std::ios::trunc) << text;
-  EXPECT_TRUE(QTest::qWaitFor([&] { return f.shell->settings().keys.contains("workspace.close"); }, 3000));
+  EXPECT_TRUE(
+      QTest::qWaitFor([&] { return f.shell->settings().keys.contains("workspace.close"); }, 3000));
 }
 
 }  // namespace

@@ -109,7 +109,8 @@ TEST(FlowsWorkspaces, TabsMoveBetweenWindows) {
   // Into a new window of its own.
   const auto count = f.shell->windows().size();
   const auto last = from->model().tabs.rbegin()->first;
-  f.flows->on_workspace_event(*f.shell, *from, WorkspaceEvent::MoveToNewWindow{last, std::nullopt}, a);
+  f.flows->on_workspace_event(*f.shell, *from, WorkspaceEvent::MoveToNewWindow{last, std::nullopt},
+                              a);
   f.settle();
   ASSERT_EQ(f.shell->windows().size(), count + 1);
   const auto& fresh = f.shell->windows().back();
@@ -118,7 +119,8 @@ TEST(FlowsWorkspaces, TabsMoveBetweenWindows) {
   EXPECT_EQ(from->model().tabs.size(), 1u);
 
   // A window that no longer exists takes nothing: the tab stays.
-  f.flows->on_workspace_event(*f.shell, *from, WorkspaceEvent::MoveToWindow{999, from->model().tabs.begin()->first}, a);
+  f.flows->on_workspace_event(
+      *f.shell, *from, WorkspaceEvent::MoveToWindow{999, from->model().tabs.begin()->first}, a);
   f.settle();
   EXPECT_EQ(from->model().tabs.size(), 1u);
 }
@@ -142,11 +144,12 @@ TEST(FlowsWorkspaces, ATabReleasedOutsideItsWindow) {
     FlowsShell f;
     const auto a = f.open(f.workspace({live_terminal(), live_terminal()}, "a"));
     const auto b = f.open(f.workspace({live_terminal()}, "b"));
-    if (std::string(c.name).find("centre") != std::string::npos) f.shell->set_active(b, std::nullopt);
+    if (std::string(c.name).find("centre") != std::string::npos)
+      f.shell->set_active(b, std::nullopt);
     auto* from = f.win(a).active_view();
     const auto tab = from->model().tabs.rbegin()->first;
-    f.flows->on_workspace_event(*f.shell, *from,
-                                WorkspaceEvent::DropOutside{tab, {c.at.x, c.at.y}, c.may_open_window}, a);
+    f.flows->on_workspace_event(
+        *f.shell, *from, WorkspaceEvent::DropOutside{tab, {c.at.x, c.at.y}, c.may_open_window}, a);
     f.settle();
     EXPECT_EQ(f.shell->windows().size(), c.windows_after) << c.name;
     const bool moved = c.windows_after == 3;

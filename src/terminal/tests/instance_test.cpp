@@ -16,8 +16,9 @@ namespace tarnwick::instance {
 namespace {
 
 struct TempFolder {
-  fs::path path = fs::temp_directory_path() / ("tarnwick-instance-" + std::to_string(::getpid()) + "-" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  fs::path path =
+      fs::temp_directory_path() / ("tarnwick-instance-" + std::to_string(::getpid()) + "-" +
+                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
   TempFolder() { fs::remove_all(path); }
   ~TempFolder() { fs::remove_all(path); }
 };

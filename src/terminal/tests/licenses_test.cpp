@@ -31,22 +31,30 @@ TEST(Licenses, NoticesTextLayout) {
               {"beta", "2", "MIT OR Apache-2.0", "", {0, 1}}}};
   const std::string want =
       "Tarnwick Terminal 0.1.3 - third-party software notices\n\n"
-      "Tarnwick Terminal includes the open source components listed below. Each is used under its license; the "
+      "Tarnwick Terminal includes the open source components listed below. Each is used under its "
+      "license; the "
       "license and notice texts follow the list.\n\n"
       "Alpha 1.0 - MIT - https://a.example\n"
       "beta 2 - MIT OR Apache-2.0\n"
-      "\n" + std::string(78, '-') + "\nUsed by: Alpha 1.0, beta 2\n\nMIT text\n"
-      "\n" + std::string(78, '-') + "\nUsed by: beta 2\n\nApache text\n"
-      "\n" + std::string(78, '-') + "\nUsed by: \n\nunused text\n";
+      "\n" +
+      std::string(78, '-') +
+      "\nUsed by: Alpha 1.0, beta 2\n\nMIT text\n"
+      "\n" +
+      std::string(78, '-') +
+      "\nUsed by: beta 2\n\nApache text\n"
+      "\n" +
+      std::string(78, '-') + "\nUsed by: \n\nunused text\n";
   EXPECT_EQ(text(l), want);
 }
 
 TEST(Licenses, ParsingIsStrict) {
   EXPECT_THROW(parse(R"({"texts":[],"texts":[],"components":[]})"), std::runtime_error);
-  EXPECT_THROW(parse(R"({"texts":["a"],"components":[{"n":"x","v":"1","l":"MIT","u":"","t":[1]}]})"),
-               std::runtime_error);
+  EXPECT_THROW(
+      parse(R"({"texts":["a"],"components":[{"n":"x","v":"1","l":"MIT","u":"","t":[1]}]})"),
+      std::runtime_error);
   EXPECT_THROW(parse(R"({"texts":[]})"), std::runtime_error);
-  auto ok = parse(R"({"texts":["a\n"],"components":[{"n":"x","v":"1","l":"MIT","u":"","t":[0],"extra":1}]})");
+  auto ok = parse(
+      R"({"texts":["a\n"],"components":[{"n":"x","v":"1","l":"MIT","u":"","t":[0],"extra":1}]})");
   EXPECT_EQ(ok.components.size(), 1u);
 }
 
@@ -58,7 +66,8 @@ TEST(Licenses, EmbeddedNoticesAreWholeAndSorted) {
   for (auto& c : l.components) used.insert(c.t.begin(), c.t.end());
   EXPECT_EQ(used.size(), l.texts.size()) << "every text is used";
   auto lower = [](std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char ch) { return std::tolower(ch); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char ch) { return std::tolower(ch); });
     return s;
   };
   for (std::size_t i = 1; i < l.components.size(); ++i)
@@ -87,26 +96,38 @@ TEST(Licenses, CoverEveryLibraryTheProgramLinks) {
   const fs::path program = fs::path(TARNWICK_BINARY_DIR) / "bin" / "tarnwick-terminal";
   if (!fs::exists(program)) GTEST_SKIP() << "program not built in this build";
   std::set<std::string> packages;
-  std::istringstream needed(run("readelf -d '" + program.string() + "' | sed -n 's/.*Shared library: \\[\\(.*\\)\\]/\\1/p'"));
+  std::istringstream needed(run("readelf -d '" + program.string() +
+                                "' | sed -n 's/.*Shared library: \\[\\(.*\\)\\]/\\1/p'"));
   for (std::string lib; std::getline(needed, lib);) {
     // The loader's path with any /usr dropped, since dpkg may know the file under either.
     std::string owner = run("p=$(ldconfig -p | awk '$1 == \"" + lib +
-                            "\" && /x86-64/ {print $NF; exit}'); dpkg -S \"*${p#/usr}\" 2>/dev/null | head -n1 | cut -d: -f1");
-    while (!owner.empty() && std::isspace(static_cast<unsigned char>(owner.back()))) owner.pop_back();
+                            "\" && /x86-64/ {print $NF; exit}'); dpkg -S \"*${p#/usr}\" "
+                            "2>/dev/null | head -n1 | cut -d: -f1");
+    while (!owner.empty() && std::isspace(static_cast<unsigned char>(owner.back())))
+      owner.pop_back();
     ASSERT_FALSE(owner.empty()) << lib;
     packages.insert(owner.substr(0, owner.find('\n')));
   }
   // The C and C++ runtime and the system's OpenGL dispatch belong to the operating system.
-  const std::set<std::string> system = {"libc6", "libstdc++6", "libgcc-s1", "libopengl0", "libglx0", "libgl1"};
+  const std::set<std::string> system = {"libc6",      "libstdc++6", "libgcc-s1",
+                                        "libopengl0", "libglx0",    "libgl1"};
   std::set<std::string> named;
   for (auto& c : get().components) named.insert(c.n);
   // Debian's package names carry the library's soname; the notices name the component.
-  const std::pair<const char*, const char*> component_of[] = {
-      {"libqt6", "Qt"},           {"libicu", "ICU"},           {"libspdlog", "spdlog"},
-      {"libfmt", "{fmt}"},        {"libtomlplusplus", "toml++"}, {"libutf8proc", "utf8proc"},
-      {"libharfbuzz", "HarfBuzz"}, {"libfontconfig", "Fontconfig"}, {"libfreetype", "FreeType"},
-      {"libssh-", "libssh"},      {"libssl", "OpenSSL"},       {"libsodium", "libsodium"},
-      {"libargon2", "Argon2"},    {"libserialport", "libserialport"}};
+  const std::pair<const char*, const char*> component_of[] = {{"libqt6", "Qt"},
+                                                              {"libicu", "ICU"},
+                                                              {"libspdlog", "spdlog"},
+                                                              {"libfmt", "{fmt}"},
+                                                              {"libtomlplusplus", "toml++"},
+                                                              {"libutf8proc", "utf8proc"},
+                                                              {"libharfbuzz", "HarfBuzz"},
+                                                              {"libfontconfig", "Fontconfig"},
+                                                              {"libfreetype", "FreeType"},
+                                                              {"libssh-", "libssh"},
+                                                              {"libssl", "OpenSSL"},
+                                                              {"libsodium", "libsodium"},
+                                                              {"libargon2", "Argon2"},
+                                                              {"libserialport", "libserialport"}};
   for (auto& pkg : packages) {
     if (system.count(pkg)) continue;
     bool covered = false;

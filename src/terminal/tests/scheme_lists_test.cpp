@@ -7,8 +7,8 @@
 
 #include "terminal/schemes/colors.hpp"
 #include "terminal/schemes/dialogs/scheme_cards.hpp"
-#include "terminal/schemes/scheme_list.hpp"
 #include "terminal/schemes/dialogs/swatches.hpp"
+#include "terminal/schemes/scheme_list.hpp"
 #include "terminal/schemes/user_schemes.hpp"
 #include "theme/palette.hpp"
 

@@ -33,10 +33,10 @@ TEST(ShellAssets, IconPathsLoadAndFallBackToTheBuiltInDrawings) {
     bool found;
   } cases[] = {
       {"icons/tarnwick/regular/x.svg", true},
-      {"icons/x.svg", true},                    // a bare name is in the built-in pack
-      {"icons/other-pack/thin/x.svg", true},    // a pack that lacks it: the built-in drawing
-      {"icons/tarnwick/x.svg", false},          // two parts
-      {"icons/a/b/c/x.svg", false},             // four parts
+      {"icons/x.svg", true},                  // a bare name is in the built-in pack
+      {"icons/other-pack/thin/x.svg", true},  // a pack that lacks it: the built-in drawing
+      {"icons/tarnwick/x.svg", false},        // two parts
+      {"icons/a/b/c/x.svg", false},           // four parts
       {"icons/tarnwick/regular/nope.svg", false},
       {"icons/tarnwick/regular/x", false},
       {"images/x.svg", false},
@@ -44,7 +44,8 @@ TEST(ShellAssets, IconPathsLoadAndFallBackToTheBuiltInDrawings) {
       {"file-icons/x.svg", false},
       {"", false},
   };
-  for (const auto& c : cases) EXPECT_EQ(assets::Assets::load(c.path).has_value(), c.found) << c.path;
+  for (const auto& c : cases)
+    EXPECT_EQ(assets::Assets::load(c.path).has_value(), c.found) << c.path;
 
   const auto x = assets::Assets::load("icons/x.svg");
   ASSERT_TRUE(x);

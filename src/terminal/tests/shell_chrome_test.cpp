@@ -70,8 +70,8 @@ TEST_F(ShellTest, TitleBarHoldsItsPartsInOrder) {
   w->refresh();
   auto* bar = w->title_bar();
   EXPECT_EQ(bar->height(), 40);
-  const char* order[] = {"app-icon", "center-tab", "ws-0", "new-workspace", "titlebar-drag",
-                         "title-items", "min", "max", "close"};
+  const char* order[] = {"app-icon",    "center-tab", "ws-0", "new-workspace", "titlebar-drag",
+                         "title-items", "min",        "max",  "close"};
   int last_x = -1;
   for (const char* id : order) {
     auto* part = child(bar, id);
@@ -170,8 +170,9 @@ TEST_F(ShellTest, IconMenuEntriesFollowTheMode) {
   const WindowId id = w->id();
   auto workbench = labels(shell->icon_menu_entries(id));
   const std::vector<std::string> expect_workbench = {
-      "i web1", "-", "Connection center", "Quick connect", "New window", "-",
-      "Switch to Mini mode", "Full screen", "Open settings"};
+      "i web1",       "-", "Connection center",   "Quick connect",
+      "New window",   "-", "Switch to Mini mode", "Full screen",
+      "Open settings"};
   EXPECT_EQ(workbench, expect_workbench);
   // The lock entry only while the vault is held and open.
   services->presence = VaultPresence::Held;

@@ -136,8 +136,7 @@ class ShellTest : public ::testing::Test {
                                            windows::min_size(shell->settings().mode));
     options.focus = focus;
     auto held = std::make_shared<std::unique_ptr<workspace::WorkspaceView>>(std::move(first));
-    auto w = shell->open_window(options, editor,
-                                [held](AppWindow&) { return std::move(*held); });
+    auto w = shell->open_window(options, editor, [held](AppWindow&) { return std::move(*held); });
     return w.data();
   }
 

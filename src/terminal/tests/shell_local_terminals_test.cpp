@@ -5,8 +5,8 @@
 
 #include "flows_fixture.hpp"
 #include "terminal/app/flows/shell_flows.hpp"
-#include "terminal/content/tab/restored_tab.hpp"
 #include "terminal/app/local_services.hpp"
+#include "terminal/content/tab/restored_tab.hpp"
 #include "terminal/dialogs/local_picker.hpp"
 #include "terminal/ui/icon.hpp"
 
@@ -139,9 +139,9 @@ TEST(ShellLocalTerminals, MenusOfferTheProfilesAndRestoredTabsNameTheirProgram) 
   ASSERT_TRUE(view);
   const auto& m = view->model();
   const auto place = workspace::Place::pane(m.pages[m.active].id, *m.focus);
-  auto entries = view->menu_entries(
-      workspace::MenuTarget{workspace::MenuTarget::NewTabMenu{workspace::NewTabKind::Terminal, place}},
-      {});
+  auto entries = view->menu_entries(workspace::MenuTarget{workspace::MenuTarget::NewTabMenu{
+                                        workspace::NewTabKind::Terminal, place}},
+                                    {});
   std::vector<std::string> local;
   const ui::MenuItem* bash = nullptr;
   for (const auto& e : entries) {
@@ -164,9 +164,8 @@ TEST(ShellLocalTerminals, MenusOfferTheProfilesAndRestoredTabsNameTheirProgram) 
   f.settle();
   EXPECT_EQ(f.profiles(*view), (std::vector<std::string>{"shell:/bin/sh", "shell:/bin/bash"}));
 
-  f.flows->update_setting(*f.shell, [](config::Settings& s) {
-    s.restore = config::settings::Restore::Always;
-  });
+  f.flows->update_setting(
+      *f.shell, [](config::Settings& s) { s.restore = config::settings::Restore::Always; });
   f.flows->save_layout(*f.shell);
   f.stop();
   f.start();

@@ -9,9 +9,9 @@
 
 #include "flows_fixture.hpp"
 #include "terminal/app/flows/scheme_files.hpp"
+#include "terminal/schemes/dialogs/scheme_dialogs.hpp"
 #include "terminal/schemes/formats.hpp"
 #include "terminal/schemes/scheme_action.hpp"
-#include "terminal/schemes/dialogs/scheme_dialogs.hpp"
 #include "terminal/schemes/scheme_files.hpp"
 #include "terminal/schemes/user_schemes.hpp"
 #include "terminal/ui/look.hpp"

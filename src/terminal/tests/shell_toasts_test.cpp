@@ -32,8 +32,8 @@ TEST_F(ShellTest, ToastsShowInTheFrontWindowAndFollowTheActivation) {
   settle();
   // The window system's own activations are done; from here the calls alone decide.
   shell->window_activated(a->id(), true);
-  const auto any = toast::show({"copy", "For the front window", "body", std::nullopt,
-                                std::nullopt, false});
+  const auto any =
+      toast::show({"copy", "For the front window", "body", std::nullopt, std::nullopt, false});
   const auto for_b = toast::show({"copy", "For b", "body", std::nullopt, b->id(), false});
   EXPECT_EQ(shown(a, any), 1);
   EXPECT_EQ(shown(b, any), 0);

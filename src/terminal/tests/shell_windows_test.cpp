@@ -26,7 +26,7 @@ TEST(ShellPlacement, CascadeAndDropPoints) {
     Bounds want;
   } cascades[] = {
       {{100, 100, 1200, 800}, 30, visible, {130, 130, 1200, 800}},
-      {{900, 300, 1200, 800}, 30, visible, {0, 0, 1200, 800}},     // would pass the right edge
+      {{900, 300, 1200, 800}, 30, visible, {0, 0, 1200, 800}},      // would pass the right edge
       {{690, 220, 1200, 800}, 30, visible, {720, 250, 1200, 800}},  // touching is allowed
       {{50, 60, 520, 320}, 60, std::nullopt, {110, 120, 520, 320}},
   };
@@ -173,10 +173,9 @@ TEST_F(ShellTest, WindowBoundSubscriptionsEndWithTheirWindowOrView) {
   auto* b = open();
   auto view = std::make_shared<Emitting>();
   std::vector<std::pair<int, WindowId>> heard;
-  auto sub = shell->sub_in(a->id(), std::weak_ptr<Emitting>(view), view->events,
-                           [&](Shell&, Emitting&, const int& e, WindowId w) {
-                             heard.emplace_back(e, w);
-                           });
+  auto sub =
+      shell->sub_in(a->id(), std::weak_ptr<Emitting>(view), view->events,
+                    [&](Shell&, Emitting&, const int& e, WindowId w) { heard.emplace_back(e, w); });
   view->events.send(1);
   shell->remove_window(a->id());
   view->events.send(2);  // its window has gone: dropped, and the subscription ends
@@ -196,9 +195,8 @@ TEST_F(ShellTest, WindowBoundSubscriptionsEndWithTheirWindowOrView) {
 
   // Background results come back into another window once theirs has closed.
   std::vector<std::pair<std::string, WindowId>> results;
-  auto done = shell->back_in<std::string>(b->id(), [&](Shell&, std::string r, WindowId w) {
-    results.emplace_back(std::move(r), w);
-  });
+  auto done = shell->back_in<std::string>(
+      b->id(), [&](Shell&, std::string r, WindowId w) { results.emplace_back(std::move(r), w); });
   auto* c = open();
   shell->remove_window(b->id());
   done("exported");

@@ -58,7 +58,8 @@ bool locked(const fs::path& folder) {
 // A process that is not our child: stopped by its pid, waited for until it is gone.
 void stop(pid_t pid) {
   ::kill(pid, SIGTERM);
-  if (!eventually([pid] { return ::kill(pid, 0) != 0; }, std::chrono::seconds(5))) ::kill(pid, SIGKILL);
+  if (!eventually([pid] { return ::kill(pid, 0) != 0; }, std::chrono::seconds(5)))
+    ::kill(pid, SIGKILL);
 }
 
 class StartupProgram : public ::testing::Test {
@@ -74,20 +75,22 @@ class StartupProgram : public ::testing::Test {
 TEST_F(StartupProgram, ARestartedProgramWaitsForTheLockAndTakesIt) {
   // The probe holds the lock, restarts the program with a command line that must not carry the
   // crash test, the demo or the old "--after" on, and ends.
-  auto probe = testing::run({"env", "TARNWICK_CONFIG_DIR=" + data.path().string(), "QT_QPA_PLATFORM=offscreen",
-                             bin("tarnwick-restart-probe").string(), data.path().string(),
-                             bin("tarnwick-terminal").string(), "--crash-test", "native", "--debug", "--demo",
-                             "--after", "/nowhere"});
+  auto probe = testing::run({"env", "TARNWICK_CONFIG_DIR=" + data.path().string(),
+                             "QT_QPA_PLATFORM=offscreen", bin("tarnwick-restart-probe").string(),
+                             data.path().string(), bin("tarnwick-terminal").string(),
+                             "--crash-test", "native", "--debug", "--demo", "--after", "/nowhere"});
   ASSERT_EQ(probe.exit_code, 0) << probe.output;
   // The last line is the new pid (the probe's own log lines come before it).
   std::string out = probe.output;
   while (!out.empty() && out.back() == '\n') out.pop_back();
   const pid_t pid = std::stoi(out.substr(out.rfind('\n') + 1));
   const fs::path log = data / "logs" / "tarnwick-terminal.log";
-  ASSERT_TRUE(eventually([&] { return has_text(log, "] tarnwick: data: " + data.path().string() + " (Env)"); }))
-      << (fs::exists(log) ? testing::read_file(log) : "no log");
+  ASSERT_TRUE(eventually([&] {
+    return has_text(log, "] tarnwick: data: " + data.path().string() + " (Env)");
+  })) << (fs::exists(log) ? testing::read_file(log) : "no log");
   EXPECT_EQ(command_line(pid),
-            (std::vector<std::string>{bin("tarnwick-terminal").string(), "--debug", "--after", data.path().string()}));
+            (std::vector<std::string>{bin("tarnwick-terminal").string(), "--debug", "--after",
+                                      data.path().string()}));
   EXPECT_TRUE(locked(data.path())) << "the restarted program holds the lock";
   EXPECT_TRUE(has_text(log, "(debug)"));
   stop(pid);
@@ -96,33 +99,42 @@ TEST_F(StartupProgram, ARestartedProgramWaitsForTheLockAndTakesIt) {
 
 TEST_F(StartupProgram, AFirstStartAsksWhereTheDataGoesAndCanBeBroughtForward) {
   const fs::path default_dir = data / "config" / "tarnwick" / "terminal";
-  const std::vector<std::string> start = {"env", "-u", "TARNWICK_CONFIG_DIR", "XDG_CONFIG_HOME=" + (data / "config").string(),
-                                          "QT_QPA_PLATFORM=offscreen", bin("tarnwick-terminal").string()};
+  const std::vector<std::string> start = {"env",
+                                          "-u",
+                                          "TARNWICK_CONFIG_DIR",
+                                          "XDG_CONFIG_HOME=" + (data / "config").string(),
+                                          "QT_QPA_PLATFORM=offscreen",
+                                          bin("tarnwick-terminal").string()};
   Process first(start, scratch / "first.out");
   const fs::path log = default_dir / "logs" / "tarnwick-terminal.log";
   ASSERT_TRUE(eventually([&] { return has_text(log, "first run: Empty("); })) << first.log();
   EXPECT_TRUE(fs::exists(default_dir / "tarnwick-terminal.port"));
-  EXPECT_FALSE(fs::exists(default_dir / "settings.toml")) << "nothing is recorded before the user chooses";
+  EXPECT_FALSE(fs::exists(default_dir / "settings.toml"))
+      << "nothing is recorded before the user chooses";
 
   auto second = testing::run(start);
   EXPECT_EQ(second.exit_code, 0) << second.output;
-  EXPECT_TRUE(eventually([&] { return has_text(log, "another start: bringing the window forward"); }))
-      << testing::read_file(log);
+  EXPECT_TRUE(eventually([&] {
+    return has_text(log, "another start: bringing the window forward");
+  })) << testing::read_file(log);
   EXPECT_TRUE(first.running());
 }
 
 TEST_F(StartupProgram, ANormalStartLoadsTheUsersSchemesAndLogsItsTimings) {
   fs::create_directories(data / "schemes");
   testing::write_file(data / "schemes" / "broken.toml", "this is [not a scheme\n");
-  Process running({bin("tarnwick-terminal").string()}, scratch / "run.out",
-                  {{"TARNWICK_CONFIG_DIR", data.path().string()}, {"QT_QPA_PLATFORM", "offscreen"}});
+  Process running(
+      {bin("tarnwick-terminal").string()}, scratch / "run.out",
+      {{"TARNWICK_CONFIG_DIR", data.path().string()}, {"QT_QPA_PLATFORM", "offscreen"}});
   const fs::path log = data / "logs" / "tarnwick-terminal.log";
   ASSERT_TRUE(eventually([&] { return has_text(log, "first frame on screen"); })) << running.log();
   const std::string text = testing::read_file(log);
   EXPECT_NE(text.find("] tarnwick: startup: components and fonts "), std::string::npos) << text;
   EXPECT_NE(text.find("] tarnwick::diag::perf: window: "), std::string::npos) << text;
   EXPECT_NE(text.find(" at scale 1.00; displays: "), std::string::npos) << text;
-  EXPECT_NE(text.find("] tarnwick: scheme file " + (data / "schemes" / "broken.toml").string() + ": "), std::string::npos)
+  EXPECT_NE(
+      text.find("] tarnwick: scheme file " + (data / "schemes" / "broken.toml").string() + ": "),
+      std::string::npos)
       << "the schemes folder is read at start: " << text;
 }
 
@@ -139,8 +151,10 @@ TEST_F(StartupProgram, ACrashTestLeavesAReportThatTheNextStartShows) {
   const std::map<std::string, std::string> env = {{"TARNWICK_CONFIG_DIR", data.path().string()},
                                                   {"QT_QPA_PLATFORM", "offscreen"}};
   {
-    Process crashing({bin("tarnwick-terminal").string(), "--crash-test", "panic"}, scratch / "crash.out", env);
-    ASSERT_TRUE(eventually([&] { return !crashing.running(); }, std::chrono::seconds(20))) << crashing.log();
+    Process crashing({bin("tarnwick-terminal").string(), "--crash-test", "panic"},
+                     scratch / "crash.out", env);
+    ASSERT_TRUE(eventually([&] { return !crashing.running(); }, std::chrono::seconds(20)))
+        << crashing.log();
   }
   // The panic on the UI thread is the end of the run: one pending report, and no native one after
   // it when the process then aborts.
@@ -153,14 +167,17 @@ TEST_F(StartupProgram, ACrashTestLeavesAReportThatTheNextStartShows) {
 
   Process next({bin("tarnwick-terminal").string()}, scratch / "next.out", env);
   const fs::path log = data / "logs" / "tarnwick-terminal.log";
-  ASSERT_TRUE(eventually([&] { return has_text(log, "] tarnwick: crash page: "); })) << testing::read_file(log);
+  ASSERT_TRUE(eventually([&] { return has_text(log, "] tarnwick: crash page: "); }))
+      << testing::read_file(log);
   const std::string text = testing::read_file(log);
-  EXPECT_NE(text.find("the last run crashed: Panic: crash test (main thread) ("), std::string::npos) << text;
+  EXPECT_NE(text.find("the last run crashed: Panic: crash test (main thread) ("), std::string::npos)
+      << text;
   EXPECT_TRUE(reports(data.path(), ".pending.txt").empty()) << "the report was completed";
   auto done = reports(data.path(), ".txt");
   ASSERT_EQ(done.size(), 1u);
   EXPECT_NE(text.find("crash page: " + done[0].string() + "\n"), std::string::npos) << text;
-  EXPECT_NE(testing::read_file(done[0]).find("crash test: panic"), std::string::npos) << "with the crashed run's log";
+  EXPECT_NE(testing::read_file(done[0]).find("crash test: panic"), std::string::npos)
+      << "with the crashed run's log";
 }
 
 }  // namespace

@@ -6,9 +6,9 @@
 #include <cstdlib>
 
 #include "base/log.hpp"
+#include "config/location.hpp"
 #include "i18n/i18n.hpp"
 #include "i18n/locale.hpp"
-#include "config/location.hpp"
 #include "terminal/app/modals/stack.hpp"
 #include "terminal/diag/crash_page.hpp"
 #include "terminal/instance.hpp"
@@ -45,14 +45,16 @@ TEST_F(CrashPage, ShowsTheNewestReportAndCountsTheOthers) {
   const WindowId win = shell->front_window().value();
   ::tarnwick::testing::TempDir reports("tarnwick-crash-page");
   const fs::path newest = reports / "crash-20260302-101502-42.txt";
-  ::tarnwick::testing::write_file(newest, "header\n\nNative crash: SIGSEGV (invalid memory access)\n");
+  ::tarnwick::testing::write_file(newest,
+                                  "header\n\nNative crash: SIGSEGV (invalid memory access)\n");
 
   diag::crash::show_page(*shell, win, {});
   EXPECT_TRUE(confirms(*shell, win).empty()) << "no report, no page";
 
-  diag::crash::show_page(*shell, win,
-                         {{newest, "2026-03-02 10:15:02", "Native crash: SIGSEGV (invalid memory access)"},
-                          {reports / "crash-20260301-090000-41.txt", "2026-03-01 09:00:00", ""}});
+  diag::crash::show_page(
+      *shell, win,
+      {{newest, "2026-03-02 10:15:02", "Native crash: SIGSEGV (invalid memory access)"},
+       {reports / "crash-20260301-090000-41.txt", "2026-03-01 09:00:00", ""}});
   auto shown = confirms(*shell, win);
   ASSERT_EQ(shown.size(), 1u);
   Confirm& page = *shown[0];
@@ -66,15 +68,18 @@ TEST_F(CrashPage, ShowsTheNewestReportAndCountsTheOthers) {
   EXPECT_FALSE(page.shows_cancel());
   EXPECT_FALSE(page.decline_button());
   const auto texts = body_texts(page);
-  EXPECT_NE(std::find(texts.begin(), texts.end(), "Native crash: SIGSEGV (invalid memory access)"), texts.end());
-  EXPECT_NE(std::find(texts.begin(), texts.end(), "1 more new crash report is in the same folder."), texts.end())
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Native crash: SIGSEGV (invalid memory access)"),
+            texts.end());
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "1 more new crash report is in the same folder."),
+            texts.end())
       << ::testing::PrintToString(texts);
 
   // "Copy report" puts the whole report on the clipboard and keeps the page.
   QGuiApplication::clipboard()->clear();
   page.events().send(dialogs::confirm::Action{"copy"});
   settle();
-  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), ::tarnwick::testing::read_file(newest));
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(),
+            ::tarnwick::testing::read_file(newest));
   EXPECT_EQ(confirms(*shell, win).size(), 1u);
 
   page.events().send(dialogs::confirm::Accept{});
@@ -90,7 +95,8 @@ TEST_F(CrashPage, AReportWithoutSummaryShowsOnlyTheNotice) {
   auto shown = confirms(*shell, win);
   ASSERT_EQ(shown.size(), 1u);
   const auto texts = body_texts(*shown[0]);
-  EXPECT_NE(std::find(texts.begin(), texts.end(), std::string(i18n::t(i18n::Key::crash_body))), texts.end());
+  EXPECT_NE(std::find(texts.begin(), texts.end(), std::string(i18n::t(i18n::Key::crash_body))),
+            texts.end());
   for (auto& t : texts) EXPECT_EQ(t.find("more new crash reports"), std::string::npos) << t;
   EXPECT_TRUE(shown[0]->element()->findChildren<QWidget*>("crash-summary").isEmpty());
   // An unreadable report copies as empty text.
@@ -140,15 +146,18 @@ class DataDir : public ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
-    saved_xdg_ = std::getenv("XDG_CONFIG_HOME") ? std::optional<std::string>(std::getenv("XDG_CONFIG_HOME"))
-                                                : std::nullopt;
-    saved_env_ = std::getenv("TARNWICK_CONFIG_DIR") ? std::optional<std::string>(std::getenv("TARNWICK_CONFIG_DIR"))
-                                                    : std::nullopt;
+    saved_xdg_ = std::getenv("XDG_CONFIG_HOME")
+                     ? std::optional<std::string>(std::getenv("XDG_CONFIG_HOME"))
+                     : std::nullopt;
+    saved_env_ = std::getenv("TARNWICK_CONFIG_DIR")
+                     ? std::optional<std::string>(std::getenv("TARNWICK_CONFIG_DIR"))
+                     : std::nullopt;
     setenv("XDG_CONFIG_HOME", home.path().c_str(), 1);
     unsetenv("TARNWICK_CONFIG_DIR");
     instance::set_relauncher([this]() -> base::Result<void, std::string> {
       ++restarts;
-      if (fail_restart) return base::err(std::string("/usr/bin/tarnwick-terminal: Permission denied"));
+      if (fail_restart)
+        return base::err(std::string("/usr/bin/tarnwick-terminal: Permission denied"));
       return base::Ok{};
     });
     open();
@@ -157,12 +166,16 @@ class DataDir : public ShellTest {
   }
   void TearDown() override {
     instance::set_relauncher(nullptr);
-    if (saved_xdg_) setenv("XDG_CONFIG_HOME", saved_xdg_->c_str(), 1);
-    else unsetenv("XDG_CONFIG_HOME");
+    if (saved_xdg_)
+      setenv("XDG_CONFIG_HOME", saved_xdg_->c_str(), 1);
+    else
+      unsetenv("XDG_CONFIG_HOME");
     if (saved_env_) setenv("TARNWICK_CONFIG_DIR", saved_env_->c_str(), 1);
     ShellTest::TearDown();
   }
-  config::location::Pointer pointer() const { return config::location::Pointer::read(config::default_dir()); }
+  config::location::Pointer pointer() const {
+    return config::location::Pointer::read(config::default_dir());
+  }
 
   ::tarnwick::testing::TempDir home{"tarnwick-data-dir"};
   WindowId win = 0;
@@ -181,8 +194,10 @@ TEST_F(DataDir, UseRecordsTheFolderAndRestartsOnlyWhenAsked) {
   auto shown = confirms(*shell, win);
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0]->title(), "Restart Tarnwick Terminal");
-  EXPECT_EQ(shown[0]->subtitle_text(), "After restarting, " + other.string() +
-                                           " is used; the data now stays where it is. Restarting disconnects every connection.");
+  EXPECT_EQ(
+      shown[0]->subtitle_text(),
+      "After restarting, " + other.string() +
+          " is used; the data now stays where it is. Restarting disconnects every connection.");
   // Declining leaves the change for the next start.
   shown[0]->events().send(dialogs::confirm::Cancel{});
   settle();
@@ -208,7 +223,8 @@ TEST_F(DataDir, AFailedRestartIsShownAndTheProgramGoesOn) {
   auto shown = confirms(*shell, win);
   ASSERT_EQ(shown.size(), 1u);
   const auto texts = body_texts(*shown[0]);
-  EXPECT_NE(std::find(texts.begin(), texts.end(), "Could not start: /usr/bin/tarnwick-terminal: Permission denied"),
+  EXPECT_NE(std::find(texts.begin(), texts.end(),
+                      "Could not start: /usr/bin/tarnwick-terminal: Permission denied"),
             texts.end())
       << ::testing::PrintToString(texts);
 }
@@ -265,7 +281,8 @@ TEST(StartupToast, TellsOfThisStartsDataMove) {
       {MoveFailed{"disk full"}, "Moving the data failed; it stays where it was: disk full", true},
       {Moved{"/home/u/data", std::nullopt}, "The data was moved to /home/u/data.", false},
       {Moved{"/home/u/data", "/old/a.txt"},
-       "The data was moved to /home/u/data. Some files at the old place could not be removed; you can delete "
+       "The data was moved to /home/u/data. Some files at the old place could not be removed; you "
+       "can delete "
        "them yourself: /old/a.txt",
        true},
   };

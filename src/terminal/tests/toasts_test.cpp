@@ -114,7 +114,8 @@ TEST(Toasts, LayerStacksInsideTheWindowAndClicksRunActionsAfterRemoval) {
   Toasts list(timers.timer());
   QWidget window;
   window.resize(900, 600);
-  ToastLayer layer(&window, 7, [] { return true; }, list);
+  ToastLayer layer(
+      &window, 7, [] { return true; }, list);
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 

@@ -94,7 +94,6 @@ QSize Text::sizeHint() const { return wrapped_size(kind_, text_, wrap_width_); }
 
 QSize Text::minimumSizeHint() const { return elide_ ? QSize(0, sizeHint().height()) : sizeHint(); }
 
-
 void Text::paintEvent(QPaintEvent*) {
   QPainter p(this);
   const QFont f = text_font(kind_);

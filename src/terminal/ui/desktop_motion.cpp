@@ -20,7 +20,8 @@ namespace {
 
 std::string_view trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
+  while (!s.empty() &&
+         (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
     s.remove_suffix(1);
   return s;
 }
@@ -59,8 +60,8 @@ std::optional<std::string> run_gsettings() {
   const char* argv[] = {"gsettings", "get", "org.gnome.desktop.interface", "enable-animations",
                         nullptr};
   pid_t pid = -1;
-  const int rc = posix_spawnp(&pid, "gsettings", files.actions(), nullptr,
-                              const_cast<char**>(argv), environ);
+  const int rc =
+      posix_spawnp(&pid, "gsettings", files.actions(), nullptr, const_cast<char**>(argv), environ);
   close(fds[1]);
   if (rc != 0) {
     close(fds[0]);

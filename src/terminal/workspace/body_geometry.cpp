@@ -61,9 +61,15 @@ Rect edge_box(const Rect& pane, layout::Edge edge) {
   Rect b{pane.x, pane.y + STRIP_PX + 1, pane.width, std::max(pane.height - STRIP_PX - 1, 0.0f)};
   switch (edge) {
     case layout::Edge::Left: b.width /= 2; break;
-    case layout::Edge::Right: b.x += b.width / 2; b.width /= 2; break;
+    case layout::Edge::Right:
+      b.x += b.width / 2;
+      b.width /= 2;
+      break;
     case layout::Edge::Up: b.height /= 2; break;
-    case layout::Edge::Down: b.y += b.height / 2; b.height /= 2; break;
+    case layout::Edge::Down:
+      b.y += b.height / 2;
+      b.height /= 2;
+      break;
   }
   return Rect{b.x + 4, b.y + 4, std::max(b.width - 8, 0.0f), std::max(b.height - 8, 0.0f)};
 }
@@ -106,17 +112,20 @@ std::string state_text(const std::optional<content::SessionState>& state, std::u
   switch (kind) {
     case 0: key = ended ? Key::status_local_ended : Key::status_local_running; break;
     case 2:
-      key = ended ? Key::status_telnet_disconnected
-                  : starting ? Key::status_telnet_connecting : Key::status_telnet_connected;
+      key = ended      ? Key::status_telnet_disconnected
+            : starting ? Key::status_telnet_connecting
+                       : Key::status_telnet_connected;
       break;
     case 3:
-      key = ended ? Key::status_serial_closed
-                  : starting ? Key::status_serial_opening : Key::status_serial_open;
+      key = ended      ? Key::status_serial_closed
+            : starting ? Key::status_serial_opening
+                       : Key::status_serial_open;
       break;
     default:
-      key = ended ? Key::status_disconnected
-                  : authenticating ? Key::status_authenticating
-                                   : starting ? Key::status_connecting : Key::status_connected;
+      key = ended            ? Key::status_disconnected
+            : authenticating ? Key::status_authenticating
+            : starting       ? Key::status_connecting
+                             : Key::status_connected;
   }
   return std::string(i18n::t(key));
 }

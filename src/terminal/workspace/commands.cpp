@@ -10,9 +10,11 @@ namespace tarnwick::workspace {
 
 namespace commands {
 
-std::optional<layout::PaneId> neighbor(const std::vector<std::pair<layout::PaneId, layout::Rect>>& panes,
-                                       layout::PaneId current, layout::Edge d) {
-  auto cur = std::find_if(panes.begin(), panes.end(), [&](const auto& p) { return p.first == current; });
+std::optional<layout::PaneId> neighbor(
+    const std::vector<std::pair<layout::PaneId, layout::Rect>>& panes, layout::PaneId current,
+    layout::Edge d) {
+  auto cur =
+      std::find_if(panes.begin(), panes.end(), [&](const auto& p) { return p.first == current; });
   if (cur == panes.end()) return std::nullopt;
   const layout::Rect c = cur->second;
   std::optional<layout::PaneId> best;
@@ -80,7 +82,8 @@ bool WorkspaceView::run_command(Cmd cmd) {
       const auto* pane = model_.visible().pane(*model_.focus);
       if (!pane || pane->tabs.size() < 2) return false;
       std::size_t n = pane->tabs.size();
-      select_tab(pane->id, wrap(std::min<std::size_t>(pane->active, n - 1), n, cmd == Cmd::NextTab ? 1 : -1));
+      select_tab(pane->id,
+                 wrap(std::min<std::size_t>(pane->active, n - 1), n, cmd == Cmd::NextTab ? 1 : -1));
       return true;
     }
     case Cmd::MoveToWindow: {
@@ -122,7 +125,10 @@ bool WorkspaceView::run_command(Cmd cmd) {
     case Cmd::Tunnels: {
       auto a = active_tab();
       if (!a || !model_.valid_index(a->second)) return false;
-      if (cmd == Cmd::Files) open_files(); else open_tunnels();
+      if (cmd == Cmd::Files)
+        open_files();
+      else
+        open_tunnels();
       return true;
     }
     case Cmd::Snippets: {

@@ -9,7 +9,8 @@
 namespace tarnwick::workspace::commands {
 
 // The nearest pane in a direction: the smallest gap, then the larger overlap, then list order.
-std::optional<layout::PaneId> neighbor(const std::vector<std::pair<layout::PaneId, layout::Rect>>& panes,
-                                       layout::PaneId current, layout::Edge direction);
+std::optional<layout::PaneId> neighbor(
+    const std::vector<std::pair<layout::PaneId, layout::Rect>>& panes, layout::PaneId current,
+    layout::Edge direction);
 
 }  // namespace tarnwick::workspace::commands

@@ -14,8 +14,13 @@ std::atomic<std::uint64_t> next_view_id{0};
 }
 
 WorkspaceView::WorkspaceView(model::Workspace model, Environment& env, TabFactory& factory)
-    : id_(++next_view_id), model_(std::move(model)), env_(env), factory_(factory), look_(env.look()) {
-  if (model_.pages.empty()) model_.add_page(std::string(i18n::t(i18n::Key::layout_default_page)), model::empty_page());
+    : id_(++next_view_id),
+      model_(std::move(model)),
+      env_(env),
+      factory_(factory),
+      look_(env.look()) {
+  if (model_.pages.empty())
+    model_.add_page(std::string(i18n::t(i18n::Key::layout_default_page)), model::empty_page());
   model_.active = std::min(model_.active, model_.pages.size() - 1);
 }
 
@@ -34,19 +39,17 @@ std::unique_ptr<WorkspaceView> WorkspaceView::with_tab(model::Machine machine, m
                                                        content::ContentView content,
                                                        Environment& env, TabFactory& factory) {
   auto title = content.title();
-  std::string tab_title = title ? *title
-                                : (kind == model::TabKind::Terminal ? std::string("Shell 1")
-                                                                    : model::base_title(kind));
+  std::string tab_title =
+      title ? *title
+            : (kind == model::TabKind::Terminal ? std::string("Shell 1") : model::base_title(kind));
   std::string name = machine.name;
   return with_titled(std::move(name), std::move(machine), kind, std::move(tab_title),
                      std::move(content), env, factory);
 }
 
-std::unique_ptr<WorkspaceView> WorkspaceView::with_titled(std::string title,
-                                                          std::optional<model::Machine> machine,
-                                                          model::TabKind kind, std::string tab_title,
-                                                          content::ContentView content,
-                                                          Environment& env, TabFactory& factory) {
+std::unique_ptr<WorkspaceView> WorkspaceView::with_titled(
+    std::string title, std::optional<model::Machine> machine, model::TabKind kind,
+    std::string tab_title, content::ContentView content, Environment& env, TabFactory& factory) {
   auto view = empty(model::Workspace::single(std::move(title), std::move(machine), TabId{1}, kind,
                                              std::move(tab_title)),
                     env, factory);
@@ -65,7 +68,8 @@ std::unique_ptr<WorkspaceView> WorkspaceView::demo(const layout::Rect& bounds, E
       history += vt_line(sample->lines[i]) + "\r\n";
     }
     std::string prompt = vt_line(sample->lines.back());
-    view->add_boxed(id, content::ContentView(factory.loopback(std::move(prompt), std::move(history))));
+    view->add_boxed(id,
+                    content::ContentView(factory.loopback(std::move(prompt), std::move(history))));
   }
   return view;
 }
@@ -88,7 +92,8 @@ void WorkspaceView::set_mini(std::optional<std::pair<float, float>> reserves) {
 }
 
 layout::Rect WorkspaceView::page_area() const {
-  float rails = RAIL_PX * (static_cast<float>(look_.left_rail) + static_cast<float>(look_.right_rail));
+  float rails =
+      RAIL_PX * (static_cast<float>(look_.left_rail) + static_cast<float>(look_.right_rail));
   float w = std::max(view_w_ - rails, 0.0f);
   float h = std::max(view_h_ - (mini_ ? 0.0f : CHROME_PX), 0.0f);
   return layout::Rect{0, 0, w, h};
@@ -101,9 +106,8 @@ void WorkspaceView::add_boxed(TabId tab, content::ContentView content) {
     log::info("workspace: tab {}: content replaced", tab.value);
     remove_content(tab);
   }
-  auto sub = content.subscribe_for(tab, [this](TabId t, const content::ContentEvent& e) {
-    content_event(t, e);
-  });
+  auto sub = content.subscribe_for(
+      tab, [this](TabId t, const content::ContentEvent& e) { content_event(t, e); });
   contents_[tab] = TabContent{std::move(content), std::move(sub)};
 }
 
@@ -221,9 +225,8 @@ void WorkspaceView::request_close_tab(TabId tab) {
   }
   if (c && it != model_.tabs.end() && c->is_live()) {
     if (auto* m = model_.machine_of(it->second)) {
-      std::string address = !m->user.empty() && m->proto != model::Proto::Serial
-                                ? m->user + "@" + m->host
-                                : m->host;
+      std::string address =
+          !m->user.empty() && m->proto != model::Proto::Serial ? m->user + "@" + m->host : m->host;
       emit_event(WorkspaceEvent::CloseTab{tab, it->second.title, m->short_name, address});
       return;
     }

@@ -70,19 +70,21 @@ std::optional<DraggedTab> WorkspaceView::dragged(TabId tab) const {
   return d;
 }
 
-bool WorkspaceView::can_drop(TabId tab, std::optional<std::size_t> from_page, const DropSpot& target,
-                             const layout::Rect& bounds) const {
+bool WorkspaceView::can_drop(TabId tab, std::optional<std::size_t> from_page,
+                             const DropSpot& target, const layout::Rect& bounds) const {
   layout::Page copy = model_.visible();
   auto mins = this->mins();
   if (from_page == model_.active) return copy.move_tab(tab, target, bounds, mins).ok();
-  if (auto* bar = std::get_if<drop::TabBar>(&target)) return copy.insert_tab(bar->pane, bar->index, tab).ok();
+  if (auto* bar = std::get_if<drop::TabBar>(&target))
+    return copy.insert_tab(bar->pane, bar->index, tab).ok();
   if (auto* edge = std::get_if<drop::Edge>(&target)) {
     return copy.split(edge->pane, edge->edge, tab, bounds, mins).ok();
   }
   return copy.append_column(tab, bounds, mins).ok();
 }
 
-std::optional<std::size_t> WorkspaceView::on_tab_drag_move(const DraggedTab& d, Point at, Point screen) {
+std::optional<std::size_t> WorkspaceView::on_tab_drag_move(const DraggedTab& d, Point at,
+                                                           Point screen) {
   if (!std::isfinite(at.x) || !std::isfinite(at.y)) return std::nullopt;
   const bool own = d.workspace == id_;
   TabId tab = d.tab;
@@ -115,7 +117,8 @@ std::optional<std::size_t> WorkspaceView::on_tab_drag_move(const DraggedTab& d, 
         if (auto* p = model_.visible().pane(pane)) {
           for (TabId t : p->tabs) {
             auto b = drop_geometry_.tabs.find(t);
-            if (b != drop_geometry_.tabs.end() && b->second.x + 0.5f * b->second.width < at.x) ++index;
+            if (b != drop_geometry_.tabs.end() && b->second.x + 0.5f * b->second.width < at.x)
+              ++index;
           }
         }
         target = drop::TabBar{pane, index};
@@ -137,7 +140,8 @@ std::optional<std::size_t> WorkspaceView::on_tab_drag_move(const DraggedTab& d, 
   if (!target && origin) {
     for (const auto& [pane, r] : result.panes) {
       if (!contains(r, px, py)) continue;
-      layout::Rect body{r.x, r.y + TAB_BAR_ZONE_PX, r.width, std::max(r.height - TAB_BAR_ZONE_PX, 1.0f)};
+      layout::Rect body{r.x, r.y + TAB_BAR_ZONE_PX, r.width,
+                        std::max(r.height - TAB_BAR_ZONE_PX, 1.0f)};
       if (auto e = edge_zone(body, px, py)) {
         bool allowed = can_drop(tab, start_page, drop::Edge{pane, *e, true}, area);
         target = drop::Edge{pane, *e, allowed};
@@ -162,12 +166,16 @@ std::optional<std::size_t> WorkspaceView::on_tab_drag_move(const DraggedTab& d, 
         [&](const auto& x) {
           using T = std::decay_t<decltype(x)>;
           const auto& y = std::get<T>(*b);
-          if constexpr (std::is_same_v<T, drop::TabBar>) return x.pane == y.pane && x.index == y.index;
+          if constexpr (std::is_same_v<T, drop::TabBar>)
+            return x.pane == y.pane && x.index == y.index;
           else if constexpr (std::is_same_v<T, drop::Edge>)
             return x.pane == y.pane && x.edge == y.edge && x.allowed == y.allowed;
-          else if constexpr (std::is_same_v<T, drop::Pane>) return x.pane == y.pane;
-          else if constexpr (std::is_same_v<T, drop::PageButton>) return x.index == y.index;
-          else return true;
+          else if constexpr (std::is_same_v<T, drop::Pane>)
+            return x.pane == y.pane;
+          else if constexpr (std::is_same_v<T, drop::PageButton>)
+            return x.index == y.index;
+          else
+            return true;
         },
         *a);
   };
@@ -224,7 +232,8 @@ void WorkspaceView::on_tab_drop(const DraggedTab& d) {
     } else {
       // Never leave a tab on no page.
       auto& back = model_.pages[*start].page;
-      if (auto panes = back.panes(); !panes.empty()) (void)back.insert_tab(panes.front()->id, 0, d.tab);
+      if (auto panes = back.panes(); !panes.empty())
+        (void)back.insert_tab(panes.front()->id, 0, d.tab);
     }
   } else {
     auto* edge = std::get_if<drop::Edge>(&*target);
@@ -239,7 +248,8 @@ void WorkspaceView::on_tab_drop(const DraggedTab& d) {
         std::uint64_t pos = 0;
         if (holder) {
           const auto& tabs = from.pane(*holder)->tabs;
-          pos = static_cast<std::uint64_t>(std::find(tabs.begin(), tabs.end(), d.tab) - tabs.begin());
+          pos =
+              static_cast<std::uint64_t>(std::find(tabs.begin(), tabs.end(), d.tab) - tabs.begin());
         }
         if (from.take_tab(d.tab).ok()) {
           auto& to = model_.visible();
@@ -251,8 +261,10 @@ void WorkspaceView::on_tab_drop(const DraggedTab& d) {
           }
           if (!landed) {
             auto& back = model_.pages[*start].page;
-            if (holder && back.pane(*holder)) (void)back.insert_tab(*holder, pos, d.tab);
-            else if (auto panes = back.panes(); !panes.empty()) (void)back.insert_tab(panes.front()->id, 0, d.tab);
+            if (holder && back.pane(*holder))
+              (void)back.insert_tab(*holder, pos, d.tab);
+            else if (auto panes = back.panes(); !panes.empty())
+              (void)back.insert_tab(panes.front()->id, 0, d.tab);
           }
         }
       }
@@ -262,7 +274,8 @@ void WorkspaceView::on_tab_drop(const DraggedTab& d) {
     if (auto* p = model_.visible().pane(*landed)) {
       auto it = std::find(p->tabs.begin(), p->tabs.end(), d.tab);
       if (it != p->tabs.end()) {
-        (void)model_.visible().select_tab(*landed, static_cast<std::uint64_t>(it - p->tabs.begin()));
+        (void)model_.visible().select_tab(*landed,
+                                          static_cast<std::uint64_t>(it - p->tabs.begin()));
       }
     }
     if (!(shows_snippets(*landed) && model_.focus)) {
@@ -313,7 +326,8 @@ std::optional<Place> WorkspaceView::take_foreign_place() {
   notify();
   if (!target) return std::nullopt;
   auto page = model_.pages[model_.active].id;
-  if (auto* bar = std::get_if<drop::TabBar>(&*target)) return Place::tab_bar(page, bar->pane, bar->index);
+  if (auto* bar = std::get_if<drop::TabBar>(&*target))
+    return Place::tab_bar(page, bar->pane, bar->index);
   if (auto* edge = std::get_if<drop::Edge>(&*target); edge && edge->allowed) {
     return Place::edge(page, edge->pane, edge->edge);
   }

@@ -30,7 +30,9 @@ struct DraggedRailButton {
 
 class RailMime : public QMimeData {
  public:
-  explicit RailMime(DraggedRailButton button) : button_(std::move(button)) { setData(RAIL_MIME, {}); }
+  explicit RailMime(DraggedRailButton button) : button_(std::move(button)) {
+    setData(RAIL_MIME, {});
+  }
   const DraggedRailButton& button() const { return button_; }
 
  private:

@@ -32,9 +32,11 @@ void WorkspaceView::content_event(TabId tab, const ContentEvent& event) {
           if (machine) emit_event(WorkspaceEvent::AskAnswers{*machine, e.request});
         } else if constexpr (std::is_same_v<T, ContentEvent::HostKeyChanged>) {
           std::optional<std::uint64_t> id = machine ? machine->id : std::nullopt;
-          emit_event(WorkspaceEvent::HostKeyChanged{id, tab, e.host, e.port, e.received, e.file, e.line});
+          emit_event(
+              WorkspaceEvent::HostKeyChanged{id, tab, e.host, e.port, e.received, e.file, e.line});
         } else if constexpr (std::is_same_v<T, ContentEvent::Connected>) {
-          if (machine && machine->id) emit_event(WorkspaceEvent::Connected{*machine->id, e.attempt, tab});
+          if (machine && machine->id)
+            emit_event(WorkspaceEvent::Connected{*machine->id, e.attempt, tab});
         } else if constexpr (std::is_same_v<T, ContentEvent::SessionEnded>) {
           emit_event(WorkspaceEvent::SessionEnded{tab, e.rejected, e.attempt});
         } else if constexpr (std::is_same_v<T, ContentEvent::ShowModal>) {
@@ -42,7 +44,8 @@ void WorkspaceView::content_event(TabId tab, const ContentEvent& event) {
         } else if constexpr (std::is_same_v<T, ContentEvent::CloseModal>) {
           emit_event(WorkspaceEvent::CloseModal{e.id});
         } else if constexpr (std::is_same_v<T, ContentEvent::Reconnect>) {
-          if (machine && machine->id) emit_event(WorkspaceEvent::Reconnect{tab, *machine->id, e.automatic});
+          if (machine && machine->id)
+            emit_event(WorkspaceEvent::Reconnect{tab, *machine->id, e.automatic});
         } else if constexpr (std::is_same_v<T, ContentEvent::WorkingDir>) {
           if (index && e.dir) {
             cwds_[*index] = *e.dir;

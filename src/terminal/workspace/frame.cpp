@@ -10,7 +10,8 @@ void WorkspaceView::run_pending(PendingOpen open) {
   if (auto* web = std::get_if<PendingOpen::Web>(&open.v)) {
     open_web(web->url, web->place);
   } else if (auto* connect = std::get_if<PendingOpen::Connect>(&open.v)) {
-    if (auto place = tool_place("terminal")) emit_event(WorkspaceEvent::Connect{*place, connect->id});
+    if (auto place = tool_place("terminal"))
+      emit_event(WorkspaceEvent::Connect{*place, connect->id});
   } else if (auto* reopen = std::get_if<PendingOpen::Reopen>(&open.v)) {
     auto placeholder = content_of<RestoredTabApi>(reopen->tab);
     auto it = model_.tabs.find(reopen->tab);
@@ -44,8 +45,9 @@ void WorkspaceView::run_pending(PendingOpen open) {
         break;
       default: {
         if (saved && std::holds_alternative<config::SavedMachine::Direct>(saved->kind)) {
-          emit_event(WorkspaceEvent::QuickConnect{std::get<config::SavedMachine::Direct>(saved->kind).text,
-                                                  detail, place, placeholder->kind()});
+          emit_event(
+              WorkspaceEvent::QuickConnect{std::get<config::SavedMachine::Direct>(saved->kind).text,
+                                           detail, place, placeholder->kind()});
         } else if (placeholder->kind() == TabKind::Terminal && machine && machine->local) {
           emit_event(WorkspaceEvent::OpenLocal{detail, place});
         } else if (id) {

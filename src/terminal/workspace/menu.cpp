@@ -72,15 +72,18 @@ ui::Action WorkspaceView::wrap(std::function<void(WorkspaceView&)> fn) {
 }
 
 std::vector<MenuEntry> WorkspaceView::menu_entries(const MenuTarget& target, Point point) {
-  if (auto* t = std::get_if<MenuTarget::TabMenu>(&target.v)) return tab_menu(t->with_content, t->tab, point);
-  if (auto* n = std::get_if<MenuTarget::NewTabMenu>(&target.v)) return new_tab_menu(n->kind, n->place);
+  if (auto* t = std::get_if<MenuTarget::TabMenu>(&target.v))
+    return tab_menu(t->with_content, t->tab, point);
+  if (auto* n = std::get_if<MenuTarget::NewTabMenu>(&target.v))
+    return new_tab_menu(n->kind, n->place);
   auto i = std::get<MenuTarget::PageMenu>(target.v).index;
   std::vector<MenuEntry> out;
   out.push_back(MenuEntry::item(tx(Key::menu_rename), std::nullopt,
                                 wrap([i](WorkspaceView& v) { v.start_rename(i); })));
   out.push_back(MenuEntry::item(tx(Key::menu_close), "x",
-                                model_.pages.size() < 2 ? nullptr
-                                                        : wrap([i](WorkspaceView& v) { v.request_close_page(i); })));
+                                model_.pages.size() < 2 ? nullptr : wrap([i](WorkspaceView& v) {
+                                  v.request_close_page(i);
+                                })));
   return out;
 }
 
@@ -106,16 +109,20 @@ std::vector<MenuEntry> WorkspaceView::tab_menu(bool with_content, TabId t, Point
     if (!own.empty()) out.push_back(separator());
   }
   auto page = model_.pages[model_.active].id;
-  for (auto [edge, key, icon] : {std::tuple{layout::Edge::Right, Key::menu_split_right, "split-right"},
-                                 std::tuple{layout::Edge::Down, Key::menu_split_down, "split-down"}}) {
-    bool room = pane && can_place_as(Place::edge(page, *pane, edge), TabKind::Terminal, page_area());
+  for (auto [edge, key, icon] :
+       {std::tuple{layout::Edge::Right, Key::menu_split_right, "split-right"},
+        std::tuple{layout::Edge::Down, Key::menu_split_down, "split-down"}}) {
+    bool room =
+        pane && can_place_as(Place::edge(page, *pane, edge), TabKind::Terminal, page_area());
     if (room) {
       Place place = Place::edge(page, *pane, edge);
-      out.push_back(MenuEntry::item(tx(key), icon, wrap([place, point](WorkspaceView& v) {
-        v.open_menu(MenuTarget{MenuTarget::NewTabMenu{NewTabKind::Any, place}}, point);
-      })));
+      out.push_back(MenuEntry::item(
+          tx(key), icon, wrap([place, point](WorkspaceView& v) {
+            v.open_menu(MenuTarget{MenuTarget::NewTabMenu{NewTabKind::Any, place}}, point);
+          })));
     } else {
-      out.push_back(MenuEntry::hint(MenuEntry::item(tx(key), icon, nullptr), tx(Key::menu_no_room)));
+      out.push_back(
+          MenuEntry::hint(MenuEntry::item(tx(key), icon, nullptr), tx(Key::menu_no_room)));
     }
   }
   if (with_content && tab && tab->kind == TabKind::Terminal && m && m->panel_capable()) {
@@ -126,8 +133,9 @@ std::vector<MenuEntry> WorkspaceView::tab_menu(bool with_content, TabId t, Point
       out.push_back(MenuEntry::item(tx(Key::menu_open_dir_in_files), "folder",
                                     wrap([i, dir](WorkspaceView& v) { v.open_files_at(i, dir); })));
     } else {
-      out.push_back(MenuEntry::hint(MenuEntry::item(tx(Key::menu_open_dir_in_files), "folder", nullptr),
-                                    tx(Key::menu_no_dir)));
+      out.push_back(
+          MenuEntry::hint(MenuEntry::item(tx(Key::menu_open_dir_in_files), "folder", nullptr),
+                          tx(Key::menu_no_dir)));
     }
   }
   if (m && m->proto == model::Proto::Serial && term) {
@@ -138,12 +146,13 @@ std::vector<MenuEntry> WorkspaceView::tab_menu(bool with_content, TabId t, Point
       };
     };
     out.push_back(separator());
-    out.push_back(MenuEntry::item(tx(Key::menu_send_break), "bolt",
-                                  serial ? wrap(on_tab([](TerminalTabApi& x) { x.send_break(); })) : nullptr));
-    out.push_back(MenuEntry::item(tx(Key::menu_hex_view),
-                                  term->hex_view() ? std::optional<std::string>("check") : std::nullopt,
-                                  serial ? wrap(on_tab([](TerminalTabApi& x) { x.set_hex_view(!x.hex_view()); }))
-                                         : nullptr));
+    out.push_back(MenuEntry::item(
+        tx(Key::menu_send_break), "bolt",
+        serial ? wrap(on_tab([](TerminalTabApi& x) { x.send_break(); })) : nullptr));
+    out.push_back(MenuEntry::item(
+        tx(Key::menu_hex_view),
+        term->hex_view() ? std::optional<std::string>("check") : std::nullopt,
+        serial ? wrap(on_tab([](TerminalTabApi& x) { x.set_hex_view(!x.hex_view()); })) : nullptr));
   }
   if (term) {
     out.push_back(separator());
@@ -151,29 +160,30 @@ std::vector<MenuEntry> WorkspaceView::tab_menu(bool with_content, TabId t, Point
       auto name = log->filename().u8string();
       out.push_back(MenuEntry::hint(
           MenuEntry::item(tx(Key::menu_log_stop), "stop", wrap([t](WorkspaceView& v) {
-            if (auto tt = v.content_of<TerminalTabApi>(t)) tt->stop_log();
-          })),
+                            if (auto tt = v.content_of<TerminalTabApi>(t)) tt->stop_log();
+                          })),
           std::string(name.begin(), name.end())));
     } else {
       out.push_back(MenuEntry::item(tx(Key::menu_log_start), "file", wrap([t](WorkspaceView& v) {
-        v.emit_event(WorkspaceEvent::ToggleLog{t});
-      })));
+                                      v.emit_event(WorkspaceEvent::ToggleLog{t});
+                                    })));
     }
     out.push_back(MenuEntry::item(tx(Key::menu_log_folder), "folder", wrap([](WorkspaceView& v) {
-      v.emit_event(WorkspaceEvent::OpenLogFolder{});
-    })));
+                                    v.emit_event(WorkspaceEvent::OpenLogFolder{});
+                                  })));
   }
   if (tab && tab->kind == TabKind::Terminal && m && startup_info(t)) {
     out.push_back(separator());
     out.push_back(MenuEntry::item(tx(Key::startup_menu), "terminal", wrap([t](WorkspaceView& v) {
-      v.emit_event(WorkspaceEvent::EditStartup{t});
-    })));
+                                    v.emit_event(WorkspaceEvent::EditStartup{t});
+                                  })));
   }
   std::vector<MenuEntry> moves;
   if (c && !(home_ && home_->alone && model_.tabs.size() == 1)) {
-    moves.push_back(MenuEntry::item(tx(Key::menu_move_to_window), "layout", wrap([t](WorkspaceView& v) {
-      v.emit_event(WorkspaceEvent::MoveToNewWindow{t, std::nullopt});
-    })));
+    moves.push_back(
+        MenuEntry::item(tx(Key::menu_move_to_window), "layout", wrap([t](WorkspaceView& v) {
+                          v.emit_event(WorkspaceEvent::MoveToNewWindow{t, std::nullopt});
+                        })));
   }
   for (const auto& w : env_.window_titles()) {
     if (home_ && w.id == home_->window) continue;
@@ -190,9 +200,9 @@ std::vector<MenuEntry> WorkspaceView::tab_menu(bool with_content, TabId t, Point
   if (m && m->id && *m->id >= model::TEMP_ID_BASE) {
     auto id = *m->id;
     out.push_back(separator());
-    out.push_back(MenuEntry::item(tx(Key::menu_save_connection), "server", wrap([id](WorkspaceView& v) {
-      v.emit_event(WorkspaceEvent::SaveAsConnection{id});
-    })));
+    out.push_back(MenuEntry::item(
+        tx(Key::menu_save_connection), "server",
+        wrap([id](WorkspaceView& v) { v.emit_event(WorkspaceEvent::SaveAsConnection{id}); })));
   }
   out.push_back(separator());
   out.push_back(MenuEntry::item(tx(Key::menu_close_tab), "x",
@@ -240,10 +250,12 @@ std::vector<MenuEntry> WorkspaceView::new_tab_menu(NewTabKind kind, const Place&
     if (!profiles.empty()) out.push_back(title(tx(Key::menu_local)));
     for (const auto& p : profiles) {
       auto id = p.id;
-      auto e = MenuEntry::item(p.name, p.icon.empty() ? "terminal" : p.icon, wrap([id, place](WorkspaceView& v) {
-        v.emit_event(WorkspaceEvent::OpenLocal{id, place});
-      }));
-      out.push_back(def && p.id == def->id ? MenuEntry::hint(std::move(e), tx(Key::local_default)) : std::move(e));
+      auto e = MenuEntry::item(p.name, p.icon.empty() ? "terminal" : p.icon,
+                               wrap([id, place](WorkspaceView& v) {
+                                 v.emit_event(WorkspaceEvent::OpenLocal{id, place});
+                               }));
+      out.push_back(def && p.id == def->id ? MenuEntry::hint(std::move(e), tx(Key::local_default))
+                                           : std::move(e));
     }
   }
   std::vector<bool> sections;
@@ -261,7 +273,8 @@ std::vector<MenuEntry> WorkspaceView::new_tab_menu(NewTabKind kind, const Place&
       auto id = *m->id;
       ui::MenuItem item;
       item.label = m->name;
-      item.hint = !m->user.empty() && m->proto != model::Proto::Serial ? m->user + "@" + m->host : m->host;
+      item.hint =
+          !m->user.empty() && m->proto != model::Proto::Serial ? m->user + "@" + m->host : m->host;
       item.mark = static_cast<std::uint8_t>(m->color);
       item.action = wrap([id, place, files](WorkspaceView& v) {
         if (files) {
@@ -280,13 +293,15 @@ std::vector<MenuEntry> WorkspaceView::new_tab_menu(NewTabKind kind, const Place&
   }
   out.push_back(separator());
   bool files = kind == NewTabKind::Files;
-  out.push_back(MenuEntry::item(tx(Key::menu_other_connection), "server", wrap([place, files](WorkspaceView& v) {
-    v.emit_event(WorkspaceEvent::PickConnection{place, files});
-  })));
+  out.push_back(MenuEntry::item(tx(Key::menu_other_connection), "server",
+                                wrap([place, files](WorkspaceView& v) {
+                                  v.emit_event(WorkspaceEvent::PickConnection{place, files});
+                                })));
   return out;
 }
 
-std::vector<MenuEntry> WorkspaceView::tool_entries(const Place& place, const model::Machine* machine,
+std::vector<MenuEntry> WorkspaceView::tool_entries(const Place& place,
+                                                   const model::Machine* machine,
                                                    std::optional<std::size_t> index) {
   std::vector<MenuEntry> out;
   auto icon_of = [](const std::string& name) -> std::optional<std::string> {
@@ -301,37 +316,39 @@ std::vector<MenuEntry> WorkspaceView::tool_entries(const Place& place, const mod
         std::string_view id = b->tool->id;
         if (id == "web") {
           out.push_back(MenuEntry::item(tx(Key::rail_web), "globe", wrap([place](WorkspaceView& v) {
-            v.open_web(std::nullopt, place);
-          })));
+                                          v.open_web(std::nullopt, place);
+                                        })));
         } else if (id == "snippets") {
-          out.push_back(MenuEntry::item(tx(Key::rail_snippets), "bolt", wrap([place](WorkspaceView& v) {
-            v.new_snippets(place);
-          })));
-        } else if ((id == "tunnels" || id == "info") && machine && machine->panel_capable() && index) {
+          out.push_back(
+              MenuEntry::item(tx(Key::rail_snippets), "bolt",
+                              wrap([place](WorkspaceView& v) { v.new_snippets(place); })));
+        } else if ((id == "tunnels" || id == "info") && machine && machine->panel_capable() &&
+                   index) {
           auto kind = id == "info" ? TabKind::Info : TabKind::Tunnels;
           auto i = *index;
-          out.push_back(MenuEntry::item(tx(id == "info" ? Key::rail_info : Key::rail_tunnels),
-                                        id == "info" ? "activity" : "tunnel",
-                                        wrap([kind, i, place](WorkspaceView& v) {
-                                          v.open_machine_panel(kind, i, place);
-                                        })));
+          out.push_back(MenuEntry::item(
+              tx(id == "info" ? Key::rail_info : Key::rail_tunnels),
+              id == "info" ? "activity" : "tunnel",
+              wrap([kind, i, place](WorkspaceView& v) { v.open_machine_panel(kind, i, place); })));
         }
       } else if (auto* w = std::get_if<rail::Entry::Web>(&item.entry.v)) {
         auto url = w->url;
-        out.push_back(MenuEntry::item(w->label.empty() ? w->url : w->label, icon_of(w->icon),
-                                      wrap([url, place](WorkspaceView& v) { v.open_web(url, place); })));
+        out.push_back(
+            MenuEntry::item(w->label.empty() ? w->url : w->label, icon_of(w->icon),
+                            wrap([url, place](WorkspaceView& v) { v.open_web(url, place); })));
       } else if (auto* x = std::get_if<rail::Entry::Extension>(&item.entry.v)) {
         auto ext = x->extension;
         if (x->has_page) {
-          out.push_back(MenuEntry::item(x->label, icon_of(x->icon), wrap([ext, place](WorkspaceView& v) {
-            v.open_extension(ext, place);
-          })));
+          out.push_back(MenuEntry::item(
+              x->label, icon_of(x->icon),
+              wrap([ext, place](WorkspaceView& v) { v.open_extension(ext, place); })));
         }
         if (x->has_script) {
-          std::string label = x->has_page ? i18n::tf(Key::ext_run_item, {{"name", x->label}}) : x->label;
+          std::string label =
+              x->has_page ? i18n::tf(Key::ext_run_item, {{"name", x->label}}) : x->label;
           out.push_back(MenuEntry::item(label, icon_of(x->icon), wrap([ext](WorkspaceView& v) {
-            v.emit_event(WorkspaceEvent::RunScript{ext, "menu"});
-          })));
+                                          v.emit_event(WorkspaceEvent::RunScript{ext, "menu"});
+                                        })));
         }
       }
     }

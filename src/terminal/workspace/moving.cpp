@@ -54,10 +54,12 @@ layout::LayoutResultOf<PaneId> WorkspaceView::put_into_page(layout::Page& page, 
     auto r = page.insert_tab(b->pane, std::min(b->index, tab_count(page, b->pane)), id);
     return r ? R(b->pane) : R(base::err(r.error()));
   }
-  if (auto* e = std::get_if<Place::Edge>(&place.v)) return page.split(e->pane, e->edge, id, area, mins);
+  if (auto* e = std::get_if<Place::Edge>(&place.v))
+    return page.split(e->pane, e->edge, id, area, mins);
   auto width = column_width(kind, area);
   if (std::holds_alternative<Place::RightColumn>(place.v)) {
-    return width ? page.append_column_width(id, area, mins, *width) : page.append_column(id, area, mins);
+    return width ? page.append_column_width(id, area, mins, *width)
+                 : page.append_column(id, area, mins);
   }
   if (std::holds_alternative<Place::LeftColumn>(place.v)) {
     return page.prepend_column(id, width.has_value(), area, mins, width.value_or(0));
@@ -73,13 +75,14 @@ bool WorkspaceView::settle_page(const Place& place) {
   return true;
 }
 
-std::optional<MovedTab> WorkspaceView::place_tab(std::optional<model::Machine> machine, TabKind kind,
-                                                 content::ContentView content,
+std::optional<MovedTab> WorkspaceView::place_tab(std::optional<model::Machine> machine,
+                                                 TabKind kind, content::ContentView content,
                                                  std::optional<std::string> title, bool moved,
                                                  Place place) {
   std::optional<MovedTab> refused;
   auto give_back = [&] {
-    refused = MovedTab{std::move(machine), title.value_or(""), std::move(content), kind, std::nullopt};
+    refused =
+        MovedTab{std::move(machine), title.value_or(""), std::move(content), kind, std::nullopt};
     return refused;
   };
   if (std::holds_alternative<Place::NewPage>(place.v)) {
@@ -103,7 +106,8 @@ std::optional<MovedTab> WorkspaceView::place_tab(std::optional<model::Machine> m
   }
 
   std::optional<std::size_t> index;
-  if (machine) index = moved ? model_.moved_machine_index(*machine) : model_.machine_index(*machine);
+  if (machine)
+    index = moved ? model_.moved_machine_index(*machine) : model_.machine_index(*machine);
   TabId id = model_.next_tab_id();
   std::string tab_title;
   if (title) {
@@ -139,12 +143,14 @@ std::optional<MovedTab> WorkspaceView::place_tab(std::optional<model::Machine> m
 }
 
 void WorkspaceView::replace_in_place(TabId tab, std::optional<model::Machine> machine, TabKind kind,
-                                     content::ContentView content, std::optional<MovedTab>& refused) {
+                                     content::ContentView content,
+                                     std::optional<MovedTab>& refused) {
   auto* old = this->content(tab);
   if (old && old->unsaved()) {
     // Replacing would throw away unsaved work: the new content goes back to the caller.
     log::info("workspace: tab {}: not replaced, it holds unsaved changes", tab.value);
-    refused = MovedTab{std::move(machine), model_.tabs[tab].title, std::move(content), kind, std::nullopt};
+    refused = MovedTab{std::move(machine), model_.tabs[tab].title, std::move(content), kind,
+                       std::nullopt};
     return;
   }
   auto& record = model_.tabs[tab];
@@ -191,15 +197,16 @@ std::optional<MovedTab> WorkspaceView::take_tab(TabId tab) {
   auto& p = model_.pages[*page];
   Origin origin{p.id, *p.page.pane_of(tab), 0};
   if (auto* pane = p.page.pane(origin.pane)) {
-    origin.index = static_cast<std::uint64_t>(
-        std::find(pane->tabs.begin(), pane->tabs.end(), tab) - pane->tabs.begin());
+    origin.index = static_cast<std::uint64_t>(std::find(pane->tabs.begin(), pane->tabs.end(), tab) -
+                                              pane->tabs.begin());
   }
   if (!p.page.take_tab(tab)) return std::nullopt;
 
   TabContent taken = std::move(cit->second);
   contents_.erase(cit);
   taken.subscription.reset();
-  MovedTab moved{machine_copy(tab), it->second.title, std::move(taken.content), it->second.kind, origin};
+  MovedTab moved{machine_copy(tab), it->second.title, std::move(taken.content), it->second.kind,
+                 origin};
   model_.tabs.erase(it);
   if (model_.focus && !model_.visible().pane(*model_.focus)) model_.focus = first_pane();
   if (last_terminal_ == tab) last_terminal_.reset();
@@ -233,14 +240,16 @@ bool WorkspaceView::move_tab(WorkspaceView& from, TabId tab, WorkspaceView& to, 
   if (refused) {
     refused->origin = origin;
     bool back = from.put_back(std::move(*refused));
-    log::warn("workspace: tab {} could not be moved{}", tab.value, back ? "; it stays where it was" : "");
+    log::warn("workspace: tab {} could not be moved{}", tab.value,
+              back ? "; it stays where it was" : "");
     return false;
   }
   log::info("workspace: tab {} moved to another workspace", tab.value);
   return true;
 }
 
-bool WorkspaceView::drop_tab(std::uint64_t source_workspace, TabId tab, const layout::DropSpot& spot) {
+bool WorkspaceView::drop_tab(std::uint64_t source_workspace, TabId tab,
+                             const layout::DropSpot& spot) {
   if (source_workspace != id_) {
     log::debug("workspace: drop from another workspace left to the shell");
     return false;
@@ -253,7 +262,8 @@ bool WorkspaceView::drop_tab(std::uint64_t source_workspace, TabId tab, const la
     switch_page(pb->index);
     auto target = model_.focus ? model_.focus : first_pane();
     Place place = target ? here(*target) : Place::new_page();
-    auto refused = place_tab(moved->machine, moved->kind, std::move(moved->content), moved->title, true, place);
+    auto refused = place_tab(moved->machine, moved->kind, std::move(moved->content), moved->title,
+                             true, place);
     if (refused) put_back(std::move(*refused));
     return !refused;
   }
@@ -274,7 +284,8 @@ bool WorkspaceView::drop_tab(std::uint64_t source_workspace, TabId tab, const la
   return true;
 }
 
-bool WorkspaceView::can_place_as(const Place& place, TabKind kind, const layout::Rect& bounds) const {
+bool WorkspaceView::can_place_as(const Place& place, TabKind kind,
+                                 const layout::Rect& bounds) const {
   if (std::holds_alternative<Place::NewPage>(place.v)) return true;
   if (auto* in = std::get_if<Place::InPlaceOf>(&place.v)) return model_.tabs.contains(in->tab);
   const layout::Page* page = &model_.visible();
@@ -283,7 +294,8 @@ bool WorkspaceView::can_place_as(const Place& place, TabKind kind, const layout:
     if (!index) return false;
     page = &model_.pages[*index].page;
   }
-  if (std::holds_alternative<Place::Pane>(place.v) || std::holds_alternative<Place::TabBar>(place.v)) {
+  if (std::holds_alternative<Place::Pane>(place.v) ||
+      std::holds_alternative<Place::TabBar>(place.v)) {
     return page->pane(*place.pane_id()) != nullptr;
   }
   auto tabs = model_.tabs;
@@ -304,22 +316,29 @@ std::optional<PaneId> WorkspaceView::first_pane() const {
 
 std::unique_ptr<WorkspaceView> WorkspaceView::from_moved(MovedTab moved, Environment& env,
                                                          TabFactory& factory) {
-  std::string title = moved.machine ? moved.title + " \u00b7 " + moved.machine->short_name : moved.title;
+  std::string title =
+      moved.machine ? moved.title + " \u00b7 " + moved.machine->short_name : moved.title;
   return with_titled(std::move(title), std::move(moved.machine), moved.kind, std::move(moved.title),
                      std::move(moved.content), env, factory);
 }
 
 std::optional<Place> WorkspaceView::tool_place(std::string_view tool) const {
   TabKind kind = TabKind::Web;
-  if (tool == "terminal") kind = TabKind::Terminal;
-  else if (tool == "files") kind = TabKind::Files;
-  else if (tool == "snippets") kind = TabKind::Snippets;
-  else if (tool == "tunnels") kind = TabKind::Tunnels;
-  else if (tool == "info") kind = TabKind::Info;
-  else if (tool.starts_with("ext:")) kind = TabKind::Extension;
+  if (tool == "terminal")
+    kind = TabKind::Terminal;
+  else if (tool == "files")
+    kind = TabKind::Files;
+  else if (tool == "snippets")
+    kind = TabKind::Snippets;
+  else if (tool == "tunnels")
+    kind = TabKind::Tunnels;
+  else if (tool == "info")
+    kind = TabKind::Info;
+  else if (tool.starts_with("ext:"))
+    kind = TabKind::Extension;
   if (kind != TabKind::Terminal) {
     Place column = look_.rails.rail.side_of(tool) == rail::Side::Left ? Place::left_column()
-                                                                       : Place::right_column();
+                                                                      : Place::right_column();
     if (can_place_as(column, kind, page_area())) return column;
   }
   if (auto pane = model_.focus ? model_.focus : first_pane()) return here(*pane);

@@ -51,7 +51,8 @@ namespace {
 
 // The first tab of that machine and kind on the page, in tree order, with its pane and position.
 std::optional<std::tuple<TabId, PaneId, std::uint64_t>> find_panel(const model::Workspace& w,
-                                                                    std::size_t machine, TabKind kind) {
+                                                                   std::size_t machine,
+                                                                   TabKind kind) {
   for (const auto* pane : w.visible().panes()) {
     for (std::uint64_t i = 0; i < pane->tabs.size(); ++i) {
       auto it = w.tabs.find(pane->tabs[i]);
@@ -99,10 +100,12 @@ std::vector<std::shared_ptr<SnippetsTabApi>> WorkspaceView::snippet_panels() con
 void WorkspaceView::open_tunnels() {
   auto a = active_tab();
   if (!a) return;
-  if (auto index = model_.valid_index(a->second)) open_machine_panel(TabKind::Tunnels, *index, std::nullopt);
+  if (auto index = model_.valid_index(a->second))
+    open_machine_panel(TabKind::Tunnels, *index, std::nullopt);
 }
 
-void WorkspaceView::open_machine_panel(TabKind kind, std::size_t machine, std::optional<Place> place) {
+void WorkspaceView::open_machine_panel(TabKind kind, std::size_t machine,
+                                       std::optional<Place> place) {
   if (machine >= model_.machines.size() || !model_.machines[machine].panel_capable()) return;
   if (auto found = find_panel(model_, machine, kind)) {
     auto [tab, pane, pos] = *found;
@@ -122,7 +125,7 @@ void WorkspaceView::open_machine_panel(TabKind kind, std::size_t machine, std::o
 void WorkspaceView::open_web(std::optional<std::string> url, std::optional<Place> place) {
   if (!place) {
     Place column = look_.rails.rail.side_of("web") == rail::Side::Left ? Place::left_column()
-                                                                        : Place::right_column();
+                                                                       : Place::right_column();
     if (can_place_as(column, TabKind::Web, page_area())) {
       place = column;
     } else if (model_.focus) {

@@ -34,7 +34,8 @@ void PageBar::sync() {
   for (std::size_t i = 0; i < m.pages.size(); ++i) {
     QFontMetricsF fm(ui::ui_font(13, i == m.active ? 500 : 400));
     float label = renaming == i ? RENAME_W
-                                : static_cast<float>(std::ceil(fm.horizontalAdvance(QString::fromStdString(m.pages[i].name))));
+                                : static_cast<float>(std::ceil(fm.horizontalAdvance(
+                                      QString::fromStdString(m.pages[i].name))));
     float w = 4 + label + (closable ? 4 + CLOSE : 0) + 4;
     PageSlot s;
     s.button = QRectF(x, 0, w, body::PAGE_BAR_PX);
@@ -117,7 +118,8 @@ void PageBar::paintEvent(QPaintEvent*) {
     if (!(v.renaming() && m.page_index(v.renaming()->page) == i)) {
       p.setFont(ui::ui_font(13, visible ? 500 : 400));
       p.setPen(qcolor(visible ? TEXT : TEXT_MUTED));
-      p.drawText(s.label, Qt::AlignVCenter | Qt::AlignLeft, QString::fromStdString(m.pages[i].name));
+      p.drawText(s.label, Qt::AlignVCenter | Qt::AlignLeft,
+                 QString::fromStdString(m.pages[i].name));
     }
     bool over = hover_ && s.button.contains(*hover_);
     if (!s.close.isEmpty() && over) {

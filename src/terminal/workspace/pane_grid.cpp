@@ -12,14 +12,18 @@
 
 namespace tarnwick::workspace::widgets {
 
-theme::Color color(Role role) { return ui::look::current().palette->slot(static_cast<std::size_t>(role)); }
+theme::Color color(Role role) {
+  return ui::look::current().palette->slot(static_cast<std::size_t>(role));
+}
 QColor qcolor(Role role) { return ui::qcolor(color(role)); }
 QRectF qrect(const layout::Rect& r) { return QRectF(r.x, r.y, r.width, r.height); }
 layout::Rect rect_of(const QRectF& r) {
-  return layout::Rect{static_cast<float>(r.x()), static_cast<float>(r.y()), static_cast<float>(r.width()),
-                      static_cast<float>(r.height())};
+  return layout::Rect{static_cast<float>(r.x()), static_cast<float>(r.y()),
+                      static_cast<float>(r.width()), static_cast<float>(r.height())};
 }
-Point point_of(const QPointF& p) { return Point{static_cast<float>(p.x()), static_cast<float>(p.y())}; }
+Point point_of(const QPointF& p) {
+  return Point{static_cast<float>(p.x()), static_cast<float>(p.y())};
+}
 
 Background::Background(WorkspaceWidget& ws, QWidget* parent) : QWidget(parent), ws_(ws) {
   setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -29,7 +33,8 @@ bool Background::shown_for_look() const {
   using config::settings::BackgroundKind;
   const auto& look = ui::look::current();
   if (look.background.kind == BackgroundKind::Color) return true;
-  return look.background.kind == BackgroundKind::Image && look.backdrop && !look.backdrop->image.isNull();
+  return look.background.kind == BackgroundKind::Image && look.backdrop &&
+         !look.backdrop->image.isNull();
 }
 
 void Background::paintEvent(QPaintEvent*) {
@@ -46,8 +51,9 @@ void Background::paintEvent(QPaintEvent*) {
   ui::look::fill_around_pages(p, all, color(BASE), {});
   const QImage& image = look.backdrop->image;
   auto area = ws_.view().page_area();
-  auto r = body::picture(look.background.fit, look.background.align, static_cast<float>(image.width()),
-                         static_cast<float>(image.height()), area.width, area.height);
+  auto r =
+      body::picture(look.background.fit, look.background.align, static_cast<float>(image.width()),
+                    static_cast<float>(image.height()), area.width, area.height);
   // The setting is a percentage.
   p.setOpacity(std::clamp(look.background.opacity, 0.0f, 100.0f) / 100.0f);
   ui::look::image_around_pages(p, all, image, QPoint(static_cast<int>(r.x), static_cast<int>(r.y)),
@@ -79,7 +85,8 @@ void DividerHandle::mousePressEvent(QMouseEvent* e) {
 }
 
 void DividerHandle::mouseMoveEvent(QMouseEvent* e) {
-  ws_.view().on_drag_move(point_of(mapTo(&ws_, e->position().toPoint())), e->buttons() & Qt::LeftButton);
+  ws_.view().on_drag_move(point_of(mapTo(&ws_, e->position().toPoint())),
+                          e->buttons() & Qt::LeftButton);
 }
 
 void DividerHandle::mouseReleaseEvent(QMouseEvent* e) {
@@ -111,7 +118,8 @@ void GridOverlay::paintEvent(QPaintEvent*) {
     auto r = rect_of_pane(edge->pane);
     if (!r) return;
     QRectF box = qrect(body::edge_box(*r, edge->edge));
-    QColor fill = edge->allowed ? qcolor(ACCENT_SOFT) : ui::qcolor(theme::Color::with_alpha(color(RED), 0.12f));
+    QColor fill = edge->allowed ? qcolor(ACCENT_SOFT)
+                                : ui::qcolor(theme::Color::with_alpha(color(RED), 0.12f));
     p.setPen(QPen(edge->allowed ? qcolor(ACCENT) : qcolor(RED), 2));
     p.setBrush(fill);
     p.drawRoundedRect(box.adjusted(1, 1, -1, -1), 6, 6);
@@ -128,8 +136,8 @@ void GridOverlay::paintEvent(QPaintEvent*) {
     auto text = QString::fromUtf8(i18n::t(i18n::Key::drag_hint).data());
     QFontMetricsF fm(small);
     QSizeF size(fm.horizontalAdvance(text) + 24, fm.height() + 12);
-    QRectF pill(body.center().x() - size.width() / 2, body.center().y() - size.height() / 2, size.width(),
-                size.height());
+    QRectF pill(body.center().x() - size.width() / 2, body.center().y() - size.height() / 2,
+                size.width(), size.height());
     p.setPen(QPen(qcolor(LINE_STRONG), 1));
     p.setBrush(qcolor(PANEL_RAISED));
     p.drawRoundedRect(pill.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
@@ -187,8 +195,10 @@ void PaneGrid::sync() {
   }
   for (const auto& [id, r] : result.panes) {
     PaneView* pv = pane(id);
-    if (!pv) pv = new PaneView(ws_, id, this);
-    else panes_.erase(id);
+    if (!pv)
+      pv = new PaneView(ws_, id, this);
+    else
+      panes_.erase(id);
     pv->sync(r, area.width, framed);
     pv->show();
     keep[id] = pv;

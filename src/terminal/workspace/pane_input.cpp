@@ -52,7 +52,8 @@ std::uint8_t WorkspaceView::machine_kind(const model::Machine* m) {
 
 std::string WorkspaceView::tab_state(TabId tab, std::uint8_t kind) const {
   if (content_of<RestoredTabApi>(tab)) {
-    return std::string(i18n::t(kind == 0 ? i18n::Key::restored_not_started : i18n::Key::restored_not_connected));
+    return std::string(
+        i18n::t(kind == 0 ? i18n::Key::restored_not_started : i18n::Key::restored_not_connected));
   }
   auto* c = content(tab);
   return chrome::state_text(c ? c->session_state() : std::nullopt, kind);

@@ -61,12 +61,14 @@ EmptyPane::EmptyPane(WorkspaceWidget& ws, PaneId pane, QWidget* parent) : QWidge
   WorkspaceWidget* w = &ws;
   auto page = ws.view().model().pages[ws.view().model().active].id;
   QObject::connect(term, &ui::motion::Fade::clicked, this, [w, term, pane, page] {
-    w->view().open_menu(MenuTarget{MenuTarget::NewTabMenu{NewTabKind::Terminal, Place::pane(page, pane)}},
-                        click_point(*w, term));
+    w->view().open_menu(
+        MenuTarget{MenuTarget::NewTabMenu{NewTabKind::Terminal, Place::pane(page, pane)}},
+        click_point(*w, term));
   });
   QObject::connect(files, &ui::motion::Fade::clicked, this, [w, files, pane, page] {
-    w->view().open_menu(MenuTarget{MenuTarget::NewTabMenu{NewTabKind::Files, Place::pane(page, pane)}},
-                        click_point(*w, files));
+    w->view().open_menu(
+        MenuTarget{MenuTarget::NewTabMenu{NewTabKind::Files, Place::pane(page, pane)}},
+        click_point(*w, files));
   });
   QObject::connect(snippets, &ui::motion::Fade::clicked, this,
                    [w, pane, page] { w->view().new_snippets(Place::pane(page, pane)); });
@@ -102,7 +104,8 @@ void PaneView::sync(const layout::Rect& rect, float page_width, bool framed) {
       const auto* c = v.content(tab);
       bool demo_files = std::holds_alternative<model::Demo::Files>(it->second.demo.v);
       if (c && !demo_files) {
-        background_ = it->second.kind == model::TabKind::Editor || it->second.kind == model::TabKind::Image;
+        background_ =
+            it->second.kind == model::TabKind::Editor || it->second.kind == model::TabKind::Image;
         if (c->element()) wants_ = tab;
         empty = false;
       } else if (demo_files) {
@@ -129,8 +132,10 @@ void PaneView::place_host() {
   strip_->setGeometry(b, b, width() - 2 * b, static_cast<int>(body::STRIP_PX));
   int top = b + static_cast<int>(body::STRIP_PX) + 1;
   int side = framed_ ? 1 : 0;
-  host_->setGeometry(side, top, std::max(width() - 2 * side, 0), std::max(height() - top - side, 0));
-  for (auto* c : host_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) c->setGeometry(host_->rect());
+  host_->setGeometry(side, top, std::max(width() - 2 * side, 0),
+                     std::max(height() - top - side, 0));
+  for (auto* c : host_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    c->setGeometry(host_->rect());
 }
 
 void PaneView::resizeEvent(QResizeEvent*) { place_host(); }

@@ -41,7 +41,9 @@ struct Place {
 
   static Place pane(std::uint64_t page, PaneId p) { return {Pane{p}, page}; }
   static Place edge(std::uint64_t page, PaneId p, layout::Edge e) { return {Edge{p, e}, page}; }
-  static Place tab_bar(std::uint64_t page, PaneId p, std::uint64_t i) { return {TabBar{p, i}, page}; }
+  static Place tab_bar(std::uint64_t page, PaneId p, std::uint64_t i) {
+    return {TabBar{p, i}, page};
+  }
   static Place right_column() { return {RightColumn{}, std::nullopt}; }
   static Place left_column() { return {LeftColumn{}, std::nullopt}; }
   static Place new_page() { return {NewPage{}, std::nullopt}; }

@@ -46,7 +46,8 @@ void WorkspaceView::rail_click(std::string_view id, Point at) {
   } else if (id == "files") {
     auto* m = active ? model_.machine_of(active->second) : nullptr;
     if (!m || !m->panel_capable()) return;
-    if (auto place = tool_place("files")) emit_event(WorkspaceEvent::OpenFiles{std::nullopt, *place, *m->id});
+    if (auto place = tool_place("files"))
+      emit_event(WorkspaceEvent::OpenFiles{std::nullopt, *place, *m->id});
   } else if (id == "info") {
     if (auto i = index_of(machine_for(model_, active, snippet_target(), true))) {
       open_machine_panel(TabKind::Info, *i, std::nullopt);
@@ -58,10 +59,12 @@ void WorkspaceView::rail_click(std::string_view id, Point at) {
   } else if (id == "terminal") {
     // A new column on the terminal's rail side when one fits, else the focused pane.
     Place column = look_.rails.rail.side_of("terminal") == rail::Side::Left ? Place::left_column()
-                                                                              : Place::right_column();
+                                                                            : Place::right_column();
     std::optional<Place> place;
-    if (can_place_as(column, TabKind::Terminal, page_area())) place = column;
-    else if (model_.focus) place = here(*model_.focus);
+    if (can_place_as(column, TabKind::Terminal, page_area()))
+      place = column;
+    else if (model_.focus)
+      place = here(*model_.focus);
     if (place) open_menu(MenuTarget{MenuTarget::NewTabMenu{NewTabKind::Terminal, *place}}, at);
   } else if (id == "snippets") {
     new_snippets(tool_place("snippets").value_or(Place::right_column()));

@@ -35,9 +35,12 @@ std::string icon_of(const rail::Item& item) {
   return std::visit(
       [](const auto& e) -> std::string {
         using T = std::decay_t<decltype(e)>;
-        if constexpr (std::is_same_v<T, rail::Entry::Builtin>) return e.tool ? std::string(e.tool->icon) : "min";
-        else if constexpr (std::is_same_v<T, rail::Entry::Separator>) return "min";
-        else return e.icon;
+        if constexpr (std::is_same_v<T, rail::Entry::Builtin>)
+          return e.tool ? std::string(e.tool->icon) : "min";
+        else if constexpr (std::is_same_v<T, rail::Entry::Separator>)
+          return "min";
+        else
+          return e.icon;
       },
       item.entry.v);
 }
@@ -83,7 +86,8 @@ int RailColumn::slot_at(QPointF p) const {
 }
 
 std::pair<std::optional<std::string>, std::uint64_t> RailColumn::drop_at(QPointF p) const {
-  if (int i = slot_at(p); i >= 0) return {items_[static_cast<std::size_t>(i)].item.id, items_[static_cast<std::size_t>(i)].index};
+  if (int i = slot_at(p); i >= 0)
+    return {items_[static_cast<std::size_t>(i)].item.id, items_[static_cast<std::size_t>(i)].index};
   return {std::nullopt, full_length_};
 }
 
@@ -92,8 +96,10 @@ void RailColumn::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   const float col = inner_x();
-  p.fillRect(QRectF(col, 0, body::RAIL_COLUMN_PX, height()), qcolor(drag_over_ == -1 ? ACCENT_SOFT : PANEL));
-  p.fillRect(QRectF(side_ == rail::Side::Left ? body::RAIL_COLUMN_PX : 0, 0, 1, height()), qcolor(LINE));
+  p.fillRect(QRectF(col, 0, body::RAIL_COLUMN_PX, height()),
+             qcolor(drag_over_ == -1 ? ACCENT_SOFT : PANEL));
+  p.fillRect(QRectF(side_ == rail::Side::Left ? body::RAIL_COLUMN_PX : 0, 0, 1, height()),
+             qcolor(LINE));
   if (v.mini()) p.fillRect(QRectF(col, MINI_BLOCK, body::RAIL_COLUMN_PX, 1), qcolor(LINE));
   const auto& look = ui::look::current();
   for (std::size_t i = 0; i < items_.size(); ++i) {
@@ -108,7 +114,8 @@ void RailColumn::paintEvent(QPaintEvent*) {
       continue;
     }
     bool ready = true;
-    if (auto* b = std::get_if<rail::Entry::Builtin>(&s.item.entry.v); b && b->tool) ready = v.tool_ready(b->tool->id);
+    if (auto* b = std::get_if<rail::Entry::Builtin>(&s.item.entry.v); b && b->tool)
+      ready = v.tool_ready(b->tool->id);
     if (ready && hover_ && s.rect.contains(*hover_)) {
       p.setPen(Qt::NoPen);
       p.setBrush(qcolor(HOVER));
@@ -143,7 +150,8 @@ void RailColumn::mouseMoveEvent(QMouseEvent* e) {
   hover_ = e->position();
   update();
   if (!pressed_ || !(e->buttons() & Qt::LeftButton)) return;
-  if ((e->position() - pressed_->second).manhattanLength() < QApplication::startDragDistance()) return;
+  if ((e->position() - pressed_->second).manhattanLength() < QApplication::startDragDistance())
+    return;
   auto item = items_[static_cast<std::size_t>(pressed_->first)].item;
   pressed_.reset();
   auto* drag = new QDrag(this);
@@ -221,7 +229,8 @@ bool RailColumn::event(QEvent* e) {
   if (e->type() != QEvent::ToolTip) return QWidget::event(e);
   auto* h = static_cast<QHelpEvent*>(e);
   std::string text;
-  if (placeholder_ && placeholder_->contains(h->pos())) text = std::string(i18n::t(i18n::Key::rail_empty));
+  if (placeholder_ && placeholder_->contains(h->pos()))
+    text = std::string(i18n::t(i18n::Key::rail_empty));
   if (int i = slot_at(h->pos()); i >= 0) {
     const auto& item = items_[static_cast<std::size_t>(i)].item;
     if (auto* b = std::get_if<rail::Entry::Builtin>(&item.entry.v); b && b->tool) {
@@ -236,8 +245,10 @@ bool RailColumn::event(QEvent* e) {
     }
   }
   QRect part(h->pos(), QSize(1, 1));
-  if (int i = slot_at(h->pos()); i >= 0) part = items_[static_cast<std::size_t>(i)].rect.toAlignedRect();
-  else if (placeholder_ && placeholder_->contains(h->pos())) part = placeholder_->toAlignedRect();
+  if (int i = slot_at(h->pos()); i >= 0)
+    part = items_[static_cast<std::size_t>(i)].rect.toAlignedRect();
+  else if (placeholder_ && placeholder_->contains(h->pos()))
+    part = placeholder_->toAlignedRect();
   ui::motion::tip_at(this, part, std::move(text));
   return true;
 }

@@ -131,7 +131,8 @@ config::SavedWorkspace WorkspaceView::snapshot(const MachineMapper& mapper) cons
     }
     const auto& split = std::get<layout::ShapeSplit>(s.v);
     SavedNode::Split out_split;
-    out_split.axis = split.axis == layout::Axis::Row ? config::SavedAxis::Row : config::SavedAxis::Column;
+    out_split.axis =
+        split.axis == layout::Axis::Row ? config::SavedAxis::Row : config::SavedAxis::Column;
     for (const auto& [w, child] : split.children) {
       out_split.weights.push_back(w);
       out_split.children.push_back(node(child));
@@ -177,7 +178,8 @@ std::optional<TabKind> kind_of(const SavedContent& c) {
 }
 
 bool needs_machine(TabKind k) {
-  return k == TabKind::Terminal || k == TabKind::Files || k == TabKind::Tunnels || k == TabKind::Info;
+  return k == TabKind::Terminal || k == TabKind::Files || k == TabKind::Tunnels ||
+         k == TabKind::Info;
 }
 
 std::string machine_label(const model::Machine& m) {
@@ -191,7 +193,8 @@ std::optional<TabId> restore_tab(const SavedTab& saved, const std::vector<SavedM
   auto kind = kind_of(saved.content);
   if (!kind) return std::nullopt;
   std::optional<std::size_t> index;
-  if (saved.machine && *saved.machine < ctx.now.size()) index = static_cast<std::size_t>(*saved.machine);
+  if (saved.machine && *saved.machine < ctx.now.size())
+    index = static_cast<std::size_t>(*saved.machine);
   if (needs_machine(*kind) != index.has_value()) return std::nullopt;
 
   TabId id{++ctx.restored};
@@ -222,7 +225,8 @@ std::optional<TabId> restore_tab(const SavedTab& saved, const std::vector<SavedM
           }
           plan.dir = c.dir;
           plan.startup = c.startup;
-          std::string fallback = local ? (profile ? profile->startup : std::string()) : (now ? now->startup : "");
+          std::string fallback =
+              local ? (profile ? profile->startup : std::string()) : (now ? now->startup : "");
           plan.summary = summary_of(c.startup, fallback);
         } else if constexpr (std::is_same_v<T, SavedContent::Files>) {
           plan.detail = c.path;
@@ -271,8 +275,9 @@ layout::Shape restore_pane(const std::vector<const SavedTab*>& tabs, std::uint64
   return layout::Shape(std::move(pane));
 }
 
-layout::Shape shape_of(const SavedNode& node, std::uint64_t& counter, const std::vector<SavedMachine>& records,
-                       RestoreContext& ctx, unsigned depth) {
+layout::Shape shape_of(const SavedNode& node, std::uint64_t& counter,
+                       const std::vector<SavedMachine>& records, RestoreContext& ctx,
+                       unsigned depth) {
   if (auto* p = std::get_if<SavedNode::Pane>(&node.kind)) {
     std::vector<const SavedTab*> tabs;
     for (const auto& t : p->tabs) tabs.push_back(&t);
@@ -320,7 +325,8 @@ std::unique_ptr<WorkspaceView> WorkspaceView::restored(const config::SavedWorksp
     }
     w.add_page(restore::page_name(saved.pages[pi].name), std::move(*page));
   }
-  if (w.pages.empty()) w.add_page(std::string(i18n::t(i18n::Key::layout_default_page)), model::empty_page());
+  if (w.pages.empty())
+    w.add_page(std::string(i18n::t(i18n::Key::layout_default_page)), model::empty_page());
   w.active = std::min<std::size_t>(saved.active_page, w.pages.size() - 1);
   w.issued = ctx.restored;
   for (TabId t : ctx.focus_tabs) {

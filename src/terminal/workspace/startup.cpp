@@ -16,7 +16,8 @@ std::string startup_summary(const std::string& text) {
   std::size_t start = 0;
   while (start <= text.size()) {
     auto end = text.find('\n', start);
-    std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    std::string line =
+        text.substr(start, end == std::string::npos ? std::string::npos : end - start);
     auto b = line.find_first_not_of(" \t\r\f\v");
     if (b != std::string::npos) {
       auto e = line.find_last_not_of(" \t\r\f\v");
@@ -30,7 +31,8 @@ std::string startup_summary(const std::string& text) {
   return lines.size() > 1 ? lines[0] + " \u2026" : lines[0];
 }
 
-std::optional<std::string> summary_of(const config::TabStartup& choice, const std::string& default_command) {
+std::optional<std::string> summary_of(const config::TabStartup& choice,
+                                      const std::string& default_command) {
   std::string text;
   switch (choice.kind) {
     case config::TabStartup::Kind::Own: text = choice.own; break;
@@ -41,8 +43,8 @@ std::optional<std::string> summary_of(const config::TabStartup& choice, const st
   return startup_summary(text);
 }
 
-std::pair<config::TabStartup, std::optional<std::string>> WorkspaceView::saved_startup(TabId tab,
-                                                                                       bool folder) const {
+std::pair<config::TabStartup, std::optional<std::string>> WorkspaceView::saved_startup(
+    TabId tab, bool folder) const {
   if (auto p = content_of<RestoredTabApi>(tab)) return {p->startup(), p->dir()};
   if (auto t = content_of<TerminalTabApi>(tab)) {
     return {t->startup(), folder ? t->cwd() : std::nullopt};
@@ -65,14 +67,16 @@ std::optional<StartupInfo> WorkspaceView::startup_info(TabId tab) const {
   if (auto p = content_of<RestoredTabApi>(tab)) {
     if (p->kind() != model::TabKind::Terminal) return std::nullopt;
     auto saved = p->saved_machine();
-    if (saved && std::holds_alternative<config::SavedMachine::Local>(saved->kind)) info.profile = p->detail();
+    if (saved && std::holds_alternative<config::SavedMachine::Local>(saved->kind))
+      info.profile = p->detail();
     info.startup = p->startup();
     return info;
   }
   return std::nullopt;
 }
 
-void WorkspaceView::set_tab_startup(TabId tab, config::TabStartup choice, std::string default_command) {
+void WorkspaceView::set_tab_startup(TabId tab, config::TabStartup choice,
+                                    std::string default_command) {
   if (auto t = content_of<TerminalTabApi>(tab)) {
     t->set_startup(std::move(choice));
   } else if (auto p = content_of<RestoredTabApi>(tab)) {

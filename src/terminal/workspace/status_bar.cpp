@@ -53,8 +53,9 @@ std::vector<Item> items_of(const WorkspaceView& v) {
     auto it = m.tabs.find(*target);
     if (it != m.tabs.end()) {
       if (auto* machine = m.machine_of(it->second)) {
-        out.push_back({Piece::Muted, i18n::tf(i18n::Key::status_snippet_target,
-                                              {{"tab", it->second.title}, {"machine", machine->short_name}})});
+        out.push_back({Piece::Muted,
+                       i18n::tf(i18n::Key::status_snippet_target,
+                                {{"tab", it->second.title}, {"machine", machine->short_name}})});
       }
     }
   }
@@ -80,7 +81,8 @@ void SizeHintCard::paintEvent(QPaintEvent*) {
   QFontMetricsF fm(mono);
   QString t = QString::fromStdString(text);
   QSizeF size(fm.horizontalAdvance(t) + 28, fm.height() + 12);
-  QRectF card(width() / 2.0 - size.width() / 2, height() / 2.0 - size.height() / 2, size.width(), size.height());
+  QRectF card(width() / 2.0 - size.width() / 2, height() / 2.0 - size.height() / 2, size.width(),
+              size.height());
   p.setPen(QPen(qcolor(LINE_STRONG), 1));
   p.setBrush(qcolor(PANEL_RAISED));
   p.drawRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);

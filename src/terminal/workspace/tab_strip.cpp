@@ -56,7 +56,9 @@ void TabStrip::sync() {
       if (it != m.tabs.end()) {
         w.title = static_cast<float>(std::ceil(title_fm.horizontalAdvance(qs(it->second.title))));
         if (auto* machine = m.machine_of(it->second)) {
-          w.chip = 6 + 6 + 5 + static_cast<float>(std::ceil(chip_fm.horizontalAdvance(qs(machine->short_name)))) + 6;
+          w.chip =
+              6 + 6 + 5 +
+              static_cast<float>(std::ceil(chip_fm.horizontalAdvance(qs(machine->short_name)))) + 6;
         }
       }
       wants.push_back(w);
@@ -110,7 +112,9 @@ void TabStrip::sync() {
   drag_area_.reset();
   if (insets_.drag_area) {
     float from = static_cast<float>(add_.right()) + 2;
-    drag_area_ = QRectF(from, 0, std::max(static_cast<float>(this->width()) - insets_.right - from, 0.0f), body::STRIP_PX);
+    drag_area_ =
+        QRectF(from, 0, std::max(static_cast<float>(this->width()) - insets_.right - from, 0.0f),
+               body::STRIP_PX);
   }
   update();
 }
@@ -146,7 +150,8 @@ void TabStrip::paintEvent(QPaintEvent*) {
     glyphs::paint(p, s.icon, kind_icon(it->second.kind), color(s.active ? TEXT : TEXT_DIM), 16);
     p.setFont(ui::ui_font(13));
     p.setPen(qcolor(s.active ? TEXT : TEXT_MUTED));
-    QString title = QFontMetricsF(p.font()).elidedText(qs(it->second.title), Qt::ElideRight, s.title.width());
+    QString title =
+        QFontMetricsF(p.font()).elidedText(qs(it->second.title), Qt::ElideRight, s.title.width());
     p.drawText(s.title, Qt::AlignVCenter | Qt::AlignLeft, title);
     if (auto* machine = m.machine_of(it->second); machine && !s.chip.isEmpty()) {
       if (!s.active) {
@@ -161,7 +166,8 @@ void TabStrip::paintEvent(QPaintEvent*) {
       p.setPen(qcolor(TEXT_MUTED));
       QRectF label(s.chip.x() + 17, s.chip.y(), std::max(s.chip.width() - 23, 0.0), 18);
       p.drawText(label, Qt::AlignVCenter | Qt::AlignLeft,
-                 QFontMetricsF(p.font()).elidedText(qs(machine->short_name), Qt::ElideRight, label.width()));
+                 QFontMetricsF(p.font()).elidedText(qs(machine->short_name), Qt::ElideRight,
+                                                    label.width()));
     }
     if (s.active || s.unsaved) {
       if (hover_ && s.close.contains(*hover_)) {
@@ -189,7 +195,8 @@ void TabStrip::paintEvent(QPaintEvent*) {
       if (bar->index < n) {
         if (auto t = g.tabs.find(pane->tabs[bar->index]); t != g.tabs.end()) x = t->second.x - 2;
       } else if (n > 0) {
-        if (auto t = g.tabs.find(pane->tabs.back()); t != g.tabs.end()) x = t->second.x + t->second.width + 1;
+        if (auto t = g.tabs.find(pane->tabs.back()); t != g.tabs.end())
+          x = t->second.x + t->second.width + 1;
       }
       p.setPen(Qt::NoPen);
       p.setBrush(qcolor(ACCENT));
@@ -209,8 +216,9 @@ void TabStrip::mousePressEvent(QMouseEvent* e) {
   int i = slot_at(at);
   if (e->button() == Qt::RightButton && i >= 0) {
     e->accept();
-    ws_.view().open_menu(MenuTarget{MenuTarget::TabMenu{false, tabs_[static_cast<std::size_t>(i)].tab}},
-                         point_of(mapTo(&ws_, at.toPoint())));
+    ws_.view().open_menu(
+        MenuTarget{MenuTarget::TabMenu{false, tabs_[static_cast<std::size_t>(i)].tab}},
+        point_of(mapTo(&ws_, at.toPoint())));
     return;
   }
   if (e->button() != Qt::LeftButton) return QWidget::mousePressEvent(e);
@@ -225,7 +233,8 @@ void TabStrip::mouseMoveEvent(QMouseEvent* e) {
   hover_ = e->position();
   update();
   if (!pressed_ || !(e->buttons() & Qt::LeftButton) || pressed_->first < 0) return;
-  if ((e->position() - pressed_->second).manhattanLength() < QApplication::startDragDistance()) return;
+  if ((e->position() - pressed_->second).manhattanLength() < QApplication::startDragDistance())
+    return;
   const auto& s = tabs_[static_cast<std::size_t>(pressed_->first)];
   QPoint grab = (pressed_->second - s.body.topLeft()).toPoint();
   pressed_.reset();

@@ -9,7 +9,8 @@ namespace tarnwick::workspace {
 using model::TabKind;
 
 namespace {
-constexpr const char* NO_TERMINAL = "no terminal to send to: open one first (tarnwick.terminal.open)";
+constexpr const char* NO_TERMINAL =
+    "no terminal to send to: open one first (tarnwick.terminal.open)";
 constexpr const char* LOCAL_TERMINAL =
     "the terminal in use is on this computer: extensions may only send to a server's terminal";
 }  // namespace
@@ -90,7 +91,8 @@ std::vector<ExtTerminal> WorkspaceView::extension_terminals() const {
     out.push_back(ExtTerminal{m->id, "t" + std::to_string(content(id)->id()), tab.title, m->name,
                               status, id, s == id, m->proto});
   }
-  std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.tab < b.tab; });
+  std::stable_sort(out.begin(), out.end(),
+                   [](const auto& a, const auto& b) { return a.tab < b.tab; });
   return out;
 }
 

@@ -23,25 +23,82 @@ struct Point {
 };
 
 struct WorkspaceEvent {
-  struct Connect { Place place; std::uint64_t id = 0; };
-  struct OpenExtension { Place place; std::string id; };
-  struct OpenMenu { Point at; };
-  struct RailMoved { std::string tool; std::uint64_t index = 0; rail::Side side = rail::Side::Left; };
-  struct RunScript { std::string id; const char* trigger = "menu"; };
-  struct PickConnection { Place place; bool files = false; };
-  struct ClosePage { std::uint64_t index = 0; std::string name; std::uint64_t sessions = 0, unsaved = 0; };
-  struct CloseTab { TabId tab; std::string title, label, address; };
-  struct TrustHost { std::string label, host; ssh::KeyInfo key; content::ReplySlot<bool> reply; };
-  struct SaveBeforeClose { TabId tab; std::string title; };
-  struct OpenEditorWindow { std::any file; };
-  struct RemoteCopy { std::optional<model::Machine> machine; std::optional<std::string> text; bool primary = false; };
-  struct RemoteChanged { model::Machine machine; std::string folder; };
-  struct MoveToNewWindow { TabId tab; std::optional<Point> at; };
-  struct DragOutside { std::optional<Point> at; };
-  struct DropOutside { TabId tab; Point at; bool may_open_window = false; };
-  struct MoveToWindow { std::uint64_t window = 0; TabId tab; };
-  struct SaveAsConnection { std::uint64_t id = 0; };
-  struct EditStartup { TabId tab; };
+  struct Connect {
+    Place place;
+    std::uint64_t id = 0;
+  };
+  struct OpenExtension {
+    Place place;
+    std::string id;
+  };
+  struct OpenMenu {
+    Point at;
+  };
+  struct RailMoved {
+    std::string tool;
+    std::uint64_t index = 0;
+    rail::Side side = rail::Side::Left;
+  };
+  struct RunScript {
+    std::string id;
+    const char* trigger = "menu";
+  };
+  struct PickConnection {
+    Place place;
+    bool files = false;
+  };
+  struct ClosePage {
+    std::uint64_t index = 0;
+    std::string name;
+    std::uint64_t sessions = 0, unsaved = 0;
+  };
+  struct CloseTab {
+    TabId tab;
+    std::string title, label, address;
+  };
+  struct TrustHost {
+    std::string label, host;
+    ssh::KeyInfo key;
+    content::ReplySlot<bool> reply;
+  };
+  struct SaveBeforeClose {
+    TabId tab;
+    std::string title;
+  };
+  struct OpenEditorWindow {
+    std::any file;
+  };
+  struct RemoteCopy {
+    std::optional<model::Machine> machine;
+    std::optional<std::string> text;
+    bool primary = false;
+  };
+  struct RemoteChanged {
+    model::Machine machine;
+    std::string folder;
+  };
+  struct MoveToNewWindow {
+    TabId tab;
+    std::optional<Point> at;
+  };
+  struct DragOutside {
+    std::optional<Point> at;
+  };
+  struct DropOutside {
+    TabId tab;
+    Point at;
+    bool may_open_window = false;
+  };
+  struct MoveToWindow {
+    std::uint64_t window = 0;
+    TabId tab;
+  };
+  struct SaveAsConnection {
+    std::uint64_t id = 0;
+  };
+  struct EditStartup {
+    TabId tab;
+  };
   struct AskSecret {
     model::Machine machine;
     ssh::Target target;
@@ -61,39 +118,88 @@ struct WorkspaceEvent {
     std::filesystem::path file;
     std::uint64_t line = 0;
   };
-  struct AskAnswers { model::Machine machine; content::AnswerRequest request; };
-  struct TrustProxyCert { std::string proxy; ssh::CertInfo cert; content::ReplySlot<bool> reply; std::uint64_t tag = 0; };
-  struct Connected { std::uint64_t id = 0; std::uint64_t attempt = 0; TabId tab; };
-  struct ToggleLog { TabId tab; };
+  struct AskAnswers {
+    model::Machine machine;
+    content::AnswerRequest request;
+  };
+  struct TrustProxyCert {
+    std::string proxy;
+    ssh::CertInfo cert;
+    content::ReplySlot<bool> reply;
+    std::uint64_t tag = 0;
+  };
+  struct Connected {
+    std::uint64_t id = 0;
+    std::uint64_t attempt = 0;
+    TabId tab;
+  };
+  struct ToggleLog {
+    TabId tab;
+  };
   struct OpenLogFolder {};
-  struct SessionEnded { TabId tab; std::optional<content::Rejected> rejected; std::uint64_t attempt = 0; };
-  struct Reconnect { TabId tab; std::uint64_t id = 0; bool automatic = false; };
-  struct OpenFiles { std::optional<std::string> folder; Place place; std::uint64_t id = 0; };
-  struct OpenTunnels { Place place; std::uint64_t id = 0; };
-  struct OpenLocal { std::optional<std::string> profile; Place place; };
-  struct OpenInfo { Place place; std::uint64_t id = 0; };
-  struct QuickConnect { std::string address; std::optional<std::string> extra; Place place; model::TabKind kind = model::TabKind::Terminal; };
-  struct SaveSettings { content::SettingsChange change; };
-  struct ShowModal { std::shared_ptr<void> view; };
-  struct ExtensionRequest { std::any request; };
-  struct CloseModal { std::uint64_t id = 0; };
+  struct SessionEnded {
+    TabId tab;
+    std::optional<content::Rejected> rejected;
+    std::uint64_t attempt = 0;
+  };
+  struct Reconnect {
+    TabId tab;
+    std::uint64_t id = 0;
+    bool automatic = false;
+  };
+  struct OpenFiles {
+    std::optional<std::string> folder;
+    Place place;
+    std::uint64_t id = 0;
+  };
+  struct OpenTunnels {
+    Place place;
+    std::uint64_t id = 0;
+  };
+  struct OpenLocal {
+    std::optional<std::string> profile;
+    Place place;
+  };
+  struct OpenInfo {
+    Place place;
+    std::uint64_t id = 0;
+  };
+  struct QuickConnect {
+    std::string address;
+    std::optional<std::string> extra;
+    Place place;
+    model::TabKind kind = model::TabKind::Terminal;
+  };
+  struct SaveSettings {
+    content::SettingsChange change;
+  };
+  struct ShowModal {
+    std::shared_ptr<void> view;
+  };
+  struct ExtensionRequest {
+    std::any request;
+  };
+  struct CloseModal {
+    std::uint64_t id = 0;
+  };
 
   using Variant =
-      std::variant<Connect, OpenExtension, OpenMenu, RailMoved, RunScript, PickConnection, ClosePage,
-                   CloseTab, TrustHost, SaveBeforeClose, OpenEditorWindow, RemoteCopy, RemoteChanged,
-                   MoveToNewWindow, DragOutside, DropOutside, MoveToWindow, SaveAsConnection,
-                   EditStartup, AskSecret, HostKeyChanged, AskAnswers, TrustProxyCert, Connected,
-                   ToggleLog, OpenLogFolder, SessionEnded, Reconnect, OpenFiles, OpenTunnels,
-                   OpenLocal, OpenInfo, QuickConnect, SaveSettings, ShowModal, ExtensionRequest,
-                   CloseModal>;
+      std::variant<Connect, OpenExtension, OpenMenu, RailMoved, RunScript, PickConnection,
+                   ClosePage, CloseTab, TrustHost, SaveBeforeClose, OpenEditorWindow, RemoteCopy,
+                   RemoteChanged, MoveToNewWindow, DragOutside, DropOutside, MoveToWindow,
+                   SaveAsConnection, EditStartup, AskSecret, HostKeyChanged, AskAnswers,
+                   TrustProxyCert, Connected, ToggleLog, OpenLogFolder, SessionEnded, Reconnect,
+                   OpenFiles, OpenTunnels, OpenLocal, OpenInfo, QuickConnect, SaveSettings,
+                   ShowModal, ExtensionRequest, CloseModal>;
   Variant v;
 
   template <class T>
-    requires std::is_constructible_v<Variant, T>
-  WorkspaceEvent(T value) : v(std::move(value)) {}
+  requires std::is_constructible_v<Variant, T> WorkspaceEvent(T value) : v(std::move(value)) {}
 
   template <class T>
-  const T* get() const { return std::get_if<T>(&v); }
+  const T* get() const {
+    return std::get_if<T>(&v);
+  }
 };
 
 static_assert(std::variant_size_v<WorkspaceEvent::Variant> == 37);

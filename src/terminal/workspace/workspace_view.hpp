@@ -138,8 +138,8 @@ class WorkspaceView {
   static std::unique_ptr<WorkspaceView> with_titled(std::string title,
                                                     std::optional<model::Machine> machine,
                                                     model::TabKind kind, std::string tab_title,
-                                                    content::ContentView content,
-                                                    Environment& env, TabFactory& factory);
+                                                    content::ContentView content, Environment& env,
+                                                    TabFactory& factory);
   static std::unique_ptr<WorkspaceView> from_moved(MovedTab moved, Environment& env,
                                                    TabFactory& factory);
   static std::unique_ptr<WorkspaceView> restored(const config::SavedWorkspace& saved,
@@ -264,7 +264,8 @@ class WorkspaceView {
   void sync_snippets(std::optional<std::string> label, bool live);
 
   // Start-up commands.
-  std::pair<config::TabStartup, std::optional<std::string>> saved_startup(TabId tab, bool folder) const;
+  std::pair<config::TabStartup, std::optional<std::string>> saved_startup(TabId tab,
+                                                                          bool folder) const;
   std::optional<StartupInfo> startup_info(TabId tab) const;
   void set_tab_startup(TabId tab, config::TabStartup choice, std::string default_command);
   void skip_startup(TabId tab, bool skip);
@@ -313,7 +314,8 @@ class WorkspaceView {
   // Mini mode: the active terminal's size text while it is to be shown (a second after it
   // changed, not during the tab's first 600 ms as the active tab). `redraw_in_1s` asks the
   // caller to draw again once the second is over.
-  std::optional<std::string> size_hint(std::chrono::steady_clock::time_point now, bool& redraw_in_1s);
+  std::optional<std::string> size_hint(std::chrono::steady_clock::time_point now,
+                                       bool& redraw_in_1s);
 
   // Divider drags.
   void start_divider_drag(const layout::Divider& divider, Point at);
@@ -414,7 +416,8 @@ namespace tarnwick::workspace {
 // more follows.
 std::string startup_summary(const std::string& text);
 // What a placeholder shows it would type for that choice; none when that is nothing or blank.
-std::optional<std::string> summary_of(const config::TabStartup& choice, const std::string& default_command);
+std::optional<std::string> summary_of(const config::TabStartup& choice,
+                                      const std::string& default_command);
 
 namespace restore {
 std::vector<TabId> all_tabs(const layout::Shape& shape);

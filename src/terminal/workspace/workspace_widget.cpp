@@ -51,7 +51,11 @@ QPixmap ghost(const DraggedTab& d, qreal dpr) {
   QFontMetricsF fm(font);
   QFont small = ui::ui_font(12);
   QFontMetricsF sm(small);
-  float chip = d.machine ? 6 + 6 + 5 + static_cast<float>(sm.horizontalAdvance(QString::fromStdString(d.machine->second))) + 6 : 0;
+  float chip = d.machine ? 6 + 6 + 5 +
+                               static_cast<float>(sm.horizontalAdvance(
+                                   QString::fromStdString(d.machine->second))) +
+                               6
+                         : 0;
   float w = 8 + 16 + 6 + static_cast<float>(fm.horizontalAdvance(QString::fromStdString(d.title))) +
             (d.machine ? 6 + chip : 0) + 8;
   QSize size(static_cast<int>(std::ceil(w)) + 2, 30);
@@ -76,7 +80,8 @@ QPixmap ghost(const DraggedTab& d, qreal dpr) {
     p.setPen(Qt::NoPen);
     p.setBrush(qcolor(HOVER));
     p.drawRoundedRect(c, 4, 4);
-    p.setBrush(ui::qcolor(ui::look::current().palette->slot(20 + static_cast<std::size_t>(d.machine->first))));
+    p.setBrush(ui::qcolor(
+        ui::look::current().palette->slot(20 + static_cast<std::size_t>(d.machine->first))));
     p.drawEllipse(QRectF(c.x() + 6, c.y() + 6, 6, 6));
     p.setFont(small);
     p.setPen(qcolor(TEXT_MUTED));
@@ -180,7 +185,10 @@ void WorkspaceWidget::refresh() {
   }
   if (hint) {
     hint_->text = *hint;
-    hint_->setGeometry(qrect(body::rects(static_cast<float>(width()), static_cast<float>(height()), true, false, false).middle).toRect());
+    hint_->setGeometry(qrect(body::rects(static_cast<float>(width()), static_cast<float>(height()),
+                                         true, false, false)
+                                 .middle)
+                           .toRect());
     hint_->show();
     hint_->raise();
     hint_->update();
@@ -236,7 +244,8 @@ void WorkspaceWidget::sync_contents() {
   }
   std::map<TabId, QWidget*> placed;
   for (const auto& [pane, view] : grid_->panes()) {
-    if (auto want = view->wants(); want && now.contains(*want)) placed[*want] = view->content_host();
+    if (auto want = view->wants(); want && now.contains(*want))
+      placed[*want] = view->content_host();
   }
   // A content asked to take the focus while it still sat hidden in the stash could not: the
   // focus then stayed with, or fell to, whatever content Qt picked when the old one was hidden,
@@ -342,8 +351,9 @@ void WorkspaceWidget::record_drop_geometry() {
   for (const auto& [pane, pv] : grid_->panes()) {
     auto* strip = pv->strip();
     QPoint at = strip->mapTo(this, QPoint(0, 0));
-    g.strips[pane] = layout::Rect{static_cast<float>(at.x()), static_cast<float>(at.y()),
-                                  static_cast<float>(strip->width()), static_cast<float>(strip->height())};
+    g.strips[pane] =
+        layout::Rect{static_cast<float>(at.x()), static_cast<float>(at.y()),
+                     static_cast<float>(strip->width()), static_cast<float>(strip->height())};
     for (const auto& s : strip->tab_slots()) {
       g.tabs[s.tab] = rect_of(s.body.translated(at));
     }
@@ -485,12 +495,14 @@ bool WorkspaceWidget::eventFilter(QObject* watched, QEvent* e) {
         return true;
       }
     }
-    if (k->key() != Qt::Key_Escape && k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) return false;
+    if (k->key() != Qt::Key_Escape && k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter)
+      return false;
     auto mods = k->modifiers();
     if (mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
     for (const auto& [pane, pv] : grid_->panes()) {
       if (pv->content_host() != w && !pv->content_host()->isAncestorOf(w)) continue;
-      auto key = k->key() == Qt::Key_Escape ? WorkspaceView::PaneKey::Escape : WorkspaceView::PaneKey::Enter;
+      auto key = k->key() == Qt::Key_Escape ? WorkspaceView::PaneKey::Escape
+                                            : WorkspaceView::PaneKey::Enter;
       return v.ended_key(pane, key, mods & Qt::ShiftModifier);
     }
     return false;
@@ -512,7 +524,8 @@ bool WorkspaceWidget::eventFilter(QObject* watched, QEvent* e) {
   }
   if (v.divider_drag()) v.end_divider_drag();
   if (!dragging_here() && (v.dragging() || v.drop_target())) {
-    v.on_tab_release_outside(point_of(mapFromGlobal(m->globalPosition())), point_of(m->globalPosition()), false);
+    v.on_tab_release_outside(point_of(mapFromGlobal(m->globalPosition())),
+                             point_of(m->globalPosition()), false);
   }
   return false;
 }

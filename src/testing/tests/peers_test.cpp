@@ -64,8 +64,8 @@ TEST(Peers, EchoServerEchoes) {
 std::string http_connect(int proxy_port, int target_port, const std::string& extra = "") {
   int fd = connect_local(proxy_port);
   if (fd < 0) return "no connection";
-  write_all(fd, "CONNECT 127.0.0.1:" + std::to_string(target_port) + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" +
-                    extra + "\r\n");
+  write_all(fd, "CONNECT 127.0.0.1:" + std::to_string(target_port) +
+                    " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + extra + "\r\n");
   auto head = read_until(fd, "\r\n\r\n");
   if (head.find(" 200 ") != std::string::npos) {
     write_all(fd, "through");
@@ -87,7 +87,8 @@ TEST(Peers, TinyproxyConnectsAndChecksCredentials) {
     Tinyproxy guarded({.user = "alice", .password = "s3cret"});
     EXPECT_NE(http_connect(guarded.port(), echo.port()).find(" 407 "), std::string::npos);
     // "alice:s3cret" in Base64.
-    auto ok = http_connect(guarded.port(), echo.port(), "Proxy-Authorization: Basic YWxpY2U6czNjcmV0\r\n");
+    auto ok = http_connect(guarded.port(), echo.port(),
+                           "Proxy-Authorization: Basic YWxpY2U6czNjcmV0\r\n");
     EXPECT_NE(ok.find(" 200 "), std::string::npos) << ok << guarded.log();
   }
   {

@@ -26,26 +26,14 @@ void TerminalCore::execute(uint8_t c) {
     case 0x07:
       if (on_bell) on_bell(owner, userdata);
       break;
-    case 0x08:
-      backspace();
-      break;
-    case 0x09:
-      tab_forward(1);
-      break;
+    case 0x08: backspace(); break;
+    case 0x09: tab_forward(1); break;
     case 0x0A:
     case 0x0B:
-    case 0x0C:
-      linefeed();
-      break;
-    case 0x0D:
-      carriage_return();
-      break;
-    case 0x0E:
-      gl = 1;
-      break;
-    case 0x0F:
-      gl = 0;
-      break;
+    case 0x0C: linefeed(); break;
+    case 0x0D: carriage_return(); break;
+    case 0x0E: gl = 1; break;
+    case 0x0F: gl = 0; break;
     default:
       // NUL, ENQ (the answerback stays empty), DEL and the rest do nothing.
       break;
@@ -59,15 +47,9 @@ void TerminalCore::esc_dispatch(const Sequence& s) {
   if (s.inter_count > 1) return;
   if (i == 0) {
     switch (f) {
-      case '7':
-        save_cursor();
-        break;
-      case '8':
-        restore_cursor();
-        break;
-      case 'D':
-        index();
-        break;
+      case '7': save_cursor(); break;
+      case '8': restore_cursor(); break;
+      case 'D': index(); break;
       case 'E':
         index();
         carriage_return();
@@ -75,32 +57,15 @@ void TerminalCore::esc_dispatch(const Sequence& s) {
       case 'H':
         if (scr->x < cols) tabs[scr->x] = true;
         break;
-      case 'M':
-        reverse_index();
-        break;
-      case 'N':
-        single_shift = 2;
-        break;
-      case 'O':
-        single_shift = 3;
-        break;
-      case 'c':
-        full_reset();
-        break;
-      case '=':
-        modes.keypad_app = true;
-        break;
-      case '>':
-        modes.keypad_app = false;
-        break;
-      case 'n':
-        gl = 2;
-        break;
-      case 'o':
-        gl = 3;
-        break;
-      default:
-        break;  // ESC \ (ST alone), ESC l / m (memory lock) and the rest are ignored
+      case 'M': reverse_index(); break;
+      case 'N': single_shift = 2; break;
+      case 'O': single_shift = 3; break;
+      case 'c': full_reset(); break;
+      case '=': modes.keypad_app = true; break;
+      case '>': modes.keypad_app = false; break;
+      case 'n': gl = 2; break;
+      case 'o': gl = 3; break;
+      default: break;  // ESC \ (ST alone), ESC l / m (memory lock) and the rest are ignored
     }
     last_cell_valid = false;
     return;
@@ -108,8 +73,10 @@ void TerminalCore::esc_dispatch(const Sequence& s) {
   if (i == '(' || i == ')' || i == '*' || i == '+') {
     int slot = i == '(' ? 0 : i == ')' ? 1 : i == '*' ? 2 : 3;
     Charset cs = Charset::ascii;
-    if (f == '0') cs = Charset::dec_graphics;
-    else if (f == 'A') cs = Charset::uk;
+    if (f == '0')
+      cs = Charset::dec_graphics;
+    else if (f == 'A')
+      cs = Charset::uk;
     g[slot] = cs;
     return;
   }
@@ -143,9 +110,7 @@ void TerminalCore::csi_sequence(const Sequence& s) {
     return;
   }
   switch (s.final_byte) {
-    case '@':
-      insert_chars(p.get_nz(0, 1));
-      break;
+    case '@': insert_chars(p.get_nz(0, 1)); break;
     case 'A': {
       uint32_t n = p.get_nz(0, 1);
       int32_t lim = scr->y >= top ? top : 0;
@@ -205,37 +170,20 @@ void TerminalCore::csi_sequence(const Sequence& s) {
       move_to(x, y);
       break;
     }
-    case 'I':
-      tab_forward(p.get_nz(0, 1));
-      break;
-    case 'J':
-      erase_display(p.get(0, 0), false);
-      break;
-    case 'K':
-      erase_line(p.get(0, 0));
-      break;
-    case 'L':
-      insert_lines(p.get_nz(0, 1));
-      break;
-    case 'M':
-      delete_lines(p.get_nz(0, 1));
-      break;
-    case 'P':
-      delete_chars(p.get_nz(0, 1));
-      break;
-    case 'S':
-      scroll_up(static_cast<uint16_t>(std::min<uint32_t>(p.get_nz(0, 1), rows)));
-      break;
+    case 'I': tab_forward(p.get_nz(0, 1)); break;
+    case 'J': erase_display(p.get(0, 0), false); break;
+    case 'K': erase_line(p.get(0, 0)); break;
+    case 'L': insert_lines(p.get_nz(0, 1)); break;
+    case 'M': delete_lines(p.get_nz(0, 1)); break;
+    case 'P': delete_chars(p.get_nz(0, 1)); break;
+    case 'S': scroll_up(static_cast<uint16_t>(std::min<uint32_t>(p.get_nz(0, 1), rows))); break;
     case 'T':
       // CSI > ... T and the five-parameter mouse-tracking form are not scroll-down.
-      if (p.count <= 1) scroll_down(static_cast<uint16_t>(std::min<uint32_t>(p.get_nz(0, 1), rows)));
+      if (p.count <= 1)
+        scroll_down(static_cast<uint16_t>(std::min<uint32_t>(p.get_nz(0, 1), rows)));
       break;
-    case 'X':
-      erase_chars(p.get_nz(0, 1));
-      break;
-    case 'Z':
-      tab_backward(p.get_nz(0, 1));
-      break;
+    case 'X': erase_chars(p.get_nz(0, 1)); break;
+    case 'Z': tab_backward(p.get_nz(0, 1)); break;
     case 'b': {
       if (last_printed == 0) break;
       // Bounded: REP with a huge count fills at most the screen.
@@ -263,8 +211,10 @@ void TerminalCore::csi_sequence(const Sequence& s) {
     }
     case 'g': {
       uint32_t m = p.get(0, 0);
-      if (m == 0 && scr->x < cols) tabs[scr->x] = false;
-      else if (m == 3) std::fill(tabs.begin(), tabs.end(), false);
+      if (m == 0 && scr->x < cols)
+        tabs[scr->x] = false;
+      else if (m == 3)
+        std::fill(tabs.begin(), tabs.end(), false);
       break;
     }
     case 'h':
@@ -272,12 +222,8 @@ void TerminalCore::csi_sequence(const Sequence& s) {
       for (uint8_t k = 0; k < std::max<uint8_t>(p.count, 1); ++k)
         set_ansi_mode(p.get(k, 0), s.final_byte == 'h');
       break;
-    case 'm':
-      sgr(p);
-      break;
-    case 'n':
-      report_device_status(s);
-      break;
+    case 'm': sgr(p); break;
+    case 'n': report_device_status(s); break;
     case 'r': {
       uint32_t t = p.get_nz(0, 1), b = p.get_nz(1, rows);
       b = std::min<uint32_t>(b, rows);
@@ -300,12 +246,8 @@ void TerminalCore::csi_sequence(const Sequence& s) {
         save_cursor();
       }
       break;
-    case 't':
-      window_ops(p);
-      break;
-    case 'u':
-      restore_cursor();
-      break;
+    case 't': window_ops(p); break;
+    case 'u': restore_cursor(); break;
     default:
       // CSI i (printer) and unknown finals are ignored.
       break;
@@ -333,7 +275,9 @@ void TerminalCore::csi_private(const Sequence& s) {
       program_style.reset();
       program_blink.reset();
     } else if (v <= 6) {
-      program_style = v <= 2 ? CursorStyle::block : v <= 4 ? CursorStyle::underline : CursorStyle::bar;
+      program_style = v <= 2   ? CursorStyle::block
+                      : v <= 4 ? CursorStyle::underline
+                               : CursorStyle::bar;
       program_blink = (v % 2) == 1;
     }
     return;
@@ -384,9 +328,7 @@ void TerminalCore::kitty_keyboard(const Sequence& s) {
   const Params& p = s.params;
   Screen& sc = *scr;
   switch (s.prefix) {
-    case '?':
-      reply_fmt("\x1b[?%uu", unsigned(sc.kitty_flags()));
-      break;
+    case '?': reply_fmt("\x1b[?%uu", unsigned(sc.kitty_flags())); break;
     case '>': {
       uint8_t flags = static_cast<uint8_t>(p.get(0, 0) & 0x1F);
       if (sc.kitty_depth == sc.kitty_stack.size()) {
@@ -410,13 +352,15 @@ void TerminalCore::kitty_keyboard(const Sequence& s) {
         sc.kitty_depth = 1;
       }
       uint8_t& top_flags = sc.kitty_stack[sc.kitty_depth - 1];
-      if (how == 1) top_flags = flags;
-      else if (how == 2) top_flags |= flags;
-      else if (how == 3) top_flags &= static_cast<uint8_t>(~flags);
+      if (how == 1)
+        top_flags = flags;
+      else if (how == 2)
+        top_flags |= flags;
+      else if (how == 3)
+        top_flags &= static_cast<uint8_t>(~flags);
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -455,8 +399,10 @@ void TerminalCore::report_mode(const Sequence& s) {
   std::optional<bool> v = s.prefix == '?' ? dec_mode(m) : ansi_mode(m);
   // 0 not recognised, 1 set, 2 reset.
   int code = !v ? 0 : *v ? 1 : 2;
-  if (s.prefix == '?') reply_fmt("\x1b[?%u;%d$y", m, code);
-  else reply_fmt("\x1b[%u;%d$y", m, code);
+  if (s.prefix == '?')
+    reply_fmt("\x1b[?%u;%d$y", m, code);
+  else
+    reply_fmt("\x1b[%u;%d$y", m, code);
 }
 
 void TerminalCore::window_ops(const Params& p) {
@@ -465,9 +411,13 @@ void TerminalCore::window_ops(const Params& p) {
   if (!sized || !on_size) return;
   SizeReport sz;
   if (!on_size(owner, userdata, &sz)) return;
-  if (op == 14) reply_fmt("\x1b[4;%u;%ut", unsigned(sz.rows * sz.cell_height), unsigned(sz.cols * sz.cell_width));
-  else if (op == 16) reply_fmt("\x1b[6;%u;%ut", unsigned(sz.cell_height), unsigned(sz.cell_width));
-  else reply_fmt("\x1b[8;%u;%ut", unsigned(sz.rows), unsigned(sz.cols));
+  if (op == 14)
+    reply_fmt("\x1b[4;%u;%ut", unsigned(sz.rows * sz.cell_height),
+              unsigned(sz.cols * sz.cell_width));
+  else if (op == 16)
+    reply_fmt("\x1b[6;%u;%ut", unsigned(sz.cell_height), unsigned(sz.cell_width));
+  else
+    reply_fmt("\x1b[8;%u;%ut", unsigned(sz.rows), unsigned(sz.cols));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -479,7 +429,8 @@ void TerminalCore::sgr(const Params& p) {
     return;
   }
   auto set_ul = [&](uint16_t kind) {
-    pen.attrs = static_cast<uint16_t>((pen.attrs & ~attr::underline_mask) | (kind << attr::underline_shift));
+    pen.attrs = static_cast<uint16_t>((pen.attrs & ~attr::underline_mask) |
+                                      (kind << attr::underline_shift));
   };
   for (size_t i = 0; i < p.count; ++i) {
     if (p.is_sub(i)) continue;  // stray sub-parameters of an unknown attribute
@@ -519,25 +470,19 @@ void TerminalCore::sgr(const Params& p) {
         while (p.is_sub(j + 1)) ++j;
       }
       if (ok) {
-        if (v == 38) pen.fg = c;
-        else if (v == 48) pen.bg = c;
+        if (v == 38)
+          pen.fg = c;
+        else if (v == 48)
+          pen.bg = c;
       }
       i = j;
       continue;
     }
     switch (v) {
-      case 0:
-        pen = Pen{};
-        break;
-      case 1:
-        pen.attrs |= attr::bold;
-        break;
-      case 2:
-        pen.attrs |= attr::faint;
-        break;
-      case 3:
-        pen.attrs |= attr::italic;
-        break;
+      case 0: pen = Pen{}; break;
+      case 1: pen.attrs |= attr::bold; break;
+      case 2: pen.attrs |= attr::faint; break;
+      case 3: pen.attrs |= attr::italic; break;
       case 4:
         if (p.is_sub(i + 1)) {
           uint32_t k = p.get(i + 1, 1);
@@ -549,61 +494,32 @@ void TerminalCore::sgr(const Params& p) {
         }
         break;
       case 5:
-      case 6:
-        pen.attrs |= attr::blink;
-        break;
-      case 7:
-        pen.attrs |= attr::inverse;
-        break;
-      case 8:
-        pen.attrs |= attr::invisible;
-        break;
-      case 9:
-        pen.attrs |= attr::strike;
-        break;
-      case 21:
-        set_ul(2);
-        break;
-      case 22:
-        pen.attrs &= ~(attr::bold | attr::faint);
-        break;
-      case 23:
-        pen.attrs &= ~attr::italic;
-        break;
-      case 24:
-        set_ul(0);
-        break;
-      case 25:
-        pen.attrs &= ~attr::blink;
-        break;
-      case 27:
-        pen.attrs &= ~attr::inverse;
-        break;
-      case 28:
-        pen.attrs &= ~attr::invisible;
-        break;
-      case 29:
-        pen.attrs &= ~attr::strike;
-        break;
-      case 39:
-        pen.fg = color::kDefault;
-        break;
-      case 49:
-        pen.bg = color::kDefault;
-        break;
-      case 53:
-        pen.attrs |= attr::overline;
-        break;
-      case 55:
-        pen.attrs &= ~attr::overline;
-        break;
-      case 59:
-        break;  // underline colour: parsed, not kept
+      case 6: pen.attrs |= attr::blink; break;
+      case 7: pen.attrs |= attr::inverse; break;
+      case 8: pen.attrs |= attr::invisible; break;
+      case 9: pen.attrs |= attr::strike; break;
+      case 21: set_ul(2); break;
+      case 22: pen.attrs &= ~(attr::bold | attr::faint); break;
+      case 23: pen.attrs &= ~attr::italic; break;
+      case 24: set_ul(0); break;
+      case 25: pen.attrs &= ~attr::blink; break;
+      case 27: pen.attrs &= ~attr::inverse; break;
+      case 28: pen.attrs &= ~attr::invisible; break;
+      case 29: pen.attrs &= ~attr::strike; break;
+      case 39: pen.fg = color::kDefault; break;
+      case 49: pen.bg = color::kDefault; break;
+      case 53: pen.attrs |= attr::overline; break;
+      case 55: pen.attrs &= ~attr::overline; break;
+      case 59: break;  // underline colour: parsed, not kept
       default:
-        if (v >= 30 && v <= 37) pen.fg = color::index(static_cast<uint8_t>(v - 30));
-        else if (v >= 40 && v <= 47) pen.bg = color::index(static_cast<uint8_t>(v - 40));
-        else if (v >= 90 && v <= 97) pen.fg = color::index(static_cast<uint8_t>(v - 90 + 8));
-        else if (v >= 100 && v <= 107) pen.bg = color::index(static_cast<uint8_t>(v - 100 + 8));
+        if (v >= 30 && v <= 37)
+          pen.fg = color::index(static_cast<uint8_t>(v - 30));
+        else if (v >= 40 && v <= 47)
+          pen.bg = color::index(static_cast<uint8_t>(v - 40));
+        else if (v >= 90 && v <= 97)
+          pen.fg = color::index(static_cast<uint8_t>(v - 90 + 8));
+        else if (v >= 100 && v <= 107)
+          pen.bg = color::index(static_cast<uint8_t>(v - 100 + 8));
         break;
     }
   }

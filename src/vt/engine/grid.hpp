@@ -85,7 +85,7 @@ struct Row {
   // Cells from here on are all Cell{} (never written); lets clearing and trimming skip them.
   // Writers raise it; 0xFFFF means "unknown".
   uint16_t extent = 0xFFFF;
-  uint64_t gen = 0;      // changes whenever the row changes; render snapshots compare it
+  uint64_t gen = 0;  // changes whenever the row changes; render snapshots compare it
 
   void grow(size_t end) {
     if (extent != 0xFFFF && end > extent) extent = static_cast<uint16_t>(end);

@@ -2,8 +2,8 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <optional>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "vt/engine/fault.hpp"
@@ -27,7 +27,8 @@ uint32_t wire_mods(uint8_t m) {
 uint32_t key_char(Key k) {
   auto v = static_cast<uint16_t>(k);
   if (v >= uint16_t(Key::a) && v <= uint16_t(Key::z)) return 'a' + (v - uint16_t(Key::a));
-  if (v >= uint16_t(Key::digit_0) && v <= uint16_t(Key::digit_9)) return '0' + (v - uint16_t(Key::digit_0));
+  if (v >= uint16_t(Key::digit_0) && v <= uint16_t(Key::digit_9))
+    return '0' + (v - uint16_t(Key::digit_0));
   switch (k) {
     case Key::backquote: return '`';
     case Key::backslash: return '\\';
@@ -82,13 +83,25 @@ std::optional<char> ctrl_char(uint32_t c) {
   if (c >= 'a' && c <= 'z') return char(c - 'a' + 1);
   if (c >= 'A' && c <= 'Z') return char(c - 'A' + 1);
   switch (c) {
-    case ' ': case '2': case '@': return char(0);
-    case '[': case '3': return char(0x1B);
-    case '\\': case '4': return char(0x1C);
-    case ']': case '5': return char(0x1D);
-    case '^': case '6': case '`': case '~': return char(0x1E);
-    case '_': case '7': case '-': case '/': return char(0x1F);
-    case '8': case '?': return char(0x7F);
+    case ' ':
+    case '2':
+    case '@': return char(0);
+    case '[':
+    case '3': return char(0x1B);
+    case '\\':
+    case '4': return char(0x1C);
+    case ']':
+    case '5': return char(0x1D);
+    case '^':
+    case '6':
+    case '`':
+    case '~': return char(0x1E);
+    case '_':
+    case '7':
+    case '-':
+    case '/': return char(0x1F);
+    case '8':
+    case '?': return char(0x7F);
     default: return std::nullopt;
   }
 }
@@ -110,8 +123,10 @@ class Out {
 
 void functional_legacy(Out& o, const Functional& f, uint32_t mods, bool app_cursor) {
   if (f.tilde) {
-    if (mods > 1) o.fmt("\x1b[%u;%u~", unsigned(f.tilde), mods);
-    else o.fmt("\x1b[%u~", unsigned(f.tilde));
+    if (mods > 1)
+      o.fmt("\x1b[%u;%u~", unsigned(f.tilde), mods);
+    else
+      o.fmt("\x1b[%u~", unsigned(f.tilde));
     return;
   }
   if (mods > 1) {
@@ -119,8 +134,10 @@ void functional_legacy(Out& o, const Functional& f, uint32_t mods, bool app_curs
     return;
   }
   bool is_fkey = f.letter >= 'P' && f.letter <= 'S';
-  if (is_fkey || app_cursor) o.fmt("\x1bO%c", f.letter);
-  else o.fmt("\x1b[%c", f.letter);
+  if (is_fkey || app_cursor)
+    o.fmt("\x1bO%c", f.letter);
+  else
+    o.fmt("\x1b[%c", f.letter);
 }
 
 }  // namespace
@@ -240,7 +257,8 @@ Status KeyEncoder::encode(const KeyEvent& ev, std::span<char> out, size_t& writt
   }
 
   if (ev.action() == KeyAction::release) return Status::ok;
-  const uint32_t m = wire_mods(static_cast<uint8_t>((shift ? mod_shift : 0) | (mods & (mod_ctrl | mod_alt | mod_super))));
+  const uint32_t m = wire_mods(
+      static_cast<uint8_t>((shift ? mod_shift : 0) | (mods & (mod_ctrl | mod_alt | mod_super))));
   const uint8_t mok = modes_.modify_other_keys;
   auto esc_prefix = [&]() {
     if (alt && modes_.alt_sends_escape) o.add('\x1b');
@@ -252,13 +270,18 @@ Status KeyEncoder::encode(const KeyEvent& ev, std::span<char> out, size_t& writt
   }
   switch (key) {
     case Key::enter:
-      if (mok == 2 && (mods & ~mod_alt)) o.fmt("\x1b[27;%u;13~", wire_mods(mods));
-      else esc_prefix(), o.add('\r');
+      if (mok == 2 && (mods & ~mod_alt))
+        o.fmt("\x1b[27;%u;13~", wire_mods(mods));
+      else
+        esc_prefix(), o.add('\r');
       return finish();
     case Key::tab:
-      if (mok == 2 && (mods & ~mod_alt) && mods != mod_shift) o.fmt("\x1b[27;%u;9~", wire_mods(mods));
-      else if (mods & mod_shift) esc_prefix(), o.add("\x1b[Z");
-      else esc_prefix(), o.add('\t');
+      if (mok == 2 && (mods & ~mod_alt) && mods != mod_shift)
+        o.fmt("\x1b[27;%u;9~", wire_mods(mods));
+      else if (mods & mod_shift)
+        esc_prefix(), o.add("\x1b[Z");
+      else
+        esc_prefix(), o.add('\t');
       return finish();
     case Key::backspace:
       if (mok == 2 && (mods & ~mod_alt)) {
@@ -270,11 +293,12 @@ Status KeyEncoder::encode(const KeyEvent& ev, std::span<char> out, size_t& writt
       }
       return finish();
     case Key::escape:
-      if (mok == 2 && mods) o.fmt("\x1b[27;%u;27~", wire_mods(mods));
-      else esc_prefix(), o.add('\x1b');
+      if (mok == 2 && mods)
+        o.fmt("\x1b[27;%u;27~", wire_mods(mods));
+      else
+        esc_prefix(), o.add('\x1b');
       return finish();
-    default:
-      break;
+    default: break;
   }
 
   // Character keys.
@@ -319,12 +343,16 @@ Status KeyEncoder::encode(const KeyEvent& ev, std::span<char> out, size_t& writt
       return finish();
     }
     esc_prefix();
-    if (!text.empty()) o.add(text);
-    else if (ch) utf8_append(o.buf, ch);
+    if (!text.empty())
+      o.add(text);
+    else if (ch)
+      utf8_append(o.buf, ch);
     return finish();
   }
-  if (!text.empty()) o.add(text);
-  else if (ch && key == Key::space) o.add(' ');
+  if (!text.empty())
+    o.add(text);
+  else if (ch && key == Key::space)
+    o.add(' ');
   return finish();
 }
 

@@ -71,12 +71,14 @@ class KeyEvent {
 
   void set_action(KeyAction action) { action_ = action; }
   void set_key(Key key) { key_ = key; }
-  void set_mods(uint8_t mods) { mods_ = mods; }           // ModBits
+  void set_mods(uint8_t mods) { mods_ = mods; }               // ModBits
   void set_consumed_mods(uint8_t mods) { consumed_ = mods; }  // modifiers used up by the text
   void set_unshifted_codepoint(uint32_t cp) { unshifted_ = cp; }
   void set_composing(bool composing) { composing_ = composing; }
   // The text the key produces; the view must stay valid until encode() returns. Null: none.
-  void set_utf8(const char* text, size_t len) { text_ = text ? std::string_view(text, len) : std::string_view{}; }
+  void set_utf8(const char* text, size_t len) {
+    text_ = text ? std::string_view(text, len) : std::string_view{};
+  }
 
   KeyAction action() const { return action_; }
   Key key() const { return key_; }

@@ -12,9 +12,7 @@ constexpr uint8_t kTrackX10 = 1, kTrackNormal = 2, kTrackButton = 3, kTrackAny =
 
 void TerminalCore::set_dec_mode(uint32_t mode, bool on) {
   switch (mode) {
-    case 1:
-      modes.cursor_keys = on;
-      break;
+    case 1: modes.cursor_keys = on; break;
     case 3:
       // The column count belongs to the window, not the program: like tmux and libvterm the
       // switch is remembered (for DECRQM) but changes nothing on screen.
@@ -32,30 +30,14 @@ void TerminalCore::set_dec_mode(uint32_t mode, bool on) {
       modes.autowrap = on;
       if (!on) scr->pending_wrap = false;
       break;
-    case 9:
-      modes.mouse_tracking = on ? kTrackX10 : 0;
-      break;
-    case 12:
-      modes.cursor_blink = on;
-      break;
-    case 25:
-      modes.cursor_visible = on;
-      break;
-    case 40:
-      modes.allow_column = on;
-      break;
-    case 45:
-      modes.reverse_wrap = on;
-      break;
-    case 47:
-      switch_screen(on, false, false);
-      break;
-    case 66:
-      modes.keypad_app = on;
-      break;
-    case 67:
-      modes.backarrow_bs = on;
-      break;
+    case 9: modes.mouse_tracking = on ? kTrackX10 : 0; break;
+    case 12: modes.cursor_blink = on; break;
+    case 25: modes.cursor_visible = on; break;
+    case 40: modes.allow_column = on; break;
+    case 45: modes.reverse_wrap = on; break;
+    case 47: switch_screen(on, false, false); break;
+    case 66: modes.keypad_app = on; break;
+    case 67: modes.backarrow_bs = on; break;
     case 69:
       modes.lr_margins = on;
       if (!on) {
@@ -63,18 +45,10 @@ void TerminalCore::set_dec_mode(uint32_t mode, bool on) {
         right = cols - 1;
       }
       break;
-    case 1000:
-      modes.mouse_tracking = on ? kTrackNormal : 0;
-      break;
-    case 1002:
-      modes.mouse_tracking = on ? kTrackButton : 0;
-      break;
-    case 1003:
-      modes.mouse_tracking = on ? kTrackAny : 0;
-      break;
-    case 1004:
-      modes.focus_events = on;
-      break;
+    case 1000: modes.mouse_tracking = on ? kTrackNormal : 0; break;
+    case 1002: modes.mouse_tracking = on ? kTrackButton : 0; break;
+    case 1003: modes.mouse_tracking = on ? kTrackAny : 0; break;
+    case 1004: modes.focus_events = on; break;
     case 1005:
       modes.mouse_format = on ? 1 : (modes.mouse_format == 1 ? 0 : modes.mouse_format);
       break;
@@ -87,45 +61,32 @@ void TerminalCore::set_dec_mode(uint32_t mode, bool on) {
     case 1016:
       modes.mouse_format = on ? 4 : (modes.mouse_format == 4 ? 0 : modes.mouse_format);
       break;
-    case 1007:
-      modes.alt_scroll = on;
-      break;
-    case 1034:
-      modes.meta_8bit = on;
-      break;
+    case 1007: modes.alt_scroll = on; break;
+    case 1034: modes.meta_8bit = on; break;
     case 1036:
-    case 1039:
-      modes.alt_esc = on;
-      break;
-    case 1047:
-      switch_screen(on, on, false);
-      break;
+    case 1039: modes.alt_esc = on; break;
+    case 1047: switch_screen(on, on, false); break;
     case 1048:
-      if (on) save_cursor();
-      else restore_cursor();
+      if (on)
+        save_cursor();
+      else
+        restore_cursor();
       break;
-    case 1049:
-      switch_screen(on, on, true);
-      break;
-    case 2004:
-      modes.bracketed_paste = on;
-      break;
+    case 1049: switch_screen(on, on, true); break;
+    case 2004: modes.bracketed_paste = on; break;
     case 2026:
       if (on && !modes.sync_output) sync_since = std::chrono::steady_clock::now();
       modes.sync_output = on;
       break;
-    case 2027:
-      modes.grapheme_cluster = on;
-      break;
-    case 2031:
-      modes.color_scheme_reports = on;
-      break;
+    case 2027: modes.grapheme_cluster = on; break;
+    case 2031: modes.color_scheme_reports = on; break;
     case 2048:
       modes.in_band_resize = on;
-      if (on && sized) reply_fmt("\x1b[48;%u;%u;%u;%ut", rows, cols, unsigned(rows * cell_h), unsigned(cols * cell_w));
+      if (on && sized)
+        reply_fmt("\x1b[48;%u;%u;%u;%ut", rows, cols, unsigned(rows * cell_h),
+                  unsigned(cols * cell_w));
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -170,8 +131,10 @@ std::optional<bool> TerminalCore::dec_mode(uint32_t mode) const {
 }
 
 void TerminalCore::set_ansi_mode(uint32_t mode, bool on) {
-  if (mode == 4) modes.insert = on;
-  else if (mode == 20) modes.newline = on;
+  if (mode == 4)
+    modes.insert = on;
+  else if (mode == 20)
+    modes.newline = on;
 }
 
 std::optional<bool> TerminalCore::ansi_mode(uint32_t mode) const {

@@ -26,8 +26,9 @@ Status MouseEncoder::create(std::unique_ptr<MouseEncoder>& out) {
 
 void MouseEncoder::set_from_terminal(const Terminal& terminal) {
   const TerminalCore& c = *terminal.impl().core;
-  static constexpr MouseTracking tracking[] = {MouseTracking::none, MouseTracking::x10, MouseTracking::normal,
-                                               MouseTracking::button, MouseTracking::any};
+  static constexpr MouseTracking tracking[] = {MouseTracking::none, MouseTracking::x10,
+                                               MouseTracking::normal, MouseTracking::button,
+                                               MouseTracking::any};
   static constexpr MouseFormat format[] = {MouseFormat::x10, MouseFormat::utf8, MouseFormat::sgr,
                                            MouseFormat::urxvt, MouseFormat::sgr_pixels};
   tracking_ = tracking[std::min<uint8_t>(c.modes.mouse_tracking, 4)];
@@ -53,13 +54,13 @@ Status MouseEncoder::encode(const MouseEvent& ev, std::span<char> out, size_t& w
     case MouseTracking::button:
       if (action == MouseAction::motion && !(any_button_pressed_ && button)) return Status::ok;
       break;
-    default:
-      break;
+    default: break;
   }
   if (wheel && action == MouseAction::release) return Status::ok;
 
   // Position to cell (0-based); outside the grid clamps to its edge, as the pointer is grabbed.
-  uint32_t cw = std::max<uint32_t>(size_.cell_width, 1), ch = std::max<uint32_t>(size_.cell_height, 1);
+  uint32_t cw = std::max<uint32_t>(size_.cell_width, 1),
+           ch = std::max<uint32_t>(size_.cell_height, 1);
   int64_t grid_w = int64_t(size_.screen_width) - size_.padding_left - size_.padding_right;
   int64_t grid_h = int64_t(size_.screen_height) - size_.padding_top - size_.padding_bottom;
   int32_t cols = static_cast<int32_t>(std::max<int64_t>(grid_w / cw, 1));
@@ -68,8 +69,8 @@ Status MouseEncoder::encode(const MouseEvent& ev, std::span<char> out, size_t& w
   int32_t col = static_cast<int32_t>(std::clamp<double>(std::floor(px / cw), 0, cols - 1));
   int32_t row = static_cast<int32_t>(std::clamp<double>(std::floor(py / ch), 0, rows - 1));
 
-  if (action == MouseAction::motion && track_last_cell_ && last_cell_ &&
-      last_cell_->first == col && last_cell_->second == row)
+  if (action == MouseAction::motion && track_last_cell_ && last_cell_ && last_cell_->first == col &&
+      last_cell_->second == row)
     return Status::ok;
   last_cell_ = std::make_pair(col, row);
 
@@ -104,7 +105,8 @@ Status MouseEncoder::encode(const MouseEvent& ev, std::span<char> out, size_t& w
     case MouseFormat::x10: {
       // One byte per value: coordinates past 223 cannot be sent.
       if (col + 1 + 32 > 255 || row + 1 + 32 > 255) return Status::ok;
-      n = std::snprintf(buf, sizeof buf, "\x1b[M%c%c%c", char(32 + code), char(32 + col + 1), char(32 + row + 1));
+      n = std::snprintf(buf, sizeof buf, "\x1b[M%c%c%c", char(32 + code), char(32 + col + 1),
+                        char(32 + row + 1));
       break;
     }
     case MouseFormat::utf8: {
@@ -125,8 +127,10 @@ Status MouseEncoder::encode(const MouseEvent& ev, std::span<char> out, size_t& w
       n = std::snprintf(buf, sizeof buf, "\x1b[%u;%d;%dM", 32 + code, col + 1, row + 1);
       break;
     case MouseFormat::sgr_pixels: {
-      int32_t x = static_cast<int32_t>(std::clamp<double>(std::floor(px), 0, double(grid_w > 0 ? grid_w - 1 : 0)));
-      int32_t y = static_cast<int32_t>(std::clamp<double>(std::floor(py), 0, double(grid_h > 0 ? grid_h - 1 : 0)));
+      int32_t x = static_cast<int32_t>(
+          std::clamp<double>(std::floor(px), 0, double(grid_w > 0 ? grid_w - 1 : 0)));
+      int32_t y = static_cast<int32_t>(
+          std::clamp<double>(std::floor(py), 0, double(grid_h > 0 ? grid_h - 1 : 0)));
       n = std::snprintf(buf, sizeof buf, "\x1b[<%u;%d;%d%c", code, x + 1, y + 1,
                         action == MouseAction::release ? 'm' : 'M');
       break;

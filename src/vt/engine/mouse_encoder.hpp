@@ -53,7 +53,10 @@ class MouseEvent {
   void set_button(MouseButton button) { button_ = button; }
   void clear_button() { button_.reset(); }
   void set_mods(uint8_t mods) { mods_ = mods; }  // ModBits
-  void set_position(float x, float y) { x_ = x; y_ = y; }  // pixels of the screen
+  void set_position(float x, float y) {
+    x_ = x;
+    y_ = y;
+  }  // pixels of the screen
 
   MouseAction action() const { return action_; }
   std::optional<MouseButton> button() const { return button_; }
@@ -78,7 +81,10 @@ class MouseEncoder {
   void set_any_button_pressed(bool pressed) { any_button_pressed_ = pressed; }
   // Report motion only when the pointer enters another cell.
   void set_track_last_cell(bool track) { track_last_cell_ = track; }
-  void set_tracking(MouseTracking tracking, MouseFormat format) { tracking_ = tracking; format_ = format; }
+  void set_tracking(MouseTracking tracking, MouseFormat format) {
+    tracking_ = tracking;
+    format_ = format;
+  }
 
   // Writes the report into `out`; `written` 0 means nothing is reported. Not const: remembers the
   // last reported cell for motion filtering.

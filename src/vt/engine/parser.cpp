@@ -14,16 +14,16 @@ namespace {
 using State = Parser::State;
 
 enum class Action : uint8_t {
-  none,      // stay silent
-  execute,   // C0 control
-  print,     // printable (ground only)
-  collect,   // intermediate or private marker
-  param,     // digit, ';' or ':'
-  esc,       // esc_dispatch
-  csi,       // csi_dispatch
-  put,       // string byte (OSC, DCS)
-  utf8,      // byte >= 0x80 in ground
-  end_bel,   // BEL ending an OSC string
+  none,     // stay silent
+  execute,  // C0 control
+  print,    // printable (ground only)
+  collect,  // intermediate or private marker
+  param,    // digit, ';' or ':'
+  esc,      // esc_dispatch
+  csi,      // csi_dispatch
+  put,      // string byte (OSC, DCS)
+  utf8,     // byte >= 0x80 in ground
+  end_bel,  // BEL ending an OSC string
 };
 
 struct Entry {
@@ -56,49 +56,57 @@ constexpr Table build_table() {
   // Every byte not listed below leaves the state unchanged and does nothing.
   for (auto& row : t)
     for (auto& e : row) e = Entry{Action::none, State::count_};
-  fill(t, State::ground, {{0x00, 0x1F, Action::execute, stay},
-                          {0x20, 0x7E, Action::print, stay},
-                          {0x80, 0xFF, Action::utf8, stay}});
-  fill(t, State::escape, {c0_exec,
-                          {0x20, 0x2F, Action::collect, State::escape_intermediate},
-                          {0x30, 0x7E, Action::esc, State::ground},
-                          {0x50, 0x50, Action::none, State::dcs_entry},
-                          {0x58, 0x58, Action::none, State::sos_pm_apc_string},
-                          {0x5B, 0x5B, Action::none, State::csi_entry},
-                          {0x5D, 0x5D, Action::none, State::osc_string},
-                          {0x5E, 0x5F, Action::none, State::sos_pm_apc_string}});
-  fill(t, State::escape_intermediate, {c0_exec,
-                                       {0x20, 0x2F, Action::collect, stay},
-                                       {0x30, 0x7E, Action::esc, State::ground}});
-  fill(t, State::csi_entry, {c0_exec,
-                             {0x20, 0x2F, Action::collect, State::csi_intermediate},
-                             {0x30, 0x3B, Action::param, State::csi_param},
-                             {0x3C, 0x3F, Action::collect, State::csi_param},
-                             {0x40, 0x7E, Action::csi, State::ground}});
-  fill(t, State::csi_param, {c0_exec,
-                             {0x20, 0x2F, Action::collect, State::csi_intermediate},
-                             {0x30, 0x3B, Action::param, stay},
-                             {0x3C, 0x3F, Action::none, State::csi_ignore},
-                             {0x40, 0x7E, Action::csi, State::ground}});
-  fill(t, State::csi_intermediate, {c0_exec,
-                                    {0x20, 0x2F, Action::collect, stay},
-                                    {0x30, 0x3F, Action::none, State::csi_ignore},
-                                    {0x40, 0x7E, Action::csi, State::ground}});
+  fill(t, State::ground,
+       {{0x00, 0x1F, Action::execute, stay},
+        {0x20, 0x7E, Action::print, stay},
+        {0x80, 0xFF, Action::utf8, stay}});
+  fill(t, State::escape,
+       {c0_exec,
+        {0x20, 0x2F, Action::collect, State::escape_intermediate},
+        {0x30, 0x7E, Action::esc, State::ground},
+        {0x50, 0x50, Action::none, State::dcs_entry},
+        {0x58, 0x58, Action::none, State::sos_pm_apc_string},
+        {0x5B, 0x5B, Action::none, State::csi_entry},
+        {0x5D, 0x5D, Action::none, State::osc_string},
+        {0x5E, 0x5F, Action::none, State::sos_pm_apc_string}});
+  fill(t, State::escape_intermediate,
+       {c0_exec, {0x20, 0x2F, Action::collect, stay}, {0x30, 0x7E, Action::esc, State::ground}});
+  fill(t, State::csi_entry,
+       {c0_exec,
+        {0x20, 0x2F, Action::collect, State::csi_intermediate},
+        {0x30, 0x3B, Action::param, State::csi_param},
+        {0x3C, 0x3F, Action::collect, State::csi_param},
+        {0x40, 0x7E, Action::csi, State::ground}});
+  fill(t, State::csi_param,
+       {c0_exec,
+        {0x20, 0x2F, Action::collect, State::csi_intermediate},
+        {0x30, 0x3B, Action::param, stay},
+        {0x3C, 0x3F, Action::none, State::csi_ignore},
+        {0x40, 0x7E, Action::csi, State::ground}});
+  fill(t, State::csi_intermediate,
+       {c0_exec,
+        {0x20, 0x2F, Action::collect, stay},
+        {0x30, 0x3F, Action::none, State::csi_ignore},
+        {0x40, 0x7E, Action::csi, State::ground}});
   fill(t, State::csi_ignore, {c0_exec, {0x40, 0x7E, Action::none, State::ground}});
-  fill(t, State::dcs_entry, {{0x20, 0x2F, Action::collect, State::dcs_intermediate},
-                             {0x30, 0x3B, Action::param, State::dcs_param},
-                             {0x3C, 0x3F, Action::collect, State::dcs_param},
-                             {0x40, 0x7E, Action::none, State::dcs_passthrough}});
-  fill(t, State::dcs_param, {{0x20, 0x2F, Action::collect, State::dcs_intermediate},
-                             {0x30, 0x3B, Action::param, stay},
-                             {0x3C, 0x3F, Action::none, State::dcs_ignore},
-                             {0x40, 0x7E, Action::none, State::dcs_passthrough}});
-  fill(t, State::dcs_intermediate, {{0x20, 0x2F, Action::collect, stay},
-                                    {0x30, 0x3F, Action::none, State::dcs_ignore},
-                                    {0x40, 0x7E, Action::none, State::dcs_passthrough}});
-  fill(t, State::dcs_passthrough, {{0x00, 0x7E, Action::put, stay}, {0x80, 0xFF, Action::put, stay}});
-  fill(t, State::osc_string, {{0x07, 0x07, Action::end_bel, State::ground},
-                              {0x20, 0xFF, Action::put, stay}});
+  fill(t, State::dcs_entry,
+       {{0x20, 0x2F, Action::collect, State::dcs_intermediate},
+        {0x30, 0x3B, Action::param, State::dcs_param},
+        {0x3C, 0x3F, Action::collect, State::dcs_param},
+        {0x40, 0x7E, Action::none, State::dcs_passthrough}});
+  fill(t, State::dcs_param,
+       {{0x20, 0x2F, Action::collect, State::dcs_intermediate},
+        {0x30, 0x3B, Action::param, stay},
+        {0x3C, 0x3F, Action::none, State::dcs_ignore},
+        {0x40, 0x7E, Action::none, State::dcs_passthrough}});
+  fill(t, State::dcs_intermediate,
+       {{0x20, 0x2F, Action::collect, stay},
+        {0x30, 0x3F, Action::none, State::dcs_ignore},
+        {0x40, 0x7E, Action::none, State::dcs_passthrough}});
+  fill(t, State::dcs_passthrough,
+       {{0x00, 0x7E, Action::put, stay}, {0x80, 0xFF, Action::put, stay}});
+  fill(t, State::osc_string,
+       {{0x07, 0x07, Action::end_bel, State::ground}, {0x20, 0xFF, Action::put, stay}});
   // Anywhere: CAN and SUB abort the sequence, ESC starts a new one. The string states treat ESC
   // specially (it may begin ST), see feed_byte.
   for (size_t s = 0; s < static_cast<size_t>(State::count_); ++s) {
@@ -170,9 +178,7 @@ void Parser::transition(State next) {
   switch (next) {
     case State::escape:
     case State::csi_entry:
-    case State::dcs_entry:
-      clear();
-      break;
+    case State::dcs_entry: clear(); break;
     case State::osc_string:
       string_kind_ = StringKind::osc;
       chunk_len_ = 0;
@@ -184,11 +190,8 @@ void Parser::transition(State next) {
       sink_.dcs_hook(seq_);
       break;
     case State::sos_pm_apc_string:
-    case State::dcs_ignore:
-      string_kind_ = StringKind::other;
-      break;
-    default:
-      break;
+    case State::dcs_ignore: string_kind_ = StringKind::other; break;
+    default: break;
   }
 }
 
@@ -299,22 +302,15 @@ void Parser::feed_byte(uint8_t b) {
   }
   const Entry& e = kTable[static_cast<size_t>(state_)][b];
   switch (e.action) {
-    case Action::none:
-      break;
-    case Action::execute:
-      sink_.execute(b);
-      break;
+    case Action::none: break;
+    case Action::execute: sink_.execute(b); break;
     case Action::print: {
       char c = static_cast<char>(b);
       sink_.print_ascii(&c, 1);
       break;
     }
-    case Action::collect:
-      collect(b);
-      break;
-    case Action::param:
-      param_byte(b);
-      break;
+    case Action::collect: collect(b); break;
+    case Action::param: param_byte(b); break;
     case Action::esc:
       seq_.final_byte = static_cast<char>(b);
       sink_.esc_dispatch(seq_);
@@ -323,12 +319,8 @@ void Parser::feed_byte(uint8_t b) {
       seq_.final_byte = static_cast<char>(b);
       sink_.csi_dispatch(seq_);
       break;
-    case Action::put:
-      string_byte(b);
-      break;
-    case Action::utf8:
-      ground_utf8(b);
-      break;
+    case Action::put: string_byte(b); break;
+    case Action::utf8: ground_utf8(b); break;
     case Action::end_bel:
       flush_string();
       sink_.osc_end(true, true);
@@ -597,7 +589,8 @@ void Parser::feed(const char* bytes, size_t len) {
         p += 8;
       }
       while (p < end && *p >= 0x20 && *p < 0x7F) ++p;
-      if (p != run) sink_.print_ascii(reinterpret_cast<const char*>(run), static_cast<size_t>(p - run));
+      if (p != run)
+        sink_.print_ascii(reinterpret_cast<const char*>(run), static_cast<size_t>(p - run));
       if (p == end) break;
       if (*p == 0x1B && p + 1 < end && p[1] == '[') {
         if (size_t n = fast_csi(p, end)) {

@@ -169,7 +169,7 @@ Status RenderState::clean() {
   return Status::ok;
 }
 
-#define TW_GET                                                                              \
+#define TW_GET \
   if (Status s_ = fault::check(fault::Call::render_state_get); s_ != Status::ok) return s_
 
 Status RenderState::get_cols(uint16_t& out) const {
@@ -280,7 +280,8 @@ Status RowCells::get_style(CellStyle& out) const {
     out.invisible = c.attrs & attr::invisible;
     out.strikethrough = c.attrs & attr::strike;
     out.overline = c.attrs & attr::overline;
-    out.underline = static_cast<Underline>((c.attrs & attr::underline_mask) >> attr::underline_shift);
+    out.underline =
+        static_cast<Underline>((c.attrs & attr::underline_mask) >> attr::underline_shift);
     return Status::ok;
   });
 }
@@ -320,7 +321,8 @@ Status RowCells::get_graphemes_utf8(std::span<char> buffer, size_t& len) const {
       return Status::out_of_space;
     }
     size_t at = utf8_encode(c.cp, buffer.data());
-    for (size_t i = 0; i < c.extra_len; ++i) at += utf8_encode(r.extras[c.extra_off + i], buffer.data() + at);
+    for (size_t i = 0; i < c.extra_len; ++i)
+      at += utf8_encode(r.extras[c.extra_off + i], buffer.data() + at);
     len = at;
     return Status::ok;
   });

@@ -11,9 +11,9 @@ namespace tarnwick::vt::engine {
 namespace {
 
 struct Marker {
-  size_t offset;            // cell index in the logical line
-  TrackedState* ref;        // null for the cursor
-  size_t out_row = 0;       // results
+  size_t offset;       // cell index in the logical line
+  TrackedState* ref;   // null for the cursor
+  size_t out_row = 0;  // results
   uint16_t out_col = 0;
   bool placed = false;
 };
@@ -21,7 +21,9 @@ struct Marker {
 // Builds rows of `cols` cells from logical lines and hands them to a scrollback.
 class Rewrapper {
  public:
-  Rewrapper(Scrollback& out, uint16_t cols) : out_(out), cols_(cols) { row_.cells.assign(cols, Cell{}); }
+  Rewrapper(Scrollback& out, uint16_t cols) : out_(out), cols_(cols) {
+    row_.cells.assign(cols, Cell{});
+  }
 
   // Appends the cells of one physical source row to the current logical line.
   void add(const Row& r, size_t len) {
@@ -30,7 +32,8 @@ class Rewrapper {
       if (c.wide == uint8_t(CellWide::spacer_head)) continue;
       cells_.push_back(c);
       if (c.flags & cell_flag::grapheme)
-        if (const Extra* e = r.extra_at(static_cast<uint16_t>(x))) extras_.push_back(Extra{uint16_t(0), e->cps}), extra_at_.push_back(cells_.size() - 1);
+        if (const Extra* e = r.extra_at(static_cast<uint16_t>(x)))
+          extras_.push_back(Extra{uint16_t(0), e->cps}), extra_at_.push_back(cells_.size() - 1);
     }
   }
   size_t size() const { return cells_.size(); }
@@ -49,7 +52,8 @@ class Rewrapper {
     uint16_t x = 0;
     size_t next_extra = 0;
     size_t next_marker = 0;
-    std::sort(markers_.begin(), markers_.end(), [](Marker* a, Marker* b) { return a->offset < b->offset; });
+    std::sort(markers_.begin(), markers_.end(),
+              [](Marker* a, Marker* b) { return a->offset < b->offset; });
     for (size_t i = 0; i < n; ++i) {
       const Cell& c = i < cells_.size() ? cells_[i] : Cell{};
       bool wide = c.wide == uint8_t(CellWide::wide);
@@ -174,7 +178,8 @@ void TerminalCore::reflow_primary(uint16_t nc, uint16_t nr) {
     if (!t || !t->valid || t->alt) continue;
     if (t->line >= base && t->line < base + rows) live.push_back(t);
     // Gone into the scrollback: it stays gone, even if the lines are renumbered below.
-    else t->valid = false;
+    else
+      t->valid = false;
   }
   refs.reserve(live.size());
 
@@ -305,7 +310,8 @@ void TerminalCore::resize(uint16_t nc, uint16_t nr) {
   // Tracked references on the alternate screen lose their rows when it is cut.
   for (auto& w : tracked)
     if (auto t = w.lock(); t && t->alt) {
-      if (t->line < alternate.alt_base || t->line >= alternate.alt_base + nr || t->col >= nc) t->valid = false;
+      if (t->line < alternate.alt_base || t->line >= alternate.alt_base + nr || t->col >= nc)
+        t->valid = false;
     }
   ++layout_generation;
   ++render_epoch;

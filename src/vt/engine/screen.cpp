@@ -258,8 +258,10 @@ void TerminalCore::print(uint32_t cp) {
   if (cp < 0x80) {
     Charset cs = g[single_shift >= 0 ? single_shift : gl];
     single_shift = -1;
-    if (cs == Charset::dec_graphics) cp = dec_graphics(cp);
-    else if (cs == Charset::uk && cp == '#') cp = 0xA3;
+    if (cs == Charset::dec_graphics)
+      cp = dec_graphics(cp);
+    else if (cs == Charset::uk && cp == '#')
+      cp = 0xA3;
   } else {
     single_shift = -1;
   }
@@ -436,7 +438,8 @@ void TerminalCore::put_cell(uint32_t cp, int width) {
   std::memcpy(c + 8, &hi, 8);
   if (width == 2) {
     const uint64_t tail_lo = uint64_t(pen.fg) << 32;
-    const uint64_t tail_hi = uint64_t(pen.bg) | uint64_t(pen.attrs) << 32 | uint64_t(uint8_t(CellWide::spacer_tail)) << 48;
+    const uint64_t tail_hi = uint64_t(pen.bg) | uint64_t(pen.attrs) << 32 |
+                             uint64_t(uint8_t(CellWide::spacer_tail)) << 48;
     std::memcpy(c + 16, &tail_lo, 8);
     std::memcpy(c + 24, &tail_hi, 8);
   }
@@ -580,7 +583,8 @@ void TerminalCore::scroll_up_rows(uint16_t from, uint16_t to, uint16_t n) {
       Row& r = scr->at(i);
       if (!alt_active()) {
         history.push(r);
-        if (viewport_offset) viewport_offset = std::min<size_t>(viewport_offset + 1, history.size());
+        if (viewport_offset)
+          viewport_offset = std::min<size_t>(viewport_offset + 1, history.size());
       }
       clear_row(r);
     }
@@ -601,7 +605,8 @@ void TerminalCore::scroll_down_rows(uint16_t from, uint16_t to, uint16_t n) {
   uint16_t height = to - from + 1;
   if (n > height) n = height;
   if (n == 0) return;
-  for (int32_t y = to; y - n >= from; --y) std::swap(scr->at(uint16_t(y)), scr->at(uint16_t(y - n)));
+  for (int32_t y = to; y - n >= from; --y)
+    std::swap(scr->at(uint16_t(y)), scr->at(uint16_t(y - n)));
   for (uint16_t y = from; y < from + n; ++y) clear_row(scr->at(y));
   for (uint16_t y = from; y <= to; ++y) touch_row(y);
   if (!tracked.empty()) refs_scrolled_region(from, to, int32_t(n));
@@ -637,13 +642,17 @@ static void shift_block(TerminalCore& t, uint16_t from, uint16_t to, uint16_t n,
 }
 
 void TerminalCore::scroll_up(uint16_t n) {
-  if (full_width_region()) scroll_up_rows(top, bottom, n);
-  else shift_block(*this, top, bottom, n, true);
+  if (full_width_region())
+    scroll_up_rows(top, bottom, n);
+  else
+    shift_block(*this, top, bottom, n, true);
 }
 
 void TerminalCore::scroll_down(uint16_t n) {
-  if (full_width_region()) scroll_down_rows(top, bottom, n);
-  else shift_block(*this, top, bottom, n, false);
+  if (full_width_region())
+    scroll_down_rows(top, bottom, n);
+  else
+    shift_block(*this, top, bottom, n, false);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -768,25 +777,17 @@ void TerminalCore::erase_display(uint32_t mode, bool /*selective*/) {
         }
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
 void TerminalCore::erase_line(uint32_t mode) {
   scr->pending_wrap = false;
   switch (mode) {
-    case 0:
-      clear_cells(scr->y, scr->x, cols);
-      break;
-    case 1:
-      clear_cells(scr->y, 0, static_cast<uint16_t>(scr->x + 1));
-      break;
-    case 2:
-      clear_cells(scr->y, 0, cols);
-      break;
-    default:
-      break;
+    case 0: clear_cells(scr->y, scr->x, cols); break;
+    case 1: clear_cells(scr->y, 0, static_cast<uint16_t>(scr->x + 1)); break;
+    case 2: clear_cells(scr->y, 0, cols); break;
+    default: break;
   }
 }
 

@@ -77,8 +77,10 @@ void Scrollback::push(const Row& row) {
       if (_mm_movemask_epi8(_mm_cmpeq_epi32(odd, _mm_setzero_si128())) != 0xFFFF) break;
       style_acc = _mm_or_si128(style_acc, st);
       // The code points are below 0x80, so the saturating packs keep them whole.
-      __m128i lo = _mm_unpacklo_epi64(_mm_unpacklo_epi32(c[0], c[1]), _mm_unpacklo_epi32(c[2], c[3]));
-      __m128i hi = _mm_unpacklo_epi64(_mm_unpacklo_epi32(c[4], c[5]), _mm_unpacklo_epi32(c[6], c[7]));
+      __m128i lo =
+          _mm_unpacklo_epi64(_mm_unpacklo_epi32(c[0], c[1]), _mm_unpacklo_epi32(c[2], c[3]));
+      __m128i hi =
+          _mm_unpacklo_epi64(_mm_unpacklo_epi32(c[4], c[5]), _mm_unpacklo_epi32(c[6], c[7]));
       __m128i words = _mm_packs_epi32(lo, hi);
       _mm_storel_epi64(reinterpret_cast<__m128i*>(p + i), _mm_packus_epi16(words, words));
     }
@@ -104,7 +106,9 @@ void Scrollback::push(const Row& row) {
     for (; k + 4 <= n; k += 4)
 #pragma GCC unroll 4
       for (int j = 0; j < 4; ++j)
-        acc = _mm_or_si128(acc, _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + k + j)), style_mask));
+        acc = _mm_or_si128(
+            acc, _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + k + j)),
+                               style_mask));
     if (_mm_movemask_epi8(_mm_cmpeq_epi32(acc, _mm_setzero_si128())) != 0xFFFF) style = 1;
 #endif
     for (; k < n; ++k) style |= cells[k].fg | cells[k].bg | cells[k].attrs;
@@ -115,7 +119,9 @@ void Scrollback::push(const Row& row) {
     uint16_t i = 0;
     while (i < n) {
       uint16_t j = i + 1;
-      while (j < n && cells[j].fg == cells[i].fg && cells[j].bg == cells[i].bg && cells[j].attrs == cells[i].attrs) ++j;
+      while (j < n && cells[j].fg == cells[i].fg && cells[j].bg == cells[i].bg &&
+             cells[j].attrs == cells[i].attrs)
+        ++j;
       Run r{static_cast<uint16_t>(j - i), cells[i].attrs, cells[i].fg, cells[i].bg};
       std::memcpy(p, &r, sizeof r);
       p += sizeof r;
@@ -306,15 +312,14 @@ size_t Scrollback::bytes() const {
 }
 
 void Scrollback::prune() {
-  while (!lines_.empty() &&
-         (lines_.size() > max_lines_ || (max_bytes_ && bytes_ > max_bytes_))) {
+  while (!lines_.empty() && (lines_.size() > max_lines_ || (max_bytes_ && bytes_ > max_bytes_))) {
     const Line& l = lines_.front();
     bytes_ -= l.len + sizeof(Line);
     lines_.pop_front();
     ++first_abs_;
     // Drop blocks no remaining line lives in.
-    uint32_t keep = lines_.empty() ? static_cast<uint32_t>(block_base_ + blocks_.size())
-                                   : lines_.front().block;
+    uint32_t keep =
+        lines_.empty() ? static_cast<uint32_t>(block_base_ + blocks_.size()) : lines_.front().block;
     while (!blocks_.empty() && static_cast<uint32_t>(block_base_) != keep) {
       if (blocks_.size() == 1) break;
       drop_front_block();

@@ -53,7 +53,8 @@ struct Search::Impl {
   bool changed() const {
     const TerminalCore& c = core();
     return c.gen_counter != seen_gen || c.layout_generation != seen_layout ||
-           c.first_line_abs() != seen_first || c.screen_base() != seen_base || c.alt_active() != seen_alt;
+           c.first_line_abs() != seen_first || c.screen_base() != seen_base ||
+           c.alt_active() != seen_alt;
   }
 
   void restart() {
@@ -93,7 +94,8 @@ struct Search::Impl {
       if (!prev || !prev->wrapped) break;
       --from;
     }
-    std::erase_if(matches, [&](const Match& m) { return m.start_line < first || m.end_line >= from; });
+    std::erase_if(matches,
+                  [&](const Match& m) { return m.start_line < first || m.end_line >= from; });
     if (!scanning || next_line > from) next_line = from;
     scanning = true;
   }
@@ -113,7 +115,9 @@ struct Search::Impl {
         uint16_t n = row->wrapped ? static_cast<uint16_t>(row->cells.size()) : row->used_len();
         for (uint16_t x = 0; x < n; ++x) {
           const Cell& cell = row->cells[x];
-          if (cell.wide == uint8_t(CellWide::spacer_tail) || cell.wide == uint8_t(CellWide::spacer_head)) continue;
+          if (cell.wide == uint8_t(CellWide::spacer_tail) ||
+              cell.wide == uint8_t(CellWide::spacer_head))
+            continue;
           text.push_back(cell.cp ? fold(cell.cp) : ' ');
           where.emplace_back(line, x);
           if (cell.flags & cell_flag::grapheme)
@@ -130,7 +134,9 @@ struct Search::Impl {
       if (line == next_line) line = next_line + 1;
       if (text.size() >= needle.size()) {
         for (size_t i = 0; i + needle.size() <= text.size(); ++i) {
-          if (!std::equal(needle.begin(), needle.end(), text.begin() + static_cast<std::ptrdiff_t>(i))) continue;
+          if (!std::equal(needle.begin(), needle.end(),
+                          text.begin() + static_cast<std::ptrdiff_t>(i)))
+            continue;
           const auto& s = where[i];
           const auto& e = where[i + needle.size() - 1];
           matches.push_back(Match{s.first, s.second, e.first, e.second});
@@ -160,9 +166,12 @@ struct Search::Impl {
     auto cur = selected_index();
     size_t n = matches.size();
     size_t idx;
-    if (!cur) idx = 0;
-    else if (dir > 0) idx = (*cur + 1) % n;
-    else idx = (*cur + n - 1) % n;
+    if (!cur)
+      idx = 0;
+    else if (dir > 0)
+      idx = (*cur + 1) % n;
+    else
+      idx = (*cur + n - 1) % n;
     const Match& m = matches[n - 1 - idx];
     selected = std::make_pair(m.start_line, m.start_col);
   }
@@ -224,17 +233,22 @@ Status Search::tick(SearchStatus& status) {
     return Status::ok;
   }
   bool done = im.tick(kSearchLinesPerTick);
-  if (done) status = im.changed() ? SearchStatus::feed_required : SearchStatus::complete;
-  else status = SearchStatus::running;
+  if (done)
+    status = im.changed() ? SearchStatus::feed_required : SearchStatus::complete;
+  else
+    status = SearchStatus::running;
   return Status::ok;
 }
 
 Status Search::get_status(SearchStatus& out) const {
   if (Status s = fault::check(fault::Call::search_get); s != Status::ok) return s;
   const Impl& im = *impl_;
-  if (!im.fed) out = SearchStatus::feed_required;
-  else if (im.scanning) out = SearchStatus::running;
-  else out = im.changed() ? SearchStatus::feed_required : SearchStatus::complete;
+  if (!im.fed)
+    out = SearchStatus::feed_required;
+  else if (im.scanning)
+    out = SearchStatus::running;
+  else
+    out = im.changed() ? SearchStatus::feed_required : SearchStatus::complete;
   return Status::ok;
 }
 
@@ -268,12 +282,15 @@ Status Search::get_viewport_matches(std::span<Selection> buffer, size_t& len) co
   const TerminalCore& c = im.core();
   uint64_t top = c.viewport_top_abs(), bottom = top + c.rows;
   // Matches are ordered by start; the first one that may reach the viewport ends at or after top.
-  auto it = std::lower_bound(im.matches.begin(), im.matches.end(), top,
-                             [](const Match& m, uint64_t t) { return m.end_line < t && before(m, t, 0); });
+  auto it = std::lower_bound(
+      im.matches.begin(), im.matches.end(), top,
+      [](const Match& m, uint64_t t) { return m.end_line < t && before(m, t, 0); });
   size_t n = 0;
   for (auto m = it; m != im.matches.end() && m->start_line < bottom; ++m) {
     if (m->end_line < top) continue;
-    if (n < buffer.size()) buffer[n] = Selection{im.ref(m->start_line, m->start_col), im.ref(m->end_line, m->end_col), false};
+    if (n < buffer.size())
+      buffer[n] =
+          Selection{im.ref(m->start_line, m->start_col), im.ref(m->end_line, m->end_col), false};
     ++n;
   }
   len = n;

@@ -36,9 +36,9 @@ struct NamedColor {
 };
 // A few X11 names programs actually send.
 constexpr NamedColor kNames[] = {
-    {"black", {0, 0, 0}},        {"white", {255, 255, 255}}, {"red", {255, 0, 0}},
-    {"green", {0, 255, 0}},      {"blue", {0, 0, 255}},      {"yellow", {255, 255, 0}},
-    {"cyan", {0, 255, 255}},     {"magenta", {255, 0, 255}}, {"gray", {190, 190, 190}},
+    {"black", {0, 0, 0}},      {"white", {255, 255, 255}}, {"red", {255, 0, 0}},
+    {"green", {0, 255, 0}},    {"blue", {0, 0, 255}},      {"yellow", {255, 255, 0}},
+    {"cyan", {0, 255, 255}},   {"magenta", {255, 0, 255}}, {"gray", {190, 190, 190}},
     {"grey", {190, 190, 190}},
 };
 
@@ -132,8 +132,10 @@ void TerminalCore::osc_put(const char* bytes, size_t len) {
       clip_location = ClipboardLocation::standard;
       if (!sel.empty()) {
         char k = sel[0];
-        if (k == 'p') clip_location = ClipboardLocation::primary;
-        else if (k == 's') clip_location = ClipboardLocation::selection;
+        if (k == 'p')
+          clip_location = ClipboardLocation::primary;
+        else if (k == 's')
+          clip_location = ClipboardLocation::selection;
       }
       clip_data.clear();
       clip_decoded = 0;
@@ -164,7 +166,8 @@ void TerminalCore::clipboard_byte(char c) {
     char byte = static_cast<char>(clip_acc >> clip_bits & 0xFF);
     ++clip_decoded;
     // Kept only up to the maximum; beyond that only counted.
-    if (clip_decoded <= clipboard_max) clip_data.push_back(byte);
+    if (clip_decoded <= clipboard_max)
+      clip_data.push_back(byte);
     else if (!clip_data.empty()) {
       clip_data.clear();
       clip_data.shrink_to_fit();
@@ -218,18 +221,14 @@ void TerminalCore::osc_dispatch(std::string_view s, bool bel) {
   if (!num) return;
   std::string_view args = semi == std::string_view::npos ? std::string_view{} : s.substr(semi + 1);
   switch (*num) {
-    case 4:
-      osc_palette(args, bel);
-      break;
+    case 4: osc_palette(args, bel); break;
     case 7:
       pwd.assign(args);
       if (on_pwd) on_pwd(owner, userdata);
       break;
     case 10:
     case 11:
-    case 12:
-      osc_color(int(*num), args, bel);
-      break;
+    case 12: osc_color(int(*num), args, bel); break;
     case 104: {
       if (args.empty()) {
         ovr_palette.fill(std::nullopt);
@@ -252,9 +251,7 @@ void TerminalCore::osc_dispatch(std::string_view s, bool bel) {
       ovr_bg.reset();
       ++render_epoch;
       break;
-    case 112:
-      ovr_cursor.reset();
-      break;
+    case 112: ovr_cursor.reset(); break;
     default:
       // Titles (0, 1, 2), hyperlinks (8), notifications (9, 777), shell integration (133, 633)
       // and the rest are accepted and ignored.
@@ -290,13 +287,18 @@ void TerminalCore::osc_color(int which, std::string_view args, bool bel) {
     size_t e = args.find(';');
     std::string_view value = args.substr(0, e);
     if (value == "?") {
-      Rgb c = which == 10 ? eff_fg() : which == 11 ? eff_bg() : ovr_cursor.value_or(cfg_cursor.value_or(eff_fg()));
+      Rgb c = which == 10   ? eff_fg()
+              : which == 11 ? eff_bg()
+                            : ovr_cursor.value_or(cfg_cursor.value_or(eff_fg()));
       reply_fmt("\x1b]%d;rgb:%02x%02x/%02x%02x/%02x%02x%s", which, c.r, c.r, c.g, c.g, c.b, c.b,
                 bel ? "\x07" : "\x1b\\");
     } else if (auto c = parse_color(value)) {
-      if (which == 10) ovr_fg = *c;
-      else if (which == 11) ovr_bg = *c;
-      else ovr_cursor = *c;
+      if (which == 10)
+        ovr_fg = *c;
+      else if (which == 11)
+        ovr_bg = *c;
+      else
+        ovr_cursor = *c;
       if (which != 12) ++render_epoch;
     }
     if (e == std::string_view::npos) break;
@@ -341,8 +343,10 @@ void TerminalCore::dcs_dispatch() {
       if (pen.attrs & attr::faint) add("2");
       if (pen.attrs & attr::italic) add("3");
       uint16_t ul = (pen.attrs & attr::underline_mask) >> attr::underline_shift;
-      if (ul == 1) add("4");
-      else if (ul > 1) sgr += ";4:" + std::to_string(ul);
+      if (ul == 1)
+        add("4");
+      else if (ul > 1)
+        sgr += ";4:" + std::to_string(ul);
       if (pen.attrs & attr::blink) add("5");
       if (pen.attrs & attr::inverse) add("7");
       if (pen.attrs & attr::invisible) add("8");
@@ -350,9 +354,12 @@ void TerminalCore::dcs_dispatch() {
       auto colour = [&](uint32_t c, int base, int ext) {
         if (color::tag(c) == color::kIndexTag) {
           uint32_t i = c & 0xFF;
-          if (i < 8) sgr += ';' + std::to_string(base + int(i));
-          else if (i < 16) sgr += ';' + std::to_string(base + 60 + int(i) - 8);
-          else sgr += ';' + std::to_string(ext) + ":5:" + std::to_string(i);
+          if (i < 8)
+            sgr += ';' + std::to_string(base + int(i));
+          else if (i < 16)
+            sgr += ';' + std::to_string(base + 60 + int(i) - 8);
+          else
+            sgr += ';' + std::to_string(ext) + ":5:" + std::to_string(i);
         } else if (color::tag(c) == color::kRgbTag) {
           sgr += ';' + std::to_string(ext) + ":2::" + std::to_string(c >> 16 & 0xFF) + ':' +
                  std::to_string(c >> 8 & 0xFF) + ':' + std::to_string(c & 0xFF);

@@ -13,10 +13,10 @@ namespace {
 
 // The xterm default palette: 16 system colours, the 6x6x6 cube, 24 greys.
 Palette default_palette() {
-  static constexpr Rgb base[16] = {
-      {0, 0, 0},       {205, 0, 0},     {0, 205, 0},   {205, 205, 0},   {0, 0, 238},     {205, 0, 205},
-      {0, 205, 205},   {229, 229, 229}, {127, 127, 127}, {255, 0, 0},   {0, 255, 0},     {255, 255, 0},
-      {92, 92, 255},   {255, 0, 255},   {0, 255, 255}, {255, 255, 255}};
+  static constexpr Rgb base[16] = {{0, 0, 0},       {205, 0, 0},   {0, 205, 0},   {205, 205, 0},
+                                   {0, 0, 238},     {205, 0, 205}, {0, 205, 205}, {229, 229, 229},
+                                   {127, 127, 127}, {255, 0, 0},   {0, 255, 0},   {255, 255, 0},
+                                   {92, 92, 255},   {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
   Palette p{};
   for (int i = 0; i < 16; ++i) p[i] = base[i];
   auto level = [](int k) { return static_cast<uint8_t>(k == 0 ? 0 : 55 + 40 * k); };
@@ -32,7 +32,8 @@ Palette default_palette() {
 
 }  // namespace
 
-TerminalCore::TerminalCore(Terminal& o, uint16_t c, uint16_t r) : cols(c), rows(r), owner(o), parser(*this) {
+TerminalCore::TerminalCore(Terminal& o, uint16_t c, uint16_t r)
+    : cols(c), rows(r), owner(o), parser(*this) {
   for (Screen* s : {&primary, &alternate}) {
     s->ring.resize(rows);
     for (Row& row : s->ring) row.cells.assign(cols, Cell{});
@@ -86,12 +87,8 @@ void Terminal::scroll_viewport(ScrollViewport s) {
   size_t max = c.history.size();
   size_t before = c.viewport_offset;
   switch (s.tag) {
-    case ScrollTag::top:
-      c.viewport_offset = max;
-      break;
-    case ScrollTag::bottom:
-      c.viewport_offset = 0;
-      break;
+    case ScrollTag::top: c.viewport_offset = max; break;
+    case ScrollTag::bottom: c.viewport_offset = 0; break;
     case ScrollTag::delta: {
       int64_t v = int64_t(c.viewport_offset) - s.delta;
       c.viewport_offset = static_cast<size_t>(std::clamp<int64_t>(v, 0, int64_t(max)));
@@ -101,9 +98,8 @@ void Terminal::scroll_viewport(ScrollViewport s) {
   (void)before;
 }
 
-#define TW_SET(opt)                                                                   \
-  if (Status s_ = fault::check(fault::set_call(uint16_t(Option::opt))); s_ != Status::ok) \
-  return s_
+#define TW_SET(opt) \
+  if (Status s_ = fault::check(fault::set_call(uint16_t(Option::opt))); s_ != Status::ok) return s_
 
 Status Terminal::set_userdata(void* u) {
   TW_SET(userdata);
@@ -157,8 +153,10 @@ Status Terminal::set_color_background(const Rgb* rgb) {
 Status Terminal::set_color_cursor(const Rgb* rgb) {
   TW_SET(color_cursor);
   TerminalCore& c = *impl_->core;
-  if (rgb) c.cfg_cursor = *rgb;
-  else c.cfg_cursor.reset();
+  if (rgb)
+    c.cfg_cursor = *rgb;
+  else
+    c.cfg_cursor.reset();
   return Status::ok;
 }
 Status Terminal::set_color_palette(const Palette* p) {
@@ -307,7 +305,9 @@ std::string Terminal::screen_text() const {
 // ---------------------------------------------------------------------------------------------
 // References
 
-uint64_t TerminalCore::viewport_top_abs() const { return screen_base() - (alt_active() ? 0 : viewport_offset); }
+uint64_t TerminalCore::viewport_top_abs() const {
+  return screen_base() - (alt_active() ? 0 : viewport_offset);
+}
 
 const Row* TerminalCore::line_abs(uint64_t abs, Row& scratch) const {
   uint64_t base = screen_base();
@@ -355,10 +355,10 @@ Status Terminal::grid_ref(Point p, GridRef& out) const {
       if (c.alt_active() || p.coord.row >= c.history.size()) return Status::invalid_value;
       abs = c.history.first_abs() + p.coord.row;
       break;
-    default:
-      return Status::invalid_value;
+    default: return Status::invalid_value;
   }
-  out = GridRef{abs | (c.alt_active() ? (1ull << 62) : 0), p.coord.col, uint32_t(c.layout_generation)};
+  out = GridRef{abs | (c.alt_active() ? (1ull << 62) : 0), p.coord.col,
+                uint32_t(c.layout_generation)};
   return Status::ok;
 }
 
@@ -367,7 +367,8 @@ Status Terminal::point_from_grid_ref(const GridRef& ref, PointTag tag, Coordinat
   const TerminalCore& c = *impl_->core;
   bool alt_ref = ref.line >> 62 & 1;
   uint64_t abs = ref.line & ~(1ull << 62);
-  if (ref.generation != uint32_t(c.layout_generation) || alt_ref != c.alt_active()) return Status::no_value;
+  if (ref.generation != uint32_t(c.layout_generation) || alt_ref != c.alt_active())
+    return Status::no_value;
   if (abs < c.first_line_abs() || abs >= c.screen_base() + c.rows) return Status::no_value;
   uint64_t origin;
   switch (tag) {
@@ -382,7 +383,8 @@ Status Terminal::point_from_grid_ref(const GridRef& ref, PointTag tag, Coordinat
   }
   if (abs < origin) return Status::no_value;
   uint64_t row = abs - origin;
-  if ((tag == PointTag::active || tag == PointTag::viewport) && row >= c.rows) return Status::no_value;
+  if ((tag == PointTag::active || tag == PointTag::viewport) && row >= c.rows)
+    return Status::no_value;
   out = Coordinate{ref.col, static_cast<uint32_t>(row)};
   return Status::ok;
 }
@@ -419,9 +421,7 @@ Status TrackedGridRef::point(PointTag tag, Coordinate& out) const {
   if (st.line < base || st.line >= base + c.rows) return Status::no_value;
   uint32_t row = static_cast<uint32_t>(st.line - base);
   switch (tag) {
-    case PointTag::active:
-      out = Coordinate{st.col, row};
-      return Status::ok;
+    case PointTag::active: out = Coordinate{st.col, row}; return Status::ok;
     case PointTag::viewport: {
       if (st.alt != c.alt_active()) return Status::no_value;
       uint64_t top = c.viewport_top_abs();
@@ -430,10 +430,10 @@ Status TrackedGridRef::point(PointTag tag, Coordinate& out) const {
       return Status::ok;
     }
     case PointTag::screen:
-      out = Coordinate{st.col, static_cast<uint32_t>(st.line - (st.alt ? base : c.history.first_abs()))};
+      out = Coordinate{st.col,
+                       static_cast<uint32_t>(st.line - (st.alt ? base : c.history.first_abs()))};
       return Status::ok;
-    default:
-      return Status::no_value;
+    default: return Status::no_value;
   }
 }
 
@@ -445,8 +445,10 @@ void TerminalCore::refs_scrolled_region(uint16_t from, uint16_t to, int32_t delt
     if (!s || !s->valid || s->alt != alt_active()) continue;
     if (s->line < base + from || s->line > base + to) continue;
     int64_t nr = int64_t(s->line - base) + delta;
-    if (nr < from || nr > to) s->valid = false;
-    else s->line = base + uint64_t(nr);
+    if (nr < from || nr > to)
+      s->valid = false;
+    else
+      s->line = base + uint64_t(nr);
   }
 }
 
@@ -486,7 +488,8 @@ Status Terminal::format_selection(const SelectionFormatOptions& o, std::string& 
   const Selection* sel = o.selection ? o.selection : (c.selection ? &*c.selection : nullptr);
   if (!sel) return Status::no_value;
   GridRef a = sel->start, b = sel->end;
-  if (a.generation != uint32_t(c.layout_generation) || b.generation != uint32_t(c.layout_generation))
+  if (a.generation != uint32_t(c.layout_generation) ||
+      b.generation != uint32_t(c.layout_generation))
     return Status::no_value;
   if (b.line < a.line || (b.line == a.line && b.col < a.col)) std::swap(a, b);
   bool alt_ref = a.line >> 62 & 1;
@@ -502,7 +505,9 @@ Status Terminal::format_selection(const SelectionFormatOptions& o, std::string& 
     std::string line;
     for (uint16_t x = from; x < to && x < r->cells.size(); ++x) {
       const Cell& cell = r->cells[x];
-      if (cell.wide == uint8_t(CellWide::spacer_tail) || cell.wide == uint8_t(CellWide::spacer_head)) continue;
+      if (cell.wide == uint8_t(CellWide::spacer_tail) ||
+          cell.wide == uint8_t(CellWide::spacer_head))
+        continue;
       if (cell.cp == 0) {
         line.push_back(' ');
         continue;

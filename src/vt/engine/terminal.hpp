@@ -53,7 +53,9 @@ struct ClipboardContent {
   uint64_t size = 0;
   bool oversize = false;
 
-  std::string_view text() const { return oversize ? std::string_view{} : std::string_view(data, size); }
+  std::string_view text() const {
+    return oversize ? std::string_view{} : std::string_view(data, size);
+  }
 };
 
 struct ClipboardReply {
@@ -82,14 +84,15 @@ using PwdChangedFn = void (*)(Terminal& term, void* userdata);
 // Return false to leave the query unanswered.
 using SizeFn = bool (*)(Terminal& term, void* userdata, SizeReport* out);
 using ColorSchemeFn = bool (*)(Terminal& term, void* userdata, ColorScheme* out);
-using ClipboardWriteFn = void (*)(Terminal& term, void* userdata, const ClipboardWriteRequest& request);
+using ClipboardWriteFn = void (*)(Terminal& term, void* userdata,
+                                  const ClipboardWriteRequest& request);
 
 enum class SelectionFormat : int32_t { plain = 0 };
 
 struct SelectionFormatOptions {
   SelectionFormat format = SelectionFormat::plain;
-  bool unwrap = true;  // join soft-wrapped rows
-  bool trim = true;    // drop trailing blanks of each line
+  bool unwrap = true;                    // join soft-wrapped rows
+  bool trim = true;                      // drop trailing blanks of each line
   const Selection* selection = nullptr;  // null: the terminal's current selection
 };
 

@@ -76,13 +76,13 @@ struct Modes {
   bool grapheme_cluster = false;
   bool color_scheme_reports = false;  // 2031
   bool in_band_resize = false;        // 2048
-  uint8_t mouse_tracking = 0;  // 0 none, 9, 1000, 1002, 1003 stored as code 1..4
-  uint8_t mouse_format = 0;    // 0 x10, 1 utf8 1005, 2 sgr 1006, 3 urxvt 1015, 4 sgr-pixels 1016
-  bool column_132 = false;     // 3, accepted only with mode 40
-  bool allow_column = false;   // 40
+  uint8_t mouse_tracking = 0;         // 0 none, 9, 1000, 1002, 1003 stored as code 1..4
+  uint8_t mouse_format = 0;   // 0 x10, 1 utf8 1005, 2 sgr 1006, 3 urxvt 1015, 4 sgr-pixels 1016
+  bool column_132 = false;    // 3, accepted only with mode 40
+  bool allow_column = false;  // 40
   // ANSI.
-  bool insert = false;        // 4
-  bool newline = false;       // 20 LNM
+  bool insert = false;   // 4
+  bool newline = false;  // 20 LNM
 };
 
 struct TrackedState;
@@ -194,7 +194,7 @@ class TerminalCore final : public ParserSink {
 
   Cell erase_cell() const { return blank_cell(pen.bg); }
   void clear_cells(uint16_t y, uint16_t from, uint16_t to);  // [from, to), erased with bce
-  void fix_wide_edges(Row& r, uint16_t from, uint16_t to);    // before overwriting [from, to)
+  void fix_wide_edges(Row& r, uint16_t from, uint16_t to);   // before overwriting [from, to)
   // The same, skipping the call in the usual case (nothing wide at the edges, no graphemes).
   // A row with graphemes elsewhere still skips the call when none is overwritten.
   void fix_edges(Row& r, uint16_t from, uint16_t to) {
@@ -237,7 +237,7 @@ class TerminalCore final : public ParserSink {
   // Scrolling inside the region.
   void scroll_up(uint16_t n);
   void scroll_down(uint16_t n);
-  void scroll_up_rows(uint16_t from, uint16_t to, uint16_t n);   // full-width rows [from, to]
+  void scroll_up_rows(uint16_t from, uint16_t to, uint16_t n);  // full-width rows [from, to]
   void scroll_down_rows(uint16_t from, uint16_t to, uint16_t n);
   bool full_width_region() const { return left == 0 && right == cols - 1; }
 
@@ -305,7 +305,7 @@ class TerminalCore final : public ParserSink {
   // Tracked references and the selection react to content moving or disappearing.
   void refs_scrolled_region(uint16_t from, uint16_t to, int32_t delta);  // rows shift by delta
   void refs_erased(uint16_t y, uint16_t from, uint16_t to);              // [from, to) on row y
-  void refs_erased_rows(uint16_t from, uint16_t to);                      // rows [from, to]
+  void refs_erased_rows(uint16_t from, uint16_t to);                     // rows [from, to]
   void selection_touched(uint16_t y);  // row y of the active screen changed
   void selection_touched_rows(uint16_t from, uint16_t to);
 
@@ -321,7 +321,9 @@ class TerminalCore final : public ParserSink {
   // Line by absolute number across scrollback and the active screen; null if gone.
   const Row* line_abs(uint64_t abs, Row& scratch) const;
   uint64_t total_lines() const { return (alt_active() ? 0 : history.size()) + rows; }
-  uint64_t first_line_abs() const { return alt_active() ? alternate.alt_base : history.first_abs(); }
+  uint64_t first_line_abs() const {
+    return alt_active() ? alternate.alt_base : history.first_abs();
+  }
 };
 
 struct Terminal::Impl {

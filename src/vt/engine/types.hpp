@@ -57,12 +57,19 @@ struct Point {
 
 enum class CellWide : uint8_t { narrow = 0, wide = 1, spacer_tail = 2, spacer_head = 3 };
 
-enum class Underline : uint8_t { none = 0, single = 1, double_line = 2, curly = 3, dotted = 4, dashed = 5 };
+enum class Underline : uint8_t {
+  none = 0,
+  single = 1,
+  double_line = 2,
+  curly = 3,
+  dotted = 4,
+  dashed = 5
+};
 
 // An untracked reference to one cell. It names the cell by its position in the whole buffer at
 // the time it was taken; it does not follow later scrolling. Treat the fields as opaque.
 struct GridRef {
-  uint64_t line = 0;        // absolute line number since the terminal was created
+  uint64_t line = 0;  // absolute line number since the terminal was created
   uint16_t col = 0;
   uint32_t generation = 0;  // layout generation (changes on reflow and on clearing history)
   friend constexpr bool operator==(const GridRef&, const GridRef&) = default;

@@ -48,7 +48,6 @@ void ask(Shell& shell, WindowId win, Confirm dialog,
 
 bool accepted(const ConfirmEvent& e) { return std::holds_alternative<dialogs::confirm::Accept>(e); }
 
-
 }  // namespace
 
 void ShellFlows::check_unsaved(Shell& shell, WindowId win, std::uint64_t unsaved,
@@ -128,7 +127,8 @@ void ShellFlows::request_close_workspace(Shell& shell, WindowId win, std::size_t
       auto* a = std::get_if<dialogs::confirm::Accept>(&e);
       if (!a) return;
       if (a->remember) {
-        s.flows().update_setting(s, [](config::Settings& st) { st.confirm_close_workspace = false; });
+        s.flows().update_setting(s,
+                                 [](config::Settings& st) { st.confirm_close_workspace = false; });
       }
       close(s);
     });

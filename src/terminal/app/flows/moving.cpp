@@ -103,17 +103,18 @@ void ShellFlows::move_to_new_window(Shell& shell, workspace::WorkspaceView& from
     if (primary < displays.size()) area = displays[primary].visible;
     bounds = windows::centred(windows::DEFAULT_SIZE, area);
   }
-  auto options = windows::window_options(bounds, display, title,
-                                         windows::min_size(shell.settings().mode));
+  auto options =
+      windows::window_options(bounds, display, title, windows::min_size(shell.settings().mode));
   Carried carried = std::make_shared<std::optional<MovedTab>>(std::move(moved));
-  shell.open_window_with(options, false, [carried](AppWindow& window) -> std::unique_ptr<workspace::WorkspaceView> {
-    auto s = window.shell().lock();
-    if (!s || !*carried) return nullptr;
-    auto view = workspace::WorkspaceView::from_moved(std::move(**carried), s->environment(),
-                                                     s->tab_factory());
-    carried->reset();
-    return view;
-  });
+  shell.open_window_with(options, false,
+                         [carried](AppWindow& window) -> std::unique_ptr<workspace::WorkspaceView> {
+                           auto s = window.shell().lock();
+                           if (!s || !*carried) return nullptr;
+                           auto view = workspace::WorkspaceView::from_moved(
+                               std::move(**carried), s->environment(), s->tab_factory());
+                           carried->reset();
+                           return view;
+                         });
 }
 
 void ShellFlows::drop_outside(Shell& shell, workspace::WorkspaceView& from, workspace::TabId tab,

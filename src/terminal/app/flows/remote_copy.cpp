@@ -27,10 +27,14 @@ std::size_t char_count(std::string_view text) { return decode(text).size(); }
 std::string preview(std::string_view text) {
   std::u32string clean;
   for (char32_t c : decode(text)) {
-    if (c == U'\t') clean += U' ';
-    else if (c == U'\n') clean += c;
-    else if (control(c)) clean += kMiddleDot;
-    else clean += c;
+    if (c == U'\t')
+      clean += U' ';
+    else if (c == U'\n')
+      clean += c;
+    else if (control(c))
+      clean += kMiddleDot;
+    else
+      clean += c;
   }
   std::vector<std::u32string> lines;
   std::size_t start = 0;

@@ -44,11 +44,12 @@ Grant grant_of(config::settings::LocalCopy c) {
 }  // namespace
 
 void ShellFlows::remote_copy(Shell& shell, const std::optional<model::Machine>& machine,
-                             const std::optional<std::string>& copied, bool primary,
-                             WindowId win) {
+                             const std::optional<std::string>& copied, bool primary, WindowId win) {
   std::optional<CopyKey> key;
-  if (machine && machine->local) key = CopyLocal{};
-  else if (machine && machine->id) key = *machine->id;
+  if (machine && machine->local)
+    key = CopyLocal{};
+  else if (machine && machine->id)
+    key = *machine->id;
 
   Grant grant = Grant::Ask;
   if (key && std::holds_alternative<CopyLocal>(*key)) {
@@ -91,8 +92,8 @@ void ShellFlows::remote_copy(Shell& shell, const std::optional<model::Machine>& 
   pending_copy_ = PendingCopy{*key, record};
 
   const std::string preview = remote_copy::preview(*copied);
-  const std::string size =
-      i18n::tf(Key::remote_copy_ask_size, {{"n", std::to_string(remote_copy::char_count(*copied))}});
+  const std::string size = i18n::tf(Key::remote_copy_ask_size,
+                                    {{"n", std::to_string(remote_copy::char_count(*copied))}});
   Confirm c(i18n::tf(Key::remote_copy_ask_title, {{"machine", name}}), 480);
   c.subtitle(i18n::tf(Key::remote_copy_ask_body, {{"machine", name}}));
   c.body([preview, size](const ui::UiPalette& palette) -> QWidget* {
@@ -119,8 +120,10 @@ void ShellFlows::remote_copy(Shell& shell, const std::optional<model::Machine>& 
   // Only what can hold the answer offers to remember it: the settings, or a saved connection.
   const bool saved =
       !local && shell.store().connections().get(std::get<std::uint64_t>(*key)) != nullptr;
-  if (local) c.checkbox(text(Key::remote_copy_remember_local));
-  else if (saved) c.checkbox(text(Key::remote_copy_remember));
+  if (local)
+    c.checkbox(text(Key::remote_copy_remember_local));
+  else if (saved)
+    c.checkbox(text(Key::remote_copy_remember));
   c.decline("deny", text(Key::remote_copy_deny));
   c.accept("allow", text(Key::remote_copy_allow), ui::Btn::Primary);
   c.no_enter();
@@ -154,8 +157,7 @@ void ShellFlows::remember_copy(Shell& shell, const CopyKey& key, bool allow, Win
   if (const auto* id = std::get_if<std::uint64_t>(&key)) {
     if (!shell.store().connections().get(*id) || shell.refuse_untrusted(win)) return;
     const auto grant = allow ? config::CopyGrant::Allow : config::CopyGrant::Deny;
-    (void)shell.store().change(
-        [&](config::Connections& c) { c.get(*id)->remote_copy = grant; });
+    (void)shell.store().change([&](config::Connections& c) { c.get(*id)->remote_copy = grant; });
     return;
   }
   shell.flows().update_setting(shell, [allow](config::Settings& st) {

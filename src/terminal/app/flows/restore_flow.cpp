@@ -29,7 +29,9 @@ model::Machine machine_for(const config::Connection& c) {
   m.user = c.user;
   m.host = c.serial() ? c.serial()->device : c.host;
   m.port = c.serial() ? 0 : c.port;
-  m.proto = c.serial() ? model::Proto::Serial : c.telnet() ? model::Proto::Telnet : model::Proto::Ssh;
+  m.proto = c.serial()   ? model::Proto::Serial
+            : c.telnet() ? model::Proto::Telnet
+                         : model::Proto::Ssh;
   m.color = c.color;
   return m;
 }
@@ -123,7 +125,8 @@ void ShellFlows::save_layout(Shell& shell) {
     if (shell.find(*it)) order.push_back(*it);
   }
   for (const auto& w : shell.windows()) {
-    if (std::find(order.begin(), order.end(), w.id) == order.end()) order.insert(order.begin(), w.id);
+    if (std::find(order.begin(), order.end(), w.id) == order.end())
+      order.insert(order.begin(), w.id);
   }
   const auto mapper = machine_mapper(shell);
   Saved record;
@@ -167,7 +170,7 @@ void ShellFlows::ask_restore(Shell& shell, WindowId win) {
   const auto& rec = *keeper_.pending;
   dialogs::Confirm c(text(Key::restore_ask_title));
   c.subtitle(i18n::tf(Key::restore_ask_body, {{"windows", std::to_string(rec.windows_with_tabs())},
-                                               {"tabs", std::to_string(rec.tab_count())}}));
+                                              {"tabs", std::to_string(rec.tab_count())}}));
   c.checkbox(text(Key::restore_ask_remember));
   c.decline("restore-no", text(Key::restore_ask_decline));
   c.accept("restore-yes", text(Key::restore_ask_accept), ui::Btn::Primary);

@@ -53,13 +53,15 @@ inline constexpr float MINI_OFFSET = 30;
 
 // The saved bounds raised to the minimum size, kept where they were when enough of them lies on
 // a display, else centred on the main one; none for non-finite numbers.
-std::optional<Bounds> on_screen(const config::Bounds& saved, const std::vector<windows::Display>& displays,
-                                std::size_t primary, windows::MinSize min);
+std::optional<Bounds> on_screen(const config::Bounds& saved,
+                                const std::vector<windows::Display>& displays, std::size_t primary,
+                                windows::MinSize min);
 
 // One plan per saved window in workbench mode, one per workspace in mini mode; workspaces
 // without tabs are left out, and so are windows left with none.
-std::vector<Plan> plans(const std::vector<config::SavedWindow>& saved, config::settings::UiMode mode,
-                        const std::vector<windows::Display>& displays, std::size_t primary,
-                        const std::function<workspace::MachineNow(const config::SavedMachine&)>& now);
+std::vector<Plan> plans(
+    const std::vector<config::SavedWindow>& saved, config::settings::UiMode mode,
+    const std::vector<windows::Display>& displays, std::size_t primary,
+    const std::function<workspace::MachineNow(const config::SavedMachine&)>& now);
 
 }  // namespace tarnwick::app::restore

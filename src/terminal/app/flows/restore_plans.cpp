@@ -12,14 +12,16 @@ std::optional<Bounds> on_screen(const config::Bounds& saved,
       !std::isfinite(saved.h)) {
     return std::nullopt;
   }
-  const Bounds raised{saved.x, saved.y, std::max(saved.w, min.width), std::max(saved.h, min.height)};
+  const Bounds raised{saved.x, saved.y, std::max(saved.w, min.width),
+                      std::max(saved.h, min.height)};
   for (const auto& d : displays) {
     const auto& b = d.full;
     const float left = std::max(raised.x, b.x);
     const float top = std::max(raised.y, b.y);
     const float right = std::min(raised.x + raised.width, b.x + b.width);
     const float bottom = std::min(raised.y + raised.height, b.y + b.height);
-    if (std::max(0.0f, right - left) >= MIN_VISIBLE_W && std::max(0.0f, bottom - top) >= MIN_VISIBLE_H) {
+    if (std::max(0.0f, right - left) >= MIN_VISIBLE_W &&
+        std::max(0.0f, bottom - top) >= MIN_VISIBLE_H) {
       return raised;
     }
   }
@@ -28,9 +30,10 @@ std::optional<Bounds> on_screen(const config::Bounds& saved,
   return windows::centred(raised, area);
 }
 
-std::vector<Plan> plans(const std::vector<config::SavedWindow>& saved, config::settings::UiMode mode,
-                        const std::vector<windows::Display>& displays, std::size_t primary,
-                        const std::function<workspace::MachineNow(const config::SavedMachine&)>& now) {
+std::vector<Plan> plans(
+    const std::vector<config::SavedWindow>& saved, config::settings::UiMode mode,
+    const std::vector<windows::Display>& displays, std::size_t primary,
+    const std::function<workspace::MachineNow(const config::SavedMachine&)>& now) {
   const auto min = windows::min_size(mode);
   std::vector<Plan> out;
   for (const auto& window : saved) {
@@ -61,7 +64,8 @@ std::vector<Plan> plans(const std::vector<config::SavedWindow>& saved, config::s
     }
     // A mini window holds one workspace: the active one first, at the saved place.
     const std::size_t first = window.active.value_or(0);
-    std::stable_partition(kept.begin(), kept.end(), [&](const auto& k) { return k.first == first; });
+    std::stable_partition(kept.begin(), kept.end(),
+                          [&](const auto& k) { return k.first == first; });
     for (std::size_t i = 0; i < kept.size(); ++i) {
       Plan plan;
       plan.active = 0;

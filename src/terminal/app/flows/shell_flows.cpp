@@ -17,13 +17,12 @@ using commands::Cmd;
 
 ShellFlows::ShellFlows(Shell& shell, Options options) : options_(options) {
   auto weak = shell.weak();
-  watch_ = std::make_unique<SettingsWatch>(shell.settings_file().path, options_.settings_check,
-                                           [weak] {
-                                             auto s = weak.lock();
-                                             if (!s) return;
-                                             if (auto* f = dynamic_cast<ShellFlows*>(&s->flows()))
-                                               f->check_settings_file(*s);
-                                           });
+  watch_ =
+      std::make_unique<SettingsWatch>(shell.settings_file().path, options_.settings_check, [weak] {
+        auto s = weak.lock();
+        if (!s) return;
+        if (auto* f = dynamic_cast<ShellFlows*>(&s->flows())) f->check_settings_file(*s);
+      });
 }
 
 ShellFlows::~ShellFlows() = default;
@@ -69,12 +68,8 @@ bool ShellFlows::run_command(Shell& shell, WindowId win, std::string_view id) {
 bool ShellFlows::run(Shell& shell, Cmd cmd, WindowId win) {
   Win* w = shell.find(win);
   switch (cmd) {
-    case Cmd::NewLocalTerminal:
-      shell.services().open_local(shell, win);
-      return true;
-    case Cmd::PickLocalTerminal:
-      shell.services().pick_local(shell, win);
-      return true;
+    case Cmd::NewLocalTerminal: shell.services().open_local(shell, win); return true;
+    case Cmd::PickLocalTerminal: shell.services().pick_local(shell, win); return true;
     case Cmd::NextWorkspace: return step_workspace(shell, win, 1);
     case Cmd::PrevWorkspace: return step_workspace(shell, win, -1);
     case Cmd::ConnectionCenter:
@@ -90,23 +85,18 @@ bool ShellFlows::run(Shell& shell, Cmd cmd, WindowId win) {
       if (!w || !w->active || *w->active >= w->workspaces.size()) return false;
       request_close_workspace(shell, win, *w->active);
       return true;
-    case Cmd::QuickConnect:
-      shell.services().open_quick_connect(shell, win);
-      return true;
-    case Cmd::Settings:
-      open_settings(shell, win, 0);
-      return true;
+    case Cmd::QuickConnect: shell.services().open_quick_connect(shell, win); return true;
+    case Cmd::Settings: open_settings(shell, win, 0); return true;
     case Cmd::LockVault:
       if (!shell.services().vault_unlocked() || !shell.services().lock_vault()) return false;
       log::info("vault locked");
       shell.services().refresh_vault_info(shell);
       return true;
-    case Cmd::NewWindow:
-      shell.open_new_window();
-      return true;
+    case Cmd::NewWindow: shell.open_new_window(); return true;
     case Cmd::Fullscreen:
       // Only the full-screen state flips: a maximised window comes back maximised.
-      if (w && w->handle) w->handle->setWindowState(w->handle->windowState() ^ Qt::WindowFullScreen);
+      if (w && w->handle)
+        w->handle->setWindowState(w->handle->windowState() ^ Qt::WindowFullScreen);
       return true;
     case Cmd::ToggleMini:
       shell.set_mode(shell.settings().mode == config::settings::UiMode::Mini
@@ -114,11 +104,8 @@ bool ShellFlows::run(Shell& shell, Cmd cmd, WindowId win) {
                          : config::settings::UiMode::Mini);
       return true;
     case Cmd::ToggleLeftRail:
-    case Cmd::ToggleRightRail:
-      toggle_rail(shell, win, cmd == Cmd::ToggleLeftRail);
-      return true;
-    default:
-      return run_in_workspace(shell, cmd, win);
+    case Cmd::ToggleRightRail: toggle_rail(shell, win, cmd == Cmd::ToggleLeftRail); return true;
+    default: return run_in_workspace(shell, cmd, win);
   }
 }
 
@@ -136,7 +123,8 @@ bool ShellFlows::run_in_workspace(Shell& shell, Cmd cmd, WindowId win) {
 
 namespace {
 
-void log_changes(std::string_view context, const config::Settings& old, const config::Settings& now) {
+void log_changes(std::string_view context, const config::Settings& old,
+                 const config::Settings& now) {
   log::info("{}", config::settings::change_log_line(context, config::settings::changes(old, now)));
 }
 
@@ -165,8 +153,10 @@ void ShellFlows::save_and_apply(Shell& shell, const config::Settings& before,
 
 void ShellFlows::toggle_rail(Shell& shell, WindowId, bool left) {
   update_setting(shell, [left](config::Settings& s) {
-    if (left) s.rail.show_left = !s.rail.show_left;
-    else s.rail.show_right = !s.rail.show_right;
+    if (left)
+      s.rail.show_left = !s.rail.show_left;
+    else
+      s.rail.show_right = !s.rail.show_right;
   });
 }
 

@@ -120,8 +120,7 @@ class ShellFlows : public Flows {
   // A rail button dropped at a new place: saved and applied (held for the run if saving fails).
   void move_rail(Shell& shell, const workspace::WorkspaceEvent::RailMoved& moved, WindowId win);
   // Starts the session log of a terminal tab; a log that cannot be made is shown in the window.
-  void toggle_log(Shell& shell, workspace::WorkspaceView& view, workspace::TabId tab,
-                  WindowId win);
+  void toggle_log(Shell& shell, workspace::WorkspaceView& view, workspace::TabId tab, WindowId win);
   // Makes the session-log folder when it is missing and opens it on the desktop.
   void open_log_folder(Shell& shell);
 
@@ -152,7 +151,8 @@ class ShellFlows : public Flows {
   // Tab machines to restore records and back, against the shell's connection store.
   static restore::MachineMapper machine_mapper(const Shell& shell);
   static workspace::MachineNow machine_now(const Shell& shell, const config::SavedMachine& saved);
-  std::vector<restore::Plan> plans(const Shell& shell, const std::vector<config::SavedWindow>& saved) const;
+  std::vector<restore::Plan> plans(const Shell& shell,
+                                   const std::vector<config::SavedWindow>& saved) const;
   // Opens the windows of the plans; the first fills `target` when given. The first window
   // filled or opened.
   std::optional<WindowId> restore_windows(Shell& shell, std::vector<restore::Plan> plans,

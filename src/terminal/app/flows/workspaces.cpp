@@ -2,8 +2,8 @@
 // does with the requests a workspace sends.
 
 #include <QGuiApplication>
-#include <QString>
 #include <QScreen>
+#include <QString>
 
 #include "base/log.hpp"
 #include "terminal/app/app_window.hpp"
@@ -87,15 +87,14 @@ void ShellFlows::watch_workspace(Shell& shell, WindowId win, std::size_t index) 
   const std::uint64_t id = view.id();
   auto* raw = &view;
   // The subscriptions live in the workspace's own entry and end before the view does.
-  entry.subscriptions.push_back(
-      view.subscribe([weak, id, raw](const workspace::WorkspaceEvent& e) {
-        auto s = weak.lock();
-        if (!s) return;
-        auto at = locate(*s, id);
-        auto* f = flows_of(*s);
-        if (!at || !f) return;
-        f->on_workspace_event(*s, *raw, e, at->win);
-      }));
+  entry.subscriptions.push_back(view.subscribe([weak, id, raw](const workspace::WorkspaceEvent& e) {
+    auto s = weak.lock();
+    if (!s) return;
+    auto at = locate(*s, id);
+    auto* f = flows_of(*s);
+    if (!at || !f) return;
+    f->on_workspace_event(*s, *raw, e, at->win);
+  }));
   entry.subscriptions.push_back(view.observe([weak, id, raw] {
     auto s = weak.lock();
     if (!s) return;
@@ -200,7 +199,8 @@ void ShellFlows::close_workspace(Shell& shell, const workspace::WorkspaceView* t
   if (w) {
     // The neighbour before the closed one takes its place, as a row of tabs does.
     if (was_active && *was_active == j) {
-      w->active = w->workspaces.empty() ? std::nullopt : std::optional<std::size_t>(j > 0 ? j - 1 : 0);
+      w->active =
+          w->workspaces.empty() ? std::nullopt : std::optional<std::size_t>(j > 0 ? j - 1 : 0);
     } else if (was_active && *was_active > j) {
       w->active = *was_active - 1;
     } else {

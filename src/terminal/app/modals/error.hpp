@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "terminal/model/emitter.hpp"
 #include "terminal/dialogs/confirm.hpp"
+#include "terminal/model/emitter.hpp"
 
 namespace tarnwick::modals {
 

@@ -67,7 +67,8 @@ ToastLayer::ToastLayer(QWidget* window, std::uint64_t window_id, std::function<b
     : QWidget(window), window_id_(window_id), is_current_(std::move(is_current)), list_(list) {
   setAttribute(Qt::WA_TranslucentBackground);
   // Widgets added to the window later must not cover the notices.
-  new ui::popup::FollowParent(this, [this] { place(); }, true);
+  new ui::popup::FollowParent(
+      this, [this] { place(); }, true);
   observation_ = list_.observe([this] { refresh(); });
   refresh();
 }
@@ -117,9 +118,7 @@ Card::Card(Toast toast, std::uint64_t window_id, Toasts& list, QWidget* parent)
   setObjectName(QStringLiteral("toast%1").arg(toast_.id));
 }
 
-int Card::body_height() const {
-  return static_cast<int>(body_lines(toast_).size()) * kBodyLine;
-}
+int Card::body_height() const { return static_cast<int>(body_lines(toast_).size()) * kBodyLine; }
 
 QSize Card::sizeHint() const {
   const int body = body_height();

@@ -58,5 +58,4 @@ class ToastLayer : public QWidget {
   Toasts::Observation observation_;
 };
 
-
 }  // namespace tarnwick::app::toast

@@ -9,10 +9,11 @@ namespace tarnwick::app::toast {
 namespace {
 
 constexpr std::array<std::string_view, 35> kIcons{
-    "globe", "home",  "server", "monitor",  "cpu",   "gauge", "chart", "activity", "database",
-    "box",   "cloud", "terminal", "code",   "branch", "bug",  "book",  "file",     "folder",
-    "list",  "calendar", "clock", "mail",   "chat",  "bell",  "users", "link",     "pin",
-    "shield", "key",  "lock",   "star",     "bolt",  "sparkle", "search", "image"};
+    "globe",    "home",     "server", "monitor", "cpu",      "gauge",    "chart",
+    "activity", "database", "box",    "cloud",   "terminal", "code",     "branch",
+    "bug",      "book",     "file",   "folder",  "list",     "calendar", "clock",
+    "mail",     "chat",     "bell",   "users",   "link",     "pin",      "shield",
+    "key",      "lock",     "star",   "bolt",    "sparkle",  "search",   "image"};
 
 void qt_timer(std::chrono::milliseconds delay, std::function<void()> fn) {
   QTimer::singleShot(delay, QCoreApplication::instance(), std::move(fn));

@@ -102,7 +102,7 @@ void RestoredTab::rebuild() {
 
   auto kind = static_cast<session::restored::Kind>(plan_.kind);
   auto* icon = ui::controls::svg_icon(ui::controls::icon_path(session::restored::icon(kind)),
-                                  palette.text_muted, 28, el);
+                                      palette.text_muted, 28, el);
   column->addWidget(icon, 0, Qt::AlignHCenter);
 
   auto add_text = [&](const std::string& text, bool title) {
@@ -140,14 +140,16 @@ void RestoredTab::rebuild() {
     if (auto t = weak.lock()) t->start(false);
   });
   row->addWidget(start);
-  row->addWidget(ui::controls::small(std::string(i18n::t(Key::restored_enter)), palette.text_muted, el));
+  row->addWidget(
+      ui::controls::small(std::string(i18n::t(Key::restored_enter)), palette.text_muted, el));
   column->addSpacing(4);
   column->addLayout(row);
 
   if (auto command = command_line()) {
-    bool local = plan_.machine &&
-                 std::holds_alternative<config::SavedMachine::Local>(plan_.machine->kind);
-    auto text = i18n::tf(local ? Key::startup_runs_local : Key::startup_runs, {{"command", *command}});
+    bool local =
+        plan_.machine && std::holds_alternative<config::SavedMachine::Local>(plan_.machine->kind);
+    auto text =
+        i18n::tf(local ? Key::startup_runs_local : Key::startup_runs, {{"command", *command}});
     auto* runs = ui::controls::mono(text, palette.text_secondary, el);
     runs->setObjectName("restored-runs");
     column->addSpacing(8);

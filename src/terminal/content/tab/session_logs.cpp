@@ -5,8 +5,8 @@
 #include "base/log.hpp"
 #include "i18n/i18n.hpp"
 #include "session/session_log.hpp"
-#include "terminal/ui/ui_receiver.hpp"
 #include "terminal/content/tab/terminal_tab.hpp"
+#include "terminal/ui/ui_receiver.hpp"
 
 namespace tarnwick::content::tab {
 
@@ -86,23 +86,23 @@ void TerminalTab::log_connected(bool restarted) {
 }
 
 void TerminalTab::watch_log_end(session::session_log::Ended ended, fs::path path, bool stopping) {
-  ended.on_end([weak = weak_from_this(), path = std::move(path),
-                stopping](const session::LogEnd& end) {
-    if (end.ok()) return;
-    ui::post_to_ui([weak, path, stopping, error = *end.error] {
-      auto t = weak.lock();
-      if (!t) return;
-      if (stopping) {
-        t->log_failed(error);
-        return;
-      }
-      // Only the log the tab still writes to: a failure of one stopped since was shown there.
-      if (!t->log_ || t->log_->log().path() != path) return;
-      t->log_.reset();
-      t->log_failed(error);
-      t->changed();
-    });
-  });
+  ended.on_end(
+      [weak = weak_from_this(), path = std::move(path), stopping](const session::LogEnd& end) {
+        if (end.ok()) return;
+        ui::post_to_ui([weak, path, stopping, error = *end.error] {
+          auto t = weak.lock();
+          if (!t) return;
+          if (stopping) {
+            t->log_failed(error);
+            return;
+          }
+          // Only the log the tab still writes to: a failure of one stopped since was shown there.
+          if (!t->log_ || t->log_->log().path() != path) return;
+          t->log_.reset();
+          t->log_failed(error);
+          t->changed();
+        });
+      });
 }
 
 void TerminalTab::log_failed(const std::string& error) {

@@ -22,9 +22,9 @@ std::filesystem::path log_dir(const config::Settings& settings,
 // settings ask for, and hands it to the tab. A tab that already logs keeps its log. When no log
 // can be made, `failed` runs on the UI thread with the folder and the error's text (the shell
 // shows its dialog there).
-void start_log(const std::shared_ptr<TerminalTab>& tab, const std::string& name,
-               const config::Settings& settings, const std::filesystem::path& data_dir,
-               std::function<void(const std::filesystem::path& folder, const std::string& error)>
-                   failed);
+void start_log(
+    const std::shared_ptr<TerminalTab>& tab, const std::string& name,
+    const config::Settings& settings, const std::filesystem::path& data_dir,
+    std::function<void(const std::filesystem::path& folder, const std::string& error)> failed);
 
 }  // namespace tarnwick::content::tab

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "terminal/content/kinds.hpp"
 #include "terminal/content/tab/restored_tab.hpp"
 #include "terminal/content/tab/terminal_tab.hpp"
-#include "terminal/content/kinds.hpp"
 
 namespace tarnwick::content::tab {
 

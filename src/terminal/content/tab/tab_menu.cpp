@@ -57,14 +57,16 @@ std::vector<ui::MenuEntry> TerminalTab::menu_items() {
     });
   }
   out.push_back(ui::MenuEntry::item(std::string(i18n::t(Key::menu_copy)), "copy", copy));
-  out.push_back(ui::MenuEntry::item(std::string(i18n::t(Key::menu_paste)), "paste",
-                                    on_tab(weak, [](terminal_view::TerminalView& v) { v.paste(); })));
-  out.push_back(ui::MenuEntry::item(std::string(i18n::t(Key::menu_find)), "search",
-                                    on_tab(weak, [](terminal_view::TerminalView& v) { v.open_find(); })));
+  out.push_back(
+      ui::MenuEntry::item(std::string(i18n::t(Key::menu_paste)), "paste",
+                          on_tab(weak, [](terminal_view::TerminalView& v) { v.paste(); })));
+  out.push_back(
+      ui::MenuEntry::item(std::string(i18n::t(Key::menu_find)), "search",
+                          on_tab(weak, [](terminal_view::TerminalView& v) { v.open_find(); })));
   if (view_->zoom() != 0) {
-    out.push_back(ui::MenuEntry::item(
-        std::string(i18n::t(Key::menu_reset_zoom)), "refresh",
-        on_tab(weak, [](terminal_view::TerminalView& v) { v.zoom_reset(); })));
+    out.push_back(
+        ui::MenuEntry::item(std::string(i18n::t(Key::menu_reset_zoom)), "refresh",
+                            on_tab(weak, [](terminal_view::TerminalView& v) { v.zoom_reset(); })));
   }
   if (view_->terminal().frame().colors_changed) {
     out.push_back(ui::MenuEntry::item(std::string(i18n::t(Key::menu_reset_colors)), "refresh",
@@ -91,26 +93,15 @@ bool TerminalTab::command(content::Cmd cmd) {
   if (!view_) return false;
   using content::Cmd;
   switch (cmd) {
-    case Cmd::Find:
-      view_->open_find();
-      return true;
+    case Cmd::Find: view_->open_find(); return true;
     case Cmd::Copy:
       // Without a selection the key goes on to the program (Ctrl+C as an interrupt).
       return copy_selection();
-    case Cmd::Paste:
-      view_->paste();
-      return true;
-    case Cmd::ZoomIn:
-      view_->zoom_by(1);
-      return true;
-    case Cmd::ZoomOut:
-      view_->zoom_by(-1);
-      return true;
-    case Cmd::ZoomReset:
-      view_->zoom_reset();
-      return true;
-    default:
-      return false;
+    case Cmd::Paste: view_->paste(); return true;
+    case Cmd::ZoomIn: view_->zoom_by(1); return true;
+    case Cmd::ZoomOut: view_->zoom_by(-1); return true;
+    case Cmd::ZoomReset: view_->zoom_reset(); return true;
+    default: return false;
   }
 }
 

@@ -8,12 +8,12 @@
 #include "i18n/i18n.hpp"
 #include "session/remote/launch.hpp"
 #include "session/remote/reconnect.hpp"
-#include "terminal/ui/ui_receiver.hpp"
 #include "terminal/content/close_reason.hpp"
 #include "terminal/content/tab/tab_element.hpp"
 #include "terminal/content/terminal/options.hpp"
 #include "terminal/content/terminal/terminal_view.hpp"
 #include "terminal/ui/look.hpp"
+#include "terminal/ui/ui_receiver.hpp"
 
 namespace tarnwick::content::tab {
 
@@ -161,27 +161,28 @@ TerminalView* TerminalTab::view() const { return view_.data(); }
 QWidget* TerminalTab::element() { return element_.data(); }
 
 void TerminalTab::on_view_event(const TerminalEvent& e) {
-  std::visit(Overloaded{
-                 [&](const TerminalEvent::ContextMenu& m) {
-                   report(ContentEvent::OpenMenu{float(m.at.x()), float(m.at.y())});
-                 },
-                 [&](const TerminalEvent::CwdChanged& c) { report(ContentEvent::WorkingDir{c.path}); },
-                 [&](const TerminalEvent::ClipboardWrite& w) {
-                   ContentEvent::ClipboardWrite out;
-                   if (auto* text = std::get_if<vt::ClipboardWrite::Text>(&w.write.value)) {
-                     out.text = text->text;
-                     out.primary = text->primary;
-                   }
-                   report(std::move(out));
-                 },
-                 [&](const TerminalEvent::Resized&) {
-                   if (local_ && local_->pending_start()) start_local();
-                   // The status bar shows the grid size (a zoom changes it without a resize of
-                   // the workspace), so the workspace reads it again.
-                   report(ContentEvent::Changed{});
-                 },
-             },
-             e.value);
+  std::visit(
+      Overloaded{
+          [&](const TerminalEvent::ContextMenu& m) {
+            report(ContentEvent::OpenMenu{float(m.at.x()), float(m.at.y())});
+          },
+          [&](const TerminalEvent::CwdChanged& c) { report(ContentEvent::WorkingDir{c.path}); },
+          [&](const TerminalEvent::ClipboardWrite& w) {
+            ContentEvent::ClipboardWrite out;
+            if (auto* text = std::get_if<vt::ClipboardWrite::Text>(&w.write.value)) {
+              out.text = text->text;
+              out.primary = text->primary;
+            }
+            report(std::move(out));
+          },
+          [&](const TerminalEvent::Resized&) {
+            if (local_ && local_->pending_start()) start_local();
+            // The status bar shows the grid size (a zoom changes it without a resize of
+            // the workspace), so the workspace reads it again.
+            report(ContentEvent::Changed{});
+          },
+      },
+      e.value);
 }
 
 // --- local programs -------------------------------------------------------------------------
@@ -197,8 +198,8 @@ void TerminalTab::start_local() {
   local_events_.reset();
   if (auto taken = local_->take_events()) {
     local_events_.emplace(std::move(taken->second));
-    local_events_->set_waker(std::make_shared<PostWaker>(
-        [weak = weak_from_this(), generation = taken->first] {
+    local_events_->set_waker(
+        std::make_shared<PostWaker>([weak = weak_from_this(), generation = taken->first] {
           if (auto t = weak.lock()) t->pump_local(generation);
         }));
   }
@@ -293,8 +294,8 @@ void TerminalTab::adopt(RemoteStart start) {
     view_->attach(std::move(session), std::move(rx));
   else
     build_view(std::move(session), std::move(rx));
-  ssh_->events.set_waker(std::make_shared<PostWaker>(
-      [weak = weak_from_this(), generation = ssh_->generation] {
+  ssh_->events.set_waker(
+      std::make_shared<PostWaker>([weak = weak_from_this(), generation = ssh_->generation] {
         if (auto t = weak.lock()) t->pump_remote(generation);
       }));
 }
@@ -362,8 +363,8 @@ void TerminalTab::handle_remote(ssh::Event event) {
           },
           [&](ssh::event::Questions& e) { report(need_answers(std::move(e.questions), part.hop)); },
           [&](ssh::event::ProxyCert& e) {
-            report(confirm_proxy_cert(e.id, std::move(e.name), std::move(e.cert),
-                                      std::move(e.reply)));
+            report(
+                confirm_proxy_cert(e.id, std::move(e.name), std::move(e.cert), std::move(e.reply)));
           },
           [&](ssh::event::Opened&) {
             part.state = state::Connected{};

@@ -89,9 +89,9 @@ void paint_row(const std::vector<vt::Cell>& row, size_t r, const Paint& p, float
       // Blocks and box lines are drawn from the cell's box: they end a run like a never-written
       // cell, and the cell stands alone.
       const bool drawn = cell_glyphs::covers(cell.text);
-      if (k != c && (drawn || cell.invisible || !same_style(cell, first) ||
-                     !same_rgb(cell_text_color(cell, p), color) ||
-                     (ligatures && cell.text.empty())))
+      if (k != c &&
+          (drawn || cell.invisible || !same_style(cell, first) ||
+           !same_rgb(cell_text_color(cell, p), color) || (ligatures && cell.text.empty())))
         break;
       uint8_t w = cell.width == vt::CellWidth::Wide ? 2 : 1;
       if (drawn) {
@@ -162,8 +162,7 @@ void paint_cursor(const Paint& p, float x0, float y0, Canvas& canvas, fonts::Tex
     auto box = cell_glyphs::cell_box(x0, py, cw, ch, cx, wide ? 2 : 1, canvas.pixel_ratio());
     cell_glyphs::draw(cell->text, box, p.metrics.size, canvas.pixel_ratio(), opaque(f.background),
                       canvas);
-  } else if (style == vt::CursorShape::Block && X == cx && Y == cy && cell &&
-             !cell->text.empty()) {
+  } else if (style == vt::CursorShape::Block && X == cx && Y == cy && cell && !cell->text.empty()) {
     std::vector<paint::Slot> slot{{0, cx, static_cast<uint8_t>(wide ? 2 : 1)}};
     paint_run(cell->text, slot, styled(p.metrics.font, cell->bold, cell->italic),
               opaque(f.background), x0, py, p.metrics, ts, canvas);

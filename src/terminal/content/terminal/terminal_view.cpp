@@ -12,12 +12,12 @@
 #include <limits>
 
 #include "base/log.hpp"
-#include "terminal/ui/ui_receiver.hpp"
 #include "terminal/content/terminal/find_bar.hpp"
 #include "terminal/content/terminal/qt_canvas.hpp"
 #include "terminal/fonts/catalog.hpp"
 #include "terminal/ui/look.hpp"
 #include "terminal/ui/motion.hpp"
+#include "terminal/ui/ui_receiver.hpp"
 #include "vt/scheme_colors.hpp"
 
 namespace tarnwick::terminal_view {

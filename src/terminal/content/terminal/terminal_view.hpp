@@ -16,13 +16,13 @@
 #include <variant>
 
 #include "session/output.hpp"
-#include "terminal/model/emitter.hpp"
 #include "terminal/content/terminal/find_bar.hpp"
 #include "terminal/content/terminal/frame_clock.hpp"
 #include "terminal/content/terminal/glide.hpp"
 #include "terminal/content/terminal/options.hpp"
 #include "terminal/content/terminal/paint.hpp"
 #include "terminal/fonts/term_font.hpp"
+#include "terminal/model/emitter.hpp"
 #include "theme/scheme.hpp"
 #include "vt/key.hpp"
 #include "vt/mouse.hpp"

@@ -47,10 +47,12 @@ std::string key_name(const QKeyEvent* e) {
 
 std::optional<NamedKey> named(const std::string& name) {
   static const std::pair<const char*, NamedKey::Kind> table[] = {
-      {"enter", NamedKey::Enter},   {"backspace", NamedKey::Backspace}, {"tab", NamedKey::Tab},
-      {"escape", NamedKey::Escape}, {"up", NamedKey::Up},               {"down", NamedKey::Down},
-      {"left", NamedKey::Left},     {"right", NamedKey::Right},         {"home", NamedKey::Home},
-      {"end", NamedKey::End},       {"pageup", NamedKey::PageUp},       {"pagedown", NamedKey::PageDown},
+      {"enter", NamedKey::Enter},   {"backspace", NamedKey::Backspace},
+      {"tab", NamedKey::Tab},       {"escape", NamedKey::Escape},
+      {"up", NamedKey::Up},         {"down", NamedKey::Down},
+      {"left", NamedKey::Left},     {"right", NamedKey::Right},
+      {"home", NamedKey::Home},     {"end", NamedKey::End},
+      {"pageup", NamedKey::PageUp}, {"pagedown", NamedKey::PageDown},
       {"insert", NamedKey::Insert}, {"delete", NamedKey::Delete},
   };
   for (const auto& [n, kind] : table)

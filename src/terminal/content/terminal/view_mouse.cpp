@@ -34,7 +34,8 @@ std::optional<MouseButton> button_of(Qt::MouseButton b) {
 void TerminalView::set_clipboard(const std::string& text, bool primary) {
   auto* cb = QGuiApplication::clipboard();
   if (primary && !cb->supportsSelection()) return;
-  cb->setText(QString::fromStdString(text), primary ? QClipboard::Selection : QClipboard::Clipboard);
+  cb->setText(QString::fromStdString(text),
+              primary ? QClipboard::Selection : QClipboard::Clipboard);
 }
 
 void TerminalView::paste() {
@@ -88,8 +89,8 @@ void TerminalView::report(MouseAction action, MouseButton button, Qt::KeyboardMo
                           QPointF pos) {
   if (paints_ == 0) return;  // no grid on screen yet
   QRectF b = grid_bounds();
-  vt::GridGeometry geo{cell_.first, cell_.second, kPadX, kPadY, float(b.width()),
-                       float(b.height())};
+  vt::GridGeometry geo{cell_.first, cell_.second,     kPadX,
+                       kPadY,       float(b.width()), float(b.height())};
   vt::MouseInput in;
   in.shift = mods & Qt::ShiftModifier;
   in.ctrl = mods & Qt::ControlModifier;
@@ -152,8 +153,7 @@ void TerminalView::mousePressEvent(QMouseEvent* e) {
       }
       return;
     }
-    default:
-      e->ignore();
+    default: e->ignore();
   }
 }
 

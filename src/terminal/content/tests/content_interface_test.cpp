@@ -30,7 +30,8 @@ TEST(Rejected, ClassifiesRefusalsThroughJumpHosts) {
       {"proxy auth", c::ProxyAuthFailed{}, std::nullopt},
       {"lost", c::ConnectionLost{}, std::nullopt},
       {"hop refused", hop("a", 7, c::AuthFailed{}), Rejected{Rejected::Hop{7}}},
-      {"innermost hop named", hop("a", 1, hop("b", 2, c::AuthFailed{})), Rejected{Rejected::Hop{2}}},
+      {"innermost hop named", hop("a", 1, hop("b", 2, c::AuthFailed{})),
+       Rejected{Rejected::Hop{2}}},
       {"hop without id", hop("a", std::nullopt, c::BadPassphrase{}), Rejected{Rejected::Hop{}}},
       {"hop lost", hop("a", 1, c::ConnectionLost{}), std::nullopt},
   };
@@ -57,7 +58,8 @@ TEST(CloseReasonText, EveryKindHasItsEnglishText) {
        "connection refused."},
       {c::NoCommonAlgorithm{ssh::AlgorithmKind::Cipher, {"3des-cbc", "blowfish-cbc"}, false},
        "The server offers only old cipher algorithms Tarnwick Terminal does not use by default "
-       "(3des-cbc, blowfish-cbc). If it is an old device, turn on \u201cOld servers\u201d in Settings "
+       "(3des-cbc, blowfish-cbc). If it is an old device, turn on \u201cOld servers\u201d in "
+       "Settings "
        "\u2192 Connection \u2192 SSH and connect again."},
       {c::NoCommonAlgorithm{ssh::AlgorithmKind::KeyExchange, {"a"}, true},
        "No key exchange algorithm in common with the server (it offers: a)."},
@@ -80,13 +82,31 @@ TEST(CloseReasonText, EveryKindHasItsEnglishText) {
 TEST(CloseReasonText, NoKindIsLeftWithoutText) {
   i18n::set_locale(i18n::Locale::english());
   // One value of every kind, in declaration order; a missing catalogue entry comes back as its id.
-  const CloseReason all[] = {
-      c::Exited{}, c::Device{}, c::ByUser{}, c::AuthFailed{}, c::BadPassphrase{},
-      c::HostKeyRejected{}, c::HostKeyChanged{}, c::HostKeyRevoked{}, c::ConnectionLost{},
-      c::TimedOut{20}, c::LoginDropped{}, c::NoCommonAlgorithm{}, c::Unreachable{}, c::NotSsh{},
-      c::ClosedEarly{}, c::KeyFileMissing{"/k"}, c::KeyUnreadable{}, c::HostKeyNotSaved{},
-      c::ChannelRefused{}, c::ProxyFailed{}, c::ProxyAuthFailed{}, c::ProxyCertRejected{},
-      c::JumpFailed{}, hop("h", 1, c::NotSsh{}), c::Error{}};
+  const CloseReason all[] = {c::Exited{},
+                             c::Device{},
+                             c::ByUser{},
+                             c::AuthFailed{},
+                             c::BadPassphrase{},
+                             c::HostKeyRejected{},
+                             c::HostKeyChanged{},
+                             c::HostKeyRevoked{},
+                             c::ConnectionLost{},
+                             c::TimedOut{20},
+                             c::LoginDropped{},
+                             c::NoCommonAlgorithm{},
+                             c::Unreachable{},
+                             c::NotSsh{},
+                             c::ClosedEarly{},
+                             c::KeyFileMissing{"/k"},
+                             c::KeyUnreadable{},
+                             c::HostKeyNotSaved{},
+                             c::ChannelRefused{},
+                             c::ProxyFailed{},
+                             c::ProxyAuthFailed{},
+                             c::ProxyCertRejected{},
+                             c::JumpFailed{},
+                             hop("h", 1, c::NotSsh{}),
+                             c::Error{}};
   static_assert(std::size(all) == std::variant_size_v<CloseReason::Variant>);
   for (const auto& r : all) {
     auto text = closed::close_reason_text(r);

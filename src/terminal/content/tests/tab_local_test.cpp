@@ -91,8 +91,9 @@ TEST(TabLocal, RunsAShellTypesItsStartupCommandShowsTheExitAndRestarts) {
   ASSERT_TRUE(s.state_is(state::Ended{ssh::close::Exited{3}})) << screen(*s.tab);
   EXPECT_FALSE(s.tab->is_live());
   EXPECT_TRUE(shows(*s.tab, "The process ended (exit code 3).")) << screen(*s.tab);
-  EXPECT_TRUE(shows(*s.tab, "Press Enter to start again, Shift+Enter to start again without the "
-                            "startup command."))
+  EXPECT_TRUE(shows(*s.tab,
+                    "Press Enter to start again, Shift+Enter to start again without the "
+                    "startup command."))
       << screen(*s.tab);
   EXPECT_GE(s.count<ContentEvent::Changed>(), 2u);
 
@@ -197,7 +198,8 @@ TEST(TabLocal, ALogStartedFromTheTabIsCompleteAfterTheTabCloses) {
   text << in.rdbuf();
   std::string expected;
   for (int i = 1; i <= 3000; ++i) expected += std::to_string(i) + "\n";
-  EXPECT_NE(text.str().find(expected + "done_42\n"), std::string::npos) << text.str().substr(0, 400);
+  EXPECT_NE(text.str().find(expected + "done_42\n"), std::string::npos)
+      << text.str().substr(0, 400);
   EXPECT_EQ(text.str().find("Logging the session"), std::string::npos)
       << "the tab's own notices are not session output";
   fs::remove_all(dir);

@@ -10,9 +10,9 @@
 #include "i18n/i18n.hpp"
 #include "session/remote/launch.hpp"
 #include "session/tests/remote_peers.hpp"
+#include "tab_screen.hpp"
 #include "terminal/content/tab/terminal_tab.hpp"
 #include "terminal/content/terminal/terminal_view.hpp"
-#include "tab_screen.hpp"
 #include "view_fixture.hpp"
 
 namespace tarnwick::content::tab {

@@ -10,10 +10,10 @@
 
 #include "i18n/i18n.hpp"
 #include "session/session_log.hpp"
+#include "tab_screen.hpp"
 #include "terminal/content/tab/terminal_tab.hpp"
 #include "terminal/content/terminal/terminal_view.hpp"
 #include "terminal/ui/look.hpp"
-#include "tab_screen.hpp"
 #include "view_fixture.hpp"
 
 namespace tarnwick::content::tab {

@@ -76,8 +76,10 @@ struct Ink {
     int n = column ? h : w, len = 0;
     for (int k = 0; k <= n; ++k) {
       bool set = k < n && (column ? at(i, k) : at(k, i));
-      if (set) ++len;
-      else if (len) out.push_back(std::exchange(len, 0));
+      if (set)
+        ++len;
+      else if (len)
+        out.push_back(std::exchange(len, 0));
     }
     return out;
   }
@@ -112,10 +114,14 @@ TEST(ViewCellGlyphs, EachCharacterCoversWhatItMeans) {
     uint8_t alpha;
   };
   const std::vector<Block> blocks = {
-      {"█", {{0, 0, 2, 2}}, 255}, {"▀", {{0, 0, 2, 1}}, 255},
-      {"▄", {{0, 1, 2, 2}}, 255}, {"▌", {{0, 0, 1, 2}}, 255},
-      {"▐", {{1, 0, 2, 2}}, 255}, {"▖", {{0, 1, 1, 2}}, 255},
-      {"▚", {{0, 0, 1, 1}, {1, 1, 2, 2}}, 255}, {"▒", {{0, 0, 2, 2}}, 128},
+      {"█", {{0, 0, 2, 2}}, 255},
+      {"▀", {{0, 0, 2, 1}}, 255},
+      {"▄", {{0, 1, 2, 2}}, 255},
+      {"▌", {{0, 0, 1, 2}}, 255},
+      {"▐", {{1, 0, 2, 2}}, 255},
+      {"▖", {{0, 1, 1, 2}}, 255},
+      {"▚", {{0, 0, 1, 1}, {1, 1, 2, 2}}, 255},
+      {"▒", {{0, 0, 2, 2}}, 128},
   };
   // Lines: strokes crossing the left, right, top and bottom edges, and their thickness.
   struct Line {
@@ -193,7 +199,9 @@ TEST(ViewCellGlyphs, NeighboursShareEdgesOnDevicePixels) {
         SCOPED_TRACE(::testing::Message() << cw << " x" << ratio << " " << text);
         auto r = record(paint_of(cells_of(text), cw), ratio);
         ASSERT_EQ(r.quads.size(), 4u);
-        auto on_pixel = [&](float v) { return std::fabs(v * ratio - std::round(v * ratio)) < 1e-3f; };
+        auto on_pixel = [&](float v) {
+          return std::fabs(v * ratio - std::round(v * ratio)) < 1e-3f;
+        };
         for (size_t i = 0; i < 4; ++i) {
           const Rect& q = r.quads[i].r;
           EXPECT_TRUE(on_pixel(q.x) && on_pixel(q.y) && on_pixel(q.x + q.w) && on_pixel(q.y + q.h))

@@ -49,7 +49,9 @@ struct Recorder final : Canvas {
   };
   std::vector<Quad> quads;
   std::vector<Run> runs;
-  void quad(const Rect& r, theme::Color c, float border) override { quads.push_back({r, c, border}); }
+  void quad(const Rect& r, theme::Color c, float border) override {
+    quads.push_back({r, c, border});
+  }
   void glyphs(std::string_view text, const std::vector<PlacedGlyph>& g, theme::Color c,
               float) override {
     runs.push_back({std::string(text), g, c});
@@ -62,7 +64,8 @@ struct ViewFixture {
   std::unique_ptr<TerminalView> view;
   ManualClock* clock_ = nullptr;
 
-  explicit ViewFixture(TerminalOptions options = {}, int w = 28 + 80 * 7.8 + 1, int h = 20 + 24 * 18) {
+  explicit ViewFixture(TerminalOptions options = {}, int w = 28 + 80 * 7.8 + 1,
+                       int h = 20 + 24 * 18) {
     auto [tx, rx] = session::output_channel();
     out = std::move(tx);
     view = std::make_unique<TerminalView>(session, std::move(rx), theme::TARNWICK_DARK, options);

@@ -139,10 +139,12 @@ TEST(ViewGrab, PaintedColoursComeFromTheCells) {
   auto [cw, ch] = f.view->cell();
   QColor red = img.pixelColor(int(14 + 1.5 * cw), int(10 + ch / 2));
   auto ansi_red = theme::TARNWICK_DARK.ansi[1];
-  EXPECT_EQ(red.rgb() & 0xFFFFFF, (uint32_t(ansi_red.r()) << 16 | ansi_red.g() << 8 | ansi_red.b()));
+  EXPECT_EQ(red.rgb() & 0xFFFFFF,
+            (uint32_t(ansi_red.r()) << 16 | ansi_red.g() << 8 | ansi_red.b()));
   QColor bg = img.pixelColor(int(14 + 20 * cw), int(10 + 5 * ch));
   auto scheme_bg = theme::TARNWICK_DARK.background;
-  EXPECT_EQ(bg.rgb() & 0xFFFFFF, (uint32_t(scheme_bg.r()) << 16 | scheme_bg.g() << 8 | scheme_bg.b()))
+  EXPECT_EQ(bg.rgb() & 0xFFFFFF,
+            (uint32_t(scheme_bg.r()) << 16 | scheme_bg.g() << 8 | scheme_bg.b()))
       << "with program colours off the program's background is not drawn";
 }
 

@@ -47,7 +47,8 @@ TEST(FontsInstalled, ResolvedNameDecidesIgnoringCase) {
     bool installed;
   } cases[] = {
       {"JetBrains Mono", true},
-      {"jetbrains mono", true},  // not the shortcut: found through fontconfig
+      // Not the shortcut: found through fontconfig.
+      {"jetbrains mono", true},
       {"DejaVu Sans Mono", true},
       {"WenQuanYi Micro Hei", true},
       {"Certainly Not A Font", false},
@@ -62,8 +63,11 @@ TEST(FontsClassify, MonospaceAndChineseCoverage) {
 }
 
 TEST(FontsCatalog, SortPutsMonoFirstJetBrainsOnTopAndIgnoresCase) {
-  std::vector<FontInfo> v{{"ABD", false, false}, {"zeta", true, false}, {"abc", false, false},
-                          {"JetBrains Mono", true, false}, {"Alpha", true, true}};
+  std::vector<FontInfo> v{{"ABD", false, false},
+                          {"zeta", true, false},
+                          {"abc", false, false},
+                          {"JetBrains Mono", true, false},
+                          {"Alpha", true, true}};
   sort_fonts(v);
   std::vector<std::string> names;
   for (auto& f : v) names.push_back(f.name);

@@ -45,7 +45,8 @@ TEST_F(Model, SamePlace) {
       {"other route", base, ssh_machine(5, "h", "jump"), false},
       {"other port", base, other_port, false},
       {"other id", base, ssh_machine(6, "h"), false},
-      {"direct machines never match", ssh_machine(std::nullopt, "h"), ssh_machine(std::nullopt, "h"), false},
+      {"direct machines never match", ssh_machine(std::nullopt, "h"),
+       ssh_machine(std::nullopt, "h"), false},
       {"local and remote", Machine::this_computer(), base, false},
   };
   for (const auto& c : cases) EXPECT_EQ(Machine::same_place(c.a, c.b), c.same) << c.name;

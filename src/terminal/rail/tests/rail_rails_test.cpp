@@ -36,14 +36,30 @@ TEST(Rails, SidesFromTheSettings) {
   Rail odd;
   odd.left = {"terminal", "separator:3", "separatorx", "Terminal", "ext:nope", "custom:gone"};
   const Case cases[] = {
-      {"defaults", Rail{}, {}, {"terminal", "files", "snippets"}, {"tunnels", "info", "separator", "web", "ai"}},
-      {"listed twice", both, {}, {"terminal", "files", "snippets", "web"}, {"tunnels", "info", "separator", "ai"}},
-      {"new button and extension at the end", button, {page},
+      {"defaults",
+       Rail{},
+       {},
+       {"terminal", "files", "snippets"},
+       {"tunnels", "info", "separator", "web", "ai"}},
+      {"listed twice",
+       both,
+       {},
+       {"terminal", "files", "snippets", "web"},
+       {"tunnels", "info", "separator", "ai"}},
+      {"new button and extension at the end",
+       button,
+       {page},
        {"terminal", "files", "snippets"},
        {"tunnels", "info", "separator", "web", "ai", "custom:grafana", "ext:grafana-ext"}},
-      {"removed ids come back unless hidden", removed, {}, {"terminal", "files"},
+      {"removed ids come back unless hidden",
+       removed,
+       {},
+       {"terminal", "files"},
        {"info", "tunnels", "separator", "web", "ai"}},
-      {"unknown ids are left out", odd, {}, {"terminal", "separator:3", "files", "snippets"},
+      {"unknown ids are left out",
+       odd,
+       {},
+       {"terminal", "separator:3", "files", "snippets"},
        {"tunnels", "info", "separator", "web", "ai"}},
   };
   for (const auto& c : cases) {
@@ -55,7 +71,8 @@ TEST(Rails, SidesFromTheSettings) {
 
 TEST(Rails, EntriesAndIcons) {
   Rail rail;
-  rail.buttons = {RailButton{"a", "Chart", "", "https://a"}, RailButton{"b", "nope", "B", "https://b"},
+  rail.buttons = {RailButton{"a", "Chart", "", "https://a"},
+                  RailButton{"b", "nope", "B", "https://b"},
                   RailButton{"c", "database", "C", "https://c"}};
   auto r = rails(rail, {Manifest{"x", "X tool", "", false, true}});
   ASSERT_EQ(r.extensions, std::vector<std::string>{"ext:x"});

@@ -14,8 +14,8 @@
 #include <variant>
 #include <vector>
 
-#include "terminal/model/emitter.hpp"
 #include "terminal/dialogs/modal.hpp"
+#include "terminal/model/emitter.hpp"
 #include "terminal/schemes/user_scheme.hpp"
 
 namespace tarnwick::schemes {

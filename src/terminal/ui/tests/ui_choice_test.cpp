@@ -62,8 +62,7 @@ TEST(UiSegmented, EqualValuesOptionalLocalesAndTheEmptyTrack) {
 
   using L = std::optional<i18n::Locale>;
   Holder<L> lang{
-      {{L{}, "System"}, {L{i18n::Locale::en}, "English"}, {L{i18n::Locale::ja}, "日本語"}},
-      L{}};
+      {{L{}, "System"}, {L{i18n::Locale::en}, "English"}, {L{i18n::Locale::ja}, "日本語"}}, L{}};
   lang.show();
   EXPECT_TRUE(lang.widget.selected(0));
   EXPECT_FALSE(lang.widget.selected(1));

@@ -169,11 +169,15 @@ TEST(UiLook, IconColoursOfRailTools) {
 TEST(UiLook, IconColourTableIsReadLikeEveryColourText) {
   st::Icons icons;
   // Keys come in table order; the map is what the later rail lookups see.
-  icons.tools = {{"ai", " '#abc' "}, {"files", "0x8b8ff0"}, {"sftp", "D9A441"},
-                 {"terminal", "red"}, {"web", "#11223344"}};
+  icons.tools = {{"ai", " '#abc' "},
+                 {"files", "0x8b8ff0"},
+                 {"sftp", "D9A441"},
+                 {"terminal", "red"},
+                 {"web", "#11223344"}};
   const auto c = IconColors::from_settings(icons);
-  const std::map<std::string, Color, std::less<>> want = {
-      {"ai", Color::rgb(0xAABBCC)}, {"files", Color::rgb(0x8B8FF0)}, {"sftp", Color::rgb(0xD9A441)}};
+  const std::map<std::string, Color, std::less<>> want = {{"ai", Color::rgb(0xAABBCC)},
+                                                          {"files", Color::rgb(0x8B8FF0)},
+                                                          {"sftp", Color::rgb(0xD9A441)}};
   EXPECT_EQ(c.tools, want) << "a word or an alpha channel is no colour here";
   for (const auto& [name, color] : c.tools) EXPECT_EQ(color.a(), 0xFF) << name;
 }

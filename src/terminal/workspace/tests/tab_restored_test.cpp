@@ -5,10 +5,10 @@
 #include <QTest>
 
 #include "i18n/i18n.hpp"
-#include "terminal/workspace/local_open.hpp"
 #include "terminal/content/tab/restored_tab.hpp"
 #include "terminal/content/tab/terminal_tab.hpp"
 #include "terminal/ui/controls.hpp"
+#include "terminal/workspace/local_open.hpp"
 #include "workspace_fakes.hpp"
 
 namespace tarnwick::content::tab {
@@ -29,7 +29,8 @@ bool has(const std::vector<std::string>& v, const std::string& s) {
   return std::find(v.begin(), v.end(), s) != v.end();
 }
 
-RestoredPlan plan(std::optional<SavedMachine> machine, model::TabKind kind = model::TabKind::Terminal) {
+RestoredPlan plan(std::optional<SavedMachine> machine,
+                  model::TabKind kind = model::TabKind::Terminal) {
   RestoredPlan p;
   p.kind = kind;
   p.machine = std::move(machine);
@@ -49,7 +50,8 @@ struct Placeholder {
     return RestoredTab::create(std::move(p));
   }
   explicit Placeholder(RestoredPlan p) : tab(english(std::move(p))) {
-    sub = tab->subscribe([this](const ContentEvent& e) { restores += e.get<ContentEvent::Restore>() != nullptr; });
+    sub = tab->subscribe(
+        [this](const ContentEvent& e) { restores += e.get<ContentEvent::Restore>() != nullptr; });
     tab->element()->resize(600, 400);
     tab->element()->show();
   }
@@ -65,8 +67,10 @@ TEST(TabRestored, TitlesButtonsAndTheStartupLine) {
     std::string start;
   };
   const Case cases[] = {
-      {"local terminal", SavedMachine{SavedMachine::Local{}}, model::TabKind::Terminal, "Not started", "Start"},
-      {"ssh terminal", SavedMachine{SavedMachine::Saved{3, "db"}}, model::TabKind::Terminal, "Not connected", "Connect"},
+      {"local terminal", SavedMachine{SavedMachine::Local{}}, model::TabKind::Terminal,
+       "Not started", "Start"},
+      {"ssh terminal", SavedMachine{SavedMachine::Saved{3, "db"}}, model::TabKind::Terminal,
+       "Not connected", "Connect"},
       {"snippets", std::nullopt, model::TabKind::Snippets, std::nullopt, "Open"},
   };
   for (const auto& c : cases) {
@@ -83,8 +87,9 @@ TEST(TabRestored, TitlesButtonsAndTheStartupLine) {
     ASSERT_TRUE(start) << c.name;
     EXPECT_EQ(start->accessibleName().toStdString(), c.start) << c.name;
     bool local = c.kind == model::TabKind::Terminal && std::string(c.name) == "local terminal";
-    EXPECT_TRUE(has(shown, std::string(local ? "Runs after starting: " : "Runs after connecting: ") +
-                               "cd /srv \u2026"))
+    EXPECT_TRUE(
+        has(shown, std::string(local ? "Runs after starting: " : "Runs after connecting: ") +
+                       "cd /srv \u2026"))
         << c.name;
   }
 
@@ -120,7 +125,8 @@ TEST(TabRestored, EnterStartsShiftEnterSkipsOthersDoNothing) {
   Placeholder g(gone);
   auto shown = texts(g.tab->element());
   EXPECT_TRUE(has(shown, "This connection no longer exists"));
-  EXPECT_TRUE(has(shown, "\u201cold\u201d was deleted from the connection list. You can close this tab."));
+  EXPECT_TRUE(
+      has(shown, "\u201cold\u201d was deleted from the connection list. You can close this tab."));
   EXPECT_FALSE(g.tab->element()->findChild<QWidget*>("restored-start"));
   g.key(Qt::NoModifier);
   EXPECT_EQ(g.restores, 0);
@@ -135,19 +141,22 @@ TEST(TabOpenLocal, IntoATargetANewWorkspaceOrNothing) {
   // A detected shell the user hid is not offered, also by id.
   auto hidden = settings;
   hidden.hidden = {"shell:/bin/sh"};
-  EXPECT_FALSE(workspace::open_local(std::nullopt, "shell:/bin/sh", shells, hidden, b.env, b.factory));
+  EXPECT_FALSE(
+      workspace::open_local(std::nullopt, "shell:/bin/sh", shells, hidden, b.env, b.factory));
   EXPECT_FALSE(workspace::local_target(nullptr));
 
-  auto alone = workspace::open_local(std::nullopt, std::nullopt, shells, settings, b.env, b.factory);
+  auto alone =
+      workspace::open_local(std::nullopt, std::nullopt, shells, settings, b.env, b.factory);
   ASSERT_TRUE(alone);
   ASSERT_TRUE(alone->workspace);
   ASSERT_EQ(alone->workspace->model().tabs.size(), 1u);
-  EXPECT_TRUE(alone->workspace->model().machine_of(alone->workspace->model().tabs.begin()->second)->local);
+  EXPECT_TRUE(
+      alone->workspace->model().machine_of(alone->workspace->model().tabs.begin()->second)->local);
   EXPECT_EQ(alone->tab->profile_id(), "shell:/bin/sh");
 
   // Into the window's workspace: the pane it has active.
-  auto first = workspace::open_local(workspace::local_target(alone->workspace.get()), std::nullopt, shells, settings,
-                          b.env, b.factory);
+  auto first = workspace::open_local(workspace::local_target(alone->workspace.get()), std::nullopt,
+                                     shells, settings, b.env, b.factory);
   ASSERT_TRUE(first);
   EXPECT_FALSE(first->workspace);
   EXPECT_EQ(alone->workspace->model().tabs.size(), 2u);

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "terminal/workspace/tests/workspace_fakes.hpp"
 #include "terminal/workspace/commands.hpp"
+#include "terminal/workspace/tests/workspace_fakes.hpp"
 
 namespace tarnwick::workspace::testing {
 namespace {
@@ -13,10 +13,13 @@ using layout::Rect;
 TEST(Neighbor, NearestPaneInADirection) {
   PaneId A{0}, B{1}, C{2};
   // Row [A, B, C]: one pixel between neighbours.
-  std::vector<std::pair<PaneId, Rect>> row{{A, {0, 0, 100, 100}}, {B, {101, 0, 100, 100}}, {C, {202, 0, 100, 100}}};
+  std::vector<std::pair<PaneId, Rect>> row{
+      {A, {0, 0, 100, 100}}, {B, {101, 0, 100, 100}}, {C, {202, 0, 100, 100}}};
   // Row [A, Column [B, C]]: B over C.
-  std::vector<std::pair<PaneId, Rect>> column{{A, {0, 0, 100, 100}}, {B, {101, 0, 100, 50}}, {C, {101, 51, 100, 49}}};
-  std::vector<std::pair<PaneId, Rect>> even{{A, {0, 0, 100, 100}}, {B, {101, 0, 100, 50}}, {C, {101, 50, 100, 50}}};
+  std::vector<std::pair<PaneId, Rect>> column{
+      {A, {0, 0, 100, 100}}, {B, {101, 0, 100, 50}}, {C, {101, 51, 100, 49}}};
+  std::vector<std::pair<PaneId, Rect>> even{
+      {A, {0, 0, 100, 100}}, {B, {101, 0, 100, 50}}, {C, {101, 50, 100, 50}}};
   struct Case {
     const char* name;
     const std::vector<std::pair<PaneId, Rect>>& panes;
@@ -33,7 +36,8 @@ TEST(Neighbor, NearestPaneInADirection) {
       {"down within a column", column, B, layout::Edge::Down, C},
       {"unknown current pane", row, PaneId{9}, layout::Edge::Right, std::nullopt},
   };
-  for (const auto& c : cases) EXPECT_EQ(commands::neighbor(c.panes, c.from, c.d), c.expected) << c.name;
+  for (const auto& c : cases)
+    EXPECT_EQ(commands::neighbor(c.panes, c.from, c.d), c.expected) << c.name;
 }
 
 struct CommandBench : Bench {

@@ -26,13 +26,15 @@ TEST(WorkspaceCore, ContentEventsBecomeWorkspaceEvents) {
 
   // Questions need the tab's machine; without one the slot goes and the login sees "cancelled".
   auto [r1, a1] = base::oneshot<base::SecretBytes>();
-  loose->fire(content::need_secret(ssh::SecretRequest{{}, std::nullopt, std::move(r1), false}, {}, 4));
+  loose->fire(
+      content::need_secret(ssh::SecretRequest{{}, std::nullopt, std::move(r1), false}, {}, 4));
   EXPECT_TRUE(b.of<WorkspaceEvent::AskSecret>().empty());
   EXPECT_TRUE(a1.ready());
   EXPECT_EQ(a1.wait(), std::nullopt);
 
   auto [r2, a2] = base::oneshot<base::SecretBytes>();
-  remote->fire(content::need_secret(ssh::SecretRequest{{}, std::nullopt, std::move(r2), false}, {}, 4));
+  remote->fire(
+      content::need_secret(ssh::SecretRequest{{}, std::nullopt, std::move(r2), false}, {}, 4));
   ASSERT_EQ(b.of<WorkspaceEvent::AskSecret>().size(), 1u);
   auto ask = b.of<WorkspaceEvent::AskSecret>()[0];
   EXPECT_EQ(ask.machine.host, "db");
@@ -55,7 +57,8 @@ TEST(WorkspaceCore, ContentEventsBecomeWorkspaceEvents) {
 
   // Host-key labels: the hop's name when the question is about a jump host.
   auto [r3, a3] = base::oneshot<bool>();
-  remote->fire(content::confirm_host_key("db", {}, std::move(r3), ssh::HopName{"bastion", "b", "", 22}));
+  remote->fire(
+      content::confirm_host_key("db", {}, std::move(r3), ssh::HopName{"bastion", "b", "", 22}));
   auto [r4, a4] = base::oneshot<bool>();
   remote->fire(content::confirm_host_key("db", {}, std::move(r4), std::nullopt));
   auto trust = b.of<WorkspaceEvent::TrustHost>();
@@ -231,8 +234,9 @@ TEST(DemoText, VtLinesAndHexColours) {
     const char* text;
     std::optional<std::uint32_t> colour;
   };
-  const Case cases[] = {{"#1E90ff", 0x1E90FFFF}, {"1E90ff", std::nullopt}, {"#1E90f", std::nullopt},
-                        {"#1E90ff0", std::nullopt}, {"#1E9G0f", std::nullopt}, {"#", std::nullopt},
+  const Case cases[] = {{"#1E90ff", 0x1E90FFFF},   {"1E90ff", std::nullopt},
+                        {"#1E90f", std::nullopt},  {"#1E90ff0", std::nullopt},
+                        {"#1E9G0f", std::nullopt}, {"#", std::nullopt},
                         {"", std::nullopt}};
   for (const auto& c : cases) EXPECT_EQ(parse_hex(c.text), c.colour) << c.text;
 }

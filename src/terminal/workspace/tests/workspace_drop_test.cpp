@@ -6,8 +6,8 @@
 #include <QDragEnterEvent>
 #include <QTest>
 
-#include "terminal/workspace/tests/workspace_screen.hpp"
 #include "terminal/workspace/drag_mime.hpp"
+#include "terminal/workspace/tests/workspace_screen.hpp"
 
 namespace tarnwick::workspace::testing {
 namespace {
@@ -26,9 +26,9 @@ TEST(EdgeZone, BandsAndTies) {
       {{0, 0, 200, 200}, 51, 100, std::nullopt},  // just inside the middle
       {{0, 0, 100, 100}, 50, 61, Edge::Down},     // 40 px at least
       {{0, 0, 100, 100}, 50, 59, std::nullopt},
-      {{0, 0, 200, 200}, 0, 0, Edge::Left},       // the corner: Left before Up
+      {{0, 0, 200, 200}, 0, 0, Edge::Left},  // the corner: Left before Up
       {{10, 10, 200, 200}, 205, 100, Edge::Right},
-      {{0, 0, 200, 200}, -5, 100, Edge::Left},    // outside counts as the nearest side
+      {{0, 0, 200, 200}, -5, 100, Edge::Left},  // outside counts as the nearest side
   };
   for (const auto& c : cases) EXPECT_EQ(edge_zone(c.r, c.x, c.y), c.want) << c.x << "," << c.y;
 }
@@ -57,7 +57,8 @@ struct Dragging {
 // A point of pane `id` in body coordinates: fractions of its width and height.
 QPoint in_pane(Screen& s, std::uint64_t id, double fx, double fy) {
   auto* p = s.grid().pane(PaneId{id});
-  return p->mapTo(s.ws, QPoint(static_cast<int>(p->width() * fx), static_cast<int>(p->height() * fy)));
+  return p->mapTo(s.ws,
+                  QPoint(static_cast<int>(p->width() * fx), static_cast<int>(p->height() * fy)));
 }
 
 TEST(TabDrops, EdgesTabBarsAndTheNewPageButton) {
@@ -191,7 +192,8 @@ TEST(TabDrops, FromAnotherWindowAndReleasedOutside) {
   for (const auto& c : {Case{true, 1, false}, Case{true, 2, true}, Case{false, 1, true}}) {
     Screen s;
     TabId t = s.add(std::make_shared<ShownTerminal>(), Machine::this_computer());
-    for (std::size_t i = 1; i < c.tabs; ++i) s.add(std::make_shared<ShownTerminal>(), Machine::this_computer());
+    for (std::size_t i = 1; i < c.tabs; ++i)
+      s.add(std::make_shared<ShownTerminal>(), Machine::this_computer());
     s.view().set_home(Home{1, c.alone});
     auto d = *s.view().dragged(t);
     s.view().on_tab_drag_move(d, Point{-20, 40}, Point{500, 500});

@@ -10,9 +10,12 @@ namespace {
 std::vector<std::string> labels(const std::vector<ui::MenuEntry>& entries) {
   std::vector<std::string> out;
   for (const auto& e : entries) {
-    if (auto* i = std::get_if<ui::MenuItem>(&e.kind)) out.push_back(i->label);
-    else if (auto* t = std::get_if<ui::MenuTitle>(&e.kind)) out.push_back("[" + t->caption + "]");
-    else out.push_back("-");
+    if (auto* i = std::get_if<ui::MenuItem>(&e.kind))
+      out.push_back(i->label);
+    else if (auto* t = std::get_if<ui::MenuTitle>(&e.kind))
+      out.push_back("[" + t->caption + "]");
+    else
+      out.push_back("-");
   }
   return out;
 }
@@ -116,9 +119,9 @@ TEST(Menus, NewTabMenuOffersConnectionsAndTools) {
   auto place = Place::pane(b.view->model().pages[0].id, PaneId{0});
   auto any = b.view->menu_entries(MenuTarget{MenuTarget::NewTabMenu{NewTabKind::Any, place}}, {});
   EXPECT_EQ(labels(any), (std::vector<std::string>{
-                             "[This computer]", "Zsh", "Bash", "[New terminal]", "through jump", "srv-5",
-                             "[Files]", "through jump", "-", "Snippets", "Port forwarding", "Info", "Web",
-                             "-", "Other connection…"}));
+                             "[This computer]", "Zsh", "Bash", "[New terminal]", "through jump",
+                             "srv-5", "[Files]", "through jump", "-", "Snippets", "Port forwarding",
+                             "Info", "Web", "-", "Other connection…"}));
   EXPECT_EQ(find(any, "Zsh")->hint, "Default");
 
   Bench empty;

@@ -43,15 +43,16 @@ TEST(Placing, ColumnWidthsByKind) {
     TabKind kind;
     std::optional<float> width;
   };
-  const Case cases[] = {{TabKind::Files, 400.0f}, {TabKind::Snippets, 320.0f}, {TabKind::Terminal, std::nullopt}};
+  const Case cases[] = {
+      {TabKind::Files, 400.0f}, {TabKind::Snippets, 320.0f}, {TabKind::Terminal, std::nullopt}};
   for (const auto& c : cases) {
     Bench b;
     b.env.state.left_rail = b.env.state.right_rail = false;
     b.view->apply_look();
     b.view->set_viewport(1600, 1006);
     b.add(std::make_shared<FakeTerminal>(), saved(1, "a"));
-    TabId t = b.add(std::make_shared<FakeContent>(), c.kind == TabKind::Snippets ? std::nullopt
-                                                                                  : std::optional(saved(1, "a")),
+    TabId t = b.add(std::make_shared<FakeContent>(),
+                    c.kind == TabKind::Snippets ? std::nullopt : std::optional(saved(1, "a")),
                     c.kind, Place::right_column());
     auto laid = b.view->model().visible().layout(b.view->page_area());
     auto pane = *b.view->model().visible().pane_of(t);

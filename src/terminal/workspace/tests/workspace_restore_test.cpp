@@ -30,11 +30,14 @@ std::optional<SavedMachine> mapper(const Machine& m) {
 
 SavedTab terminal(std::optional<std::uint64_t> machine, std::string title,
                   std::optional<std::string> profile = std::nullopt) {
-  return SavedTab{std::move(title), machine, SavedContent{SavedContent::Terminal{std::move(profile), {}, {}}}};
+  return SavedTab{std::move(title), machine,
+                  SavedContent{SavedContent::Terminal{std::move(profile), {}, {}}}};
 }
 
 MachineNow now_local() { return MachineNow{Machine::this_computer(), "", std::nullopt}; }
-MachineNow now_saved(std::uint64_t id) { return MachineNow{saved(id, "h"), "uptime", std::nullopt}; }
+MachineNow now_saved(std::uint64_t id) {
+  return MachineNow{saved(id, "h"), "uptime", std::nullopt};
+}
 
 TEST(Snapshot, RecordsWhatCanBeDescribed) {
   Bench b;
@@ -75,13 +78,16 @@ TEST(Restore, RebuildsPagesTabsAndFocus) {
   SavedNode::Split split;
   split.axis = config::SavedAxis::Row;
   split.weights = {0.5f, 0.5f};  // three children, two weights: equal shares
-  split.children = {SavedNode{SavedNode::Pane{{terminal(0, "Shell 1", "zsh")}, 0}},
-                    SavedNode{SavedNode::Pane{{terminal(1, "Shell 1"), terminal(std::nullopt, "bad")}, 0}},
-                    SavedNode{SavedNode::Pane{{SavedTab{"Snippets", 1, SavedContent{SavedContent::Snippets{}}},
-                                               SavedTab{"Snippets", std::nullopt, SavedContent{SavedContent::Snippets{}}}},
-                                              0}}};
-  rec.pages = {config::SavedPage{"  ", SavedNode{split}},
-               config::SavedPage{"second", SavedNode{SavedNode::Pane{{terminal(1, "Shell 2")}, 0}}}};
+  split.children = {
+      SavedNode{SavedNode::Pane{{terminal(0, "Shell 1", "zsh")}, 0}},
+      SavedNode{SavedNode::Pane{{terminal(1, "Shell 1"), terminal(std::nullopt, "bad")}, 0}},
+      SavedNode{SavedNode::Pane{
+          {SavedTab{"Snippets", 1, SavedContent{SavedContent::Snippets{}}},
+           SavedTab{"Snippets", std::nullopt, SavedContent{SavedContent::Snippets{}}}},
+          0}}};
+  rec.pages = {
+      config::SavedPage{"  ", SavedNode{split}},
+      config::SavedPage{"second", SavedNode{SavedNode::Pane{{terminal(1, "Shell 2")}, 0}}}};
   rec.active_page = 5;
   rec.active_pane = 0;
   Bench b;
@@ -111,14 +117,16 @@ TEST(Restore, RebuildsPagesTabsAndFocus) {
 TEST(Restore, DeletedConnectionsAndTypedAddressesSurviveASnapshot) {
   config::SavedWorkspace rec;
   rec.machines = {saved_record(9, "old box"), SavedMachine{SavedMachine::Direct{"me@10.0.0.5"}}};
-  rec.pages = {config::SavedPage{"p", SavedNode{SavedNode::Pane{{terminal(0, "a"), terminal(1, "b")}, 1}}}};
+  rec.pages = {
+      config::SavedPage{"p", SavedNode{SavedNode::Pane{{terminal(0, "a"), terminal(1, "b")}, 1}}}};
   Machine substitute;
   substitute.name = "old box";
   Machine typed = saved(0, "10.0.0.5", model::Proto::Ssh, "me");
   typed.id.reset();
   Bench b;
-  b.reset(WorkspaceView::restored(rec, {MachineNow{substitute, "", "old box"}, MachineNow{typed, "", std::nullopt}},
-                                  b.env, b.factory));
+  b.reset(WorkspaceView::restored(
+      rec, {MachineNow{substitute, "", "old box"}, MachineNow{typed, "", std::nullopt}}, b.env,
+      b.factory));
   EXPECT_EQ(b.factory.placeholders[0]->plan.missing, "old box");
   EXPECT_EQ(b.factory.placeholders[0]->plan.address, "old box");
   auto again = b.view->snapshot(mapper);  // the mapper knows neither machine
@@ -130,17 +138,20 @@ TEST(Restore, PlaceholdersAskForTheirRealContent) {
   config::SavedWorkspace rec;
   rec.machines = {SavedMachine{SavedMachine::Direct{"me@10.0.0.5"}}, local_record()};
   rec.pages = {config::SavedPage{
-      "p", SavedNode{SavedNode::Pane{{terminal(0, "typed"), terminal(1, "mine", "fish"),
-                                      SavedTab{"Ext", std::nullopt, SavedContent{SavedContent::Extension{"notes"}}}},
-                                     0}}}};
+      "p", SavedNode{SavedNode::Pane{
+               {terminal(0, "typed"), terminal(1, "mine", "fish"),
+                SavedTab{"Ext", std::nullopt, SavedContent{SavedContent::Extension{"notes"}}}},
+               0}}}};
   Machine typed = saved(0, "10.0.0.5", model::Proto::Ssh, "me");
   typed.id.reset();
   Bench b;
-  b.reset(WorkspaceView::restored(rec, {MachineNow{typed, "", std::nullopt}, now_local()}, b.env, b.factory));
+  b.reset(WorkspaceView::restored(rec, {MachineNow{typed, "", std::nullopt}, now_local()}, b.env,
+                                  b.factory));
   b.view->frame();  // the extension tab opens for real at once
   ASSERT_EQ(b.of<WorkspaceEvent::OpenExtension>().size(), 1u);
   EXPECT_EQ(b.of<WorkspaceEvent::OpenExtension>()[0].id, "notes");
-  EXPECT_EQ(std::get<Place::InPlaceOf>(b.of<WorkspaceEvent::OpenExtension>()[0].place.v).tab, TabId{3});
+  EXPECT_EQ(std::get<Place::InPlaceOf>(b.of<WorkspaceEvent::OpenExtension>()[0].place.v).tab,
+            TabId{3});
 
   b.factory.placeholders[0]->fire(ContentEvent::Restore{});
   b.factory.placeholders[1]->fire(ContentEvent::Restore{});
@@ -158,7 +169,8 @@ TEST(Restore, CorruptRecordsAreRepaired) {
     SavedNode::Split s;
     s.axis = i % 2 ? config::SavedAxis::Row : config::SavedAxis::Column;
     s.weights = {std::numeric_limits<float>::infinity(), std::nanf("")};
-    s.children = {std::move(node), SavedNode{SavedNode::Pane{{terminal(0, "t" + std::to_string(i))}, 0}}};
+    s.children = {std::move(node),
+                  SavedNode{SavedNode::Pane{{terminal(0, "t" + std::to_string(i))}, 0}}};
     node = SavedNode{std::move(s)};
   }
   config::SavedWorkspace rec;

@@ -7,9 +7,9 @@
 #include <QPainter>
 #include <QRegularExpression>
 
-#include "terminal/workspace/tests/workspace_screen.hpp"
 #include "terminal/ui/look.hpp"
 #include "terminal/ui/paint.hpp"
+#include "terminal/workspace/tests/workspace_screen.hpp"
 
 namespace tarnwick::workspace::testing {
 namespace {
@@ -79,7 +79,9 @@ TEST(DemoWorkspace, DrawsItsPiecesAtTheirSizes) {
     EXPECT_TRUE(shot.save(QString::fromLocal8Bit(dir) + "/workspace-demo.png"));
   }
   const auto& pal = *ui::look::current().palette;
-  auto at = [&](int x, int y) { return shot.pixelColor(x * shot.width() / body.width(), y * shot.height() / body.height()); };
+  auto at = [&](int x, int y) {
+    return shot.pixelColor(x * shot.width() / body.width(), y * shot.height() / body.height());
+  };
   auto is = [&](QColor c, std::size_t slot) { return c.rgb() == ui::qcolor(pal.slot(slot)).rgb(); };
   // Page bar 38 px in the panel colour, then a line; the status bar at the bottom on base.
   EXPECT_TRUE(is(at(body.width() - 5, 20), 1));

@@ -7,7 +7,8 @@
 namespace tarnwick::workspace::testing {
 namespace {
 
-constexpr const char* NO_TERMINAL = "no terminal to send to: open one first (tarnwick.terminal.open)";
+constexpr const char* NO_TERMINAL =
+    "no terminal to send to: open one first (tarnwick.terminal.open)";
 constexpr const char* LOCAL =
     "the terminal in use is on this computer: extensions may only send to a server's terminal";
 
@@ -18,7 +19,8 @@ TEST(SnippetTarget, FollowsTheActiveTerminalAndStaysOnTheLast) {
   EXPECT_EQ(b.view->snippet_target(), t);
   b.view->frame();
   auto page = b.view->model().pages[0].id;
-  b.add(std::make_shared<FakeSnippets>(), std::nullopt, TabKind::Snippets, Place::pane(page, PaneId{0}));
+  b.add(std::make_shared<FakeSnippets>(), std::nullopt, TabKind::Snippets,
+        Place::pane(page, PaneId{0}));
   EXPECT_EQ(b.view->snippet_target(), t);  // a Snippets tab is active, the terminal still served
 
   EXPECT_TRUE(b.view->send_to_terminal("ls", false));
@@ -69,7 +71,8 @@ TEST(SnippetTarget, ExtensionsMaySendOnlyToServers) {
   auto page = std::make_shared<FakeContent>();
   r.add(page, std::nullopt, TabKind::Extension, Place::right_column());
   auto [reply, answer] = base::oneshot<content::SendOutcome>();
-  page->fire(ContentEvent::SendFromExtension{"uptime", content::ReplySlot<content::SendOutcome>(std::move(reply)), true});
+  page->fire(ContentEvent::SendFromExtension{
+      "uptime", content::ReplySlot<content::SendOutcome>(std::move(reply)), true});
   auto got = answer.wait();
   ASSERT_TRUE(got);
   EXPECT_TRUE(got->ok());

@@ -10,10 +10,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "terminal/workspace/tests/workspace_screen.hpp"
 #include "terminal/ui/menu.hpp"
 #include "terminal/ui/tip.hpp"
 #include "terminal/workspace/drag_mime.hpp"
+#include "terminal/workspace/tests/workspace_screen.hpp"
 
 namespace tarnwick::workspace::testing {
 namespace {
@@ -84,7 +84,8 @@ TEST(WorkspaceWidgetGeometry, PanesDividersAndFrameFollowTheLayout) {
   auto a = std::make_shared<ShownTerminal>();
   auto b = std::make_shared<ShownTerminal>();
   s.add(a, Machine::this_computer());
-  s.add(b, Machine::this_computer(), TabKind::Terminal, Place::edge(s.page_id(), PaneId{0}, layout::Edge::Right));
+  s.add(b, Machine::this_computer(), TabKind::Terminal,
+        Place::edge(s.page_id(), PaneId{0}, layout::Edge::Right));
   auto area = s.view().page_area();
   EXPECT_EQ(area, (layout::Rect{0, 0, 910, 594}));
   EXPECT_EQ(s.grid().geometry(), QRect(45, 39, 910, 594));
@@ -105,8 +106,9 @@ TEST(WorkspaceWidgetGeometry, PanesDividersAndFrameFollowTheLayout) {
   }
   auto& second = *s.grid().pane(laid.panes[1].first);
   EXPECT_EQ(b->widget->parentWidget(), second.content_host());
-  EXPECT_EQ(b->widget->geometry(), QRect(0, 0, static_cast<int>(laid.panes[1].second.width) - 2,
-                                         static_cast<int>(laid.panes[1].second.height) - 1 - 37 - 1));
+  EXPECT_EQ(b->widget->geometry(),
+            QRect(0, 0, static_cast<int>(laid.panes[1].second.width) - 2,
+                  static_cast<int>(laid.panes[1].second.height) - 1 - 37 - 1));
   EXPECT_TRUE(b->widget->isVisible());
   EXPECT_EQ(s.ws->page_bar()->geometry(), QRect(0, 0, 1000, 38));
   EXPECT_EQ(s.ws->status_bar()->geometry(), QRect(0, 634, 1000, 26));
@@ -187,7 +189,8 @@ TEST(WorkspaceWidgetInput, TabClicksCloseButtonsAndTheTabMenu) {
   s.settle();
   ASSERT_TRUE(s.view().menu().has_value());
   ASSERT_NE(s.ws->menu_popup(), nullptr);
-  EXPECT_EQ(QPointF(s.view().menu()->point.x, s.view().menu()->point.y), QPointF(s.in_body(strip, at)));
+  EXPECT_EQ(QPointF(s.view().menu()->point.x, s.view().menu()->point.y),
+            QPointF(s.in_body(strip, at)));
   b->widget->setFocusPolicy(Qt::StrongFocus);
   b->widget->setFocus();
   QTest::keyClick(b->widget.get(), Qt::Key_Escape);
@@ -217,7 +220,8 @@ TEST(WorkspaceWidgetInput, PressFocusesPanesExceptForTheSnippetsPanel) {
   ASSERT_EQ(panes.size(), 2u);
   PaneId left = panes[0]->id, right = panes[1]->id;
   ASSERT_EQ(s.view().model().focus, right);
-  QTest::mouseClick(s.pane(left.value).content_host()->childAt(10, 10), Qt::LeftButton, {}, QPoint(10, 10));
+  QTest::mouseClick(s.pane(left.value).content_host()->childAt(10, 10), Qt::LeftButton, {},
+                    QPoint(10, 10));
   s.settle();
   EXPECT_EQ(s.view().model().focus, left);
   s.view().new_snippets(Place::pane(s.page_id(), right));
@@ -343,14 +347,16 @@ TEST(WorkspaceWidgetDividers, DraggingStopsAtMinimumsAndIgnoresBadNumbers) {
   QPoint mid(grip->width() / 2, grip->height() / 2);
   QTest::mousePress(grip, Qt::LeftButton, {}, mid);
   ASSERT_TRUE(s.view().divider_drag().has_value());
-  QMouseEvent move(QEvent::MouseMove, QPointF(mid.x() - 100, mid.y()), grip->mapToGlobal(QPointF(mid.x() - 100, mid.y())),
-                   Qt::NoButton, Qt::LeftButton, {});
+  QMouseEvent move(QEvent::MouseMove, QPointF(mid.x() - 100, mid.y()),
+                   grip->mapToGlobal(QPointF(mid.x() - 100, mid.y())), Qt::NoButton, Qt::LeftButton,
+                   {});
   QApplication::sendEvent(grip, &move);
   s.settle();
   EXPECT_FLOAT_EQ(width_of_first(), start - 100);
   // Far past the terminal minimum of the left pane: it stops there and stays put.
-  QMouseEvent far(QEvent::MouseMove, QPointF(mid.x() - 600, mid.y()), grip->mapToGlobal(QPointF(mid.x() - 600, mid.y())),
-                  Qt::NoButton, Qt::LeftButton, {});
+  QMouseEvent far(QEvent::MouseMove, QPointF(mid.x() - 600, mid.y()),
+                  grip->mapToGlobal(QPointF(mid.x() - 600, mid.y())), Qt::NoButton, Qt::LeftButton,
+                  {});
   QApplication::sendEvent(grip, &far);
   float stopped = width_of_first();
   EXPECT_FLOAT_EQ(stopped, layout::TERMINAL_MIN_WIDTH);
@@ -476,7 +482,8 @@ TEST(WorkspaceWidgetPanes, EmptyPaneOffersAndStatusTexts) {
 
   // This computer has no address: a local tab that names no program shows none, not ":0".
   auto local = std::make_shared<ShownTerminal>();
-  s.add(local, model::Machine::this_computer(), TabKind::Terminal, Place::pane(s.page_id(), PaneId{0}));
+  s.add(local, model::Machine::this_computer(), TabKind::Terminal,
+        Place::pane(s.page_id(), PaneId{0}));
   auto texts = s.ws->status_bar()->texts();
   ASSERT_FALSE(texts.empty());
   EXPECT_EQ(texts[0], "This computer");

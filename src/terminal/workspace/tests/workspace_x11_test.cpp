@@ -37,8 +37,12 @@ TEST(WorkspaceOnX11, RealPointerDragSplitsPane) {
   using Step = tarnwick::testing::x11::Step;
   auto near = [](QPoint a, QPoint b) { return (a - b).manhattanLength() <= 2; };
   std::vector<Step> steps{
-      {[&] { xdotool(QStringList{"mousemove"} + xy(grab)); }, [&] { return near(QCursor::pos(), grab); }},
-      {[&] { xdotool({"mousedown", "1"}); }, [&] { return bool(QGuiApplication::mouseButtons() & Qt::LeftButton); }},
+      {[&] { xdotool(QStringList{"mousemove"} + xy(grab)); },
+       [&] { return near(QCursor::pos(), grab); }},
+      {[&] {
+         xdotool({"mousedown", "1"});
+       },
+       [&] { return bool(QGuiApplication::mouseButtons() & Qt::LeftButton); }},
       {[&] { xdotool(QStringList{"mousemove"} + xy(grab + QPoint(30, 10))); },
        [&] { return WorkspaceWidget::drag_in_progress(); }},
       {[&] { xdotool(QStringList{"mousemove"} + xy(target - QPoint(20, 0))); },
@@ -49,7 +53,10 @@ TEST(WorkspaceOnX11, RealPointerDragSplitsPane) {
          auto* e = t ? std::get_if<layout::drop::Edge>(&*t) : nullptr;
          return e && e->edge == layout::Edge::Right && e->allowed;
        }},
-      {[&] { xdotool({"mouseup", "1"}); }, [&] { return s.view().model().visible().panes().size() == 2; }},
+      {[&] {
+         xdotool({"mouseup", "1"});
+       },
+       [&] { return s.view().model().visible().panes().size() == 2; }},
   };
   const std::size_t next = tarnwick::testing::x11::run(steps);
   const bool finished = next == steps.size();

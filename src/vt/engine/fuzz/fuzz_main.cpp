@@ -26,18 +26,119 @@ using namespace tarnwick::vt::engine;
 namespace {
 
 const char* kTokens[] = {
-    "\x1b[", "\x1b]", "\x1bP", "\x1b_", "\x1b^", "\x1bX", "\x1b\\", "\x07", "\x18", "\x1a", "\x1b", ";", ":",
-    "?", ">", "<", "=", "$", " ", "!", "\"", "999999999", "65535", "0", "1", "\x1b[?1049h", "\x1b[?1049l",
-    "\x1b[?47h", "\x1b[?69h", "\x1b[2;5s", "\x1b[3;10r", "\x1b[r", "\x1b[?6h", "\x1b[?7l", "\x1b[4h",
-    "\x1b[38:2::1:2:3m", "\x1b[4:3m", "\x1b[38;5;300m", "\x1b]52;c;", "aGVsbG8=", "\x1b]4;1;?\x07",
-    "\x1b]11;rgb:ff/00/00\x1b\\", "\x1b]10;?\x07", "\x1b]104\x07", "\x1b]7;file:///tmp\x07", "\x1bP$qm\x1b\\",
-    "\x1bP+q544e\x1b\\", "\x1b[c", "\x1b[>c", "\x1b[6n", "\x1b[?6n", "\x1b[?2004$p", "\x1b[>q", "\x1b[18t",
-    "\x1b[?996n", "\x1b[>1u", "\x1b[<u", "\x1b[=5;2u", "\x1b[?u", "\x1b[>4;2m", "\x1b#8", "\x1b" "c", "\x1b[!p",
-    "\x1b(0", "\x1b(B", "\x1b)0", "\x0e", "\x0f", "\x1bN", "\x1bO", "\xe4\xb8\xad", "\xf0\x9f\x98\x80",
-    "e\xcc\x81", "\xef\xb8\x8f", "\xe2\x80\x8d", "\xff", "\xc3", "\xe4\xb8", "\xed\xa0\x80", "\xf4\x90\x80\x80",
-    "\x1b[L", "\x1b[M", "\x1b[@", "\x1b[P", "\x1b[X", "\x1b[S", "\x1b[T", "\x1b[b", "\x1b[J", "\x1b[3J",
-    "\x1b[K", "\x1b[1K", "\t", "\b", "\r", "\n", "\x1bM", "\x1b" "D", "\x1b" "E", "\x1bH", "\x1b[g", "\x1b[3g",
-    "\x1b[Z", "\x1b[?3h", "\x1b[?40h", "\x1b[?2027h", "\x1b[?2026h", "\x1b[?45h", "\x1b[5 q", "\x1b[99;99H",
+    "\x1b[",
+    "\x1b]",
+    "\x1bP",
+    "\x1b_",
+    "\x1b^",
+    "\x1bX",
+    "\x1b\\",
+    "\x07",
+    "\x18",
+    "\x1a",
+    "\x1b",
+    ";",
+    ":",
+    "?",
+    ">",
+    "<",
+    "=",
+    "$",
+    " ",
+    "!",
+    "\"",
+    "999999999",
+    "65535",
+    "0",
+    "1",
+    "\x1b[?1049h",
+    "\x1b[?1049l",
+    "\x1b[?47h",
+    "\x1b[?69h",
+    "\x1b[2;5s",
+    "\x1b[3;10r",
+    "\x1b[r",
+    "\x1b[?6h",
+    "\x1b[?7l",
+    "\x1b[4h",
+    "\x1b[38:2::1:2:3m",
+    "\x1b[4:3m",
+    "\x1b[38;5;300m",
+    "\x1b]52;c;",
+    "aGVsbG8=",
+    "\x1b]4;1;?\x07",
+    "\x1b]11;rgb:ff/00/00\x1b\\",
+    "\x1b]10;?\x07",
+    "\x1b]104\x07",
+    "\x1b]7;file:///tmp\x07",
+    "\x1bP$qm\x1b\\",
+    "\x1bP+q544e\x1b\\",
+    "\x1b[c",
+    "\x1b[>c",
+    "\x1b[6n",
+    "\x1b[?6n",
+    "\x1b[?2004$p",
+    "\x1b[>q",
+    "\x1b[18t",
+    "\x1b[?996n",
+    "\x1b[>1u",
+    "\x1b[<u",
+    "\x1b[=5;2u",
+    "\x1b[?u",
+    "\x1b[>4;2m",
+    "\x1b#8",
+    "\x1b"
+    "c",
+    "\x1b[!p",
+    "\x1b(0",
+    "\x1b(B",
+    "\x1b)0",
+    "\x0e",
+    "\x0f",
+    "\x1bN",
+    "\x1bO",
+    "\xe4\xb8\xad",
+    "\xf0\x9f\x98\x80",
+    "e\xcc\x81",
+    "\xef\xb8\x8f",
+    "\xe2\x80\x8d",
+    "\xff",
+    "\xc3",
+    "\xe4\xb8",
+    "\xed\xa0\x80",
+    "\xf4\x90\x80\x80",
+    "\x1b[L",
+    "\x1b[M",
+    "\x1b[@",
+    "\x1b[P",
+    "\x1b[X",
+    "\x1b[S",
+    "\x1b[T",
+    "\x1b[b",
+    "\x1b[J",
+    "\x1b[3J",
+    "\x1b[K",
+    "\x1b[1K",
+    "\t",
+    "\b",
+    "\r",
+    "\n",
+    "\x1bM",
+    "\x1b"
+    "D",
+    "\x1b"
+    "E",
+    "\x1bH",
+    "\x1b[g",
+    "\x1b[3g",
+    "\x1b[Z",
+    "\x1b[?3h",
+    "\x1b[?40h",
+    "\x1b[?2027h",
+    "\x1b[?2026h",
+    "\x1b[?45h",
+    "\x1b[5 q",
+    "\x1b[99;99H",
 };
 
 std::vector<std::string> load_seeds(const char* dir) {
@@ -103,7 +204,8 @@ struct Sink {
 
 int main(int argc, char** argv) {
   double seconds = argc > 1 ? std::atof(argv[1]) : 10;
-  uint32_t seed = argc > 2 ? uint32_t(std::strtoul(argv[2], nullptr, 10)) : uint32_t(std::random_device{}());
+  uint32_t seed =
+      argc > 2 ? uint32_t(std::strtoul(argv[2], nullptr, 10)) : uint32_t(std::random_device{}());
   std::printf("fuzz: seed %u for %.0f s\n", seed, seconds);
   std::fflush(stdout);
   std::mt19937 rng(seed);
@@ -116,7 +218,8 @@ int main(int argc, char** argv) {
     uint16_t cols = uint16_t(1 + rng() % 200), rows = uint16_t(1 + rng() % 60);
     if (Terminal::create(cols, rows, t) != Status::ok) return 1;
     (void)t->set_userdata(&sink);
-    (void)t->set_write_pty([](Terminal&, void* u, const char*, size_t n) { static_cast<Sink*>(u)->replies += n; });
+    (void)t->set_write_pty(
+        [](Terminal&, void* u, const char*, size_t n) { static_cast<Sink*>(u)->replies += n; });
     (void)t->set_clipboard_write([](Terminal&, void* u, const ClipboardWriteRequest& r) {
       ++static_cast<Sink*>(u)->clips;
       if (!r.contents.empty() && !r.contents[0].oversize && r.contents[0].size) {
@@ -155,8 +258,12 @@ int main(int argc, char** argv) {
             break;
           case 1: {
             GridRef a, b;
-            if (t->grid_ref(Point{PointTag::viewport, {uint16_t(rng() % t->cols()), uint32_t(rng() % t->rows())}}, a) == Status::ok &&
-                t->grid_ref(Point{PointTag::viewport, {uint16_t(rng() % t->cols()), uint32_t(rng() % t->rows())}}, b) == Status::ok) {
+            if (t->grid_ref(Point{PointTag::viewport,
+                                  {uint16_t(rng() % t->cols()), uint32_t(rng() % t->rows())}},
+                            a) == Status::ok &&
+                t->grid_ref(Point{PointTag::viewport,
+                                  {uint16_t(rng() % t->cols()), uint32_t(rng() % t->rows())}},
+                            b) == Status::ok) {
               Selection sel{a, b, false};
               (void)t->set_selection(&sel);
               std::string text;
@@ -166,14 +273,18 @@ int main(int argc, char** argv) {
           }
           case 2: {
             std::unique_ptr<TrackedGridRef> r;
-            if (t->grid_ref_track(Point{PointTag::active, {uint16_t(rng() % t->cols()), uint32_t(rng() % t->rows())}}, r) == Status::ok)
+            if (t->grid_ref_track(Point{PointTag::active,
+                                        {uint16_t(rng() % t->cols()), uint32_t(rng() % t->rows())}},
+                                  r) == Status::ok)
               refs.push_back(std::move(r));
             for (auto& r2 : refs) {
               Coordinate c;
-              if (r2->point(PointTag::active, c) == Status::ok && (c.col >= t->cols() || c.row >= t->rows())) {
-                std::printf("fuzz: tracked reference at %u,%u outside %ux%u (alt %d, seed %u round %llu)\n", c.row,
-                            c.col, t->rows(), t->cols(), int(t->alternate_screen_active()), seed,
-                            (unsigned long long)rounds);
+              if (r2->point(PointTag::active, c) == Status::ok &&
+                  (c.col >= t->cols() || c.row >= t->rows())) {
+                std::printf(
+                    "fuzz: tracked reference at %u,%u outside %ux%u (alt %d, seed %u round %llu)\n",
+                    c.row, c.col, t->rows(), t->cols(), int(t->alternate_screen_active()), seed,
+                    (unsigned long long)rounds);
                 return 1;
               }
             }
@@ -205,13 +316,12 @@ int main(int argc, char** argv) {
             (void)rs->clean();
             break;
           }
-          default:
-            break;
+          default: break;
         }
         Coordinate c = t->cursor();
         if (c.col >= t->cols() || c.row >= t->rows()) {
-          std::printf("fuzz: cursor %u,%u outside %ux%u (seed %u round %llu)\n", c.row, c.col, t->rows(),
-                      t->cols(), seed, (unsigned long long)rounds);
+          std::printf("fuzz: cursor %u,%u outside %ux%u (seed %u round %llu)\n", c.row, c.col,
+                      t->rows(), t->cols(), seed, (unsigned long long)rounds);
           return 1;
         }
       }
@@ -221,8 +331,8 @@ int main(int argc, char** argv) {
   }
   rusage ru{};
   getrusage(RUSAGE_SELF, &ru);
-  std::printf("fuzz: %llu rounds, %.1f MB fed, peak memory %.0f MB\n", (unsigned long long)rounds, bytes / 1e6,
-              ru.ru_maxrss / 1024.0);
+  std::printf("fuzz: %llu rounds, %.1f MB fed, peak memory %.0f MB\n", (unsigned long long)rounds,
+              bytes / 1e6, ru.ru_maxrss / 1024.0);
   // Every terminal is small; a peak far above this means some buffer grew without bound.
   if (ru.ru_maxrss > 1024 * 1024) {
     std::printf("fuzz: memory grew past 1 GB\n");

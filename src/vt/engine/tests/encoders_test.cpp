@@ -62,7 +62,8 @@ const std::vector<KeyCase>& key_cases() {
       {"mok2_ctrl_enter", "\x1b[>4;2m", Key::enter, C, "", "\x1b[27;5;13~"},
       {"mok2_plain_text_unchanged", "\x1b[>4;2m", letter('a'), 0, "a", "a"},
       {"mok1_keeps_control_chars", "\x1b[>4;1m", letter('a'), C, "", "\x01"},
-      {"mok1_ctrl_digit", "\x1b[>4;1m", static_cast<Key>(uint16_t(Key::digit_0) + 1), C, "", "\x1b[27;5;49~"},
+      {"mok1_ctrl_digit", "\x1b[>4;1m", static_cast<Key>(uint16_t(Key::digit_0) + 1), C, "",
+       "\x1b[27;5;49~"},
       {"mok_reset", "\x1b[>4;2m\x1b[>4m", letter('a'), C, "", "\x01"},
       // kitty keyboard protocol
       {"kitty_text_stays_text", "\x1b[>1u", letter('a'), 0, "a", "a"},
@@ -79,7 +80,8 @@ const std::vector<KeyCase>& key_cases() {
       {"kitty_alternates", "\x1b[>13u", letter('a'), S, "A", "\x1b[97:65;2u"},
       {"kitty_associated_text", "\x1b[>25u", letter('a'), 0, "a", "\x1b[97;1;97u"},
       {"kitty_release_needs_flag", "\x1b[>1u", letter('a'), 0, "a", "", KeyAction::release},
-      {"kitty_release_reported", "\x1b[>3u", letter('a'), 0, "a", "\x1b[97;1:3u", KeyAction::release},
+      {"kitty_release_reported", "\x1b[>3u", letter('a'), 0, "a", "\x1b[97;1:3u",
+       KeyAction::release},
       {"legacy_release_is_silent", "", letter('a'), 0, "a", "", KeyAction::release},
   };
   return c;
@@ -152,21 +154,28 @@ const std::vector<MouseCase>& mouse_cases() {
       {"normal_mods", "\x1b[?1000h", MouseAction::press, 3, S | C, 15, 25, false, "\x1b[M5\"\""},
       {"wheel", "\x1b[?1000h", MouseAction::press, 4, 0, 15, 25, false, "\x1b[M`\"\""},
       {"wheel_release_silent", "\x1b[?1000h", MouseAction::release, 5, 0, 15, 25, false, ""},
-      {"button_motion_while_held", "\x1b[?1002h", MouseAction::motion, 1, 0, 15, 25, true, "\x1b[M@\"\""},
+      {"button_motion_while_held", "\x1b[?1002h", MouseAction::motion, 1, 0, 15, 25, true,
+       "\x1b[M@\"\""},
       {"button_motion_without_button", "\x1b[?1002h", MouseAction::motion, 0, 0, 15, 25, false, ""},
       {"any_motion", "\x1b[?1003h", MouseAction::motion, 0, 0, 15, 25, false, "\x1b[MC\"\""},
-      {"x10_press_without_mods", "\x1b[?9h", MouseAction::press, 1, S, 15, 25, false, "\x1b[M \"\""},
+      {"x10_press_without_mods", "\x1b[?9h", MouseAction::press, 1, S, 15, 25, false,
+       "\x1b[M \"\""},
       {"x10_no_release", "\x1b[?9h", MouseAction::release, 1, 0, 15, 25, false, ""},
-      {"sgr_press_ctrl", "\x1b[?1000h\x1b[?1006h", MouseAction::press, 1, C, 15, 25, false, "\x1b[<16;2;2M"},
-      {"sgr_release_keeps_button", "\x1b[?1000h\x1b[?1006h", MouseAction::release, 2, 0, 15, 25, false, "\x1b[<2;2;2m"},
-      {"sgr_wheel_down", "\x1b[?1000h\x1b[?1006h", MouseAction::press, 5, 0, 15, 25, false, "\x1b[<65;2;2M"},
+      {"sgr_press_ctrl", "\x1b[?1000h\x1b[?1006h", MouseAction::press, 1, C, 15, 25, false,
+       "\x1b[<16;2;2M"},
+      {"sgr_release_keeps_button", "\x1b[?1000h\x1b[?1006h", MouseAction::release, 2, 0, 15, 25,
+       false, "\x1b[<2;2;2m"},
+      {"sgr_wheel_down", "\x1b[?1000h\x1b[?1006h", MouseAction::press, 5, 0, 15, 25, false,
+       "\x1b[<65;2;2M"},
       {"urxvt", "\x1b[?1000h\x1b[?1015h", MouseAction::press, 1, 0, 15, 25, false, "\x1b[32;2;2M"},
-      {"sgr_pixels", "\x1b[?1000h\x1b[?1016h", MouseAction::press, 1, 0, 15.5f, 25.2f, false, "\x1b[<0;16;26M"},
-      {"default_format_cannot_reach_far_columns", "\x1b[?1000h", MouseAction::press, 1, 0, 3005, 25, false, ""},
-      {"utf8_format_far_column", "\x1b[?1000h\x1b[?1005h", MouseAction::press, 1, 0, 3005, 25, false,
-       "\x1b[M \xc5\x8d\""},
-      {"pointer_outside_clamps_to_grid", "\x1b[?1000h\x1b[?1006h", MouseAction::press, 1, 0, -50, 9999, false,
-       "\x1b[<0;1;24M"},
+      {"sgr_pixels", "\x1b[?1000h\x1b[?1016h", MouseAction::press, 1, 0, 15.5f, 25.2f, false,
+       "\x1b[<0;16;26M"},
+      {"default_format_cannot_reach_far_columns", "\x1b[?1000h", MouseAction::press, 1, 0, 3005, 25,
+       false, ""},
+      {"utf8_format_far_column", "\x1b[?1000h\x1b[?1005h", MouseAction::press, 1, 0, 3005, 25,
+       false, "\x1b[M \xc5\x8d\""},
+      {"pointer_outside_clamps_to_grid", "\x1b[?1000h\x1b[?1006h", MouseAction::press, 1, 0, -50,
+       9999, false, "\x1b[<0;1;24M"},
   };
   return c;
 }
@@ -186,8 +195,10 @@ TEST_P(Mouse, Encode) {
   enc->set_size(MouseSize{4000, 480, 10, 20, 0, 0, 0, 0});
   enc->set_any_button_pressed(m.held);
   ev->set_action(m.action);
-  if (m.button) ev->set_button(static_cast<MouseButton>(m.button));
-  else ev->clear_button();
+  if (m.button)
+    ev->set_button(static_cast<MouseButton>(m.button));
+  else
+    ev->clear_button();
   ev->set_mods(m.mods);
   ev->set_position(m.x, m.y);
   char buf[64];
@@ -247,13 +258,19 @@ TEST_P(Paste, Encode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Paste,
-    ::testing::Values(
-        PasteCase{"newlines_become_cr", "a\nb\r\nc\n\nd", false, "a\rb\rc\r\rd"},
-        PasteCase{"bracketed_keeps_newlines", "a\nb", true, "\x1b[200~a\nb\x1b[201~"},
-        PasteCase{"end_marker_cannot_be_pasted", "x\x1b[201~y", true, "\x1b[200~x[201~y\x1b[201~"},
-        PasteCase{"empty_bracketed_gives_markers", "", true, "\x1b[200~\x1b[201~"},
-        PasteCase{"controls_removed_tab_kept", "a\tb\x07\x7f\x01" "c", false, "a\tbc"},
-        PasteCase{"c1_removed_other_utf8_kept", "\xc2\x9b" "1m\xc2\xa0\xc3\xa9", false, "1m\xc2\xa0\xc3\xa9"}),
+    ::testing::Values(PasteCase{"newlines_become_cr", "a\nb\r\nc\n\nd", false, "a\rb\rc\r\rd"},
+                      PasteCase{"bracketed_keeps_newlines", "a\nb", true, "\x1b[200~a\nb\x1b[201~"},
+                      PasteCase{"end_marker_cannot_be_pasted", "x\x1b[201~y", true,
+                                "\x1b[200~x[201~y\x1b[201~"},
+                      PasteCase{"empty_bracketed_gives_markers", "", true, "\x1b[200~\x1b[201~"},
+                      PasteCase{"controls_removed_tab_kept",
+                                "a\tb\x07\x7f\x01"
+                                "c",
+                                false, "a\tbc"},
+                      PasteCase{"c1_removed_other_utf8_kept",
+                                "\xc2\x9b"
+                                "1m\xc2\xa0\xc3\xa9",
+                                false, "1m\xc2\xa0\xc3\xa9"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Paste, ReportsNeededRoom) {

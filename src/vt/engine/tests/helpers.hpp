@@ -26,7 +26,8 @@ struct Recorder {
   std::optional<ColorScheme> scheme;
 };
 
-inline std::unique_ptr<Terminal> make_terminal(uint16_t cols, uint16_t rows, Recorder* rec = nullptr) {
+inline std::unique_ptr<Terminal> make_terminal(uint16_t cols, uint16_t rows,
+                                               Recorder* rec = nullptr) {
   std::unique_ptr<Terminal> t;
   EXPECT_EQ(Terminal::create(cols, rows, t), Status::ok);
   if (rec) {

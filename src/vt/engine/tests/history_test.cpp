@@ -29,7 +29,8 @@ std::vector<std::string> everything(Terminal& t) {
     for (uint16_t y = 0; y < t.rows() && top + y < sb.total; ++y) {
       GridRef a, b;
       EXPECT_EQ(t.grid_ref(Point{PointTag::screen, {0, uint32_t(top + y)}}, a), Status::ok);
-      EXPECT_EQ(t.grid_ref(Point{PointTag::screen, {uint16_t(t.cols() - 1), uint32_t(top + y)}}, b), Status::ok);
+      EXPECT_EQ(t.grid_ref(Point{PointTag::screen, {uint16_t(t.cols() - 1), uint32_t(top + y)}}, b),
+                Status::ok);
       Selection sel{a, b, false};
       std::string text;
       SelectionFormatOptions o;
@@ -143,7 +144,9 @@ TEST(Scrollback, LinesComeBackCellForCell) {
 
 TEST(Scrollback, StylesAndWideCharactersSurvive) {
   auto t = make_terminal(6, 1);
-  t->write("\x1b[31ma\xe4\xb8\xad" "e\xcc\x81\x1b[0m\r\n");
+  t->write(
+      "\x1b[31ma\xe4\xb8\xad"
+      "e\xcc\x81\x1b[0m\r\n");
   std::unique_ptr<RenderState> rs;
   std::unique_ptr<RowIterator> it;
   std::unique_ptr<RowCells> cells;
@@ -166,7 +169,9 @@ TEST(Scrollback, StylesAndWideCharactersSurvive) {
     Rgb c;
     if (cells->get_fg(c) == Status::ok) ++coloured;
   }
-  EXPECT_EQ(text, "a\xe4\xb8\xad" "e\xcc\x81");
+  EXPECT_EQ(text,
+            "a\xe4\xb8\xad"
+            "e\xcc\x81");
   EXPECT_EQ(coloured, 4) << "a, both halves of the wide character, e";
 }
 
@@ -199,11 +204,33 @@ INSTANTIATE_TEST_SUITE_P(
         ReflowCase{"narrower_wraps", 6, 3, "abcdef\r\nxy", 3, 3, {"abc", "def", "xy"}, "2,2"},
         ReflowCase{"wider_joins", 3, 4, "abcdef\r\nxy", 6, 4, {"abcdef", "xy", "", ""}, "1,2"},
         ReflowCase{"joins_from_scrollback", 3, 2, "abcdefgh\r\nz", 9, 2, {"abcdefgh", "z"}, "1,1"},
-        ReflowCase{"wide_char_moves_whole", 4, 2, "ab\xe4\xb8\xad\r\n", 3, 3, {"ab", "\xe4\xb8\xad", ""}, "2,0"},
-        ReflowCase{"taller_pulls_back_history", 4, 2, "1\r\n2\r\n3\r\n4", 4, 4, {"1", "2", "3", "4"}, "3,1"},
+        ReflowCase{"wide_char_moves_whole",
+                   4,
+                   2,
+                   "ab\xe4\xb8\xad\r\n",
+                   3,
+                   3,
+                   {"ab", "\xe4\xb8\xad", ""},
+                   "2,0"},
+        ReflowCase{"taller_pulls_back_history",
+                   4,
+                   2,
+                   "1\r\n2\r\n3\r\n4",
+                   4,
+                   4,
+                   {"1", "2", "3", "4"},
+                   "3,1"},
         // The cursor row stays on screen; text below it that no longer fits is dropped.
-        ReflowCase{"shorter_keeps_the_cursor_row", 4, 4, "1\r\n2\r\n3\x1b[H", 4, 2, {"1", "2"}, "0,0"},
-        ReflowCase{"cursor_follows_its_text", 8, 2, "abcdefgh\x1b[1;6H", 4, 3, {"abcd", "efgh", ""}, "1,1"}),
+        ReflowCase{
+            "shorter_keeps_the_cursor_row", 4, 4, "1\r\n2\r\n3\x1b[H", 4, 2, {"1", "2"}, "0,0"},
+        ReflowCase{"cursor_follows_its_text",
+                   8,
+                   2,
+                   "abcdefgh\x1b[1;6H",
+                   4,
+                   3,
+                   {"abcd", "efgh", ""},
+                   "1,1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Reflow, AlternateScreenIsCutNotRewrapped) {
@@ -234,7 +261,8 @@ TEST(TrackedRefs, FollowScrollingUntilTheyLeave) {
   t->write("\x1b[2;3r\x1b[3;1H\n");  // region scroll moves it up within the region
   ASSERT_EQ(ref2->point(PointTag::active, c), Status::ok);
   EXPECT_EQ(c.row, 1u);
-  EXPECT_EQ(top_of_region->point(PointTag::active, c), Status::no_value) << "pushed out of the region";
+  EXPECT_EQ(top_of_region->point(PointTag::active, c), Status::no_value)
+      << "pushed out of the region";
   t->write("\x1b[r\x1b[2;1H\x1b[K");
   EXPECT_EQ(ref2->point(PointTag::active, c), Status::no_value) << "erased";
   std::unique_ptr<TrackedGridRef> bad;

@@ -39,7 +39,8 @@ class Log : public ParserSink {
     printing_ = false;
   }
   void csi_dispatch(const Sequence& s) override {
-    out += "C(" + std::string(s.prefix ? 1 : 0, s.prefix) + params(s.params) + inter(s) + s.final_byte + ") ";
+    out += "C(" + std::string(s.prefix ? 1 : 0, s.prefix) + params(s.params) + inter(s) +
+           s.final_byte + ") ";
     printing_ = false;
   }
   void osc_start() override { osc_.clear(); }
@@ -48,7 +49,9 @@ class Log : public ParserSink {
     out += std::string(ok ? "O(" : "O!(") + osc_ + (bel ? ",bel) " : ",st) ");
     printing_ = false;
   }
-  void dcs_hook(const Sequence& s) override { dcs_ = "D(" + params(s.params) + inter(s) + s.final_byte + ":"; }
+  void dcs_hook(const Sequence& s) override {
+    dcs_ = "D(" + params(s.params) + inter(s) + s.final_byte + ":";
+  }
   void dcs_put(const char* b, size_t n) override { dcs_.append(b, n); }
   void dcs_unhook(bool ok) override {
     out += dcs_ + (ok ? ") " : "!) ");
@@ -90,13 +93,25 @@ const std::vector<Case>& cases() {
       {"csi_private_and_intermediate", "\x1b[?25l\x1b[2 q\x1b[>4;2m", "C(?25l) C(2 q) C(>4;2m) "},
       {"sub_parameters", "\x1b[38:2::10:20:30m", "C(38:2::10:20:30m) "},
       {"parameter_saturates", "\x1b[123456789C", "C(65535C) "},
-      {"thirty_second_parameter_is_kept", "\x1b[" + many("1;", 31) + "2m", "C(" + many("1;", 31) + "2m) "},
-      {"parameters_past_the_limit_are_dropped", "\x1b[" + many("1;", 40) + "2m", "C(" + many("1;", 31) + "1m) "},
-      {"sub_parameter_at_the_limit", "\x1b[" + many("1;", 31) + "2:3:4m", "C(" + many("1;", 31) + "2m) "},
+      {"thirty_second_parameter_is_kept", "\x1b[" + many("1;", 31) + "2m",
+       "C(" + many("1;", 31) + "2m) "},
+      {"parameters_past_the_limit_are_dropped", "\x1b[" + many("1;", 40) + "2m",
+       "C(" + many("1;", 31) + "1m) "},
+      {"sub_parameter_at_the_limit", "\x1b[" + many("1;", 31) + "2:3:4m",
+       "C(" + many("1;", 31) + "2m) "},
       {"control_inside_csi", "\x1b[1\r2H", "X13 C(12H) "},
-      {"can_cancels", "\x1b[12\x18" "x", "X24 P(x)"},
-      {"esc_restarts", "\x1b[12\x1b" "7", "E(7) "},
-      {"private_marker_late_is_ignored", "\x1b[1?h" "x", "P(x)"},
+      {"can_cancels",
+       "\x1b[12\x18"
+       "x",
+       "X24 P(x)"},
+      {"esc_restarts",
+       "\x1b[12\x1b"
+       "7",
+       "E(7) "},
+      {"private_marker_late_is_ignored",
+       "\x1b[1?h"
+       "x",
+       "P(x)"},
       {"esc_intermediates", "\x1b(0\x1b#8", "E((0) E(#8) "},
       {"osc_bel_and_st", "\x1b]0;hi\x07\x1b]2;yo\x1b\\", "O(0;hi,bel) O(2;yo,st) "},
       {"osc_with_utf8", "\x1b]2;\xc3\xa9\x07", "O(2;\xc3\xa9,bel) "},
@@ -106,9 +121,18 @@ const std::vector<Case>& cases() {
       {"dcs_many_params", "\x1bP" + many("9;", 40) + "q\x1b\\", "D(" + many("9;", 31) + "9q:) "},
       {"apc_pm_sos_swallowed", "\x1b_abc\x1b\\\x1b^x\x1b\\\x1bXy\x1b\\z", "P(z)"},
       {"utf8_multibyte", "\xc3\xa9\xe4\xb8\xad\xf0\x9f\x98\x80", "U+E9 U+4E2D U+1F600 "},
-      {"utf8_invalid_and_overlong", "\xff\xc0\xaf\xed\xa0\x80" "a", "U+FFFD U+FFFD U+FFFD U+FFFD U+FFFD P(a)"},
-      {"c1_bytes_are_not_controls", "\x9b" "31m", "U+FFFD P(31m)"},
-      {"del_is_ignored", "a\x7f" "b", "P(ab)"},
+      {"utf8_invalid_and_overlong",
+       "\xff\xc0\xaf\xed\xa0\x80"
+       "a",
+       "U+FFFD U+FFFD U+FFFD U+FFFD U+FFFD P(a)"},
+      {"c1_bytes_are_not_controls",
+       "\x9b"
+       "31m",
+       "U+FFFD P(31m)"},
+      {"del_is_ignored",
+       "a\x7f"
+       "b",
+       "P(ab)"},
   };
   return c;
 }
@@ -117,7 +141,8 @@ class ParserCases : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ParserCases, LogIsTheSameForEverySplit) {
   const Case& c = GetParam();
-  for (size_t step : {c.bytes.size() ? c.bytes.size() : 1, size_t(1), size_t(2), size_t(3), size_t(7)}) {
+  for (size_t step :
+       {c.bytes.size() ? c.bytes.size() : 1, size_t(1), size_t(2), size_t(3), size_t(7)}) {
     Log log;
     Parser p(log);
     for (size_t at = 0; at < c.bytes.size(); at += step)

@@ -13,18 +13,47 @@ namespace tarnwick::vt::engine::testing {
 namespace {
 
 std::string random_stream(uint32_t seed, uint16_t cols, uint16_t rows) {
-  static const char* pieces[] = {
-      "\xe4\xb8\xad", "\xe6\x96\x87", "\xf0\x9f\x98\x80", "\xcc\x81", "\xcc\x88", "\xc3\xa9",
-      "\xd0\x96", "\xe2\x80\x8d", "\xef\xb8\x8f", "\xc2\x85", "x", "  ", "abcdefghijklmnopqrst",
-      "\r", "\n", "\b", "\t", "\x1b[1;31m", "\x1b[0m", "\x1b[44m", "\x1b[4h", "\x1b[4l",
-      "\x1b[?7l", "\x1b[?7h", "\x1b[3b", "\x1b(0", "\x1b(B", "\x1b" "N", "\x1b[2K", "\x1b[3@",
-      "\x1b[2P", "\x1b[?2027h", "\x1b[?2027l"};
+  static const char* pieces[] = {"\xe4\xb8\xad",
+                                 "\xe6\x96\x87",
+                                 "\xf0\x9f\x98\x80",
+                                 "\xcc\x81",
+                                 "\xcc\x88",
+                                 "\xc3\xa9",
+                                 "\xd0\x96",
+                                 "\xe2\x80\x8d",
+                                 "\xef\xb8\x8f",
+                                 "\xc2\x85",
+                                 "x",
+                                 "  ",
+                                 "abcdefghijklmnopqrst",
+                                 "\r",
+                                 "\n",
+                                 "\b",
+                                 "\t",
+                                 "\x1b[1;31m",
+                                 "\x1b[0m",
+                                 "\x1b[44m",
+                                 "\x1b[4h",
+                                 "\x1b[4l",
+                                 "\x1b[?7l",
+                                 "\x1b[?7h",
+                                 "\x1b[3b",
+                                 "\x1b(0",
+                                 "\x1b(B",
+                                 "\x1b"
+                                 "N",
+                                 "\x1b[2K",
+                                 "\x1b[3@",
+                                 "\x1b[2P",
+                                 "\x1b[?2027h",
+                                 "\x1b[?2027l"};
   std::mt19937 rng(seed);
   std::string s = "\x1b[?69h\x1b[3;" + std::to_string(cols - 3) + "s";
   for (int i = 0; i < 600; ++i) {
     uint32_t r = rng() % 100;
     if (r < 6) {
-      s += "\x1b[" + std::to_string(1 + rng() % rows) + ";" + std::to_string(1 + rng() % cols) + "H";
+      s +=
+          "\x1b[" + std::to_string(1 + rng() % rows) + ";" + std::to_string(1 + rng() % cols) + "H";
     } else if (r < 8) {
       s += rng() % 2 ? "\x1b[?69l" : "\x1b[?69h\x1b[3;" + std::to_string(cols - 3) + "s";
     } else {

@@ -6,11 +6,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <optional>
 #include <fstream>
+#include <optional>
+#include <ostream>
 #include <random>
 #include <sstream>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -55,7 +55,8 @@ std::vector<Fixture> fixtures() {
     f.tmux = read_file(dir / (stem + ".tmux.txt"));
     out.push_back(std::move(f));
   }
-  std::sort(out.begin(), out.end(), [](const Fixture& a, const Fixture& b) { return a.name < b.name; });
+  std::sort(out.begin(), out.end(),
+            [](const Fixture& a, const Fixture& b) { return a.name < b.name; });
   return out;
 }
 
@@ -76,7 +77,8 @@ std::string ours(const Fixture& f, const std::vector<size_t>& splits = {}) {
 std::string normalise_tmux(std::string s, int cols) {
   std::string bad = " " + std::to_string(cols) + "\n";
   size_t at = s.rfind("cursor ");
-  if (at != std::string::npos && s.size() >= bad.size() && s.compare(s.size() - bad.size(), bad.size(), bad) == 0)
+  if (at != std::string::npos && s.size() >= bad.size() &&
+      s.compare(s.size() - bad.size(), bad.size(), bad) == 0)
     s.replace(s.size() - bad.size(), bad.size(), " " + std::to_string(cols - 1) + "\n");
   return s;
 }
@@ -91,7 +93,8 @@ std::string diff(const std::string& a, const std::string& b) {
     if (!ga && !gb) break;
     if (!ga) la = "<none>";
     if (!gb) lb = "<none>";
-    if (la != lb) out += "line " + std::to_string(n) + ":\n  ours: " + la + "\n  ref:  " + lb + "\n";
+    if (la != lb)
+      out += "line " + std::to_string(n) + ":\n  ours: " + la + "\n  ref:  " + lb + "\n";
     ++n;
   }
   return out;
@@ -108,17 +111,24 @@ struct Disagreement {
 };
 
 const std::vector<Disagreement> kDisagreements = {
-    {"vttest-1-cursor-b", "tmux", {},
+    {"vttest-1-cursor-b",
+     "tmux",
+     {},
      "DECCOLM: tmux clears the screen on the 80/132 switch; libvterm and we keep it, as the width "
      "belongs to the window (the screen drawn for 132 columns then differs in its last column)"},
-    {"vttest-1-cursor-c", "tmux", {},
+    {"vttest-1-cursor-c",
+     "tmux",
+     {},
      "BS at a pending wrap: tmux leaves the cursor on the last column; libvterm and we move left, "
      "which vttest's autowrap screen requires (its margins then show the letters in order)"},
     {"vttest-1-cursor-d", "tmux", {}, "as vttest-1-cursor-c"},
-    {"vttest-3-charsets", "tmux", {},
+    {"vttest-3-charsets",
+     "tmux",
+     {},
      "tmux stores line-drawing cells as their ASCII letters and capture-pane prints the letters; "
      "it has no British set either"},
-    {"vttest-3-charsets", "libvterm",
+    {"vttest-3-charsets",
+     "libvterm",
      {{"\u2a7d", "\u2264"},
       {"\u2a7e", "\u2265"},
       {"^_      @ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_\n         \u25c6",
@@ -178,13 +188,12 @@ TEST_P(Programs, AnySplitGivesTheSameScreen) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Recorded, Programs, ::testing::ValuesIn(fixtures()),
-                         [](const auto& info) {
-                           std::string n = info.param.name;
-                           for (char& c : n)
-                             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Recorded, Programs, ::testing::ValuesIn(fixtures()), [](const auto& info) {
+  std::string n = info.param.name;
+  for (char& c : n)
+    if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+  return n;
+});
 
 }  // namespace
 }  // namespace tarnwick::vt::engine::testing

@@ -109,7 +109,9 @@ TEST_F(Render, ViewportScrollAndSelection) {
 }
 
 TEST_F(Render, CellContents) {
-  term->write("\x1b[1;3;4:3;31;48;2;1;2;3mA\x1b[0m\xe4\xb8\xad" "e\xcc\x81");
+  term->write(
+      "\x1b[1;3;4:3;31;48;2;1;2;3mA\x1b[0m\xe4\xb8\xad"
+      "e\xcc\x81");
   bool selected = true;
   at(0, 0);
   RawCell raw;

@@ -33,19 +33,27 @@ const std::vector<Case>& cases() {
       {"decrqm_ansi_insert", "\x1b[4h\x1b[4$p", "\x1b[4;1$y"},
       {"decrqm_alternate_scroll_on_by_default", "\x1b[?1007$p", "\x1b[?1007;1$y"},
       {"xtversion", "\x1b[>q", "\x1bP>|tarnwick 0.1\x1b\\"},
-      {"decrqss_sgr", "\x1b[1;3;38;5;100;48;2;1;2;3m\x1bP$qm\x1b\\", "\x1bP1$r0;1;3;38:5:100;48:2::1:2:3m\x1b\\"},
+      {"decrqss_sgr", "\x1b[1;3;38;5;100;48;2;1;2;3m\x1bP$qm\x1b\\",
+       "\x1bP1$r0;1;3;38:5:100;48:2::1:2:3m\x1b\\"},
       {"decrqss_margins", "\x1b[2;5r\x1bP$qr\x1b\\", "\x1bP1$r2;5r\x1b\\"},
       {"decrqss_cursor_style", "\x1b[4 q\x1bP$q q\x1b\\", "\x1bP1$r4 q\x1b\\"},
       {"decrqss_unknown_does_not_echo", "\x1bP$qevil\x1b\\", "\x1bP0$r\x1b\\"},
       {"xtgettcap_not_found_without_echo", "\x1bP+q544e\x1b\\", "\x1bP0+r\x1b\\"},
       {"osc_palette_query_bel", "\x1b]4;1;?\x07", "\x1b]4;1;rgb:cdcd/0000/0000\x07"},
-      {"osc_palette_query_st", "\x1b]4;1;#102030\x1b\\\x1b]4;1;?\x1b\\", "\x1b]4;1;rgb:1010/2020/3030\x1b\\"},
-      {"osc_background_query", "\x1b]11;rgb:ff/8/0\x07\x1b]11;?\x07", "\x1b]11;rgb:ffff/8888/0000\x07"},
-      {"osc_reset_foreground", "\x1b]10;#fff\x07\x1b]110\x07\x1b]10;?\x07", "\x1b]10;rgb:e5e5/e5e5/e5e5\x07"},
+      {"osc_palette_query_st", "\x1b]4;1;#102030\x1b\\\x1b]4;1;?\x1b\\",
+       "\x1b]4;1;rgb:1010/2020/3030\x1b\\"},
+      {"osc_background_query", "\x1b]11;rgb:ff/8/0\x07\x1b]11;?\x07",
+       "\x1b]11;rgb:ffff/8888/0000\x07"},
+      {"osc_reset_foreground", "\x1b]10;#fff\x07\x1b]110\x07\x1b]10;?\x07",
+       "\x1b]10;rgb:e5e5/e5e5/e5e5\x07"},
       {"kitty_query_push_pop", "\x1b[>5u\x1b[?u\x1b[<u\x1b[?u", "\x1b[?5u\x1b[?0u"},
       {"kitty_set_modes", "\x1b[=3;1u\x1b[=4;2u\x1b[=1;3u\x1b[?u", "\x1b[?6u"},
-      {"kitty_stack_per_screen", "\x1b[>1u\x1b[?1049h\x1b[?u\x1b[?1049l\x1b[?u", "\x1b[?0u\x1b[?1u"},
-      {"ris_clears_kitty_flags", "\x1b[>9u\x1b" "c\x1b[?u", "\x1b[?0u"},
+      {"kitty_stack_per_screen", "\x1b[>1u\x1b[?1049h\x1b[?u\x1b[?1049l\x1b[?u",
+       "\x1b[?0u\x1b[?1u"},
+      {"ris_clears_kitty_flags",
+       "\x1b[>9u\x1b"
+       "c\x1b[?u",
+       "\x1b[?0u"},
       // Never answered: these would type program-chosen text into the shell.
       {"no_title_report", "\x1b]2;rm -rf\x07\x1b[21t\x1b[20t", ""},
       {"no_enq_answerback", "\x05", ""},
@@ -116,8 +124,14 @@ TEST(Callbacks, OversizeClipboardReportsItsSizeWithoutData) {
   Recorder rec;
   auto t = make_terminal(80, 24, &rec);
   ASSERT_EQ(t->set_clipboard_write_max_bytes(6), Status::ok);
-  t->write("\x1b]52;c;" "YWJjZGVm" "\x07");    // 6 bytes: kept
-  t->write("\x1b]52;c;" "YWJjZGVmZw==" "\x07");  // 7 bytes: too large
+  t->write(
+      "\x1b]52;c;"
+      "YWJjZGVm"
+      "\x07");  // 6 bytes: kept
+  t->write(
+      "\x1b]52;c;"
+      "YWJjZGVmZw=="
+      "\x07");  // 7 bytes: too large
   ASSERT_EQ(rec.clipboard.size(), 2u);
   EXPECT_FALSE(rec.clipboard_oversize[0]);
   EXPECT_EQ(rec.clipboard[0], "abcdef");

@@ -44,7 +44,8 @@ std::string vterm_screen(int cols, int rows, std::string_view bytes) {
       if (cell.chars[0] == 0) {
         line.push_back(' ');
       } else {
-        for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i]; ++i) append_utf8(line, cell.chars[i]);
+        for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i]; ++i)
+          append_utf8(line, cell.chars[i]);
       }
       c += cell.width > 0 ? cell.width : 1;
     }
