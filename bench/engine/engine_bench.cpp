@@ -1,11 +1,15 @@
 // Throughput of the engine against libvterm on the same bytes, side by side, on a 160x50
-// screen; scrollback memory; allocations when reading an unchanged screen.
+// screen; scrollback memory; allocations when reading an unchanged screen. Ends with the
+// engine's rate over libvterm's for each kind of stream.
 //
 //   tarnwick_engine_bench --benchmark_counters_tabular=true
+//   tarnwick_engine_bench --benchmark_filter='Engine|Libvterm' --benchmark_repetitions=3
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <new>
 #include <random>
 #include <string>
@@ -104,13 +108,64 @@ std::string scroll_churn() {
   return s;
 }
 
+// A full-screen program redrawing: each update moves to a random cell, changes the colour,
+// writes a word of 2 to 10 letters and often erases to the end of the line.
+std::string redraw() {
+  std::string s;
+  std::mt19937 rng(6);
+  while (s.size() < kStreamBytes) {
+    s +=
+        "\x1b[" + std::to_string(1 + rng() % kRows) + ";" + std::to_string(1 + rng() % kCols) + "H";
+    if (rng() % 3 == 0)
+      s += "\x1b[38;5;" + std::to_string(rng() % 256) + "m";
+    else
+      s += "\x1b[" + std::to_string(30 + rng() % 8) + ";" + std::to_string(40 + rng() % 8) + "m";
+    size_t n = 2 + rng() % 9;
+    for (size_t i = 0; i < n; ++i) s.push_back(static_cast<char>('a' + rng() % 26));
+    if (rng() % 2 == 0) s += "\x1b[K";
+  }
+  return s + "\x1b[0m";
+}
+
+constexpr int kKinds = 6;
+
 const std::string& stream(int kind) {
-  static const std::string s[5] = {plain_text(), sgr_heavy(), unicode_mix(), cursor_addressing(),
-                                   scroll_churn()};
+  static const std::string s[kKinds] = {plain_text(),        sgr_heavy(),    unicode_mix(),
+                                        cursor_addressing(), scroll_churn(), redraw()};
   return s[kind];
 }
 
-const char* kNames[5] = {"plain", "sgr", "unicode", "cursor", "scroll_region"};
+const char* kNames[kKinds] = {"plain", "sgr", "unicode", "cursor", "scroll_region", "redraw"};
+
+// Keeps each engine's best rate per kind and prints the ratios after the table.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const auto& run : runs) {
+      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+      auto rate = run.counters.find("bytes_per_second");
+      if (rate == run.counters.end()) continue;
+      std::string name = run.benchmark_name();
+      bool ours = name.rfind("BM_Engine/", 0) == 0;
+      if (!ours && name.rfind("BM_Libvterm/", 0) != 0) continue;
+      double& best = (ours ? ours_ : theirs_)[run.report_label];
+      best = std::max(best, double(rate->second));
+    }
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    for (const auto& [kind, ours] : ours_) {
+      auto theirs = theirs_.find(kind);
+      if (theirs == theirs_.end() || theirs->second <= 0) continue;
+      std::printf("%-14s engine %8.1f MiB/s  libvterm %8.1f MiB/s  %5.2fx\n", kind.c_str(),
+                  ours / (1 << 20), theirs->second / (1 << 20), ours / theirs->second);
+    }
+  }
+
+ private:
+  std::map<std::string, double> ours_, theirs_;
+};
 
 void BM_Engine(benchmark::State& state) {
   const std::string& bytes = stream(int(state.range(0)));
@@ -210,9 +265,16 @@ void* operator new(size_t n) {
 void operator delete(void* p) noexcept { std::free(p); }  // NOLINT: pairs with the malloc above
 void operator delete(void* p, size_t) noexcept { std::free(p); }
 
-BENCHMARK(BM_Engine)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Libvterm)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Engine)->DenseRange(0, kKinds - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Libvterm)->DenseRange(0, kKinds - 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrollbackMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReflowFullScrollback)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UnchangedRead)->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -110,6 +110,16 @@ uint32_t dec_graphics(uint32_t c) {
 // ---------------------------------------------------------------------------------------------
 // Cell helpers
 
+namespace {
+// One 16-byte store per cell: filling field by field takes four, and erasing with a colour
+// (full-screen programs do it on every update) is a fill.
+inline void fill_cells(Cell* p, size_t n, const Cell& e) {
+  unsigned char pattern[sizeof(Cell)];
+  std::memcpy(pattern, &e, sizeof(Cell));
+  for (size_t i = 0; i < n; ++i) std::memcpy(static_cast<void*>(p + i), pattern, sizeof(Cell));
+}
+}  // namespace
+
 void TerminalCore::fix_wide_edges(Row& r, uint16_t from, uint16_t to) {
   if (from >= to) return;
   auto& c = r.cells;
@@ -142,8 +152,17 @@ void TerminalCore::clear_cells(uint16_t y, uint16_t from, uint16_t to) {
   if (from >= to) return;
   Row& r = row(y);
   fix_wide_edges(r, from, to);
-  std::fill(r.cells.begin() + from, r.cells.begin() + to, erase_cell());
-  if (pen.bg != color::kDefault) r.grow(to);
+  if (pen.bg == color::kDefault) {
+    // The erased cell is Cell{}, all zeros, and the cells from the extent on already are: an
+    // erase to the end of a line, the common case, clears only what was written.
+    uint16_t stop = r.extent == 0xFFFF ? to : std::min(to, r.extent);
+    if (from < stop)
+      std::memset(static_cast<void*>(r.cells.data() + from), 0, (stop - from) * sizeof(Cell));
+    if (r.extent != 0xFFFF && to >= r.extent) r.extent = std::min(r.extent, from);
+  } else {
+    fill_cells(r.cells.data() + from, to - from, erase_cell());
+    r.grow(to);
+  }
   if (to == cols) r.wrapped = false;
   touch(r);
   if (!tracked.empty()) refs_erased(y, from, to);
@@ -678,7 +697,7 @@ void TerminalCore::insert_chars(uint32_t n) {
   for (Extra& e : r.extras)
     if (e.col >= x && e.col < end) e.col = static_cast<uint16_t>(e.col + n);
   r.drop_extras_in(end, 0xFFFF);
-  std::fill(r.cells.begin() + x, r.cells.begin() + x + n, erase_cell());
+  fill_cells(r.cells.data() + x, n, erase_cell());
   if (r.cells[end - 1].wide == uint8_t(CellWide::wide)) r.cells[end - 1] = erase_cell();
   r.grow(end);
   touch(r);
@@ -702,7 +721,7 @@ void TerminalCore::delete_chars(uint32_t n) {
   std::move(r.cells.begin() + x + n, r.cells.begin() + end, r.cells.begin() + x);
   for (Extra& e : r.extras)
     if (e.col >= x + n && e.col < end) e.col = static_cast<uint16_t>(e.col - n);
-  std::fill(r.cells.begin() + (end - n), r.cells.begin() + end, erase_cell());
+  fill_cells(r.cells.data() + (end - n), n, erase_cell());
   if (r.cells[x].wide == uint8_t(CellWide::spacer_tail)) r.cells[x] = erase_cell();
   r.grow(end);
   touch(r);

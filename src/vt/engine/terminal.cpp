@@ -36,7 +36,10 @@ TerminalCore::TerminalCore(Terminal& o, uint16_t c, uint16_t r)
     : cols(c), rows(r), owner(o), parser(*this) {
   for (Screen* s : {&primary, &alternate}) {
     s->ring.resize(rows);
-    for (Row& row : s->ring) row.cells.assign(cols, Cell{});
+    for (Row& row : s->ring) {
+      row.cells.assign(cols, Cell{});
+      row.extent = 0;  // nothing written yet
+    }
   }
   cfg_palette = default_palette();
   reset_margins();
