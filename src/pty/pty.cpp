@@ -114,11 +114,23 @@ bool await(int fd, short events, int stop_fd) {
 void read_loop(std::shared_ptr<Fd> master, std::shared_ptr<base::Channel<Event>> events,
                std::shared_ptr<StopSignal> stop, base::Reply<bool> finished) {
   std::vector<std::uint8_t> buf(kReadChunk);
-  while (await(master->get(), POLLIN, stop->fd.get())) {
-    ssize_t n = ::read(master->get(), buf.data(), buf.size());
-    if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
-    if (n <= 0) break;  // EIO once every holder of the slave end is gone
-    if (!events->push(Output{{buf.begin(), buf.begin() + n}})) break;
+  bool open = true;
+  while (open && await(master->get(), POLLIN, stop->fd.get())) {
+    // A terminal hands out a few KiB per read: everything written so far, up to one chunk, goes
+    // on as one chunk, so the UI thread takes one hand-off per batch instead of one per read.
+    std::size_t used = 0;
+    while (used < buf.size()) {
+      ssize_t n = ::read(master->get(), buf.data() + used, buf.size() - used);
+      if (n > 0) {
+        used += static_cast<std::size_t>(n);
+        continue;
+      }
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && errno == EAGAIN) break;
+      open = false;  // EIO once every holder of the slave end is gone
+      break;
+    }
+    if (used > 0 && !events->push(Output{{buf.begin(), buf.begin() + used}})) break;
   }
   finished.send(true);
 }

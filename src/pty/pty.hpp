@@ -58,7 +58,7 @@ struct Error {
 // Large enough that a fast child is read in big batches, small enough that a flood never
 // holds more than this much memory in flight.
 inline constexpr std::size_t kOutputCap = std::size_t(1) << 20;
-inline constexpr std::size_t kReadChunk = 16384;
+inline constexpr std::size_t kReadChunk = 65536;
 
 // The receiving end of a child's events: output chunks, then one Exited, then the end (pop
 // gives nullopt). Dropping it lets the reader stop at its next chunk.
