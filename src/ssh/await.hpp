@@ -25,6 +25,7 @@ using Task = detail::Task<T>;
 using Strand = detail::Strand;
 using detail::blocking_pool;
 using detail::off_runtime;
+using detail::on_blocking_pool;
 
 // A new strand of the runtime (started on first use).
 inline Strand task_strand() { return detail::make_strand(); }

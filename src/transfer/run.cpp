@@ -99,42 +99,21 @@ ssh::Task<Finish> download(const Run& r, std::string remote_path, fs::path local
   co_await ssh::off_runtime(create);
   if (fd < 0) co_return base::err(Stop::from(ec));
 
-  // The local write of one chunk runs while the next one is read: the disk and the network
-  // work at the same time, one chunk each.
-  std::optional<Stop> stop;
-  std::string chunk;
-  std::optional<base::Answer<std::error_code>> writing;
-  auto written = [&]() -> ssh::Task<std::optional<Stop>> {
-    if (!writing) co_return std::nullopt;
-    auto ec = co_await ssh::answer_of(std::move(*writing));
-    writing.reset();
-    if (!ec) co_return Stop::of(Failure::make(FailureKind::Other, "the local write was abandoned"));
-    if (*ec) co_return Stop::from(*ec);
-    co_return std::nullopt;
+  // The copy runs as its own task on the blocking pool: the runtime's two threads only decrypt
+  // and answer, and each chunk is written where it arrives, without a hand-off. The file's
+  // read-ahead keeps requests in flight while a chunk is written.
+  auto copy = [&]() -> ssh::Task<std::optional<Stop>> {
+    for (;;) {
+      if (r.cancelled()) co_return Stop::cancelled();
+      auto reading = file.read();
+      auto got = co_await ssh::result_of(std::move(reading));
+      if (!got) co_return Stop::from(got.error());
+      if (got->empty()) co_return std::nullopt;
+      if (auto ec = local::write_all(fd, *got)) co_return Stop::from(ec);
+      meter.report(got->size());
+    }
   };
-  for (;;) {
-    if (r.cancelled()) {
-      stop = Stop::cancelled();
-      break;
-    }
-    auto reading = file.read();
-    auto got = co_await ssh::result_of(std::move(reading));
-    stop = co_await written();
-    if (stop) break;
-    if (!got) {
-      stop = Stop::from(got.error());
-      break;
-    }
-    if (got->empty()) break;
-    chunk = std::move(*got);
-    auto [reply, answer] = base::oneshot<std::error_code>();
-    writing.emplace(std::move(answer));
-    asio::post(ssh::blocking_pool(), [fd, data = &chunk, reply = std::move(reply)]() mutable {
-      reply.send(local::write_all(fd, *data));
-    });
-    meter.report(chunk.size());
-  }
-  if (auto late = co_await written(); late && !stop) stop = std::move(late);
+  std::optional<Stop> stop = co_await ssh::on_blocking_pool(copy);
   auto finish = [&] { return local::close(fd); };
   auto closed = co_await ssh::off_runtime(finish);
   if (!stop && closed) stop = Stop::from(closed);

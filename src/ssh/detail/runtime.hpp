@@ -39,4 +39,16 @@ auto off_runtime(const F& fn) -> Task<decltype(fn())> {
       blocking_pool(), [shared]() -> Task<R> { co_return (*shared)(); }, asio::use_awaitable);
 }
 
+// Runs the task that `make` returns on the blocking pool and resumes the caller on its own
+// executor with its result: for a loop that blocks between its awaits (local file work). The
+// task's own awaits resume it on the pool. `make` is kept alive until the task ends.
+template <class F>
+auto on_blocking_pool(const F& make) -> decltype(make()) {
+  using R = typename decltype(make())::value_type;
+  auto shared = std::make_shared<F>(make);
+  return asio::co_spawn(
+      blocking_pool(), [shared]() -> Task<R> { co_return co_await (*shared)(); },
+      asio::use_awaitable);
+}
+
 }  // namespace tarnwick::ssh::detail
