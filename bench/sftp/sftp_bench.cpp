@@ -1,18 +1,23 @@
 // Copies one large file over SFTP on loopback, both ways, with this client and with OpenSSH's
-// sftp in batch mode against the same sshd and the same file.
+// sftp in batch mode against the same sshd and the same file; each row best of three with the
+// machine's load, then our rate over OpenSSH's each way. The sshd it starts is stopped when it
+// ends, fails or is interrupted.
 //
 //   tarnwick_sftp_bench                              1 GiB
 //   TARNWICK_SFTP_BENCH_MIB=64 tarnwick_sftp_bench   a quick run
 
-#include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <stdexcept>
+#include <thread>
 
+#include "../common/best_of.hpp"
 #include "ssh/attempt.hpp"
 #include "ssh/sftp/sftp.hpp"
 #include "testing/peers.hpp"
@@ -23,6 +28,7 @@ namespace {
 namespace t = tarnwick::testing;
 namespace ssh = tarnwick::ssh;
 namespace sftp = tarnwick::ssh::sftp;
+namespace bench = tarnwick::bench;
 namespace fs = std::filesystem;
 
 std::uint64_t file_bytes() {
@@ -40,6 +46,7 @@ struct World {
   std::optional<sftp::Sftp> session;
 
   World() {
+    bench::Started::add(sshd.pid());
     // Incompressible content, written once and shared by every run.
     std::mt19937_64 gen(1);
     std::string block(kBlock, '\0');
@@ -60,7 +67,7 @@ struct World {
         ssh::auth_data::Key{ssh::key_source::File{sshd.client_key()}, std::nullopt},
         ssh::KnownHosts{dir / "known_hosts", std::nullopt}, ssh::via::Direct{});
     for (;;) {
-      auto ev = rx.pop_for(std::chrono::seconds(30));
+      auto ev = rx.pop_for(std::chrono::seconds(60));
       if (!ev) throw std::runtime_error("no connection");
       if (auto* c = std::get_if<ssh::connect_event::Connected>(&*ev)) {
         connection = c->connection;
@@ -71,6 +78,10 @@ struct World {
     auto s = sftp::wait(sftp::open(*connection));
     if (!s) throw std::runtime_error("no sftp session: " + s.error().message);
     session = *s;
+  }
+  ~World() {
+    session.reset();
+    if (connection) connection->disconnect();
   }
 
   std::vector<std::string> sftp_args(const fs::path& batch) const {
@@ -83,96 +94,99 @@ struct World {
   }
 };
 
-World& world() {
-  static World* w = new World();
-  return *w;
+void same(const fs::path& a, const fs::path& b) {
+  if (t::run({"cmp", "-s", a.string(), b.string()}).exit_code != 0)
+    throw std::runtime_error("the copy differs from the source: " + b.string());
 }
 
-void same_or_fail(benchmark::State& state, const fs::path& a, const fs::path& b) {
-  auto r = t::run({"cmp", "-s", a.string(), b.string()});
-  if (r.exit_code != 0) state.SkipWithError("the copy differs from the source");
-}
-
-void upload_ours(benchmark::State& state) {
-  auto& w = world();
-  auto target = w.dir / "up-ours";
-  for (auto _ : state) {
-    auto file = sftp::wait(w.session->open_write(target.string()));
-    if (!file) return state.SkipWithError(file.error().message.c_str());
-    int fd = ::open(w.source.c_str(), O_RDONLY | O_CLOEXEC);
-    std::string block(kBlock, '\0');
-    for (;;) {
-      auto n = ::read(fd, block.data(), block.size());
-      if (n <= 0) break;
-      auto ok = sftp::wait(file->write(block.substr(0, static_cast<std::size_t>(n))));
-      if (!ok) return state.SkipWithError(ok.error().message.c_str());
-    }
-    ::close(fd);
-    auto closed = sftp::wait(file->shutdown());
-    if (!closed) return state.SkipWithError(closed.error().message.c_str());
+void upload_ours(World& w, const fs::path& target) {
+  auto file = sftp::wait(w.session->open_write(target.string()));
+  if (!file) throw std::runtime_error(file.error().message);
+  int fd = ::open(w.source.c_str(), O_RDONLY | O_CLOEXEC);
+  std::string block(kBlock, '\0');
+  for (;;) {
+    auto n = ::read(fd, block.data(), block.size());
+    if (n <= 0) break;
+    auto ok = sftp::wait(file->write(block.substr(0, static_cast<std::size_t>(n))));
+    if (!ok) throw std::runtime_error(ok.error().message);
   }
-  same_or_fail(state, w.source, target);
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file_bytes()));
+  ::close(fd);
+  auto closed = sftp::wait(file->shutdown());
+  if (!closed) throw std::runtime_error(closed.error().message);
 }
 
-void download_ours(benchmark::State& state) {
-  auto& w = world();
-  auto target = w.dir / "down-ours";
-  for (auto _ : state) {
-    auto file = sftp::wait(w.session->open_read(w.source.string()));
-    if (!file) return state.SkipWithError(file.error().message.c_str());
-    int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    for (;;) {
-      auto chunk = sftp::wait(file->read());
-      if (!chunk) return state.SkipWithError(chunk.error().message.c_str());
-      if (chunk->empty()) break;
-      if (::write(fd, chunk->data(), chunk->size()) != static_cast<ssize_t>(chunk->size()))
-        return state.SkipWithError("local write failed");
-    }
-    ::close(fd);
-    (void)sftp::wait(file->shutdown());
+void download_ours(World& w, const fs::path& target) {
+  auto file = sftp::wait(w.session->open_read(w.source.string()));
+  if (!file) throw std::runtime_error(file.error().message);
+  int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  for (;;) {
+    auto chunk = sftp::wait(file->read());
+    if (!chunk) throw std::runtime_error(chunk.error().message);
+    if (chunk->empty()) break;
+    if (::write(fd, chunk->data(), chunk->size()) != static_cast<ssize_t>(chunk->size()))
+      throw std::runtime_error("local write failed");
   }
-  same_or_fail(state, w.source, target);
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file_bytes()));
+  ::close(fd);
+  (void)sftp::wait(file->shutdown());
 }
 
-void openssh(benchmark::State& state, bool upload) {
-  auto& w = world();
-  auto target = w.dir / (upload ? "up-openssh" : "down-openssh");
+void openssh(const World& w, const std::string& batch_line) {
   auto batch = w.dir / "batch";
-  t::write_file(batch, std::string(upload ? "put " : "get ") + w.source.string() + " " +
-                           target.string() + "\n");
-  auto args = w.sftp_args(batch);
-  for (auto _ : state) {
-    auto r = t::run(args);
-    if (r.exit_code != 0) return state.SkipWithError(r.output.c_str());
-  }
-  same_or_fail(state, w.source, target);
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file_bytes()));
+  t::write_file(batch, batch_line);
+  auto r = t::run(w.sftp_args(batch));
+  if (r.exit_code != 0) throw std::runtime_error("sftp: " + r.output);
 }
 
-// What OpenSSH spends on starting, connecting and logging in: subtract it from the copies
-// above to compare the transfers alone (our session is opened before the timing starts).
-void openssh_without_copy(benchmark::State& state) {
-  auto& w = world();
-  auto batch = w.dir / "empty-batch";
-  t::write_file(batch, "");
-  auto args = w.sftp_args(batch);
-  for (auto _ : state) {
-    auto r = t::run(args);
-    if (r.exit_code != 0) return state.SkipWithError(r.output.c_str());
-  }
+void ratio(const char* way, const bench::Best& ours, const bench::Best& theirs,
+           const bench::Best& start) {
+  double bare = theirs.seconds - start.seconds;
+  std::printf("%s: ours / OpenSSH's sftp = %.2fx (%.2fx against its copy without its start)\n", way,
+              theirs.seconds / ours.seconds, bare > 0 ? bare / ours.seconds : 0.0);
 }
-
-void upload_openssh(benchmark::State& state) { openssh(state, true); }
-void download_openssh(benchmark::State& state) { openssh(state, false); }
 
 }  // namespace
 
-BENCHMARK(openssh_without_copy)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(upload_ours)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(upload_openssh)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(download_ours)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(download_openssh)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-
-BENCHMARK_MAIN();
+int main() {
+  try {
+    World w;
+    const double bytes = static_cast<double>(file_bytes());
+    auto up = w.dir / "up", down = w.dir / "down";
+    auto clear = [&] {
+      fs::remove(up);
+      fs::remove(down);
+    };
+    auto src = w.source.string();
+    std::printf("one %llu MiB file on loopback, %u cores\n\n",
+                static_cast<unsigned long long>(file_bytes() >> 20),
+                std::thread::hardware_concurrency());
+    std::printf("| copy | best of 3 | rate | load (1, 5, 15 min) at the best run |\n");
+    std::printf("|---|---|---|---|\n");
+    // OpenSSH's figures include starting sftp, connecting and logging in; this row is that
+    // alone (our session is opened before the timing).
+    auto start = bench::best_of(3, {}, [&] { openssh(w, ""); });
+    bench::print_row("OpenSSH's start alone", start, 0);
+    auto up_ours = bench::best_of(
+        3, clear, [&] { upload_ours(w, up); }, [&] { same(w.source, up); });
+    bench::print_row("upload, ours", up_ours, bytes);
+    auto up_theirs = bench::best_of(
+        3, clear, [&] { openssh(w, "put " + src + " " + up.string() + "\n"); },
+        [&] { same(w.source, up); });
+    bench::print_row("upload, OpenSSH's sftp", up_theirs, bytes);
+    auto down_ours = bench::best_of(
+        3, clear, [&] { download_ours(w, down); }, [&] { same(w.source, down); });
+    bench::print_row("download, ours", down_ours, bytes);
+    auto down_theirs = bench::best_of(
+        3, clear, [&] { openssh(w, "get " + src + " " + down.string() + "\n"); },
+        [&] { same(w.source, down); });
+    bench::print_row("download, OpenSSH's sftp", down_theirs, bytes);
+    clear();
+    std::printf("\n");
+    ratio("upload", up_ours, up_theirs, start);
+    ratio("download", down_ours, down_theirs, start);
+  } catch (const std::exception& e) {
+    // The world's destructors have stopped sshd (by pid) by the time this prints.
+    std::fprintf(stderr, "sftp bench: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}

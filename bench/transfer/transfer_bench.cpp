@@ -11,9 +11,6 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
-#include <signal.h>
-
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +18,7 @@
 #include <iostream>
 #include <random>
 
+#include "../common/best_of.hpp"
 #include "ssh/attempt.hpp"
 #include "testing/peers.hpp"
 #include "testing/process.hpp"
@@ -34,22 +32,9 @@ namespace sftp = tarnwick::ssh::sftp;
 namespace tr = tarnwick::transfer;
 namespace fs = std::filesystem;
 
-// The sshd this run started: an interrupted run stops it too, by pid.
-std::atomic<pid_t> started_sshd{0};
-
-void on_interrupt(int sig) {
-  if (pid_t p = started_sshd.load()) ::kill(p, SIGTERM);
-  ::_exit(128 + sig);
-}
-
 std::uint64_t env(const char* name, std::uint64_t fallback) {
   const char* v = std::getenv(name);
   return v ? std::strtoull(v, nullptr, 10) : fallback;
-}
-
-std::string load() {
-  auto text = t::read_file("/proc/loadavg");
-  return text.substr(0, text.find(' ', text.find(' ', text.find(' ') + 1) + 1));
 }
 
 void fill(const fs::path& p, std::uint64_t bytes, std::mt19937_64& gen) {
@@ -77,6 +62,7 @@ struct World {
   std::optional<sftp::Sftp> session;
 
   World(std::uint64_t files, std::uint64_t big_bytes) {
+    tarnwick::bench::Started::add(sshd.pid());
     std::mt19937_64 gen(1);
     for (std::uint64_t i = 0; i < files; ++i) {
       auto folder = tree / fmt::format("d{:03}", i % 100);
@@ -190,20 +176,8 @@ void same(const fs::path& a, const fs::path& b) {
 // Best of three: `prepare` (untimed) clears the target, `copy` is timed, `check` compares.
 void row(const std::string& name, const std::function<void()>& prepare,
          const std::function<void()>& copy, const std::function<void()>& check) {
-  double best = 1e300;
-  std::string at;
-  for (int i = 0; i < 3; ++i) {
-    prepare();
-    auto start = std::chrono::steady_clock::now();
-    copy();
-    double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (s < best) {
-      best = s;
-      at = load();
-    }
-    check();
-  }
-  std::cout << fmt::format("| {} | {:.2f} s | {} |", name, best, at) << std::endl;
+  auto best = tarnwick::bench::best_of(3, prepare, copy, check);
+  std::cout << fmt::format("| {} | {:.2f} s | {} |", name, best.seconds, best.load) << std::endl;
 }
 
 }  // namespace
@@ -212,10 +186,7 @@ int main() {
   try {
     auto files = env("TARNWICK_TRANSFER_BENCH_FILES", 10000);
     auto mib = env("TARNWICK_TRANSFER_BENCH_MIB", 1024);
-    ::signal(SIGINT, on_interrupt);
-    ::signal(SIGTERM, on_interrupt);
     World w(files, mib << 20);
-    started_sshd = w.sshd.pid();
     auto up = w.dir / "up", down = w.dir / "down";
     auto clear = [&] {
       fs::remove_all(up);

@@ -1,5 +1,6 @@
 #include "ssh/sftp/channel_io.hpp"
 
+#include <atomic>
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -34,14 +35,27 @@ struct Shared {
   asio::steady_timer read_signal, write_signal;
   std::optional<RequestResult> write_done;
 
+  // Incoming bytes wake the reader only and a finished write the writer only; while one
+  // wake-up of a kind is on its way, more of that kind add none (the woken side takes all that
+  // came meanwhile), so a fast stream costs one hand-off per batch rather than per chunk.
+  void wake_reader() { wake(read_posted, read_signal); }
+  void wake_writer() { wake(write_posted, write_signal); }
   void wake() {
-    asio::post(strand, [this, keep = keep_alive.lock()] {
-      if (!keep) return;
-      read_signal.cancel();
-      write_signal.cancel();
-    });
+    wake_reader();
+    wake_writer();
   }
   std::weak_ptr<Shared> keep_alive;
+
+ private:
+  std::atomic<bool> read_posted{false}, write_posted{false};
+  void wake(std::atomic<bool>& posted, asio::steady_timer& signal) {
+    if (posted.exchange(true)) return;
+    asio::post(strand, [this, &posted, &signal, keep = keep_alive.lock()] {
+      if (!keep) return;
+      posted = false;
+      signal.cancel();
+    });
+  }
 };
 
 std::string why_ended(const ChannelEnd& end) {
@@ -113,7 +127,7 @@ class ChannelIo : public Stream {
         std::lock_guard lock(s->mu);
         s->write_done = std::move(r);
       }
-      s->wake();
+      s->wake_writer();
     });
     for (;;) {
       {
@@ -183,7 +197,7 @@ StreamPtr open_sftp_channel(const Connection& connection, const Strand& strand) 
       s->in_bytes += chunk.size();
       s->in.push_back(std::move(chunk));
     }
-    s->wake();
+    s->wake_reader();
     return true;
   };
   h.opened = [weak] {
