@@ -114,9 +114,14 @@ namespace {
 // One 16-byte store per cell: filling field by field takes four, and erasing with a colour
 // (full-screen programs do it on every update) is a fill.
 inline void fill_cells(Cell* p, size_t n, const Cell& e) {
+#ifdef __SSE2__
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&e));
+  for (size_t i = 0; i < n; ++i) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), v);
+#else
   unsigned char pattern[sizeof(Cell)];
   std::memcpy(pattern, &e, sizeof(Cell));
   for (size_t i = 0; i < n; ++i) std::memcpy(static_cast<void*>(p + i), pattern, sizeof(Cell));
+#endif
 }
 }  // namespace
 
