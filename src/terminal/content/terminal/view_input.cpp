@@ -199,10 +199,17 @@ bool TerminalView::handle_key(QKeyEvent* e) {
   }
   std::string bytes = key_encoder_.encode(terminal_, press);
   if (bytes.empty()) return false;
+  // The key itself changes the picture only when it ends a selection, leaves the scrollback or
+  // shows a blinking cursor again; otherwise the echo paints. A paint for nothing here would
+  // use up the frame, and the echo, a moment later, would wait for the next one.
+  const bool shown = terminal_.scrolled_back() || !blink_on_ || terminal_.selection_text();
   terminal_.clear_selection();
   if (auto reach = backward_reach(press)) glide_.glide.note(*reach, clock());
   deliver(bytes);
-  request_redraw();
+  if (shown)
+    request_redraw();
+  else
+    sync_cursor();
   return true;
 }
 
