@@ -1,0 +1,88 @@
+# Shared by the end-to-end benches: the built programs, a private Xvfb, and stopping by pid
+# everything a run started, also when it fails or is interrupted. Sourced, not run.
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+build=${TARNWICK_BUILD_DIR:-$root/build}
+program=$build/bin/tarnwick-terminal
+work=$(mktemp -d /tmp/tarnwick-bench.XXXXXX)
+started=()
+
+stop_started() {
+  local pid
+  for pid in "${started[@]}"; do
+    kill "$pid" 2>/dev/null || true
+  done
+  for pid in "${started[@]}"; do
+    wait "$pid" 2>/dev/null || true
+  done
+  started=()
+}
+finish() {
+  stop_started
+  [[ -n ${xvfb_pid:-} ]] && { kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; }
+  rm -rf "$work"
+}
+trap finish EXIT
+trap 'exit 130' INT TERM HUP
+
+need() {
+  local f
+  for f in "$@"; do
+    [[ -x $f ]] || command -v "$f" >/dev/null || { echo "missing: $f (build it, or scripts/setup)" >&2; exit 1; }
+  done
+}
+
+load() { cut -d' ' -f1-3 /proc/loadavg; }
+
+# A private X server on the first free display number.
+start_xvfb() {
+  local n
+  for n in $(seq 90 140); do
+    [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
+    Xvfb ":$n" -screen 0 1920x1200x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 100); do
+      [[ -e /tmp/.X11-unix/X$n ]] && { export DISPLAY=":$n"; return 0; }
+      kill -0 "$xvfb_pid" 2>/dev/null || break
+      sleep 0.05
+    done
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=
+  done
+  echo "no X server could be started" >&2
+  exit 1
+}
+
+# Starts the program on its own data folder with a settings file of the bench's; the caller
+# sets what its shell is through SHELL. The pid lands in `started`.
+start_program() {
+  local data=$work/data-$RANDOM
+  mkdir -p "$data"
+  printf '[terminal]\ncursor_blink = false\n' >"$data/settings.toml"
+  TARNWICK_CONFIG_DIR=$data "$program" >"$work/program.log" 2>&1 &
+  program_pid=$!
+  started+=("$program_pid")
+}
+
+# Waits up to 5 s for `marker` (a file the shell inside makes); when the window shows no shell
+# by then (a start page), asks it for a new local terminal with its default shortcut.
+shell_or_new_tab() {
+  local win=$1 marker=$2
+  for _ in $(seq 100); do
+    [[ -e $marker ]] && return 0
+    sleep 0.05
+  done
+  xdotool windowfocus "$win" 2>/dev/null || true
+  xdotool key --clearmodifiers ctrl+shift+t
+}
+
+# The visible window of a process, waiting for it to appear.
+window_of() {
+  local pid=$1 id
+  for _ in $(seq 300); do
+    id=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | tail -1)
+    [[ -n $id ]] && { echo "$id"; return 0; }
+    sleep 0.05
+  done
+  return 1
+}
