@@ -177,7 +177,8 @@ void ConnectionCenter::paint_connection(QPainter& p, const config::Connection& c
   const QString label = qs(c.name);
   const int want = std::clamp(text_w(ui::TextKind::Label, label), 40, 260);
   const int room = std::max(0, name.right() + 1 - x);
-  const int lw = std::min(want, room);
+  // A pixel of slack: eliding to the exact advance cuts the last letter of some names.
+  const int lw = std::min(want + 2, room);
   text_in(p, QRect(x, r.top(), lw, r.height()), label, ui::TextKind::Label, pal.text);
   x += lw + 8;
   const auto chip = ui::machine_chip_style(static_cast<theme::MachineColor>(c.color), true, pal);

@@ -267,8 +267,8 @@ TEST_F(FlowsCenter, TheGroupPromptsAnswer) {
   EXPECT_FALSE(env_->question(win_));
   EXPECT_EQ(shell().store().connections().groups, (std::vector<std::string>{"web", "db"}));
   EXPECT_NE(file().find("\"db\""), std::string::npos);
-  // The centre lists it at once.
-  ASSERT_EQ(centre()->frame().groups.size(), 3u);
+  // The centre lists it at once (All, web, db, then Ungrouped).
+  ASSERT_EQ(centre()->frame().groups.size(), 4u);
   EXPECT_EQ(centre()->frame().groups[2].label, "db");
 }
 
