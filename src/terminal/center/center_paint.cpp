@@ -102,12 +102,12 @@ void ConnectionCenter::paint_content(QPainter& p) {
   const QFont tf = ui::ui_font(20, 500);
   p.setFont(tf);
   p.setPen(qcolor(pal.text));
-  const int limit = std::max(0, body_.width() / 2);
+  const QString count = QString::number(static_cast<qulonglong>(frame_.count));
+  const int limit = std::max(0, title_room_ - 10 - text_w(ui::TextKind::Label, count));
   const QString shown = QFontMetrics(tf).elidedText(title, Qt::ElideRight, limit);
   const int tw = QFontMetrics(tf).horizontalAdvance(shown);
   p.drawText(QRect(body_.left(), title_y_, tw + 1, 30), Qt::AlignLeft | Qt::AlignVCenter, shown);
-  text_in(p, QRect(body_.left() + tw + 10, title_y_, 80, 30),
-          QString::number(static_cast<qulonglong>(frame_.count)), ui::TextKind::Label,
+  text_in(p, QRect(body_.left() + tw + 10, title_y_, 80, 30), count, ui::TextKind::Label,
           pal.text_muted);
 
   switch (frame_.body) {
@@ -273,7 +273,9 @@ void ConnectionCenter::paint_empty(QPainter& p) {
   p.drawText(QRect(body_.left(), y, body_.width(), 22), Qt::AlignCenter | Qt::TextSingleLine,
              tq(title));
   y += 22 + 12;
-  const int wide = std::min(body_.width(), 560);
+  // One line each: the explanations are the catalogue's and long; they are cut only when the
+  // view is narrower than that.
+  const int wide = std::min(body_.width(), 760);
   auto line = [&](Key k) {
     text_in(p, QRect(cx - wide / 2, y, wide, 20), tq(k), ui::TextKind::Label, pal.text_secondary,
             Qt::AlignCenter);

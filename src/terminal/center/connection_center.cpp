@@ -213,9 +213,11 @@ void ConnectionCenter::relayout() {
     gap(10);
     search_box_->move(x - search_box_->width(), title_y_);
     search_box_->show();
+    x -= search_box_->width();
   } else {
     search_box_->hide();
   }
+  title_room_ = std::max(0, x - 10 - body_.left());
 
   // The empty states' own buttons, centred under their texts.
   const EmptyLayout e = empty_layout(frame_.body, body_, l.header_y - body_.top());
