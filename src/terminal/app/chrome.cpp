@@ -6,7 +6,6 @@
 
 #include "i18n/i18n.hpp"
 #include "terminal/app/app_window.hpp"
-#include "terminal/app/center_placeholder.hpp"
 #include "terminal/app/chrome_widgets.hpp"
 #include "terminal/app/menus.hpp"
 #include "terminal/app/mini.hpp"
@@ -51,10 +50,6 @@ class Placeholder : public QWidget {
 };
 
 }  // namespace
-
-QWidget* center_placeholder(QWidget* parent) {
-  return new Placeholder("center", std::string(i18n::t(Key::titlebar_connection_center)), parent);
-}
 
 namespace {
 
@@ -153,9 +148,7 @@ void Shell::render_window(WindowId id) {
     if (!empty) empty = mini_empty_view(weak(), id, mini_corner_w(id), window.body_host());
     body = empty;
   } else {
-    if (!w->center) {
-      w->center = center_placeholder(window.body_host());
-    }
+    if (!w->center) w->center = services().make_center(*this, id);
     body = w->center;
   }
   window.show_body(body);

@@ -1,6 +1,7 @@
 #include "terminal/app/hooks.hpp"
 
 #include "base/log.hpp"
+#include "terminal/app/flows/center_events.hpp"
 #include "terminal/app/flows/quick_connect.hpp"
 #include "terminal/app/flows/ssh_import.hpp"
 #include "terminal/app/shell.hpp"
@@ -63,7 +64,9 @@ void Services::release_orphaned(Shell&) {}
 void Services::reconnect_gone(Shell&, WindowId) {}
 void Services::stop_runs_without_session(Shell&) {}
 void Services::run_due(Shell&, std::chrono::system_clock::time_point) {}
-QWidget* Services::make_center(Shell&, WindowId) { return nullptr; }
+QWidget* Services::make_center(Shell& shell, WindowId win) {
+  return center_events::make_center(shell, win);
+}
 void Services::open_quick_connect(Shell& shell, WindowId win) { quick::open(shell, win); }
 void Services::open_center(Shell& shell, WindowId win) { center::open(shell, win); }
 void Services::begin_connect(Shell&, const config::Connection& connection, const ConnectDest&,
@@ -83,6 +86,26 @@ std::optional<workspace::Profile> Services::find_profile(const Shell&,
 }
 void Services::perf_start(Shell& shell, WindowId win) {
   if (const auto& start = shell.program().perf_start) start(shell, win);
+}
+
+void Services::open_local_profile(Shell&, WindowId, const std::optional<ConnectDest>&,
+                                  const std::optional<std::string>& profile) {
+  log::debug("local terminal {}: no local terminals here", profile.value_or("(default)"));
+}
+bool Services::forget_connection(std::uint64_t) { return true; }
+bool Services::forget_credential(std::uint64_t) { return true; }
+void Services::seam_open_form_with(Shell&, const std::optional<config::Connection>& existing,
+                                   const std::optional<config::Connection>&, const std::string&,
+                                   WindowId) {
+  log::debug("connection form ({}) waits for the connection form",
+             existing ? std::to_string(existing->id) : std::string("new"));
+}
+void Services::seam_group_prompt(Shell&, const std::vector<std::string>& groups, WindowId) {
+  log::debug("group prompt over {} groups waits for the connection form", groups.size());
+}
+void Services::seam_credential_dialog(Shell&, std::optional<std::uint64_t> credential, WindowId) {
+  log::debug("credential dialog ({}) waits for the connect flows",
+             credential ? std::to_string(*credential) : std::string("new"));
 }
 
 }  // namespace tarnwick::app

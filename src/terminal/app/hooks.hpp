@@ -133,7 +133,7 @@ class Services {
   virtual void reconnect_gone(Shell& shell, WindowId win);
   virtual void stop_runs_without_session(Shell& shell);
   virtual void run_due(Shell& shell, std::chrono::system_clock::time_point now);
-  // The connection centre of a window; null shows an empty placeholder.
+  // The connection centre of a window, reporting to `Shell::on_center_event`.
   virtual QWidget* make_center(Shell& shell, WindowId win);
   // The quick-connect dialog and the connection centre as a dialog.
   virtual void open_quick_connect(Shell& shell, WindowId win);
@@ -158,6 +158,31 @@ class Services {
                                                          const std::optional<std::string>& id);
   // Performance watch of the first window.
   virtual void perf_start(Shell& shell, WindowId win);
+
+  // ---- what the connection centre's events reach (flows/center_events.cpp) ----
+  // A local terminal with the profile (none: the default) at the mini-mode target (none: a new
+  // workspace of the window).
+  virtual void open_local_profile(Shell& shell, WindowId win,
+                                  const std::optional<ConnectDest>& target,
+                                  const std::optional<std::string>& profile);
+  // Forgets the saved secrets of a connection or a login credential that was deleted; false
+  // when they could neither be deleted now nor noted for the next unlock. True without a broker:
+  // nothing is saved then.
+  virtual bool forget_connection(std::uint64_t id);
+  virtual bool forget_credential(std::uint64_t id);
+  // The connection form on a copy of a saved connection (`existing`), on a new one from
+  // `prefill`, or empty, with `group` chosen. The connection form fills it; logs until then.
+  virtual void seam_open_form_with(Shell& shell, const std::optional<config::Connection>& existing,
+                                   const std::optional<config::Connection>& prefill,
+                                   const std::string& group, WindowId win);
+  // The prompt for a new group name over the existing names; its answer goes to
+  // `Shell::group_answered`. The connection form's prompt fills it; logs until then.
+  virtual void seam_group_prompt(Shell& shell, const std::vector<std::string>& groups,
+                                 WindowId win);
+  // The login-credential dialog, new (none) or on that credential, with no form to return to.
+  // The connect flows fill it; logs until then.
+  virtual void seam_credential_dialog(Shell& shell, std::optional<std::uint64_t> credential,
+                                      WindowId win);
 };
 
 }  // namespace tarnwick::app

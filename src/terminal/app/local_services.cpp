@@ -119,4 +119,21 @@ std::optional<workspace::Profile> LocalServices::find_profile(
   return offered(*found);
 }
 
+void LocalServices::open_local_profile(Shell& shell, WindowId win,
+                                       const std::optional<ConnectDest>& target,
+                                       const std::optional<std::string>& profile) {
+  // A mini-mode target without a workspace means a new workspace, as no target does.
+  std::optional<Target> where;
+  if (target && target->workspace) where = Target{*target->workspace, target->place};
+  open_profile(shell, win, where, profile);
+}
+
+bool LocalServices::forget_connection(std::uint64_t id) {
+  return !credentials_ || credentials_->forget_connection(id);
+}
+
+bool LocalServices::forget_credential(std::uint64_t id) {
+  return !credentials_ || credentials_->forget_credential(id);
+}
+
 }  // namespace tarnwick::app

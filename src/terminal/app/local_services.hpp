@@ -46,6 +46,10 @@ class LocalServices : public Services {
   // still in the window, else in a new workspace of the window.
   void open_profile(Shell& shell, WindowId win, const std::optional<Target>& target,
                     const std::optional<std::string>& id);
+  void open_local_profile(Shell& shell, WindowId win, const std::optional<ConnectDest>& target,
+                          const std::optional<std::string>& profile) override;
+  bool forget_connection(std::uint64_t id) override;
+  bool forget_credential(std::uint64_t id) override;
 
  private:
   session::local::Shells shells_;

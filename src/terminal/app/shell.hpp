@@ -24,6 +24,7 @@
 #include "terminal/app/hooks.hpp"
 #include "terminal/app/placement.hpp"
 #include "terminal/app/win.hpp"
+#include "terminal/center/center_event.hpp"
 #include "terminal/dialogs/confirm.hpp"
 #include "terminal/model/emitter.hpp"
 #include "terminal/workspace/kinds.hpp"
@@ -60,6 +61,10 @@ class Runs;
 
 namespace tarnwick::store {
 class Store;
+}
+
+namespace tarnwick::center {
+class ConnectionCenter;
 }
 
 namespace tarnwick::app {
@@ -260,6 +265,21 @@ class Shell : public std::enable_shared_from_this<Shell> {
   void pick_scheme_files(base::Answer<std::vector<std::filesystem::path>> picked, WindowId win);
   void ask_delete_scheme(const ::tarnwick::schemes::UserScheme& scheme, const std::string& name,
                          WindowId win);
+
+  // ---- the connection centre's events (flows/center_events.cpp) ----
+  // Carries out one action of a window's connection centre; the centre changes nothing itself.
+  void on_center_event(::tarnwick::center::ConnectionCenter& center,
+                       const ::tarnwick::center::CenterEvent& event, WindowId win);
+  // The answer of the group prompt: the prompt leaves the window's stack, and a new name
+  // (trimmed, not among the groups) is appended to the groups and saved.
+  void group_answered(const std::optional<std::string>& name, WindowId win);
+  // Asks before a login credential is deleted; on "Delete" removes it, saves and forgets its
+  // secrets.
+  void ask_delete_credential(std::uint64_t id, WindowId win);
+  // Asks before a saved connection is deleted; on "Delete" removes it, saves, forgets its
+  // secrets and then runs `close_form` (the form it was asked from leaves the stack).
+  void ask_delete_connection(std::uint64_t id, const std::string& name, WindowId win,
+                             std::function<void(Shell&, WindowId)> close_form);
 
   // ---- the data directory (data_dir.cpp) ----
 

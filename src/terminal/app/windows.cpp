@@ -147,6 +147,11 @@ void Shell::register_window(bool editor, bool front,
   w.handle = &window;
   w.mode = settings().mode;
   w.center = services_->make_center(*this, id);
+  // Owned by the window from the start, shown when the window shows the centre.
+  if (w.center && !w.center->parentWidget()) {
+    w.center->setParent(window.body_host());
+    w.center->hide();
+  }
   windows_.push_back(std::move(w));
   flows_->window_seen(*this, id);
 

@@ -12,6 +12,7 @@
 #include "ssh/tuning.hpp"
 #include "terminal/app/app_icon.hpp"
 #include "terminal/app/app_window.hpp"
+#include "terminal/app/flows/center_events.hpp"
 #include "terminal/app/flows/shell_flows.hpp"
 #include "terminal/ui/look.hpp"
 
@@ -71,6 +72,7 @@ void ShellFlows::apply_settings(Shell& shell, WindowId win) {
 
   if (const auto& apply = shell.program().apply_diagnostics) apply(settings);
   for (auto* view : shell.all_workspaces()) view->apply_look();
+  center_events::refresh_all(shell);
   for (const auto& each : shell.windows()) {
     if (!each.handle) continue;
     each.handle->set_backdrop(shell.backdrop(each.handle->isActiveWindow()));

@@ -4,7 +4,6 @@
 #include "config/openssh_import.hpp"
 #include "config/ssh_config.hpp"
 #include "terminal/app/app_window.hpp"
-#include "terminal/app/center_placeholder.hpp"
 #include "terminal/app/modals/stack.hpp"
 #include "terminal/app/modals/sub_in.hpp"
 #include "terminal/app/shell.hpp"
@@ -94,7 +93,6 @@ void open(Shell& shell, WindowId win) {
     if (stack && !stack->of<dialogs::CenterDialog>().empty()) return;
   }
   if (!w->center) w->center = shell.services().make_center(shell, win);
-  if (!w->center) w->center = center_placeholder(nullptr);
   QPointer<AppWindow> handle = w->handle;
   auto dialog = dialogs::CenterDialog::make(w->center, [handle](QWidget* c) {
     // Home again, hidden, in the window's body, where the workbench shows it.
