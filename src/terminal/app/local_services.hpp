@@ -25,7 +25,7 @@ class LocalServices : public Services {
       : shells_(std::move(shells)), credentials_(std::move(credentials)) {}
 
   // The secret broker; null in a shell started without one (tests).
-  session::Credentials* credentials() { return credentials_ ? &*credentials_ : nullptr; }
+  session::Credentials* credentials() override { return credentials_ ? &*credentials_ : nullptr; }
 
   void open_local(Shell& shell, WindowId win) override;
   void pick_local(Shell& shell, WindowId win) override;

@@ -21,6 +21,7 @@
 #include "base/result.hpp"
 #include "config/io_error.hpp"
 #include "config/settings_file.hpp"
+#include "terminal/app/connect/records.hpp"
 #include "terminal/app/hooks.hpp"
 #include "terminal/app/placement.hpp"
 #include "terminal/app/win.hpp"
@@ -271,6 +272,27 @@ class Shell : public std::enable_shared_from_this<Shell> {
   };
   void data_dir_action(const DataDirRequest& request, WindowId win);
 
+  // ---- connect steps (connect/) ----
+  // The tables kept between connects: reconnects, jump-host attempts, rejected jump logins.
+  connect::Tables& connect_tables() { return connect_tables_; }
+  // Starts a saved or temporary connection towards `dest`: its route first, then its login.
+  void begin_connect(config::Connection connection, connect::Dest dest, WindowId win);
+  // Settles the login secret of the pending connect's own connection (asking, or reading the
+  // vault), then hands it to `finish_connect`.
+  void begin(connect::Pending pending, WindowId win);
+  // The login is known: a jump host's goes back to its outer connect, every other starts.
+  void finish_connect(connect::Pending pending, ssh::Auth auth, connect::Attempt attempt,
+                      WindowId win);
+  void jump_login_found(connect::Pending pending, ssh::Auth auth, connect::Attempt attempt,
+                        WindowId win);
+  // Opens (or restarts) the destination's content over the settled login.
+  void start_content(connect::Pending pending, std::optional<ssh::Auth> auth,
+                     connect::Attempt attempt, WindowId win);
+  // The connect was given up before its tab started (a question cancelled, the vault refused).
+  void login_dropped(connect::Pending pending);
+  // The reconnect this tab leads is over; the tabs waiting on it are told it failed.
+  void reconnect_ended(connect::WorkspaceId workspace, layout::TabId tab);
+
   // ---- observation and deferred steps ----
   // Every change of shell state that windows draw; dropping the subscription stops it.
   content::Subscription observe(std::function<void()> fn) {
@@ -358,6 +380,7 @@ class Shell : public std::enable_shared_from_this<Shell> {
   // Parent of the shell's timers: they die with the shell.
   std::unique_ptr<QObject> anchor_;
   std::vector<content::Subscription> subscriptions_;
+  connect::Tables connect_tables_;
 };
 
 // ---- templates ----
