@@ -11,11 +11,6 @@ void Shell::begin_connect(config::Connection connection, connect::Dest dest, Win
   log::debug("connect: begin_connect {} in window {}", connection.id, win);
 }
 
-void Shell::begin(connect::Pending pending, WindowId win) {
-  log::debug("connect: begin {} in window {}", pending.connection.id, win);
-  services().seam_begin(*this, pending, win);
-}
-
 void Shell::finish_connect(connect::Pending pending, ssh::Auth auth, connect::Attempt attempt,
                            WindowId win) {
   log::debug("connect: finish_connect {} attempt {}", pending.connection.id, attempt);
