@@ -9,6 +9,9 @@
 #include <QDBusMessage>
 #include <QTest>
 
+#include "config/settings_file.hpp"
+#include "terminal/app/local_services.hpp"
+#include "terminal/app/shell.hpp"
 #include "terminal/app/vault/session_lock.hpp"
 #include "testing/peers.hpp"
 #include "testing/process.hpp"
@@ -156,6 +159,50 @@ TEST_F(SessionLock, LocksComeFromTheSessionAndTheScreenSaverOnly) {
     }
     EXPECT_EQ(locks, s.locks_after) << s.signal;
   }
+}
+
+// The program's services on those buses: an unlocked vault locks; one lent to a job is locked
+// when the job gives it back.
+TEST_F(SessionLock, TheVaultLocksAtOnceOrAtGiveBack) {
+  const auto data = dir.path() / "data";
+  std::filesystem::create_directories(data);
+  Shell::Options o;
+  o.quit = [] {};
+  o.compositor = false;
+  auto shell = Shell::create(data, config::SettingsFile::load(data), std::move(o));
+  auto v =
+      vault::Vault::create(data, "correct horse battery",
+                           std::make_unique<vault::MemoryDeviceStore>(), vault::KdfCost{64, 1, 1});
+  ASSERT_TRUE(v.ok()) << v.error().text();
+  auto services = std::make_unique<LocalServices>(
+      session::local::Shells{},
+      session::Credentials::with_vault(data, session::vault_state::Open{std::move(v).value()}));
+  auto* local = services.get();
+  shell->set_services(std::move(services));
+  local->watch_session_lock(*shell, QString::fromStdString(addresses[0]),
+                            QString::fromStdString(addresses[1]));
+  auto* broker = local->credentials();
+  ASSERT_TRUE(broker->unlocked());
+
+  // The session's own Lock is heard once logind named the session: retried until then.
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        emit_signal("lock");
+        QCoreApplication::processEvents();
+        return !broker->unlocked();
+      },
+      60000));
+
+  auto lent = broker->lend();
+  ASSERT_TRUE(lent && lent->unlock("correct horse battery").ok());
+  emit_signal("saver");
+  // Heard while lent: nothing to lock yet.
+  round_trip();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(broker->lent());
+  EXPECT_TRUE(broker->give_back(std::move(*lent)));
+  EXPECT_FALSE(broker->unlocked());
+  shell.reset();
 }
 
 TEST(SessionLockWithoutBus, HearsNothingAndSaysSo) {
