@@ -284,5 +284,24 @@ TEST_F(VaultBeginWithVault, ASavedFormForgetsOrMovesTheConnectionsOwnSecret) {
             (session::credentials::SavedFlags{false, false}));
 }
 
+TEST_F(VaultBeginWithVault, ContinuationsStoreCopyOrChangeNothing) {
+  config::Credential ops{.id = 7, .name = "ops", .user = "ann"};
+  config::Credential spare{.id = 8, .name = "spare", .user = "ann"};
+  shell->run_then(vaults::then::SaveCredentialSecret{ops, base::SecretBytes("s3")}, win);
+  EXPECT_TRUE(vault().credential_flags(7).password);
+  // Nothing saved under that id: the credential gets nothing.
+  shell->run_then(vaults::then::CopyToCredential{"conn:99:password", spare}, win);
+  EXPECT_EQ(vault().credential_flags(8), (session::credentials::SavedFlags{false, false}));
+  // A connection's remembered password copied over.
+  shell->begin(ssh(40, config::AuthKind::Password), win);
+  answer("moved", true);
+  ASSERT_FALSE(vault().connected(caught->attempts.back()).has_value());
+  const auto ids = vault().saved_ids();
+  ASSERT_EQ(ids.size(), 2u);
+  const std::string conn_id = ids[0].starts_with("conn:") ? ids[0] : ids[1];
+  shell->run_then(vaults::then::CopyToCredential{conn_id, spare}, win);
+  EXPECT_TRUE(vault().credential_flags(8).password);
+}
+
 }  // namespace
 }  // namespace tarnwick::app::testing
