@@ -5,6 +5,10 @@
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <charconv>
 #include <fstream>
@@ -490,23 +494,41 @@ base::Result<PrivateKey, KeyError> decode_key(std::string_view text,
 }
 
 base::Result<base::SecretBytes, KeyError> read_key_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    int e = errno;
+  auto fail = [](int e) {
     std::error_code ec(e, std::generic_category());
     return base::err(KeyError{KeyError::Kind::Io, ec.message(), ec});
-  }
+  };
+  // Non-blocking, so a FIFO or a device named as a key cannot hold the reader forever; only a
+  // regular file of a key's size is read.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return fail(errno);
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return fail(errno);
+  if (!S_ISREG(st.st_mode)) return fail(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+  if (static_cast<std::uint64_t>(st.st_size) > kMaxKeyFileBytes) return fail(EFBIG);
   base::SecretBytes text;
   char buf[4096];
-  while (in.read(buf, sizeof buf) || in.gcount() > 0) {
-    text.append(std::string_view(buf, static_cast<std::size_t>(in.gcount())));
-    if (in.eof()) break;
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int e = errno;
+      base::secure_wipe(buf, sizeof buf);
+      return fail(e);
+    }
+    if (n == 0) break;
+    text.append(std::string_view(buf, static_cast<std::size_t>(n)));
+    // Grown since it was looked at: still no more than a key's size.
+    if (text.size() > kMaxKeyFileBytes) {
+      base::secure_wipe(buf, sizeof buf);
+      return fail(EFBIG);
+    }
   }
   base::secure_wipe(buf, sizeof buf);
-  if (in.bad()) {
-    std::error_code ec(EIO, std::generic_category());
-    return base::err(KeyError{KeyError::Kind::Io, ec.message(), ec});
-  }
   return text;
 }
 

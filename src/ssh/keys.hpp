@@ -67,7 +67,10 @@ std::optional<KeyInfo> public_half(std::string_view text);
 // Whether the text itself says that a passphrase protects it.
 bool text_says_encrypted(std::string_view text);
 
-// Reads a key file whole; KeyError::Io on failure.
+// The largest key file read: far above any real key, small enough to hold in memory.
+inline constexpr std::uint64_t kMaxKeyFileBytes = 262144;
+// Reads a key file whole; KeyError::Io on failure, also for anything but a regular file
+// (EINVAL, EISDIR) and for a file above kMaxKeyFileBytes (EFBIG).
 base::Result<base::SecretBytes, KeyError> read_key_file(const fs::path& path);
 
 }  // namespace tarnwick::ssh

@@ -225,8 +225,11 @@ int run(int argc, char** argv) {
   if (shell->store().unreadable()) credentials.set_connections_unreadable();
   app::Shell::set_the(shell);
   shell->set_program(program_hooks());
-  shell->set_services(std::make_unique<app::LocalServices>(session::local::detect_shells(),
-                                                           std::move(credentials)));
+  auto services =
+      std::make_unique<app::LocalServices>(session::local::detect_shells(), std::move(credentials));
+  auto* local = services.get();
+  shell->set_services(std::move(services));
+  local->watch_session_lock(*shell);
   shell->set_tab_factory(std::make_unique<app::ProgramTabs>());
   app::install_flows(*shell);
   const auto b = std::chrono::steady_clock::now() - t0;

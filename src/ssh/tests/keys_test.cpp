@@ -154,6 +154,25 @@ TEST_F(KeyForms, ProblemsAreNamed) {
   EXPECT_EQ(missing.error().kind, KeyError::Kind::Io);
   EXPECT_EQ(missing.error().code, std::errc::no_such_file_or_directory);
   EXPECT_EQ(key_problem_of(missing.error()).kind, KeyProblem::Kind::Unreadable);
+  // Only a regular file of a key's size is read: a FIFO would block the reader for good.
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  t::write_file(dir / "huge", std::string(kMaxKeyFileBytes + 1, 'A'));
+  t::write_file(dir / "largest", std::string(kMaxKeyFileBytes, 'A'));
+  struct Refused {
+    const char* name;
+    std::errc code;
+  };
+  for (const Refused& r :
+       {Refused{"fifo", std::errc::invalid_argument}, Refused{"huge", std::errc::file_too_large},
+        Refused{".", std::errc::is_a_directory}}) {
+    auto read = read_key_file(dir / r.name);
+    ASSERT_FALSE(read.ok()) << r.name;
+    EXPECT_EQ(read.error().kind, KeyError::Kind::Io) << r.name;
+    EXPECT_EQ(read.error().code, r.code) << r.name;
+  }
+  auto largest = read_key_file(dir / "largest");
+  ASSERT_TRUE(largest.ok());
+  EXPECT_EQ(largest->size(), kMaxKeyFileBytes);
   auto garbage = decode_key("this is not a key", nullptr);
   ASSERT_FALSE(garbage.ok());
   EXPECT_EQ(key_problem_of(garbage.error()).kind, KeyProblem::Kind::Format);

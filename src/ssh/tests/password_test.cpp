@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "harness.hpp"
-#include "pam_sshd.hpp"
+#include "testing/pam_sshd.hpp"
 
 namespace tarnwick::ssh::test {
 namespace {
+
+using tarnwick::testing::PamSshd;
 
 struct Case {
   const char* name;

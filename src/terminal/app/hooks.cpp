@@ -73,6 +73,15 @@ void Services::begin_connect(Shell&, const config::Connection& connection, const
                              WindowId) {
   log::debug("connect: {} waits for the connect flows", connection.id);
 }
+void Services::seam_begin(Shell&, connect::Pending&, WindowId) {}
+void Services::seam_finish_connect(Shell&, connect::Pending&, const ssh::Auth&, connect::Attempt,
+                                   WindowId) {}
+void Services::seam_jump_login_found(Shell&, connect::Pending&, const ssh::Auth&, connect::Attempt,
+                                     WindowId) {}
+void Services::seam_start_content(Shell&, connect::Pending&, const std::optional<ssh::Auth>&,
+                                  connect::Attempt, WindowId) {}
+void Services::seam_login_dropped(Shell&, connect::Pending&) {}
+void Services::seam_reconnect_ended(Shell&, connect::WorkspaceId, layout::TabId) {}
 void Services::toggle_lock(Shell&, WindowId) {}
 void Services::open_local(Shell&, WindowId) {}
 void Services::pick_local(Shell& shell, WindowId win) { open_local(shell, win); }

@@ -18,6 +18,8 @@
 #include "base/result.hpp"
 #include "config/connection.hpp"
 #include "config/settings.hpp"
+#include "ssh/attempt.hpp"
+#include "terminal/app/connect/records.hpp"
 #include "terminal/app/win.hpp"
 #include "terminal/workspace/place.hpp"
 
@@ -31,6 +33,10 @@ struct Profile;
 
 namespace tarnwick::content {
 class ContentView;
+}
+
+namespace tarnwick::session {
+class Credentials;
 }
 
 namespace tarnwick::app {
@@ -122,6 +128,8 @@ class Services {
   virtual bool credentials_tick(config::settings::LockAfter lock_after);
   virtual VaultPresence vault_presence() const { return VaultPresence::None; }
   virtual bool vault_unlocked() const { return false; }
+  // The program's secret broker; null in a shell without one.
+  virtual session::Credentials* credentials() { return nullptr; }
   // The title bar's lock item: locks an unlocked vault, asks for the password of a locked one.
   virtual void toggle_lock(Shell& shell, WindowId win);
   // Locks the vault; true when something was locked.
@@ -142,6 +150,19 @@ class Services {
   // once connected. The connect flows fill it; the default only logs the request.
   virtual void begin_connect(Shell& shell, const config::Connection& connection,
                              const ConnectDest& dest, WindowId win);
+  // The connect steps of the shell report here before they act, so a fixture can watch them or
+  // (taking the pending connect) drive them itself. The defaults do nothing.
+  virtual void seam_begin(Shell& shell, connect::Pending& pending, WindowId win);
+  virtual void seam_finish_connect(Shell& shell, connect::Pending& pending, const ssh::Auth& auth,
+                                   connect::Attempt attempt, WindowId win);
+  virtual void seam_jump_login_found(Shell& shell, connect::Pending& pending, const ssh::Auth& auth,
+                                     connect::Attempt attempt, WindowId win);
+  virtual void seam_start_content(Shell& shell, connect::Pending& pending,
+                                  const std::optional<ssh::Auth>& auth, connect::Attempt attempt,
+                                  WindowId win);
+  virtual void seam_login_dropped(Shell& shell, connect::Pending& pending);
+  virtual void seam_reconnect_ended(Shell& shell, connect::WorkspaceId workspace,
+                                    layout::TabId tab);
   // A local terminal with the default profile in the window.
   virtual void open_local(Shell& shell, WindowId win);
   // Lets the user choose the profile of a new local terminal in the window; the default opens

@@ -5,8 +5,12 @@
 // subsystems exist.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+
+#include <QObject>
+#include <QString>
 
 #include "session/credentials/credentials.hpp"
 #include "session/local_profiles.hpp"
@@ -25,7 +29,18 @@ class LocalServices : public Services {
       : shells_(std::move(shells)), credentials_(std::move(credentials)) {}
 
   // The secret broker; null in a shell started without one (tests).
-  session::Credentials* credentials() { return credentials_ ? &*credentials_ : nullptr; }
+  session::Credentials* credentials() override { return credentials_ ? &*credentials_ : nullptr; }
+
+  // The vault's presence and locks, as the title bar, menus, lock command and tick ask them.
+  bool credentials_tick(config::settings::LockAfter lock_after) override;
+  VaultPresence vault_presence() const override;
+  bool vault_unlocked() const override;
+  void toggle_lock(Shell& shell, WindowId win) override;
+  bool lock_vault() override;
+  // Locks the vault when the desktop locks the screen (at give-back when it is lent). On the
+  // buses the environment names unless others are given (tests).
+  void watch_session_lock(Shell& shell);
+  void watch_session_lock(Shell& shell, const QString& system_bus, const QString& session_bus);
 
   void open_local(Shell& shell, WindowId win) override;
   void pick_local(Shell& shell, WindowId win) override;
@@ -54,6 +69,7 @@ class LocalServices : public Services {
  private:
   session::local::Shells shells_;
   std::optional<session::Credentials> credentials_;
+  std::unique_ptr<QObject> session_watch_;
 };
 
 // The tabs a workspace makes itself: terminals for demonstrations and restored placeholders are

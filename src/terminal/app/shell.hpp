@@ -21,8 +21,11 @@
 #include "base/result.hpp"
 #include "config/io_error.hpp"
 #include "config/settings_file.hpp"
+#include "session/credentials/credentials.hpp"
+#include "terminal/app/connect/records.hpp"
 #include "terminal/app/hooks.hpp"
 #include "terminal/app/placement.hpp"
+#include "terminal/app/vault/then.hpp"
 #include "terminal/app/win.hpp"
 #include "terminal/center/center_event.hpp"
 #include "terminal/dialogs/confirm.hpp"
@@ -291,6 +294,61 @@ class Shell : public std::enable_shared_from_this<Shell> {
   };
   void data_dir_action(const DataDirRequest& request, WindowId win);
 
+  // ---- connect steps (connect/) ----
+  // The tables kept between connects: reconnects, jump-host attempts, rejected jump logins.
+  connect::Tables& connect_tables() { return connect_tables_; }
+  // Starts a saved or temporary connection towards `dest`: its route first, then its login.
+  void begin_connect(config::Connection connection, connect::Dest dest, WindowId win);
+  // Settles the login secret of the pending connect's own connection (asking, or reading the
+  // vault), then hands it to `finish_connect`.
+  void begin(connect::Pending pending, WindowId win);
+  // The login is known: a jump host's goes back to its outer connect, every other starts.
+  void finish_connect(connect::Pending pending, ssh::Auth auth, connect::Attempt attempt,
+                      WindowId win);
+  void jump_login_found(connect::Pending pending, ssh::Auth auth, connect::Attempt attempt,
+                        WindowId win);
+  // Opens (or restarts) the destination's content over the settled login.
+  void start_content(connect::Pending pending, std::optional<ssh::Auth> auth,
+                     connect::Attempt attempt, WindowId win);
+  // The connect was given up before its tab started (a question cancelled, the vault refused).
+  void login_dropped(connect::Pending pending);
+  // The reconnect this tab leads is over; the tabs waiting on it are told it failed.
+  void reconnect_ended(connect::WorkspaceId workspace, layout::TabId tab);
+
+  // ---- secrets while connecting, and the vault (vault/) ----
+  // Records the login with the secret broker, builds its login data and hands it on.
+  void start_login(connect::Pending pending, session::credentials::Track track,
+                   std::optional<base::SecretBytes> secret, WindowId win);
+  // Opens the secret prompt for the connect; its answer goes to `secret_submitted`.
+  // Settles a password or passphrase: a note asks again, then a secret typed in the connection
+  // form, then the vault, then the user.
+  void secret_step(connect::Pending pending, WindowId win);
+  void ask_secret(connect::Pending pending, bool remember, std::optional<std::string> note,
+                  WindowId win);
+  void secret_submitted(connect::Pending pending, base::SecretBytes secret, bool remember,
+                        WindowId win);
+  // With the secret saved in the vault; with a typed one kept once the login succeeds; without.
+  void connect_saved(connect::Pending pending, WindowId win);
+  void connect_saving(connect::Pending pending, base::SecretBytes secret, WindowId win);
+  void without_secret(connect::Pending pending, WindowId win);
+  // Gives the connect up; a tab's reconnect it served ends.
+  void abandon(connect::Pending pending);
+  // The vault's set-up and master password dialogs, for what is to happen afterwards.
+  void open_setup(vaults::Then then, WindowId win);
+  void open_master(vaults::MasterFor why, WindowId win);
+  // A set-up or unlock the user declined: what becomes of the flow that wanted the vault.
+  void vault_refused(vaults::Then then, bool type_instead, WindowId win);
+  // Carries out a continuation once the vault is unlocked, then applies the every-use lock.
+  void run_then(vaults::Then then, WindowId win);
+  // Locks at once when the lock setting is every use and no login is using the vault.
+  void lock_if_every_use(WindowId win);
+  // A connection form was saved: its typed secret or forget wish goes to the broker. False
+  // when a requested forget could neither happen now nor be noted for the next unlock.
+  bool form_saved(const config::Connection& connection,
+                  std::optional<session::credentials::FormSecret> secret, bool forget,
+                  WindowId win);
+  void forget_failed(WindowId win);
+
   // ---- observation and deferred steps ----
   // Every change of shell state that windows draw; dropping the subscription stops it.
   content::Subscription observe(std::function<void()> fn) {
@@ -378,6 +436,7 @@ class Shell : public std::enable_shared_from_this<Shell> {
   // Parent of the shell's timers: they die with the shell.
   std::unique_ptr<QObject> anchor_;
   std::vector<content::Subscription> subscriptions_;
+  connect::Tables connect_tables_;
 };
 
 // ---- templates ----

@@ -8,6 +8,7 @@
 #include "config/quick_connect_address.hpp"
 #include "i18n/i18n.hpp"
 #include "terminal/app/app_window.hpp"
+#include "terminal/app/connect/records.hpp"
 #include "terminal/app/flows/shell_flows.hpp"
 #include "terminal/store/store.hpp"
 
@@ -18,23 +19,6 @@ namespace {
 using config::Saved;
 using config::SavedMachine;
 using i18n::Key;
-
-// The record a restored tab of a saved or temporary connection carries; the route's way and
-// summary come when it connects.
-model::Machine machine_for(const config::Connection& c) {
-  model::Machine m;
-  m.id = c.id;
-  m.name = c.name;
-  m.short_name = c.short_name.empty() ? c.name : c.short_name;
-  m.user = c.user;
-  m.host = c.serial() ? c.serial()->device : c.host;
-  m.port = c.serial() ? 0 : c.port;
-  m.proto = c.serial()   ? model::Proto::Serial
-            : c.telnet() ? model::Proto::Telnet
-                         : model::Proto::Ssh;
-  m.color = c.color;
-  return m;
-}
 
 ShellFlows* flows_of(Shell& shell) { return dynamic_cast<ShellFlows*>(&shell.flows()); }
 
@@ -81,7 +65,7 @@ workspace::MachineNow ShellFlows::machine_now(const Shell& shell, const SavedMac
   }
   const auto& s = std::get<SavedMachine::Saved>(saved.kind);
   if (const auto* c = shell.store().get(s.id)) {
-    now.machine = machine_for(*c);
+    now.machine = connect::machine_of(*c);
     now.startup = c->startup;
     return now;
   }

@@ -11,9 +11,7 @@
 #include "testing/peers.hpp"
 #include "testing/process.hpp"
 
-namespace tarnwick::ssh::test {
-
-namespace t = tarnwick::testing;
+namespace tarnwick::testing {
 
 class PamSshd {
  public:
@@ -22,15 +20,15 @@ class PamSshd {
   explicit PamSshd(std::vector<std::string> config = {}) {
     run_ok({"ssh-keygen", "-q", "-t", "ed25519", "-N", "", "-f", (dir_ / "host_key").string()});
     run_ok({"ssh-keygen", "-q", "-t", "ed25519", "-N", "", "-f", (dir_ / "client_key").string()});
-    t::write_file(dir_ / "authorized_keys", t::read_file(dir_ / "client_key.pub"));
-    auto hash = t::run({"openssl", "passwd", "-6", "-salt", "tarnwick", kPassword}).output;
+    write_file(dir_ / "authorized_keys", read_file(dir_ / "client_key.pub"));
+    auto hash = run({"openssl", "passwd", "-6", "-salt", "tarnwick", kPassword}).output;
     while (!hash.empty() && (hash.back() == '\n' || hash.back() == '\r')) hash.pop_back();
-    t::write_file(dir_ / "shadow", t::current_user() + ":" + hash + ":20000:0:99999:7:::\n");
-    t::write_file(dir_ / "pam",
-                  "auth required pam_unix.so nodelay\naccount required pam_permit.so\n"
-                  "session required pam_permit.so\npassword required pam_deny.so\n",
-                  std::filesystem::perms(0644));
-    port_ = t::free_port();
+    write_file(dir_ / "shadow", current_user() + ":" + hash + ":20000:0:99999:7:::\n");
+    write_file(dir_ / "pam",
+               "auth required pam_unix.so nodelay\naccount required pam_permit.so\n"
+               "session required pam_permit.so\npassword required pam_deny.so\n",
+               std::filesystem::perms(0644));
+    port_ = free_port();
     std::ostringstream conf;
     for (auto& line : config) conf << line << "\n";
     conf << "Port " << port_ << "\nListenAddress 127.0.0.1\nHostKey "
@@ -38,13 +36,13 @@ class PamSshd {
          << (dir_ / "authorized_keys").string()
          << "\nStrictModes no\nUsePAM yes\nPermitRootLogin yes\nPasswordAuthentication yes\n"
             "KbdInteractiveAuthentication yes\nLogLevel VERBOSE\n";
-    t::write_file(dir_ / "sshd_config", conf.str());
+    write_file(dir_ / "sshd_config", conf.str());
     std::string script = "mount --bind " + (dir_ / "shadow").string() +
                          " /etc/shadow && mount --bind " + (dir_ / "pam").string() +
                          " /etc/pam.d/sshd && exec /usr/sbin/sshd -D -e -f " +
                          (dir_ / "sshd_config").string();
-    process_ = t::Process({"unshare", "--mount", "sh", "-c", script}, dir_ / "sshd.log");
-    if (!t::wait_for_port(port_)) throw std::runtime_error("sshd did not start: " + process_.log());
+    process_ = Process({"unshare", "--mount", "sh", "-c", script}, dir_ / "sshd.log");
+    if (!wait_for_port(port_)) throw std::runtime_error("sshd did not start: " + process_.log());
   }
   ~PamSshd() { process_.stop(); }
 
@@ -52,7 +50,7 @@ class PamSshd {
   std::filesystem::path client_key() const { return dir_ / "client_key"; }
   std::string log() const { return process_.log(); }
   std::string known_hosts_line() const {
-    std::istringstream pub(t::read_file(dir_ / "host_key.pub"));
+    std::istringstream pub(read_file(dir_ / "host_key.pub"));
     std::string type, key;
     pub >> type >> key;
     return "[127.0.0.1]:" + std::to_string(port_) + " " + type + " " + key;
@@ -60,12 +58,12 @@ class PamSshd {
 
  private:
   static void run_ok(const std::vector<std::string>& argv) {
-    auto r = t::run(argv);
+    auto r = run(argv);
     if (r.exit_code != 0) throw std::runtime_error(r.output);
   }
-  t::TempDir dir_{"tarnwick-pam-sshd"};
+  TempDir dir_{"tarnwick-pam-sshd"};
   int port_ = 0;
-  t::Process process_;
+  Process process_;
 };
 
-}  // namespace tarnwick::ssh::test
+}  // namespace tarnwick::testing

@@ -1,0 +1,171 @@
+#pragma once
+
+// The records a connect carries from one step to the next (what it opens, the prompts still to
+// answer, the logins of its jump hosts) and the tables the shell keeps between connects. All of
+// it lives on the UI thread.
+//
+// Workspaces are named by id, never held: a workspace closed while its connect waits for an
+// answer must go (Qt owns it), and the connect then ends as cancelled when it finds the id gone.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "base/secret_bytes.hpp"
+#include "config/connection.hpp"
+#include "config/connections.hpp"
+#include "layout/ids.hpp"
+#include "session/remote/plan.hpp"
+#include "session/remote/pool.hpp"
+#include "terminal/workspace/place.hpp"
+
+namespace tarnwick::model {
+struct Machine;
+}
+
+namespace tarnwick::app::connect {
+
+// The number the secret broker gives every started connect and every jump-host login. It names
+// the connect in the jump-attempt table and comes back with the tab's connected and ended events.
+using Attempt = std::uint64_t;
+using WorkspaceId = std::uint64_t;
+
+struct Pending;
+
+// What a connect opens once the connection stands.
+struct Dest {
+  // A terminal tab in a new workspace of the window.
+  struct NewWorkspace {};
+  // A terminal tab at `place` in the workspace.
+  struct Terminal {
+    workspace::Place place;
+    WorkspaceId workspace = 0;
+  };
+  // The same tab again, its content restarted over the new connection.
+  struct Reconnect {
+    WorkspaceId workspace = 0;
+    layout::TabId tab;
+  };
+  // A files tab at `place`; without a workspace, in a new one.
+  struct Files {
+    std::optional<std::string> folder;
+    workspace::Place place;
+    std::optional<WorkspaceId> workspace;
+  };
+  struct Tunnels {
+    workspace::Place place;
+    WorkspaceId workspace = 0;
+  };
+  struct Info {
+    workspace::Place place;
+    WorkspaceId workspace = 0;
+  };
+  // Nothing of its own: the connect is the login of a jump host, and `outer` the connect that
+  // waits for it. Copying copies the waiting connect (its route preparation stays shared).
+  struct Jump {
+    explicit Jump(Pending outer);
+    Jump(const Jump& other);
+    Jump& operator=(const Jump& other);
+    Jump(Jump&&) noexcept = default;
+    Jump& operator=(Jump&&) noexcept = default;
+    ~Jump();
+    std::unique_ptr<Pending> outer;
+  };
+
+  using Variant = std::variant<NewWorkspace, Terminal, Reconnect, Files, Tunnels, Info, Jump>;
+  Variant v = NewWorkspace{};
+
+  template <class T>
+  const T* get() const {
+    return std::get_if<T>(&v);
+  }
+  template <class T>
+  T* get() {
+    return std::get_if<T>(&v);
+  }
+  // The workspace the destination names, if any.
+  std::optional<WorkspaceId> workspace() const;
+};
+
+// The proxy password of a route: not settled yet, settled as "none", or settled with a password.
+struct ProxyUnsettled {};
+struct ProxyNoPassword {};
+using ProxyPassword = std::variant<ProxyUnsettled, ProxyNoPassword, base::SecretBytes>;
+
+// What a connect through a proxy or jump hosts settles before its own login: shared by the
+// connect and every question it spawns.
+struct RoutePrep {
+  config::network::Route route;
+  // One per saved jump host whose login was settled, in the order they were.
+  std::vector<session::plan::HopLogin> logins;
+  ProxyPassword proxy = ProxyUnsettled{};
+
+  bool proxy_settled() const { return !std::holds_alternative<ProxyUnsettled>(proxy); }
+};
+
+// A connect waiting for its route and its prompts. It moves by value from step to step; a copy
+// copies every field (the key text too) except `prep`, which copies share.
+struct Pending {
+  // The catalogue entry with its login credential applied.
+  config::Connection connection;
+  // Private-key text read from the vault for this login; wiped when dropped.
+  std::optional<base::SecretBytes> key_text;
+  Dest dest;
+  // A line the next secret prompt of this connect shows.
+  std::shared_ptr<const std::string> note;
+  std::shared_ptr<RoutePrep> prep;
+  // The server rejected the saved secret of this connection in an earlier attempt.
+  bool rejected = false;
+
+  // Follows jump-login destinations to the connect that waits at the end.
+  const Pending& innermost() const;
+  const Dest& innermost_dest() const { return innermost().dest; }
+  // The reconnect of a tab this connect serves in the end, if it does.
+  const Dest::Reconnect* reconnect_of() const { return innermost_dest().get<Dest::Reconnect>(); }
+};
+
+// The jump-host logins a started connect used, kept under its attempt number until it succeeds
+// or fails, to tell the secret broker which saved secrets worked.
+struct JumpAttempts {
+  struct Hop {
+    std::uint64_t hop = 0;
+    Attempt attempt = 0;
+  };
+  std::vector<Hop> hops;
+  std::uint64_t connection = 0;
+};
+
+// A tab of the connection leads a reconnect; the others that asked meanwhile wait for it.
+struct TabRef {
+  WorkspaceId workspace = 0;
+  layout::TabId tab;
+  bool operator==(const TabRef&) const = default;
+};
+struct Reconnecting {
+  std::vector<TabRef> waiting;  // no duplicates
+  WorkspaceId workspace = 0;
+  layout::TabId tab;
+};
+
+// The shell's tables between connects, with the pool of live SSH connections its tabs share.
+struct Tables {
+  session::pool::Pool pool;
+  // By connection id (saved and temporary alike); at most one entry each.
+  std::map<std::uint64_t, Reconnecting> reconnecting;
+  std::map<Attempt, JumpAttempts> jump_attempts;
+  // Jump hosts whose saved password the server rejected: asked again at their next login.
+  std::set<std::uint64_t> rejected_jumps;
+  // Numbers connects in a shell without a secret broker.
+  Attempt last_attempt = 0;
+};
+
+// The machine record of a tab of the pending connect's connection; way and route summary empty.
+model::Machine machine_of(const Pending& pending);
+model::Machine machine_of(const config::Connection& connection);
+
+}  // namespace tarnwick::app::connect

@@ -1,0 +1,124 @@
+// The secret prompt on a real window's stack: its texts by kind, what Connect and Enter send
+// (nothing for an empty field), the remember box and its note, and every way out.
+
+#include "terminal/dialogs/secret_prompt.hpp"
+
+#include "terminal/tests/modals_fixture.hpp"
+#include "terminal/ui/controls.hpp"
+#include "terminal/ui/secret_field.hpp"
+
+namespace tarnwick::dialogs::secret_prompt {
+namespace {
+
+struct Seen {
+  std::string secret;  // empty for Cancel
+  bool remember = false;
+  bool cancel = false;
+  bool operator==(const Seen&) const = default;
+};
+
+class DialogsSecretPrompt : public modals::testing::Window {
+ protected:
+  std::shared_ptr<SecretPrompt> show(std::shared_ptr<SecretPrompt> d) {
+    sub = d->events().subscribe([this](const SecretEvent& e) {
+      if (const auto* s = std::get_if<Submit>(&e))
+        seen.push_back({std::string(s->secret.view()), s->remember, false});
+      else
+        seen.push_back({"", false, true});
+    });
+    stack.push(modal(d));
+    return d;
+  }
+  QWidget* named(const QString& name) const { return find(stack.card_box(), name); }
+  std::string shown(const QString& name) const {
+    auto* t = static_cast<ui::controls::Text*>(named(name));
+    return t ? t->text() : "<none>";
+  }
+
+  modals::Stack stack{&window};
+  std::vector<Seen> seen;
+  content::Subscription sub;
+};
+
+TEST_F(DialogsSecretPrompt, TextsByKind) {
+  struct Case {
+    const char* what;
+    std::function<std::shared_ptr<SecretPrompt>()> make;
+    std::string title, label, hint, ticked_note;
+  };
+  const Case cases[] = {
+      {"server password",
+       [] { return SecretPrompt::make(false, "web · ann@h:22", "ann", true, {}); },
+       "Enter server password", "Server login password",
+       "The login password of ann on the server, not the Tarnwick Terminal master password.",
+       "Saved to the encrypted vault on this computer once the connection succeeds."},
+      {"key passphrase names no user",
+       [] { return SecretPrompt::make(true, "web · ann@h:22", "ann", true, {}); },
+       "Enter key passphrase", "Key passphrase",
+       "The passphrase of the key file, not the Tarnwick Terminal master password.",
+       "Saved to the encrypted vault on this computer once the connection succeeds."},
+      {"proxy",
+       [] {
+         auto p = SecretPrompt::make(false, "Proxy office · 127.0.0.1:3128", "", true, {});
+         p->for_proxy("pat");
+         return p;
+       },
+       "Enter the proxy password", "Password",
+       "The password of proxy user pat, not the Tarnwick Terminal master password.",
+       "Saved in this computer's vault, protected by the master password."},
+      {"credential",
+       [] {
+         auto p = SecretPrompt::make(false, "web", "ann", true, {});
+         p->for_credential("ops");
+         return p;
+       },
+       "Enter server password", "Server login password",
+       "The login password of ann on the server, not the Tarnwick Terminal master password.",
+       "Saved in the credential \u201cops\u201d once the connection succeeds; every connection "
+       "using it will use it."},
+  };
+  for (const Case& c : cases) {
+    auto d = c.make();
+    EXPECT_EQ(d->title(), c.title) << c.what;
+    EXPECT_EQ(d->label(), c.label) << c.what;
+    EXPECT_EQ(d->hint(), c.hint) << c.what;
+    EXPECT_EQ(d->note(), c.ticked_note) << c.what;
+    d->set_remember(false);
+    EXPECT_EQ(d->note(), "Used for this connection only; not saved.") << c.what;
+  }
+}
+
+TEST_F(DialogsSecretPrompt, EmptyFieldSendsNothingAndTheBoxGoesWithTheSecret) {
+  auto d = show(
+      SecretPrompt::make(false, "web", "ann", false, std::string("Wrong password, try again.")));
+  EXPECT_EQ(shown("secret-error"), "Wrong password, try again.");
+  EXPECT_EQ(focused(), d->field());
+  key(Qt::Key_Return);
+  click(named("connect"));
+  EXPECT_TRUE(seen.empty());
+
+  type("s3cret");
+  key(Qt::Key_Return);
+  EXPECT_EQ(shown("secret-note"), "Used for this connection only; not saved.");
+  click(named("remember"));
+  EXPECT_EQ(shown("secret-note"),
+            "Saved to the encrypted vault on this computer once the connection succeeds.");
+  click(named("connect"));
+  EXPECT_EQ(seen, (std::vector<Seen>{{"s3cret", false, false}, {"s3cret", true, false}}));
+  // The field keeps what was typed until the prompt goes.
+  EXPECT_EQ(d->field()->text(), "s3cret");
+}
+
+TEST_F(DialogsSecretPrompt, EveryWayOutCancelsButAClickBeside) {
+  show(SecretPrompt::make(true, "web", "ann", true, {}));
+  EXPECT_EQ(named("secret-error"), nullptr);
+  click(named("cancel"));
+  click(named("dialog-close"));
+  key(Qt::Key_Escape);
+  click_at(QPoint(20, 680));
+  EXPECT_EQ(seen, (std::vector<Seen>{{"", false, true}, {"", false, true}, {"", false, true}}));
+  EXPECT_EQ(probe->presses, 0);
+}
+
+}  // namespace
+}  // namespace tarnwick::dialogs::secret_prompt

@@ -1,0 +1,307 @@
+// The login step of a connect on a shell with a real secret broker (no vault yet): which logins
+// start at once, which ask, what the secret prompt's answers do, and the private-key checks that
+// read the key file off the UI thread. The started logins are caught at the finish step.
+
+#include <QTest>
+
+#include "terminal/app/local_services.hpp"
+#include "terminal/app/modals/stack.hpp"
+#include "terminal/dialogs/confirm.hpp"
+#include "terminal/dialogs/secret_prompt.hpp"
+#include "terminal/tests/shell_fixture.hpp"
+#include "terminal/ui/secret_field.hpp"
+#include "testing/peers.hpp"
+#include "testing/process.hpp"
+
+namespace tarnwick::app::testing {
+namespace {
+
+namespace t = tarnwick::testing;
+
+// A started login as the finish step saw it.
+struct Started {
+  std::uint64_t connection = 0;
+  std::string kind;  // "password", "key", "auto"
+  std::string secret;
+  bool operator==(const Started&) const = default;
+};
+
+class CatchingServices : public LocalServices {
+ public:
+  CatchingServices(session::Credentials c) : LocalServices({}, std::move(c)) {}
+  void seam_finish_connect(Shell&, connect::Pending& p, const ssh::Auth& auth,
+                           connect::Attempt attempt, WindowId) override {
+    attempts.push_back(attempt);
+    Started s{p.connection.id, "auto", ""};
+    if (const auto* pw = std::get_if<ssh::auth_data::Password>(&auth)) {
+      s.kind = "password";
+      s.secret = std::string(pw->password.view());
+    } else if (const auto* k = std::get_if<ssh::auth_data::Key>(&auth)) {
+      s.kind = "key";
+      if (k->passphrase) s.secret = std::string(k->passphrase->view());
+    }
+    started.push_back(s);
+  }
+  void seam_login_dropped(Shell&, connect::Pending& p) override {
+    dropped.push_back(p.connection.id);
+  }
+  std::vector<Started> started;
+  std::vector<connect::Attempt> attempts;
+  std::vector<std::uint64_t> dropped;
+};
+
+class VaultBegin : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    auto s = std::make_unique<CatchingServices>(broker());
+    caught = s.get();
+    shell->set_services(std::move(s));
+    win = open()->id();
+  }
+
+  static connect::Pending ssh(std::uint64_t id, config::AuthKind auth) {
+    connect::Pending p;
+    p.connection.id = id;
+    p.connection.name = "web";
+    p.connection.host = "127.0.0.1";
+    p.connection.user = "ann";
+    config::SshOptions o;
+    o.auth = auth;
+    p.connection.protocol = o;
+    return p;
+  }
+  std::shared_ptr<dialogs::SecretPrompt> prompt() const {
+    auto all = shell->find_stack(win) ? shell->find_stack(win)->of<dialogs::SecretPrompt>()
+                                      : std::vector<std::shared_ptr<dialogs::SecretPrompt>>{};
+    return all.empty() ? nullptr : all.back();
+  }
+  void answer(const char* secret, bool remember) {
+    auto p = prompt();
+    ASSERT_NE(p, nullptr);
+    p->set_remember(remember);
+    p->field()->set(ui::WipingString(secret));
+    p->submit();
+  }
+  std::vector<std::string> dialogs_shown() const {
+    std::vector<std::string> out;
+    if (auto* s = shell->find_stack(win)) {
+      for (const auto& c : s->of<dialogs::Confirm>()) out.push_back(c->title());
+    }
+    return out;
+  }
+  // Waits for the key check on the vault thread to come back.
+  bool settled_by(const std::function<bool()>& done) {
+    return QTest::qWaitFor([&] { return done(); }, 60000);
+  }
+
+  virtual session::Credentials broker() { return session::Credentials::open(dir); }
+
+  CatchingServices* caught = nullptr;
+  WindowId win = 0;
+};
+
+// The same over an unlocked vault in the data directory, made at a cost fit for tests.
+class VaultBeginWithVault : public VaultBegin {
+ protected:
+  static constexpr std::string_view kMaster = "correct horse battery";
+  session::Credentials broker() override {
+    auto v = vault::Vault::create(dir, kMaster, std::make_unique<vault::MemoryDeviceStore>(),
+                                  vault::KdfCost{64, 1, 1});
+    if (!v) throw std::runtime_error(v.error().text());
+    session::Credentials::Hooks hooks;
+    hooks.device_store = [](const std::filesystem::path&) {
+      return std::make_unique<vault::MemoryDeviceStore>();
+    };
+    return session::Credentials::with_vault(dir, session::vault_state::Open{std::move(v).value()},
+                                            std::move(hooks));
+  }
+  session::Credentials& vault() { return *caught->credentials(); }
+  void unlock() {
+    auto v = vault().lend();
+    ASSERT_TRUE(v && v->unlock(kMaster).ok());
+    vault().give_back(std::move(*v));
+  }
+};
+
+TEST_F(VaultBegin, LoginsThatNeedNoSecretStartAtOnce) {
+  connect::Pending serial;
+  serial.connection.id = 1;
+  serial.connection.protocol = config::SerialOptions{};
+  connect::Pending manual;
+  manual.connection.id = 2;
+  manual.connection.protocol = config::TelnetOptions{};
+  shell->begin(std::move(serial), win);
+  shell->begin(std::move(manual), win);
+  shell->begin(ssh(3, config::AuthKind::Auto), win);
+  EXPECT_EQ(caught->started,
+            (std::vector<Started>{{1, "auto", ""}, {2, "auto", ""}, {3, "auto", ""}}));
+  EXPECT_EQ(prompt(), nullptr);
+  // Numbered by the broker, which keeps nothing for logins without a secret to settle.
+  EXPECT_EQ(caught->attempts, (std::vector<connect::Attempt>{1, 2, 3}));
+  EXPECT_EQ(caught->credentials()->attempts(), 0u);
+}
+
+TEST_F(VaultBegin, APasswordIsAskedAndTheAnswerStartsTheLogin) {
+  shell->begin(ssh(4, config::AuthKind::Password), win);
+  ASSERT_NE(prompt(), nullptr);
+  EXPECT_FALSE(prompt()->remember());
+  EXPECT_EQ(prompt()->title(), "Enter server password");
+  answer("pw1", false);
+  // A second answer of the same prompt finds the connect gone.
+  EXPECT_EQ(prompt(), nullptr);
+  EXPECT_EQ(caught->started, (std::vector<Started>{{4, "password", "pw1"}}));
+
+  // With Remember and no vault the password is still used (the set-up dialog is not in yet).
+  shell->begin(ssh(5, config::AuthKind::Password), win);
+  answer("pw2", true);
+  EXPECT_EQ(caught->started.back(), (Started{5, "password", "pw2"}));
+}
+
+TEST_F(VaultBegin, ANoteAsksAgainWithRememberTicked) {
+  auto p = ssh(6, config::AuthKind::Password);
+  p.note = std::make_shared<const std::string>("The server rejected the saved password.");
+  p.rejected = true;
+  shell->begin(std::move(p), win);
+  ASSERT_NE(prompt(), nullptr);
+  EXPECT_TRUE(prompt()->remember());
+}
+
+TEST_F(VaultBegin, CancellingEndsAnSshConnectButATelnetOneGoesOnWithout) {
+  shell->begin(ssh(7, config::AuthKind::Password), win);
+  prompt()->escape();
+  connect::Pending telnet;
+  telnet.connection.id = 8;
+  telnet.connection.protocol = config::TelnetOptions{config::TelnetLogin::Password, std::nullopt};
+  shell->begin(std::move(telnet), win);
+  ASSERT_NE(prompt(), nullptr);
+  prompt()->escape();
+  EXPECT_EQ(caught->started, (std::vector<Started>{{8, "auto", ""}}));
+  EXPECT_EQ(prompt(), nullptr);
+}
+
+TEST_F(VaultBegin, ASecretTypedInTheFormIsUsedWithoutAsking) {
+  auto p = ssh(9, config::AuthKind::Password);
+  ASSERT_TRUE(caught->credentials()->set_form_secret(
+      p.connection, session::credentials::FormSecret{base::SecretBytes("typed"), false}, false));
+  shell->begin(std::move(p), win);
+  EXPECT_EQ(prompt(), nullptr);
+  EXPECT_EQ(caught->started, (std::vector<Started>{{9, "password", "typed"}}));
+}
+
+TEST_F(VaultBegin, PrivateKeys) {
+  t::TempDir keys{"tarnwick-begin-keys"};
+  const auto plain = keys.path() / "plain";
+  const auto locked = keys.path() / "locked";
+  ASSERT_EQ(t::run({"ssh-keygen", "-q", "-t", "ed25519", "-N", "", "-f", plain.string()}).exit_code,
+            0);
+  ASSERT_EQ(
+      t::run({"ssh-keygen", "-q", "-t", "ed25519", "-N", "pass", "-f", locked.string()}).exit_code,
+      0);
+  auto with_key = [](std::uint64_t id, std::filesystem::path path) {
+    auto p = ssh(id, config::AuthKind::Key);
+    p.connection.ssh()->key_path = std::move(path);
+    return p;
+  };
+
+  // No passphrase: the login starts once the file was read.
+  shell->begin(with_key(10, plain), win);
+  ASSERT_TRUE(settled_by([&] { return !caught->started.empty(); }));
+  EXPECT_EQ(caught->started.back(), (Started{10, "key", ""}));
+
+  // A passphrase is asked for, then goes with the key.
+  shell->begin(with_key(11, locked), win);
+  ASSERT_TRUE(settled_by([&] { return prompt() != nullptr; }));
+  EXPECT_EQ(prompt()->title(), "Enter key passphrase");
+  answer("pass", false);
+  EXPECT_EQ(caught->started.back(), (Started{11, "key", "pass"}));
+
+  // A missing file is a notice naming the path; nothing starts.
+  shell->begin(with_key(12, keys.path() / "none"), win);
+  ASSERT_TRUE(settled_by([&] { return !dialogs_shown().empty(); }));
+  EXPECT_EQ(dialogs_shown(), (std::vector<std::string>{"Cannot read the private key"}));
+  EXPECT_EQ(caught->started.size(), 2u);
+
+  // A key kept in the vault while there is no vault: the login is dropped with its notice.
+  auto stored = ssh(13, config::AuthKind::Key);
+  stored.connection.ssh()->key_id = "00000000000000aa";
+  shell->begin(std::move(stored), win);
+  EXPECT_EQ(caught->dropped, (std::vector<std::uint64_t>{13}));
+  EXPECT_EQ(dialogs_shown().back(), "Private key not found");
+}
+
+TEST_F(VaultBeginWithVault, ARememberedPasswordIsUsedNextTimeAndAskedForWhileLocked) {
+  shell->begin(ssh(20, config::AuthKind::Password), win);
+  answer("kept", true);
+  ASSERT_EQ(caught->started, (std::vector<Started>{{20, "password", "kept"}}));
+  // Stored once the server accepted it.
+  EXPECT_FALSE(vault().connected(caught->attempts.back()).has_value());
+
+  shell->begin(ssh(20, config::AuthKind::Password), win);
+  EXPECT_EQ(prompt(), nullptr);
+  EXPECT_EQ(caught->started.back(), (Started{20, "password", "kept"}));
+
+  // The title bar's lock; then the saved password cannot be read, and the user types it.
+  shell->services().toggle_lock(*shell, win);
+  EXPECT_FALSE(vault().unlocked());
+  shell->begin(ssh(20, config::AuthKind::Password), win);
+  ASSERT_NE(prompt(), nullptr);
+  EXPECT_FALSE(prompt()->remember());
+  answer("typed", false);
+  EXPECT_EQ(caught->started.back(), (Started{20, "password", "typed"}));
+}
+
+TEST_F(VaultBeginWithVault, EveryUseLocksOnceTheSavedPasswordWasHandedOver) {
+  shell->settings_file().settings.lock_after = config::settings::LockAfter::EveryUse;
+  shell->begin(ssh(21, config::AuthKind::Password), win);
+  answer("kept", true);
+  ASSERT_FALSE(vault().connected(caught->attempts.back()).has_value());
+  unlock();
+  ASSERT_TRUE(vault().unlocked());
+  shell->begin(ssh(21, config::AuthKind::Password), win);
+  EXPECT_EQ(caught->started.back(), (Started{21, "password", "kept"}));
+  EXPECT_FALSE(vault().unlocked());
+}
+
+TEST_F(VaultBeginWithVault, ASavedFormForgetsOrMovesTheConnectionsOwnSecret) {
+  auto remembered = [&](std::uint64_t id) {
+    shell->begin(ssh(id, config::AuthKind::Password), win);
+    answer("old", true);
+    ASSERT_FALSE(vault().connected(caught->attempts.back()).has_value());
+  };
+  remembered(30);
+  remembered(31);
+  auto c30 = ssh(30, config::AuthKind::Password).connection;
+  EXPECT_TRUE(shell->form_saved(c30, std::nullopt, true, win));
+  EXPECT_EQ(vault().saved(c30), session::credentials::SavedState::NotSaved);
+
+  // Now logging in through a login credential: its own password goes.
+  auto c31 = ssh(31, config::AuthKind::Password).connection;
+  c31.ssh()->auth = config::AuthKind::Credential;
+  c31.ssh()->credential = 5;
+  EXPECT_TRUE(shell->form_saved(c31, std::nullopt, false, win));
+  EXPECT_EQ(vault().saved_flags(ssh(31, config::AuthKind::Password).connection),
+            (session::credentials::SavedFlags{false, false}));
+}
+
+TEST_F(VaultBeginWithVault, ContinuationsStoreCopyOrChangeNothing) {
+  config::Credential ops{.id = 7, .name = "ops", .user = "ann"};
+  config::Credential spare{.id = 8, .name = "spare", .user = "ann"};
+  shell->run_then(vaults::then::SaveCredentialSecret{ops, base::SecretBytes("s3")}, win);
+  EXPECT_TRUE(vault().credential_flags(7).password);
+  // Nothing saved under that id: the credential gets nothing.
+  shell->run_then(vaults::then::CopyToCredential{"conn:99:password", spare}, win);
+  EXPECT_EQ(vault().credential_flags(8), (session::credentials::SavedFlags{false, false}));
+  // A connection's remembered password copied over.
+  shell->begin(ssh(40, config::AuthKind::Password), win);
+  answer("moved", true);
+  ASSERT_FALSE(vault().connected(caught->attempts.back()).has_value());
+  const auto ids = vault().saved_ids();
+  ASSERT_EQ(ids.size(), 2u);
+  const std::string conn_id = ids[0].starts_with("conn:") ? ids[0] : ids[1];
+  shell->run_then(vaults::then::CopyToCredential{conn_id, spare}, win);
+  EXPECT_TRUE(vault().credential_flags(8).password);
+}
+
+}  // namespace
+}  // namespace tarnwick::app::testing
