@@ -6,6 +6,7 @@
 #include "terminal/app/flows/ssh_import.hpp"
 #include "terminal/app/shell.hpp"
 #include "terminal/content/content.hpp"
+#include "terminal/store/store.hpp"
 #include "terminal/workspace/workspace_view.hpp"
 
 namespace tarnwick::app {
@@ -33,7 +34,18 @@ bool Flows::restore_pending(const Shell&) const { return false; }
 void Flows::ask_restore(Shell&, WindowId) {}
 void Flows::window_seen(Shell&, WindowId) {}
 void Flows::window_forgotten(Shell&, WindowId) {}
-void Flows::open_startup(Shell&, WindowId) {}
+void Flows::open_startup(Shell& shell, WindowId win) {
+  using Kind = config::settings::MiniStartup::Kind;
+  const auto& startup = shell.settings().mini_startup;
+  if (startup.kind == Kind::Center) return shell.services().open_center(shell, win);
+  if (startup.kind == Kind::Connection) {
+    // A deleted connection falls back to a local terminal without a word.
+    if (const auto* c = shell.store().connections().get(startup.id)) {
+      return shell.begin_connect(*c, connect::Dest{}, win);
+    }
+  }
+  shell.services().open_local(shell, win);
+}
 void Flows::show_crashes(Shell& shell, WindowId win) {
   if (const auto& show = shell.program().show_crashes) show(shell, win);
 }
@@ -60,8 +72,19 @@ void Flows::update_setting(Shell& shell, const std::function<void(config::Settin
 
 bool Services::credentials_tick(config::settings::LockAfter) { return false; }
 void Services::refresh_vault_info(Shell&) {}
-void Services::release_orphaned(Shell&) {}
-void Services::reconnect_gone(Shell&, WindowId) {}
+void Services::release_orphaned(Shell& shell) { shell.release_orphaned(); }
+void Services::reconnect_gone(Shell& shell, WindowId win) {
+  const auto* w = shell.find(win);
+  if (!w) return;
+  std::vector<std::pair<connect::WorkspaceId, layout::TabId>> leaders;
+  for (const auto& [id, entry] : shell.connect_tables().reconnecting) {
+    for (const auto& open : w->workspaces) {
+      if (open.view && open.view->id() == entry.workspace)
+        leaders.push_back({entry.workspace, entry.tab});
+    }
+  }
+  for (const auto& [ws, tab] : leaders) shell.reconnect_ended(ws, tab);
+}
 void Services::stop_runs_without_session(Shell&) {}
 void Services::run_due(Shell&, std::chrono::system_clock::time_point) {}
 QWidget* Services::make_center(Shell& shell, WindowId win) {
@@ -69,11 +92,17 @@ QWidget* Services::make_center(Shell& shell, WindowId win) {
 }
 void Services::open_quick_connect(Shell& shell, WindowId win) { quick::open(shell, win); }
 void Services::open_center(Shell& shell, WindowId win) { center::open(shell, win); }
-void Services::begin_connect(Shell&, const config::Connection& connection, const ConnectDest&,
-                             WindowId) {
-  log::debug("connect: {} waits for the connect flows", connection.id);
+void Services::begin_connect(Shell& shell, const config::Connection& connection,
+                             const ConnectDest& dest, WindowId win) {
+  connect::Dest to;
+  if (dest.files) {
+    to.v = connect::Dest::Files{std::nullopt, dest.place, dest.workspace};
+  } else if (dest.workspace) {
+    to.v = connect::Dest::Terminal{dest.place, *dest.workspace};
+  }
+  shell.begin_connect(connection, std::move(to), win);
 }
-void Services::seam_begin(Shell&, connect::Pending&, WindowId) {}
+bool Services::seam_begin(Shell&, connect::Pending&, WindowId) { return false; }
 void Services::seam_finish_connect(Shell&, connect::Pending&, const ssh::Auth&, connect::Attempt,
                                    WindowId) {}
 void Services::seam_jump_login_found(Shell&, connect::Pending&, const ssh::Auth&, connect::Attempt,
@@ -81,6 +110,24 @@ void Services::seam_jump_login_found(Shell&, connect::Pending&, const ssh::Auth&
 void Services::seam_start_content(Shell&, connect::Pending&, const std::optional<ssh::Auth>&,
                                   connect::Attempt, WindowId) {}
 void Services::seam_login_dropped(Shell&, connect::Pending&) {}
+void Services::seam_open_master(Shell&, connect::Pending& pending, WindowId) {
+  log::debug("connect: {} waits for the vault to be unlocked", pending.connection.id);
+}
+void Services::seam_ask_proxy_password(Shell&, connect::Pending& pending,
+                                       const config::network::Proxy& proxy, WindowId) {
+  log::debug("connect: {} waits for the password of proxy {}", pending.connection.id, proxy.id);
+}
+void Services::open_proxy_form(Shell&, std::optional<config::network::Proxy> proxy, WindowId) {
+  log::debug("proxy form: {}", proxy ? std::to_string(proxy->id) : std::string("new"));
+}
+void Services::connect_launched(Shell&, connect::Attempt attempt, const config::Connection&,
+                                const std::string&) {
+  log::debug("connect: attempt {} launched", attempt);
+}
+void Services::connect_triggers(Shell&, connect::WorkspaceId, layout::TabId,
+                                connect::Attempt attempt, WindowId) {
+  log::debug("connect: attempt {} connected", attempt);
+}
 void Services::seam_reconnect_ended(Shell&, connect::WorkspaceId, layout::TabId) {}
 void Services::toggle_lock(Shell&, WindowId) {}
 void Services::open_local(Shell&, WindowId) {}

@@ -151,8 +151,9 @@ class Services {
   virtual void begin_connect(Shell& shell, const config::Connection& connection,
                              const ConnectDest& dest, WindowId win);
   // The connect steps of the shell report here before they act, so a fixture can watch them or
-  // (taking the pending connect) drive them itself. The defaults do nothing.
-  virtual void seam_begin(Shell& shell, connect::Pending& pending, WindowId win);
+  // (taking the pending connect) drive them itself: `seam_begin` answers true when it took the
+  // connect. The defaults do nothing.
+  virtual bool seam_begin(Shell& shell, connect::Pending& pending, WindowId win);
   virtual void seam_finish_connect(Shell& shell, connect::Pending& pending, const ssh::Auth& auth,
                                    connect::Attempt attempt, WindowId win);
   virtual void seam_jump_login_found(Shell& shell, connect::Pending& pending, const ssh::Auth& auth,
@@ -161,6 +162,20 @@ class Services {
                                   const std::optional<ssh::Auth>& auth, connect::Attempt attempt,
                                   WindowId win);
   virtual void seam_login_dropped(Shell& shell, connect::Pending& pending);
+  // Steps of the vault flows and the connection form that a connect calls on the way: the
+  // master-password prompt before a locked vault is read (the connect goes on when it is
+  // unlocked), the proxy password question, and the proxy form of the settings.
+  virtual void seam_open_master(Shell& shell, connect::Pending& pending, WindowId win);
+  virtual void seam_ask_proxy_password(Shell& shell, connect::Pending& pending,
+                                       const config::network::Proxy& proxy, WindowId win);
+  virtual void open_proxy_form(Shell& shell, std::optional<config::network::Proxy> proxy,
+                               WindowId win);
+  // The extension triggers: a connect was launched (before its tab exists), and a tab of it
+  // connected.
+  virtual void connect_launched(Shell& shell, connect::Attempt attempt,
+                                const config::Connection& connection, const std::string& way);
+  virtual void connect_triggers(Shell& shell, connect::WorkspaceId workspace, layout::TabId tab,
+                                connect::Attempt attempt, WindowId win);
   virtual void seam_reconnect_ended(Shell& shell, connect::WorkspaceId workspace,
                                     layout::TabId tab);
   // A local terminal with the default profile in the window.

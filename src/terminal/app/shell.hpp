@@ -22,6 +22,7 @@
 #include "config/io_error.hpp"
 #include "config/settings_file.hpp"
 #include "session/credentials/credentials.hpp"
+#include "ssh/known_hosts.hpp"
 #include "terminal/app/connect/records.hpp"
 #include "terminal/app/hooks.hpp"
 #include "terminal/app/placement.hpp"
@@ -31,6 +32,7 @@
 #include "terminal/dialogs/confirm.hpp"
 #include "terminal/model/emitter.hpp"
 #include "terminal/workspace/kinds.hpp"
+#include "terminal/workspace/workspace_event.hpp"
 
 class QWidget;
 
@@ -53,7 +55,7 @@ struct UserScheme;
 
 namespace tarnwick::workspace {
 class Workspaces;
-}
+}  // namespace tarnwick::workspace
 
 namespace tarnwick::extensions {
 class Registry;
@@ -86,6 +88,10 @@ struct WakeClocks {
   std::function<std::chrono::nanoseconds()> monotonic;
   static WakeClocks system();
 };
+
+// The message of a route that cannot be worked out, naming the saved connection at fault.
+std::string route_error_text(const config::network::RouteError& error,
+                             const config::Connections& catalogue);
 
 class Shell : public std::enable_shared_from_this<Shell> {
  public:
@@ -295,10 +301,25 @@ class Shell : public std::enable_shared_from_this<Shell> {
   void data_dir_action(const DataDirRequest& request, WindowId win);
 
   // ---- connect steps (connect/) ----
-  // The tables kept between connects: reconnects, jump-host attempts, rejected jump logins.
+  // The tables kept between connects: reconnects, jump-host attempts, rejected jump logins, and
+  // the pool of live SSH connections.
   connect::Tables& connect_tables() { return connect_tables_; }
-  // Starts a saved or temporary connection towards `dest`: its route first, then its login.
+  const connect::Tables& connect_tables() const { return connect_tables_; }
+  // The program's own known-hosts file and the user's, as every login checks them.
+  ssh::KnownHosts known_hosts() const;
+  // The workspace with that id in any window of the shell; null once it is gone.
+  workspace::WorkspaceView* workspace_by_id(connect::WorkspaceId id) const;
+  // Numbers a connect through the secret broker (or the shell's own count without one).
+  connect::Attempt track_attempt(const config::Connection& connection);
+
+  // Starts a saved or temporary connection towards `dest`: over its live pooled connection at
+  // once, else through its route and its login.
   void begin_connect(config::Connection connection, connect::Dest dest, WindowId win);
+  // Settles the proxy password and the logins of the jump hosts that are not live, one question
+  // at a time, then hands the connect to `begin`.
+  void begin_routed(connect::Pending pending, WindowId win);
+  void prepare_route(connect::Pending pending, WindowId win);
+  void proxy_password_found(connect::Pending pending, base::SecretBytes password, WindowId win);
   // Settles the login secret of the pending connect's own connection (asking, or reading the
   // vault), then hands it to `finish_connect`.
   void begin(connect::Pending pending, WindowId win);
@@ -312,8 +333,43 @@ class Shell : public std::enable_shared_from_this<Shell> {
                      connect::Attempt attempt, WindowId win);
   // The connect was given up before its tab started (a question cancelled, the vault refused).
   void login_dropped(connect::Pending pending);
+
+  // The machine record of a connection's tabs, with its way and its route summary.
+  model::Machine machine_for(const config::Connection& connection) const;
+  // "Via bastion → inner, proxy office" and its shorter forms; none for a direct route.
+  static std::optional<std::string> summary_of(const config::Connections& catalogue,
+                                               const config::network::Route& route);
+  // Where files tabs put downloads.
+  std::filesystem::path download_dir() const;
+  // How the live pooled connection of a saved or temporary connection logged in.
+  std::optional<ssh::LoginMethod> login_method(std::uint64_t id) const;
+
+  // A tab asks to reconnect; with `join` it may wait behind another tab of the connection.
+  void reconnect_tab(connect::WorkspaceId workspace, layout::TabId tab, std::uint64_t id, bool join,
+                     WindowId win);
   // The reconnect this tab leads is over; the tabs waiting on it are told it failed.
   void reconnect_ended(connect::WorkspaceId workspace, layout::TabId tab);
+  // Ends the reconnects whose leading tab is gone (the periodic task runs it).
+  void release_orphaned();
+  // The changed host key of a tab's server was accepted: that tab and every tab blocked by the
+  // same machine's key, in every window, reconnect.
+  void reconnect_after_new_host_key(std::uint64_t id, connect::WorkspaceId workspace,
+                                    layout::TabId tab, WindowId win);
+  // The questions of a login that meets an unknown or a changed host key.
+  void ask_trust_host(const workspace::WorkspaceEvent::TrustHost& request, WindowId win);
+  void show_host_key_changed(connect::WorkspaceId workspace,
+                             const workspace::WorkspaceEvent::HostKeyChanged& request,
+                             WindowId win);
+  // The workspace requests and reports that belong to connecting; false for any other event.
+  bool connect_event(workspace::WorkspaceView& view, const workspace::WorkspaceEvent& event,
+                     WindowId win);
+
+  // The proxy page of the settings: add, edit or delete a saved proxy.
+  struct ProxyRequest {
+    enum class Kind { New, Edit, Delete } kind = Kind::New;
+    std::optional<std::uint64_t> proxy;
+  };
+  void proxy_action(const ProxyRequest& request, WindowId win);
 
   // ---- secrets while connecting, and the vault (vault/) ----
   // Records the login with the secret broker, builds its login data and hands it on.
@@ -397,6 +453,10 @@ class Shell : public std::enable_shared_from_this<Shell> {
 
  private:
   Shell(std::filesystem::path data_dir, config::SettingsFile settings, Options options);
+  // A connect that opens nothing: a reconnect it served stops waiting.
+  void drop_unopened(connect::Pending pending);
+  void route_failed(const connect::Pending& pending, const config::network::RouteError& error,
+                    WindowId win);
   void start();
   void schedule_tick();
   void schedule_save();

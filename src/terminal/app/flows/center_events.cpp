@@ -31,12 +31,6 @@ class CenterView final : public ::tarnwick::center::ConnectionCenter,
   void select_group(const std::string& group) override { select(::tarnwick::center::Group{group}); }
 };
 
-// Forgetting a deleted record's secrets failed now and for later: the password might work
-// again after a restart, so the user is told.
-void forget_failed(Shell& shell, WindowId win) {
-  shell.error(win, text(Key::vault_forget_failed_title), text(Key::vault_forget_failed));
-}
-
 }  // namespace
 
 namespace center_events {
@@ -142,7 +136,7 @@ void Shell::ask_delete_credential(std::uint64_t id, WindowId win) {
     (void)s.store().change([&](config::Connections& c) { users = c.remove_credential(id); });
     log::info("login credential {} deleted; {} connections switched to automatic login", id,
               users.size());
-    if (!s.services().forget_credential(id)) forget_failed(s, w);
+    if (!s.services().forget_credential(id)) s.forget_failed(w);
     s.services().refresh_vault_info(s);
   });
 }
@@ -159,7 +153,7 @@ void Shell::ask_delete_connection(std::uint64_t id, const std::string& name, Win
             if (s.refuse_untrusted(w)) return;
             (void)s.store().change([&](config::Connections& c) { c.remove(id); });
             log::info("connection {} deleted", id);
-            if (!s.services().forget_connection(id)) forget_failed(s, w);
+            if (!s.services().forget_connection(id)) s.forget_failed(w);
             s.services().refresh_vault_info(s);
             if (close_form) close_form(s, w);
           });

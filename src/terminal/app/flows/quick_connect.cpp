@@ -159,7 +159,12 @@ ConnectDest dest(Shell& shell, bool column, WindowId win) {
 }
 
 void connect_direct(Shell& shell, const std::string& text, bool column, WindowId win) {
-  auto where = [column](Shell& s, WindowId w) { return dest(s, column, w); };
+  connect_direct(
+      shell, text, [column](Shell& s, WindowId w) { return dest(s, column, w); }, win);
+}
+
+void connect_direct(Shell& shell, const std::string& text,
+                    const std::function<ConnectDest(Shell&, WindowId)>& where, WindowId win) {
   if (auto a = config::Address::telnet(text)) {
     connect_temp(shell, text, telnet_temp(text, *a), where, win);
     return;
@@ -178,7 +183,7 @@ void connect_direct(Shell& shell, const std::string& text, bool column, WindowId
     if (c.is_ssh() && config::text::ascii_iequal(c.host, r.host_name) && c.port == port &&
         c.user == user) {
       const config::Connection copy = c;
-      shell.services().begin_connect(shell, copy, dest(shell, column, win), win);
+      shell.services().begin_connect(shell, copy, where(shell, win), win);
       return;
     }
   }

@@ -33,6 +33,9 @@ ConnectDest dest(Shell& shell, bool column, WindowId win);
 // ~/.ssh/config, refused when that routes the host through a jump host, a matching saved
 // connection reused.
 void connect_direct(Shell& shell, const std::string& text, bool column, WindowId win);
+// The same towards the destination `where` gives (a workspace's own quick-connect field).
+void connect_direct(Shell& shell, const std::string& text,
+                    const std::function<ConnectDest(Shell&, WindowId)>& where, WindowId win);
 // Registers the temporary connection (or finds the one already standing for it) and connects.
 void connect_temp(Shell& shell, const std::string& text, config::Connection connection,
                   const std::function<ConnectDest(Shell&, WindowId)>& where, WindowId win);

@@ -8,7 +8,6 @@
 #include "config/quick_connect_address.hpp"
 #include "i18n/i18n.hpp"
 #include "terminal/app/app_window.hpp"
-#include "terminal/app/connect/records.hpp"
 #include "terminal/app/flows/shell_flows.hpp"
 #include "terminal/store/store.hpp"
 
@@ -65,7 +64,7 @@ workspace::MachineNow ShellFlows::machine_now(const Shell& shell, const SavedMac
   }
   const auto& s = std::get<SavedMachine::Saved>(saved.kind);
   if (const auto* c = shell.store().get(s.id)) {
-    now.machine = connect::machine_of(*c);
+    now.machine = shell.machine_for(*c);
     now.startup = c->startup;
     return now;
   }

@@ -2,7 +2,6 @@
 // answered, the delete question, the export and import file pickers, and afterwards the registry
 // reloaded and the settings that name a renamed or deleted scheme rewritten and re-applied.
 
-#include <QStandardPaths>
 #include <system_error>
 
 #include "base/log.hpp"
@@ -46,13 +45,6 @@ std::optional<user_schemes::Entry> entry_named(std::string_view name) {
   return std::nullopt;
 }
 
-std::filesystem::path download_dir(const config::Settings& settings) {
-  if (settings.download_dir && !settings.download_dir->empty()) return *settings.download_dir;
-  const auto downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-  if (!downloads.isEmpty()) return downloads.toStdString();
-  return QStandardPaths::writableLocation(QStandardPaths::HomeLocation).toStdString();
-}
-
 QWidget* parent_of(Shell& shell, WindowId win) {
   auto* w = shell.find(win);
   return w ? w->handle.data() : nullptr;
@@ -82,7 +74,7 @@ void Shell::scheme_action(const SchemeAction& action, WindowId win) {
       const auto* found = user_schemes::find(action.name);
       if (!found) return;
       UserScheme scheme = user_schemes::to_user(*found);
-      auto picked = schemes::pickers().save_file(parent_of(*this, win), download_dir(settings()),
+      auto picked = schemes::pickers().save_file(parent_of(*this, win), download_dir(),
                                                  schemes::export_file_name(scheme.name));
       export_scheme(scheme, std::move(picked), win);
       return;

@@ -225,6 +225,7 @@ void ShellFlows::close_workspace(Shell& shell, const workspace::WorkspaceView* t
 void ShellFlows::on_workspace_event(Shell& shell, workspace::WorkspaceView& view,
                                     const workspace::WorkspaceEvent& event, WindowId win) {
   using E = workspace::WorkspaceEvent;
+  if (shell.connect_event(view, event, win)) return;
   if (auto* e = event.get<E::ClosePage>()) {
     ask_close_page(shell, view, e->index, e->name, e->sessions, e->unsaved, win);
   } else if (auto* e = event.get<E::SaveBeforeClose>()) {

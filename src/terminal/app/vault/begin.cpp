@@ -57,7 +57,7 @@ void Shell::start_login(connect::Pending pending, session::credentials::Track ki
 }
 
 void Shell::begin(connect::Pending pending, WindowId win) {
-  services().seam_begin(*this, pending, win);
+  if (services().seam_begin(*this, pending, win)) return;
   const config::Connection& c = pending.connection;
   const auto* telnet = c.telnet();
   if (c.serial() || (telnet && telnet->login == config::TelnetLogin::Manual)) {

@@ -1,0 +1,134 @@
+// The two questions of a login about the server's host key: a server met for the first time,
+// and a server whose key differs from the recorded one. Neither is ever answered by a stray
+// Enter: trusting or replacing a key takes a deliberate click.
+
+#include <QVBoxLayout>
+
+#include "base/log.hpp"
+#include "i18n/i18n.hpp"
+#include "ssh/known_hosts.hpp"
+#include "terminal/app/flows/remote_copy.hpp"
+#include "terminal/app/shell.hpp"
+#include "terminal/dialogs/confirm.hpp"
+#include "terminal/dialogs/frame.hpp"
+#include "terminal/ui/controls.hpp"
+
+namespace tarnwick::app {
+
+namespace {
+
+using i18n::Key;
+namespace frame = dialogs::dialog;
+
+std::string text(Key k) { return std::string(i18n::t(k)); }
+
+QWidget* column(const std::vector<QWidget*>& parts) {
+  auto* w = new QWidget;
+  auto* layout = new QVBoxLayout(w);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(8);
+  for (auto* p : parts) layout->addWidget(p);
+  return w;
+}
+
+QWidget* hint(const std::string& line, const ui::UiPalette& palette) {
+  auto* t = ui::controls::small(line, palette.text_muted);
+  t->set_wrap_width(460);
+  return t;
+}
+
+bool same_path(const std::filesystem::path& a, const std::filesystem::path& b) {
+  return a.lexically_normal() == b.lexically_normal();
+}
+
+}  // namespace
+
+void Shell::ask_trust_host(const workspace::WorkspaceEvent::TrustHost& e, WindowId win) {
+  dialogs::Confirm c(text(Key::hostkey_first_title), 500);
+  c.subtitle(i18n::tf(Key::hostkey_first_body, {{"host", e.host}}));
+  c.accept("trust", text(Key::hostkey_trust), ui::Btn::Primary);
+  c.no_enter();
+  c.body([key = e.key, note = e.label](const ui::UiPalette& palette) -> QWidget* {
+    return column({frame::fingerprint_box(text(Key::hostkey_server_key),
+                                          note.empty() ? std::nullopt : std::optional(note),
+                                          frame::key_type_label(key.algorithm), key.fingerprint,
+                                          false, palette),
+                   hint(text(Key::hostkey_first_note), palette)});
+  });
+  confirm(win, std::move(c),
+          [reply = e.reply](Shell&, const dialogs::ConfirmEvent& answer, WindowId) {
+            if (std::holds_alternative<dialogs::confirm::Action>(answer)) return;
+            reply.answer(std::holds_alternative<dialogs::confirm::Accept>(answer));
+          });
+}
+
+void Shell::show_host_key_changed(connect::WorkspaceId workspace,
+                                  const workspace::WorkspaceEvent::HostKeyChanged& e,
+                                  WindowId win) {
+  const auto kh = known_hosts();
+  const bool ours = same_path(e.file, kh.own);
+  const bool system = !ours && kh.user && same_path(e.file, *kh.user);
+  const bool replaceable = ours || system;
+  const auto recorded = ssh::recorded_key(e.file, e.line);
+  const auto where = i18n::tf(Key::hostkey_file_line, {{"file", frame::tilde(e.file.string())},
+                                                       {"line", std::to_string(e.line)}});
+  const Key hint_key = ours     ? Key::hostkey_changed_hint_ours
+                       : system ? Key::hostkey_changed_hint_system
+                                : Key::hostkey_changed_hint;
+
+  dialogs::Confirm c(text(Key::hostkey_changed_title), 540);
+  c.subtitle(i18n::tf(Key::hostkey_changed_body, {{"host", e.host}}));
+  c.danger();
+  c.action("copy-fp", text(Key::hostkey_copy_new));
+  const bool with_tab = e.id.has_value();
+  if (replaceable) {
+    c.checkbox(text(Key::hostkey_confirm_changed));
+    c.require_check();
+    c.no_enter();
+    c.accept("replace", text(with_tab ? Key::hostkey_replace_reconnect : Key::hostkey_replace),
+             ui::Btn::Danger);
+  } else {
+    c.no_cancel();
+    c.accept("close", text(Key::hostkey_close), ui::Btn::Secondary);
+  }
+  c.body([recorded, received = e.key, where, hint_key](const ui::UiPalette& palette) -> QWidget* {
+    const auto& before_type = recorded ? recorded->algorithm : received.algorithm;
+    const std::string before_fp = recorded ? recorded->fingerprint : "\u2014";
+    return column(
+        {frame::fingerprint_box(text(Key::hostkey_previous), where,
+                                frame::key_type_label(before_type), before_fp, false, palette),
+         frame::fingerprint_box(text(Key::hostkey_received), std::nullopt,
+                                frame::key_type_label(received.algorithm), received.fingerprint,
+                                true, palette),
+         hint(text(hint_key), palette)});
+  });
+  confirm(
+      win, std::move(c),
+      [e, workspace, replaceable, kh](Shell& s, const dialogs::ConfirmEvent& answer, WindowId w) {
+        if (std::holds_alternative<dialogs::confirm::Action>(answer)) {
+          remote_copy::write_clipboard(e.key.fingerprint, false);
+          return;
+        }
+        if (!replaceable || !std::holds_alternative<dialogs::confirm::Accept>(answer)) return;
+        auto done = ssh::known_hosts::replace_key(kh, e.file, e.line, e.host, e.port, e.key);
+        using Kind = ssh::RecordError::Kind;
+        if (done) {
+          log::info("host key of {}:{} replaced after confirmation", e.host, e.port);
+        } else if (done.error().kind == Kind::OldRecordKept) {
+          log::warn("host key of {}:{} saved; old record kept: {}", e.host, e.port,
+                    done.error().cause);
+          s.error(w, text(Key::hostkey_changed_title),
+                  i18n::tf(Key::hostkey_old_kept, {{"error", done.error().cause}}));
+        } else if (done.error().kind == Kind::Stale && e.id) {
+          log::warn("host key of {}:{}: the file changed; asking again", e.host, e.port);
+          return s.reconnect_tab(workspace, e.tab, *e.id, false, w);
+        } else {
+          log::error("replacing the host key of {}:{}: {}", e.host, e.port, done.error().text());
+          return s.error(w, text(Key::hostkey_changed_title),
+                         i18n::tf(Key::hostkey_replace_failed, {{"error", done.error().text()}}));
+        }
+        if (e.id) s.reconnect_after_new_host_key(*e.id, workspace, e.tab, w);
+      });
+}
+
+}  // namespace tarnwick::app

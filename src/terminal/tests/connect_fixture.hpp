@@ -1,0 +1,98 @@
+#pragma once
+
+// A shell whose login preparation is the fixture's own: every `Shell::begin` is recorded and,
+// unless a test holds it back, answered with the connection's key or automatic login, as the
+// vault flows do for a connection that needs no secret. Real sshd peers on 127.0.0.1.
+
+#include <QCoreApplication>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "session/remote/plan.hpp"
+#include "terminal/app/connect/records.hpp"
+#include "terminal/app/hooks.hpp"
+#include "terminal/app/shell.hpp"
+#include "terminal/tests/flows_fixture.hpp"
+#include "testing/peers.hpp"
+
+namespace tarnwick::app::testing {
+
+struct Begun {
+  std::uint64_t id = 0;
+  bool jump = false;
+  std::shared_ptr<const std::string> note;
+};
+
+class ConnectServices : public Services {
+ public:
+  std::vector<Begun> begun;
+  std::vector<connect::Pending> held;
+  bool hold = false;
+  int dropped = 0;
+  int local_opened = 0;
+  std::vector<std::optional<config::network::Proxy>> proxy_forms;
+  // Answers the proxy password question (none: cancels it).
+  std::function<std::optional<base::SecretBytes>()> proxy_answer;
+  std::vector<std::string> proxy_asked;
+
+  bool seam_begin(Shell& shell, connect::Pending& pending, WindowId win) override {
+    begun.push_back(
+        {pending.connection.id, pending.dest.get<connect::Dest::Jump>() != nullptr, pending.note});
+    if (hold) {
+      held.push_back(std::move(pending));
+      return true;
+    }
+    login(shell, std::move(pending), win);
+    return true;
+  }
+  static void login(Shell& shell, connect::Pending pending, WindowId win) {
+    const auto attempt = shell.track_attempt(pending.connection);
+    auto auth = session::plan::auth_for(pending.connection, nullptr, std::nullopt);
+    shell.finish_connect(std::move(pending), std::move(auth), attempt, win);
+  }
+  void seam_ask_proxy_password(Shell& shell, connect::Pending& pending,
+                               const config::network::Proxy& proxy, WindowId win) override {
+    proxy_asked.push_back(proxy.name);
+    auto answer = proxy_answer ? proxy_answer() : std::nullopt;
+    if (!answer) return shell.login_dropped(std::move(pending));
+    shell.proxy_password_found(std::move(pending), std::move(*answer), win);
+  }
+  void seam_login_dropped(Shell&, connect::Pending&) override { ++dropped; }
+  void open_local(Shell&, WindowId) override { ++local_opened; }
+  void open_proxy_form(Shell&, std::optional<config::network::Proxy> proxy, WindowId) override {
+    proxy_forms.push_back(std::move(proxy));
+  }
+};
+
+// Processes events until `cond` holds; false when it never did within the (generous) limit.
+template <class F>
+bool until(F cond, std::chrono::seconds limit = std::chrono::seconds(60)) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (!cond()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+// A saved SSH connection to the test sshd that logs in with its client key.
+inline config::Connection to_sshd(std::uint64_t id, const tarnwick::testing::Sshd& sshd,
+                                  std::string name) {
+  config::Connection c;
+  c.id = id;
+  c.name = std::move(name);
+  c.host = "127.0.0.1";
+  c.port = static_cast<std::uint16_t>(sshd.port());
+  c.user = sshd.user();
+  config::SshOptions o;
+  o.auth = config::AuthKind::Key;
+  o.key_path = sshd.client_key();
+  c.protocol = o;
+  return c;
+}
+
+}  // namespace tarnwick::app::testing
