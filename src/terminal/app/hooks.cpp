@@ -159,9 +159,9 @@ void Services::seam_open_form_with(Shell&, const std::optional<config::Connectio
 void Services::seam_group_prompt(Shell&, const std::vector<std::string>& groups, WindowId) {
   log::debug("group prompt over {} groups waits for the connection form", groups.size());
 }
-void Services::seam_credential_dialog(Shell&, std::optional<std::uint64_t> credential, WindowId) {
-  log::debug("credential dialog ({}) waits for the connect flows",
-             credential ? std::to_string(*credential) : std::string("new"));
+void Services::seam_credential_dialog(Shell& shell, std::optional<std::uint64_t> credential,
+                                      WindowId win) {
+  shell.open_credential_dialog(Shell::CredentialStart{credential, std::nullopt, {}}, win);
 }
 
 }  // namespace tarnwick::app
