@@ -231,13 +231,13 @@ TEST_F(DialogsPasteKey, EnterInTheTextIsANewLineAndTheCheckRunsElsewhere) {
   EXPECT_FALSE(dialog->busy());
 }
 
-TEST_F(DialogsPasteKey, APuttyKeyAskingForFourGibibytesIsRefusedWithoutDeriving) {
+TEST_F(DialogsPasteKey, APuttyKeyAskingForFourGibibytesIsNoKey) {
   show();
   paste(keys::with_argon_memory(file(ppk), "4194304"));
-  ASSERT_EQ(shown("paste-summary").substr(0, 7), "ED25519");
+  EXPECT_EQ(shown("paste-invalid"), "Not a private key we can read.");
   passphrase("sesame");
   click(named("save"));
-  EXPECT_EQ(shown("paste-error"), "Wrong passphrase: it does not open this key.");
+  EXPECT_EQ(shown("paste-error"), "Not a private key we can read.");
   EXPECT_TRUE(seen.empty());
 }
 

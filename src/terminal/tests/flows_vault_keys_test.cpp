@@ -121,6 +121,7 @@ TEST_F(VaultKeys, KeyFilesOfEachFormatAreStoredOnceAndChosen) {
       keys::ssh_keygen(files.path(), "id_ed25519", "ed25519", ""),
       keys::ssh_keygen(files.path(), "id_rsa.pem", "rsa", "", true),
       keys::ssh_keygen(files.path(), "id_ecdsa", "ecdsa", "sesame"),
+      keys::ssh_keygen(files.path(), "locked.pem", "rsa", "sesame", true),
       keys::puttygen(files.path(), "putty.ppk", "sesame"),
   };
   std::size_t n = 0;
@@ -133,7 +134,8 @@ TEST_F(VaultKeys, KeyFilesOfEachFormatAreStoredOnceAndChosen) {
     const config::StoredKey& key = catalogue_keys().back();
     EXPECT_EQ(picker->chosen_id(), key.id);
     EXPECT_EQ(key.name, path.filename().string());
-    EXPECT_FALSE(key.fingerprint.empty());
+    // An encrypted PEM key tells its type and fingerprint only once opened.
+    EXPECT_EQ(key.fingerprint.empty(), path.filename() == "locked.pem");
     EXPECT_EQ(vault_keys(), n);
     // The same file again: the first record is chosen, nothing is added.
     picker->use_pasted_key(config::StoredKey{"0000000000000000", "other", "", "", "", false, 0},
@@ -160,6 +162,10 @@ TEST_F(VaultKeys, FilesThatAreRefused) {
   }
   const fs::path junk = files / "junk";
   t::write_file(junk, "hello\n");
+  const fs::path costly = files / "costly.ppk";
+  t::write_file(
+      costly, keys::with_argon_memory(t::read_file(keys::puttygen(files.path(), "p.ppk", "sesame")),
+                                      "4194304"));
   struct Case {
     fs::path path;
     std::string error;
@@ -168,6 +174,7 @@ TEST_F(VaultKeys, FilesThatAreRefused) {
       {fifo, "Cannot read the key file: Invalid argument"},
       {big, "This is not a private key file Tarnwick Terminal can read."},
       {junk, "This is not a private key file Tarnwick Terminal can read."},
+      {costly, "This is not a private key file Tarnwick Terminal can read."},
       {files / "missing", "Cannot read the key file: No such file or directory"},
       {files.path(), "Cannot read the key file: Is a directory"},
   };
