@@ -315,6 +315,52 @@ TEST_F(VaultKeys, CredentialFormSavesTheCredentialAndItsSecret) {
   EXPECT_EQ(catalogue_keys().size(), 1u);
 }
 
+TEST_F(VaultKeys, ACredentialMadeFromAConnectionTakesItsSavedPassword) {
+  config::Connection c;
+  c.id = 1;
+  c.name = "web";
+  c.user = "ann";
+  c.protocol = config::SshOptions{};
+  ASSERT_TRUE(shell->store().change([&](config::Connections& cat) { cat.upsert(c); }));
+  ASSERT_TRUE(broker().entries_mut()->put("conn:1:password", "binding\nold-pw").ok());
+  struct Case {
+    const char* what;
+    std::optional<std::uint64_t> from;
+    bool forget;
+    std::optional<std::string> copied;
+  };
+  const Case cases[] = {
+      {"saved connection, empty field", 1, false, std::string("old-pw")},
+      {"with forget nothing moves", 1, true, std::nullopt},
+      {"a connection never saved has nothing to give", std::nullopt, false, std::nullopt},
+  };
+  for (const Case& k : cases) {
+    std::vector<std::uint64_t> chosen;
+    config::Credential prefilled;
+    prefilled.name = prefilled.user = "ann";
+    shell->open_credential_dialog(
+        Shell::CredentialStart{
+            std::nullopt, Shell::FromConnection{k.from, prefilled, "web", std::nullopt},
+            [&chosen](Shell&, std::uint64_t id, WindowId) { chosen.push_back(id); }},
+        win);
+    auto form = shell->find_stack(win)->of<dialogs::CredentialForm>().back();
+    EXPECT_EQ(form->note(), k.from ? "Leave empty to move the connection's saved password or "
+                                     "passphrase here."
+                                   : "Leave empty to be asked when connecting.")
+        << k.what;
+    if (k.forget) form->toggle_forget();
+    form->submit();
+    ASSERT_EQ(chosen.size(), 1u) << k.what;
+    const auto id = chosen[0];
+    EXPECT_NE(shell->store().connections().credential(id), nullptr) << k.what;
+    auto got = broker().secret_of(fmt::format("cred:{}:password", id));
+    EXPECT_EQ(got ? std::optional<std::string>(std::string(got->view())) : std::nullopt, k.copied)
+        << k.what;
+  }
+  // The connection keeps its own until it is saved with the credential in use.
+  EXPECT_TRUE(broker().secret_of("conn:1:password"));
+}
+
 TEST_F(VaultKeys, KeyboardInteractiveAnswersGoBackOnce) {
   auto ask = [&](std::vector<ssh::kbd::Question> qs) {
     auto [reply, answer] = base::oneshot<std::vector<base::SecretBytes>>();
