@@ -132,10 +132,18 @@ QWidget* AnswerPrompt::render() {
     column->addWidget(line);
   }
   if (subtitle_) {
-    auto* line = ui::controls::label(*subtitle_, p.text_secondary);
-    line->setObjectName(QStringLiteral("answer-subtitle"));
-    line->set_wrap_width(wrap);
-    column->addWidget(line);
+    // Name and instructions each on a line of their own.
+    auto* lines = new QWidget();
+    lines->setObjectName(QStringLiteral("answer-subtitle"));
+    auto* l = new QVBoxLayout(lines);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    for (const QString& part : QString::fromStdString(*subtitle_).split(QLatin1Char('\n'))) {
+      auto* line = ui::controls::label(part.toStdString(), p.text_secondary);
+      line->set_wrap_width(wrap);
+      l->addWidget(line);
+    }
+    column->addWidget(lines);
   }
   for (auto& [label, field] : fields_) {
     QWidget* control = nullptr;

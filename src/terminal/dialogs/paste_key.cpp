@@ -1,11 +1,13 @@
 #include "terminal/dialogs/paste_key.hpp"
 
+#include <QAbstractTextDocumentLayout>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "i18n/i18n.hpp"
 #include "terminal/dialogs/frame.hpp"
@@ -31,6 +33,18 @@ constexpr int kMinRows = 6, kMaxRows = 12;
 constexpr float kBusyOpacity = 0.6f;
 
 std::size_t kind_of(const Recognized& r) { return r.index(); }
+
+// 6 to 12 rows, as many as the text takes.
+void fit_rows(QPlainTextEdit* area) {
+  if (!area) return;
+  // The plain-text layout measures its document in lines, wrapped ones included.
+  const int shown = static_cast<int>(area->document()->documentLayout()->documentSize().height());
+  const int lines = std::clamp(std::max(shown, area->document()->blockCount()), kMinRows, kMaxRows);
+  const QFontMetrics fm(area->font());
+  const int margins = static_cast<int>(2 * area->document()->documentMargin()) +
+                      area->contentsMargins().top() + area->contentsMargins().bottom() + 4;
+  area->setFixedHeight(lines * fm.lineSpacing() + margins);
+}
 
 }  // namespace
 
@@ -76,9 +90,16 @@ PasteKey::PasteKey(Runner runner)
   text_->setObjectName(QStringLiteral("paste-text"));
   text_->setPlaceholderText(QString::fromStdString(text(Key::paste_key_text_placeholder)));
   text_->setFont(ui::ui_font(12, 400, true));
-  text_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  // Key text is long runs without spaces: it wraps anywhere, so nothing scrolls sideways.
+  text_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  text_->setWordWrapMode(QTextOption::WrapAnywhere);
+  text_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   text_->setTabChangesFocus(true);
   passphrase_->setObjectName(QStringLiteral("paste-passphrase"));
+  // Wrapped lines are known only once laid out at the area's width: the height follows them.
+  QObject::connect(text_->document()->documentLayout(),
+                   &QAbstractTextDocumentLayout::documentSizeChanged, text_.data(),
+                   [area = text_.data()] { fit_rows(area); });
   fit_text_rows();
 }
 
@@ -174,14 +195,7 @@ void PasteKey::focus() {
   if (text_) text_->setFocus(Qt::OtherFocusReason);
 }
 
-void PasteKey::fit_text_rows() {
-  if (!text_) return;
-  const int lines = std::clamp(text_->document()->blockCount(), kMinRows, kMaxRows);
-  const QFontMetrics fm(text_->font());
-  const int margins = static_cast<int>(2 * text_->document()->documentMargin()) +
-                      text_->contentsMargins().top() + text_->contentsMargins().bottom() + 2;
-  text_->setFixedHeight(lines * fm.lineSpacing() + margins);
-}
+void PasteKey::fit_text_rows() { fit_rows(text_.data()); }
 
 void PasteKey::refresh() {
   fit_text_rows();

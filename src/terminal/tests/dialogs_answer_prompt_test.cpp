@@ -79,10 +79,13 @@ TEST_F(DialogsAnswerPrompt, FieldsFollowTheEchoFlagAndEnterSendsAll) {
 TEST_F(DialogsAnswerPrompt, RetryAndSubtitleShown) {
   auto d = show(AnswerPrompt::make("t", "Duo", "Code", {{"Code:", true}}, true));
   auto* retry = static_cast<ui::controls::Text*>(named("answer-retry"));
-  auto* sub_line = static_cast<ui::controls::Text*>(named("answer-subtitle"));
-  ASSERT_TRUE(retry && sub_line);
+  QWidget* sub_lines = named("answer-subtitle");
+  ASSERT_TRUE(retry && sub_lines);
   EXPECT_EQ(retry->text(), "The last answer was not accepted. Please try again.");
-  EXPECT_EQ(sub_line->text(), "Duo\nCode");
+  EXPECT_EQ(d->subtitle(), std::optional<std::string>("Duo\nCode"));
+  std::vector<std::string> lines;
+  for (auto* t : sub_lines->findChildren<ui::controls::Text*>()) lines.push_back(t->text());
+  EXPECT_EQ(lines, (std::vector<std::string>{"Duo", "Code"}));
 }
 
 TEST_F(DialogsAnswerPrompt, NoQuestionsSendsAnEmptyListAndEveryWayOutCancels) {
