@@ -3,23 +3,11 @@
 
 #include <fmt/format.h>
 
-#include "terminal/app/modals/stack.hpp"
 #include "terminal/app/shell.hpp"
+#include "terminal/app/vault/shown.hpp"
 #include "terminal/dialogs/answer_prompt.hpp"
 
 namespace tarnwick::app {
-
-namespace {
-
-bool on_stack(Shell& s, const dialogs::AnswerPrompt& d, WindowId w) {
-  if (auto* stack = s.find_stack(w)) {
-    for (const auto& p : stack->of<dialogs::AnswerPrompt>())
-      if (p.get() == &d) return true;
-  }
-  return false;
-}
-
-}  // namespace
 
 void Shell::ask_answers(const workspace::WorkspaceEvent::AskAnswers& request, WindowId win) {
   const content::AnswerRequest& r = request.request;
@@ -34,7 +22,7 @@ void Shell::ask_answers(const workspace::WorkspaceEvent::AskAnswers& request, Wi
       sub_in(win, std::weak_ptr<dialogs::AnswerPrompt>(prompt), prompt->events(),
              [slot = r.reply](Shell& s, dialogs::AnswerPrompt& d, const dialogs::AnswerEvent& e,
                               WindowId w) {
-               if (!on_stack(s, d, w)) return;
+               if (!vaults::shown(s, d, w)) return;
                s.close_view(d.id(), w);
                if (const auto* answers = std::get_if<dialogs::answer_prompt::Answers>(&e)) {
                  // A login that went meanwhile refuses the send; the copies wipe themselves.

@@ -4,8 +4,8 @@
 
 #include <fmt/format.h>
 
-#include "terminal/app/modals/stack.hpp"
 #include "terminal/app/shell.hpp"
+#include "terminal/app/vault/shown.hpp"
 #include "terminal/dialogs/credential_form.hpp"
 #include "terminal/store/store.hpp"
 
@@ -15,14 +15,6 @@ namespace {
 
 namespace then = vaults::then;
 namespace ev = dialogs::credential_form::event;
-
-bool on_stack(Shell& s, const dialogs::CredentialForm& d, WindowId w) {
-  if (auto* stack = s.find_stack(w)) {
-    for (const auto& p : stack->of<dialogs::CredentialForm>())
-      if (p.get() == &d) return true;
-  }
-  return false;
-}
 
 // What the answer's handler keeps of the start.
 struct Opened {
@@ -89,7 +81,7 @@ void Shell::open_credential_dialog(CredentialStart start, WindowId win) {
       win, std::weak_ptr<dialogs::CredentialForm>(form), form->events(),
       [opened = std::move(opened), picker](Shell& s, dialogs::CredentialForm& d,
                                            const dialogs::CredentialFormEvent& e, WindowId w) {
-        if (!on_stack(s, d, w)) return;
+        if (!vaults::shown(s, d, w)) return;
         if (const auto* save = std::get_if<ev::Save>(&e)) {
           saved(s, d, *save, opened, w);
         } else if (const auto* import = std::get_if<ev::ImportKey>(&e)) {

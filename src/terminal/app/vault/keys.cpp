@@ -8,9 +8,9 @@
 #include "base/utf8.hpp"
 #include "i18n/i18n.hpp"
 #include "ssh/keys.hpp"
-#include "terminal/app/modals/stack.hpp"
 #include "terminal/app/shell.hpp"
 #include "terminal/app/vault/pool.hpp"
+#include "terminal/app/vault/shown.hpp"
 #include "terminal/dialogs/key_picker.hpp"
 #include "terminal/dialogs/paste_key.hpp"
 #include "terminal/store/store.hpp"
@@ -76,15 +76,6 @@ void route_import(Shell& s, vaults::Then then, WindowId win) {
   }
 }
 
-template <class D>
-bool on_stack(Shell& s, const D& d, WindowId w) {
-  if (auto* stack = s.find_stack(w)) {
-    for (const auto& p : stack->template of<D>())
-      if (p.get() == &d) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 void Shell::import_key(std::filesystem::path path, Picker picker, WindowId win) {
@@ -110,7 +101,7 @@ void Shell::paste_key(Picker picker, WindowId win) {
   subscriptions().push_back(sub_in(
       win, std::weak_ptr<dialogs::PasteKey>(dialog), dialog->events(),
       [picker](Shell& s, dialogs::PasteKey& d, const dialogs::PasteKeyEvent& e, WindowId w) {
-        if (!on_stack(s, d, w)) return;
+        if (!vaults::shown(s, d, w)) return;
         s.close_view(d.id(), w);
         const auto* paste = std::get_if<dialogs::paste_key::Paste>(&e);
         if (!paste) return;
