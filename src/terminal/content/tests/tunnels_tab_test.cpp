@@ -9,12 +9,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QGraphicsEffect>
+#include <QMouseEvent>
+#include <QTest>
 #include <fstream>
 
 #include "i18n/i18n.hpp"
 #include "session/tests/remote_peers.hpp"
 #include "terminal/content/tunnels/tunnels_tab.hpp"
 #include "terminal/store/store.hpp"
+#include "terminal/ui/controls.hpp"
 #include "terminal/ui/look.hpp"
 #include "view_fixture.hpp"
 
@@ -348,6 +352,24 @@ TEST_F(Panel, ALossStopsTheForwardsAndTheReturnStartsThemAgain) {
   EXPECT_FALSE(tab->retry_pending());
 }
 
+TEST_F(Panel, AStartThatEndsAfterALossIsDropped) {
+  serve();
+  const int port = t::free_port();
+  save({local_rule(1, echo.port(), static_cast<std::uint16_t>(port), false)});
+  reconnect_on_request = false;
+  open();
+  ASSERT_TRUE(await([&] { return up(); }, 20000)) << server->sshd.log();
+  // The start's result can only come back once this test lets events run, after the loss.
+  tab->start(1);
+  tab->fail("gone", ssh::close::ConnectionLost{});
+  tab->cancel_waiting();
+  await([] { return false; }, 500);
+  EXPECT_FALSE(tab->run_of(1));
+  EXPECT_EQ(tab->running(), 0u);
+  EXPECT_TRUE(tab->wanted(1)) << "it starts again at the next connection";
+  EXPECT_TRUE(closes(port));
+}
+
 TEST_F(Panel, NineFailedTriesGiveUp) {
   serve();
   save({});
@@ -416,6 +438,102 @@ TEST_F(Panel, RetriesFollowTheReasonAndTheSetting) {
   tab->on_lease_event(session::lease::Failed{ssh::close::TimedOut{}});
   EXPECT_EQ(tab->tries(), 0u);
   EXPECT_FALSE(tab->note());
+}
+
+// ---- the view --------------------------------------------------------------------------
+
+template <class W = QWidget>
+W* part(TunnelsTab& tab, const std::string& id) {
+  return tab.element()->findChild<W*>(QString::fromStdString(id));
+}
+std::string text_of(TunnelsTab& tab, const std::string& id) {
+  auto* t = part<ui::controls::Text>(tab, id);
+  return t ? t->text() : "(none)";
+}
+void click(QWidget* w) {
+  ASSERT_TRUE(w);
+  QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+  QCoreApplication::processEvents();
+}
+void right_press(QWidget* w) {
+  ASSERT_TRUE(w);
+  QTest::mousePress(w, Qt::RightButton, {}, QPoint(4, 4));
+}
+
+TEST_F(Panel, APanelWithoutASavedConnectionOnlyWaits) {
+  TunnelsStart s;
+  s.store = store.get();
+  tab = TunnelsTab::make(std::move(s));
+  tab->element()->resize(700, 500);
+  tab->element()->show();
+  EXPECT_EQ(text_of(*tab, "tunnels-status"), "SSH \u00b7 Connecting");
+  EXPECT_FALSE(part(*tab, "tunnels-reconnect"));
+  EXPECT_EQ(text_of(*tab, "tunnel-empty"), "No port forwarding rules yet");
+  EXPECT_EQ(text_of(*tab, "tunnel-footer"),
+            "Tunnels work while this panel is open and connected; closing it stops them.");
+  EXPECT_TRUE(tab->is_live()) << "connecting counts as live";
+  EXPECT_FALSE(tab->status_detail());
+}
+
+TEST_F(Panel, TheLineAndTheRowsFollowTheState) {
+  serve();
+  Forward shared = local_rule(1, echo.port(), 0, false);
+  shared.bind = "0.0.0.0";
+  shared.note = "a very long note that the row cuts with an ellipsis rather than wrapping it";
+  Forward remote{.id = 2,
+                 .kind = ForwardKind::Remote,
+                 .bind = "0.0.0.0",
+                 .to_host = "127.0.0.1",
+                 .to_port = 80,
+                 .auto_start = false};
+  save({shared, remote, local_rule(3, echo.port())});
+  reconnect_on_request = false;
+  open();
+  tab->element()->resize(800, 500);
+  tab->element()->show();
+  ASSERT_TRUE(await([&] { return is_running(3); }, 20000)) << server->sshd.log();
+  EXPECT_FALSE(part(*tab, "tunnels-status")) << "no line while connected";
+  EXPECT_EQ(text_of(*tab, "tunnel-badge-0"), "Shared on the network");
+  EXPECT_EQ(text_of(*tab, "tunnel-badge-1"), "Open on the server");
+  EXPECT_FALSE(part(*tab, "tunnel-badge-2"));
+  EXPECT_EQ(text_of(*tab, "tunnel-desc-1"), "server 0.0.0.0:auto  \u2192  127.0.0.1:80");
+  EXPECT_LE(part(*tab, "tunnel-note-0")->height(), 20) << "one line";
+  EXPECT_EQ(text_of(*tab, "tunnel-status-0"), "Stopped");
+  ASSERT_TRUE(await([&] { return text_of(*tab, "tunnel-status-2").rfind("Listening", 0) == 0; }));
+  EXPECT_EQ(part<ui::controls::Button>(*tab, "tunnel-toggle-2")->kind(), ui::Btn::Secondary);
+  EXPECT_EQ(part<ui::controls::Button>(*tab, "tunnel-toggle-0")->kind(), ui::Btn::Primary);
+
+  // Right presses: on a row its rule's menu, elsewhere the general one.
+  std::vector<std::uint64_t> menus;
+  auto sub = tab->subscribe([&](const ContentEvent& e) {
+    if (e.get<ContentEvent::OpenMenu>()) menus.push_back(tab->menu_rule().value_or(0));
+  });
+  right_press(part(*tab, "tunnel-row-1"));
+  right_press(tab->element());
+  EXPECT_EQ(menus, (std::vector<std::uint64_t>{2, 0}));
+
+  // A loss with a retry pending: the reason, the note, Reconnect and Cancel.
+  TunnelsTab::timing().second = std::chrono::milliseconds(1000);
+  tab->fail("The connection was lost.", ssh::close::ConnectionLost{});
+  EXPECT_EQ(text_of(*tab, "tunnels-status"), "The connection was lost.");
+  EXPECT_EQ(text_of(*tab, "tunnels-note"), "Reconnecting in 2 s (try 1 of 9)");
+  EXPECT_EQ(text_of(*tab, "tunnel-status-2"), "Starts once connected");
+  ASSERT_TRUE(part(*tab, "tunnels-reconnect"));
+  ASSERT_TRUE(part(*tab, "tunnel-toggle-0")->graphicsEffect()) << "a stopped rule, no connection";
+  EXPECT_FALSE(part(*tab, "tunnel-toggle-2")->graphicsEffect());
+  tab->open_menu(1, 0, 0);
+  EXPECT_FALSE(std::get<ui::MenuItem>(tab->menu_items()[0].kind).action) << "inert without a lease";
+  click(part(*tab, "tunnels-retry-cancel"));
+  EXPECT_FALSE(tab->retry_pending());
+  EXPECT_FALSE(part(*tab, "tunnels-retry-cancel"));
+  EXPECT_EQ(text_of(*tab, "tunnels-note"), "Reconnecting cancelled.");
+  click(part(*tab, "tunnels-reconnect"));
+  EXPECT_EQ(reconnects, std::vector<bool>{false});
+
+  // Delete at once, without a question.
+  click(part(*tab, "tunnel-delete-0"));
+  EXPECT_EQ(tab->rules().size(), 2u);
+  EXPECT_EQ(text_of(*tab, "tunnel-desc-0"), "server 0.0.0.0:auto  \u2192  127.0.0.1:80");
 }
 
 }  // namespace

@@ -173,7 +173,6 @@ void TunnelsTab::watch() {
   if (!lease_->conn.is_closed()) return;
   log::info("tunnel panel: connection lost");
   fail(text(Key::session_closed_lost), ssh::close::ConnectionLost{});
-  changed();
 }
 
 void TunnelsTab::tick() {
@@ -204,6 +203,7 @@ void TunnelsTab::fail(std::string text, const ssh::CloseReason& reason) {
   // (a login given up), which must not be undone afterwards.
   follow_retry(plan);
   report(ContentEvent::SessionEnded{rejected, attempt_});
+  changed();
 }
 
 void TunnelsTab::follow_retry(const session::remote::RetryPlan& plan) {

@@ -113,7 +113,13 @@ std::optional<std::uint16_t> server_port_of(const Run* run) {
 
 void clear(QLayout* layout) {
   while (auto* item = layout->takeAt(0)) {
-    if (auto* w = item->widget()) w->deleteLater();
+    // A button of the line may be in its own click handler: out of sight and out of the tree
+    // now, deleted by the event loop.
+    if (auto* w = item->widget()) {
+      w->hide();
+      w->setParent(nullptr);
+      w->deleteLater();
+    }
     if (auto* inner = item->layout()) clear(inner);
     delete item;
   }
