@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -28,6 +29,7 @@ QString qs(const std::string& s) { return QString::fromStdString(s); }
 const ui::UiPalette& look_palette() { return ui::look::current().panel_palette(false); }
 
 constexpr int kSide = 16;
+constexpr int kEmptyWidth = 420;
 
 // A strip with a divider line on its top or bottom edge.
 class Band : public QWidget {
@@ -151,9 +153,9 @@ TunnelsView::TunnelsView(std::weak_ptr<TunnelsTab> tab, QWidget* parent)
   root->addWidget(header_);
 
   line_ = new Band(false, true);
-  auto* line = new QHBoxLayout(line_);
+  auto* line = new QVBoxLayout(line_);
   line->setContentsMargins(kSide, 8, kSide, 8);
-  line->setSpacing(10);
+  line->setSpacing(6);
   root->addWidget(line_);
 
   scroll_ = new QScrollArea();
@@ -161,14 +163,16 @@ TunnelsView::TunnelsView(std::weak_ptr<TunnelsTab> tab, QWidget* parent)
   scroll_->setFrameShape(QFrame::NoFrame);
   scroll_->setWidgetResizable(true);
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll_->viewport()->setAutoFillBackground(false);
+  // The panel's own surface shows through the list.
+  scroll_->setStyleSheet(QStringLiteral(
+      "#tunnel-rules, #tunnel-rules > QWidget, #tunnel-rules-list { background: transparent; }"));
   root->addWidget(scroll_, 1);
 
   footer_ = new Band(true, false);
   auto* foot = new QHBoxLayout(footer_);
   foot->setContentsMargins(kSide, 8, kSide, 8);
   auto* note = colored(c::small(text(Key::tunnel_footer), p.text_muted), "tunnel-footer");
-  note->set_elide(true);
+  footer_text_ = note;
   foot->addWidget(note, 1);
   root->addWidget(footer_);
   refresh();
@@ -194,6 +198,7 @@ void TunnelsView::refresh() {
   if (!tab) return;
   build_line(*tab);
   build_rows(*tab);
+  rewrap();
 }
 
 void TunnelsView::build_line(TunnelsTab& tab) {
@@ -211,39 +216,58 @@ void TunnelsView::build_line(TunnelsTab& tab) {
   if (connected) key = "up";
   if (key == line_key_) return;
   line_key_ = key;
+  wrapped_.clear();
   clear(line_->layout());
-  auto* row = static_cast<QHBoxLayout*>(line_->layout());
+  auto* column = static_cast<QVBoxLayout*>(line_->layout());
   const auto& p = look_palette();
   if (connected) return;
   if (!lost) {
     const bool auth = key == "a";
-    row->addWidget(
+    column->addWidget(
         colored(c::small(text(auth ? Key::status_authenticating : Key::status_connecting),
                          p.text_secondary),
                 "tunnels-status"));
-    row->addStretch(1);
     return;
   }
+  // The reason and the note wrap: a panel is often a narrow column.
   auto* reason = c::small(tab.error().value_or(text(Key::status_disconnected)), p.danger);
-  reason->set_elide(true);
-  row->addWidget(colored(reason, "tunnels-status"), 1);
+  column->addWidget(colored(reason, "tunnels-status"));
+  wrapped_.push_back(reason);
   if (tab.note()) {
     auto* note = c::small(*tab.note(), p.text_muted);
-    note->set_elide(true);
-    row->addWidget(colored(note, "tunnels-note"), 1);
+    column->addWidget(colored(note, "tunnels-note"));
+    wrapped_.push_back(note);
   }
+  auto* buttons = new QHBoxLayout();
+  buttons->setSpacing(8);
   auto* again = c::button("tunnels-reconnect", ui::Btn::Secondary, text(Key::files_reconnect), p);
   QObject::connect(again, &c::Button::clicked, this, [this] {
     if (auto t = tab_.lock()) t->ask_reconnect();
   });
-  row->addWidget(again);
+  buttons->addWidget(again);
   if (tab.retry_pending()) {
     auto* cancel = c::button("tunnels-retry-cancel", ui::Btn::Ghost, text(Key::form_cancel), p);
     QObject::connect(cancel, &c::Button::clicked, this, [this] {
       if (auto t = tab_.lock()) t->cancel_waiting();
     });
-    row->addWidget(cancel);
+    buttons->addWidget(cancel);
   }
+  buttons->addStretch(1);
+  column->addLayout(buttons);
+}
+
+void TunnelsView::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  rewrap();
+}
+
+void TunnelsView::rewrap() {
+  const int full = std::max(80, width() - 2 * kSide);
+  for (auto& t : wrapped_)
+    if (t) t->set_wrap_width(full);
+  if (footer_text_) footer_text_->set_wrap_width(full);
+  for (auto& t : empty_)
+    if (t) t->set_wrap_width(std::min(kEmptyWidth, full));
 }
 
 void TunnelsView::build_rows(TunnelsTab& tab) {
@@ -262,7 +286,8 @@ void TunnelsView::build_rows(TunnelsTab& tab) {
     rows_key_ = key;
     rows_.clear();
     auto* list = new QWidget();
-    list->setAutoFillBackground(false);
+    list->setObjectName(QStringLiteral("tunnel-rules-list"));
+    empty_.clear();
     auto* column = new QVBoxLayout(list);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -272,7 +297,7 @@ void TunnelsView::build_rows(TunnelsTab& tab) {
       column->addWidget(title, 0, Qt::AlignHCenter);
       auto* hint =
           colored(c::small(text(Key::tunnel_empty_hint), p.text_muted), "tunnel-empty-hint");
-      hint->set_wrap_width(420);
+      empty_ = {title, hint};
       column->addSpacing(6);
       column->addWidget(hint, 0, Qt::AlignHCenter);
       column->addStretch(1);
@@ -285,14 +310,17 @@ void TunnelsView::build_rows(TunnelsTab& tab) {
       row->setObjectName(qs("tunnel-row-" + idx));
       auto* h = new QHBoxLayout(row);
       h->setContentsMargins(kSide, 10, kSide, 10);
-      h->setSpacing(12);
+      h->setSpacing(4);
       h->addWidget(new c::SvgIcon(c::icon_path(kind_icon(r.kind)), p.text_muted, 16), 0,
                    Qt::AlignTop);
+      h->addSpacing(8);
       auto* texts = new QVBoxLayout();
       texts->setSpacing(3);
       auto* title = new QHBoxLayout();
       title->setSpacing(8);
-      title->addWidget(c::label(kind_label(r.kind), p.text));
+      auto* kind = c::label(kind_label(r.kind), p.text);
+      kind->set_elide(true);
+      title->addWidget(kind);
       if (!r.note.empty()) {
         auto* note = c::small(r.note, p.text_muted);
         note->set_elide(true);
@@ -344,9 +372,16 @@ void TunnelsView::build_rows(TunnelsTab& tab) {
       QObject::connect(del, &c::Button::clicked, row, [this, id] {
         if (auto t = tab_.lock()) t->delete_rule(id);
       });
-      h->addWidget(toggle, 0, Qt::AlignVCenter);
-      h->addWidget(edit, 0, Qt::AlignVCenter);
-      h->addWidget(del, 0, Qt::AlignVCenter);
+      // Under the texts rather than beside them: a panel is often a narrow column, and the
+      // description must stay readable there.
+      auto* buttons = new QHBoxLayout();
+      buttons->setSpacing(4);
+      buttons->addWidget(toggle);
+      buttons->addWidget(edit);
+      buttons->addWidget(del);
+      buttons->addStretch(1);
+      texts->addSpacing(4);
+      texts->addLayout(buttons);
       column->addWidget(row);
       rows_.push_back({desc, line});
     }

@@ -31,6 +31,7 @@ class TunnelsView : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override;
   void mousePressEvent(QMouseEvent*) override;
+  void resizeEvent(QResizeEvent*) override;
 
  private:
   struct Row {
@@ -38,6 +39,8 @@ class TunnelsView : public QWidget {
   };
   void build_line(TunnelsTab& tab);
   void build_rows(TunnelsTab& tab);
+  // Texts that wrap take the panel's width, the empty state's at most 420 px.
+  void rewrap();
 
   std::weak_ptr<TunnelsTab> tab_;
   QWidget* header_ = nullptr;
@@ -46,6 +49,8 @@ class TunnelsView : public QWidget {
   QWidget* footer_ = nullptr;
   std::string line_key_, rows_key_;
   std::vector<Row> rows_;
+  std::vector<QPointer<ui::controls::Text>> wrapped_, empty_;
+  QPointer<ui::controls::Text> footer_text_;
 };
 
 }  // namespace tarnwick::content::tunnels
