@@ -154,6 +154,8 @@ TEST_F(Tunnels, LocalDynamicAndRemoteRulesCarryDataAndALossIsReconnected) {
 
   // The session goes; the panel's timer asks the shell, which reconnects it over a new login.
   const auto before = services->begun.size();
+  // A reconnect 2 s away takes 200 ms here: long enough to see the panel lost.
+  TunnelsTab::timing().second = std::chrono::milliseconds(100);
   for (pid_t child : children_of(sshd.pid())) ::kill(child, SIGKILL);
   ASSERT_TRUE(until([&] { return !p->is_live(); }));
   EXPECT_EQ(status(*p, 1), "Starts once connected");
