@@ -214,6 +214,19 @@ TEST_F(Panel, RulesCarryDataAndFailuresAreTold) {
     EXPECT_EQ(item.icon, icon);
     EXPECT_TRUE(item.enabled) << label;
   }
+  // The whole rule menu, in order; Delete acts at once.
+  tab->open_menu(2, 0, 0);
+  const auto menu = tab->menu_items();
+  std::vector<std::string> shown;
+  for (const auto& entry : menu) {
+    if (const auto* item = std::get_if<ui::MenuItem>(&entry.kind)) {
+      shown.push_back(item->label + "/" + item->icon.value_or(""));
+    } else if (std::holds_alternative<ui::MenuSeparator>(entry.kind)) {
+      shown.push_back("-");
+    }
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"Start/play", "Edit/pencil", "Delete/x", "-",
+                                             "Add rule/plus"}));
   tab->open_menu(std::nullopt, 0, 0);
   ASSERT_EQ(tab->menu_items().size(), 1u);
   EXPECT_EQ(std::get<ui::MenuItem>(tab->menu_items()[0].kind).label, "Add rule");
