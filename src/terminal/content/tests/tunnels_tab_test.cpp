@@ -383,6 +383,40 @@ TEST_F(Panel, AStartThatEndsAfterALossIsDropped) {
   EXPECT_TRUE(closes(port));
 }
 
+TEST_F(Panel, TheWorkspaceDrivesTheRetries) {
+  serve();
+  save({});
+  reconnect_on_request = false;
+  open();
+  ASSERT_TRUE(await([&] { return up(); }, 20000)) << server->sshd.log();
+  TunnelsTab::timing().second = std::chrono::milliseconds(1000);
+  tab->fail("gone", ssh::close::ConnectionLost{});
+  ASSERT_TRUE(tab->retry_pending());
+  // Retry now: the timer goes and the shell is asked at once.
+  tab->retry_now();
+  EXPECT_FALSE(tab->retry_pending());
+  EXPECT_EQ(reconnects, std::vector<bool>{true});
+  tab->retry_now();
+  EXPECT_EQ(reconnects.size(), 1u) << "nothing pending, nothing asked";
+  // The shell could not start the reconnect: the next step of the schedule.
+  tab->retry_failed();
+  EXPECT_EQ(tab->note(), "Reconnecting in 5 s (try 2 of 9)");
+  EXPECT_TRUE(tab->retry_pending());
+  EXPECT_TRUE(tab->cancel_retry());
+  EXPECT_EQ(tab->note(), "Reconnecting cancelled.");
+  EXPECT_FALSE(tab->cancel_retry()) << "no timer was pending";
+  tab->retry_failed();
+  EXPECT_FALSE(tab->retry_pending()) << "no try counted: nothing to follow";
+  // The shell's reconnect brings the panel back; one while it is connected is ignored.
+  tab->reconnect(start());
+  ASSERT_TRUE(await([&] { return up(); }, 20000)) << server->sshd.log();
+  const auto generation = tab->generation();
+  tab->reconnect(start());
+  await([] { return false; }, 300);
+  EXPECT_EQ(tab->generation(), generation);
+  EXPECT_EQ(connected, 2);
+}
+
 TEST_F(Panel, NineFailedTriesGiveUp) {
   serve();
   save({});
