@@ -474,9 +474,10 @@ void TunnelsTab::edit_dialog(std::optional<config::Forward> rule) {
                                });
   if (!form.view) return;
   *form_id = form.id;
-  report(ContentEvent::ShowModal{form.view});
-  // Kept for the life of the panel; an answered form's subscription is inert.
-  forms_.push_back(std::move(form));
+  report(ContentEvent::ShowModal{std::move(form.view)});
+  // Only the subscription stays, for the life of the panel (inert once its form is gone): the
+  // form itself lives on the window's stack and goes when it is taken off.
+  forms_.push_back(std::move(form.keep));
 }
 
 void TunnelsTab::open_menu(std::optional<std::uint64_t> rule, float x, float y) {

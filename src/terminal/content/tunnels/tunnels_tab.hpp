@@ -187,7 +187,7 @@ class TunnelsTab final : public Content, public std::enable_shared_from_this<Tun
   std::optional<ssh::Receiver<session::LeaseEvent>> events_;
   std::uint64_t lease_no_ = 0;
   std::unique_ptr<QTimer> watcher_, ticker_;
-  std::vector<Form> forms_;
+  std::vector<std::shared_ptr<void>> forms_;
   QPointer<TunnelsView> view_;
 };
 
