@@ -162,6 +162,9 @@ TEST_F(Panel, RulesCarryDataAndFailuresAreTold) {
   save({local_rule(1, echo.port()), local_rule(2, echo.port(), 0, false), remote,
         local_rule(4, echo.port(), static_cast<std::uint16_t>(held_port))});
   open();
+  // Started before the first connection: the automatic-start set replaces it then.
+  tab->start(2);
+  EXPECT_EQ(status(2), "Starts once connected");
   ASSERT_TRUE(await(
       [&] {
         return is_running(1) && is_running(3) && status(4).find("in use") != std::string::npos;
@@ -169,7 +172,7 @@ TEST_F(Panel, RulesCarryDataAndFailuresAreTold) {
       20000))
       << server->sshd.log();
   EXPECT_EQ(connected, 1);
-  EXPECT_FALSE(tab->wanted(2)) << "no automatic start";
+  EXPECT_FALSE(tab->wanted(2)) << "no automatic start, and the early start is forgotten";
   EXPECT_EQ(status(2), "Stopped");
 
   // Local: the echo comes back through the server, and the counters move.
