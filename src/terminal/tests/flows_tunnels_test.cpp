@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QTest>
 #include <fstream>
 
 #include "terminal/app/connect/records.hpp"
@@ -202,14 +203,28 @@ TEST_F(Tunnels, TheRuleFormAddsARuleThatStarts) {
   ASSERT_TRUE(stored && stored->ssh()->forward.size() == 1);
   EXPECT_EQ(stored->ssh()->forward[0].to_port, echo.port());
 
+  // A row's Edit opens the rule as it reads now, after a change that kept the row's widgets;
   // Cancel closes the form and changes nothing.
-  p->edit_dialog(p->rule(1));
+  p->stop(1);
+  fx.settle();
+  auto moved = *p->rule(1);
+  moved.port = static_cast<std::uint16_t>(t::free_port());
+  moved.auto_start = false;
+  p->save_rule(moved);
+  fx.settle();
+  auto* edit = p->element()->findChild<QWidget*>("tunnel-edit-0");
+  ASSERT_TRUE(edit);
+  QTest::mouseClick(edit, Qt::LeftButton, {}, edit->rect().center());
   fx.settle();
   ASSERT_FALSE(stack->empty());
-  dialogs::as<dialogs::ForwardForm>(*stack->top())->escape();
+  auto editing = dialogs::as<dialogs::ForwardForm>(*stack->top());
+  ASSERT_TRUE(editing);
+  EXPECT_EQ(editing->port_input()->text(), QString::number(moved.port));
+  editing->escape();
   fx.settle();
   EXPECT_TRUE(stack->empty());
   EXPECT_EQ(shell().store().connections().get(1)->ssh()->forward.size(), 1u);
+  EXPECT_FALSE(p->wanted(1));
 }
 
 TEST_F(Tunnels, SavingWhileTheCatalogueIsUnreadableIsRefusedWithTheNotice) {

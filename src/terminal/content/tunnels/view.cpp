@@ -365,8 +365,11 @@ void TunnelsView::build_rows(TunnelsTab& tab) {
         if (auto t = tab_.lock()) t->toggle(id);
       });
       auto* edit = c::button("tunnel-edit-" + idx, ui::Btn::Ghost, text(Key::tunnel_edit), p);
-      QObject::connect(edit, &c::Button::clicked, row, [this, copy = r] {
-        if (auto t = tab_.lock()) t->edit_dialog(copy);
+      // The rule as it reads now: an edit of its port or target keeps this row's widgets.
+      QObject::connect(edit, &c::Button::clicked, row, [this, id] {
+        auto t = tab_.lock();
+        if (!t) return;
+        if (auto now = t->rule(id)) t->edit_dialog(std::move(now));
       });
       auto* del = c::button("tunnel-delete-" + idx, ui::Btn::Ghost, text(Key::form_delete), p);
       QObject::connect(del, &c::Button::clicked, row, [this, id] {
