@@ -1,0 +1,194 @@
+#pragma once
+
+// TunnelsTab: the port-forwarding panel of one saved SSH connection. It leases the connection
+// from the pool, follows the lease through login, loss and reconnection, and runs the rules
+// the user wants over it. The rules stay in the store; the panel keeps only what runs.
+// UI thread only.
+
+#include <QPointer>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "config/forward.hpp"
+#include "session/remote/pool.hpp"
+#include "session/remote/reconnect.hpp"
+#include "session/remote/route.hpp"
+#include "ssh/forward.hpp"
+#include "ssh/known_hosts.hpp"
+#include "ssh/pipe.hpp"
+#include "terminal/content/content.hpp"
+#include "terminal/content/tunnels/rules.hpp"
+#include "terminal/model/machine.hpp"
+
+class QTimer;
+
+namespace tarnwick::store {
+class Store;
+}
+
+namespace tarnwick::content::tunnels {
+
+class TunnelsView;
+
+// The rule form as the shell made it for the panel: the modal view to show (a dialog of the
+// layer above, carried untyped), its id for closing it, and what keeps its answer coming.
+struct Form {
+  std::shared_ptr<void> view;
+  std::uint64_t id = 0;
+  std::shared_ptr<void> keep;
+};
+
+// What the panel needs of the layers above it.
+struct Hooks {
+  // Makes the rule form for `rule` (none: a new rule that gets `new_id`). `answer` runs once
+  // with the saved rule, or with none when the user cancelled.
+  std::function<Form(std::optional<config::Forward> rule, std::uint64_t new_id,
+                     std::function<void(std::optional<config::Forward>)> answer)>
+      open_form;
+  // Tells the user that the rules cannot be saved in this run; `content` is the panel's id.
+  std::function<void(std::uint64_t content)> refuse_save;
+};
+
+// What the shell hands to a new panel and to a panel that reconnects.
+struct TunnelsStart {
+  model::Machine machine;
+  session::pool::Login login;
+  ssh::Target target;
+  ssh::KnownHosts known_hosts;
+  std::unique_ptr<session::Upstream> upstream;  // none: direct
+  session::pool::Pool pool;
+  store::Store* store = nullptr;
+  std::uint64_t attempt = 0;
+  Hooks hooks;
+};
+
+// The periods of the panel's loops, shortened by tests.
+struct Timing {
+  std::chrono::milliseconds watch{2000};
+  std::chrono::milliseconds tick{1000};
+  // What one second of the reconnect delays lasts.
+  std::chrono::milliseconds second{1000};
+};
+
+// A running forward; dropping it stops it.
+using Open = std::variant<ssh::Forwarding, ssh::RemoteForwarding>;
+
+class TunnelsTab final : public Content, public std::enable_shared_from_this<TunnelsTab> {
+ public:
+  static std::shared_ptr<TunnelsTab> make(TunnelsStart start);
+  ~TunnelsTab() override;
+
+  // Every panel made after the change uses these.
+  static Timing& timing();
+
+  // Content.
+  QWidget* element() override;
+  void focus() override;
+  std::optional<SessionState> session_state() const override { return phase_; }
+  bool is_live() const override { return content::is_live(phase_); }
+  void disconnect() override;
+  std::vector<ui::MenuEntry> menu_items() override;
+  std::optional<std::string> status_detail() const override;
+  void retry_now() override;
+  void retry_failed() override;
+  bool cancel_retry() override { return cancel_waiting(); }
+
+  // One event of the lease, and the end of a connection (a failed lease, or a loss the watcher
+  // found): forwards stop, the reason is shown and a retry is planned.
+  void on_lease_event(session::LeaseEvent event);
+  void fail(std::string text, const ssh::CloseReason& reason);
+
+  // Leases again after a loss; ignored (the record released) unless the panel is lost.
+  void reconnect(TunnelsStart start);
+  // The Cancel of the connection line: true when a reconnect timer was pending.
+  bool cancel_waiting();
+
+  // The rules of the panel's connection, read from the store.
+  std::vector<config::Forward> rules() const;
+  std::optional<config::Forward> rule(std::uint64_t id) const;
+  void start(std::uint64_t id);
+  void stop(std::uint64_t id);
+  void toggle(std::uint64_t id);
+  void save_rule(config::Forward rule);
+  void delete_rule(std::uint64_t id);
+  // Opens the rule form for a copy of `rule`, or for a new rule.
+  void edit_dialog(std::optional<config::Forward> rule);
+  // A right press on a row (its rule) or elsewhere (none): the menu opens at the point.
+  void open_menu(std::optional<std::uint64_t> rule, float x, float y);
+  // A click on the connection line's Reconnect.
+  void ask_reconnect();
+
+  // What the view and the tests read.
+  const model::Machine& machine() const { return machine_; }
+  const Run* run_of(std::uint64_t id) const;
+  bool wanted(std::uint64_t id) const { return wanted_.count(id) > 0; }
+  const std::set<std::uint64_t>& wanted_ids() const { return wanted_; }
+  bool connected() const { return lease_ != nullptr; }
+  bool retry_pending() const { return retry_ != nullptr; }
+  const std::optional<std::string>& note() const { return note_; }
+  const std::optional<std::string>& error() const { return error_; }
+  std::size_t running() const { return live_.size(); }
+  std::uint64_t tries() const { return retries_.attempts(); }
+  std::uint64_t generation() const { return generation_; }
+  std::optional<std::uint64_t> menu_rule() const { return menu_rule_; }
+  const store::Store* store() const { return store_; }
+  // The local port a running local or dynamic forward listens on.
+  std::optional<std::uint16_t> local_port(std::uint64_t id) const;
+  TunnelsView* view() const;
+
+ private:
+  explicit TunnelsTab(TunnelsStart& start);
+  void open(TunnelsStart start);
+  void drain_lease(std::uint64_t lease_no);
+  void on_ready(std::shared_ptr<session::pool::Shared> shared);
+  void follow_retry(const session::remote::RetryPlan& plan);
+  void fire_retry();
+  void watch();
+  void tick();
+  void stop_loops();
+  void drop_forwards();
+  // Applies a change to the connection's rule list and saves the catalogue; false (nothing
+  // changed) while the catalogue may not be written in this run.
+  bool edit_rules(const std::function<void(std::vector<config::Forward>&)>& change);
+  bool refused();
+  void started(std::uint64_t id, std::uint64_t generation,
+               base::Result<ssh::Forwarding, std::error_code> result);
+  void started_remote(std::uint64_t id, std::uint16_t port, std::uint64_t generation,
+                      base::Result<ssh::RemoteForwarding, ssh::RemoteForwardError> result);
+  bool current(std::uint64_t id, std::uint64_t generation) const;
+  void changed();
+
+  model::Machine machine_;
+  store::Store* store_ = nullptr;
+  SessionState phase_ = state::Connecting{};
+  std::optional<ssh::HopName> hop_;
+  std::shared_ptr<session::pool::Shared> lease_;
+  std::map<std::uint64_t, Open> live_;
+  std::map<std::uint64_t, Run> runs_;
+  std::set<std::uint64_t> wanted_;
+  std::unique_ptr<QTimer> retry_;
+  std::optional<std::string> note_;
+  std::optional<std::string> error_;
+  Subscription store_watch_;
+  std::optional<std::uint64_t> menu_rule_;
+  session::remote::AutoReconnect retries_;
+  std::uint64_t attempt_ = 0;
+  std::uint64_t generation_ = 0;
+  bool auto_started_ = false;
+  Hooks hooks_;
+  std::optional<ssh::Receiver<session::LeaseEvent>> events_;
+  std::uint64_t lease_no_ = 0;
+  std::unique_ptr<QTimer> watcher_, ticker_;
+  std::vector<std::shared_ptr<void>> forms_;
+  QPointer<TunnelsView> view_;
+};
+
+}  // namespace tarnwick::content::tunnels
