@@ -568,5 +568,77 @@ TEST_F(VaultMaster, ThePageActionsAndTheSummary) {
   EXPECT_NE(top<dialogs::MasterSetup>(), nullptr);
 }
 
+TEST_F(VaultMaster, AutomaticLoginsAreAnsweredFromTheVaultOnceThenByTheUser) {
+  auto web = ssh(5, config::AuthKind::Auto).connection;
+  // In the catalogue, so an unlock's clean-up keeps its saved password.
+  shell->store().connections().connections.push_back(web);
+  model::Machine machine;
+  machine.name = "web";
+  machine.user = "ann";
+  machine.host = "127.0.0.1";
+  machine.port = 22;
+  auto ask = [&](std::uint64_t attempt, bool retry) {
+    auto [reply, answer] = base::oneshot<base::SecretBytes>();
+    shell->auto_password({web, machine, std::nullopt,
+                          session::ReplySlot<base::SecretBytes>(std::move(reply)), attempt},
+                         retry, false, win);
+    return std::move(answer);
+  };
+  auto got = [](base::Answer<base::SecretBytes>& a) -> std::string {
+    if (!a.ready()) return "<waiting>";
+    auto v = a.wait();
+    return v ? std::string(v->view()) : "<no answer>";
+  };
+  auto save = [&](const char* secret) {
+    const auto attempt =
+        vault().track(web, session::credentials::track::Remember{base::SecretBytes(secret)});
+    ASSERT_FALSE(vault().connected(attempt).has_value());
+  };
+  shell->open_master(vaults::master_for::Unlock{then::Nothing{}}, win);
+  submit_master(kMaster);
+  save("saved-pw");
+
+  auto first = ask(100, false);
+  EXPECT_EQ(got(first), "saved-pw");
+  EXPECT_EQ(prompt(), nullptr);
+
+  // The same login asks again: the server refused it. Asked once, with the note and Remember.
+  auto second = ask(100, false);
+  ASSERT_NE(prompt(), nullptr);
+  EXPECT_TRUE(prompt()->remember());
+  EXPECT_EQ(prompt()->label(), "Server login password");
+  answer("new-pw", false);
+  EXPECT_EQ(got(second), "new-pw");
+  // Typed without Remember after a refusal: the refused one goes once this login succeeds.
+  vault().connected(100);
+  EXPECT_EQ(vault().saved(web), session::credentials::SavedState::NotSaved);
+
+  // Nothing saved: the user is asked; a wrong answer says so; a cancel sends no answer.
+  auto third = ask(101, true);
+  ASSERT_NE(prompt(), nullptr);
+  EXPECT_FALSE(prompt()->remember());
+  prompt()->escape();
+  EXPECT_EQ(got(third), "<no answer>");
+
+  // Saved but locked: the master prompt offers typing instead.
+  save("saved-again");
+  vault().lock();
+  auto fourth = ask(102, false);
+  auto master = top<dialogs::MasterPrompt>();
+  ASSERT_NE(master, nullptr);
+  EXPECT_EQ(master->subtitle(), "Connecting to web uses a saved password.");
+  EXPECT_TRUE(master->allows_type_instead());
+  master->type_instead();
+  ASSERT_NE(prompt(), nullptr);
+  EXPECT_FALSE(prompt()->remember());
+  answer("typed", false);
+  EXPECT_EQ(got(fourth), "typed");
+
+  // Unlocked through the prompt, the saved one answers.
+  auto fifth = ask(103, false);
+  submit_master(kMaster);
+  EXPECT_EQ(got(fifth), "saved-again");
+}
+
 }  // namespace
 }  // namespace tarnwick::app::testing
