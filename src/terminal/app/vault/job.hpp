@@ -19,8 +19,7 @@ void Shell::vault_work(std::function<Out()> work, std::function<void(Shell&, Out
   auto self = weak();
   vaults::on_pool<Out>(std::move(work),
                        [self, back = std::move(back), done = std::move(done), win](Out out) {
-                         // With the shell gone the broker went with it, and so did every use of the
-                         // vault.
+                         // With the shell gone the broker went with it, vault and all.
                          auto shell = self.lock();
                          if (!shell) return;
                          back(*shell, out);
