@@ -501,6 +501,23 @@ TEST_F(VaultMaster, WithNoWindowLeftTheVaultStillComesBack) {
   EXPECT_TRUE(vault().unlocked());
 }
 
+TEST_F(VaultMaster, ANewRecoveryCodeIsShownInAnotherWindowWhenItsOwnWent) {
+  const WindowId first = win;
+  const WindowId second = open()->id();
+  shell->open_master(vaults::master_for::DeviceKeyOn{}, first);
+  auto* s = shell->find_stack(first);
+  auto d = dialogs::as<dialogs::MasterPrompt>(*s->top());
+  d->password()->set(ui::WipingString(kMaster));
+  d->submit();
+  shell->remove_window(first);
+  ASSERT_TRUE(returned());
+  win = second;
+  auto code = top<dialogs::RecoveryView>();
+  ASSERT_NE(code, nullptr) << "the old code no longer works: the new one must reach the user";
+  EXPECT_FALSE(code->review());
+  EXPECT_TRUE(vault().vault()->device_key_on());
+}
+
 TEST_F(VaultMaster, ThePageActionsAndTheSummary) {
   auto& catalogue = shell->store().connections();
   auto web = ssh(5, config::AuthKind::Password).connection;
