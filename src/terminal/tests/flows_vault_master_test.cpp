@@ -657,5 +657,31 @@ TEST_F(VaultMaster, AutomaticLoginsAreAnsweredFromTheVaultOnceThenByTheUser) {
   EXPECT_EQ(got(fifth), "saved-again");
 }
 
+TEST_F(VaultMaster, APassphraseALoginAsksForIsOneAnswerWithNothingKept) {
+  model::Machine machine;
+  machine.id = 9;
+  machine.name = "box";
+  machine.user = "ann";
+  machine.host = "127.0.0.1";
+  machine.port = 22;
+  auto [reply, asked] = base::oneshot<base::SecretBytes>();
+  workspace::WorkspaceEvent::AskSecret request;
+  request.machine = machine;
+  request.key = "/home/ann/.ssh/id_ed25519";
+  request.reply = session::ReplySlot<base::SecretBytes>(std::move(reply));
+  request.attempt = 7;
+  shell->ask_for_login(request, win);
+  ASSERT_NE(prompt(), nullptr);
+  EXPECT_EQ(prompt()->title(), "Enter key passphrase");
+  EXPECT_FALSE(prompt()->offers_remember());
+  prompt()->set_remember(true);
+  EXPECT_FALSE(prompt()->remember());
+  answer("pp", false);
+  ASSERT_TRUE(asked.ready());
+  EXPECT_EQ(asked.wait()->view(), "pp");
+  EXPECT_EQ(prompt(), nullptr);
+  EXPECT_EQ(vault().attempts(), 0u) << "nothing is tracked to be kept";
+}
+
 }  // namespace
 }  // namespace tarnwick::app::testing

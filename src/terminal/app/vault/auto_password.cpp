@@ -66,6 +66,7 @@ void Shell::ask_for_login(const workspace::WorkspaceEvent::AskSecret& request, W
                   : fmt::format("{} · {}", request.machine.name, request.machine.address()),
       request.hop ? request.hop->user : request.machine.user, false,
       request.retry ? std::optional<std::string>(text(Key::auth_retry_password)) : std::nullopt);
+  prompt->once();
   on_prompt(*this, prompt, win, [reply = request.reply](Shell&, std::optional<Submit> s, WindowId) {
     auto r = reply.take();
     if (!r) return;
