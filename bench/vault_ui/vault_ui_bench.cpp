@@ -2,9 +2,9 @@
 // runs of a 1 ms timer on the UI thread during 20 unlocks and one change of the master password
 // (each a full-cost key derivation on the vault thread), next to the longest gap of the same
 // timer left idle for as long in the same run. The last line gives their ratio; the aim is 2 at
-// most. Two more lines tell the costs apart: the same derivations on a bare thread with no shell
-// (what the derivation itself takes from the UI thread), and the longest step of making, showing
-// and submitting one unlock prompt.
+// most. Three more lines tell the costs apart: the same derivations on a bare thread with no
+// shell (what the derivation itself takes from the UI thread), the unlocks again with the window
+// hidden (nothing painted), and the longest step of making, showing and submitting one prompt.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -109,19 +109,24 @@ int run() {
   QElapsedTimer busy;
   busy.start();
   gaps.start();
-  qint64 ask_longest = 0;
-  for (int i = 0; i < kUnlocks; ++i) {
-    QElapsedTimer ask;
-    ask.start();
-    broker->lock();
-    shell->open_master(app::vaults::master_for::Unlock{app::vaults::then::Nothing{}}, win);
-    auto d = top<dialogs::MasterPrompt>(*shell, win);
-    d->password()->set(ui::WipingString(kMaster));
-    d->submit();
-    ask_longest = std::max(ask_longest, ask.nsecsElapsed());
-    if (!wait_until([&] { return !lent(); }) || !broker->unlocked())
-      return std::fprintf(stderr, "unlock %d failed\n", i), 1;
-  }
+  // Twenty unlocks through the prompt; the longest UI step of asking, or -1 when one failed.
+  auto unlocks = [&](const char* password) -> qint64 {
+    qint64 longest = 0;
+    for (int i = 0; i < kUnlocks; ++i) {
+      QElapsedTimer ask;
+      ask.start();
+      broker->lock();
+      shell->open_master(app::vaults::master_for::Unlock{app::vaults::then::Nothing{}}, win);
+      auto d = top<dialogs::MasterPrompt>(*shell, win);
+      d->password()->set(ui::WipingString(password));
+      d->submit();
+      longest = std::max(longest, ask.nsecsElapsed());
+      if (!wait_until([&] { return !lent(); }) || !broker->unlocked()) return -1;
+    }
+    return longest;
+  };
+  const qint64 ask_longest = unlocks(kMaster);
+  if (ask_longest < 0) return std::fprintf(stderr, "an unlock failed\n"), 1;
   auto change = top<dialogs::ChangePassword>(*shell, win);
   change->current()->set(ui::WipingString(kMaster));
   change->password()->set(ui::WipingString("another master password"));
@@ -156,11 +161,19 @@ int run() {
   plain.join();
   const double alone = gaps.stop_ms();
 
+  // The same unlocks with the window hidden: what is left when nothing is painted.
+  window->hide();
+  gaps.start();
+  if (unlocks("another master password") < 0) return std::fprintf(stderr, "an unlock failed\n"), 1;
+  const double unpainted = gaps.stop_ms();
+
   std::printf("vault work: %d unlocks and a password change in %lld ms\n", kUnlocks,
               static_cast<long long>(took));
   std::printf("longest UI timer gap while working: %.2f ms\n", working);
   std::printf("longest UI timer gap while idle:    %.2f ms\n", resting);
   std::printf("longest UI timer gap, same derivations without the shell: %.2f ms\n", alone);
+  std::printf("longest UI timer gap, the unlocks again with the window hidden: %.2f ms\n",
+              unpainted);
   std::printf("longest ask (prompt made, shown, submitted): %.2f ms\n",
               static_cast<double>(ask_longest) / 1e6);
   std::printf("ratio: %.2f\n", resting > 0 ? working / resting : 0.0);
