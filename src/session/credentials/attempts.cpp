@@ -171,6 +171,12 @@ std::optional<vault::Vault> Credentials::lend() {
   return v;
 }
 
+bool Credentials::begin_setup() {
+  if (!std::holds_alternative<vault_state::Absent>(vault_)) return false;
+  vault_ = vault_state::Lent{};
+  return true;
+}
+
 bool Credentials::give_back(vault::Vault v) {
   bool locked = std::exchange(lock_on_return_, false);
   if (locked) {

@@ -128,6 +128,8 @@ struct Hooks {
   Clock clock;
   WallClock wall;
   DeviceStores device_store;
+  // The key-derivation cost of a vault made here; none takes the vault's own (tests lower it).
+  std::optional<vault::KdfCost> create_cost;
 };
 
 // Lookups into the catalogue for `prune`.
@@ -224,6 +226,12 @@ class Credentials {
   bool lock_for_screen();
   std::optional<vault::Vault> lend();
   bool give_back(vault::Vault v);
+  // A set-up job is making the vault: no vault until then, and no second set-up. False when a
+  // vault exists or is lent already.
+  bool begin_setup();
+  // What a set-up job makes the vault with: this data directory's device-key store and cost.
+  std::unique_ptr<vault::DeviceKeyStore> device_store() const { return hooks_.device_store(dir_); }
+  vault::KdfCost create_cost() const { return hooks_.create_cost.value_or(vault::kCreateCost); }
 
   bool set_form_secret(const config::Connection& c, std::optional<credentials::FormSecret> secret,
                        bool forget_old);

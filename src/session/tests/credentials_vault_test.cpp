@@ -233,6 +233,18 @@ TEST(BrokerClear, AVaultThatCannotBeDeletedKeepsEverything) {
   EXPECT_FALSE(fs::exists(b.dir / "vault-forget.txt"));
 }
 
+TEST(BrokerSetup, OnlyWhereNoVaultIsThereNorBeingMade) {
+  Broker b;
+  auto none = Credentials::open(b.dir.path(), b.hooks());
+  ASSERT_TRUE(none.begin_setup());
+  EXPECT_TRUE(none.lent()) << "while the set-up job runs, nothing else sees a vault";
+  EXPECT_FALSE(none.begin_setup());
+  EXPECT_FALSE(none.lend());
+  auto held = b.open();
+  EXPECT_FALSE(held.begin_setup());
+  EXPECT_TRUE(held.has_vault() && !held.lent());
+}
+
 TEST(BrokerServerPassword, OnlyTheSameLoginOverTheSameRoad) {
   config::Connections cat;
   auto jump_a = password_conn(1, "ops");

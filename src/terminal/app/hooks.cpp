@@ -71,7 +71,7 @@ void Flows::update_setting(Shell& shell, const std::function<void(config::Settin
 }
 
 bool Services::credentials_tick(config::settings::LockAfter) { return false; }
-void Services::refresh_vault_info(Shell&) {}
+void Services::refresh_vault_info(Shell& shell) { shell.refresh_vault_info(); }
 void Services::release_orphaned(Shell& shell) { shell.release_orphaned(); }
 void Services::reconnect_gone(Shell& shell, WindowId win) {
   const auto* w = shell.find(win);
@@ -110,8 +110,12 @@ void Services::seam_jump_login_found(Shell&, connect::Pending&, const ssh::Auth&
 void Services::seam_start_content(Shell&, connect::Pending&, const std::optional<ssh::Auth>&,
                                   connect::Attempt, WindowId) {}
 void Services::seam_login_dropped(Shell&, connect::Pending&) {}
-void Services::seam_open_master(Shell&, connect::Pending& pending, WindowId) {
+void Services::seam_open_master(Shell& shell, connect::Pending& pending, WindowId win) {
+  // The proxy's saved password is behind the lock: the route is worked out again once the
+  // vault is unlocked.
   log::debug("connect: {} waits for the vault to be unlocked", pending.connection.id);
+  shell.open_master(vaults::master_for::Unlock{vaults::then::PrepareRoute{std::move(pending)}},
+                    win);
 }
 void Services::seam_ask_proxy_password(Shell&, connect::Pending& pending,
                                        const config::network::Proxy& proxy, WindowId) {

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,6 +32,7 @@
 #include "terminal/center/center_event.hpp"
 #include "terminal/dialogs/confirm.hpp"
 #include "terminal/model/emitter.hpp"
+#include "terminal/model/vault_info.hpp"
 #include "terminal/workspace/kinds.hpp"
 #include "terminal/workspace/workspace_event.hpp"
 
@@ -448,6 +450,37 @@ class Shell : public std::enable_shared_from_this<Shell> {
   // The questions of a keyboard-interactive login; the answers go back to the waiting login.
   void ask_answers(const workspace::WorkspaceEvent::AskAnswers& request, WindowId win);
 
+  // ---- the master password, the vault's jobs and its summary (vault/) ----
+  // Runs `work` on the vault thread; back on the UI thread `back` first returns what the job
+  // held to the broker, always (also when the window, its dialog or every window went), then
+  // `done` runs only while the window that started the job is open; then the summary is pushed.
+  template <class Out>
+  void vault_work(std::function<Out()> work, std::function<void(Shell&, Out&)> back,
+                  std::function<void(Shell&, Out, WindowId)> done, WindowId win);
+  // `vault_work` on the vault the broker lends; nothing at all when it holds none to lend.
+  // `orphaned` gets the result instead of `done` when the window has gone.
+  template <class R>
+  void vault_job(std::function<R(vault::Vault&)> body,
+                 std::function<void(Shell&, R, WindowId)> done, WindowId win,
+                 std::function<void(Shell&, R&)> orphaned = {});
+  // The recovery code (first showing unless `review`); `then` runs once the user is done.
+  void show_recovery(base::SecretBytes code, bool review, vaults::Then then, WindowId win);
+  void open_change_password(WindowId win);
+  // An action of the Vault page of the settings; all ignored while a job holds the vault.
+  void vault_action(const model::VaultAction& action, WindowId win);
+  // The summary as it stands, and its push to every listener (the open settings dialogs).
+  model::VaultInfo vault_info();
+  void refresh_vault_info();
+  content::Emitter<model::VaultInfo>& vault_info_events() { return vault_info_events_; }
+  // A running login asks for a password or a key passphrase (the automatic login of a saved
+  // connection, or a direct one): answered from the vault or by the user.
+  void ask_for_login(const workspace::WorkspaceEvent::AskSecret& request, WindowId win);
+  // The password of an automatic login; `retry`: the last answer was wrong; `skip_vault`: the
+  // user chose to type it.
+  void auto_password(vaults::AutoAsk ask, bool retry, bool skip_vault, WindowId win);
+  // A typed password to be kept once the login succeeds (setting up or unlocking first).
+  void auto_remember(vaults::AutoAsk ask, WindowId win);
+
   // ---- observation and deferred steps ----
   // Every change of shell state that windows draw; dropping the subscription stops it.
   content::Subscription observe(std::function<void()> fn) {
@@ -540,6 +573,9 @@ class Shell : public std::enable_shared_from_this<Shell> {
   std::unique_ptr<QObject> anchor_;
   std::vector<content::Subscription> subscriptions_;
   connect::Tables connect_tables_;
+  content::Emitter<model::VaultInfo> vault_info_events_;
+  // Attempts whose automatic login was answered from the vault.
+  std::set<std::uint64_t> answered_from_vault_;
 };
 
 // ---- templates ----

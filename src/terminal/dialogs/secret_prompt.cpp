@@ -67,6 +67,12 @@ SecretPrompt& SecretPrompt::for_credential(const std::string& credential) {
   return *this;
 }
 
+SecretPrompt& SecretPrompt::once() {
+  offer_remember_ = false;
+  remember_ = false;
+  return *this;
+}
+
 std::string SecretPrompt::note() const {
   return remember_ ? remember_note_ : text(Key::auth_once_note);
 }
@@ -84,7 +90,7 @@ void SecretPrompt::submit() {
 }
 
 void SecretPrompt::set_remember(bool on) {
-  remember_ = on;
+  remember_ = on && offer_remember_;
   refresh();
 }
 
@@ -121,12 +127,14 @@ QWidget* SecretPrompt::render() {
   hint->setObjectName(QStringLiteral("secret-hint"));
   hint->set_wrap_width(static_cast<int>(kWidth) - 2 * dialog::kBodySide);
   column->addWidget(hint);
-  auto* box = ui::controls::checkbox("remember", remember_, text(Key::auth_remember), p);
-  QObject::connect(box, &ui::controls::Checkbox::clicked, box, [weak] {
-    if (auto self = weak.lock()) self->set_remember(!self->remember_);
-  });
-  box_ = box;
-  column->addWidget(box);
+  if (offer_remember_) {
+    auto* box = ui::controls::checkbox("remember", remember_, text(Key::auth_remember), p);
+    QObject::connect(box, &ui::controls::Checkbox::clicked, box, [weak] {
+      if (auto self = weak.lock()) self->set_remember(!self->remember_);
+    });
+    box_ = box;
+    column->addWidget(box);
+  }
   auto* note = ui::controls::small(this->note(), p.text_muted);
   note->setObjectName(QStringLiteral("secret-note"));
   note->set_wrap_width(static_cast<int>(kWidth) - 2 * dialog::kBodySide);

@@ -47,6 +47,9 @@ class SecretPrompt final : public Dialog, public std::enable_shared_from_this<Se
   SecretPrompt& for_proxy(const std::string& proxy_user);
   // The remember note names the login credential the secret is saved in.
   SecretPrompt& for_credential(const std::string& credential);
+  // One answer for one login, nothing to keep: no remember box, and the note says so.
+  SecretPrompt& once();
+  bool offers_remember() const { return offer_remember_; }
 
   content::Emitter<SecretEvent>& events() { return events_; }
 
@@ -83,6 +86,7 @@ class SecretPrompt final : public Dialog, public std::enable_shared_from_this<Se
   std::optional<std::string> error_;
   std::string title_, subtitle_, label_, hint_, remember_note_;
   bool remember_ = false;
+  bool offer_remember_ = true;
   QPointer<ui::controls::Checkbox> box_;
   QPointer<ui::controls::Text> note_;
   content::Emitter<SecretEvent> events_;

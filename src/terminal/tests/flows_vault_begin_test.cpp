@@ -2,14 +2,9 @@
 // start at once, which ask, what the secret prompt's answers do, and the private-key checks that
 // read the key file off the UI thread. The started logins are caught at the finish step.
 
-#include <QTest>
-
-#include "terminal/app/local_services.hpp"
-#include "terminal/app/modals/stack.hpp"
-#include "terminal/dialogs/confirm.hpp"
-#include "terminal/dialogs/secret_prompt.hpp"
-#include "terminal/tests/shell_fixture.hpp"
-#include "terminal/ui/secret_field.hpp"
+#include "terminal/dialogs/master_prompt.hpp"
+#include "terminal/dialogs/master_setup.hpp"
+#include "terminal/tests/vault_fixture.hpp"
 #include "testing/peers.hpp"
 #include "testing/process.hpp"
 
@@ -17,112 +12,6 @@ namespace tarnwick::app::testing {
 namespace {
 
 namespace t = tarnwick::testing;
-
-// A started login as the finish step saw it.
-struct Started {
-  std::uint64_t connection = 0;
-  std::string kind;  // "password", "key", "auto"
-  std::string secret;
-  bool operator==(const Started&) const = default;
-};
-
-class CatchingServices : public LocalServices {
- public:
-  CatchingServices(session::Credentials c) : LocalServices({}, std::move(c)) {}
-  void seam_finish_connect(Shell&, connect::Pending& p, const ssh::Auth& auth,
-                           connect::Attempt attempt, WindowId) override {
-    attempts.push_back(attempt);
-    Started s{p.connection.id, "auto", ""};
-    if (const auto* pw = std::get_if<ssh::auth_data::Password>(&auth)) {
-      s.kind = "password";
-      s.secret = std::string(pw->password.view());
-    } else if (const auto* k = std::get_if<ssh::auth_data::Key>(&auth)) {
-      s.kind = "key";
-      if (k->passphrase) s.secret = std::string(k->passphrase->view());
-    }
-    started.push_back(s);
-  }
-  void seam_login_dropped(Shell&, connect::Pending& p) override {
-    dropped.push_back(p.connection.id);
-  }
-  std::vector<Started> started;
-  std::vector<connect::Attempt> attempts;
-  std::vector<std::uint64_t> dropped;
-};
-
-class VaultBegin : public ShellTest {
- protected:
-  void SetUp() override {
-    ShellTest::SetUp();
-    auto s = std::make_unique<CatchingServices>(broker());
-    caught = s.get();
-    shell->set_services(std::move(s));
-    win = open()->id();
-  }
-
-  static connect::Pending ssh(std::uint64_t id, config::AuthKind auth) {
-    connect::Pending p;
-    p.connection.id = id;
-    p.connection.name = "web";
-    p.connection.host = "127.0.0.1";
-    p.connection.user = "ann";
-    config::SshOptions o;
-    o.auth = auth;
-    p.connection.protocol = o;
-    return p;
-  }
-  std::shared_ptr<dialogs::SecretPrompt> prompt() const {
-    auto all = shell->find_stack(win) ? shell->find_stack(win)->of<dialogs::SecretPrompt>()
-                                      : std::vector<std::shared_ptr<dialogs::SecretPrompt>>{};
-    return all.empty() ? nullptr : all.back();
-  }
-  void answer(const char* secret, bool remember) {
-    auto p = prompt();
-    ASSERT_NE(p, nullptr);
-    p->set_remember(remember);
-    p->field()->set(ui::WipingString(secret));
-    p->submit();
-  }
-  std::vector<std::string> dialogs_shown() const {
-    std::vector<std::string> out;
-    if (auto* s = shell->find_stack(win)) {
-      for (const auto& c : s->of<dialogs::Confirm>()) out.push_back(c->title());
-    }
-    return out;
-  }
-  // Waits for the key check on the vault thread to come back.
-  bool settled_by(const std::function<bool()>& done) {
-    return QTest::qWaitFor([&] { return done(); }, 60000);
-  }
-
-  virtual session::Credentials broker() { return session::Credentials::open(dir); }
-
-  CatchingServices* caught = nullptr;
-  WindowId win = 0;
-};
-
-// The same over an unlocked vault in the data directory, made at a cost fit for tests.
-class VaultBeginWithVault : public VaultBegin {
- protected:
-  static constexpr std::string_view kMaster = "correct horse battery";
-  session::Credentials broker() override {
-    auto v = vault::Vault::create(dir, kMaster, std::make_unique<vault::MemoryDeviceStore>(),
-                                  vault::KdfCost{64, 1, 1});
-    if (!v) throw std::runtime_error(v.error().text());
-    session::Credentials::Hooks hooks;
-    hooks.device_store = [](const std::filesystem::path&) {
-      return std::make_unique<vault::MemoryDeviceStore>();
-    };
-    return session::Credentials::with_vault(dir, session::vault_state::Open{std::move(v).value()},
-                                            std::move(hooks));
-  }
-  session::Credentials& vault() { return *caught->credentials(); }
-  void unlock() {
-    auto v = vault().lend();
-    ASSERT_TRUE(v && v->unlock(kMaster).ok());
-    vault().give_back(std::move(*v));
-  }
-};
 
 TEST_F(VaultBegin, LoginsThatNeedNoSecretStartAtOnce) {
   connect::Pending serial;
@@ -152,10 +41,14 @@ TEST_F(VaultBegin, APasswordIsAskedAndTheAnswerStartsTheLogin) {
   EXPECT_EQ(prompt(), nullptr);
   EXPECT_EQ(caught->started, (std::vector<Started>{{4, "password", "pw1"}}));
 
-  // With Remember and no vault the password is still used (the set-up dialog is not in yet).
+  // With Remember and no vault the vault is set up first; declining it ends an SSH connect.
   shell->begin(ssh(5, config::AuthKind::Password), win);
   answer("pw2", true);
-  EXPECT_EQ(caught->started.back(), (Started{5, "password", "pw2"}));
+  auto setup = top<dialogs::MasterSetup>();
+  ASSERT_NE(setup, nullptr);
+  setup->cancel();
+  EXPECT_EQ(count<dialogs::MasterSetup>(), 0u);
+  EXPECT_EQ(caught->started.size(), 1u);
 }
 
 TEST_F(VaultBegin, ANoteAsksAgainWithRememberTicked) {
@@ -241,10 +134,15 @@ TEST_F(VaultBeginWithVault, ARememberedPasswordIsUsedNextTimeAndAskedForWhileLoc
   EXPECT_EQ(prompt(), nullptr);
   EXPECT_EQ(caught->started.back(), (Started{20, "password", "kept"}));
 
-  // The title bar's lock; then the saved password cannot be read, and the user types it.
+  // The title bar's lock; then the master prompt asks, and the user types the password instead.
   shell->services().toggle_lock(*shell, win);
   EXPECT_FALSE(vault().unlocked());
   shell->begin(ssh(20, config::AuthKind::Password), win);
+  auto master = top<dialogs::MasterPrompt>();
+  ASSERT_NE(master, nullptr);
+  EXPECT_EQ(master->subtitle(), "Connecting to web uses a saved password.");
+  master->type_instead();
+  EXPECT_EQ(count<dialogs::MasterPrompt>(), 0u);
   ASSERT_NE(prompt(), nullptr);
   EXPECT_FALSE(prompt()->remember());
   answer("typed", false);

@@ -184,6 +184,8 @@ bool Shell::connect_event(workspace::WorkspaceView& view, const workspace::Works
         *this, e->address, [to](Shell&, WindowId) { return to; }, win);
   } else if (auto* e = event.get<E::TrustHost>()) {
     ask_trust_host(*e, win);
+  } else if (auto* e = event.get<E::AskSecret>()) {
+    ask_for_login(*e, win);
   } else if (auto* e = event.get<E::TrustProxyCert>()) {
     ask_trust_proxy(*this, *e, win);
   } else if (auto* e = event.get<E::AskAnswers>()) {

@@ -23,30 +23,6 @@ Arms(F...) -> Arms<F...>;
 
 }  // namespace
 
-void Shell::open_setup(vaults::Then then, WindowId win) {
-  // The set-up dialog is not in this program yet: the flow goes on as if it were declined,
-  // except that a typed secret is still used, only not kept.
-  log::debug("vault: set-up asked in window {}; no set-up dialog yet", win);
-  if (auto* saving = std::get_if<then::ConnectSaving>(&then)) {
-    secret_submitted(std::move(saving->pending), std::move(saving->secret), false, win);
-    return;
-  }
-  vault_refused(std::move(then), false, win);
-}
-
-void Shell::open_master(vaults::MasterFor why, WindowId win) {
-  // The master prompt is not in this program yet: an unlock asked for a connect turns into
-  // typing the secret instead; everything else is dropped.
-  log::debug("vault: master password asked in window {}; no master prompt yet", win);
-  auto* unlock = std::get_if<vaults::master_for::Unlock>(&why);
-  if (!unlock) return;
-  if (auto* saving = std::get_if<then::ConnectSaving>(&unlock->then)) {
-    secret_submitted(std::move(saving->pending), std::move(saving->secret), false, win);
-    return;
-  }
-  vault_refused(std::move(unlock->then), true, win);
-}
-
 void Shell::vault_refused(vaults::Then then, bool type_instead, WindowId win) {
   std::visit(Arms{
                  [&](then::ConnectSaved& t) {
@@ -64,6 +40,12 @@ void Shell::vault_refused(vaults::Then then, bool type_instead, WindowId win) {
                      abandon(std::move(t.pending));
                  },
                  [&](then::Begin& t) { abandon(std::move(t.pending)); },
+                 [&](then::PrepareRoute& t) { abandon(std::move(t.pending)); },
+                 [&](then::AutoPassword& t) { auto_password(std::move(t.ask), false, true, win); },
+                 [&](then::AutoRemember& t) { t.ask.answer(); },
+                 [&](then::ProxyPassword& t) {
+                   proxy_password_found(std::move(t.pending), std::move(t.secret), win);
+                 },
                  // The rest only dropped: their secrets wipe themselves.
                  [](auto&) {},
              },
@@ -79,6 +61,13 @@ void Shell::run_then(vaults::Then then, WindowId win) {
                    connect_saving(std::move(t.pending), std::move(t.secret), win);
                  },
                  [&](then::Begin& t) { begin(std::move(t.pending), win); },
+                 [&](then::PrepareRoute& t) { prepare_route(std::move(t.pending), win); },
+                 [&](then::AutoPassword& t) { auto_password(std::move(t.ask), false, false, win); },
+                 [&](then::AutoRemember& t) { auto_remember(std::move(t.ask), win); },
+                 [&](then::ProxyPassword& t) {
+                   if (broker) broker->save_proxy_secret(t.proxy, t.secret);
+                   proxy_password_found(std::move(t.pending), std::move(t.secret), win);
+                 },
                  [&](then::SaveProxySecret& t) {
                    if (broker) broker->save_proxy_secret(t.proxy, t.secret);
                  },

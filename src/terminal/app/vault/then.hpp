@@ -5,6 +5,7 @@
 // dropped without running.
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -14,13 +15,29 @@
 #include "base/secret_bytes.hpp"
 #include "config/credential.hpp"
 #include "config/proxy.hpp"
+#include "session/reply_slot.hpp"
 #include "terminal/app/connect/records.hpp"
+#include "terminal/model/machine.hpp"
 
 namespace tarnwick::dialogs::key_picker {
 class KeyPicker;
 }
 
 namespace tarnwick::app::vaults {
+
+// A password the running login of an automatically logging-in connection asks for. Its reply
+// channel sits in a shared single-use slot: the first answer takes it.
+struct AutoAsk {
+  config::Connection connection;  // in its effective form
+  model::Machine machine;
+  std::optional<base::SecretBytes> secret;
+  session::ReplySlot<base::SecretBytes> reply;
+  // The login's attempt: a second request of the same attempt means the server said no.
+  std::uint64_t attempt = 0;
+
+  // Sends the secret (or no answer without one) once; what was not delivered is wiped.
+  void answer();
+};
 
 namespace then {
 struct Nothing {};
@@ -34,6 +51,15 @@ struct ConnectSaving {
 struct Begin {
   connect::Pending pending;
 };
+struct PrepareRoute {
+  connect::Pending pending;
+};
+struct AutoPassword {
+  AutoAsk ask;
+};
+struct AutoRemember {
+  AutoAsk ask;
+};
 struct SaveProxySecret {
   config::network::Proxy proxy;
   base::SecretBytes secret;
@@ -45,6 +71,12 @@ struct SaveCredentialSecret {
 struct CopyToCredential {
   std::string secret_id;
   config::Credential credential;
+};
+// A proxy password typed with Remember: saved, and the route goes on with it.
+struct ProxyPassword {
+  connect::Pending pending;
+  config::network::Proxy proxy;
+  base::SecretBytes secret;
 };
 struct Forget {
   std::string secret_id;
@@ -67,9 +99,11 @@ struct ImportKeyText {
 };
 }  // namespace then
 
-using Then = std::variant<then::Nothing, then::ConnectSaved, then::ConnectSaving, then::Begin,
-                          then::SaveProxySecret, then::SaveCredentialSecret, then::CopyToCredential,
-                          then::Forget, then::ImportKeyFile, then::ImportKeyText>;
+using Then =
+    std::variant<then::Nothing, then::ConnectSaved, then::ConnectSaving, then::Begin,
+                 then::PrepareRoute, then::AutoPassword, then::AutoRemember, then::SaveProxySecret,
+                 then::SaveCredentialSecret, then::CopyToCredential, then::ProxyPassword,
+                 then::ImportKeyFile, then::ImportKeyText, then::Forget>;
 
 // Why the master prompt is open.
 namespace master_for {
@@ -82,5 +116,10 @@ struct RecoveryCode {};
 }  // namespace master_for
 using MasterFor = std::variant<master_for::Unlock, master_for::DeviceKeyOn,
                                master_for::DeviceKeyOff, master_for::RecoveryCode>;
+
+// The single-use cells a dialog's continuation waits in: the first step that takes the value
+// empties the cell, so a continuation runs at most once and an empty cell means the flow ended.
+using ThenCell = std::shared_ptr<std::optional<Then>>;
+using MasterCell = std::shared_ptr<std::optional<MasterFor>>;
 
 }  // namespace tarnwick::app::vaults

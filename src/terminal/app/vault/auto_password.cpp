@@ -1,0 +1,145 @@
+// Passwords a running login asks for: the automatic login of a saved connection is answered from
+// the vault once, then by the user; everything else is asked.
+
+#include <fmt/format.h>
+
+#include "base/log.hpp"
+#include "i18n/i18n.hpp"
+#include "terminal/app/shell.hpp"
+#include "terminal/app/vault/steps.hpp"
+#include "terminal/dialogs/secret_prompt.hpp"
+#include "terminal/store/store.hpp"
+
+namespace tarnwick::app {
+
+namespace {
+
+using i18n::Key;
+namespace track = session::credentials::track;
+using dialogs::SecretPrompt;
+using Submit = dialogs::secret_prompt::Submit;
+
+std::string text(Key k) { return std::string(i18n::t(k)); }
+
+// Subscribes to the prompt, which closes on its first event; `answer` gets the submission, or
+// none for a cancel.
+void on_prompt(Shell& shell, const std::shared_ptr<SecretPrompt>& prompt, WindowId win,
+               std::function<void(Shell&, std::optional<Submit>, WindowId)> answer) {
+  shell.subscriptions().push_back(
+      shell.sub_in(win, std::weak_ptr<SecretPrompt>(prompt), prompt->events(),
+                   [answer = std::move(answer)](Shell& s, SecretPrompt& d,
+                                                const dialogs::SecretEvent& e, WindowId w) {
+                     if (!vaults::take_off(s, d, w)) return;
+                     const auto* submit = std::get_if<Submit>(&e);
+                     answer(s, submit ? std::optional<Submit>(*submit) : std::nullopt, w);
+                   }));
+  shell.push_view(win, dialogs::modal(prompt));
+}
+
+}  // namespace
+
+void vaults::AutoAsk::answer() {
+  auto r = reply.take();
+  if (r && secret) {
+    r->send(std::move(*secret));
+  } else if (r) {
+    r->cancel();
+  }
+  secret.reset();
+}
+
+void Shell::ask_for_login(const workspace::WorkspaceEvent::AskSecret& request, WindowId win) {
+  const config::Connection* saved = request.machine.id ? store().get(*request.machine.id) : nullptr;
+  const bool automatic = !request.key && saved && saved->ssh() &&
+                         saved->ssh()->auth == config::AuthKind::Auto && !request.hop;
+  if (automatic) {
+    vaults::AutoAsk ask{store().connections().effective(*saved), request.machine, std::nullopt,
+                        request.reply, request.attempt};
+    auto_password(std::move(ask), request.retry, false, win);
+    return;
+  }
+  // A key's passphrase or a login the vault keeps nothing for: one answer, nothing remembered.
+  auto prompt = SecretPrompt::make(
+      request.key.has_value(),
+      request.hop ? fmt::format("{} · {}@{}:{}", request.hop->name, request.hop->user,
+                                request.hop->host, request.hop->port)
+                  : fmt::format("{} · {}", request.machine.name, request.machine.address()),
+      request.hop ? request.hop->user : request.machine.user, false,
+      request.retry ? std::optional<std::string>(text(Key::auth_retry_password)) : std::nullopt);
+  prompt->once();
+  on_prompt(*this, prompt, win, [reply = request.reply](Shell&, std::optional<Submit> s, WindowId) {
+    auto r = reply.take();
+    if (!r) return;
+    if (s)
+      r->send(std::move(s->secret));
+    else
+      r->cancel();
+  });
+}
+
+void Shell::auto_password(vaults::AutoAsk ask, bool retry, bool skip_vault, WindowId win) {
+  const bool rejected = answered_from_vault_.contains(ask.attempt);
+  auto* broker = services().credentials();
+  if (!rejected && !retry && !skip_vault && broker) {
+    using session::credentials::SavedState;
+    switch (broker->saved(ask.connection)) {
+      case SavedState::Locked:
+        open_master(vaults::master_for::Unlock{vaults::then::AutoPassword{std::move(ask)}}, win);
+        return;
+      case SavedState::Ready:
+        if (auto secret = broker->saved_secret(ask.connection)) {
+          answered_from_vault_.insert(ask.attempt);
+          ask.secret = std::move(*secret);
+          ask.answer();
+          lock_if_every_use(win);
+          return;
+        }
+        break;
+      case SavedState::NotSaved: break;
+    }
+  }
+  std::optional<std::string> note;
+  if (rejected)
+    note = text(Key::vault_saved_rejected);
+  else if (retry)
+    note = text(Key::auth_retry_password);
+  auto prompt =
+      SecretPrompt::make(false, fmt::format("{} · {}", ask.connection.name, ask.machine.address()),
+                         ask.connection.user, rejected, std::move(note));
+  auto cell = std::make_shared<vaults::AutoAsk>(std::move(ask));
+  on_prompt(*this, prompt, win,
+            [cell, rejected](Shell& s, std::optional<Submit> submit, WindowId w) {
+              vaults::AutoAsk a = std::move(*cell);
+              if (!submit) {
+                a.answer();
+                return;
+              }
+              a.secret = std::move(submit->secret);
+              if (submit->remember) {
+                s.auto_remember(std::move(a), w);
+                return;
+              }
+              // A password typed after the saved one was refused replaces it once it works.
+              if (auto* b = s.services().credentials(); b && rejected)
+                b->retrack(a.attempt, a.connection, track::Forget{});
+              a.answer();
+            });
+}
+
+void Shell::auto_remember(vaults::AutoAsk ask, WindowId win) {
+  auto* broker = services().credentials();
+  if (broker && !broker->lent()) {
+    if (!broker->has_vault()) {
+      open_setup(vaults::then::AutoRemember{std::move(ask)}, win);
+      return;
+    }
+    if (!broker->unlocked()) {
+      open_master(vaults::master_for::Unlock{vaults::then::AutoRemember{std::move(ask)}}, win);
+      return;
+    }
+    if (ask.secret) broker->retrack(ask.attempt, ask.connection, track::Remember{*ask.secret});
+  }
+  ask.answer();
+}
+
+}  // namespace tarnwick::app

@@ -1,0 +1,143 @@
+#pragma once
+
+// A shell with the program's services over a real secret broker, whose started logins are caught
+// at the finish step instead of reaching a server, with helpers for the vault dialogs on the
+// window's stack.
+
+#include <QTest>
+
+#include "terminal/app/local_services.hpp"
+#include "terminal/app/modals/stack.hpp"
+#include "terminal/dialogs/confirm.hpp"
+#include "terminal/dialogs/secret_prompt.hpp"
+#include "terminal/tests/shell_fixture.hpp"
+#include "terminal/ui/secret_field.hpp"
+
+namespace tarnwick::app::testing {
+
+// A started login as the finish step saw it.
+struct Started {
+  std::uint64_t connection = 0;
+  std::string kind;  // "password", "key", "auto"
+  std::string secret;
+  bool operator==(const Started&) const = default;
+};
+
+class CatchingServices : public LocalServices {
+ public:
+  CatchingServices(session::Credentials c) : LocalServices({}, std::move(c)) {}
+  void seam_finish_connect(Shell&, connect::Pending& p, const ssh::Auth& auth,
+                           connect::Attempt attempt, WindowId) override {
+    attempts.push_back(attempt);
+    Started s{p.connection.id, "auto", ""};
+    if (const auto* pw = std::get_if<ssh::auth_data::Password>(&auth)) {
+      s.kind = "password";
+      s.secret = std::string(pw->password.view());
+    } else if (const auto* k = std::get_if<ssh::auth_data::Key>(&auth)) {
+      s.kind = "key";
+      if (k->passphrase) s.secret = std::string(k->passphrase->view());
+    }
+    started.push_back(s);
+  }
+  void seam_login_dropped(Shell&, connect::Pending& p) override {
+    dropped.push_back(p.connection.id);
+  }
+  std::vector<Started> started;
+  std::vector<connect::Attempt> attempts;
+  std::vector<std::uint64_t> dropped;
+};
+
+class VaultBegin : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    auto s = std::make_unique<CatchingServices>(broker());
+    caught = s.get();
+    shell->set_services(std::move(s));
+    win = open()->id();
+  }
+
+  static connect::Pending ssh(std::uint64_t id, config::AuthKind auth) {
+    connect::Pending p;
+    p.connection.id = id;
+    p.connection.name = "web";
+    p.connection.host = "127.0.0.1";
+    p.connection.user = "ann";
+    config::SshOptions o;
+    o.auth = auth;
+    p.connection.protocol = o;
+    return p;
+  }
+  std::shared_ptr<dialogs::SecretPrompt> prompt() const {
+    auto all = shell->find_stack(win) ? shell->find_stack(win)->of<dialogs::SecretPrompt>()
+                                      : std::vector<std::shared_ptr<dialogs::SecretPrompt>>{};
+    return all.empty() ? nullptr : all.back();
+  }
+  void answer(const char* secret, bool remember) {
+    auto p = prompt();
+    ASSERT_NE(p, nullptr);
+    p->set_remember(remember);
+    p->field()->set(ui::WipingString(secret));
+    p->submit();
+  }
+  std::vector<std::string> dialogs_shown() const {
+    std::vector<std::string> out;
+    if (auto* s = shell->find_stack(win)) {
+      for (const auto& c : s->of<dialogs::Confirm>()) out.push_back(c->title());
+    }
+    return out;
+  }
+  // Waits for the key check on the vault thread to come back.
+  bool settled_by(const std::function<bool()>& done) {
+    return QTest::qWaitFor([&] { return done(); }, 60000);
+  }
+
+  // The dialog of type D on top of the window's stack, if any.
+  template <class D>
+  std::shared_ptr<D> top() const {
+    auto* s = shell->find_stack(win);
+    auto v = s ? s->top() : nullptr;
+    return v ? dialogs::as<D>(*v) : nullptr;
+  }
+  template <class D>
+  std::size_t count() const {
+    auto* s = shell->find_stack(win);
+    return s ? s->of<D>().size() : 0;
+  }
+
+  // A vault made here derives its keys at a cost fit for tests.
+  static session::Credentials::Hooks cheap() {
+    session::Credentials::Hooks hooks;
+    hooks.create_cost = vault::KdfCost{64, 1, 1};
+    return hooks;
+  }
+  virtual session::Credentials broker() { return session::Credentials::open(dir, cheap()); }
+
+  CatchingServices* caught = nullptr;
+  WindowId win = 0;
+};
+
+// The same over an unlocked vault in the data directory, made at a cost fit for tests.
+class VaultBeginWithVault : public VaultBegin {
+ protected:
+  static constexpr std::string_view kMaster = "correct horse battery";
+  session::Credentials broker() override {
+    auto v = vault::Vault::create(dir, kMaster, std::make_unique<vault::MemoryDeviceStore>(),
+                                  vault::KdfCost{64, 1, 1});
+    if (!v) throw std::runtime_error(v.error().text());
+    session::Credentials::Hooks hooks;
+    hooks.device_store = [](const std::filesystem::path&) {
+      return std::make_unique<vault::MemoryDeviceStore>();
+    };
+    return session::Credentials::with_vault(dir, session::vault_state::Open{std::move(v).value()},
+                                            std::move(hooks));
+  }
+  session::Credentials& vault() { return *caught->credentials(); }
+  void unlock() {
+    auto v = vault().lend();
+    ASSERT_TRUE(v && v->unlock(kMaster).ok());
+    vault().give_back(std::move(*v));
+  }
+};
+
+}  // namespace tarnwick::app::testing
