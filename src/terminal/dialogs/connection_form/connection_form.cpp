@@ -47,6 +47,7 @@ ConnectionForm::ConnectionForm(Opener opener, store::Store& store)
       open(opener.editing, opener.prefill, opener.new_id, opener.group, std::move(opener.groups),
            store.connections(), opener.has_password, opener.has_passphrase);
   state_ = std::move(o.state);
+  opening_key_ = o.key;
   const Inputs& in = o.inputs;
   auto make_input = [](const std::string& value, const std::string& placeholder, const char* id) {
     QLineEdit* e = dialogs::input(value, placeholder);
@@ -107,13 +108,8 @@ void ConnectionForm::wire() {
     f.typed();
   });
   requests.submit = with([](ConnectionForm& f) { f.submit(true); });
-  std::optional<std::filesystem::path> key_path;
-  std::optional<std::string> key_id;
-  if (state_.editing && state_.editing->ssh()) {
-    key_path = state_.editing->ssh()->key_path;
-    key_id = state_.editing->ssh()->key_id;
-  }
-  key_ = make_key_slot(key_path, key_id, store_.connections().keys, std::move(requests));
+  key_ = std::make_unique<KeySlot>(opening_key_.key_path, opening_key_.key_id,
+                                   store_.connections().keys, std::move(requests));
 
   auto enter = with([](ConnectionForm& f) { f.submit(true); });
   auto change = with([](ConnectionForm& f) { f.typed(); });
@@ -397,5 +393,7 @@ void ConnectionForm::rebuild() {
   if (had && had->parentWidget()) had->setFocus(Qt::OtherFocusReason);
   rebuilding_ = false;
 }
+
+QPlainTextEdit* ConnectionForm::startup() const { return startup_.data(); }
 
 }  // namespace tarnwick::dialogs::connection_form

@@ -129,7 +129,7 @@ class ConnectionForm final : public Dialog, public std::enable_shared_from_this<
   Inputs inputs() const;
   // The form's inputs, for the shell's key flows and for tests.
   QLineEdit* input(const char* which) const;
-  QPlainTextEdit* startup() const { return startup_; }
+  QPlainTextEdit* startup() const;
   ui::SecretField* secret() const;
   KeySlot& key_slot() { return *key_; }
   network_field::NetworkField& network() { return *network_; }
@@ -176,6 +176,7 @@ class ConnectionForm final : public Dialog, public std::enable_shared_from_this<
 
   store::Store& store_;
   FormState state_;
+  KeyValue opening_key_;
   std::vector<ConnectScript> scripts_;
   std::vector<std::string> detected_ports_;
   Clock clock_;

@@ -1,58 +1,43 @@
 #include "terminal/dialogs/connection_form/key_slot.hpp"
 
-#include <QPointer>
-#include <QWidget>
-
-#include "terminal/dialogs/frame.hpp"
-#include "terminal/ui/controls.hpp"
-#include "terminal/ui/look.hpp"
+#include "terminal/dialogs/key_picker.hpp"
 
 namespace tarnwick::dialogs::connection_form {
 
-namespace {
-
-// Until the key chooser is part of the program, the row shows the connection's key as it is
-// saved and hands it back unchanged.
-class SavedKey final : public KeySlot {
- public:
-  SavedKey(std::optional<std::filesystem::path> path, std::optional<std::string> key_id,
-           const std::vector<config::StoredKey>& keys) {
-    if (key_id) {
-      for (const auto& k : keys) {
-        if (k.id == *key_id) {
-          value_.key_id = key_id;
-          shown_ = k.name;
-        }
-      }
+KeySlot::KeySlot(std::optional<std::filesystem::path> path, std::optional<std::string> key_id,
+                 std::vector<config::StoredKey> keys, Requests requests)
+    : picker_(new key_picker::KeyPicker(std::move(path), std::move(key_id), std::move(keys))) {
+  picker_->setObjectName(QStringLiteral("form-key"));
+  sub_ = picker_->events().subscribe([r = std::move(requests)](const KeyPickerEvent& e) {
+    namespace ev = key_picker::event;
+    if (const auto* i = std::get_if<ev::Import>(&e)) {
+      if (r.import) r.import(i->path);
+    } else if (std::holds_alternative<ev::Paste>(e)) {
+      if (r.paste) r.paste();
+    } else if (const auto* p = std::get_if<ev::Passphrase>(&e)) {
+      if (r.passphrase) r.passphrase(p->secret);
+    } else if (std::holds_alternative<ev::Submit>(e)) {
+      if (r.submit) r.submit();
     }
-    if (!value_.key_id && path) {
-      value_.key_path = path;
-      shown_ = dialog::tilde(path->string());
-    }
-    const auto& p = *ui::look::current().palette;
-    widget_ = ui::controls::mono(shown_, p.text_secondary);
-    widget_->setObjectName(QStringLiteral("key-saved"));
-    widget_->setFixedWidth(320);
-  }
-  ~SavedKey() override {
-    if (widget_ && !widget_->parentWidget()) delete widget_.data();
-  }
-  QWidget* widget() override { return widget_; }
-  KeyValue value() const override { return value_; }
-  void* chooser() override { return nullptr; }
-
- private:
-  KeyValue value_;
-  std::string shown_;
-  QPointer<QWidget> widget_;
-};
-
-}  // namespace
-
-std::unique_ptr<KeySlot> make_key_slot(std::optional<std::filesystem::path> path,
-                                       std::optional<std::string> key_id,
-                                       std::vector<config::StoredKey> keys, KeySlot::Requests) {
-  return std::make_unique<SavedKey>(std::move(path), std::move(key_id), keys);
+  });
 }
+
+KeySlot::~KeySlot() {
+  sub_.reset();
+  if (picker_ && !picker_->parentWidget()) delete picker_.data();
+}
+
+QWidget* KeySlot::widget() const { return picker_.data(); }
+
+KeyValue KeySlot::value() const {
+  KeyValue v;
+  if (!picker_) return v;
+  const auto chosen = picker_->value();
+  v.key_id = chosen.key_id;
+  v.key_path = chosen.key_path;
+  return v;
+}
+
+key_picker::KeyPicker* KeySlot::picker() const { return picker_.data(); }
 
 }  // namespace tarnwick::dialogs::connection_form

@@ -1,8 +1,8 @@
 #pragma once
 
-// The form's private-key row. The key chooser itself belongs to the vault's dialogs; this is the
-// one place the form meets it: the widget drawn in the row, the key it reports, and its
-// requests (import a file, paste a key, a passphrase to put into the form, Enter).
+// The form's private-key row: the key chooser drawn in the row, the key it reports, and its
+// requests (import a file, paste a key, a passphrase to put into the form, Enter) handed on to
+// the form.
 
 #include <filesystem>
 #include <functional>
@@ -11,11 +11,18 @@
 #include <string>
 #include <vector>
 
+#include <QPointer>
+
 #include "base/secret_bytes.hpp"
 #include "config/credential.hpp"
 #include "terminal/dialogs/connection_form/model.hpp"
+#include "terminal/model/emitter.hpp"
 
 class QWidget;
+
+namespace tarnwick::dialogs::key_picker {
+class KeyPicker;
+}
 
 namespace tarnwick::dialogs::connection_form {
 
@@ -28,17 +35,21 @@ class KeySlot {
     std::function<void()> submit;
   };
 
-  virtual ~KeySlot() = default;
-  // The control of the row; it lives as long as the slot.
-  virtual QWidget* widget() = 0;
-  virtual KeyValue value() const = 0;
-  // The chooser behind the slot, for the shell's key flows (null when there is none).
-  virtual void* chooser() = 0;
-};
+  KeySlot(std::optional<std::filesystem::path> path, std::optional<std::string> key_id,
+          std::vector<config::StoredKey> keys, Requests requests);
+  ~KeySlot();
+  KeySlot(const KeySlot&) = delete;
+  KeySlot& operator=(const KeySlot&) = delete;
 
-std::unique_ptr<KeySlot> make_key_slot(std::optional<std::filesystem::path> path,
-                                       std::optional<std::string> key_id,
-                                       std::vector<config::StoredKey> keys,
-                                       KeySlot::Requests requests);
+  // The control of the row; it lives as long as the slot.
+  QWidget* widget() const;
+  KeyValue value() const;
+  // The chooser itself, for the shell's key import and paste.
+  key_picker::KeyPicker* picker() const;
+
+ private:
+  QPointer<key_picker::KeyPicker> picker_;
+  content::Subscription sub_;
+};
 
 }  // namespace tarnwick::dialogs::connection_form

@@ -128,4 +128,6 @@ QWidget* GroupPrompt::render() {
   return dialog::dialog(std::move(parts), p, cancel);
 }
 
+QLineEdit* GroupPrompt::name_input() const { return name_.data(); }
+
 }  // namespace tarnwick::dialogs::group_prompt

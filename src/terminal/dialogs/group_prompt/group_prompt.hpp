@@ -55,7 +55,7 @@ class GroupPrompt final : public Dialog, public std::enable_shared_from_this<Gro
   content::Emitter<GroupEvent>& events() { return events_; }
   void submit();
 
-  QLineEdit* name_input() const { return name_; }
+  QLineEdit* name_input() const;
   const std::optional<std::string>& error_text() const { return error_; }
   const std::string& title() const { return title_; }
   const std::string& button_label() const { return button_; }

@@ -165,4 +165,6 @@ QWidget* NetworkField::card(const ui::UiPalette& p, const Hooks& hooks) const {
   return ui::form::card_with(p, std::move(rows), 10);
 }
 
+QLineEdit* NetworkField::hops() const { return hops_.data(); }
+
 }  // namespace tarnwick::dialogs::network_field

@@ -41,7 +41,7 @@ class NetworkField {
 
   NetChoice& choice() { return choice_; }
   const NetChoice& choice() const { return choice_; }
-  QLineEdit* hops() const { return hops_; }
+  QLineEdit* hops() const;
 
   // The jump setting and proxy to save for the assembled connection, or the message to show.
   base::Result<NetValue, std::string> value(const config::Connection& candidate) const;

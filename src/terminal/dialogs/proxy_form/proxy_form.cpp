@@ -261,4 +261,10 @@ QWidget* ProxyForm::render() {
                         with([](ProxyForm& f) { f.send(event::Cancelled{}); }));
 }
 
+QLineEdit* ProxyForm::name_input() const { return name_.data(); }
+QLineEdit* ProxyForm::host_input() const { return host_.data(); }
+QLineEdit* ProxyForm::port_input() const { return port_.data(); }
+QLineEdit* ProxyForm::user_input() const { return user_.data(); }
+ui::SecretField* ProxyForm::password() const { return password_.data(); }
+
 }  // namespace tarnwick::dialogs::proxy_form

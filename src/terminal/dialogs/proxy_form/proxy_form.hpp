@@ -90,11 +90,11 @@ class ProxyForm final : public Dialog, public std::enable_shared_from_this<Proxy
   const std::optional<std::string>& trusted_cert() const { return cert_; }
   const std::optional<std::string>& error() const { return error_; }
   i18n::Key password_hint() const;
-  QLineEdit* name_input() const { return name_; }
-  QLineEdit* host_input() const { return host_; }
-  QLineEdit* port_input() const { return port_; }
-  QLineEdit* user_input() const { return user_; }
-  ui::SecretField* password() const { return password_; }
+  QLineEdit* name_input() const;
+  QLineEdit* host_input() const;
+  QLineEdit* port_input() const;
+  QLineEdit* user_input() const;
+  ui::SecretField* password() const;
 
   void focus() override;
   bool has_fields() const override { return true; }

@@ -225,4 +225,6 @@ QWidget* StartupForm::render() {
   return dialog::dialog(std::move(parts), p, with([](StartupForm& f) { f.send(event::Cancel{}); }));
 }
 
+QPlainTextEdit* StartupForm::editor() const { return editor_.data(); }
+
 }  // namespace tarnwick::dialogs::startup_form

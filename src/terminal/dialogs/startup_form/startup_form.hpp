@@ -63,7 +63,7 @@ class StartupForm final : public Dialog, public std::enable_shared_from_this<Sta
   Pick current() const { return pick_; }
   bool snippets_open() const { return snippets_open_; }
   bool show_empty() const { return show_empty_; }
-  QPlainTextEdit* editor() const { return editor_; }
+  QPlainTextEdit* editor() const;
 
   void focus() override;
   bool has_fields() const override { return true; }
