@@ -146,6 +146,23 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   tarnwick::Keep keep;
   benchmark::RunSpecifiedBenchmarks(&keep);
+  {
+    // What the keystrokes did: the script rows follow the name.
+    auto& w = tarnwick::window();
+    auto rows = [&] {
+      int n = 0;
+      for (auto* r : w.window.findChildren<QWidget*>()) {
+        if (r->objectName().startsWith("form-script-row-") && r->isVisible()) ++n;
+      }
+      return n;
+    };
+    w.form->input("name")->setText("db");
+    QApplication::processEvents();
+    const int none = rows();
+    w.form->input("name")->setText("webserver");
+    QApplication::processEvents();
+    std::printf("script rows shown: %d for \"db\", %d for \"webserver\"\n", none, rows());
+  }
   tarnwick::held().reset();
   const double bare = keep.per_iteration["BM_BareLineEdit"];
   const double form = keep.per_iteration["BM_FormName"];

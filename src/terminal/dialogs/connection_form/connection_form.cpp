@@ -89,6 +89,7 @@ std::vector<QWidget*> ConnectionForm::persistent() const {
                             note_, serial_port_, serial_baud_, startup_, password_};
   if (key_) out.push_back(key_->widget());
   if (network_) out.push_back(network_->hops());
+  for (const auto& r : script_widgets_) out.push_back(r.row);
   return out;
 }
 
@@ -129,6 +130,8 @@ void ConnectionForm::wire() {
 
 ConnectionForm& ConnectionForm::with_scripts(std::vector<ConnectScript> scripts) {
   scripts_ = std::move(scripts);
+  // Rows of an earlier list go with the card they are in.
+  script_widgets_.clear();
   refresh();
   return *this;
 }
@@ -285,7 +288,7 @@ void ConnectionForm::look_again() {
 
 void ConnectionForm::flip_script(const std::string& id, bool was_on) {
   connection_form::flip_script(state_.no_scripts, id, was_on);
-  refresh();
+  update_scripts();
 }
 
 void ConnectionForm::focus() {
@@ -297,6 +300,7 @@ void ConnectionForm::escape() { send(event::Cancel{}); }
 void ConnectionForm::typed() {
   // Moving the inputs into a new card makes them report focus changes: not typing.
   if (!built() || rebuilding_) return;
+  update_scripts();
   if (shape() != shown_shape_) {
     // Not inside the input's own key handling: once it has returned.
     if (rebuild_queued_) return;
@@ -331,12 +335,6 @@ std::string ConnectionForm::shape() const {
     << int(s.serial.flow) << s.serial.local_echo << int(s.serial.enter) << int(s.serial.open_list)
     << ',' << int(n.jump) << ':' << n.jump_id << ':' << (n.proxy ? std::to_string(*n.proxy) : "-")
     << n.show_proxy << int(n.open) << ',' << s.error.value_or("") << '|';
-  const Inputs in = inputs();
-  for (const ConnectScript* m :
-       matching_scripts(scripts_, trimmed(in.name), trimmed(in.group), s.protocol)) {
-    o << m->extension_id.size() << ':' << m->extension_id
-      << script_on(s.no_scripts, m->extension_id);
-  }
   return o.str();
 }
 
@@ -390,6 +388,7 @@ void ConnectionForm::rebuild() {
   for (QWidget* w : kept) {
     if (w && w->parentWidget()) w->show();
   }
+  update_scripts();
   if (had && had->parentWidget()) had->setFocus(Qt::OtherFocusReason);
   rebuilding_ = false;
 }

@@ -41,7 +41,8 @@ namespace tarnwick::ui {
 class SecretField;
 namespace controls {
 class Text;
-}
+class Toggle;
+}  // namespace controls
 }  // namespace tarnwick::ui
 namespace tarnwick::dialogs::network_field {
 class NetworkField;
@@ -169,7 +170,9 @@ class ConnectionForm final : public Dialog, public std::enable_shared_from_this<
   QWidget* combo(SerialList which, const ui::UiPalette& p);
   QWidget* group_field(const ui::UiPalette& p);
   QWidget* swatches(const ui::UiPalette& p);
-  std::vector<QWidget*> script_rows(const ui::UiPalette& p);
+  QWidget* script_rows(const ui::UiPalette& p);
+  // Shows the rows of the scripts that match the name, group and protocol as they are now.
+  void update_scripts();
   QWidget* credential_block(const ui::UiPalette& p);
   QWidget* secret_block(const ui::UiPalette& p);
   QWidget* auto_block(const ui::UiPalette& p);
@@ -193,6 +196,14 @@ class ConnectionForm final : public Dialog, public std::enable_shared_from_this<
   bool rebuilding_ = false, rebuild_queued_ = false;
   std::vector<QPointer<QWidget>> popups_;
   QPointer<ui::controls::Text> secret_hint_;
+  // One row per offered script, made once: typing a name only shows and hides them.
+  struct ScriptRow {
+    QPointer<QWidget> row;
+    QPointer<ui::controls::Text> label, hint;
+    QPointer<ui::controls::Toggle> toggle;
+  };
+  std::vector<ScriptRow> script_widgets_;
+  QPointer<QWidget> scripts_host_;
   content::Subscription store_sub_;
   content::Emitter<FormEvent> events_;
 };

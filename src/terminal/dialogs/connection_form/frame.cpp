@@ -171,8 +171,10 @@ QWidget* ConnectionForm::render() {
   QObject::connect(both, &ui::controls::Button::clicked, both,
                    with([](ConnectionForm& f) { f.submit(true); }));
   parts.right = {cancel, save, both};
-  return dialog::dialog(std::move(parts), p,
-                        with([](ConnectionForm& f) { f.send(event::Cancel{}); }));
+  QWidget* card =
+      dialog::dialog(std::move(parts), p, with([](ConnectionForm& f) { f.send(event::Cancel{}); }));
+  update_scripts();
+  return card;
 }
 
 }  // namespace tarnwick::dialogs::connection_form

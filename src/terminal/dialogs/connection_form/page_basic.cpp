@@ -147,7 +147,7 @@ QWidget* ConnectionForm::page_basic(const ui::UiPalette& p) {
   });
   last.push_back(row(p, text(Key::form_log),
                      proto == Proto::Serial ? Key::form_log_hint_serial : Key::form_log_hint, log));
-  for (QWidget* r : script_rows(p)) last.push_back(r);
+  if (QWidget* scripts = script_rows(p)) last.push_back(scripts);
   if (proto == Proto::Ssh) {
     auto* column = widgets::vbox(
         4, {startup_.data(), ui::controls::small(text(Key::startup_no_secrets), p.text_muted)});
@@ -225,28 +225,77 @@ QWidget* ConnectionForm::swatches(const ui::UiPalette& p) {
   return row;
 }
 
-std::vector<QWidget*> ConnectionForm::script_rows(const ui::UiPalette& p) {
+QWidget* ConnectionForm::script_rows(const ui::UiPalette& p) {
   std::weak_ptr<ConnectionForm> weak = weak_from_this();
-  std::vector<QWidget*> out;
+  if (script_widgets_.size() != scripts_.size()) {
+    script_widgets_.clear();
+    const ui::FormRowStyle style = ui::form_row_style(p);
+    for (const ConnectScript& script : scripts_) {
+      ScriptRow r;
+      const std::string id = script.extension_id;
+      auto* sw = ui::controls::toggle("form-script-" + id, true, p);
+      QObject::connect(sw, &ui::controls::Toggle::clicked, sw, [weak, id] {
+        if (auto self = weak.lock()) self->flip_script(id, script_on(self->state_.no_scripts, id));
+      });
+      auto* control =
+          widgets::hbox(10, {sw, ui::controls::label(script.extension_name, p.text)}, true);
+      control->setFixedWidth(kControl);
+      // The label and hint of a row are set in place: only the first row shown carries them.
+      auto* label = ui::controls::label("", style.label);
+      auto* hint = ui::controls::small(text(Key::form_scripts_hint), style.sub);
+      hint->set_elide(true);
+      auto* left = widgets::vbox(static_cast<int>(style.column_gap), {label, hint});
+      left->setMinimumWidth(static_cast<int>(style.label_min_width));
+      left->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+      auto* row = new QWidget();
+      row->setObjectName(QString::fromStdString("form-script-row-" + id));
+      auto* h = new QHBoxLayout(row);
+      h->setContentsMargins(0, 0, 0, 0);
+      h->setSpacing(static_cast<int>(style.gap));
+      h->addWidget(left, 1);
+      h->addWidget(control, 0, Qt::AlignVCenter);
+      row->setMinimumHeight(static_cast<int>(style.min_height));
+      script_widgets_.push_back({row, label, hint, sw});
+    }
+  }
+  if (scripts_.empty()) return nullptr;
+  auto* host = new QWidget();
+  host->setObjectName(QStringLiteral("form-scripts"));
+  auto* v = new QVBoxLayout(host);
+  v->setContentsMargins(0, 0, 0, 0);
+  v->setSpacing(10);
+  for (const auto& r : script_widgets_) v->addWidget(r.row);
+  scripts_host_ = host;
+  return host;
+}
+
+void ConnectionForm::update_scripts() {
+  if (script_widgets_.size() != scripts_.size() || scripts_.empty()) return;
   const Inputs in = inputs();
   const auto matches =
       matching_scripts(scripts_, trimmed(in.name), trimmed(in.group), state_.protocol);
-  for (std::size_t i = 0; i < matches.size(); ++i) {
-    const std::string id = matches[i]->extension_id;
-    const bool on = script_on(state_.no_scripts, id);
-    auto* sw = ui::controls::toggle("form-script-" + id, on, p);
-    QObject::connect(sw, &ui::controls::Toggle::clicked, sw, [weak, id, on] {
-      if (auto self = weak.lock()) self->flip_script(id, on);
-    });
-    auto* control =
-        widgets::hbox(10, {sw, ui::controls::label(matches[i]->extension_name, p.text)}, true);
-    control->setFixedWidth(kControl);
-    out.push_back(ui::form::form_row(
-        p, i == 0 ? text(Key::form_scripts) : std::string(),
-        i == 0 ? std::optional<std::string>(text(Key::form_scripts_hint)) : std::nullopt,
-        std::nullopt, control));
+  std::vector<bool> shown(scripts_.size(), false);
+  for (const ConnectScript* m : matches)
+    shown[static_cast<std::size_t>(m - scripts_.data())] = true;
+  bool first = true;
+  for (std::size_t i = 0; i < scripts_.size(); ++i) {
+    ScriptRow& r = script_widgets_[i];
+    if (!r.row || !r.label || !r.hint || !r.toggle) continue;
+    // Only what differs is touched: most keystrokes change nothing here.
+    const bool on = script_on(state_.no_scripts, scripts_[i].extension_id);
+    if (r.toggle->on() != on) r.toggle->set_on(on);
+    const bool labelled = shown[i] && first;
+    const std::string label = labelled ? text(Key::form_scripts) : std::string();
+    if (r.label->text() != label) r.label->set_text(label);
+    if (r.hint->isHidden() == labelled) r.hint->setVisible(labelled);
+    if (r.row->isHidden() == shown[i]) r.row->setVisible(shown[i]);
+    if (shown[i]) first = false;
   }
-  return out;
+  // The card's row around them goes with the last of them.
+  if (scripts_host_ && scripts_host_->parentWidget()) {
+    QWidget* around = scripts_host_->parentWidget();
+    if (around->isHidden() == !matches.empty()) around->setVisible(!matches.empty());
+  }
 }
 
 }  // namespace tarnwick::dialogs::connection_form

@@ -84,9 +84,9 @@ TEST_F(ConnectionFormView, TypingKeepsFocusAndCaretWhileRowsChange) {
   name->setText("");
   QTest::keyClicks(name, "web");
   settle();
-  // The script's row came with the name, the card was rebuilt, and typing went on in place.
+  // The script's row came with the name, without a new card, and typing went on in place.
   EXPECT_TRUE(named("form-script-greet"));
-  EXPECT_GT(form->builds(), before);
+  EXPECT_EQ(form->builds(), before);
   EXPECT_TRUE(name->hasFocus());
   EXPECT_EQ(name->cursorPosition(), 3);
   QTest::keyClicks(name, "-1");
