@@ -59,7 +59,12 @@ QWidget* drop_below(QWidget* anchor, const std::string& id, QWidget* content, in
   area->setFrameShape(QFrame::NoFrame);
   area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   area->setWidgetResizable(true);
-  area->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
+  area->setObjectName(QStringLiteral("drop-list-area"));
+  content->setObjectName(content->objectName().isEmpty() ? QStringLiteral("drop-list-content")
+                                                         : content->objectName());
+  area->setStyleSheet(
+      QStringLiteral("#drop-list-area, #drop-list-area > QWidget, #drop-list-content { background: "
+                     "transparent; }"));
   area->viewport()->setAutoFillBackground(false);
   content->setAutoFillBackground(false);
   area->setWidget(content);

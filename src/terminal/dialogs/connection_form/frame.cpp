@@ -13,6 +13,7 @@
 #include "terminal/ui/controls.hpp"
 #include "terminal/ui/form.hpp"
 #include "terminal/ui/look.hpp"
+#include "terminal/ui/look_qt.hpp"
 #include "terminal/ui/paint.hpp"
 
 namespace tarnwick::dialogs::connection_form {
@@ -139,6 +140,12 @@ QWidget* ConnectionForm::render() {
     page = holder;
   }
   page->setAutoFillBackground(false);
+  page->setObjectName(QStringLiteral("form-page-content"));
+  // The card's surface shows through; the application's sheet would fill the scroll area.
+  area->setStyleSheet(
+      ui::look::style_sheet(p) +
+      QStringLiteral(
+          "#form-page, #form-page > QWidget, #form-page-content { background: transparent; }"));
   area->setWidget(page);
 
   auto* body = new QWidget();

@@ -92,7 +92,7 @@ QWidget* ConnectionForm::login_card(const ui::UiPalette& p) {
     }
   });
   const Proto proto = state_.protocol;
-  select->show_state(auth_label(proto, kind), state_.auth_open, true, [weak, proto, kind] {
+  auto entries = [weak, proto, kind] {
     std::vector<ui::MenuEntry> out;
     for (AuthKind k : auth_kinds(proto)) {
       out.push_back(ui::form::select_item(auth_label(proto, k), k == kind, ui::action([weak, k] {
@@ -100,7 +100,15 @@ QWidget* ConnectionForm::login_card(const ui::UiPalette& p) {
                                           })));
     }
     return out;
-  });
+  };
+  const std::string current = auth_label(proto, kind);
+  select->show_state(current, false, true, {});
+  if (state_.auth_open) {
+    // The list is a child of the box's window, which the box has once the card is in place.
+    QMetaObject::invokeMethod(
+        select, [select, current, entries] { select->show_state(current, true, true, entries); },
+        Qt::QueuedConnection);
+  }
   QWidget* as_cred = nullptr;
   if (kind == AuthKind::Password || kind == AuthKind::Key) {
     auto* b = ui::controls::button("save-as-cred", ui::Btn::Ghost, text(Key::form_save_as_cred), p);

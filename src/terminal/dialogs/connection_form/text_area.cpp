@@ -4,6 +4,8 @@
 #include <QPlainTextEdit>
 #include <QTextDocument>
 
+#include "terminal/ui/look.hpp"
+#include "terminal/ui/look_qt.hpp"
 #include "terminal/ui/paint.hpp"
 
 namespace tarnwick::dialogs::connection_form {
@@ -33,6 +35,8 @@ QPlainTextEdit* text_area(const std::string& text, const std::string& placeholde
   area->setTabChangesFocus(true);
   area->setLineWrapMode(QPlainTextEdit::NoWrap);
   area->document()->setDocumentMargin(kPad);
+  // Its own copy of the inputs' look: the dialog's scroll areas carry sheets of their own.
+  area->setStyleSheet(ui::look::style_sheet(*ui::look::current().palette));
   fit(area, min_rows, max_rows);
   QObject::connect(area, &QPlainTextEdit::blockCountChanged, area,
                    [area, min_rows, max_rows] { fit(area, min_rows, max_rows); });

@@ -79,8 +79,13 @@ QWidget* NetworkField::card(const ui::UiPalette& p, const Hooks& hooks) const {
                       std::function<std::vector<MenuEntry>()> entries) {
     auto* box = new ui::form::SelectBox(id, kControlWidth, p);
     const bool open = c.open == which && enabled;
-    box->show_state(std::move(label), open, enabled,
-                    open ? std::move(entries) : ui::form::SelectBox::Entries{});
+    box->show_state(label, false, enabled, {});
+    if (open) {
+      // The list is a child of the box's window, which the box has once the card is in place.
+      QMetaObject::invokeMethod(
+          box, [box, label, enabled, entries] { box->show_state(label, true, enabled, entries); },
+          Qt::QueuedConnection);
+    }
     box->set_on_toggle([pick = hooks.pick, now = hooks.now, which] {
       const TimePoint at = now();
       pick([which, at](NetChoice& n) { n.toggle(which, at); });

@@ -237,5 +237,39 @@ TEST_F(ConnectionFormView, NavigationDotsAndTheButtons) {
   EXPECT_FALSE(saved.connection.proxy);
 }
 
+TEST_F(ConnectionFormView, TheLoginMenusOpenInTheWindow) {
+  store->connections().credentials = {
+      {3, "ops", "root", config::CredentialKind::Password, {}, {}, {}},
+      {4, "git", "deploy", config::CredentialKind::Key, "~/.ssh/id_git", {}, {}}};
+  auto form = make();
+  form->toggle_auth();
+  settle();
+  auto* menu = named("auth-select-menu");
+  ASSERT_TRUE(menu);
+  EXPECT_EQ(menu->parentWidget(), &window) << "a list inside the card would be cut off";
+  EXPECT_GT(menu->height(), 4 * 28);
+  // Credential without a chosen one opens the credential menu at once.
+  form->pick_auth(config::AuthKind::Credential);
+  settle();
+  ASSERT_TRUE(named("cred-menu"));
+  EXPECT_GE(named("cred-menu")->width(), 240);
+  EXPECT_TRUE(named("cred-item1"));
+  click(named("cred-item0"));
+  EXPECT_EQ(form->state().credential, 3u);
+  EXPECT_FALSE(named("cred-menu"));
+  EXPECT_TRUE(named("form-user-from-credential"));
+  EXPECT_TRUE(named("cred-edit"));
+  // Under telnet the key credential is not offered.
+  form->pick_protocol(Proto::Telnet);
+  clock += std::chrono::seconds(1);  // past the guard of the pick that closed it
+  form->toggle_credential();
+  settle();
+  EXPECT_TRUE(named("cred-item0"));
+  EXPECT_FALSE(named("cred-item1"));
+  click(named("cred-new"));
+  ASSERT_FALSE(seen.empty());
+  EXPECT_TRUE(std::holds_alternative<event::NewCredential>(seen.back()));
+}
+
 }  // namespace
 }  // namespace tarnwick::dialogs::connection_form
