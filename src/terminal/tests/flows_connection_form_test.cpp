@@ -332,5 +332,35 @@ TEST_F(FlowsConnectionForm, TheStartupFormSetsTheTabsCommand) {
             (config::TabStartup{config::TabStartup::Kind::Own, "cd '/srv/it'\\''s'\nhtop"}));
 }
 
+TEST_F(FlowsConnectionForm, ATabsQuickConnectionIsOfferedAsANewOne) {
+  start(every_kind());
+  config::Connection typed = ssh(0, "");
+  typed.host = "db.lan";
+  typed.user = "ann";
+  const std::uint64_t temp = shell().store().add_temp(typed, "ann@db.lan", false);
+  auto view = env_->workspace({testing::live_terminal()});
+  auto* raw = view.get();
+  win_ = env_->open(std::move(view));
+  // A saved connection's id is not a quick connection: nothing opens.
+  env_->flows->on_workspace_event(shell(), *raw, workspace::WorkspaceEvent::SaveAsConnection{1},
+                                  win_);
+  FlowsShell::settle();
+  EXPECT_TRUE(forms().empty());
+  env_->flows->on_workspace_event(shell(), *raw, workspace::WorkspaceEvent::SaveAsConnection{temp},
+                                  win_);
+  FlowsShell::settle();
+  auto all = forms();
+  ASSERT_EQ(all.size(), 1u);
+  auto form = all[0];
+  EXPECT_FALSE(form->state().editing) << "a new connection: no Delete button";
+  EXPECT_EQ(form->state().id, 10u);
+  EXPECT_EQ(form->input("name")->text(), "ann@db.lan");
+  EXPECT_EQ(form->input("host")->text(), "db.lan");
+  form->submit(false);
+  FlowsShell::settle();
+  ASSERT_TRUE(shell().store().connections().get(10));
+  EXPECT_EQ(shell().store().connections().get(10)->host, "db.lan");
+}
+
 }  // namespace
 }  // namespace tarnwick::app
