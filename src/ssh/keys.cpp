@@ -555,13 +555,23 @@ base::Result<KeySummary, KeyError> summarize_key(std::string_view text) {
     if (!s.public_text.empty() && !s.comment.empty()) s.public_text += " " + s.comment;
     return s;
   };
-  if (auto h = openssh_head(text))
-    return summary(info_of_blob(h->public_blob), h->comment, h->cipher != "none");
-  if (auto p = ppk_header(text)) {
-    if (p->encrypted) return summary(p->public_key, p->comment, true);
+  // An encrypted key whose costs are past the bounds never opens, whatever the passphrase: it
+  // is damaged now, not at its first login. Without a passphrase that is told before any work.
+  auto openable = [&](bool encrypted) -> std::optional<KeyError> {
     auto k = decode_key(text, nullptr);
-    if (!k) return base::err(std::move(k).error());
-    return summary(p->public_key, p->comment, false);
+    if (k || (encrypted && k.error().kind == KeyError::Kind::Encrypted)) return std::nullopt;
+    return std::move(k).error();
+  };
+  if (auto h = openssh_head(text)) {
+    const bool encrypted = h->cipher != "none";
+    if (encrypted) {
+      if (auto e = openable(true)) return base::err(std::move(*e));
+    }
+    return summary(info_of_blob(h->public_blob), h->comment, encrypted);
+  }
+  if (auto p = ppk_header(text)) {
+    if (auto e = openable(p->encrypted)) return base::err(std::move(*e));
+    return summary(p->public_key, p->comment, p->encrypted);
   }
   auto k = decode_key(text, nullptr);
   if (k) return summary(k->public_info(), "", false);

@@ -17,7 +17,10 @@ class PamSshd {
  public:
   static constexpr const char* kPassword = "correct horse";
 
-  explicit PamSshd(std::vector<std::string> config = {}) {
+  // `auth` is the PAM stack's auth line: pam_unix against the scratch shadow file unless a test
+  // brings a module of its own.
+  explicit PamSshd(std::vector<std::string> config = {},
+                   std::string auth = "auth required pam_unix.so nodelay") {
     run_ok({"ssh-keygen", "-q", "-t", "ed25519", "-N", "", "-f", (dir_ / "host_key").string()});
     run_ok({"ssh-keygen", "-q", "-t", "ed25519", "-N", "", "-f", (dir_ / "client_key").string()});
     write_file(dir_ / "authorized_keys", read_file(dir_ / "client_key.pub"));
@@ -25,8 +28,9 @@ class PamSshd {
     while (!hash.empty() && (hash.back() == '\n' || hash.back() == '\r')) hash.pop_back();
     write_file(dir_ / "shadow", current_user() + ":" + hash + ":20000:0:99999:7:::\n");
     write_file(dir_ / "pam",
-               "auth required pam_unix.so nodelay\naccount required pam_permit.so\n"
-               "session required pam_permit.so\npassword required pam_deny.so\n",
+               auth +
+                   "\naccount required pam_permit.so\n"
+                   "session required pam_permit.so\npassword required pam_deny.so\n",
                std::filesystem::perms(0644));
     port_ = free_port();
     std::ostringstream conf;
@@ -47,6 +51,7 @@ class PamSshd {
   ~PamSshd() { process_.stop(); }
 
   int port() const { return port_; }
+  const std::filesystem::path& dir() const { return dir_.path(); }
   std::filesystem::path client_key() const { return dir_ / "client_key"; }
   std::string log() const { return process_.log(); }
   std::string known_hosts_line() const {

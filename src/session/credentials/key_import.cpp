@@ -56,6 +56,14 @@ base::Result<Imported, ImportError> Credentials::import_key_text(
       if (v->contains("key:" + k.id)) return Imported{Imported::Kind::Existing, k};
       break;  // its entry is gone: imported anew under a new id
     }
+  } else {
+    // An encrypted PEM key shows no public half to compare by: the texts kept are compared.
+    for (const auto& k : stored) {
+      if (!k.fingerprint.empty()) continue;
+      auto held = v->get("key:" + k.id);
+      if (held && *held && (*held)->view() == normal.view())
+        return Imported{Imported::Kind::Existing, k};
+    }
   }
   auto id = vault::random_id();
   if (auto put = v->put("key:" + id, normal.view()); !put)

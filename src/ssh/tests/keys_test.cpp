@@ -287,6 +287,10 @@ TEST(KeyCosts, OutOfBoundKeysAreDamaged) {
       EXPECT_EQ(r->error().kind, KeyError::Kind::Invalid);
       EXPECT_EQ(r->error().message, c.message);
     }
+    // Nor does it pass for a key to keep: it is refused when pasted or imported.
+    auto summary = summarize_key(c.text);
+    ASSERT_FALSE(summary.ok());
+    EXPECT_EQ(summary.error().message, c.message);
   }
   // The bounds leave room: the 100 rounds careful users ask ssh-keygen for still open.
   auto careful = decode_in_time(t::read_file(dir / "k"), &pass);

@@ -147,9 +147,9 @@ void Services::open_local_profile(Shell&, WindowId, const std::optional<ConnectD
 }
 bool Services::forget_connection(std::uint64_t) { return true; }
 bool Services::forget_credential(std::uint64_t) { return true; }
-void Services::seam_credential_dialog(Shell&, std::optional<std::uint64_t> credential, WindowId) {
-  log::debug("credential dialog ({}) waits for the connect flows",
-             credential ? std::to_string(*credential) : std::string("new"));
+void Services::seam_credential_dialog(Shell& shell, std::optional<std::uint64_t> credential,
+                                      WindowId win) {
+  shell.open_credential_dialog(Shell::CredentialStart{credential, std::nullopt, {}}, win);
 }
 
 }  // namespace tarnwick::app

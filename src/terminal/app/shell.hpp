@@ -424,6 +424,49 @@ class Shell : public std::enable_shared_from_this<Shell> {
                   WindowId win);
   void forget_failed(WindowId win);
 
+  // ---- private keys, the login-credential form, keyboard-interactive answers ----
+  // (vault/keys.cpp, vault/credential_dialog.cpp, vault/answers.cpp)
+  // A key file chosen in a picker goes into the vault: read off the UI thread, then stored once
+  // the vault is set up and unlocked. The outcome is reported to the picker.
+  void import_key(std::filesystem::path path, QPointer<dialogs::key_picker::KeyPicker> picker,
+                  WindowId win);
+  // Opens the paste-key dialog for a picker; a pasted key is imported like a file.
+  void paste_key(QPointer<dialogs::key_picker::KeyPicker> picker, WindowId win);
+  // The import itself, with the vault open.
+  void import_now(vaults::then::ImportKeyFile request, WindowId win);
+  void import_now(vaults::then::ImportKeyText request, WindowId win);
+  // Reports an import to the catalogue and the picker; a key the catalogue could not record
+  // leaves the vault again.
+  void imported(
+      base::Result<session::credentials::Imported, session::credentials::ImportError> result,
+      QPointer<dialogs::key_picker::KeyPicker> picker, std::optional<base::SecretBytes> passphrase,
+      WindowId win);
+  // Removes a stored key that no connection uses from the catalogue and the vault.
+  void remove_key(const std::string& id, WindowId win);
+  // How the login-credential form opens: on a saved credential (`edit`), made from a
+  // connection's login (`from`), or new. `chosen` is told the id of the credential saved (the
+  // connection form that asked selects it).
+  struct FromConnection {
+    std::optional<std::uint64_t> connection;  // none: a connection not saved yet
+    config::Credential credential;
+    std::string name;
+    std::optional<base::SecretBytes> secret;
+  };
+  struct CredentialStart {
+    std::optional<std::uint64_t> edit;
+    std::optional<FromConnection> from;
+    std::function<void(Shell&, std::uint64_t credential, WindowId)> chosen;
+  };
+  void open_credential_dialog(CredentialStart start, WindowId win);
+  // Stores a credential's secret, setting up or unlocking the vault first when needed.
+  void store_credential_secret(config::Credential credential, base::SecretBytes secret,
+                               WindowId win);
+  // Copies a saved connection's password or passphrase into the credential, when the vault has
+  // one (unlocking it first).
+  void copy_to_credential(std::uint64_t connection, config::Credential credential, WindowId win);
+  // The questions of a keyboard-interactive login; the answers go back to the waiting login.
+  void ask_answers(const workspace::WorkspaceEvent::AskAnswers& request, WindowId win);
+
   // ---- observation and deferred steps ----
   // Every change of shell state that windows draw; dropping the subscription stops it.
   content::Subscription observe(std::function<void()> fn) {

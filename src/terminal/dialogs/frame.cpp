@@ -240,13 +240,18 @@ QWidget* dialog(DialogParts parts, const ui::UiPalette& p, std::function<void()>
   titles->setContentsMargins(0, 0, 0, 0);
   titles->addWidget(new Title(parts.title, p.text));
   if (parts.subtitle) {
-    auto* sub = ui::controls::label(*parts.subtitle, p.text_secondary);
-    sub->setObjectName(QStringLiteral("dialog-subtitle"));
-    // The card's width is fixed, so a long question must take more lines, not be cut.
+    // The card's width is fixed, so a long question must take more lines, not be cut. A line
+    // break in the subtitle starts a line of its own (the kit's text breaks only at words).
     const int beside = kHeaderLeft + kHeaderRight + kHeaderGap + kCloseSize +
                        (parts.danger ? kDot + kHeaderGap : 0);
-    sub->set_wrap_width(static_cast<int>(parts.width) - beside);
-    titles->addWidget(sub);
+    const QStringList lines = QString::fromStdString(*parts.subtitle).split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+      auto* sub = ui::controls::label(lines[i].toStdString(), p.text_secondary);
+      sub->setObjectName(i == 0 ? QStringLiteral("dialog-subtitle")
+                                : QStringLiteral("dialog-subtitle-%1").arg(i));
+      sub->set_wrap_width(static_cast<int>(parts.width) - beside);
+      titles->addWidget(sub);
+    }
   }
   titles->addStretch(0);
   row->addLayout(titles, 1);

@@ -120,6 +120,34 @@ class MenuFrame : public QWidget {
   }
 };
 
+// Keeps the open menu under the picker when something between the picker and the window moves
+// it (a scrolled dialog body, a card placed anew): those moves are not the picker's own. Owned
+// by the menu, so it goes with it.
+class FollowPicker : public QObject {
+ public:
+  FollowPicker(QWidget* menu, QWidget* picker, std::function<void()> place)
+      : QObject(menu), place_(std::move(place)) {
+    for (QWidget* w = picker->parentWidget(); w && !w->isWindow(); w = w->parentWidget()) {
+      w->installEventFilter(this);
+      watched_.push_back(w);
+    }
+  }
+  ~FollowPicker() override {
+    for (const auto& w : watched_)
+      if (w) w->removeEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Move || e->type() == QEvent::Resize) place_();
+    return false;
+  }
+
+ private:
+  std::function<void()> place_;
+  std::vector<QPointer<QWidget>> watched_;
+};
+
 // The 19 first characters (code points) of a UTF-8 text.
 std::string first_chars(std::string_view s, std::size_t n) {
   std::size_t i = 0;
@@ -364,6 +392,9 @@ void KeyPicker::open_menu() {
   place_menu();
   frame->show();
   frame->raise();
+  new FollowPicker(frame, this, [self] {
+    if (self) self->place_menu();
+  });
   new ui::popup::OutsidePress(frame, [self](QMouseEvent*, QWidget*) {
     if (self && self->menu_open_) {
       self->menu_open_ = false;

@@ -73,6 +73,23 @@ TEST(DialogsFrame, FingerprintBox) {
   EXPECT_EQ(texts(noted.get())[2], (std::pair<std::string, ui::Color>{"changed", p.text_muted}));
 }
 
+TEST(DialogsFrame, ALineBreakInTheSubtitleStartsALine) {
+  const auto& p = theme::DARK;
+  auto subtitle_lines = [&](std::string subtitle) {
+    DialogParts parts;
+    parts.title = "t";
+    parts.subtitle = std::move(subtitle);
+    std::unique_ptr<QWidget> card(dialog(std::move(parts), p, [] {}));
+    std::vector<std::string> out;
+    for (auto* t : card->findChildren<ui::controls::Text*>())
+      if (t->objectName().startsWith(QStringLiteral("dialog-subtitle"))) out.push_back(t->text());
+    return out;
+  };
+  EXPECT_EQ(subtitle_lines("one line"), std::vector<std::string>{"one line"});
+  EXPECT_EQ(subtitle_lines("Made from web.\nOnce saved, it moves."),
+            (std::vector<std::string>{"Made from web.", "Once saved, it moves."}));
+}
+
 class DialogsEntry : public modals::testing::Window {};
 
 // The entry plays once per push: not again for a dialog a pop uncovers, never with reduced

@@ -13,6 +13,7 @@
 #include "config/connections.hpp"
 #include "terminal/app/shell.hpp"
 #include "terminal/dialogs/connection_form/connection_form.hpp"
+#include "terminal/dialogs/credential_form.hpp"
 #include "terminal/dialogs/proxy_form/proxy_form.hpp"
 #include "terminal/dialogs/startup_form/startup_form.hpp"
 #include "terminal/store/store.hpp"
@@ -360,6 +361,27 @@ TEST_F(FlowsConnectionForm, ATabsQuickConnectionIsOfferedAsANewOne) {
   FlowsShell::settle();
   ASSERT_TRUE(shell().store().connections().get(10));
   EXPECT_EQ(shell().store().connections().get(10)->host, "db.lan");
+}
+
+TEST_F(FlowsConnectionForm, ANewCredentialBecomesTheFormsLogin) {
+  start(every_kind());
+  auto form = open(std::nullopt);
+  ASSERT_TRUE(form);
+  form->events().send(dialogs::connection_form::event::NewCredential{});
+  FlowsShell::settle();
+  auto* stack = shell().find_stack(win_);
+  ASSERT_TRUE(stack);
+  auto dialog = dialogs::as<dialogs::CredentialForm>(*stack->top());
+  ASSERT_TRUE(dialog);
+  dialog->name_input()->setText("admins");
+  dialog->user_input()->setText("admin");
+  dialog->submit();
+  FlowsShell::settle();
+  ASSERT_EQ(forms().size(), 1u);
+  EXPECT_EQ(form->state().auth, config::AuthKind::Credential);
+  ASSERT_TRUE(form->chosen_credential());
+  EXPECT_EQ(form->chosen_credential()->name, "admins");
+  EXPECT_EQ(form->chosen_credential()->user, "admin");
 }
 
 }  // namespace

@@ -186,6 +186,8 @@ bool Shell::connect_event(workspace::WorkspaceView& view, const workspace::Works
     ask_trust_host(*e, win);
   } else if (auto* e = event.get<E::TrustProxyCert>()) {
     ask_trust_proxy(*this, *e, win);
+  } else if (auto* e = event.get<E::AskAnswers>()) {
+    ask_answers(*e, win);
   } else if (auto* e = event.get<E::HostKeyChanged>()) {
     show_host_key_changed(view.id(), *e, win);
   } else {

@@ -11,6 +11,7 @@
 #include "terminal/app/modals/stack.hpp"
 #include "terminal/app/modals/sub_in.hpp"
 #include "terminal/app/shell.hpp"
+#include "terminal/dialogs/key_picker.hpp"
 #include "terminal/extensions/registry.hpp"
 #include "terminal/store/store.hpp"
 
@@ -53,15 +54,26 @@ void form_event(Shell& s, const std::shared_ptr<cf::ConnectionForm>& form,
                                   });
         } else if constexpr (std::is_same_v<E, cf::event::ManageProxies>) {
           s.flows().open_settings(s, win, 14);
-        } else if constexpr (std::is_same_v<E, cf::event::NewCredential>) {
-          s.services().seam_credential_dialog(s, std::nullopt, win);
-        } else if constexpr (std::is_same_v<E, cf::event::EditCredential>) {
-          s.services().seam_credential_dialog(s, e.id, win);
-        } else if constexpr (std::is_same_v<E, cf::event::SaveAsCredential>) {
-          log::debug("form: a credential from the form's login waits for the credential dialog");
-        } else if constexpr (std::is_same_v<E, cf::event::ImportKey> ||
-                             std::is_same_v<E, cf::event::PasteKey>) {
-          log::debug("form: key import waits for the key chooser");
+        } else if constexpr (std::is_same_v<E, cf::event::NewCredential> ||
+                             std::is_same_v<E, cf::event::EditCredential> ||
+                             std::is_same_v<E, cf::event::SaveAsCredential>) {
+          Shell::CredentialStart start;
+          if constexpr (std::is_same_v<E, cf::event::EditCredential>) start.edit = e.id;
+          if constexpr (std::is_same_v<E, cf::event::SaveAsCredential>) {
+            std::optional<std::uint64_t> saved;
+            if (form->state().editing) saved = form->state().id;
+            start.from = Shell::FromConnection{saved, e.credential, e.label, e.secret};
+          }
+          // The credential the dialog saved becomes the form's login.
+          std::weak_ptr<cf::ConnectionForm> weak = form;
+          start.chosen = [weak](Shell&, std::uint64_t id, WindowId) {
+            if (auto f = weak.lock()) f->use_credential(id);
+          };
+          s.open_credential_dialog(std::move(start), win);
+        } else if constexpr (std::is_same_v<E, cf::event::ImportKey>) {
+          s.import_key(e.path, QPointer<dialogs::KeyPicker>(form->key_slot().picker()), win);
+        } else if constexpr (std::is_same_v<E, cf::event::PasteKey>) {
+          s.paste_key(QPointer<dialogs::KeyPicker>(form->key_slot().picker()), win);
         } else if constexpr (std::is_same_v<E, cf::event::Cancel>) {
           s.close_view(form->id(), win);
           s.notify();

@@ -93,6 +93,8 @@ void Shell::run_then(vaults::Then then, WindowId win) {
                  [&](then::Forget& t) {
                    if (broker) broker->remove(t.secret_id);
                  },
+                 [&](then::ImportKeyFile& t) { import_now(std::move(t), win); },
+                 [&](then::ImportKeyText& t) { import_now(std::move(t), win); },
              },
              then);
   services().refresh_vault_info(*this);

@@ -256,6 +256,24 @@ TEST_F(KeyPickerTest, MenuOpensClosesAndGuardsAgainstReopening) {
   EXPECT_TRUE(seen.empty());
 }
 
+TEST_F(KeyPickerTest, TheMenuStaysUnderThePickerWhenItsHolderMoves) {
+  make(std::nullopt, std::nullopt, keys);
+  // A holder between the picker and the window, as a dialog's scrolled body is.
+  auto* holder = new QWidget;
+  auto* l = new QVBoxLayout(holder);
+  l->setContentsMargins(0, 0, 0, 0);
+  l->addWidget(picker);
+  static_cast<QVBoxLayout*>(window.layout())->insertWidget(1, holder);
+  QApplication::processEvents();
+  browse();
+  ASSERT_TRUE(picker->menu());
+  auto below = [&] { return picker->mapTo(&window, QPoint(0, 36)); };
+  EXPECT_EQ(picker->menu()->pos(), below());
+  holder->move(holder->x(), holder->y() + 40);
+  QApplication::processEvents();
+  EXPECT_EQ(picker->menu()->pos(), below());
+}
+
 TEST_F(KeyPickerTest, MenuChoices) {
   qputenv("HOME", "/home/ann");
   make(fs::path("~/.ssh/id_rsa"), std::nullopt, keys);
