@@ -384,5 +384,20 @@ TEST_F(FlowsConnectionForm, ANewCredentialBecomesTheFormsLogin) {
   EXPECT_EQ(form->chosen_credential()->user, "admin");
 }
 
+TEST_F(FlowsConnectionForm, DeleteAsksThenRemovesAndClosesTheForm) {
+  start(every_kind());
+  auto form = open(every_kind().connections[5]);
+  ASSERT_TRUE(form);
+  form->events().send(dialogs::connection_form::event::Delete{8});
+  FlowsShell::settle();
+  auto q = env_->question(win_);
+  ASSERT_TRUE(q);
+  EXPECT_EQ(q->title(), "Delete connection \u201crouter\u201d?");
+  ASSERT_TRUE(env_->answer(win_, dialogs::confirm::Accept{}));
+  EXPECT_TRUE(forms().empty());
+  EXPECT_FALSE(shell().store().connections().get(8));
+  EXPECT_EQ(file().find("name = \"router\""), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tarnwick::app
