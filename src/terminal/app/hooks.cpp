@@ -121,9 +121,6 @@ void Services::seam_ask_proxy_password(Shell&, connect::Pending& pending,
                                        const config::network::Proxy& proxy, WindowId) {
   log::debug("connect: {} waits for the password of proxy {}", pending.connection.id, proxy.id);
 }
-void Services::open_proxy_form(Shell&, std::optional<config::network::Proxy> proxy, WindowId) {
-  log::debug("proxy form: {}", proxy ? std::to_string(proxy->id) : std::string("new"));
-}
 void Services::connect_launched(Shell&, connect::Attempt attempt, const config::Connection&,
                                 const std::string&) {
   log::debug("connect: attempt {} launched", attempt);
@@ -154,15 +151,6 @@ void Services::open_local_profile(Shell&, WindowId, const std::optional<ConnectD
 }
 bool Services::forget_connection(std::uint64_t) { return true; }
 bool Services::forget_credential(std::uint64_t) { return true; }
-void Services::seam_open_form_with(Shell&, const std::optional<config::Connection>& existing,
-                                   const std::optional<config::Connection>&, const std::string&,
-                                   WindowId) {
-  log::debug("connection form ({}) waits for the connection form",
-             existing ? std::to_string(existing->id) : std::string("new"));
-}
-void Services::seam_group_prompt(Shell&, const std::vector<std::string>& groups, WindowId) {
-  log::debug("group prompt over {} groups waits for the connection form", groups.size());
-}
 void Services::seam_credential_dialog(Shell& shell, std::optional<std::uint64_t> credential,
                                       WindowId win) {
   shell.open_credential_dialog(Shell::CredentialStart{credential, std::nullopt, {}}, win);

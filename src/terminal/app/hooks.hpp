@@ -39,6 +39,10 @@ namespace tarnwick::session {
 class Credentials;
 }
 
+namespace tarnwick::dialogs::connection_form {
+struct ConnectScript;
+}
+
 namespace tarnwick::app {
 
 class Shell;
@@ -168,8 +172,12 @@ class Services {
   virtual void seam_open_master(Shell& shell, connect::Pending& pending, WindowId win);
   virtual void seam_ask_proxy_password(Shell& shell, connect::Pending& pending,
                                        const config::network::Proxy& proxy, WindowId win);
+  // The proxy form; the default is `Shell::open_proxy_form`.
   virtual void open_proxy_form(Shell& shell, std::optional<config::network::Proxy> proxy,
                                WindowId win);
+  // The enabled extensions with connect triggers, as the connection form offers them; the
+  // default reads the extension registry.
+  virtual std::vector<dialogs::connection_form::ConnectScript> connect_scripts(Shell& shell);
   // The extension triggers: a connect was launched (before its tab exists), and a tab of it
   // connected.
   virtual void connect_launched(Shell& shell, connect::Attempt attempt,
@@ -206,15 +214,6 @@ class Services {
   // nothing is saved then.
   virtual bool forget_connection(std::uint64_t id);
   virtual bool forget_credential(std::uint64_t id);
-  // The connection form on a copy of a saved connection (`existing`), on a new one from
-  // `prefill`, or empty, with `group` chosen. The connection form fills it; logs until then.
-  virtual void seam_open_form_with(Shell& shell, const std::optional<config::Connection>& existing,
-                                   const std::optional<config::Connection>& prefill,
-                                   const std::string& group, WindowId win);
-  // The prompt for a new group name over the existing names; its answer goes to
-  // `Shell::group_answered`. The connection form's prompt fills it; logs until then.
-  virtual void seam_group_prompt(Shell& shell, const std::vector<std::string>& groups,
-                                 WindowId win);
   // The login-credential dialog, new (none) or on that credential, with no form to return to.
   // The connect flows fill it; logs until then.
   virtual void seam_credential_dialog(Shell& shell, std::optional<std::uint64_t> credential,

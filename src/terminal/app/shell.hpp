@@ -292,6 +292,25 @@ class Shell : public std::enable_shared_from_this<Shell> {
   void ask_delete_connection(std::uint64_t id, const std::string& name, WindowId win,
                              std::function<void(Shell&, WindowId)> close_form);
 
+  // ---- the connection form and the dialogs beside it (flows/connection_form.cpp,
+  // flows/form_dialogs.cpp) ----
+  // The form on a copy of a saved connection (`existing`), on a new one filled from `prefill`,
+  // or on an empty new one in `group`; its events are carried out here.
+  void open_form_with(const std::optional<config::Connection>& existing,
+                      const std::optional<config::Connection>& prefill, const std::string& group,
+                      WindowId win);
+  // A tab's temporary (quick-connect) connection, offered in the form as a new saved one.
+  void save_as_connection(std::uint64_t id, WindowId win);
+  // The proxy form, new or on a copy of a saved proxy; its answer is saved here.
+  void open_proxy_form(std::optional<config::network::Proxy> proxy, WindowId win);
+  // Keeps a proxy's password in the vault, setting it up or unlocking it first when needed.
+  void store_proxy_password(const config::network::Proxy& proxy, const base::SecretBytes& password,
+                            WindowId win);
+  // The prompt for a new connection group; its answer goes to `group_answered`.
+  void open_group_prompt(WindowId win);
+  // The start-up command form of a tab; its answer is stored in the tab.
+  void edit_startup(workspace::WorkspaceView& view, layout::TabId tab, WindowId win);
+
   // ---- the data directory (data_dir.cpp) ----
 
   // A request of the settings dialog: move the data to `dir`, or use `dir` as it is. Recorded

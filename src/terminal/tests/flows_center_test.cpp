@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QTest>
 
 #include "config/connections.hpp"
 #include "terminal/app/shell.hpp"
 #include "terminal/center/connection_center.hpp"
 #include "terminal/dialogs/center_dialog.hpp"
+#include "terminal/dialogs/connection_form/connection_form.hpp"
+#include "terminal/dialogs/group_prompt/group_prompt.hpp"
 #include "terminal/dialogs/ssh_import.hpp"
 #include "terminal/store/store.hpp"
 #include "terminal/tests/flows_fixture.hpp"
@@ -44,17 +47,6 @@ class Recording : public Services {
     return forget_ok;
   }
   void refresh_vault_info(Shell&) override { out_->push_back("vault info"); }
-  void seam_open_form_with(Shell&, const std::optional<config::Connection>& existing,
-                           const std::optional<config::Connection>& prefill,
-                           const std::string& group, WindowId) override {
-    out_->push_back("form " + (existing ? std::to_string(existing->id) : std::string("new")) +
-                    (prefill ? " prefilled" : "") + " group=" + group);
-  }
-  void seam_group_prompt(Shell&, const std::vector<std::string>& groups, WindowId) override {
-    std::string line = "group prompt";
-    for (const auto& g : groups) line += " " + g;
-    out_->push_back(line);
-  }
   void seam_credential_dialog(Shell&, std::optional<std::uint64_t> credential, WindowId) override {
     out_->push_back("credential " + (credential ? std::to_string(*credential) : "new"));
   }
@@ -149,10 +141,29 @@ TEST_F(FlowsCenter, EveryKindReachesItsAction) {
   send(ev::OpenLocal{});
   send(ev::NewCredential{});
   send(ev::EditCredential{8});
-  EXPECT_EQ(calls_, (std::vector<std::string>{
-                        "connect 2 new workspace", "connect 4 files new workspace",
-                        "form 1 group=", "form new group=web", "group prompt web", "local zsh",
-                        "local default", "credential new", "credential 8"}));
+  EXPECT_EQ(calls_, (std::vector<std::string>{"connect 2 new workspace",
+                                              "connect 4 files new workspace", "local zsh",
+                                              "local default", "credential new", "credential 8"}));
+  // Edit, New and New group opened the real dialogs, bottom first, and only those.
+  {
+    auto* stack = shell().find_stack(win_);
+    ASSERT_TRUE(stack);
+    ASSERT_EQ(stack->size(), 3u);
+    auto forms = stack->of<dialogs::ConnectionForm>();
+    ASSERT_EQ(forms.size(), 2u);
+    ASSERT_TRUE(forms[0]->state().editing);
+    EXPECT_EQ(forms[0]->state().id, 1u);
+    EXPECT_EQ(forms[0]->inputs().name, "a");
+    EXPECT_FALSE(forms[1]->state().editing);
+    EXPECT_EQ(forms[1]->state().id, 5u);
+    EXPECT_EQ(forms[1]->inputs().group, "web");
+    auto prompt = dialogs::as<dialogs::GroupPrompt>(*stack->top());
+    ASSERT_TRUE(prompt);
+    prompt->name_input()->setText("web");
+    prompt->submit();
+    EXPECT_EQ(prompt->error_text(), "A group with this name already exists.");
+    while (!stack->empty()) stack->pop();
+  }
 
   // Import reads ~/.ssh/config and opens its dialog.
   write_file(home_ / ".ssh/config", "Host box\n  HostName 127.0.0.1\n");

@@ -94,10 +94,14 @@ void Card::paintEvent(QPaintEvent*) {
   paint_frame(p, rect(), s.frame);
   p.setPen(Qt::NoPen);
   p.setBrush(qcolor(s.hairline));
+  // Between the rows shown: a hidden row keeps the place it had, which is no row's edge now.
   auto* v = layout();
-  for (int i = 0; i + 1 < v->count(); ++i) {
-    const QRect r = v->itemAt(i)->geometry();
-    p.drawRect(QRectF(r.left(), r.bottom(), r.width(), 1));
+  std::optional<QRect> above;
+  for (int i = 0; i < v->count(); ++i) {
+    QLayoutItem* item = v->itemAt(i);
+    if (item->isEmpty()) continue;
+    if (above) p.drawRect(QRectF(above->left(), above->bottom(), above->width(), 1));
+    above = item->geometry();
   }
 }
 

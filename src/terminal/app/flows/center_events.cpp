@@ -83,13 +83,13 @@ void Shell::on_center_event(::tarnwick::center::ConnectionCenter&,
         } else if constexpr (std::is_same_v<E, ev::EditConnection>) {
           const config::Connection* c = catalogue.get(e.id);
           if (!c) return;
-          services().seam_open_form_with(*this, *c, std::nullopt, "", win);
+          open_form_with(*c, std::nullopt, "", win);
         } else if constexpr (std::is_same_v<E, ev::NewConnection>) {
-          services().seam_open_form_with(*this, std::nullopt, std::nullopt, e.group, win);
+          open_form_with(std::nullopt, std::nullopt, e.group, win);
         } else if constexpr (std::is_same_v<E, ev::NewGroup>) {
           // A group made now would vanish with the unwritten catalogue at exit.
           if (refuse_untrusted(win)) return;
-          services().seam_group_prompt(*this, catalogue.groups, win);
+          open_group_prompt(win);
         } else if constexpr (std::is_same_v<E, ev::ImportSshConfig>) {
           ssh_import::open(*this, win);
         } else if constexpr (std::is_same_v<E, ev::OpenLocal>) {

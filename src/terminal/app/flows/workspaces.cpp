@@ -272,6 +272,10 @@ void ShellFlows::on_workspace_event(Shell& shell, workspace::WorkspaceView& view
     open_log_folder(shell);
   } else if (auto* e = event.get<E::PickConnection>()) {
     quick::pick_connection(shell, view.id(), e->place, e->files, win);
+  } else if (auto* e = event.get<E::SaveAsConnection>()) {
+    shell.save_as_connection(e->id, win);
+  } else if (auto* e = event.get<E::EditStartup>()) {
+    shell.edit_startup(view, e->tab, win);
   }
 }
 
