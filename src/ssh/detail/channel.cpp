@@ -167,6 +167,14 @@ Task<void> ChannelCore::run(Opener opener) {
     }
     std::optional<std::chrono::steady_clock::time_point> given_up;
     for (;;) {
+      // A disconnect while the server had not answered yet frees the channel with the session's
+      // others: asking the library about it again would read freed memory.
+      if (session_->closed()) {
+        ch_ = nullptr;
+        finish(close::ConnectionLost{});
+        release();
+        co_return;
+      }
       int rc = opener(ch_);
       if (rc == SSH_OK) break;
       if (session_->closed()) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <csignal>
 #include <mutex>
+#include <thread>
 
 #include "server.hpp"
 
@@ -168,6 +170,30 @@ TEST(Channel, FailuresEndTheChannel) {
   s.connection.disconnect();
   ASSERT_TRUE(seen.wait_end());
   EXPECT_EQ(seen.end->reason, CloseReason(close::ConnectionLost{}));
+}
+
+// A tab closed right after its login disconnects while its shell channel is still opening; the
+// channel and a forward's both end, and nothing touches what the disconnect freed.
+TEST(Channel, ADisconnectBeforeTheServerAnswersTheOpenEndsIt) {
+  for (bool direct : {false, true}) {
+    SCOPED_TRACE(direct ? "forward" : "session");
+    Server s;
+    // The connection's own sshd processes stop answering, so the open stays unanswered.
+    std::vector<pid_t> stopped = descendants_of(s.sshd.pid());
+    ASSERT_FALSE(stopped.empty());
+    for (pid_t p : stopped) ::kill(p, SIGSTOP);
+    Seen seen;
+    auto ch = direct ? Channel::direct_tcpip(s.connection, "127.0.0.1", 9, "127.0.0.1", 1,
+                                             seen.handlers())
+                     : Channel::session(s.connection, seen.handlers());
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    s.connection.disconnect();
+    bool ended = seen.wait_end();
+    for (pid_t p : stopped) ::kill(p, SIGCONT);
+    ASSERT_TRUE(ended);
+    EXPECT_FALSE(seen.opened);
+    EXPECT_EQ(seen.end->reason, CloseReason(close::ConnectionLost{})) << debug(seen.end->reason);
+  }
 }
 
 TEST(Channel, DroppingTheLastHandleCloses) {
