@@ -50,6 +50,11 @@ SettingsDialog::~SettingsDialog() {
 
 SettingsDialog::Clock::time_point SettingsDialog::now() const { return env_.clock(); }
 
+QLineEdit* SettingsDialog::search_input() const { return search_; }
+QLineEdit* SettingsDialog::scrollback_input() const { return scrollback_input_; }
+QLineEdit* SettingsDialog::bg_color_input() const { return bg_color_input_; }
+QSlider* SettingsDialog::slider(Knob k) const { return sliders_[static_cast<std::size_t>(k)]; }
+
 void SettingsDialog::build_controls() {
   std::weak_ptr<SettingsDialog> weak = weak_from_this();
   auto redraw = [weak] {

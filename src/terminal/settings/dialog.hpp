@@ -104,10 +104,10 @@ class SettingsDialog final : public dialogs::Dialog,
   store::Store& store() { return *store_; }
   const Env& env() const { return env_; }
   FrameColor& frame_color() { return *frame_color_; }
-  QLineEdit* search_input() const { return search_; }
-  QLineEdit* scrollback_input() const { return scrollback_input_; }
-  QLineEdit* bg_color_input() const { return bg_color_input_; }
-  QSlider* slider(Knob k) const { return sliders_[static_cast<std::size_t>(k)]; }
+  QLineEdit* search_input() const;
+  QLineEdit* scrollback_input() const;
+  QLineEdit* bg_color_input() const;
+  QSlider* slider(Knob k) const;
 
   // ---- operations ----
   void go(Page page);

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollArea>
@@ -106,9 +107,10 @@ QWidget* SettingsDialog::render() {
   bar->setFixedHeight(52);
   auto* bar_row = new QHBoxLayout(bar);
   bar_row->setContentsMargins(20, 0, 14, 0);
-  auto* title = new Text(str(i18n::Key::settings_title), ui::TextKind::Label, pal().text);
-  QFont f = ui::ui_font(15, 500);
-  title->setFont(f);
+  auto* title = new QLabel(QString::fromStdString(str(i18n::Key::settings_title)));
+  title->setFont(ui::ui_font(15, 500));
+  title->setStyleSheet(
+      QStringLiteral("color:%1;background:transparent;").arg(ui::qcolor(pal().text).name()));
   bar_row->addWidget(title, 1);
   auto* close = ui::controls::button("settings-close", ui::Btn::Ghost, "\u2715", pal());
   close->setFixedSize(24, 24);
@@ -135,6 +137,8 @@ QWidget* SettingsDialog::render() {
   body_row->addWidget(nav_col);
   body_row->addWidget(hairline(true));
   page_area_ = scroll_area("settings-page");
+  // A window too narrow for the page (a small mini window) reaches the rest sideways.
+  page_area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   body_row->addWidget(page_area_, 1);
   col->addWidget(body, 1);
 
@@ -323,10 +327,13 @@ QWidget* SettingsDialog::heading(std::string title, std::string subtitle) {
   auto* col = new QVBoxLayout(box);
   col->setContentsMargins(0, 0, 0, 8);
   col->setSpacing(4);
-  auto* head = new Text(std::move(title), ui::TextKind::Label, pal().text);
+  // Larger than any text style of the kit: a label of its own.
+  auto* head = new QLabel(QString::fromStdString(title));
   head->setObjectName(QStringLiteral("page-title"));
   head->setFont(ui::ui_font(20, 500));
   head->setMinimumHeight(28);
+  head->setStyleSheet(
+      QStringLiteral("color:%1;background:transparent;").arg(ui::qcolor(pal().text).name()));
   col->addWidget(head);
   auto* sub = ui::controls::label(std::move(subtitle), pal().text_secondary);
   sub->set_wrap_width(560);

@@ -93,10 +93,13 @@ QWidget* SettingsDialog::term_select() {
     }
     return out;
   };
+  box->show_state(current, false, true, entries);
+  // An open list opens once the box stands in the window, below it.
   QPointer<ui::form::SelectBox> held = box;
-  after_placing([held, current, open = term_open_, entries] {
-    if (held) held->show_state(current, open, true, entries);
-  });
+  if (term_open_)
+    after_placing([held, current, entries] {
+      if (held) held->show_state(current, true, true, entries);
+    });
   return box;
 }
 

@@ -138,11 +138,13 @@ QWidget* SettingsDialog::startup_select() {
     }
     return out;
   };
-  // The list opens once the box stands in the window, below it.
+  box->show_state(label, false, true, entries);
+  // An open list opens once the box stands in the window, below it.
   QPointer<ui::form::SelectBox> held = box;
-  after_placing([held, label, open = startup_open_, entries] {
-    if (held) held->show_state(label, open, true, entries);
-  });
+  if (startup_open_)
+    after_placing([held, label, entries] {
+      if (held) held->show_state(label, true, true, entries);
+    });
   return box;
 }
 
