@@ -140,6 +140,9 @@ class SettingsDialog final : public dialogs::Dialog,
   void escape() override;
   void enter() override {}
   void refresh() override;
+  // Only the footer: what typing in a kept text box changes besides its own row, which it
+  // updates in place (rebuilding the page would take the keyboard from the box).
+  void refresh_footer();
 
   // ---- pages (each builds its column from the working copy) ----
   QWidget* page_general();
@@ -202,6 +205,8 @@ class SettingsDialog final : public dialogs::Dialog,
   std::array<QPointer<ui::controls::Text>, kKnobs> slider_values_{};
   std::array<std::string, kKnobs> slider_units_{};
   std::unique_ptr<FrameColor> frame_color_;
+  // The error lines beside the kept text boxes, shown and hidden in place while typing.
+  QPointer<QWidget> scrollback_bad_line_, frame_color_bad_line_;
   std::vector<QPointer<QWidget>> kept_;
 
   bool scrollback_bad_ = false;

@@ -109,11 +109,15 @@ class Dialog : public ::testing::Test {
     auto* t = need<ui::controls::Text>(id);
     return t ? t->text() : "";
   }
+  // Keys as the window system delivers them, to whatever holds the focus after each one: a
+  // redraw that took the keyboard from the box would lose the rest.
   void type_into(QLineEdit* e, const QString& value) {
     e->setFocus();
     e->selectAll();
-    QTest::keyClicks(e, value);
-    settle();
+    for (QChar c : value) {
+      QTest::keyClick(window_.windowHandle(), c.toLatin1());
+      settle();
+    }
   }
   bool dimmed(const char* id) {
     auto* w = need(id);
