@@ -128,6 +128,7 @@ void SettingsDialog::build_controls() {
           return;
         if (d->frame_color_bad_line_)
           d->frame_color_bad_line_->setVisible(d->frame_color_->invalid());
+        d->paint_swatch();
         d->refresh_footer();
       });
 

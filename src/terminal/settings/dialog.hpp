@@ -165,6 +165,8 @@ class SettingsDialog final : public dialogs::Dialog,
   QWidget* term_select();
   QWidget* session_log_card();
   QWidget* frame_color_row();
+  // The frame-colour swatch takes the colour in effect (also while the user types).
+  void paint_swatch();
   // Places a widget the dialog keeps for its whole life; it is taken back before every rebuild.
   QWidget* keep(QWidget* w);
   // Runs once the rebuilt page stands in the window (a list opens below its box then).
@@ -206,7 +208,7 @@ class SettingsDialog final : public dialogs::Dialog,
   std::array<std::string, kKnobs> slider_units_{};
   std::unique_ptr<FrameColor> frame_color_;
   // The error lines beside the kept text boxes, shown and hidden in place while typing.
-  QPointer<QWidget> scrollback_bad_line_, frame_color_bad_line_;
+  QPointer<QWidget> scrollback_bad_line_, frame_color_bad_line_, frame_color_swatch_;
   std::vector<QPointer<QWidget>> kept_;
 
   bool scrollback_bad_ = false;

@@ -66,10 +66,8 @@ QWidget* SettingsDialog::frame_color_row() {
     swatch->setObjectName(QStringLiteral("frame-color-swatch"));
     swatch->setFixedSize(22, 22);
     swatch->setAutoFillBackground(true);
-    QPalette qp = swatch->palette();
-    QColor c(QString::fromStdString(working_.focus_frame_color));
-    qp.setColor(QPalette::Window, c.isValid() ? c : QColor(Qt::transparent));
-    swatch->setPalette(qp);
+    frame_color_swatch_ = swatch;
+    paint_swatch();
     parts.push_back(swatch);
   }
   parts.push_back(segmented("frame-color",
@@ -82,6 +80,14 @@ QWidget* SettingsDialog::frame_color_row() {
   if (frame_color_bad_line_ && whose == Whose::Custom)
     frame_color_bad_line_->setVisible(frame_color_->invalid());
   return row_w;
+}
+
+void SettingsDialog::paint_swatch() {
+  if (!frame_color_swatch_) return;
+  QPalette qp = frame_color_swatch_->palette();
+  const QColor c(QString::fromStdString(working_.focus_frame_color));
+  qp.setColor(QPalette::Window, c.isValid() ? c : QColor(Qt::transparent));
+  frame_color_swatch_->setPalette(qp);
 }
 
 QWidget* SettingsDialog::page_mini() {

@@ -193,6 +193,9 @@ TEST_F(Dialog, TheFrameColourBlocksOnlyWhileInEffect) {
   click("focus-frame");
   type_into(dialog_->frame_color().input(), "ff0000");
   EXPECT_EQ(dialog_->working().focus_frame_color, "#FF0000");
+  auto* swatch = need("frame-color-swatch");
+  ASSERT_TRUE(swatch);
+  EXPECT_EQ(swatch->palette().color(QPalette::Window), QColor(0xFF, 0, 0)) << "followed at once";
   pick("frame-color", 0);
   EXPECT_EQ(dialog_->working().focus_frame_color, "");
   EXPECT_FALSE(find("frame-color-input")) << "the theme's colour has no text box";
