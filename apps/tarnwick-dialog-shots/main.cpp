@@ -1,12 +1,15 @@
 // Pictures of the dialogs on a window in both palettes, for looking at sizes and spacing:
 //   tarnwick-dialog-shots <folder>   writes confirm-dark.png, confirm-light.png, error-*.png,
-//                                    local-picker-*.png
+//                                    local-picker-*.png, settings-general-*.png,
+//                                    settings-ssh-*.png (keepalive 0), settings-config-*.png (a
+//                                    value not applied), settings-small-*.png (520 × 320)
 
 #include <QApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -15,6 +18,8 @@
 #include "terminal/app/modals/stack.hpp"
 #include "terminal/dialogs/confirm.hpp"
 #include "terminal/dialogs/local_picker.hpp"
+#include "terminal/settings/dialog.hpp"
+#include "terminal/store/store.hpp"
 #include "terminal/ui/controls.hpp"
 #include "terminal/ui/look.hpp"
 #include "terminal/ui/look_qt.hpp"
@@ -41,14 +46,14 @@ class Backdrop : public QWidget {
 };
 
 void shoot(const std::string& folder, const std::string& name, bool light,
-           const std::function<void(modals::Stack&)>& open) {
+           const std::function<void(modals::Stack&)>& open, QSize size = {760, 520}) {
   ui::Look look;
   look.palette = light ? &theme::LIGHT : &theme::DARK;
   look.light = light;
   ui::look::install(look);
   ui::look::sync_component_theme(*qApp);
   Backdrop window;
-  window.resize(760, 520);
+  window.resize(size);
   window.show();
   modals::Stack stack(&window);
   open(stack);
@@ -100,6 +105,31 @@ int main(int argc, char** argv) {
           .id = "own", .name = "Python", .command = "python3 -q", .icon = "terminal"};
       s.push(dialogs::modal(dialogs::LocalPicker::make({a, b, c}, "shell:/usr/bin/zsh")));
     });
+    // The settings dialog over an empty catalogue, with one value of the file not applied.
+    const auto data = std::filesystem::temp_directory_path() / "tarnwick-shots";
+    std::filesystem::create_directories(data);
+    auto store = store::Store::load(data);
+    settings::FileView file;
+    file.path = data / "settings.toml";
+    file.text =
+        "# Tarnwick Terminal settings\n[terminal]\nscrollback = \"lots\"   # lines kept\n"
+        "copy = \"select\"\n\n[ssh]\nkeepalive = 0\nterm = \"vt220\"\n";
+    file.diagnostics = {{"terminal.scrollback", {config::Problem::Kind::Range, {}, 0, 1000000}, 3}};
+    config::Settings s;
+    s.ssh.keepalive = 0;
+    s.ssh.term = "vt220";
+    auto settings_shot = [&](const char* name, settings::Page page, QSize size) {
+      shoot(
+          folder, name, light,
+          [&](modals::Stack& st) {
+            st.push(dialogs::modal(settings::SettingsDialog::make(s, file, page, *store, {})));
+          },
+          size);
+    };
+    settings_shot("settings-general", settings::Page::General, {1000, 700});
+    settings_shot("settings-ssh", settings::Page::Ssh, {1000, 700});
+    settings_shot("settings-config", settings::Page::ConfigData, {1000, 700});
+    settings_shot("settings-small", settings::Page::TerminalBasics, {520, 320});
   }
   return 0;
 }

@@ -44,11 +44,12 @@ toml_edit::Path path_of(const Field& f) {
 }
 
 void put_or_warn(toml_edit::Document& doc, const toml_edit::Path& path, const std::string& value,
-                 const std::string& key) {
+                 const std::string& key, std::vector<std::string>& blocked) {
   if (doc.put(path, value) == toml_edit::Document::Put::Blocked) {
     // The file holds something else where this key would go (say "appearance = 1"); leave the
-    // user's text alone rather than destroy it.
+    // user's text alone rather than destroy it, and tell the caller the value did not land.
     log::warn("config: settings.toml has no room for {}, not saved", key);
+    blocked.push_back(key);
   }
 }
 
@@ -104,7 +105,8 @@ bool SettingsFile::changed_on_disk() const {
   return modified.has_value();
 }
 
-base::Result<void, Error> SettingsFile::save(const Settings& started_from, const Settings& wanted) {
+base::Result<std::vector<std::string>, Error> SettingsFile::save(const Settings& started_from,
+                                                                 const Settings& wanted) {
   if (changed_on_disk()) (void)reload();
   if (error) return base::err(Error{Error::Kind::Syntax, {}});
   auto doc = toml_edit::Document::parse(text);
@@ -113,20 +115,21 @@ base::Result<void, Error> SettingsFile::save(const Settings& started_from, const
     return base::err(Error{Error::Kind::Syntax, {}});
   }
 
+  std::vector<std::string> blocked;
   for (const Field& f : fields()) {
     std::string now = f.write(wanted);
-    if (now != f.write(started_from)) put_or_warn(*doc, path_of(f), now, f.key());
+    if (now != f.write(started_from)) put_or_warn(*doc, path_of(f), now, f.key(), blocked);
   }
   if (wanted.rail.left != started_from.rail.left || wanted.rail.right != started_from.rail.right) {
     put_or_warn(*doc, {"appearance", "rail", "left"}, toml_text::string_array(wanted.rail.left),
-                "appearance.rail.left");
+                "appearance.rail.left", blocked);
     put_or_warn(*doc, {"appearance", "rail", "right"}, toml_text::string_array(wanted.rail.right),
-                "appearance.rail.right");
+                "appearance.rail.right", blocked);
     (void)doc->remove({"appearance", "rail", "order"});
   }
   for (const auto& [id, combo] : key_changes(started_from, wanted)) {
     if (combo) {
-      put_or_warn(*doc, {"keys", id}, toml_text::quote(combo->text()), "keys." + id);
+      put_or_warn(*doc, {"keys", id}, toml_text::quote(combo->text()), "keys." + id, blocked);
     } else {
       (void)doc->remove({"keys", id});
     }
@@ -139,7 +142,7 @@ base::Result<void, Error> SettingsFile::save(const Settings& started_from, const
     return base::err(Error{Error::Kind::Io, r.error()});
   }
   (void)reload();
-  return base::Ok{};
+  return blocked;
 }
 
 std::vector<std::pair<std::string, std::optional<KeyCombo>>> key_changes(const Settings& old,

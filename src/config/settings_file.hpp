@@ -40,7 +40,10 @@ class SettingsFile {
   bool changed_on_disk() const;
   // Writes the keys in which `wanted` differs from `started_from` (the copy the caller edited), so
   // a key the user changed by hand in the meantime is kept unless the caller changed it too.
-  base::Result<void, Error> save(const Settings& started_from, const Settings& wanted);
+  // Succeeds with the keys that found no room in the file (a value where their table would
+  // go): those were not written, everything else was.
+  base::Result<std::vector<std::string>, Error> save(const Settings& started_from,
+                                                     const Settings& wanted);
 };
 
 // One text per changed key, in table order, then the key bindings; values that may reveal paths,

@@ -143,6 +143,31 @@ TEST(SettingsFileSave, BlockedKeyIsSkippedWithoutDamage) {
   EXPECT_EQ(read_file(f.file.path), "keys = 5\n\n[ssh]\nkeepalive = 1\n");
 }
 
+TEST(SettingsFileSave, AnswersTheKeysThatFoundNoRoom) {
+  FileFixture f;
+  edit_by_hand(f.file.path, "keys = 5\nappearance = 1\n");
+  ASSERT_FALSE(f.file.reload());
+  Settings wanted = f.file.settings;
+  wanted.keys["tab.close"] = *KeyCombo::parse("ctrl+shift+w");
+  wanted.opacity = 40;
+  wanted.ssh.term = "vt220";
+  auto r = f.file.save(f.file.settings, wanted);
+  ASSERT_TRUE(r) << r.error().text();
+  EXPECT_EQ(*r, (std::vector<std::string>{"appearance.window.opacity", "keys.tab.close"}));
+  EXPECT_EQ(f.file.settings.ssh.term, "vt220") << "the rest is written";
+
+  // The refused values are not the file's: saving them again is refused again, and a save that
+  // changes nothing refuses nothing.
+  wanted.ssh.term = "vt100";
+  auto again = f.file.save(f.file.settings, wanted);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->size(), 2u);
+  Settings same = f.file.settings;
+  auto none = f.file.save(same, same);
+  ASSERT_TRUE(none);
+  EXPECT_TRUE(none->empty());
+}
+
 TEST(SettingsFileErrors, SyntaxErrorBlocksSavesUntilRepaired) {
   FileFixture f;
   const std::string broken = "[general]\nlanguage = \"en\n";

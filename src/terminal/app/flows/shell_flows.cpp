@@ -39,6 +39,8 @@ ShellFlows& install_flows(Shell& shell, ShellFlows::Options options) {
   auto flows = std::make_unique<ShellFlows>(shell, options);
   auto& ref = *flows;
   shell.set_flows(std::move(flows));
+  // What the file held at start that the program does not follow is told once now.
+  ref.report_file_problems(shell);
   return ref;
 }
 
@@ -174,6 +176,9 @@ void ShellFlows::check_settings_file(Shell& shell) {
   const config::Settings old = file.settings;
   // A file that does not read keeps the settings as they were; its diagnostics are kept.
   if (file.reload()) log_changes("settings.toml changed on disk", old, file.settings);
+  // An open dialog shows the file as it is now; its working copy and baseline stay.
+  if (auto dialog = settings_dialog(shell)) dialog->set_file_view(settings::FileView::of(file));
+  report_file_problems(shell);
   shell.with_front_window([](Shell& s, WindowId win) {
     if (auto* f = dynamic_cast<ShellFlows*>(&s.flows())) f->apply_settings(s, win);
   });

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <variant>
 
@@ -21,6 +22,7 @@
 #include "terminal/app/hooks.hpp"
 #include "terminal/app/shell.hpp"
 #include "terminal/commands/commands.hpp"
+#include "terminal/settings/dialog.hpp"
 #include "terminal/workspace/workspace_event.hpp"
 #include "terminal/workspace/workspace_view.hpp"
 
@@ -38,6 +40,9 @@ class ShellFlows : public Flows {
     std::function<content::ContentView(const std::optional<std::string>& profile)> local_terminal;
     // Hands a folder to the desktop's file manager; unset asks the desktop through Qt.
     std::function<void(const std::filesystem::path&)> open_folder;
+    // Asks the user for one folder and answers once (nothing when cancelled); unset shows Qt's
+    // folder dialog.
+    std::function<void(std::function<void(std::optional<std::filesystem::path>)>)> pick_folder;
   };
 
   ShellFlows(Shell& shell, Options options);
@@ -60,6 +65,7 @@ class ShellFlows : public Flows {
   void toggle_rail(Shell& shell, WindowId win, bool left) override;
   bool run_command(Shell& shell, WindowId win, std::string_view id) override;
   void update_setting(Shell& shell, const std::function<void(config::Settings&)>& edit) override;
+  void open_settings(Shell& shell, WindowId win, int page) override;
 
   // ---- commands ----
   // A keystroke typed in the window; true when a bound command ran and the key stops here.
@@ -142,6 +148,15 @@ class ShellFlows : public Flows {
   void scheme_renamed(Shell& shell, std::string_view old_name,
                       const std::optional<std::string>& new_name, WindowId win);
 
+  // The settings dialog open in any window of the shell, if one is.
+  std::shared_ptr<settings::SettingsDialog> settings_dialog(Shell& shell);
+  // Save, Apply, Close and the proxy requests of the dialog in window `win`.
+  void on_settings_event(Shell& shell, const std::shared_ptr<settings::SettingsDialog>& dialog,
+                         const settings::SettingsEvent& event, WindowId win);
+  // One warn line per value of settings.toml the program does not follow, and a toast when one
+  // of them is new; its action opens the Config & data page.
+  void report_file_problems(Shell& shell);
+
   // ---- remote copy ----
   void remote_copy(Shell& shell, const std::optional<model::Machine>& machine,
                    const std::optional<std::string>& text, bool primary, WindowId win);
@@ -188,6 +203,9 @@ class ShellFlows : public Flows {
   std::uint64_t rename_serial_ = 0;
   std::optional<backdrop::Key> backdrop_loading_;
   std::uint64_t backdrop_loads_ = 0;
+  // The problems of settings.toml already told, as their texts.
+  std::set<std::string> told_problems_;
+  std::optional<std::uint64_t> problems_toast_;
 };
 
 // Makes the flows the shell's own and starts the settings watch.

@@ -1,0 +1,193 @@
+// The settings dialog as the shell runs it: opening it (once in the whole program), writing what
+// it hands over, applying it, and telling the user about settings.toml values the program does
+// not follow.
+
+#include <set>
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QPointer>
+#include <QUrl>
+
+#include "base/log.hpp"
+#include "terminal/app/app_window.hpp"
+#include "terminal/app/flows/shell_flows.hpp"
+#include "terminal/app/modals/stack.hpp"
+#include "terminal/app/modals/sub_in.hpp"
+#include "terminal/app/toasts/toasts.hpp"
+#include "terminal/commands/commands.hpp"
+#include "terminal/settings/dialog.hpp"
+
+namespace tarnwick::app {
+
+using settings::FileView;
+using settings::SettingsDialog;
+
+namespace {
+
+QUrl url_of(const std::filesystem::path& p) {
+  return QUrl::fromLocalFile(QString::fromStdString(p.string()));
+}
+
+std::string joined(const std::vector<std::string>& keys) {
+  std::string out;
+  for (const auto& k : keys) out += (out.empty() ? "" : ", ") + k;
+  return out;
+}
+
+}  // namespace
+
+std::shared_ptr<SettingsDialog> ShellFlows::settings_dialog(Shell& shell) {
+  for (const auto& w : shell.windows()) {
+    if (auto* stack = shell.find_stack(w.id)) {
+      auto open = stack->of<SettingsDialog>();
+      if (!open.empty()) return open.front();
+    }
+  }
+  return nullptr;
+}
+
+void ShellFlows::open_settings(Shell& shell, WindowId win, int page) {
+  // One settings dialog in the whole program: a second request neither moves nor focuses it.
+  if (settings_dialog(shell)) return;
+  const Win* w = shell.find(win);
+  if (!w || !w->handle) return;
+
+  settings::Env env;
+  for (const auto& c : commands::table()) env.words.command_titles.emplace_back(i18n::t(c.title));
+  auto open_folder = options_.open_folder;
+  env.open_path = [open_folder](const std::filesystem::path& p) {
+    if (open_folder) return open_folder(p);
+    QDesktopServices::openUrl(url_of(p));
+  };
+  // No desktop-neutral way exists to select a file in the file manager: its folder is opened.
+  env.reveal = [open_folder](const std::filesystem::path& p) {
+    if (open_folder) return open_folder(p.parent_path());
+    QDesktopServices::openUrl(url_of(p.parent_path()));
+  };
+  auto pick = options_.pick_folder;
+  QPointer<QWidget> parent = w->handle.data();
+  env.pick_folder = [pick, parent](std::function<void(std::optional<std::filesystem::path>)> done) {
+    if (pick) return pick(std::move(done));
+    auto* dialog = new QFileDialog(parent);
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, done](int result) {
+      const auto files = dialog->selectedFiles();
+      if (result != QDialog::Accepted || files.isEmpty()) return done(std::nullopt);
+      done(std::filesystem::path(files.front().toStdString()));
+    });
+    dialog->open();
+  };
+
+  auto dialog =
+      SettingsDialog::make(shell.settings(), FileView::of(shell.settings_file()),
+                           static_cast<settings::Page>(page), shell.store(), std::move(env));
+  auto weak = shell.weak();
+  shell.subscriptions().push_back(modals::sub_in<SettingsDialog>(
+      w->handle.data(), dialog,
+      [weak, win](const std::shared_ptr<SettingsDialog>& d, const settings::SettingsEvent& e) {
+        auto s = weak.lock();
+        if (!s || !s->find(win)) return;
+        if (auto* f = dynamic_cast<ShellFlows*>(&s->flows())) f->on_settings_event(*s, d, e, win);
+      }));
+  shell.push_view(win, dialogs::modal(dialog));
+  shell.services().refresh_vault_info(shell);
+}
+
+void ShellFlows::on_settings_event(Shell& shell, const std::shared_ptr<SettingsDialog>& dialog,
+                                   const settings::SettingsEvent& e, WindowId win) {
+  if (std::holds_alternative<settings::event::Close>(e)) {
+    if (auto* stack = shell.find_stack(win); stack && stack->remove(dialog->id())) {
+      shell.focus_top(win);
+      shell.notify();
+    }
+    return;
+  }
+  if (const auto* p = std::get_if<settings::event::ProxyRequest>(&e)) {
+    using K = Shell::ProxyRequest::Kind;
+    static constexpr K kinds[] = {K::New, K::Edit, K::Delete};
+    shell.proxy_action({kinds[static_cast<std::size_t>(p->action.kind)], p->action.id}, win);
+    return;
+  }
+  const bool close = std::holds_alternative<settings::event::Save>(e);
+  const config::Settings& wanted = close ? std::get<settings::event::Save>(e).settings
+                                         : std::get<settings::event::Apply>(e).settings;
+  auto& file = shell.settings_file();
+  const config::Settings before = file.settings;
+  // Against the dialog's baseline, not the live settings: a key edited by hand while the dialog
+  // was open is written only when the dialog changed it too.
+  auto saved = file.save(dialog->baseline(), wanted);
+  if (!saved) {
+    const auto& err = saved.error();
+    log::error("settings.toml: {}", err.text());
+    dialog->failed(FileView::of(file),
+                   err.kind == config::settings::Error::Kind::Syntax
+                       ? std::string(i18n::t(i18n::Key::settings_save_blocked))
+                       : i18n::tf(i18n::Key::settings_save_failed, {{"error", err.io.text()}}),
+                   std::nullopt);
+    return;
+  }
+  log::info("{}", config::settings::change_log_line(
+                      "settings saved", config::settings::changes(before, file.settings)));
+  apply_settings(shell, win);
+  if (!saved->empty()) {
+    // Written in part: the dialog stays, naming what the file had no room for.
+    dialog->failed(FileView::of(file),
+                   i18n::tf(i18n::Key::settings_save_blocked_keys, {{"keys", joined(*saved)}}),
+                   file.settings);
+    return;
+  }
+  if (close) {
+    if (auto* stack = shell.find_stack(win); stack && stack->remove(dialog->id())) {
+      shell.focus_top(win);
+      shell.notify();
+    }
+    return;
+  }
+  dialog->applied(FileView::of(file), file.settings);
+}
+
+void ShellFlows::report_file_problems(Shell& shell) {
+  const auto& file = shell.settings_file();
+  const FileView view = FileView::of(file);
+  std::set<std::string> now;
+  if (view.syntax_error) now.insert(settings::config_file::syntax_text(*view.syntax_error));
+  for (const auto& d : view.diagnostics) now.insert(settings::config_file::diag_text(d));
+  bool fresh = false;
+  for (const auto& text : now) {
+    log::warn("settings.toml: {}", text);
+    fresh = fresh || !told_problems_.count(text);
+  }
+  told_problems_ = now;
+  if (now.empty() && problems_toast_ && toast::exists()) {
+    // Mended by hand: the notice about it goes too.
+    toast::init().dismiss(*problems_toast_);
+    problems_toast_.reset();
+  }
+  if (!fresh) return;
+  toast::Notice n;
+  n.icon = "database";
+  n.title = std::string(i18n::t(view.syntax_error ? i18n::Key::settings_problems_syntax
+                                                  : i18n::Key::settings_problems_toast));
+  n.warning = true;
+  n.window = shell.front_window();
+  auto weak = shell.weak();
+  n.action = toast::Action{
+      std::string(i18n::t(i18n::Key::settings_problems_show)),
+      std::make_shared<std::function<void(std::uint64_t)>>([weak](std::uint64_t window) {
+        auto s = weak.lock();
+        if (!s) return;
+        auto* f = dynamic_cast<ShellFlows*>(&s->flows());
+        if (!f) return;
+        if (auto open = f->settings_dialog(*s)) {
+          open->go(settings::Page::ConfigData);
+          return;
+        }
+        f->open_settings(*s, window, static_cast<int>(settings::Page::ConfigData));
+      })};
+  problems_toast_ = toast::show(std::move(n));
+}
+
+}  // namespace tarnwick::app

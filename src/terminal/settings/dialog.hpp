@@ -1,0 +1,246 @@
+#pragma once
+
+// The settings dialog: a working copy of the whole settings value that every page edits, the
+// baseline it was last written as, and the pages, navigation and footer drawn from them. It
+// writes nothing: Save and Apply hand a copy to the shell, which writes, applies and answers.
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <QPointer>
+
+#include "config/proxy.hpp"
+#include "config/settings.hpp"
+#include "terminal/dialogs/modal.hpp"
+#include "terminal/model/emitter.hpp"
+#include "terminal/settings/config_file.hpp"
+#include "terminal/settings/knob.hpp"
+#include "terminal/settings/nav.hpp"
+
+class QLineEdit;
+class QScrollArea;
+class QSlider;
+class QVBoxLayout;
+class QHBoxLayout;
+
+namespace tarnwick::store {
+class Store;
+}
+
+namespace tarnwick::ui::controls {
+class Text;
+}
+
+namespace tarnwick::settings {
+
+// What the Proxies page asks of the shell: it acts at once, not at Save.
+struct ProxyAction {
+  enum class Kind : std::uint8_t { New, Edit, Delete } kind = Kind::New;
+  std::optional<std::uint64_t> id;  // Edit and Delete
+  bool operator==(const ProxyAction&) const = default;
+};
+
+namespace event {
+struct Save {
+  config::Settings settings;
+};
+struct Apply {
+  config::Settings settings;
+};
+struct Close {};
+struct ProxyRequest {
+  ProxyAction action;
+};
+}  // namespace event
+using SettingsEvent = std::variant<event::Save, event::Apply, event::Close, event::ProxyRequest>;
+
+// What the dialog needs of the program around it, so tests can stand in for the desktop.
+struct Env {
+  nav::Extra words;
+  // Opens a path with the desktop's default application (a folder in the file manager).
+  std::function<void(const std::filesystem::path&)> open_path;
+  // Shows a file in the file manager.
+  std::function<void(const std::filesystem::path&)> reveal;
+  // Asks for one folder; answers once on the UI thread, with nothing when cancelled.
+  std::function<void(std::function<void(std::optional<std::filesystem::path>)>)> pick_folder;
+  std::function<std::chrono::steady_clock::time_point()> clock;
+};
+
+class FrameColor;
+
+class SettingsDialog final : public dialogs::Dialog,
+                             public std::enable_shared_from_this<SettingsDialog> {
+ public:
+  using Event = SettingsEvent;
+  using Clock = std::chrono::steady_clock;
+  static constexpr auto kReopenAfter = std::chrono::milliseconds(300);
+
+  static std::shared_ptr<SettingsDialog> make(config::Settings settings, FileView file, Page page,
+                                              store::Store& store, Env env);
+  ~SettingsDialog() override;
+
+  content::Emitter<SettingsEvent>& events() { return events_; }
+
+  // ---- state ----
+  const config::Settings& working() const { return working_; }
+  config::Settings& working() { return working_; }
+  const config::Settings& baseline() const { return baseline_; }
+  const FileView& file_view() const { return file_view_; }
+  Page page() const { return page_; }
+  const std::optional<std::string>& status() const { return status_; }
+  bool scrollback_bad() const { return scrollback_bad_; }
+  bool bg_color_bad() const { return bg_color_bad_; }
+  bool term_open() const { return term_open_; }
+  bool startup_open() const { return startup_open_; }
+  bool dirty() const { return !(working_ == baseline_); }
+  store::Store& store() { return *store_; }
+  const Env& env() const { return env_; }
+  FrameColor& frame_color() { return *frame_color_; }
+  QLineEdit* search_input() const;
+  QLineEdit* scrollback_input() const;
+  QLineEdit* bg_color_input() const;
+  QSlider* slider(Knob k) const;
+
+  // ---- operations ----
+  void go(Page page);
+  // Validates the typed fields and emits Save (close) or Apply; a bad field shows its page.
+  void save(bool close);
+  // The shell wrote the Apply: the baseline catches up with what the file now holds.
+  void applied(FileView view, const config::Settings& written);
+  // The shell could not write (or wrote only part): the dialog stays open with the status; the
+  // baseline moves to what the file now holds when something was written.
+  void failed(FileView view, std::string status, std::optional<config::Settings> written);
+  // settings.toml changed on disk: the page shows the new file; working copy and baseline stay.
+  void set_file_view(FileView view);
+  void read_scrollback();
+  void read_color();
+  // A redraw of everything drawn from state.
+  void changed();
+
+  // ---- drop-down rules ----
+  // A press outside an open list closed it; the guarded lists record when.
+  void closed_outside(bool guarded);
+  bool may_reopen() const;
+  void toggle_term();
+  void toggle_startup();
+
+  // ---- modal contract ----
+  void focus() override;
+  bool has_fields() const override { return true; }
+  bool centered() const override { return true; }
+  bool closes_on_outside_click() const override { return false; }
+  void escape() override;
+  void enter() override {}
+  void refresh() override;
+  // Only the footer: what typing in a kept text box changes besides its own row, which it
+  // updates in place (rebuilding the page would take the keyboard from the box).
+  void refresh_footer();
+
+  // ---- pages (each builds its column from the working copy) ----
+  QWidget* page_general();
+  QWidget* page_workspace();
+  QWidget* page_mini();
+  QWidget* page_terminal();
+  QWidget* page_mouse();
+  QWidget* page_programs();
+  QWidget* page_ssh();
+  QWidget* page_proxies();
+  QWidget* page_diagnostics();
+  QWidget* page_config();
+  QWidget* page_heading_only();
+
+  // ---- blocks the pages share ----
+  QWidget* heading(std::string title, std::string subtitle);
+  QWidget* slider_row(Knob k, std::string title, std::optional<std::string> hint, std::string unit,
+                      bool disabled);
+  QWidget* startup_select();
+  QWidget* term_select();
+  QWidget* session_log_card();
+  QWidget* frame_color_row();
+  // The frame-colour swatch takes the colour in effect (also while the user types).
+  void paint_swatch();
+  // Places a widget the dialog keeps for its whole life; it is taken back before every rebuild.
+  QWidget* keep(QWidget* w);
+  // Runs once the rebuilt page stands in the window (a list opens below its box then).
+  void after_placing(std::function<void()> fn) { placed_.push_back(std::move(fn)); }
+
+  // The whole settings value the pages are built against: redrawn after every edit.
+  void edit(const std::function<void(config::Settings&)>& fn);
+  void report(SettingsEvent e);
+
+ protected:
+  QWidget* render() override;
+
+ private:
+  SettingsDialog(config::Settings settings, FileView file, Page page, store::Store& store, Env env);
+  void build_controls();
+  void on_slider(Knob k, int tick);
+  QWidget* build_page();
+  QWidget* build_nav();
+  QWidget* build_footer();
+  void park();
+  Clock::time_point now() const;
+
+  config::Settings working_;
+  config::Settings baseline_;
+  FileView file_view_;
+  Page page_;
+  std::optional<std::string> status_;
+  // The problems count shown once on opening.
+  bool problems_shown_at_open_ = false;
+  store::Store* store_;
+  Env env_;
+
+  // Controls kept for the dialog's life; parked here while no page shows them.
+  std::unique_ptr<QWidget> parking_;
+  QPointer<QLineEdit> search_, scrollback_input_, bg_color_input_, font_filter_, known_filter_,
+      keys_filter_;
+  std::array<QPointer<QSlider>, kKnobs> sliders_{};
+  std::array<QPointer<ui::controls::Text>, kKnobs> slider_values_{};
+  std::array<std::string, kKnobs> slider_units_{};
+  std::unique_ptr<FrameColor> frame_color_;
+  // The error lines beside the kept text boxes, shown and hidden in place while typing.
+  QPointer<QWidget> scrollback_bad_line_, frame_color_bad_line_, frame_color_swatch_;
+  std::vector<QPointer<QWidget>> kept_;
+
+  bool scrollback_bad_ = false;
+  bool bg_color_bad_ = false;
+  std::optional<Clock::time_point> popup_closed_at_;
+  bool term_open_ = false;
+  bool startup_open_ = false;
+  // The saved-connection chooser offers the first connection as read at the last draw.
+  std::optional<std::uint64_t> first_connection_;
+
+  // The card's parts that a refresh replaces.
+  QPointer<QScrollArea> nav_area_, page_area_;
+  QPointer<QWidget> footer_;
+  bool refreshing_ = false;
+  std::vector<std::function<void()>> placed_;
+  bool reset_scroll_ = false;
+
+  std::vector<content::Subscription> subscriptions_;
+  content::Emitter<SettingsEvent> events_;
+};
+
+// The TERM names the SSH page offers: the presets, and the current value when it is none of them.
+std::vector<std::string> term_choices(const std::string& current);
+// "SOCKS5 · 10.0.0.5:1080 · alice · used by 2 connections".
+std::string proxy_line(const config::network::Proxy& proxy, std::size_t users);
+
+// The three remembered answers of a clipboard write, with their labels, in the order shown.
+std::vector<std::pair<config::settings::LocalCopy, std::string>> copy_grants();
+
+}  // namespace tarnwick::settings
+
+namespace tarnwick {
+using settings::SettingsDialog;
+using settings::SettingsEvent;
+}  // namespace tarnwick

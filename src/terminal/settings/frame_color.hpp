@@ -1,0 +1,42 @@
+#pragma once
+
+// The colour of the frame around the pane that takes the keyboard: the theme's, or one of the
+// user's typed as text. Its text box is kept for the dialog's life, so choosing the theme and
+// then Custom again brings back the last text.
+
+#include <cstdint>
+#include <string>
+
+#include <QPointer>
+
+class QLineEdit;
+
+namespace tarnwick::config::settings {
+struct Settings;
+}
+
+namespace tarnwick::settings {
+
+enum class Whose : std::uint8_t { Theme, Custom };
+
+class FrameColor {
+ public:
+  // `theme` is the palette's focus colour (0x00RRGGBB), used when the setting names none.
+  FrameColor(const config::settings::Settings& working, std::uint32_t theme);
+  ~FrameColor();
+
+  QLineEdit* input() const { return input_; }
+  bool invalid() const { return invalid_; }
+  static Whose whose(const config::settings::Settings& s);
+
+  // The text box changed or lost the focus; false when nothing needs redrawing.
+  bool read(config::settings::Settings& working);
+  void choose(Whose w, config::settings::Settings& working);
+
+ private:
+  QPointer<QLineEdit> input_;
+  std::uint32_t theme_;
+  bool invalid_ = false;
+};
+
+}  // namespace tarnwick::settings

@@ -1,0 +1,503 @@
+// The settings dialog on a real (offscreen) window, driven by clicks on its element ids: what
+// Save checks and in which order, Apply's dimming, Escape, the drop-down guard, and the pages'
+// rows against the working copy.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QGraphicsOpacityEffect>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QSlider>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "i18n/i18n.hpp"
+#include "terminal/settings/dialog.hpp"
+#include "terminal/settings/frame_color.hpp"
+#include "terminal/store/store.hpp"
+#include "terminal/ui/controls.hpp"
+#include "terminal/ui/motion.hpp"
+#include "terminal/ui/segmented.hpp"
+#include "testing/process.hpp"
+
+namespace tarnwick::settings {
+namespace {
+
+using config::Settings;
+using Clock = std::chrono::steady_clock;
+
+class Dialog : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    i18n::set_locale(i18n::Locale::english());
+    ui::motion::set_reduce_motion(true);
+    store_ = store::Store::load(tmp_.path());
+    window_.resize(1000, 700);
+    new QVBoxLayout(&window_);
+    window_.layout()->setContentsMargins(0, 0, 0, 0);
+    window_.show();
+    window_.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
+  }
+  void TearDown() override {
+    dialog_.reset();
+    ui::motion::set_reduce_motion(false);
+  }
+
+  void open(Settings s = {}, Page page = Page::General, FileView file = {}) {
+    Env env;
+    env.clock = [this] { return now_; };
+    env.open_path = [this](const std::filesystem::path& p) { opened_.push_back(p); };
+    env.pick_folder = [this](auto done) { picks_.push_back(std::move(done)); };
+    dialog_ = SettingsDialog::make(std::move(s), std::move(file), page, *store_, std::move(env));
+    sub_ = dialog_->events().subscribe([this](const SettingsEvent& e) { events_.push_back(e); });
+    window_.layout()->addWidget(dialog_->element());
+    dialog_->refresh();  // now that it stands in the window
+    settle();
+  }
+  static void settle() {
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  template <class T = QWidget>
+  T* find(const QString& id) const {
+    // Not every control has a meta-object: told apart by C++ type.
+    for (QWidget* w : window_.findChildren<QWidget*>(id))
+      if (auto* hit = dynamic_cast<T*>(w); hit && w->isVisible()) return hit;
+    return nullptr;
+  }
+  template <class T = QWidget>
+  T* need(const char* id) {
+    T* w = find<T>(QString::fromLatin1(id));
+    EXPECT_TRUE(w) << id;
+    return w;
+  }
+  void click(const char* id) {
+    QWidget* w = need(id);
+    if (!w) return;
+    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    settle();
+  }
+  void pick(const char* id, std::size_t segment) {
+    auto* s = need<ui::controls::SegmentedChoice>(id);
+    if (!s) return;
+    QTest::mouseClick(s, Qt::LeftButton, {}, s->segment_rect(segment).center());
+    settle();
+  }
+  std::optional<std::size_t> chosen(const char* id) {
+    auto* s = need<ui::controls::SegmentedChoice>(id);
+    if (!s) return std::nullopt;
+    for (std::size_t i = 0; i < s->count(); ++i)
+      if (s->selected(i)) return i;
+    return std::nullopt;
+  }
+  bool on(const char* id) {
+    auto* t = need<ui::controls::Toggle>(id);
+    return t && t->on();
+  }
+  // Whether some visible text of the card reads exactly so.
+  bool shows(const std::string& wanted) const {
+    for (auto* w : window_.findChildren<QWidget*>()) {
+      auto* t = dynamic_cast<ui::controls::Text*>(w);
+      if (t && t->isVisible() && t->text() == wanted) return true;
+    }
+    return false;
+  }
+  std::string text(const char* id) {
+    auto* t = need<ui::controls::Text>(id);
+    return t ? t->text() : "";
+  }
+  // Keys as the window system delivers them, to whatever holds the focus after each one: a
+  // redraw that took the keyboard from the box would lose the rest.
+  void type_into(QLineEdit* e, const QString& value) {
+    e->setFocus();
+    e->selectAll();
+    for (QChar c : value) {
+      QTest::keyClick(window_.windowHandle(), c.toLatin1());
+      settle();
+    }
+  }
+  bool dimmed(const char* id) {
+    auto* w = need(id);
+    auto* e = w ? qobject_cast<QGraphicsOpacityEffect*>(w->graphicsEffect()) : nullptr;
+    return e && e->opacity() < 1;
+  }
+  template <class E>
+  std::size_t count() const {
+    std::size_t n = 0;
+    for (const auto& e : events_) n += std::holds_alternative<E>(e);
+    return n;
+  }
+
+  tarnwick::testing::TempDir tmp_;
+  std::unique_ptr<store::Store> store_;
+  QWidget window_;
+  std::shared_ptr<SettingsDialog> dialog_;
+  content::Subscription sub_;
+  std::vector<SettingsEvent> events_;
+  std::vector<std::filesystem::path> opened_;
+  std::vector<std::function<void(std::optional<std::filesystem::path>)>> picks_;
+  Clock::time_point now_ = Clock::time_point(std::chrono::hours(1));
+};
+
+TEST_F(Dialog, SaveShowsTheFirstBadFieldAndEmitsNothing) {
+  Settings s;
+  s.background.kind = config::settings::BackgroundKind::Color;
+  open(s, Page::TerminalBasics);
+  type_into(dialog_->scrollback_input(), "12a");
+  EXPECT_TRUE(find("scrollback-bad")) << "shown at once";
+  dialog_->bg_color_input()->setText("#12");
+  dialog_->go(Page::Diagnostics);
+  click("settings-save");
+  EXPECT_EQ(dialog_->page(), Page::BackgroundTransparency) << "the colour is checked first";
+  EXPECT_TRUE(events_.empty());
+
+  // The colour is only in effect for a colour background.
+  dialog_->working().background.kind = config::settings::BackgroundKind::Image;
+  click("settings-save");
+  EXPECT_EQ(dialog_->page(), Page::TerminalBasics);
+  EXPECT_EQ(dialog_->working().terminal.scrollback, 12u) << "the last good reading stays";
+  EXPECT_TRUE(events_.empty());
+
+  type_into(dialog_->scrollback_input(), " +500 ");
+  EXPECT_FALSE(find("scrollback-bad"));
+  dialog_->go(Page::General);
+  click("settings-save");
+  ASSERT_EQ(count<event::Save>(), 1u);
+  const auto& sent = std::get<event::Save>(events_.back()).settings;
+  EXPECT_EQ(sent.terminal.scrollback, 500u);
+  EXPECT_EQ(sent.background.color, "#111214") << "the bad colour never reached the copy";
+}
+
+TEST_F(Dialog, TheFrameColourBlocksOnlyWhileInEffect) {
+  open({}, Page::WorkspaceBasics);
+  pick("frame-color", 1);
+  EXPECT_EQ(dialog_->working().focus_frame_color, "#3DAA78") << "Custom starts at the theme's";
+  type_into(dialog_->frame_color().input(), "12");
+  EXPECT_TRUE(dialog_->frame_color().invalid());
+  EXPECT_EQ(dialog_->working().focus_frame_color, "#3DAA78");
+  dialog_->go(Page::Ssh);
+  click("settings-save");
+  EXPECT_EQ(dialog_->page(), Page::WorkspaceBasics);
+  EXPECT_TRUE(events_.empty());
+
+  // The frame off: the row goes, the colour stays, and the bad text no longer blocks.
+  click("focus-frame");
+  EXPECT_FALSE(find("frame-color"));
+  EXPECT_EQ(dialog_->working().focus_frame_color, "#3DAA78");
+  click("settings-save");
+  EXPECT_EQ(count<event::Save>(), 1u);
+
+  click("focus-frame");
+  type_into(dialog_->frame_color().input(), "ff0000");
+  EXPECT_EQ(dialog_->working().focus_frame_color, "#FF0000");
+  auto* swatch = need("frame-color-swatch");
+  ASSERT_TRUE(swatch);
+  EXPECT_EQ(swatch->palette().color(QPalette::Window), QColor(0xFF, 0, 0)) << "followed at once";
+  pick("frame-color", 0);
+  EXPECT_EQ(dialog_->working().focus_frame_color, "");
+  EXPECT_FALSE(find("frame-color-input")) << "the theme's colour has no text box";
+}
+
+TEST_F(Dialog, ApplyIsDimmedUntilAChangeAndAfterASuccess) {
+  open();
+  EXPECT_TRUE(dimmed("settings-apply"));
+  click("settings-apply");
+  EXPECT_TRUE(events_.empty()) << "a dimmed Apply does nothing";
+
+  pick("lang", 2);  // English
+  EXPECT_FALSE(dimmed("settings-apply"));
+  pick("lang", 0);  // and back: equal to the baseline again
+  EXPECT_TRUE(dimmed("settings-apply"));
+  pick("lang", 2);
+  click("settings-apply");
+  ASSERT_EQ(count<event::Apply>(), 1u);
+
+  dialog_->failed({}, "Saving failed: disk full", std::nullopt);
+  EXPECT_FALSE(dimmed("settings-apply")) << "nothing was written";
+  EXPECT_EQ(text("settings-status"), "Saving failed: disk full");
+
+  Settings written = dialog_->working();
+  written.ssh.keepalive = 60;  // an outside edit the file now holds
+  dialog_->applied({}, written);
+  EXPECT_TRUE(dimmed("settings-apply"));
+  EXPECT_FALSE(find("settings-status"));
+  EXPECT_EQ(dialog_->working().ssh.keepalive, 60u) << "the working copy follows the file";
+  EXPECT_EQ(dialog_->slider(Knob::Keepalive)->value(), 12);
+}
+
+TEST_F(Dialog, EscapeClosesTheListFirstThenTheDialog) {
+  open({}, Page::Ssh);
+  click("term-select");
+  EXPECT_TRUE(dialog_->term_open());
+  EXPECT_TRUE(find("term-select-menu"));
+  dialog_->escape();
+  settle();
+  EXPECT_FALSE(dialog_->term_open());
+  EXPECT_FALSE(find("term-select-menu"));
+  EXPECT_TRUE(events_.empty());
+  dialog_->escape();
+  EXPECT_EQ(count<event::Close>(), 1u);
+  click("settings-cancel");
+  click("settings-close");
+  EXPECT_EQ(count<event::Close>(), 3u);
+}
+
+TEST_F(Dialog, AListClosedByAPressOutsideStaysClosedFor300ms) {
+  open({}, Page::Ssh);
+  click("term-select");
+  ASSERT_TRUE(dialog_->term_open());
+  click("term-select");  // its own box: the press closes it and the click does not reopen it
+  EXPECT_FALSE(dialog_->term_open());
+  now_ += std::chrono::seconds(1);
+
+  click("term-select");
+  ASSERT_TRUE(dialog_->term_open());
+  click("page-title");  // a press outside, clear of the list
+  EXPECT_FALSE(dialog_->term_open());
+  now_ += std::chrono::milliseconds(299);
+  click("term-select");
+  EXPECT_FALSE(dialog_->term_open());
+  now_ += std::chrono::milliseconds(1);
+  click("term-select");
+  EXPECT_TRUE(dialog_->term_open());
+}
+
+TEST_F(Dialog, TerminalTypeListKeepsAValueOfItsOwn) {
+  EXPECT_EQ(term_choices("xterm-256color").size(), 7u);
+  Settings s;
+  s.ssh.term = "xterm-kitty";
+  open(s, Page::Ssh);
+  click("term-select");
+  auto* menu = need("term-select-menu");
+  ASSERT_TRUE(menu);
+  EXPECT_EQ(term_choices("xterm-kitty").back(), "xterm-kitty");
+  EXPECT_EQ(term_choices("XTERM").size(), 8u) << "the comparison is exact";
+  auto* vt100 = find(QStringLiteral("menu-item-5"));
+  ASSERT_TRUE(vt100);
+  QTest::mouseClick(vt100, Qt::LeftButton, {}, vt100->rect().center());
+  settle();
+  EXPECT_EQ(dialog_->working().ssh.term, "vt100");
+  EXPECT_FALSE(dialog_->term_open());
+}
+
+TEST_F(Dialog, KeepaliveRoundsAndTheNoteFollows) {
+  open({}, Page::Ssh);
+  EXPECT_EQ(text("keepalive-note"),
+            "About 45 seconds without an answer counts as a lost connection; reconnecting by "
+            "itself relies on this.");
+  QSlider* keepalive = dialog_->slider(Knob::Keepalive);
+  keepalive->setValue(0);  // a key step, not a drag
+  settle();
+  EXPECT_EQ(dialog_->working().ssh.keepalive, 0u);
+  EXPECT_EQ(text("slider-value-8"), "Off");
+  EXPECT_FALSE(dialog_->slider(Knob::KeepaliveMax)->isEnabled());
+  EXPECT_EQ(dialog_->working().ssh.keepalive_max, 3u) << "kept while dimmed";
+  EXPECT_EQ(text("keepalive-note"),
+            "No keepalives: a lost network may go unnoticed for a long time, and reconnecting by "
+            "itself waits for it.");
+
+  click("legacy-algorithms");
+  EXPECT_TRUE(find("legacy-warn"));
+  click("legacy-algorithms");
+  EXPECT_FALSE(find("legacy-warn"));
+}
+
+TEST_F(Dialog, ADragChangesOnlyTheValueText) {
+  open({}, Page::Ssh);
+  QSlider* timeout = dialog_->slider(Knob::ConnectTimeout);
+  QWidget* page = find(QStringLiteral("settings-page-13"));
+  ASSERT_TRUE(page);
+  timeout->setSliderDown(true);
+  timeout->setValue(25);  // tick 25: 30 s
+  settle();
+  EXPECT_EQ(dialog_->working().ssh.connect_timeout, 30u);
+  EXPECT_EQ(text("slider-value-7"), "30 s");
+  EXPECT_EQ(find(QStringLiteral("settings-page-13")), page) << "the page was not rebuilt";
+  timeout->setSliderDown(false);
+  settle();
+  EXPECT_NE(find(QStringLiteral("settings-page-13")), page) << "the release redraws";
+}
+
+TEST_F(Dialog, SessionLogSwitchesExcludeEachOtherAndTheFolderIsChosen) {
+  open({}, Page::TerminalBasics);
+  EXPECT_EQ(text("log-dir"), (tmp_.path() / "session-logs").string());
+  EXPECT_FALSE(find("log-dir-default"));
+  click("log-raw");
+  click("log-timestamps");
+  EXPECT_TRUE(dialog_->working().session_log_timestamps);
+  EXPECT_FALSE(dialog_->working().session_log_raw);
+  click("log-timestamps");  // off leaves the other as it was
+  EXPECT_FALSE(dialog_->working().session_log_raw);
+
+  click("log-dir-pick");
+  ASSERT_EQ(picks_.size(), 1u);
+  picks_[0](std::nullopt);  // cancelled
+  EXPECT_FALSE(dialog_->working().session_log_dir);
+  click("log-dir-pick");
+  picks_[1](std::filesystem::path("/logs/here"));
+  settle();
+  EXPECT_EQ(text("log-dir"), "/logs/here");
+  click("log-dir-default");
+  EXPECT_FALSE(dialog_->working().session_log_dir);
+
+  // "Open" makes the default folder first.
+  click("log-dir-open");
+  EXPECT_TRUE(std::filesystem::is_directory(tmp_.path() / "session-logs"));
+  EXPECT_EQ(opened_.back(), tmp_.path() / "session-logs");
+
+  // An answer after the dialog went changes nothing and does not crash.
+  click("log-dir-pick");
+  auto late = picks_.back();
+  dialog_.reset();
+  settle();
+  late(std::filesystem::path("/late"));
+}
+
+TEST_F(Dialog, MiniModeChooserFromTheCatalogue) {
+  open({}, Page::MiniMode);
+  pick("mini-startup", 2);
+  EXPECT_EQ(dialog_->working().mini_startup.kind, config::settings::MiniStartup::Kind::Local)
+      << "an empty catalogue offers no connection";
+  EXPECT_FALSE(find("mini-startup-conn"));
+  dialog_.reset();
+
+  (void)store_->change([](config::Connections& c) {
+    for (std::uint64_t id : {3u, 9u}) {
+      config::Connection conn;
+      conn.id = id;
+      conn.name = "host" + std::to_string(id);
+      conn.host = "h" + std::to_string(id);
+      conn.user = "ann";
+      c.upsert(conn);
+    }
+  });
+  Settings s;
+  s.mini_startup = {config::settings::MiniStartup::Kind::Connection, 7};
+  open(s, Page::MiniMode);
+  auto* box = need("mini-startup-conn");
+  ASSERT_TRUE(box);
+  pick("mini-startup", 2);
+  EXPECT_EQ(dialog_->working().mini_startup.id, 7u) << "a deleted one stays until changed";
+  pick("mini-startup", 1);
+  pick("mini-startup", 2);
+  EXPECT_EQ(dialog_->working().mini_startup.id, 3u) << "the first of the catalogue";
+  click("mini-startup-conn");
+  auto* second = find(QStringLiteral("menu-item-1"));
+  ASSERT_TRUE(second);
+  QTest::mouseClick(second, Qt::LeftButton, {}, second->rect().center());
+  settle();
+  EXPECT_EQ(dialog_->working().mini_startup.id, 9u);
+  EXPECT_FALSE(dialog_->startup_open());
+}
+
+TEST_F(Dialog, LanguageByTagAndProgramPermissions) {
+  Settings s;
+  s.language = "ZH-tw";
+  open(s);
+  EXPECT_EQ(chosen("lang"), 3u);
+  pick("lang", 3);
+  EXPECT_EQ(dialog_->working().language, "zh-TW");
+  dialog_->working().language = "fr";
+  dialog_->changed();
+  EXPECT_EQ(chosen("lang"), 0u);
+
+  dialog_->go(Page::ProgramPermissions);
+  EXPECT_FALSE(find("remote-copy-local"));
+  pick("remote-copy", 1);
+  EXPECT_EQ(chosen("remote-copy-local"), 0u);
+  pick("remote-copy-local", 2);
+  pick("remote-copy", 2);
+  EXPECT_FALSE(find("remote-copy-local"));
+  EXPECT_EQ(dialog_->working().terminal.remote_copy_local, config::settings::LocalCopy::Deny);
+
+  dialog_->go(Page::MouseClipboard);
+  EXPECT_TRUE(shows("Select text, then press Ctrl+Shift+C."));
+  pick("copy-mode", 1);
+  EXPECT_TRUE(shows("Text selected with the mouse is copied. Ctrl+Shift+C works too."));
+  click("paste-right");
+  EXPECT_TRUE(dialog_->working().terminal.paste_right);
+  EXPECT_TRUE(on("right-menu")) << "independent of the paste box";
+}
+
+TEST_F(Dialog, ProxiesFromTheStoreAndTheirRequests) {
+  open({}, Page::Proxies);
+  EXPECT_TRUE(find("proxy-add"));
+  EXPECT_FALSE(find("proxy-edit-0"));
+  (void)store_->change([](config::Connections& c) {
+    config::network::Proxy p;
+    p.id = 4;
+    p.name = "lab";
+    p.kind = config::network::ProxyKind::Socks5;
+    p.host = "10.0.0.5";
+    p.port = 1080;
+    p.user = "alice";
+    c.upsert_proxy(p);
+    for (std::uint64_t id : {1u, 2u}) {
+      config::Connection conn;
+      conn.id = id;
+      conn.name = "c";
+      conn.host = "h";
+      conn.proxy = 4;
+      c.upsert(conn);
+    }
+  });
+  settle();
+  EXPECT_EQ(text("proxy-line-0"),
+            "SOCKS5 \u00b7 10.0.0.5:1080 \u00b7 alice \u00b7 used by 2 connections")
+      << "the page follows the store";
+  click("proxy-add");
+  click("proxy-edit-0");
+  click("proxy-del-0");
+  ASSERT_EQ(count<event::ProxyRequest>(), 3u);
+  EXPECT_EQ(std::get<event::ProxyRequest>(events_[2]).action,
+            (ProxyAction{ProxyAction::Kind::Delete, 4}));
+}
+
+TEST_F(Dialog, SearchNeverChangesThePage) {
+  open({}, Page::Ssh);
+  type_into(dialog_->search_input(), "zzzz");
+  EXPECT_TRUE(find("settings-no-match"));
+  EXPECT_EQ(dialog_->page(), Page::Ssh);
+  EXPECT_TRUE(find("term-select")) << "the page stays usable";
+  EXPECT_EQ(QApplication::focusWidget(), dialog_->search_input()) << "typing keeps the focus";
+  type_into(dialog_->search_input(), "jump");
+  click("nav-group-4");
+  EXPECT_EQ(dialog_->page(), Page::Proxies) << "the group's first listed page";
+}
+
+TEST_F(Dialog, FileProblemsOnTheNavigationAndTheFooter) {
+  FileView file;
+  file.path = tmp_.path() / "settings.toml";
+  file.text = "[ssh]\nkeepalive = \"x\"\n";
+  file.diagnostics = {{"ssh.keepalive", {config::Problem::Kind::Range, {}, 0, 300}, 2}};
+  open({}, Page::Ssh, file);
+  EXPECT_EQ(text("settings-problems"), "Values in settings.toml that were not applied: 1.");
+  click("settings-problems-show");
+  EXPECT_EQ(dialog_->page(), Page::ConfigData);
+  EXPECT_EQ(text("nav-problems"), "1");
+  EXPECT_TRUE(find("config-problem-0"));
+  EXPECT_TRUE(find("toml-view"));
+  click("open-editor");
+  EXPECT_EQ(opened_.back(), file.path);
+}
+
+TEST_F(Dialog, DiagnosticsCountsCrashReports) {
+  FileView file;
+  file.path = tmp_.path() / "settings.toml";
+  std::filesystem::create_directories(tmp_.path() / "logs" / "crashes");
+  for (const char* n : {"a.txt", "b.txt", "c.log"})
+    tarnwick::testing::write_file(tmp_.path() / "logs" / "crashes" / n, "x");
+  open({}, Page::Diagnostics, file);
+  EXPECT_TRUE(shows("2 in the log folder's crashes; never uploaded."));
+  click("debug-log");
+  EXPECT_TRUE(dialog_->working().debug_log);
+  std::filesystem::remove_all(tmp_.path() / "logs");
+  click("open-logs");
+  EXPECT_TRUE(std::filesystem::is_directory(tmp_.path() / "logs"));
+}
+
+}  // namespace
+}  // namespace tarnwick::settings

@@ -1,0 +1,256 @@
+// The parts of the settings dialog that hold no widget: slider rounding and value texts, the two
+// typed fields, the page search, and how the Config & data page writes and colours the file.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "i18n/i18n.hpp"
+#include "terminal/settings/config_file.hpp"
+#include "terminal/settings/folders.hpp"
+#include "terminal/settings/knob.hpp"
+#include "terminal/settings/nav.hpp"
+#include "terminal/settings/typed.hpp"
+#include "testing/process.hpp"
+
+namespace tarnwick::settings {
+namespace {
+
+class Parts : public ::testing::Test {
+ protected:
+  void SetUp() override { i18n::set_locale(i18n::Locale::english()); }
+};
+
+// ---- knobs ----
+
+TEST_F(Parts, KnobStoreRoundsToItsStep) {
+  struct Case {
+    Knob knob;
+    double position;
+    double stored;
+  };
+  const Case cases[] = {
+      {Knob::ImageOpacity, 37.5, 38},    {Knob::ImageOpacity, 37.4, 37},
+      {Knob::Keepalive, 12.4, 10},       {Knob::Keepalive, 12.5, 15},
+      {Knob::Keepalive, 7.4, 5},         {Knob::Keepalive, 7.6, 10},
+      {Knob::LineHeight, 1.44, 1.4},     {Knob::LineHeight, 1.46, 1.5},
+      {Knob::LetterSpacing, -0.7, -0.5}, {Knob::LetterSpacing, 0.25, 0.5},
+      {Knob::ConnectTimeout, -3, 0},     {Knob::ConnectTimeout, 1e12, 4294967295.0},
+      {Knob::KeepaliveMax, 2.5, 3},      {Knob::FontSize, 13.49, 13},
+  };
+  for (const auto& c : cases) {
+    config::Settings s;
+    knob::store(c.knob, s, c.position);
+    // The float settings hold the float nearest to the value.
+    EXPECT_FLOAT_EQ(static_cast<float>(knob::value(c.knob, s)), static_cast<float>(c.stored))
+        << "knob " << int(c.knob) << " at " << c.position;
+  }
+  // The float that holds a line height is the float nearest to the tenth, not a neighbour of it.
+  config::Settings s;
+  knob::store(Knob::LineHeight, s, knob::at_tick(Knob::LineHeight, 4));
+  EXPECT_EQ(s.terminal.font.line_height, 1.4f);
+}
+
+TEST_F(Parts, KnobTextsAndTicks) {
+  struct Case {
+    Knob knob;
+    const char* unit;
+    double value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {Knob::Keepalive, " s", 0, "Off"},        {Knob::Keepalive, " s", 5, "5 s"},
+      {Knob::LineHeight, "", 1, "1.0"},         {Knob::LineHeight, "", 2, "2.0"},
+      {Knob::LineHeight, "", 1.4f, "1.4"},      {Knob::LetterSpacing, " px", -0.5, "-0.5 px"},
+      {Knob::LetterSpacing, " px", 0, "0 px"},  {Knob::ImageOpacity, "%", 35, "35%"},
+      {Knob::ConnectTimeout, " s", 20, "20 s"}, {Knob::KeepaliveMax, " times", 3, "3 times"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(knob::show(c.knob, c.unit, c.value), c.text);
+
+  EXPECT_EQ(knob::ticks(Knob::Keepalive), 60);
+  EXPECT_EQ(knob::ticks(Knob::LineHeight), 10);
+  EXPECT_EQ(knob::ticks(Knob::LetterSpacing), 20);
+  EXPECT_EQ(knob::tick_of(Knob::Keepalive, 15), 3);
+  EXPECT_EQ(knob::tick_of(Knob::Keepalive, 900), 60) << "a hand-written value stays on the slider";
+  EXPECT_DOUBLE_EQ(knob::at_tick(Knob::LetterSpacing, 3), -0.5);
+}
+
+// ---- typed fields ----
+
+TEST_F(Parts, ScrollbackText) {
+  struct Case {
+    const char* text;
+    std::optional<std::uint32_t> read;
+  };
+  const Case cases[] = {
+      {" 2500 ", 2500},
+      {"+2500", 2500},
+      {"1000000", 1000000},
+      {"0", 0},
+      {"\t+500 ", 500},
+      {"1000001", {}},
+      {"-1", {}},
+      {"-0", {}},
+      {"+", {}},
+      {"-", {}},
+      {"1e3", {}},
+      {"2,500", {}},
+      {"", {}},
+      {"   ", {}},
+      {"12a", {}},
+      {"99999999999999999999", {}},
+      {"\u00a0"
+       "42",
+       42},
+      {"++1", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(typed::scrollback(c.text), c.read) << "'" << c.text << "'";
+}
+
+TEST_F(Parts, BackgroundColorText) {
+  EXPECT_EQ(typed::color(" #A1b2C3 "), std::optional<std::string_view>("#A1b2C3"));
+  for (const char* bad : {"#12345", "#1234567", "123456", "#12345g", "", "#abc"})
+    EXPECT_FALSE(typed::color(bad)) << bad;
+}
+
+// ---- search ----
+
+using nav::Page;
+using Rows = std::vector<std::pair<std::size_t, std::vector<Page>>>;
+
+Rows found(std::string_view text, const nav::Extra& extra = {}) {
+  Rows out;
+  for (const auto& l : nav::listed(nav::query_of(text), extra)) out.emplace_back(l.group, l.pages);
+  return out;
+}
+
+TEST_F(Parts, SearchFindsPagesByTheirWords) {
+  const nav::Extra commands{{"Larger font", "Smaller font", "Reset font size", "Close tab"}};
+  EXPECT_EQ(found("font", commands),
+            (Rows{{1, {Page::FontCursor, Page::InterfaceIcons}}, {6, {Page::Shortcuts}}}))
+      << "Font & cursor, the fixed word font awesome, and three command titles";
+  EXPECT_EQ(found("jump"), (Rows{{4, {Page::Proxies}}}));
+  EXPECT_TRUE(found("proxy").empty()) << "the word is Proxies";
+  EXPECT_EQ(found("SSH"), found("ssh"));
+  EXPECT_EQ(found(" ssh "), (Rows{{4, {Page::Ssh}}}));
+  EXPECT_EQ(found("json"), (Rows{{8, {Page::ConfigData}}}));
+  EXPECT_TRUE(found("basics").empty()) << "the label of pages 6 and 9 is not among their words";
+  EXPECT_EQ(found("dracula"), (Rows{{1, {Page::ColorSchemes}}}));
+  EXPECT_EQ(found("tarnwick dark"), (Rows{{1, {Page::ColorSchemes}}})) << "built-in schemes";
+
+  // Blanks are no search: every page of every group.
+  const auto all = found("   ");
+  ASSERT_EQ(all.size(), nav::groups().size());
+  std::size_t pages = 0;
+  for (const auto& [g, p] : all) pages += p.size();
+  EXPECT_EQ(pages, nav::kPages);
+}
+
+TEST_F(Parts, SearchUsesTheLanguageShownAndFixedWordsEverywhere) {
+  i18n::set_locale(i18n::Locale::source());
+  EXPECT_EQ(found("json"), (Rows{{8, {Page::ConfigData}}}));
+  EXPECT_TRUE(found("scrollback").empty()) << "English words do not match in Chinese";
+  const std::string word(i18n::t(i18n::Key::settings_scrollback));
+  EXPECT_EQ(found(word), (Rows{{3, {Page::TerminalBasics}}}));
+}
+
+TEST_F(Parts, GroupsAndHeadings) {
+  EXPECT_EQ(nav::group_of(Page::Proxies), 4u);
+  EXPECT_EQ(nav::label(Page::WorkspaceBasics), nav::label(Page::TerminalBasics));
+  EXPECT_EQ(nav::heading(Page::WorkspaceBasics), i18n::Key::settings_nav_workspace);
+  EXPECT_EQ(nav::heading(Page::TerminalBasics), i18n::Key::settings_nav_terminal);
+  EXPECT_EQ(nav::heading(Page::Ssh), i18n::Key::settings_nav_ssh);
+}
+
+// ---- the file view ----
+
+using config::Diagnostic;
+using config::Problem;
+
+TEST_F(Parts, DiagnosticTexts) {
+  Diagnostic one_of{"appearance.theme", {Problem::Kind::OneOf, {"dark", "light", "system"}}, 4};
+  EXPECT_EQ(config_file::diag_text(one_of),
+            "Line 4: appearance.theme must be one of dark | light | system. It was not applied; "
+            "other settings still are.");
+  Diagnostic range{"terminal.scrollback", {Problem::Kind::Range, {}, 0, 1000000}, 12};
+  EXPECT_EQ(config_file::diag_text(range),
+            "Line 12: terminal.scrollback needs a number from 0 to 1000000. It was not applied; "
+            "other settings still are.");
+  Diagnostic half{"terminal.font.line_height", {Problem::Kind::Range, {}, 0.5, 2}, 0};
+  EXPECT_EQ(config_file::diag_text(half),
+            "Line 0: terminal.font.line_height needs a number from 0.5 to 2. It was not applied; "
+            "other settings still are.");
+  Diagnostic flag{"ssh.legacy_algorithms", {Problem::Kind::Bool}, 3};
+  EXPECT_EQ(config_file::diag_text(flag),
+            "Line 3: ssh.legacy_algorithms needs true or false. It was not applied; other "
+            "settings still are.");
+}
+
+TEST_F(Parts, LinesAndMarks) {
+  using L = std::vector<std::string_view>;
+  EXPECT_EQ(config_file::lines(""), L{});
+  EXPECT_EQ(config_file::lines("a\r\nb\r\n"), (L{"a", "b"}));
+  EXPECT_EQ(config_file::lines("a\n\nc"), (L{"a", "", "c"}));
+  EXPECT_EQ(config_file::lines("x\r"), (L{"x\r"})) << "only a CR before a line feed goes";
+
+  FileView v;
+  v.diagnostics = {{"a", {}, 7}, {"b", {}, 7}, {"c", {}, 0}};
+  v.syntax_error = config::settings::SyntaxError{"bad", 7};
+  EXPECT_EQ(config_file::marks(v), (std::vector<std::uint32_t>{7, 7, 0, 7}));
+  EXPECT_EQ(v.problems(), 4u);
+}
+
+TEST_F(Parts, HighlightOneLine) {
+  using config_file::Role;
+  using Spans = std::vector<config_file::Span>;
+  struct Case {
+    const char* line;
+    Spans spans;
+  };
+  const Case cases[] = {
+      {"  blur = 12   # soft",
+       {{"  blur ", Role::Key},
+        {"=", Role::Plain},
+        {" 12   ", Role::Value},
+        {"# soft", Role::Comment}}},
+      {"name = \"a # b\" # note",
+       {{"name ", Role::Key},
+        {"=", Role::Plain},
+        {" \"a # b\" ", Role::String},
+        {"# note", Role::Comment}}},
+      // One escaped quote closes the string for the walk; two open it again.
+      {R"(v = "a\"b # c")",
+       {{"v ", Role::Key},
+        {"=", Role::Plain},
+        {R"( "a\"b )", Role::String},
+        {R"(# c")", Role::Comment}}},
+      {R"(v = "a\"b\" # c")",
+       {{"v ", Role::Key}, {"=", Role::Plain}, {R"( "a\"b\" # c")", Role::String}}},
+      {"left = [\"a\"]", {{"left ", Role::Key}, {"=", Role::Plain}, {" [\"a\"]", Role::Plain}}},
+      {"t = { a = 1 }", {{"t ", Role::Key}, {"=", Role::Plain}, {" { a = 1 }", Role::Plain}}},
+      {"on = true", {{"on ", Role::Key}, {"=", Role::Plain}, {" true", Role::Value}}},
+      {"s = 'x'", {{"s ", Role::Key}, {"=", Role::Plain}, {" 'x'", Role::Value}}},
+      {"[appearance.rail]", {{"[appearance.rail]", Role::Plain}}},
+      {"   # comment", {{"   # comment", Role::Comment}}},
+      {"", {{" ", Role::Plain}}},
+      {"    ", {{" ", Role::Plain}}},
+      {"= 5", {{"", Role::Key}, {"=", Role::Plain}, {" 5", Role::Value}}},
+      {"k =", {{"k ", Role::Key}, {"=", Role::Plain}, {"", Role::Value}}},
+      {"  \"x\",", {{"  \"x\",", Role::Plain}}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(config_file::highlight(c.line), c.spans) << c.line;
+}
+
+TEST_F(Parts, CrashReportCount) {
+  tarnwick::testing::TempDir tmp;
+  EXPECT_EQ(folders::crash_reports(tmp.path()), 0u) << "no folder";
+  std::filesystem::create_directories(folders::crashes(tmp.path()));
+  for (const char* name : {"a.txt", "b.txt", "c.txt", "d.log", "E.TXT"})
+    tarnwick::testing::write_file(folders::crashes(tmp.path()) / name, "x");
+  EXPECT_EQ(folders::crash_reports(tmp.path()), 3u);
+  EXPECT_EQ(folders::base_of("settings.toml"), std::filesystem::path("."));
+  EXPECT_EQ(folders::logs("/d"), std::filesystem::path("/d/logs"));
+}
+
+}  // namespace
+}  // namespace tarnwick::settings

@@ -1,0 +1,248 @@
+// The settings dialog as the shell runs it, on real files: Save and Apply write only what the
+// dialog changed (an outside edit made meanwhile survives), a file that does not parse or has no
+// room for a key is reported, bad values are told once, and a TERM applied reaches a real sshd.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "flows_fixture.hpp"
+#include "ssh/tests/server.hpp"
+#include "ssh/tuning.hpp"
+#include "terminal/app/toasts/toasts.hpp"
+#include "terminal/settings/dialog.hpp"
+
+namespace tarnwick::app::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using settings::SettingsDialog;
+
+std::string read(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// An outside edit whose modification time surely differs from the one last seen.
+void edit_by_hand(const fs::path& p, const std::string& text) {
+  struct stat st {};
+  ::stat(p.c_str(), &st);
+  tarnwick::testing::write_file(p, text);
+  timespec times[2];
+  times[0].tv_nsec = UTIME_OMIT;
+  times[1].tv_sec = st.st_mtim.tv_sec + 1;
+  times[1].tv_nsec = 0;
+  ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), times, 0), 0);
+}
+
+std::string with_line(std::string text, const std::string& from, const std::string& to) {
+  auto at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+std::vector<std::string> differing_lines(const std::string& a, const std::string& b) {
+  std::vector<std::string> out;
+  std::istringstream x(a), y(b);
+  for (std::string l, r; std::getline(x, l) && std::getline(y, r);)
+    if (l != r) out.push_back(r);
+  return out;
+}
+
+struct Dialog : FlowsShell {
+  WindowId wid = open(workspace({live_terminal()}));
+  fs::path path = dir.path() / "settings.toml";
+
+  std::shared_ptr<SettingsDialog> opened(int page = 0) {
+    flows->open_settings(*shell, wid, page);
+    settle();
+    auto d = flows->settings_dialog(*shell);
+    EXPECT_TRUE(d);
+    return d;
+  }
+  bool on_stack(WindowId w) {
+    auto* s = shell->find_stack(w);
+    return s && !s->of<SettingsDialog>().empty();
+  }
+};
+
+TEST(FlowsSettingsDialog, SaveWritesTheTwoChangedLinesAndCloses) {
+  Dialog f;
+  const std::string before = read(f.path);
+  auto d = f.opened();
+  ASSERT_TRUE(d);
+  EXPECT_TRUE(f.on_stack(f.wid));
+  d->go(settings::Page::TerminalBasics);
+  d->scrollback_input()->setText("5000");
+  d->go(settings::Page::MouseClipboard);
+  d->working().terminal.copy = config::settings::CopyMode::Select;
+  d->save(true);
+  f.settle();
+  EXPECT_FALSE(f.on_stack(f.wid)) << "Save closes the dialog";
+  const std::string after = read(f.path);
+  EXPECT_EQ(std::count(after.begin(), after.end(), '\n'),
+            std::count(before.begin(), before.end(), '\n'));
+  EXPECT_EQ(differing_lines(before, after).size(), 2u) << after;
+  EXPECT_NE(after.find("scrollback = 5000"), std::string::npos);
+  EXPECT_NE(after.find("copy = \"select\""), std::string::npos);
+  EXPECT_EQ(std::count(after.begin(), after.end(), '#'),
+            std::count(before.begin(), before.end(), '#'))
+      << "every comment is still there";
+  EXPECT_EQ(f.shell->settings().terminal.scrollback, 5000u);
+}
+
+TEST(FlowsSettingsDialog, ASmallWindowStillShowsSave) {
+  Dialog f;
+  auto* window = f.win(f.wid).handle.data();
+  ASSERT_TRUE(window);
+  window->resize(520, 320);
+  f.settle();
+  auto d = f.opened();
+  ASSERT_TRUE(d);
+  f.settle();
+  QWidget* save = nullptr;
+  for (auto* w : window->findChildren<QWidget*>(QStringLiteral("settings-save")))
+    if (w->isVisible()) save = w;
+  ASSERT_TRUE(save);
+  const QRect at(save->mapTo(window, QPoint(0, 0)), save->size());
+  EXPECT_TRUE(window->rect().contains(at))
+      << "window " << window->width() << "x" << window->height() << ", Save at " << at.x() << ","
+      << at.y();
+}
+
+TEST(FlowsSettingsDialog, OneDialogInTheWholeProgram) {
+  Dialog f;
+  const auto second = f.open(f.workspace({live_terminal()}));
+  auto d = f.opened();
+  f.flows->open_settings(*f.shell, second, 0);
+  f.settle();
+  EXPECT_FALSE(f.on_stack(second));
+  EXPECT_EQ(f.flows->settings_dialog(*f.shell), d);
+  d->escape();
+  f.settle();
+  EXPECT_FALSE(f.on_stack(f.wid));
+}
+
+TEST(FlowsSettingsDialog, AnOutsideEditSurvivesApplyAndSave) {
+  Dialog f;
+  auto d = f.opened();
+  edit_by_hand(f.path, with_line(read(f.path), "keepalive = 15 ", "keepalive = 60 "));
+  f.flows->check_settings_file(*f.shell);
+  f.settle();
+  EXPECT_EQ(d->working().ssh.keepalive, 15u) << "the working copy is the user's";
+  d->working().theme = config::settings::Theme::Light;
+  d->save(false);
+  f.settle();
+  EXPECT_NE(read(f.path).find("keepalive = 60 "), std::string::npos);
+  EXPECT_NE(read(f.path).find("theme = \"light\""), std::string::npos);
+  EXPECT_EQ(d->working().ssh.keepalive, 60u) << "after the write both copies are the file's";
+  EXPECT_EQ(d->baseline(), d->working());
+  EXPECT_FALSE(d->dirty());
+
+  edit_by_hand(f.path, with_line(read(f.path), "keepalive = 60 ", "keepalive = 90 "));
+  f.flows->check_settings_file(*f.shell);
+  d->working().ssh.term = "vt100";
+  d->save(true);
+  f.settle();
+  EXPECT_NE(read(f.path).find("keepalive = 90 "), std::string::npos);
+  EXPECT_EQ(f.shell->settings().ssh.term, "vt100");
+}
+
+TEST(FlowsSettingsDialog, ASyntaxErrorBlocksSavingAndIsShown) {
+  Dialog f;
+  auto d = f.opened();
+  const std::string broken = "[general]\nlanguage = \"en\n";
+  edit_by_hand(f.path, broken);
+  f.flows->check_settings_file(*f.shell);
+  f.settle();
+  ASSERT_TRUE(d->file_view().syntax_error) << "the open dialog was handed the new file";
+  EXPECT_EQ(d->file_view().syntax_error->line, 2u);
+  d->working().theme = config::settings::Theme::Light;
+  d->save(true);
+  f.settle();
+  EXPECT_TRUE(f.on_stack(f.wid));
+  EXPECT_EQ(d->status(), std::string(i18n::t(i18n::Key::settings_save_blocked)));
+  EXPECT_EQ(read(f.path), broken);
+  EXPECT_TRUE(d->dirty()) << "Apply stays active after a failure";
+  EXPECT_EQ(settings::config_file::marks(d->file_view()), (std::vector<std::uint32_t>{2}));
+}
+
+TEST(FlowsSettingsDialog, AKeyWithNoRoomIsNamedAndTheRestSaved) {
+  Dialog f;
+  edit_by_hand(f.path, "keys = 5\n");
+  f.flows->check_settings_file(*f.shell);
+  auto d = f.opened();
+  d->working().keys["tab.close"] = *config::KeyCombo::parse("ctrl+shift+w");
+  d->working().ssh.term = "vt220";
+  d->save(true);
+  f.settle();
+  EXPECT_TRUE(f.on_stack(f.wid)) << "not everything was written";
+  ASSERT_TRUE(d->status());
+  EXPECT_NE(d->status()->find("keys.tab.close"), std::string::npos) << *d->status();
+  EXPECT_EQ(read(f.path), "keys = 5\n\n[ssh]\nterm = \"vt220\"\n");
+  EXPECT_EQ(d->baseline().ssh.term, "vt220") << "the baseline is what the file holds";
+  EXPECT_TRUE(d->working().keys.count("tab.close")) << "the refused value stays in the dialog";
+}
+
+TEST(FlowsSettingsDialog, ABadValueIsToldOnceAndItsToastOpensConfigAndData) {
+  auto& toasts = toast::init();
+  FlowsShell f;
+  f.stop();
+  const auto path = f.dir.path() / "settings.toml";
+  tarnwick::testing::write_file(
+      path, with_line(read(path), "scrollback = 10000", "scrollback = \"lots\""));
+  const std::size_t before = toasts.items().size();
+  f.start();  // as at program start
+  const auto win = f.open(f.workspace({live_terminal()}));
+  ASSERT_EQ(toasts.items().size(), before + 1);
+  const auto notice = toasts.items().back().notice;
+  ASSERT_TRUE(notice.action);
+  f.flows->check_settings_file(*f.shell);  // nothing changed on disk: nothing told again
+  EXPECT_EQ(toasts.items().size(), before + 1);
+
+  (*notice.action->run)(win);
+  f.settle();
+  auto d = f.flows->settings_dialog(*f.shell);
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->page(), settings::Page::ConfigData);
+  ASSERT_EQ(d->file_view().diagnostics.size(), 1u);
+  EXPECT_EQ(d->file_view().diagnostics[0].key, "terminal.scrollback");
+
+  // Mended by hand: the notice goes, and the open dialog shows the file without the problem.
+  edit_by_hand(path, with_line(read(path), "scrollback = \"lots\"", "scrollback = 10000"));
+  f.flows->check_settings_file(*f.shell);
+  f.settle();
+  EXPECT_EQ(toasts.items().size(), before);
+  EXPECT_TRUE(d->file_view().diagnostics.empty());
+}
+
+TEST(FlowsSettingsDialog, TheTerminalTypeAppliedReachesAnSshServer) {
+  Dialog f;
+  auto d = f.opened(static_cast<int>(settings::Page::Ssh));
+  d->working().ssh.term = "vt220";
+  d->save(false);
+  f.settle();
+  EXPECT_EQ(ssh::tuning::tuning().term, "vt220");
+
+  ssh::test::Server server;
+  auto h = server.connection.shell(80, 24);
+  h.commands.send(ssh::command::Input{ssh::test::bytes_of("echo \"T=$TERM\"\n")});
+  std::string out;
+  const bool seen = ssh::test::pop_until(h.events, [&](ssh::ShellEvent& e) {
+    if (auto* o = std::get_if<ssh::shell_event::Output>(&e))
+      out.append(o->bytes.begin(), o->bytes.end());
+    return out.find("T=vt220") != std::string::npos;
+  });
+  EXPECT_TRUE(seen) << out;
+  ssh::tuning::set_tuning(ssh::tuning::Tuning{});
+}
+
+}  // namespace
+}  // namespace tarnwick::app::testing
