@@ -326,7 +326,7 @@ InputBox::InputBox(QLineEdit* input, bool mono, QWidget* parent)
   input->setFrame(false);
   input->setTextMargins(0, 0, 0, 0);
   input->setAttribute(Qt::WA_TranslucentBackground);
-  input->setStyleSheet(QStringLiteral("QLineEdit{background:transparent;border:none;padding:0;}"));
+  restyle();
   input->setFont(ui_font(s.font_px, 400, s.mono));
   input->installEventFilter(this);
   setFixedHeight(static_cast<int>(s.height));
@@ -336,7 +336,22 @@ InputBox::InputBox(QLineEdit* input, bool mono, QWidget* parent)
 
 void InputBox::set_palette(const UiPalette& p) {
   palette_ = &p;
+  restyle();
   update();
+}
+
+void InputBox::restyle() {
+  // The colours are the box's own: under a dialog body, whose style sheet makes its surface
+  // show through, the application's QLineEdit rule no longer reaches the input and its text
+  // was drawn black on the dark card.
+  const QColor text = qcolor(palette_->text);
+  input_->setStyleSheet(
+      QStringLiteral("QLineEdit{background:transparent;border:none;padding:0;color:%1;}")
+          .arg(text.name()));
+  QPalette qp = input_->palette();
+  qp.setColor(QPalette::Text, text);
+  qp.setColor(QPalette::PlaceholderText, qcolor(palette_->text_muted));
+  input_->setPalette(qp);
 }
 
 bool InputBox::focused() const { return input_->hasFocus(); }

@@ -179,6 +179,8 @@ class InputBox : public QWidget {
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
+  void restyle();
+
   QLineEdit* input_;
   bool mono_;
   const UiPalette* palette_;
