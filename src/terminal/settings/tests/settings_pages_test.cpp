@@ -1,0 +1,201 @@
+// The Shortcuts and Local terminals pages on a real (offscreen) window: keys typed while a row
+// records reach the row and nothing else, and the profile list and form edit the working copy.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "i18n/i18n.hpp"
+#include "terminal/settings/dialog.hpp"
+#include "terminal/store/store.hpp"
+#include "terminal/ui/controls.hpp"
+#include "terminal/ui/motion.hpp"
+#include "testing/process.hpp"
+
+namespace tarnwick::settings {
+namespace {
+
+using config::KeyCombo;
+using config::Settings;
+
+class Pages : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    i18n::set_locale(i18n::Locale::english());
+    ui::motion::set_reduce_motion(true);
+    store_ = store::Store::load(tmp_.path());
+    window_.resize(1000, 700);
+    new QVBoxLayout(&window_);
+    window_.show();
+    window_.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
+  }
+  void TearDown() override {
+    dialog_.reset();
+    ui::motion::set_reduce_motion(false);
+  }
+  void open(Settings s, Page page) {
+    Env env;
+    env.shells = [this] { return shells_; };
+    env.look_again = [this] { shells_.push_back({"shell:/bin/fish", "fish", "/bin/fish"}); };
+    dialog_ = SettingsDialog::make(std::move(s), {}, page, *store_, std::move(env));
+    sub_ = dialog_->events().subscribe([this](const SettingsEvent& e) { events_.push_back(e); });
+    window_.layout()->addWidget(dialog_->element());
+    dialog_->refresh();
+    settle();
+  }
+  static void settle() {
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  template <class T = QWidget>
+  T* find(const char* id) const {
+    for (QWidget* w : window_.findChildren<QWidget*>(QString::fromLatin1(id)))
+      if (auto* hit = dynamic_cast<T*>(w); hit && w->isVisible()) return hit;
+    return nullptr;
+  }
+  void click(const char* id) {
+    QWidget* w = find(id);
+    ASSERT_TRUE(w) << id;
+    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    settle();
+  }
+  // A key as the focused widget gets it, the way a person types.
+  void press(Qt::Key key, Qt::KeyboardModifiers mods = {}) {
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &window_;
+    QTest::keyClick(target, key, mods);
+    settle();
+  }
+  bool shows(const std::string& wanted) const {
+    for (auto* w : window_.findChildren<QWidget*>()) {
+      auto* t = dynamic_cast<ui::controls::Text*>(w);
+      if (t && t->isVisible() && t->text() == wanted) return true;
+    }
+    return false;
+  }
+
+  tarnwick::testing::TempDir tmp_;
+  std::unique_ptr<store::Store> store_;
+  QWidget window_;
+  std::shared_ptr<SettingsDialog> dialog_;
+  content::Subscription sub_;
+  std::vector<SettingsEvent> events_;
+  session::local::Shells shells_{{"shell:/bin/bash", "bash", "/bin/bash -l"},
+                                 {"shell:/bin/sh", "sh", "/bin/sh"}};
+};
+
+TEST_F(Pages, KeysWhileRecordingGoToTheRowOnly) {
+  open({}, Page::Shortcuts);
+  // The search field has the focus: Tab and Escape must neither move it nor close the dialog.
+  click("key-set-1");
+  ASSERT_EQ(dialog_->keys_state().recording, "tab.new_terminal");
+  find<QLineEdit>("keys-filter")->setFocus();
+  QWidget* focused = QApplication::focusWidget();
+  press(Qt::Key_Tab);
+  // The redraw may take the focus off the rebuilt page; Tab must not have handed it on.
+  EXPECT_TRUE(!QApplication::focusWidget() || QApplication::focusWidget() == focused);
+  EXPECT_TRUE(find("key-note-1")) << "Tab alone is refused under the row";
+  EXPECT_TRUE(dialog_->keys_state().recording);
+
+  press(Qt::Key_Escape);
+  EXPECT_FALSE(dialog_->keys_state().recording);
+  EXPECT_TRUE(events_.empty()) << "Escape ended the recording, not the dialog";
+  EXPECT_FALSE(find("key-note-1"));
+
+  click("key-set-1");
+  press(Qt::Key_Control, Qt::ControlModifier);
+  EXPECT_TRUE(dialog_->keys_state().recording) << "a lone Ctrl waits for the rest";
+  press(Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_FALSE(dialog_->keys_state().recording);
+  EXPECT_EQ(dialog_->working().keys.at("tab.new_terminal"), *KeyCombo::parse("ctrl+shift+t"));
+  EXPECT_TRUE(find("key-caps-1"));
+  EXPECT_TRUE(find("keys-clear-all"));
+
+  // Without a recording row Escape is the dialog's again.
+  press(Qt::Key_Escape);
+  dialog_->escape();
+  EXPECT_EQ(events_.size(), 1u);
+}
+
+TEST_F(Pages, TheClashLineAndThePresetLine) {
+  Settings s;
+  s.keys = {{"tab.close", *KeyCombo::parse("ctrl+w")},
+            {"panel.files", *KeyCombo::parse("ctrl+shift+t")}};
+  open(s, Page::Shortcuts);
+  click("key-set-1");
+  press(Qt::Key_W, Qt::ControlModifier);
+  EXPECT_TRUE(shows("Ctrl+W is already used for \u201cClose tab\u201d."));
+  click("key-move-1");
+  EXPECT_EQ(dialog_->working().keys.count("tab.close"), 0u);
+  EXPECT_EQ(dialog_->working().keys.at("tab.new_terminal"), *KeyCombo::parse("ctrl+w"));
+
+  click("keys-preset-wt");
+  EXPECT_TRUE(shows("This replaces 2 shortcuts you have set."));
+  click("keys-preset-apply");
+  EXPECT_TRUE(shows("19 shortcuts set; they take effect when you save or apply."));
+  EXPECT_EQ(dialog_->working().keys.size(), 19u);
+
+  click("keys-clear-all");
+  EXPECT_TRUE(dialog_->working().keys.empty());
+  EXPECT_FALSE(find("keys-clear-all"));
+}
+
+TEST_F(Pages, ALocalProfileMadeInTheFormBecomesTheDefault) {
+  open({}, Page::LocalTerminals);
+  EXPECT_TRUE(find("local-badge-default-0")) << "the first shown profile";
+  click("local-add");
+  EXPECT_FALSE(find("local-add"));
+  find<QLineEdit>("local-name")->setText("Plain bash");
+  find<QLineEdit>("local-command")->setText("bash --noprofile --norc");
+  find<QPlainTextEdit>("local-env")->setPlainText("FOO bar");
+  click("local-form-save");
+  EXPECT_TRUE(find("local-form-error"));
+  find<QPlainTextEdit>("local-env")->setPlainText("FOO=bar");
+  click("local-form-save");
+  EXPECT_FALSE(find("local-form"));
+  const auto& local = dialog_->working().local_terminal;
+  ASSERT_EQ(local.profiles.size(), 1u);
+  EXPECT_EQ(local.profiles[0].env, (local_terminal::Env{{"FOO", "bar"}}));
+
+  click("local-default-2");
+  EXPECT_EQ(local.default_profile, "custom-1");
+  EXPECT_TRUE(find("local-badge-default-2"));
+  EXPECT_FALSE(find("local-default-2"));
+
+  // Turning the first shell off keeps the chosen default; deleting the default drops it.
+  click("local-show-0");
+  EXPECT_EQ(local.hidden, (std::vector<std::string>{"shell:/bin/bash"}));
+  click("local-del-2");
+  EXPECT_TRUE(local.profiles.empty());
+  EXPECT_EQ(local.default_profile, "");
+  EXPECT_TRUE(find("local-badge-default-1")) << "the first shown profile again";
+
+  click("local-rescan");
+  EXPECT_TRUE(find("local-row-2"));
+}
+
+TEST_F(Pages, EditingAnOwnProfileKeepsItsId) {
+  Settings s;
+  s.local_terminal.profiles = {
+      config::settings::LocalProfile{.id = "custom-4", .name = "Work", .command = "zsh"}};
+  open(s, Page::LocalTerminals);
+  click("local-edit-2");
+  EXPECT_EQ(find<QLineEdit>("local-name")->text(), QStringLiteral("Work"));
+  find<QLineEdit>("local-name")->setText("Home");
+  click("local-icon-server");
+  EXPECT_EQ(dialog_->local_form()->icon, "server");
+  EXPECT_EQ(find<QLineEdit>("local-name")->text(), QStringLiteral("Home")) << "kept over redraw";
+  click("local-form-save");
+  const auto& p = dialog_->working().local_terminal.profiles;
+  ASSERT_EQ(p.size(), 1u);
+  EXPECT_EQ(p[0].id, "custom-4");
+  EXPECT_EQ(p[0].name, "Home");
+  EXPECT_EQ(p[0].icon, "server");
+}
+
+}  // namespace
+}  // namespace tarnwick::settings
