@@ -27,6 +27,7 @@
 #include "terminal/settings/knob.hpp"
 #include "terminal/settings/local_terminal.hpp"
 #include "terminal/settings/nav.hpp"
+#include "terminal/settings/rail.hpp"
 
 class QLineEdit;
 class QScrollArea;
@@ -176,6 +177,11 @@ class SettingsDialog final : public dialogs::Dialog,
   void save_local_form();
   const std::optional<local_terminal::LocalForm>& local_form() const { return local_form_; }
 
+  // ---- Toolbars & title bar ----
+  void open_rail_form(std::optional<config::settings::RailButton> button);
+  void save_rail_form();
+  const std::optional<rail_page::RailForm>& rail_form() const { return rail_form_; }
+
   // ---- blocks the pages share ----
   QWidget* heading(std::string title, std::string subtitle);
   QWidget* slider_row(Knob k, std::string title, std::optional<std::string> hint, std::string unit,
@@ -246,6 +252,10 @@ class SettingsDialog final : public dialogs::Dialog,
   std::unique_ptr<QObject> key_recorder_;
   std::optional<local_terminal::LocalForm> local_form_;
   QWidget* local_form_view();
+  std::optional<rail_page::RailForm> rail_form_;
+  QWidget* rail_list(config::settings::Side side);
+  QWidget* rail_form_view();
+  QWidget* titlebar_list(rail_page::TitleList list);
 
   std::vector<content::Subscription> subscriptions_;
   content::Emitter<SettingsEvent> events_;

@@ -11,6 +11,7 @@
 #include "terminal/settings/blocks.hpp"
 #include "terminal/settings/dialog.hpp"
 #include "terminal/settings/local_terminal.hpp"
+#include "terminal/settings/rail_drag.hpp"
 #include "terminal/ui/controls.hpp"
 #include "terminal/ui/icon.hpp"
 
@@ -203,6 +204,11 @@ QWidget* SettingsDialog::page_local() {
     auto* r = line(cells);
     static_cast<QBoxLayout*>(r->layout())->setStretch(1, 1);
     r->setObjectName(QString::fromStdString("local-row-" + n));
+    rail_drag::source(
+        r, rail_drag::Payload{rail_drag::Kind::Profile, n, p.name, local::icon_static(p.icon)});
+    rail_drag::target(r, rail_drag::Kind::Profile, [this, i](const rail_drag::Payload& dragged) {
+      move_profile(std::stoul(dragged.id), i);
+    });
     rows.push_back(r);
   }
   std::vector<QWidget*> parts{heading(str(K::settings_nav_local), str(K::settings_local_sub))};

@@ -11,6 +11,7 @@
 
 #include "i18n/i18n.hpp"
 #include "terminal/settings/dialog.hpp"
+#include "terminal/settings/rail_drag.hpp"
 #include "terminal/store/store.hpp"
 #include "terminal/ui/controls.hpp"
 #include "terminal/ui/motion.hpp"
@@ -68,6 +69,18 @@ class Pages : public ::testing::Test {
   void press(Qt::Key key, Qt::KeyboardModifiers mods = {}) {
     QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &window_;
     QTest::keyClick(target, key, mods);
+    settle();
+  }
+  // A drop as the window system delivers it at the widget's centre.
+  void drop_on(const char* id, const rail_drag::Payload& p) {
+    QWidget* w = find(id);
+    ASSERT_TRUE(w) << id;
+    std::unique_ptr<QMimeData> mime(rail_drag::mime_of(p));
+    const QPointF at = QPointF(w->rect().center());
+    QDragEnterEvent enter(at.toPoint(), Qt::MoveAction, mime.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(w, &enter);
+    QDropEvent drop(at, Qt::MoveAction, mime.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(w, &drop);
     settle();
   }
   bool shows(const std::string& wanted) const {
@@ -195,6 +208,54 @@ TEST_F(Pages, EditingAnOwnProfileKeepsItsId) {
   EXPECT_EQ(p[0].id, "custom-4");
   EXPECT_EQ(p[0].name, "Home");
   EXPECT_EQ(p[0].icon, "server");
+}
+
+TEST_F(Pages, ToolbarRowsDropAndTheButtonForm) {
+  open({}, Page::ToolbarsTitleBar);
+  drop_on("rail-row-info", {rail_drag::Kind::RailItem, "files", "Files", "folder"});
+  const auto& rail = dialog_->working().rail;
+  EXPECT_EQ(rail.right,
+            (std::vector<std::string>{"tunnels", "files", "info", "separator", "web", "ai"}));
+  // A title-bar item is not a toolbar item: the card refuses it.
+  drop_on("rail-list-left", {rail_drag::Kind::TitleBench, "lock", "Vault lock", "lock"});
+  EXPECT_EQ(rail.left, (std::vector<std::string>{"terminal", "snippets"}));
+
+  click("rail-add");
+  EXPECT_FALSE(find("rail-add"));
+  click("rail-form-save");
+  EXPECT_TRUE(find("rail-missing"));
+  find<QLineEdit>("rail-name")->setText("Grafana");
+  find<QLineEdit>("rail-url")->setText("127.0.0.1:3000");
+  click("rail-icon-chart");
+  click("rail-form-save");
+  ASSERT_EQ(rail.buttons.size(), 1u);
+  EXPECT_EQ(rail.buttons[0].icon, "chart");
+  const std::string row = "rail-row-" + rail.buttons[0].rail_id();
+  EXPECT_TRUE(find(row.c_str()));
+
+  click("rail-reset");
+  EXPECT_EQ(rail.left, config::settings::Rail{}.left);
+  EXPECT_EQ(rail.buttons.size(), 1u);
+
+  drop_on("title-row-bench-search", {rail_drag::Kind::TitleBench, "lock", "Vault lock", "lock"});
+  EXPECT_EQ(dialog_->working().titlebar.workbench,
+            (std::vector<std::string>{"portable", "lock", "search", "rail-left", "rail-right",
+                                      "mode", "settings"}));
+  drop_on("title-row-mini-mode", {rail_drag::Kind::TitleBench, "portable", "", "box"});
+  EXPECT_EQ(dialog_->working().titlebar.mini, config::settings::TitleBar{}.mini);
+  click("title-show-mini-lock");
+  EXPECT_EQ(dialog_->working().titlebar.mini,
+            (std::vector<std::string>{"mode", "settings", "lock"}));
+}
+
+TEST_F(Pages, AProfileDroppedOnAnotherRowTakesItsPlace) {
+  Settings s;
+  s.local_terminal.profiles = {
+      config::settings::LocalProfile{.id = "custom-1", .name = "Work", .command = "zsh"}};
+  open(s, Page::LocalTerminals);
+  drop_on("local-row-0", {rail_drag::Kind::Profile, "2", "Work", "terminal"});
+  EXPECT_EQ(dialog_->working().local_terminal.order,
+            (std::vector<std::string>{"custom-1", "shell:/bin/bash", "shell:/bin/sh"}));
 }
 
 }  // namespace
