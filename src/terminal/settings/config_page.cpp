@@ -143,6 +143,8 @@ QWidget* SettingsDialog::page_config() {
   area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   auto* view = new TomlView(file_view_);
   area->setWidget(view);
+  area->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;border:none;}"));
+  area->viewport()->setAutoFillBackground(false);
   area->setFixedHeight(view->height() + 14);
   parts.push_back(area);
   return column(parts);

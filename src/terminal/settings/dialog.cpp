@@ -12,6 +12,7 @@
 #include "terminal/store/store.hpp"
 #include "terminal/ui/controls.hpp"
 #include "terminal/ui/look.hpp"
+#include "terminal/ui/paint.hpp"
 
 namespace tarnwick::settings {
 
@@ -76,8 +77,9 @@ void SettingsDialog::build_controls() {
         // redraws, or the two would feed each other.
         const auto before = std::make_pair(d->working_.terminal.scrollback, d->scrollback_bad_);
         d->read_scrollback();
-        if (before != std::make_pair(d->working_.terminal.scrollback, d->scrollback_bad_))
-          d->changed();
+        if (before == std::make_pair(d->working_.terminal.scrollback, d->scrollback_bad_)) return;
+        if (d->scrollback_bad_line_) d->scrollback_bad_line_->setVisible(d->scrollback_bad_);
+        d->refresh_footer();
       });
   bg_color_input_ = dialogs::input(working_.background.color, "");
   bg_color_input_->setObjectName(QStringLiteral("bg-color"));
@@ -122,11 +124,25 @@ void SettingsDialog::build_controls() {
         if (!d || d->refreshing_) return;
         const auto before =
             std::make_pair(d->working_.focus_frame_color, d->frame_color_->invalid());
-        if (d->frame_color_->read(d->working_) &&
-            before != std::make_pair(d->working_.focus_frame_color, d->frame_color_->invalid()))
-          d->changed();
+        if (!d->frame_color_->read(d->working_) ||
+            before == std::make_pair(d->working_.focus_frame_color, d->frame_color_->invalid()))
+          return;
+        if (d->frame_color_bad_line_)
+          d->frame_color_bad_line_->setVisible(d->frame_color_->invalid());
+        d->paint_swatch();
+        d->refresh_footer();
       });
 
+  // The boxes draw on the card, not on the application's colours.
+  const auto& palette = *ui::look::current().palette;
+  for (QLineEdit* e :
+       {search_.data(), scrollback_input_.data(), bg_color_input_.data(), font_filter_.data(),
+        known_filter_.data(), keys_filter_.data(), frame_color_->input()}) {
+    QPalette qp = e->palette();
+    qp.setColor(QPalette::Text, ui::qcolor(palette.text));
+    qp.setColor(QPalette::PlaceholderText, ui::qcolor(palette.text_muted));
+    e->setPalette(qp);
+  }
   for (QWidget* w :
        std::initializer_list<QWidget*>{scrollback_input_, bg_color_input_, font_filter_,
                                        known_filter_, keys_filter_, frame_color_->input()})

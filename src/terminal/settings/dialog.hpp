@@ -147,6 +147,9 @@ class SettingsDialog final : public dialogs::Dialog,
   void escape() override;
   void enter() override {}
   void refresh() override;
+  // Only the footer: what typing in a kept text box changes besides its own row, which it
+  // updates in place (rebuilding the page would take the keyboard from the box).
+  void refresh_footer();
 
   // ---- pages (each builds its column from the working copy) ----
   QWidget* page_general();
@@ -190,6 +193,8 @@ class SettingsDialog final : public dialogs::Dialog,
   QWidget* term_select();
   QWidget* session_log_card();
   QWidget* frame_color_row();
+  // The frame-colour swatch takes the colour in effect (also while the user types).
+  void paint_swatch();
   // Places a widget the dialog keeps for its whole life; it is taken back before every rebuild.
   QWidget* keep(QWidget* w);
   // Runs once the rebuilt page stands in the window (a list opens below its box then).
@@ -230,6 +235,8 @@ class SettingsDialog final : public dialogs::Dialog,
   std::array<QPointer<ui::controls::Text>, kKnobs> slider_values_{};
   std::array<std::string, kKnobs> slider_units_{};
   std::unique_ptr<FrameColor> frame_color_;
+  // The error lines beside the kept text boxes, shown and hidden in place while typing.
+  QPointer<QWidget> scrollback_bad_line_, frame_color_bad_line_, frame_color_swatch_;
   std::vector<QPointer<QWidget>> kept_;
 
   bool scrollback_bad_ = false;

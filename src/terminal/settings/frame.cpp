@@ -74,7 +74,9 @@ QScrollArea* scroll_area(const char* id) {
   a->setFrameShape(QFrame::NoFrame);
   a->setWidgetResizable(true);
   a->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  a->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
+  // The card paints the background: nothing of the scroll area fills in the application's.
+  a->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;border:none;}"));
+  a->setAutoFillBackground(false);
   a->viewport()->setAutoFillBackground(false);
   return a;
 }
@@ -83,6 +85,14 @@ void dim(QWidget* w, qreal opacity) {
   auto* e = new QGraphicsOpacityEffect(w);
   e->setOpacity(opacity);
   w->setGraphicsEffect(e);
+}
+
+// A scroll area's widget fills itself in the application's colour unless told not to.
+QWidget* set_content(QScrollArea* area, QWidget* w) {
+  area->setWidget(w);
+  w->setAutoFillBackground(false);
+  w->show();
+  return w;
 }
 
 // Hidden and parentless, deleted once the event that may still be in it is over.
@@ -148,8 +158,8 @@ QWidget* SettingsDialog::render() {
   new QHBoxLayout(footer_);
   col->addWidget(footer_);
 
-  nav_area_->setWidget(build_nav());
-  page_area_->setWidget(build_page());
+  set_content(nav_area_, build_nav());
+  set_content(page_area_, build_page());
   auto* footer_row = static_cast<QHBoxLayout*>(footer_->layout());
   footer_row->setContentsMargins(20, 0, 20, 0);
   footer_row->addWidget(build_footer());
@@ -176,15 +186,22 @@ void SettingsDialog::refresh() {
       if (auto* box = dynamic_cast<ui::form::SelectBox*>(w)) box->show_state("", false, false, {});
     release(old);
   }
-  auto* nav = build_nav();
-  nav_area_->setWidget(nav);
-  nav->show();
-  auto* page = build_page();
-  page_area_->setWidget(page);
-  page->show();
+  set_content(nav_area_, build_nav());
+  auto* page = set_content(page_area_, build_page());
   page->adjustSize();
   page_area_->verticalScrollBar()->setValue(scroll);
   nav_area_->verticalScrollBar()->setValue(nav_scroll);
+  refresh_footer();
+  auto placed = std::move(placed_);
+  placed_.clear();
+  for (auto& fn : placed) fn();
+  if (had_focus && had_focus->isVisible() && QApplication::focusWidget() != had_focus)
+    had_focus->setFocus(Qt::OtherFocusReason);
+  refreshing_ = false;
+}
+
+void SettingsDialog::refresh_footer() {
+  if (!footer_) return;
   auto* footer_row = footer_->layout();
   while (auto* item = footer_row->takeAt(0)) {
     release(item->widget());
@@ -193,12 +210,6 @@ void SettingsDialog::refresh() {
   auto* footer = build_footer();
   footer_row->addWidget(footer);
   footer->show();
-  auto placed = std::move(placed_);
-  placed_.clear();
-  for (auto& fn : placed) fn();
-  if (had_focus && had_focus->isVisible() && QApplication::focusWidget() != had_focus)
-    had_focus->setFocus(Qt::OtherFocusReason);
-  refreshing_ = false;
 }
 
 QWidget* SettingsDialog::build_nav() {

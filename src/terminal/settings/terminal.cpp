@@ -19,20 +19,22 @@ using config::settings::RemoteCopy;
 
 QWidget* SettingsDialog::page_terminal() {
   std::vector<QWidget*> parts;
-  if (scrollback_bad_) {
-    auto* bad = ui::controls::small(str(K::settings_scrollback_bad), pal().danger);
-    bad->setObjectName(QStringLiteral("scrollback-bad"));
-    parts.push_back(bad);
-  }
+  // Shown and hidden in place while the user types, so the box keeps the keyboard.
+  auto* bad = ui::controls::small(str(K::settings_scrollback_bad), pal().danger);
+  bad->setObjectName(QStringLiteral("scrollback-bad"));
+  scrollback_bad_line_ = bad;
+  parts.push_back(bad);
   keep(scrollback_input_);
   auto* box = ui::controls::input_box(scrollback_input_, false);
   box->setFixedSize(110, 28);
   scrollback_input_->show();
   parts.push_back(box);
   parts.push_back(ui::controls::label(str(K::settings_lines), pal().text_muted));
-  return column({heading(str(K::settings_nav_terminal), str(K::settings_terminal_sub)),
-                 card({row(str(K::settings_scrollback), std::nullopt, line(parts))}),
-                 session_log_card()});
+  auto* page = column({heading(str(K::settings_nav_terminal), str(K::settings_terminal_sub)),
+                       card({row(str(K::settings_scrollback), std::nullopt, line(parts))}),
+                       session_log_card()});
+  bad->setVisible(scrollback_bad_);
+  return page;
 }
 
 QWidget* SettingsDialog::session_log_card() {

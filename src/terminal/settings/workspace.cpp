@@ -50,8 +50,11 @@ QWidget* SettingsDialog::frame_color_row() {
   const Whose whose = FrameColor::whose(working_);
   std::vector<QWidget*> parts;
   if (whose == Whose::Custom) {
-    if (frame_color_->invalid())
-      parts.push_back(ui::controls::small(str(K::settings_bg_color_bad), pal().danger));
+    // Shown and hidden in place while the user types, so the box keeps the keyboard.
+    auto* bad = ui::controls::small(str(K::settings_bg_color_bad), pal().danger);
+    bad->setObjectName(QStringLiteral("frame-color-bad"));
+    frame_color_bad_line_ = bad;
+    parts.push_back(bad);
     QLineEdit* input = frame_color_->input();
     keep(input);
     auto* box = ui::controls::input_box(input, false);
@@ -63,10 +66,8 @@ QWidget* SettingsDialog::frame_color_row() {
     swatch->setObjectName(QStringLiteral("frame-color-swatch"));
     swatch->setFixedSize(22, 22);
     swatch->setAutoFillBackground(true);
-    QPalette qp = swatch->palette();
-    QColor c(QString::fromStdString(working_.focus_frame_color));
-    qp.setColor(QPalette::Window, c.isValid() ? c : QColor(Qt::transparent));
-    swatch->setPalette(qp);
+    frame_color_swatch_ = swatch;
+    paint_swatch();
     parts.push_back(swatch);
   }
   parts.push_back(segmented("frame-color",
@@ -75,7 +76,18 @@ QWidget* SettingsDialog::frame_color_row() {
                               frame_color_->choose(static_cast<Whose>(i), working_);
                               changed();
                             }));
-  return row(str(K::settings_focus_frame_color), std::nullopt, line(parts, 10));
+  auto* row_w = row(str(K::settings_focus_frame_color), std::nullopt, line(parts, 10));
+  if (frame_color_bad_line_ && whose == Whose::Custom)
+    frame_color_bad_line_->setVisible(frame_color_->invalid());
+  return row_w;
+}
+
+void SettingsDialog::paint_swatch() {
+  if (!frame_color_swatch_) return;
+  QPalette qp = frame_color_swatch_->palette();
+  const QColor c(QString::fromStdString(working_.focus_frame_color));
+  qp.setColor(QPalette::Window, c.isValid() ? c : QColor(Qt::transparent));
+  frame_color_swatch_->setPalette(qp);
 }
 
 QWidget* SettingsDialog::page_mini() {

@@ -109,11 +109,15 @@ class Dialog : public ::testing::Test {
     auto* t = need<ui::controls::Text>(id);
     return t ? t->text() : "";
   }
+  // Keys as the window system delivers them, to whatever holds the focus after each one: a
+  // redraw that took the keyboard from the box would lose the rest.
   void type_into(QLineEdit* e, const QString& value) {
     e->setFocus();
     e->selectAll();
-    QTest::keyClicks(e, value);
-    settle();
+    for (QChar c : value) {
+      QTest::keyClick(window_.windowHandle(), c.toLatin1());
+      settle();
+    }
   }
   bool dimmed(const char* id) {
     auto* w = need(id);
@@ -189,6 +193,9 @@ TEST_F(Dialog, TheFrameColourBlocksOnlyWhileInEffect) {
   click("focus-frame");
   type_into(dialog_->frame_color().input(), "ff0000");
   EXPECT_EQ(dialog_->working().focus_frame_color, "#FF0000");
+  auto* swatch = need("frame-color-swatch");
+  ASSERT_TRUE(swatch);
+  EXPECT_EQ(swatch->palette().color(QPalette::Window), QColor(0xFF, 0, 0)) << "followed at once";
   pick("frame-color", 0);
   EXPECT_EQ(dialog_->working().focus_frame_color, "");
   EXPECT_FALSE(find("frame-color-input")) << "the theme's colour has no text box";
