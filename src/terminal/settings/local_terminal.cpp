@@ -10,10 +10,10 @@
 #include "terminal/rail/rail.hpp"
 #include "terminal/settings/blocks.hpp"
 #include "terminal/settings/dialog.hpp"
+#include "terminal/settings/glyph.hpp"
 #include "terminal/settings/local_terminal.hpp"
 #include "terminal/settings/rail_drag.hpp"
 #include "terminal/ui/controls.hpp"
-#include "terminal/ui/icon.hpp"
 
 namespace tarnwick::settings {
 
@@ -130,7 +130,7 @@ QWidget* SettingsDialog::local_form_view() {
                });
     auto* l = new QHBoxLayout(b);
     l->setContentsMargins(6, 0, 6, 0);
-    l->addWidget(ui::controls::icon(name, chosen ? pal().accent : pal().text_secondary, 16));
+    l->addWidget(glyph(name, chosen ? pal().accent : pal().text_secondary, 16));
     b->setFixedSize(32, 28);
     cells->addWidget(b, i / 12, i % 12);
     ++i;
@@ -164,8 +164,7 @@ QWidget* SettingsDialog::page_local() {
     const bool is_default = def && def->id == p.id;
     const auto text_color = p.hidden ? pal().text_muted : pal().text;
     std::vector<QWidget*> name_line{
-        ui::controls::icon(local::icon_static(p.icon), p.hidden ? pal().text_muted : pal().text,
-                           16),
+        glyph(local::icon_static(p.icon), p.hidden ? pal().text_muted : pal().text, 16),
         ui::controls::label(p.name, text_color)};
     if (is_default) {
       auto* badge = ui::controls::small(str(K::local_default), pal().accent);
@@ -174,10 +173,12 @@ QWidget* SettingsDialog::page_local() {
     }
     if (p.detected)
       name_line.push_back(ui::controls::small(str(K::settings_local_found), pal().text_muted));
+    auto* name_row = line(name_line, 6);
+    static_cast<QBoxLayout*>(name_row->layout())->addStretch(1);
     auto* command = ui::controls::mono(p.command, pal().text_muted);
     command->set_elide(true);
-    std::vector<QWidget*> cells{ui::controls::icon("grip", pal().text_muted, 14),
-                                column({line(name_line, 6), command}, 2)};
+    std::vector<QWidget*> cells{glyph("grip", pal().text_muted, 14),
+                                column({name_row, command}, 2)};
     if (!is_default && !p.hidden) {
       cells.push_back(button("local-default-" + n, ui::Btn::Ghost,
                              str(K::settings_local_set_default), [this, id = p.id] {

@@ -7,10 +7,10 @@
 #include "terminal/dialogs/modal.hpp"
 #include "terminal/settings/blocks.hpp"
 #include "terminal/settings/dialog.hpp"
+#include "terminal/settings/glyph.hpp"
 #include "terminal/settings/rail.hpp"
 #include "terminal/settings/rail_drag.hpp"
 #include "terminal/ui/controls.hpp"
-#include "terminal/ui/icon.hpp"
 
 namespace tarnwick::settings {
 
@@ -88,7 +88,7 @@ QWidget* SettingsDialog::rail_list(Side side) {
   std::vector<QWidget*> rows{header};
   for (const auto& row : rail_page::rows(r, side, manifests, tool_ids)) {
     const auto fg = row.hidden ? pal().text_muted : pal().text;
-    std::vector<QWidget*> cells{ui::controls::icon("grip", pal().text_muted, 14)};
+    std::vector<QWidget*> cells{glyph("grip", pal().text_muted, 14)};
     if (row.separator) {
       auto* rule = new QWidget;
       rule->setFixedSize(20, 16);
@@ -100,8 +100,7 @@ QWidget* SettingsDialog::rail_list(Side side) {
       l->addWidget(stroke);
       cells.push_back(rule);
     } else {
-      cells.push_back(
-          ui::controls::icon(row.icon, row.hidden ? pal().text_muted : pal().text_secondary, 16));
+      cells.push_back(glyph(row.icon, row.hidden ? pal().text_muted : pal().text_secondary, 16));
     }
     std::vector<QWidget*> text{ui::controls::label(row.label, fg)};
     if (row.subtitle) {
@@ -183,7 +182,7 @@ QWidget* SettingsDialog::rail_form_view() {
                      });
     auto* l = new QHBoxLayout(b);
     l->setContentsMargins(7, 0, 7, 0);
-    l->addWidget(ui::controls::icon(icon, chosen ? pal().text : pal().text_secondary, 16));
+    l->addWidget(glyph(icon, chosen ? pal().text : pal().text_secondary, 16));
     b->setFixedSize(30, 30);
     cells->addWidget(b, i / 12, i % 12);
     ++i;
@@ -221,16 +220,15 @@ QWidget* SettingsDialog::titlebar_list(TitleList list) {
     if (!item) continue;
     const std::string_view icon = row.id == "mode" && mini ? "workbench" : item->icon;
     const std::string label = str(item->label);
-    auto* w = stretch(
-        line({ui::controls::icon("grip", row.on ? pal().text_muted : pal().border, 14),
-              ui::controls::icon(icon, row.on ? pal().text_secondary : pal().text_muted, 16),
-              ui::controls::label(label, row.on ? pal().text : pal().text_muted),
-              toggle("title-show-" + word + "-" + row.id, row.on,
-                     [this, list, id = row.id] {
-                       rail_page::toggle_title_item(working_.titlebar, list, id);
-                       changed();
-                     })}),
-        2);
+    auto* w = stretch(line({glyph("grip", row.on ? pal().text_muted : pal().border, 14),
+                            glyph(icon, row.on ? pal().text_secondary : pal().text_muted, 16),
+                            ui::controls::label(label, row.on ? pal().text : pal().text_muted),
+                            toggle("title-show-" + word + "-" + row.id, row.on,
+                                   [this, list, id = row.id] {
+                                     rail_page::toggle_title_item(working_.titlebar, list, id);
+                                     changed();
+                                   })}),
+                      2);
     w->setObjectName(QString::fromStdString("title-row-" + word + "-" + row.id));
     if (row.on) {
       const auto kind = mini ? rail_drag::Kind::TitleMini : rail_drag::Kind::TitleBench;

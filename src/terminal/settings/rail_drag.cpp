@@ -9,9 +9,9 @@
 #include <QPainter>
 #include <QWidget>
 
-#include "terminal/ui/icon.hpp"
 #include "terminal/ui/look.hpp"
 #include "terminal/ui/paint.hpp"
+#include "terminal/workspace/glyphs.hpp"
 
 namespace tarnwick::settings::rail_drag {
 
@@ -32,10 +32,7 @@ QPixmap ghost(const Payload& p, qreal dpr) {
   g.setPen(QPen(ui::qcolor(pal.border), 1));
   g.setBrush(ui::qcolor(pal.panel));
   g.drawRoundedRect(QRectF(0.5, 0.5, 260, 36), 6, 6);
-  auto* icon = ui::controls::icon(p.icon, pal.text_secondary, 16);
-  icon->resize(16, 16);
-  icon->render(&g, QPoint(12, 10));
-  delete icon;
+  workspace::glyphs::paint(g, QRectF(12, 10, 16, 16), p.icon, pal.text_secondary, 16);
   g.setPen(ui::qcolor(pal.text));
   g.drawText(QRectF(38, 0, 214, 37), Qt::AlignVCenter | Qt::AlignLeft,
              QString::fromStdString(p.label));
