@@ -83,8 +83,8 @@ QWidget* SettingsDialog::page_keys() {
 
   keys_filter_->setObjectName(QStringLiteral("keys-filter"));
   keep(keys_filter_);
-  keys_filter_->show();
   auto* search = ui::controls::input_box(keys_filter_, false);
+  keys_filter_->show();
   search->setMinimumWidth(220);
   std::vector<QWidget*> tools{search};
   auto* preset = button("keys-preset-wt", ui::Btn::Secondary, str(K::keys_preset_wt), [this] {

@@ -346,6 +346,13 @@ QSize InputBox::sizeHint() const { return {240, 32}; }
 bool InputBox::eventFilter(QObject* watched, QEvent* e) {
   if (watched == input_ && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut))
     update();
+  // An input kept across page rebuilds moves on to a new box: the old one must stop forwarding
+  // focus to it, or letting the old box go would take the keyboard from the input.
+  if (watched == input_ && e->type() == QEvent::ParentChange && input_->parentWidget() != this &&
+      focusProxy() == input_) {
+    setFocusProxy(nullptr);
+    input_->removeEventFilter(this);
+  }
   return false;
 }
 

@@ -109,8 +109,7 @@ TEST_F(Pages, KeysWhileRecordingGoToTheRowOnly) {
   find<QLineEdit>("keys-filter")->setFocus();
   QWidget* focused = QApplication::focusWidget();
   press(Qt::Key_Tab);
-  // The redraw may take the focus off the rebuilt page; Tab must not have handed it on.
-  EXPECT_TRUE(!QApplication::focusWidget() || QApplication::focusWidget() == focused);
+  EXPECT_EQ(QApplication::focusWidget(), focused) << "Tab moved no focus";
   EXPECT_TRUE(find("key-note-1")) << "Tab alone is refused under the row";
   EXPECT_TRUE(dialog_->keys_state().recording);
 
@@ -132,6 +131,27 @@ TEST_F(Pages, KeysWhileRecordingGoToTheRowOnly) {
   press(Qt::Key_Escape);
   dialog_->escape();
   EXPECT_EQ(events_.size(), 1u);
+}
+
+TEST_F(Pages, TypingAFilterKeepsTheFieldAndNarrowsTheGroups) {
+  open({}, Page::Shortcuts);
+  auto* filter = find<QLineEdit>("keys-filter");
+  ASSERT_TRUE(filter);
+  filter->setFocus();
+  // Each letter goes where the keyboard is, as a person's typing would.
+  for (char c : std::string("zoom")) {
+    QWidget* at = QApplication::focusWidget() ? QApplication::focusWidget() : &window_;
+    QTest::keyClick(at, c);
+    settle();
+  }
+  EXPECT_EQ(QApplication::focusWidget(), filter);
+  EXPECT_EQ(filter->text(), QStringLiteral("zoom"));
+  EXPECT_TRUE(find("key-row-terminal.zoom_in"));
+  EXPECT_FALSE(find("key-row-tab.close"));
+  EXPECT_FALSE(shows("Tabs")) << "a group without a match is left out";
+  QTest::keyClicks(filter, "zzz");
+  settle();
+  EXPECT_TRUE(find("keys-none-found"));
 }
 
 TEST_F(Pages, TheClashLineAndThePresetLine) {
