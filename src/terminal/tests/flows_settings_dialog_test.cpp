@@ -214,7 +214,13 @@ TEST(FlowsSettingsDialog, ABadValueIsToldOnceAndItsToastOpensConfigAndData) {
   EXPECT_EQ(d->page(), settings::Page::ConfigData);
   ASSERT_EQ(d->file_view().diagnostics.size(), 1u);
   EXPECT_EQ(d->file_view().diagnostics[0].key, "terminal.scrollback");
-  toasts.dismiss(toasts.items().back().id);
+
+  // Mended by hand: the notice goes, and the open dialog shows the file without the problem.
+  edit_by_hand(path, with_line(read(path), "scrollback = \"lots\"", "scrollback = 10000"));
+  f.flows->check_settings_file(*f.shell);
+  f.settle();
+  EXPECT_EQ(toasts.items().size(), before);
+  EXPECT_TRUE(d->file_view().diagnostics.empty());
 }
 
 TEST(FlowsSettingsDialog, TheTerminalTypeAppliedReachesAnSshServer) {
