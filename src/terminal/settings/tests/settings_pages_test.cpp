@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -15,6 +17,7 @@
 #include "terminal/store/store.hpp"
 #include "terminal/ui/controls.hpp"
 #include "terminal/ui/motion.hpp"
+#include "terminal/workspace/tests/x11_pointer.hpp"
 #include "testing/process.hpp"
 
 namespace tarnwick::settings {
@@ -276,6 +279,46 @@ TEST_F(Pages, AProfileDroppedOnAnotherRowTakesItsPlace) {
   drop_on("local-row-0", {rail_drag::Kind::Profile, "2", "Work", "terminal"});
   EXPECT_EQ(dialog_->working().local_terminal.order,
             (std::vector<std::string>{"custom-1", "shell:/bin/bash", "shell:/bin/sh"}));
+}
+
+// Qt's own drag loop with the real pointer: press on a row of the left toolbar, move onto a row
+// of the right one, let go.
+using SettingsOnX11 = Pages;
+TEST_F(SettingsOnX11, RealPointerDragsAToolbarButtonToTheOtherRail) {
+  namespace x11 = tarnwick::testing::x11;
+  if (auto why = x11::missing()) GTEST_SKIP() << *why;
+  window_.move(0, 0);
+  open({}, Page::ToolbarsTitleBar);
+  auto* from = find("rail-row-files");
+  auto* onto = find("rail-row-info");
+  ASSERT_TRUE(from && onto);
+  const QPoint grab = from->mapToGlobal(QPoint(from->width() / 3, from->height() / 2));
+  const QPoint target = onto->mapToGlobal(QPoint(onto->width() / 3, onto->height() / 2));
+  auto near = [](QPoint a, QPoint b) { return (a - b).manhattanLength() <= 2; };
+  const auto& rail = dialog_->working().rail;
+  std::vector<x11::Step> steps{
+      {[&] { x11::xdotool(QStringList{"mousemove"} + x11::xy(grab)); },
+       [&] { return near(QCursor::pos(), grab); }},
+      {[&] {
+         x11::xdotool({"mousedown", "1"});
+       },
+       [&] { return bool(QGuiApplication::mouseButtons() & Qt::LeftButton); }},
+      {[&] { x11::xdotool(QStringList{"mousemove"} + x11::xy(grab + QPoint(30, 12))); },
+       [&] { return near(QCursor::pos(), grab + QPoint(30, 12)); }},
+      {[&] { x11::xdotool(QStringList{"mousemove"} + x11::xy(target)); },
+       [&] { return near(QCursor::pos(), target); }},
+      {[&] {
+         x11::xdotool({"mouseup", "1"});
+       },
+       [&] {
+         return std::find(rail.right.begin(), rail.right.end(), "files") != rail.right.end();
+       }},
+  };
+  const std::size_t done = x11::run(steps);
+  ASSERT_EQ(done, steps.size()) << "stopped at step " << done;
+  EXPECT_EQ(rail.left, (std::vector<std::string>{"terminal", "snippets"}));
+  EXPECT_EQ(rail.right,
+            (std::vector<std::string>{"tunnels", "files", "info", "separator", "web", "ai"}));
 }
 
 }  // namespace
