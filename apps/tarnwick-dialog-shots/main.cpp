@@ -2,7 +2,8 @@
 //   tarnwick-dialog-shots <folder>   writes confirm-dark.png, confirm-light.png, error-*.png,
 //                                    local-picker-*.png, settings-general-*.png,
 //                                    settings-ssh-*.png (keepalive 0), settings-config-*.png (a
-//                                    value not applied), settings-small-*.png (520 × 320)
+//                                    value not applied), settings-small-*.png (520 × 320),
+//                                    settings-keys-*.png, settings-rail-*.png, settings-local-*.png
 
 #include <QApplication>
 #include <QLabel>
@@ -130,6 +131,17 @@ int main(int argc, char** argv) {
     settings_shot("settings-ssh", settings::Page::Ssh, {1000, 700});
     settings_shot("settings-config", settings::Page::ConfigData, {1000, 700});
     settings_shot("settings-small", settings::Page::TerminalBasics, {520, 320});
+    s.keys["tab.close"] = *config::KeyCombo::parse("ctrl+shift+w");
+    s.keys["pane.split_right"] = *config::KeyCombo::parse("alt+shift+=");
+    s.local_terminal.profiles = {{.id = "custom-1",
+                                  .name = "Plain bash",
+                                  .command = "bash --noprofile --norc",
+                                  .icon = "server",
+                                  .env = {{"FOO", "bar"}}}};
+    s.rail.put_button({"b1", "chart", "Grafana", "127.0.0.1:3000"});
+    settings_shot("settings-keys", settings::Page::Shortcuts, {1000, 700});
+    settings_shot("settings-rail", settings::Page::ToolbarsTitleBar, {1000, 700});
+    settings_shot("settings-local", settings::Page::LocalTerminals, {1000, 700});
   }
   return 0;
 }

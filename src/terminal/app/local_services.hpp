@@ -28,6 +28,10 @@ class LocalServices : public Services {
   LocalServices(session::local::Shells shells, session::Credentials credentials)
       : shells_(std::move(shells)), credentials_(std::move(credentials)) {}
 
+  const session::local::Shells& shells() const { return shells_; }
+  // A new detection from the settings page: every view sees the new list on its next draw.
+  void set_shells(session::local::Shells shells) { shells_ = std::move(shells); }
+
   // The secret broker; null in a shell started without one (tests).
   session::Credentials* credentials() override { return credentials_ ? &*credentials_ : nullptr; }
 

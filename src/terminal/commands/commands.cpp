@@ -216,8 +216,13 @@ namespace {
 
 bool replaced_by(const std::pair<const std::string, config::KeyCombo>& entry,
                  const std::vector<std::pair<std::string, config::KeyCombo>>& pairs) {
+  // A preset command is replaced only when its key differs: one already on the preset's key is
+  // not the user's to lose. Any other entry goes when it holds one of the preset's keys.
   for (const auto& [id, combo] : pairs) {
-    if (entry.first == id || entry.second == combo) return true;
+    if (entry.first == id) return entry.second != combo;
+  }
+  for (const auto& [id, combo] : pairs) {
+    if (entry.second == combo) return true;
   }
   return false;
 }

@@ -44,6 +44,7 @@ SettingsDialog::SettingsDialog(config::Settings settings, FileView file, Page pa
 }
 
 SettingsDialog::~SettingsDialog() {
+  key_recorder_.reset();
   subscriptions_.clear();
   // Kept controls that stand in the card go with it; the parked ones go with the parking.
   frame_color_.reset();
@@ -165,6 +166,7 @@ void SettingsDialog::on_slider(Knob k, int tick) {
 void SettingsDialog::go(Page page) {
   if (page == page_) return;
   page_ = page;
+  keys::left_page(keys_);
   term_open_ = false;
   startup_open_ = false;
   reset_scroll_ = true;
@@ -284,6 +286,13 @@ void SettingsDialog::toggle_startup() {
 }
 
 void SettingsDialog::escape() {
+  // An Escape that reaches here while a row records ends the recording: closing would drop every
+  // edit of the dialog.
+  if (keys_.recording) {
+    keys::cancel(keys_);
+    changed();
+    return;
+  }
   const bool open = term_open_ || startup_open_;
   term_open_ = false;
   startup_open_ = false;

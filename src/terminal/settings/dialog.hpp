@@ -19,11 +19,15 @@
 
 #include "config/proxy.hpp"
 #include "config/settings.hpp"
+#include "session/local_profiles.hpp"
 #include "terminal/dialogs/modal.hpp"
 #include "terminal/model/emitter.hpp"
 #include "terminal/settings/config_file.hpp"
+#include "terminal/settings/keys.hpp"
 #include "terminal/settings/knob.hpp"
+#include "terminal/settings/local_terminal.hpp"
 #include "terminal/settings/nav.hpp"
+#include "terminal/settings/rail.hpp"
 
 class QLineEdit;
 class QScrollArea;
@@ -72,6 +76,9 @@ struct Env {
   // Asks for one folder; answers once on the UI thread, with nothing when cancelled.
   std::function<void(std::function<void(std::optional<std::filesystem::path>)>)> pick_folder;
   std::function<std::chrono::steady_clock::time_point()> clock;
+  // The shells the program detected, and a fresh detection that replaces them for every view.
+  std::function<session::local::Shells()> shells;
+  std::function<void()> look_again;
 };
 
 class FrameColor;
@@ -156,6 +163,27 @@ class SettingsDialog final : public dialogs::Dialog,
   QWidget* page_diagnostics();
   QWidget* page_config();
   QWidget* page_heading_only();
+  QWidget* page_keys();
+  QWidget* page_local();
+  QWidget* page_rail();
+
+  // ---- Shortcuts ----
+  keys::KeysState& keys_state() { return keys_; }
+  // A key-down while a row records; true when it was taken and must go no further.
+  bool record(const commands::Keystroke& stroke);
+
+  // ---- Local terminals ----
+  std::vector<session::local::Profile> local_profiles() const;
+  void move_profile(std::size_t from, std::size_t to);
+  void open_local_form(std::optional<std::string> editing,
+                       std::optional<session::local::Profile> source);
+  void save_local_form();
+  const std::optional<local_terminal::LocalForm>& local_form() const { return local_form_; }
+
+  // ---- Toolbars & title bar ----
+  void open_rail_form(std::optional<config::settings::RailButton> button);
+  void save_rail_form();
+  const std::optional<rail_page::RailForm>& rail_form() const { return rail_form_; }
 
   // ---- blocks the pages share ----
   QWidget* heading(std::string title, std::string subtitle);
@@ -225,6 +253,16 @@ class SettingsDialog final : public dialogs::Dialog,
   bool refreshing_ = false;
   std::vector<std::function<void()>> placed_;
   bool reset_scroll_ = false;
+
+  keys::KeysState keys_;
+  // Takes key-downs before Qt's focus chain while a row records (Tab, Enter, Escape included).
+  std::unique_ptr<QObject> key_recorder_;
+  std::optional<local_terminal::LocalForm> local_form_;
+  QWidget* local_form_view();
+  std::optional<rail_page::RailForm> rail_form_;
+  QWidget* rail_list(config::settings::Side side);
+  QWidget* rail_form_view();
+  QWidget* titlebar_list(rail_page::TitleList list);
 
   std::vector<content::Subscription> subscriptions_;
   content::Emitter<SettingsEvent> events_;

@@ -320,6 +320,9 @@ QWidget* SettingsDialog::build_page() {
     case Page::Proxies: content = page_proxies(); break;
     case Page::Diagnostics: content = page_diagnostics(); break;
     case Page::ConfigData: content = page_config(); break;
+    case Page::Shortcuts: content = page_keys(); break;
+    case Page::LocalTerminals: content = page_local(); break;
+    case Page::ToolbarsTitleBar: content = page_rail(); break;
     default: content = page_heading_only(); break;
   }
   auto* pad = new QWidget;

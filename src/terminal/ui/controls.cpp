@@ -341,9 +341,8 @@ void InputBox::set_palette(const UiPalette& p) {
 }
 
 void InputBox::restyle() {
-  // The colours are the box's own: under a dialog body, whose style sheet makes its surface
-  // show through, the application's QLineEdit rule no longer reaches the input and its text
-  // was drawn black on the dark card.
+  // The box gives the input its colours itself: inside dialogs on the window's modal layer the
+  // input otherwise drew its text in Qt's default black, unreadable on the dark card.
   const QColor text = qcolor(palette_->text);
   input_->setStyleSheet(
       QStringLiteral("QLineEdit{background:transparent;border:none;padding:0;color:%1;}")
@@ -361,6 +360,13 @@ QSize InputBox::sizeHint() const { return {240, 32}; }
 bool InputBox::eventFilter(QObject* watched, QEvent* e) {
   if (watched == input_ && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut))
     update();
+  // An input kept across page rebuilds moves on to a new box: the old one must stop forwarding
+  // focus to it, or letting the old box go would take the keyboard from the input.
+  if (watched == input_ && e->type() == QEvent::ParentChange && input_->parentWidget() != this &&
+      focusProxy() == input_) {
+    setFocusProxy(nullptr);
+    input_->removeEventFilter(this);
+  }
   return false;
 }
 

@@ -12,6 +12,7 @@
 #include "base/log.hpp"
 #include "terminal/app/app_window.hpp"
 #include "terminal/app/flows/shell_flows.hpp"
+#include "terminal/app/local_services.hpp"
 #include "terminal/app/modals/stack.hpp"
 #include "terminal/app/modals/sub_in.hpp"
 #include "terminal/app/toasts/toasts.hpp"
@@ -79,6 +80,19 @@ void ShellFlows::open_settings(Shell& shell, WindowId win, int page) {
       done(std::filesystem::path(files.front().toStdString()));
     });
     dialog->open();
+  };
+
+  // Only the program's own services detect shells; a shell started with others shows none.
+  auto local_services = [weak = shell.weak()]() -> LocalServices* {
+    auto s = weak.lock();
+    return s ? dynamic_cast<LocalServices*>(&s->services()) : nullptr;
+  };
+  env.shells = [local_services] {
+    auto* l = local_services();
+    return l ? l->shells() : session::local::Shells{};
+  };
+  env.look_again = [local_services] {
+    if (auto* l = local_services()) l->set_shells(session::local::detect_shells());
   };
 
   auto dialog =
