@@ -16,6 +16,7 @@
 
 #include <unistd.h>
 
+#include "../common/keep_times.hpp"
 #include "i18n/i18n.hpp"
 #include "terminal/center/connection_center.hpp"
 #include "terminal/store/store.hpp"
@@ -84,16 +85,6 @@ void BM_CenterKeystroke(benchmark::State& state) {
 BENCHMARK(BM_Search)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CenterKeystroke)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per iteration for the closing ratio.
-class Keep : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& r : runs) per_iteration[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> per_iteration;
-};
-
 }  // namespace
 }  // namespace tarnwick
 
@@ -102,7 +93,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   tarnwick::i18n::set_locale(tarnwick::i18n::Locale::english());
   benchmark::Initialize(&argc, argv);
-  tarnwick::Keep keep;
+  tarnwick::bench::KeepTimes keep;
   benchmark::RunSpecifiedBenchmarks(&keep);
   const double search = keep.per_iteration["BM_Search"];
   const double key = keep.per_iteration["BM_CenterKeystroke"];

@@ -17,6 +17,7 @@
 
 #include <unistd.h>
 
+#include "../common/keep_times.hpp"
 #include "i18n/i18n.hpp"
 #include "terminal/dialogs/connection_form/connection_form.hpp"
 #include "terminal/store/store.hpp"
@@ -127,15 +128,6 @@ void BM_FormName(benchmark::State& state) {
 BENCHMARK(BM_BareLineEdit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FormName)->Unit(benchmark::kMillisecond);
 
-class Keep : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& r : runs) per_iteration[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> per_iteration;
-};
-
 }  // namespace
 }  // namespace tarnwick
 
@@ -144,7 +136,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   tarnwick::i18n::set_locale(tarnwick::i18n::Locale::english());
   benchmark::Initialize(&argc, argv);
-  tarnwick::Keep keep;
+  tarnwick::bench::KeepTimes keep;
   benchmark::RunSpecifiedBenchmarks(&keep);
   {
     // What the keystrokes did: the script rows follow the name.

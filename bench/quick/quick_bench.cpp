@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/keep_times.hpp"
 #include "config/quick_connect_rank.hpp"
 #include "i18n/i18n.hpp"
 #include "terminal/dialogs/quick_connect.hpp"
@@ -67,16 +68,6 @@ void BM_PaletteKeystroke(benchmark::State& state) {
 BENCHMARK(BM_Rank)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaletteKeystroke)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per iteration for the closing ratio.
-class Keep : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& r : runs) per_iteration[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> per_iteration;
-};
-
 }  // namespace
 }  // namespace tarnwick
 
@@ -85,7 +76,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   tarnwick::i18n::set_locale(tarnwick::i18n::Locale::english());
   benchmark::Initialize(&argc, argv);
-  tarnwick::Keep keep;
+  tarnwick::bench::KeepTimes keep;
   benchmark::RunSpecifiedBenchmarks(&keep);
   const double rank = keep.per_iteration["BM_Rank"];
   const double key = keep.per_iteration["BM_PaletteKeystroke"];
