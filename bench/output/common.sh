@@ -53,19 +53,28 @@ start_xvfb() {
   exit 1
 }
 
-# Starts the program on its own data folder with a settings file of the bench's; the caller
-# sets what its shell is through SHELL. The pid lands in `started`.
-start_program() {
+# The benches' settings file in a new data folder, whose path it prints: no cursor blink, and
+# the key `shell_or_new_tab` sends bound (the program binds no key by default).
+bench_data() {
   local data=$work/data-$RANDOM
   mkdir -p "$data"
-  printf '[terminal]\ncursor_blink = false\n' >"$data/settings.toml"
+  printf '[terminal]\ncursor_blink = false\n\n[keys]\n"terminal.new_local" = "ctrl+shift+t"\n' \
+    >"$data/settings.toml"
+  echo "$data"
+}
+
+# Starts the program on its own data folder (`bench_data`); the caller sets what its shell is
+# through SHELL. The pid lands in `started`.
+start_program() {
+  local data
+  data=$(bench_data)
   TARNWICK_CONFIG_DIR=$data "$program" >"$work/program.log" 2>&1 &
   program_pid=$!
   started+=("$program_pid")
 }
 
 # Waits up to 5 s for `marker` (a file the shell inside makes); when the window shows no shell
-# by then (a start page), asks it for a new local terminal with its default shortcut.
+# by then (a start page), asks it for a new local terminal with the key its settings bind.
 shell_or_new_tab() {
   local win=$1 marker=$2
   for _ in $(seq 100); do

@@ -53,9 +53,8 @@ measure() {  # name, then the command that opens the terminal; prints "median p9
 }
 
 program_cmd() {
-  local data=$work/data-$RANDOM
-  mkdir -p "$data"
-  printf '[terminal]\ncursor_blink = false\n' >"$data/settings.toml"
+  local data
+  data=$(bench_data)
   exec env SHELL="$work/sh" TARNWICK_CONFIG_DIR="$data" "$program"
 }
 
