@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
 #include <QThreadPool>
 #include <fstream>
@@ -10,6 +12,7 @@
 #include "terminal/app/app_icon.hpp"
 #include "terminal/ui/look.hpp"
 #include "terminal/ui/look_qt.hpp"
+#include "terminal/ui/paint.hpp"
 
 namespace tarnwick::app::testing {
 namespace {
@@ -107,6 +110,31 @@ TEST(FlowsLook, TheBackgroundPictureIsDecodedOncePerPictureAndOnlyKeptWhileAsked
   f.finish_loads();
   EXPECT_FALSE(shown());
   EXPECT_EQ(f.shell->settings().background.image, std::optional<config::settings::PathValue>(junk));
+}
+
+TEST(FlowsLook, QtsOwnWidgetsDrawInTheThemesColours) {
+  LookShell f;
+  // The lightest pixel of a plain input with text in it: its text on the dark theme, since
+  // the input's background is the theme's own dark input colour.
+  auto lightest_text = [] {
+    QLineEdit input(QStringLiteral("WWWWWWWW"));
+    input.resize(160, 32);
+    QImage img(input.size(), QImage::Format_ARGB32);
+    input.render(&img);
+    int best = 0;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) best = std::max(best, img.pixelColor(x, y).lightness());
+    return best;
+  };
+  for (auto theme : {config::settings::Theme::Light, config::settings::Theme::Dark}) {
+    f.set([&](config::Settings& s) { s.theme = theme; });
+    const auto& palette = *ui::look::current().palette;
+    const auto t = ui::look::component_theme(palette);
+    EXPECT_EQ(QApplication::palette().color(QPalette::Text), ui::qcolor(t.foreground));
+    EXPECT_EQ(QApplication::palette().color(QPalette::Base), ui::qcolor(t.background));
+    EXPECT_EQ(qApp->styleSheet(), ui::look::style_sheet(palette));
+  }
+  EXPECT_GT(lightest_text(), 160);
 }
 
 TEST(FlowsLook, TheApplicationIconAndTheSshTuningFollowTheSettings) {

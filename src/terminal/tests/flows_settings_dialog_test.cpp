@@ -198,6 +198,9 @@ TEST(FlowsSettingsDialog, ABadValueIsToldOnceAndItsToastOpensConfigAndData) {
   const auto path = f.dir.path() / "settings.toml";
   tarnwick::testing::write_file(
       path, with_line(read(path), "scrollback = 10000", "scrollback = \"lots\""));
+  // The program's one list keeps at most four plain toasts: earlier tests' toasts would make
+  // room for this one by dropping the oldest, and the count would not move.
+  while (!toasts.items().empty()) toasts.dismiss(toasts.items().front().id);
   const std::size_t before = toasts.items().size();
   f.start();  // as at program start
   const auto win = f.open(f.workspace({live_terminal()}));

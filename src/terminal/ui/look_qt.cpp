@@ -69,11 +69,18 @@ QString style_sheet(const theme::UiPalette& p) {
 
 void sync_component_theme(QApplication& app) {
   const theme::UiPalette& p = *current().palette;
-  app.setPalette(qt_palette(p));
+  // Each change polishes every widget of the program again: only what differs is set, so
+  // applying settings that leave the colours alone costs nothing here.
+  const QPalette palette = qt_palette(p);
+  if (palette != app.palette()) app.setPalette(palette);
   QFont f = app.font();
-  f.setPixelSize(static_cast<int>(component_theme(p).font_px));
-  app.setFont(f);
-  app.setStyleSheet(style_sheet(p));
+  const int px = static_cast<int>(component_theme(p).font_px);
+  if (f.pixelSize() != px) {
+    f.setPixelSize(px);
+    app.setFont(f);
+  }
+  const QString sheet = style_sheet(p);
+  if (sheet != app.styleSheet()) app.setStyleSheet(sheet);
 }
 
 std::vector<QRect> subtract(const QRect& bounds, const std::vector<QRect>& holes) {

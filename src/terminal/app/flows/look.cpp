@@ -1,6 +1,7 @@
 // Applying the settings to the running program: the look, the application icon, the background
 // picture, the SSH tuning, the diagnostics switches, every window's background and mode.
 
+#include <QApplication>
 #include <QFutureWatcher>
 #include <QGuiApplication>
 #include <QIcon>
@@ -15,6 +16,7 @@
 #include "terminal/app/flows/center_events.hpp"
 #include "terminal/app/flows/shell_flows.hpp"
 #include "terminal/ui/look.hpp"
+#include "terminal/ui/look_qt.hpp"
 
 namespace tarnwick::app {
 
@@ -64,6 +66,10 @@ void ShellFlows::apply_settings(Shell& shell, WindowId win) {
     }
   }
   ui::look::install(std::move(look));
+  // Qt's own widgets (inputs, scroll bars, sliders) take their colours from the application's
+  // palette and style sheet: without them they draw Qt's light defaults inside the dark views.
+  if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+    ui::look::sync_component_theme(*app);
 
   // Connections opened from now on use these.
   const auto& ssh = settings.ssh;
