@@ -123,6 +123,7 @@ QWidget* ChangePassword::render() {
   column->addWidget(ui::controls::field(text(Key::vault_current_password), current_.data(), p));
   column->addWidget(ui::controls::field(text(Key::vault_new_password), password_.data(), p));
   meter_ = new StrengthMeter(p);
+  meter_->set_wrap_width(static_cast<int>(kWidth) - 2 * dialog::kBodySide);
   column->addWidget(meter_);
   column->addWidget(ui::controls::field(text(Key::vault_confirm_password), again_.data(), p));
 

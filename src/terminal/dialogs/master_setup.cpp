@@ -125,6 +125,7 @@ QWidget* MasterSetup::render() {
   again_->set_palette(p);
   column->addWidget(ui::controls::field(text(Key::vault_master_password), password_.data(), p));
   meter_ = new StrengthMeter(p);
+  meter_->set_wrap_width(wrap);
   column->addWidget(meter_);
   column->addWidget(ui::controls::field(text(Key::vault_confirm_password), again_.data(), p));
   error_line_ = error_line(p);

@@ -133,6 +133,13 @@ void StrengthMeter::show_for(std::string_view password) {
   update();
 }
 
+void StrengthMeter::set_wrap_width(int width) {
+  // Unwrapped, the longest text ("at least N characters; ...") is wider than a dialog's body
+  // and pushed every row of the dialog past the card's right edge.
+  if (line_) line_->set_wrap_width(width - (kBars * kBarW + (kBars - 1) * kBarGap + kPartGap));
+  updateGeometry();
+}
+
 QSize StrengthMeter::sizeHint() const {
   const QSize text = line_ ? line_->sizeHint() : QSize();
   return {kBars * kBarW + (kBars - 1) * kBarGap + kPartGap + text.width(),

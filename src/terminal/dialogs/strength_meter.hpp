@@ -45,6 +45,8 @@ class StrengthMeter : public QWidget {
   explicit StrengthMeter(const ui::UiPalette& p, QWidget* parent = nullptr);
   // Recomputed from a copy the caller wipes; nothing of the text is kept.
   void show_for(std::string_view password);
+  // The width the whole meter may take: its text wraps within what the bars leave.
+  void set_wrap_width(int width);
   const MeterLook& look() const { return look_; }
   QSize sizeHint() const override;
 

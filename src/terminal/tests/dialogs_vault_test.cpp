@@ -89,6 +89,26 @@ TEST_F(DialogsVault, MeterRatings) {
   EXPECT_NEAR(rate(cjk12).bits, 107.6, 0.05);
 }
 
+TEST_F(DialogsVault, EveryRowStaysInsideTheCard) {
+  // The meter's longest text (an empty password) once pushed every row past the right edge.
+  for (bool setup : {true, false}) {
+    if (setup)
+      show(MasterSetup::make());
+    else
+      show(ChangePassword::make());
+    settle();
+    QWidget* card = stack.top()->element();
+    ASSERT_TRUE(card && named("strength")) << setup;
+    for (QWidget* w : card->findChildren<QWidget*>()) {
+      if (!w->isVisibleTo(card)) continue;
+      const int right = w->mapTo(card, QPoint(w->width(), 0)).x();
+      EXPECT_LE(right, card->width())
+          << setup << " " << w->objectName().toStdString() << " " << w->metaObject()->className();
+    }
+    stack.pop();
+  }
+}
+
 TEST_F(DialogsVault, SetupSubmitRules) {
   struct Case {
     const char* what;
