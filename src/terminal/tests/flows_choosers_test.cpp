@@ -7,7 +7,9 @@
 
 #include "terminal/app/flows/quick_connect.hpp"
 #include "terminal/app/flows/ssh_import.hpp"
+#include "terminal/center/connection_center.hpp"
 #include "terminal/dialogs/center_dialog.hpp"
+#include "terminal/dialogs/credential_form.hpp"
 #include "terminal/dialogs/picker.hpp"
 #include "terminal/dialogs/ssh_import.hpp"
 #include "terminal/store/store.hpp"
@@ -223,6 +225,39 @@ TEST_F(FlowsChoosers, OneConnectionsDialogAndOpeningAConnectionClosesIt) {
   EXPECT_EQ(center->window(), env_->win(w).handle.data());
   shell().set_window_mode(w, config::settings::UiMode::Workbench);
   EXPECT_FALSE(center::mini_target(shell(), w));
+}
+
+TEST_F(FlowsChoosers, TheConnectionsDialogIsThereAgainAfterANewCredential) {
+  start({});
+  const WindowId w = env_->open(env_->workspace({testing::live_terminal()}));
+  shell().set_window_mode(w, config::settings::UiMode::Mini);
+  FlowsShell::settle();
+  shell().services().open_center(shell(), w);
+  FlowsShell::settle();
+  ASSERT_TRUE(top<dialogs::CenterDialog>(w));
+  auto* center = qobject_cast<::tarnwick::center::ConnectionCenter*>(env_->win(w).center.data());
+  ASSERT_TRUE(center);
+  shell().on_center_event(*center, ::tarnwick::center::event::NewCredential{}, w);
+  FlowsShell::settle();
+  // Given up, and then saved (a credential with no secret: no vault question follows).
+  for (bool save : {false, true}) {
+    auto form = top<dialogs::CredentialForm>(w);
+    ASSERT_TRUE(form) << save;
+    if (save) {
+      form->name_input()->setText(QStringLiteral("ops"));
+      form->user_input()->setText(QStringLiteral("ann"));
+      form->submit();
+    } else {
+      form->escape();
+    }
+    FlowsShell::settle();
+    auto back = top<dialogs::CenterDialog>(w);
+    ASSERT_TRUE(back) << "the connections dialog went with the credential form: " << save;
+    EXPECT_TRUE(back->element()->isAncestorOf(center)) << save;
+    if (!save) shell().on_center_event(*center, ::tarnwick::center::event::NewCredential{}, w);
+    FlowsShell::settle();
+  }
+  EXPECT_EQ(shell().store().connections().credentials.size(), 1u);
 }
 
 }  // namespace
