@@ -140,17 +140,20 @@ int main(int argc, char** argv) {
     // With a step taken on the open dialog: the frame colour's pop-up, the data-folder form.
     auto settings_then = [&](const char* name, settings::Page page, config::Settings with,
                              const std::function<void(settings::SettingsDialog&)>& then) {
-      shoot(folder, name, light, [&](modals::Stack& st) {
-        settings::Env env;
-        env.data_location = [data] {
-          return config::location::Located{data, config::location::Source::Custom};
-        };
-        auto d = settings::SettingsDialog::make(with, file, page, *store, std::move(env));
-        st.push(dialogs::modal(d));
-        QApplication::processEvents();
-        then(*d);
-        QApplication::processEvents();
-      });
+      shoot(
+          folder, name, light,
+          [&](modals::Stack& st) {
+            settings::Env env;
+            env.data_location = [data] {
+              return config::location::Located{data, config::location::Source::Custom};
+            };
+            auto d = settings::SettingsDialog::make(with, file, page, *store, std::move(env));
+            st.push(dialogs::modal(d));
+            QApplication::processEvents();
+            then(*d);
+            QApplication::processEvents();
+          },
+          QSize(1000, 700));
     };
     config::Settings framed = s;
     framed.focus_frame_color = "#E07AB0";
