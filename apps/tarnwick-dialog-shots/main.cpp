@@ -3,10 +3,14 @@
 //                                    local-picker-*.png, settings-general-*.png,
 //                                    settings-ssh-*.png (keepalive 0), settings-config-*.png (a
 //                                    value not applied), settings-small-*.png (520 × 320),
-//                                    settings-keys-*.png, settings-rail-*.png, settings-local-*.png
+//                                    settings-keys-*.png, settings-rail-*.png,
+//                                    settings-local-*.png, settings-frame-picker-*.png (the colour
+//                                    pop-up open), settings-data-form-*.png (a new data folder
+//                                    typed)
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <cstdio>
@@ -20,7 +24,9 @@
 #include "terminal/dialogs/confirm.hpp"
 #include "terminal/dialogs/local_picker.hpp"
 #include "terminal/settings/dialog.hpp"
+#include "terminal/settings/frame_color.hpp"
 #include "terminal/store/store.hpp"
+#include "terminal/ui/color_picker.hpp"
 #include "terminal/ui/controls.hpp"
 #include "terminal/ui/look.hpp"
 #include "terminal/ui/look_qt.hpp"
@@ -131,6 +137,36 @@ int main(int argc, char** argv) {
     settings_shot("settings-ssh", settings::Page::Ssh, {1000, 700});
     settings_shot("settings-config", settings::Page::ConfigData, {1000, 700});
     settings_shot("settings-small", settings::Page::TerminalBasics, {520, 320});
+    // With a step taken on the open dialog: the frame colour's pop-up, the data-folder form.
+    auto settings_then = [&](const char* name, settings::Page page, config::Settings with,
+                             const std::function<void(settings::SettingsDialog&)>& then) {
+      shoot(
+          folder, name, light,
+          [&](modals::Stack& st) {
+            settings::Env env;
+            env.data_location = [data] {
+              return config::location::Located{data, config::location::Source::Custom};
+            };
+            auto d = settings::SettingsDialog::make(with, file, page, *store, std::move(env));
+            st.push(dialogs::modal(d));
+            QApplication::processEvents();
+            then(*d);
+            QApplication::processEvents();
+          },
+          QSize(1000, 700));
+    };
+    config::Settings framed = s;
+    framed.focus_frame_color = "#E07AB0";
+    settings_then("settings-frame-picker", settings::Page::WorkspaceBasics, framed,
+                  [](settings::SettingsDialog& d) { d.frame_color().picker()->open_popup(); });
+    settings_then(
+        "settings-data-form", settings::Page::ConfigData, s, [&](settings::SettingsDialog& d) {
+          d.open_data_form();
+          QApplication::processEvents();
+          if (d.data_form() && d.data_form()->input)
+            d.data_form()->input->setText(QString::fromStdString(
+                (std::filesystem::temp_directory_path() / "tarnwick-elsewhere").string()));
+        });
     s.keys["tab.close"] = *config::KeyCombo::parse("ctrl+shift+w");
     s.keys["pane.split_right"] = *config::KeyCombo::parse("alt+shift+=");
     s.local_terminal.profiles = {{.id = "custom-1",

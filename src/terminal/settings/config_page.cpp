@@ -131,7 +131,7 @@ QWidget* SettingsDialog::page_config() {
   static_cast<QBoxLayout*>(file_row->layout())->setStretch(1, 1);
 
   std::vector<QWidget*> parts{heading(str(K::settings_nav_config), str(K::settings_config_sub)),
-                              card({file_row})};
+                              data_dir_card(), card({file_row})};
   if (file_view_.syntax_error)
     parts.push_back(
         problem_box(config_file::syntax_text(*file_view_.syntax_error), "config-syntax"));

@@ -10,6 +10,7 @@
 #include "terminal/settings/frame_color.hpp"
 #include "terminal/settings/typed.hpp"
 #include "terminal/store/store.hpp"
+#include "terminal/ui/color_picker.hpp"
 #include "terminal/ui/controls.hpp"
 #include "terminal/ui/look.hpp"
 #include "terminal/ui/paint.hpp"
@@ -129,9 +130,22 @@ void SettingsDialog::build_controls() {
           return;
         if (d->frame_color_bad_line_)
           d->frame_color_bad_line_->setVisible(d->frame_color_->invalid());
-        d->paint_swatch();
         d->refresh_footer();
       });
+  ui::ColorPicker* picker = frame_color_->picker();
+  picker->set_clock([weak] {
+    auto d = weak.lock();
+    return d ? d->now() : Clock::now();
+  });
+  picker->set_on_change([weak](std::optional<theme::Hsla> c) {
+    auto d = weak.lock();
+    // A change to no colour means nothing here: the row offers none.
+    if (!d || d->refreshing_ || !c) return;
+    if (!d->frame_color_->picked(ui::picker::rgb_of(*c), d->working_)) return;
+    // In place: a rebuilt page would take the picker, and its pop-up, from under the pointer.
+    if (d->frame_color_bad_line_) d->frame_color_bad_line_->setVisible(false);
+    d->refresh_footer();
+  });
 
   // The boxes draw on the card, not on the application's colours.
   const auto& palette = *ui::look::current().palette;
@@ -143,9 +157,9 @@ void SettingsDialog::build_controls() {
     qp.setColor(QPalette::PlaceholderText, ui::qcolor(palette.text_muted));
     e->setPalette(qp);
   }
-  for (QWidget* w :
-       std::initializer_list<QWidget*>{scrollback_input_, bg_color_input_, font_filter_,
-                                       known_filter_, keys_filter_, frame_color_->input()})
+  for (QWidget* w : std::initializer_list<QWidget*>{scrollback_input_, bg_color_input_,
+                                                    font_filter_, known_filter_, keys_filter_,
+                                                    frame_color_->input(), frame_color_->picker()})
     w->setParent(parking_.get());
   for (auto& s : sliders_) s->setParent(parking_.get());
 
@@ -205,6 +219,8 @@ void SettingsDialog::save(bool close) {
   } else if (working_.focus_frame && !working_.focus_frame_color.empty() &&
              frame_color_->invalid()) {
     show = Page::WorkspaceBasics;
+  } else if (typed::icon_color_bad(working_.icons)) {
+    show = Page::InterfaceIcons;
   }
   if (show) {
     // Set directly: the lists that `go` closes stay as they are.
@@ -293,9 +309,11 @@ void SettingsDialog::escape() {
     changed();
     return;
   }
-  const bool open = term_open_ || startup_open_;
+  auto* picker = frame_color_ ? frame_color_->picker() : nullptr;
+  const bool open = term_open_ || startup_open_ || (picker && picker->popup_open());
   term_open_ = false;
   startup_open_ = false;
+  if (picker) picker->close_popup();
   if (open) {
     changed();
     return;

@@ -23,6 +23,7 @@
 #include "terminal/dialogs/modal.hpp"
 #include "terminal/model/emitter.hpp"
 #include "terminal/settings/config_file.hpp"
+#include "terminal/settings/data_dir.hpp"
 #include "terminal/settings/keys.hpp"
 #include "terminal/settings/knob.hpp"
 #include "terminal/settings/local_terminal.hpp"
@@ -63,8 +64,12 @@ struct Close {};
 struct ProxyRequest {
   ProxyAction action;
 };
+struct DataDirRequest {
+  DataDirAction action;
+};
 }  // namespace event
-using SettingsEvent = std::variant<event::Save, event::Apply, event::Close, event::ProxyRequest>;
+using SettingsEvent = std::variant<event::Save, event::Apply, event::Close, event::ProxyRequest,
+                                   event::DataDirRequest>;
 
 // What the dialog needs of the program around it, so tests can stand in for the desktop.
 struct Env {
@@ -79,6 +84,9 @@ struct Env {
   // The shells the program detected, and a fresh detection that replaces them for every view.
   std::function<session::local::Shells()> shells;
   std::function<void()> look_again;
+  // The data directory of this run and where it came from; unset reads the configuration
+  // store's record of the run.
+  std::function<config::location::Located()> data_location;
 };
 
 class FrameColor;
@@ -193,8 +201,16 @@ class SettingsDialog final : public dialogs::Dialog,
   QWidget* term_select();
   QWidget* session_log_card();
   QWidget* frame_color_row();
-  // The frame-colour swatch takes the colour in effect (also while the user types).
-  void paint_swatch();
+
+  // ---- the data-directory card of Config & data ----
+  QWidget* data_dir_card();
+  config::location::Located data_location() const;
+  void open_data_form();
+  void close_data_form();
+  // Asks for a folder; a folder picked while the same form is still open replaces the text.
+  void browse_data();
+  const std::optional<DataForm>& data_form() const { return data_form_; }
+  const data_dir::Check& data_check() const { return data_check_; }
   // Places a widget the dialog keeps for its whole life; it is taken back before every rebuild.
   QWidget* keep(QWidget* w);
   // Runs once the rebuilt page stands in the window (a list opens below its box then).
@@ -236,7 +252,7 @@ class SettingsDialog final : public dialogs::Dialog,
   std::array<std::string, kKnobs> slider_units_{};
   std::unique_ptr<FrameColor> frame_color_;
   // The error lines beside the kept text boxes, shown and hidden in place while typing.
-  QPointer<QWidget> scrollback_bad_line_, frame_color_bad_line_, frame_color_swatch_;
+  QPointer<QWidget> scrollback_bad_line_, frame_color_bad_line_;
   std::vector<QPointer<QWidget>> kept_;
 
   bool scrollback_bad_ = false;
@@ -259,6 +275,13 @@ class SettingsDialog final : public dialogs::Dialog,
   std::unique_ptr<QObject> key_recorder_;
   std::optional<local_terminal::LocalForm> local_form_;
   QWidget* local_form_view();
+  std::optional<DataForm> data_form_;
+  std::uint64_t data_forms_ = 0;
+  data_dir::Check data_check_;
+  QPointer<ui::controls::Text> data_message_;
+  QPointer<QWidget> data_use_, data_move_;
+  // The message and the two requests follow the typed folder in place.
+  void update_data_form();
   std::optional<rail_page::RailForm> rail_form_;
   QWidget* rail_list(config::settings::Side side);
   QWidget* rail_form_view();

@@ -192,11 +192,12 @@ void SettingsDialog::refresh() {
   page_area_->verticalScrollBar()->setValue(scroll);
   nav_area_->verticalScrollBar()->setValue(nav_scroll);
   refresh_footer();
+  if (had_focus && had_focus->isVisible() && QApplication::focusWidget() != had_focus)
+    had_focus->setFocus(Qt::OtherFocusReason);
+  // After the focus is back: a step placed here may move it on (a form's first box).
   auto placed = std::move(placed_);
   placed_.clear();
   for (auto& fn : placed) fn();
-  if (had_focus && had_focus->isVisible() && QApplication::focusWidget() != had_focus)
-    had_focus->setFocus(Qt::OtherFocusReason);
   refreshing_ = false;
 }
 

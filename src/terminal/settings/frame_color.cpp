@@ -5,6 +5,8 @@
 #include "config/settings.hpp"
 #include "terminal/dialogs/modal.hpp"
 #include "terminal/schemes/colors.hpp"
+#include "terminal/ui/color_picker.hpp"
+#include "terminal/ui/look.hpp"
 
 namespace tarnwick::settings {
 
@@ -12,6 +14,8 @@ FrameColor::FrameColor(const config::settings::Settings& working, std::uint32_t 
     : theme_(theme) {
   const auto c = schemes::parse_color(working.focus_frame_color);
   input_ = dialogs::input(schemes::color_hex(c ? *c : theme_), "#RRGGBB");
+  picker_ = new ui::ColorPicker("frame-color-swatch", *ui::look::current().palette);
+  picker_->set_rgb(c ? *c : theme_);
 }
 
 FrameColor::~FrameColor() = default;
@@ -28,7 +32,24 @@ bool FrameColor::read(config::settings::Settings& working) {
   if (c) {
     const auto stored = schemes::parse_color(working.focus_frame_color);
     // The same colour written another way stays as the user wrote it in the file.
-    if (!stored || *stored != *c) working.focus_frame_color = schemes::color_hex(*c);
+    if (!stored || *stored != *c) {
+      working.focus_frame_color = schemes::color_hex(*c);
+      if (picker_) picker_->set_rgb(*c);
+    }
+  }
+  return true;
+}
+
+bool FrameColor::picked(std::uint32_t rgb, config::settings::Settings& working) {
+  if (working.focus_frame_color.empty()) return false;
+  // Written also when it is the colour already set: the text box then shows it as the program
+  // writes it, and a bad text in it is gone.
+  working.focus_frame_color = schemes::color_hex(rgb);
+  invalid_ = false;
+  if (input_) {
+    const bool was = input_->blockSignals(true);
+    input_->setText(QString::fromStdString(working.focus_frame_color));
+    input_->blockSignals(was);
   }
   return true;
 }

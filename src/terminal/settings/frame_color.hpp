@@ -1,8 +1,8 @@
 #pragma once
 
 // The colour of the frame around the pane that takes the keyboard: the theme's, or one of the
-// user's typed as text. Its text box is kept for the dialog's life, so choosing the theme and
-// then Custom again brings back the last text.
+// user's, typed as text or picked by eye. Its text box and picker are kept for the dialog's life,
+// so choosing the theme and then Custom again brings back the last text.
 
 #include <cstdint>
 #include <string>
@@ -10,6 +10,10 @@
 #include <QPointer>
 
 class QLineEdit;
+
+namespace tarnwick::ui {
+class ColorPicker;
+}
 
 namespace tarnwick::config::settings {
 struct Settings;
@@ -26,15 +30,19 @@ class FrameColor {
   ~FrameColor();
 
   QLineEdit* input() const { return input_; }
+  ui::ColorPicker* picker() const { return picker_; }
   bool invalid() const { return invalid_; }
   static Whose whose(const config::settings::Settings& s);
 
   // The text box changed or lost the focus; false when nothing needs redrawing.
   bool read(config::settings::Settings& working);
+  // A colour (0x00RRGGBB) picked by eye; false when nothing needs redrawing.
+  bool picked(std::uint32_t rgb, config::settings::Settings& working);
   void choose(Whose w, config::settings::Settings& working);
 
  private:
   QPointer<QLineEdit> input_;
+  QPointer<ui::ColorPicker> picker_;
   std::uint32_t theme_;
   bool invalid_ = false;
 };

@@ -149,6 +149,12 @@ std::vector<std::string> keywords(Page page, const Extra& extra) {
     for (const auto* s : theme::BUILTIN_SCHEMES) names.emplace_back(s->name);
     out.insert(at, names.begin(), names.end());
   }
+  // The icon packs by name after the page's own words, the built-in one first as the page
+  // lists them.
+  if (page == P::InterfaceIcons) {
+    out.emplace_back(i18n::t(K::settings_icon_pack_own));
+    out.insert(out.end(), extra.icon_packs.begin(), extra.icon_packs.end());
+  }
   if (page == P::Shortcuts)
     out.insert(out.end(), extra.command_titles.begin(), extra.command_titles.end());
   for (auto f : w.fixed) out.emplace_back(f);

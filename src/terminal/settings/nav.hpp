@@ -56,9 +56,11 @@ i18n::Key label(Page page);
 i18n::Key heading(Page page);
 
 // Words that come from data rather than the catalogues: the titles of the bindable commands
-// (the command table sits above this layer).
+// (the command table sits above this layer) and the display names of the icon packs the
+// program carries besides its own.
 struct Extra {
   std::vector<std::string> command_titles;
+  std::vector<std::string> icon_packs;
 };
 
 // The page's words in the current language, in table order.

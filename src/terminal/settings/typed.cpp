@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "config/settings.hpp"
+#include "terminal/schemes/colors.hpp"
 
 namespace tarnwick::settings::typed {
 
@@ -40,6 +41,17 @@ std::optional<std::string_view> color(std::string_view text) {
   auto s = text.substr(b, e - b);
   if (!config::settings::is_hex_color(s)) return std::nullopt;
   return s;
+}
+
+bool icon_color_bad(const config::settings::Icons& icons) {
+  using config::settings::IconColor;
+  if (icons.color == IconColor::Custom)
+    return !icons.custom.empty() && !tarnwick::schemes::parse_color(icons.custom);
+  if (icons.color == IconColor::Tool) {
+    for (const auto& [tool, text] : icons.tools)
+      if (!tarnwick::schemes::parse_color(text)) return true;
+  }
+  return false;
 }
 
 }  // namespace tarnwick::settings::typed

@@ -1,11 +1,15 @@
 #pragma once
 
-// The two settings typed as free text in the dialog: the scrollback length and the background
-// colour. A text that does not read leaves the last good value in place.
+// The settings typed as free text in the dialog: the scrollback length, the background colour
+// and the icon colours. A text that does not read leaves the last good value in place.
 
 #include <cstdint>
 #include <optional>
 #include <string_view>
+
+namespace tarnwick::config::settings {
+struct Icons;
+}
 
 namespace tarnwick::settings::typed {
 
@@ -15,5 +19,8 @@ inline constexpr std::uint32_t kMaxScrollback = 1000000;
 std::optional<std::uint32_t> scrollback(std::string_view text);
 // Blanks trimmed, then "#" and six hexadecimal digits; the trimmed text when it reads.
 std::optional<std::string_view> color(std::string_view text);
+// An icon colour of the mode in effect that does not read as a colour: the one colour of
+// "custom" (empty means none), or any tool's of "tool". The other modes use none of them.
+bool icon_color_bad(const config::settings::Icons& icons);
 
 }  // namespace tarnwick::settings::typed

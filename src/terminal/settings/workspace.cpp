@@ -8,6 +8,7 @@
 #include "terminal/settings/dialog.hpp"
 #include "terminal/settings/frame_color.hpp"
 #include "terminal/store/store.hpp"
+#include "terminal/ui/color_picker.hpp"
 #include "terminal/ui/controls.hpp"
 #include "terminal/ui/select_box.hpp"
 
@@ -61,14 +62,9 @@ QWidget* SettingsDialog::frame_color_row() {
     box->setFixedSize(110, 28);
     input->show();
     parts.push_back(box);
-    // The swatch shows the colour in effect.
-    auto* swatch = new QWidget;
-    swatch->setObjectName(QStringLiteral("frame-color-swatch"));
-    swatch->setFixedSize(22, 22);
-    swatch->setAutoFillBackground(true);
-    frame_color_swatch_ = swatch;
-    paint_swatch();
-    parts.push_back(swatch);
+    // The picker shows the colour in effect, also while the user types.
+    parts.push_back(keep(frame_color_->picker()));
+    frame_color_->picker()->show();
   }
   parts.push_back(segmented("frame-color",
                             {str(K::settings_focus_frame_theme), str(K::settings_focus_frame_mine)},
@@ -80,14 +76,6 @@ QWidget* SettingsDialog::frame_color_row() {
   if (frame_color_bad_line_ && whose == Whose::Custom)
     frame_color_bad_line_->setVisible(frame_color_->invalid());
   return row_w;
-}
-
-void SettingsDialog::paint_swatch() {
-  if (!frame_color_swatch_) return;
-  QPalette qp = frame_color_swatch_->palette();
-  const QColor c(QString::fromStdString(working_.focus_frame_color));
-  qp.setColor(QPalette::Window, c.isValid() ? c : QColor(Qt::transparent));
-  frame_color_swatch_->setPalette(qp);
 }
 
 QWidget* SettingsDialog::page_mini() {

@@ -1,19 +1,26 @@
 // The settings dialog as the shell runs it, on real files: Save and Apply write only what the
 // dialog changed (an outside edit made meanwhile survives), a file that does not parse or has no
-// room for a key is reported, bad values are told once, and a TERM applied reaches a real sshd.
+// room for a key is reported, bad values are told once, a TERM applied reaches a real sshd, and
+// the data-directory card's request is recorded for the next start.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QLineEdit>
+#include <QTest>
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
+#include "config/location.hpp"
 #include "flows_fixture.hpp"
 #include "ssh/tests/server.hpp"
 #include "ssh/tuning.hpp"
+#include "terminal/app/modals/stack.hpp"
 #include "terminal/app/toasts/toasts.hpp"
+#include "terminal/dialogs/confirm.hpp"
 #include "terminal/settings/dialog.hpp"
 
 namespace tarnwick::app::testing {
@@ -57,6 +64,7 @@ std::vector<std::string> differing_lines(const std::string& a, const std::string
 }
 
 struct Dialog : FlowsShell {
+  using FlowsShell::FlowsShell;
   WindowId wid = open(workspace({live_terminal()}));
   fs::path path = dir.path() / "settings.toml";
 
@@ -193,6 +201,11 @@ TEST(FlowsSettingsDialog, AKeyWithNoRoomIsNamedAndTheRestSaved) {
 
 TEST(FlowsSettingsDialog, ABadValueIsToldOnceAndItsToastOpensConfigAndData) {
   auto& toasts = toast::init();
+  // The toasts are the process's: four plain ones left by earlier tests would make the new one
+  // push the oldest out, and the count below would not grow.
+  std::vector<std::uint64_t> left;
+  for (const auto& t : toasts.items()) left.push_back(t.id);
+  for (auto id : left) toasts.dismiss(id);
   FlowsShell f;
   f.stop();
   const auto path = f.dir.path() / "settings.toml";
@@ -245,6 +258,62 @@ TEST(FlowsSettingsDialog, TheTerminalTypeAppliedReachesAnSshServer) {
   });
   EXPECT_TRUE(seen) << out;
   ssh::tuning::set_tuning(ssh::tuning::Tuning{});
+}
+
+// A configuration home of its own, so a recorded change never reaches the user's.
+struct OwnConfigHome {
+  tarnwick::testing::TempDir home{"tarnwick-config-home"};
+  std::optional<std::string> xdg, env;
+  OwnConfigHome() {
+    if (const char* v = std::getenv("XDG_CONFIG_HOME")) xdg = v;
+    if (const char* v = std::getenv("TARNWICK_CONFIG_DIR")) env = v;
+    ::setenv("XDG_CONFIG_HOME", home.path().c_str(), 1);
+    ::unsetenv("TARNWICK_CONFIG_DIR");
+  }
+  ~OwnConfigHome() {
+    if (xdg) {
+      ::setenv("XDG_CONFIG_HOME", xdg->c_str(), 1);
+    } else {
+      ::unsetenv("XDG_CONFIG_HOME");
+    }
+    if (env) ::setenv("TARNWICK_CONFIG_DIR", env->c_str(), 1);
+  }
+};
+
+TEST(FlowsSettingsDialog, TheDataCardOpensTheFolderAndRecordsTheChange) {
+  OwnConfigHome own;
+  std::vector<fs::path> opened;
+  ShellFlows::Options options;
+  options.open_folder = [&](const fs::path& p) { opened.push_back(p); };
+  Dialog f(options);
+  auto d = f.opened(static_cast<int>(settings::Page::ConfigData));
+  ASSERT_TRUE(d);
+  auto* window = f.win(f.wid).handle.data();
+  auto click = [&](const char* id) {
+    for (auto* w : window->findChildren<QWidget*>(QString::fromLatin1(id)))
+      if (w->isVisible()) return QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    ADD_FAILURE() << id;
+  };
+  click("data-open");
+  EXPECT_EQ(opened, std::vector<fs::path>{f.dir.path()});
+
+  click("data-change");
+  f.settle();
+  ASSERT_TRUE(d->data_form());
+  const fs::path other = own.home.path() / "elsewhere";
+  d->data_form()->input->setText(QString::fromStdString(other.string()));
+  click("data-use");
+  f.settle();
+  EXPECT_EQ(config::location::Pointer::read(config::default_dir()).data_dir, other);
+  auto* stack = f.shell->find_stack(f.wid);
+  ASSERT_TRUE(stack);
+  const auto asked = stack->of<dialogs::Confirm>();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0]->title(), "Restart Tarnwick Terminal");
+  EXPECT_TRUE(f.on_stack(f.wid)) << "the settings stay under the question";
+  asked[0]->events().send(dialogs::confirm::Cancel{});
+  f.settle();
+  EXPECT_EQ(f.quits, 0) << "declined: the change waits for the next start";
 }
 
 }  // namespace

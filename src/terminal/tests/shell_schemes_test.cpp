@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "flows_fixture.hpp"
-#include "terminal/app/flows/scheme_files.hpp"
+#include "terminal/app/flows/pickers.hpp"
 #include "terminal/schemes/dialogs/scheme_dialogs.hpp"
 #include "terminal/schemes/formats.hpp"
 #include "terminal/schemes/scheme_action.hpp"
@@ -33,7 +33,7 @@ struct FakePickers {
   std::string suggested;
 
   FakePickers() {
-    auto& p = schemes::pickers();
+    auto& p = pickers();
     p.open_files = [this](QWidget*) {
       auto [reply, answer] = base::oneshot<std::vector<fs::path>>();
       open.emplace(std::move(reply));
@@ -47,7 +47,7 @@ struct FakePickers {
       return std::move(answer);
     };
   }
-  ~FakePickers() { schemes::pickers() = schemes::qt_pickers(); }
+  ~FakePickers() { pickers() = qt_pickers(); }
 };
 
 struct SchemesShell : FlowsShell {
@@ -320,7 +320,7 @@ QFileDialog* open_file_dialog() {
 TEST(ShellSchemes, TheProgramsPickersAnswerOnceWithTheChoiceOrNothing) {
   tarnwick::testing::TempDir tmp{"tarnwick-scheme-pickers"};
   std::ofstream(tmp.path() / "a.json") << "{}";
-  const auto pickers = schemes::qt_pickers();
+  const auto pickers = qt_pickers();
 
   auto files = pickers.open_files(nullptr);
   auto* d = open_file_dialog();
@@ -337,6 +337,25 @@ TEST(ShellSchemes, TheProgramsPickersAnswerOnceWithTheChoiceOrNothing) {
   ASSERT_TRUE(d);
   d->reject();
   EXPECT_FALSE(to.wait_for(std::chrono::seconds(0))) << "cancelled";
+  FlowsShell::settle();
+
+  // One file, and one folder: the folder shown when accepted.
+  auto one = pickers.open_file(nullptr);
+  d = open_file_dialog();
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->fileMode(), QFileDialog::ExistingFile);
+  d->setDirectory(QString::fromStdString(tmp.path().string()));
+  d->selectFile(QStringLiteral("a.json"));
+  static_cast<QDialog*>(d)->accept();
+  EXPECT_EQ(one.wait_for(std::chrono::seconds(0)), tmp.path() / "a.json");
+  FlowsShell::settle();
+  auto folder = pickers.pick_folder(nullptr);
+  d = open_file_dialog();
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->fileMode(), QFileDialog::Directory);
+  d->setDirectory(QString::fromStdString(tmp.path().string()));
+  static_cast<QDialog*>(d)->accept();
+  EXPECT_EQ(folder.wait_for(std::chrono::seconds(0)), tmp.path());
   FlowsShell::settle();
 }
 

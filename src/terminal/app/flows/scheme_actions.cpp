@@ -9,7 +9,7 @@
 #include "config/durable.hpp"
 #include "i18n/i18n.hpp"
 #include "terminal/app/app_window.hpp"
-#include "terminal/app/flows/scheme_files.hpp"
+#include "terminal/app/flows/pickers.hpp"
 #include "terminal/app/flows/schemes.hpp"
 #include "terminal/app/flows/shell_flows.hpp"
 #include "terminal/app/shell.hpp"
@@ -55,7 +55,7 @@ QWidget* parent_of(Shell& shell, WindowId win) {
 void Shell::scheme_action(const SchemeAction& action, WindowId win) {
   switch (action.kind) {
     case SchemeAction::Kind::Import:
-      pick_scheme_files(schemes::pickers().open_files(parent_of(*this, win)), win);
+      pick_scheme_files(pickers().open_files(parent_of(*this, win)), win);
       return;
     case SchemeAction::Kind::Edit:
       if (auto e = entry_named(action.name)) open_scheme_editor(e->user, action.name, win);
@@ -74,8 +74,8 @@ void Shell::scheme_action(const SchemeAction& action, WindowId win) {
       const auto* found = user_schemes::find(action.name);
       if (!found) return;
       UserScheme scheme = user_schemes::to_user(*found);
-      auto picked = schemes::pickers().save_file(parent_of(*this, win), download_dir(),
-                                                 schemes::export_file_name(scheme.name));
+      auto picked = pickers().save_file(parent_of(*this, win), download_dir(),
+                                        schemes::export_file_name(scheme.name));
       export_scheme(scheme, std::move(picked), win);
       return;
     }

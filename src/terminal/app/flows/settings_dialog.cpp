@@ -5,12 +5,13 @@
 #include <set>
 
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QPointer>
 #include <QUrl>
 
 #include "base/log.hpp"
+#include "config/location.hpp"
 #include "terminal/app/app_window.hpp"
+#include "terminal/app/flows/pickers.hpp"
 #include "terminal/app/flows/shell_flows.hpp"
 #include "terminal/app/local_services.hpp"
 #include "terminal/app/modals/stack.hpp"
@@ -66,20 +67,18 @@ void ShellFlows::open_settings(Shell& shell, WindowId win, int page) {
     if (open_folder) return open_folder(p.parent_path());
     QDesktopServices::openUrl(url_of(p.parent_path()));
   };
-  auto pick = options_.pick_folder;
   QPointer<QWidget> parent = w->handle.data();
-  env.pick_folder = [pick, parent](std::function<void(std::optional<std::filesystem::path>)> done) {
-    if (pick) return pick(std::move(done));
-    auto* dialog = new QFileDialog(parent);
-    dialog->setFileMode(QFileDialog::Directory);
-    dialog->setOption(QFileDialog::ShowDirsOnly);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, done](int result) {
-      const auto files = dialog->selectedFiles();
-      if (result != QDialog::Accepted || files.isEmpty()) return done(std::nullopt);
-      done(std::filesystem::path(files.front().toStdString()));
-    });
-    dialog->open();
+  env.pick_folder = [parent](std::function<void(std::optional<std::filesystem::path>)> done) {
+    // Answered on the UI thread, where the dialog checks it is still there.
+    pickers().pick_folder(parent).on_ready(std::move(done));
+  };
+
+  // The run's record when the program settled its data directory at start; a shell made
+  // without one (tests) names its own folder.
+  env.data_location = [dir = shell.data_dir()]() -> config::location::Located {
+    if (const auto* l = config::current_location(); l && config::location::same_path(l->dir, dir))
+      return *l;
+    return {dir, config::location::Source::Default};
   };
 
   // Only the program's own services detect shells; a shell started with others shows none.
@@ -123,6 +122,12 @@ void ShellFlows::on_settings_event(Shell& shell, const std::shared_ptr<SettingsD
     using K = Shell::ProxyRequest::Kind;
     static constexpr K kinds[] = {K::New, K::Edit, K::Delete};
     shell.proxy_action({kinds[static_cast<std::size_t>(p->action.kind)], p->action.id}, win);
+    return;
+  }
+  if (const auto* d = std::get_if<settings::event::DataDirRequest>(&e)) {
+    using Kind = Shell::DataDirRequest::Kind;
+    const bool move = d->action.kind == settings::DataDirAction::Kind::Move;
+    shell.data_dir_action({move ? Kind::Move : Kind::Use, d->action.dir}, win);
     return;
   }
   const bool close = std::holds_alternative<settings::event::Save>(e);

@@ -40,9 +40,6 @@ class ShellFlows : public Flows {
     std::function<content::ContentView(const std::optional<std::string>& profile)> local_terminal;
     // Hands a folder to the desktop's file manager; unset asks the desktop through Qt.
     std::function<void(const std::filesystem::path&)> open_folder;
-    // Asks the user for one folder and answers once (nothing when cancelled); unset shows Qt's
-    // folder dialog.
-    std::function<void(std::function<void(std::optional<std::filesystem::path>)>)> pick_folder;
   };
 
   ShellFlows(Shell& shell, Options options);

@@ -1,6 +1,6 @@
 // The settings dialog on a real (offscreen) window, driven by clicks on its element ids: what
-// Save checks and in which order, Apply's dimming, Escape, the drop-down guard, and the pages'
-// rows against the working copy.
+// Save checks and in which order, Apply's dimming, Escape, the drop-down guard, the pages' rows
+// against the working copy, the frame colour's picker and the data-directory card.
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,11 @@
 #include <QVBoxLayout>
 
 #include "i18n/i18n.hpp"
+#include "terminal/dialogs/frame.hpp"
 #include "terminal/settings/dialog.hpp"
 #include "terminal/settings/frame_color.hpp"
 #include "terminal/store/store.hpp"
+#include "terminal/ui/color_picker.hpp"
 #include "terminal/ui/controls.hpp"
 #include "terminal/ui/motion.hpp"
 #include "terminal/ui/segmented.hpp"
@@ -50,6 +52,7 @@ class Dialog : public ::testing::Test {
     env.clock = [this] { return now_; };
     env.open_path = [this](const std::filesystem::path& p) { opened_.push_back(p); };
     env.pick_folder = [this](auto done) { picks_.push_back(std::move(done)); };
+    if (where_) env.data_location = [w = *where_] { return w; };
     dialog_ = SettingsDialog::make(std::move(s), std::move(file), page, *store_, std::move(env));
     sub_ = dialog_->events().subscribe([this](const SettingsEvent& e) { events_.push_back(e); });
     window_.layout()->addWidget(dialog_->element());
@@ -140,6 +143,7 @@ class Dialog : public ::testing::Test {
   std::vector<std::filesystem::path> opened_;
   std::vector<std::function<void(std::optional<std::filesystem::path>)>> picks_;
   Clock::time_point now_ = Clock::time_point(std::chrono::hours(1));
+  std::optional<config::location::Located> where_;
 };
 
 TEST_F(Dialog, SaveShowsTheFirstBadFieldAndEmitsNothing) {
@@ -497,6 +501,163 @@ TEST_F(Dialog, DiagnosticsCountsCrashReports) {
   std::filesystem::remove_all(tmp_.path() / "logs");
   click("open-logs");
   EXPECT_TRUE(std::filesystem::is_directory(tmp_.path() / "logs"));
+}
+
+TEST_F(Dialog, TheFramePickerAndItsTextFollowEachOther) {
+  open({}, Page::WorkspaceBasics);
+  pick("frame-color", 1);
+  QLineEdit* input = dialog_->frame_color().input();
+  type_into(input, "12");
+  EXPECT_TRUE(find("frame-color-bad"));
+  auto* picker = need<ui::ColorPicker>("frame-color-swatch");
+  ASSERT_TRUE(picker);
+  EXPECT_EQ(picker->rgb(), 0x3DAA78u) << "the colour in effect";
+
+  click("frame-color-swatch");
+  ASSERT_TRUE(picker->popup_open());
+  auto* square = need("frame-color-swatch-square");
+  ASSERT_TRUE(square);
+  QTest::mouseClick(square, Qt::LeftButton, {}, QPoint(1, 0));  // the top: white
+  settle();
+  EXPECT_EQ(dialog_->working().focus_frame_color, "#FFFFFF");
+  EXPECT_EQ(input->text(), "#FFFFFF") << "the text follows the picker";
+  EXPECT_FALSE(dialog_->frame_color().invalid());
+  EXPECT_FALSE(find("frame-color-bad"));
+  EXPECT_TRUE(picker->popup_open()) << "the page was not rebuilt under the pointer";
+  EXPECT_FALSE(dimmed("settings-apply"));
+
+  dialog_->escape();
+  settle();
+  EXPECT_FALSE(picker->popup_open()) << "the pop-up goes first";
+  EXPECT_TRUE(events_.empty());
+
+  type_into(input, "#00f");
+  EXPECT_EQ(picker->rgb(), 0x0000FFu) << "the picker follows the text";
+  EXPECT_EQ(input->text(), "#00f") << "what the user typed stays";
+  EXPECT_EQ(dialog_->working().focus_frame_color, "#0000FF");
+  click("settings-save");
+  ASSERT_EQ(count<event::Save>(), 1u);
+  EXPECT_EQ(std::get<event::Save>(events_.back()).settings.focus_frame_color, "#0000FF");
+}
+
+TEST_F(Dialog, SaveChecksTheIconColoursLast) {
+  using config::settings::IconColor;
+  struct Case {
+    const char* name;
+    IconColor mode;
+    std::string custom;
+    bool frame_bad, scrollback_bad;
+    std::optional<Page> shown;  // none: saved
+  };
+  const Case cases[] = {
+      {"custom", IconColor::Custom, "#12", false, false, Page::InterfaceIcons},
+      {"by tool", IconColor::Tool, "", false, false, Page::InterfaceIcons},
+      {"not in effect", IconColor::Gray, "#12", false, false, std::nullopt},
+      {"frame first", IconColor::Custom, "#12", true, false, Page::WorkspaceBasics},
+      {"scrollback first", IconColor::Tool, "", false, true, Page::TerminalBasics},
+  };
+  for (const auto& c : cases) {
+    Settings s;
+    s.icons.color = c.mode;
+    s.icons.custom = c.custom;
+    s.icons.tools = {{"files", "#D9A441"}, {"terminal", "#6E9"}};
+    if (c.mode == IconColor::Tool) s.icons.tools["custom:grafana"] = "#12345";
+    s.focus_frame_color = "#3DAA78";
+    events_.clear();
+    open(s, Page::General);
+    if (c.frame_bad) dialog_->frame_color().input()->setText("12");
+    if (c.scrollback_bad) dialog_->scrollback_input()->setText("x");
+    click("settings-save");
+    if (c.shown) {
+      EXPECT_EQ(dialog_->page(), *c.shown) << c.name;
+      EXPECT_TRUE(events_.empty()) << c.name;
+    } else {
+      EXPECT_EQ(count<event::Save>(), 1u) << c.name;
+    }
+  }
+}
+
+TEST_F(Dialog, TheDataCardJudgesTheFolderAndAsksTheShell) {
+  namespace fs = std::filesystem;
+  const fs::path data = tmp_ / "data";
+  fs::create_directories(data);
+  tarnwick::testing::write_file(data / "settings.toml", "");
+  const fs::path fresh = tmp_ / "fresh";
+  where_ = config::location::Located{data, config::location::Source::Custom};
+  open({}, Page::ConfigData);
+  EXPECT_EQ(text("data-dir"), dialogs::dialog::tilde(data.string()));
+  EXPECT_EQ(text("data-source"), "A chosen place (recorded in location.toml in the usual place)");
+  EXPECT_EQ(text("data-next-start"), "Changes take effect when Tarnwick Terminal starts again.");
+  click("data-open");
+  EXPECT_EQ(opened_, std::vector<fs::path>{data});
+
+  EXPECT_FALSE(find("data-input"));
+  click("data-change");
+  auto* input = need<QLineEdit>("data-input");
+  ASSERT_TRUE(input);
+  EXPECT_TRUE(input->hasFocus());
+  EXPECT_FALSE(find("data-change")) << "while the form is open";
+  EXPECT_FALSE(find("data-message")) << "nothing typed, nothing said";
+  EXPECT_TRUE(dimmed("data-use"));
+  EXPECT_TRUE(dimmed("data-move"));
+  click("data-move");
+  EXPECT_TRUE(events_.empty()) << "a dimmed button does nothing";
+
+  type_into(input, QString::fromStdString(data.string()));
+  EXPECT_EQ(text("data-message"), "This is the data directory now.");
+  EXPECT_TRUE(dimmed("data-use"));
+  type_into(input, QString::fromStdString(fresh.string()));
+  EXPECT_EQ(input->text().toStdString(), fresh.string()) << "every key reached the box";
+  EXPECT_EQ(text("data-message"), "Target: " + fresh.string());
+  EXPECT_FALSE(dimmed("data-use"));
+  EXPECT_FALSE(dimmed("data-move"));
+  click("data-move");
+  click("data-use");
+  ASSERT_EQ(events_.size(), 2u);
+  EXPECT_EQ(std::get<event::DataDirRequest>(events_[0]).action,
+            (DataDirAction{DataDirAction::Kind::Move, fresh}));
+  EXPECT_EQ(std::get<event::DataDirRequest>(events_[1]).action,
+            (DataDirAction{DataDirAction::Kind::Use, fresh}));
+  EXPECT_TRUE(find("data-input")) << "the form stays open after a request";
+
+  // A folder picked fills the box; one picked after Cancel is dropped.
+  click("data-browse");
+  ASSERT_EQ(picks_.size(), 1u);
+  picks_.back()(tmp_ / "picked");
+  settle();
+  EXPECT_EQ(input->text().toStdString(), (tmp_ / "picked").string());
+  EXPECT_EQ(text("data-message"), "Target: " + (tmp_ / "picked").string());
+  click("data-browse");
+  click("data-cancel");
+  EXPECT_FALSE(find("data-input"));
+  click("data-change");
+  ASSERT_EQ(picks_.size(), 2u);
+  picks_.back()(tmp_ / "late");
+  settle();
+  auto* again = need<QLineEdit>("data-input");
+  ASSERT_TRUE(again);
+  EXPECT_TRUE(again->text().isEmpty()) << "a new form, not the one the picker was for";
+}
+
+TEST_F(Dialog, TheDataCardByWhereTheDataCameFrom) {
+  namespace fs = std::filesystem;
+  fs::create_directories(tmp_ / "empty");
+  where_ = config::location::Located{tmp_ / "data", config::location::Source::Env};
+  open({}, Page::ConfigData);
+  EXPECT_FALSE(find("data-change")) << "the environment decides";
+  EXPECT_EQ(text("data-source").rfind("Set by the TARNWICK_CONFIG_DIR", 0), 0u);
+  click("data-open");
+  EXPECT_EQ(opened_.size(), 1u);
+
+  where_ = config::location::Located{tmp_ / "data", config::location::Source::Portable};
+  open({}, Page::ConfigData);
+  click("data-change");
+  EXPECT_TRUE(find("data-portable"));
+  auto* input = need<QLineEdit>("data-input");
+  ASSERT_TRUE(input);
+  type_into(input, QString::fromStdString((tmp_ / "empty").string()));
+  EXPECT_TRUE(dimmed("data-use")) << "portable data is always used where it is";
+  EXPECT_FALSE(dimmed("data-move"));
 }
 
 }  // namespace

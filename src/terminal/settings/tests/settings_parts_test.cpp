@@ -1,12 +1,18 @@
-// The parts of the settings dialog that hold no widget: slider rounding and value texts, the two
-// typed fields, the page search, and how the Config & data page writes and colours the file.
+// The parts of the settings dialog that hold no widget: slider rounding and value texts, the
+// typed fields, the page search, how the Config & data page writes and colours the file, and the
+// checks of a new data directory.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <map>
 
+#include "config/settings.hpp"
 #include "i18n/i18n.hpp"
 #include "terminal/settings/config_file.hpp"
+#include "terminal/settings/data_dir.hpp"
 #include "terminal/settings/folders.hpp"
 #include "terminal/settings/knob.hpp"
 #include "terminal/settings/nav.hpp"
@@ -113,6 +119,35 @@ TEST_F(Parts, BackgroundColorText) {
     EXPECT_FALSE(typed::color(bad)) << bad;
 }
 
+TEST_F(Parts, IconColorTextsCountOnlyInTheirMode) {
+  using config::settings::IconColor;
+  struct Case {
+    IconColor mode;
+    std::string custom;
+    std::map<std::string, std::string> tools;
+    bool bad;
+  };
+  const Case cases[] = {
+      {IconColor::Custom, "", {}, false},  // no colour of its own: the text colour
+      {IconColor::Custom, "#12AB34", {}, false},
+      {IconColor::Custom, "abc", {}, false},  // read leniently, as the editor writes it
+      {IconColor::Custom, "#12", {}, true},
+      {IconColor::Custom, "#12AB34", {{"files", "nope"}}, false},
+      {IconColor::Tool, "#12", {{"files", "#D9A441"}}, false},
+      {IconColor::Tool, "", {{"files", "#D9A441"}, {"custom:grafana", "#1234567"}}, true},
+      {IconColor::Gray, "#12", {{"files", "nope"}}, false},
+      {IconColor::Bright, "#12", {{"files", "nope"}}, false},
+  };
+  for (const auto& c : cases) {
+    config::settings::Icons icons;
+    icons.color = c.mode;
+    icons.custom = c.custom;
+    icons.tools = c.tools;
+    EXPECT_EQ(typed::icon_color_bad(icons), c.bad)
+        << static_cast<int>(c.mode) << " '" << c.custom << "'";
+  }
+}
+
 // ---- search ----
 
 using nav::Page;
@@ -144,6 +179,19 @@ TEST_F(Parts, SearchFindsPagesByTheirWords) {
   std::size_t pages = 0;
   for (const auto& [g, p] : all) pages += p.size();
   EXPECT_EQ(pages, nav::kPages);
+}
+
+TEST_F(Parts, SearchFindsIconPacksByName) {
+  EXPECT_EQ(found("built in"), (Rows{{1, {Page::InterfaceIcons}}})) << "the program's own pack";
+  EXPECT_TRUE(found("phosphor").empty()) << "no such pack in the program";
+  const nav::Extra packs{{}, {"Phosphor", "Tabler Icons"}};
+  EXPECT_EQ(found("tabler", packs), (Rows{{1, {Page::InterfaceIcons}}}));
+  const auto words = nav::keywords(Page::InterfaceIcons, packs);
+  const auto at = std::find(words.begin(), words.end(), "Tarnwick (built in)");
+  ASSERT_NE(at, words.end());
+  EXPECT_EQ(std::vector<std::string>(at + 1, at + 3), packs.icon_packs)
+      << "the carried packs follow the own one";
+  EXPECT_EQ(words.back(), "font awesome") << "the fixed words stay last";
 }
 
 TEST_F(Parts, SearchUsesTheLanguageShownAndFixedWordsEverywhere) {
@@ -250,6 +298,68 @@ TEST_F(Parts, CrashReportCount) {
   EXPECT_EQ(folders::crash_reports(tmp.path()), 3u);
   EXPECT_EQ(folders::base_of("settings.toml"), std::filesystem::path("."));
   EXPECT_EQ(folders::logs("/d"), std::filesystem::path("/d/logs"));
+}
+
+// ---- a new data directory ----
+
+TEST_F(Parts, DataDirectoryChecks) {
+  namespace fs = std::filesystem;
+  tarnwick::testing::TempDir tmp;
+  const fs::path data = tmp / "data";
+  fs::create_directories(data / "empty-sub");
+  tarnwick::testing::write_file(data / "settings.toml", "");
+  fs::create_directories(tmp / "other");
+  tarnwick::testing::write_file(tmp / "other" / "vault.json", "{}");
+  fs::create_directories(tmp / "papers");
+  tarnwick::testing::write_file(tmp / "papers" / "notes.txt", "");
+  fs::create_directories(tmp / "empty");
+  const std::string kSame = "This is the data directory now.";
+  const std::string kHas =
+      "There is Tarnwick Terminal data there: you can use it (the data now stays where it is).";
+  const std::string kInside = "The data cannot move into its own directory: choose another folder.";
+  auto target = [](const fs::path& p) { return "Target: " + p.string(); };
+
+  struct Case {
+    std::string typed;
+    bool portable;
+    std::optional<fs::path> target;
+    std::optional<std::string> message;
+    bool use, move;
+  };
+  const Case cases[] = {
+      {"", false, {}, {}, false, false},
+      {"  \t ", false, {}, {}, false, false},
+      {data.string(), false, data, kSame, false, false},
+      {data.string() + "/", false, data, kSame, false, false},
+      {" " + (tmp / "other").string() + " ", false, tmp / "other", kHas, true, false},
+      {(tmp / "other").string(), true, tmp / "other", kHas, false, false},
+      {(data / "empty-sub").string(), false, data / "empty-sub", kInside, true, false},
+      {(data / "empty-sub").string(), true, data / "empty-sub", kInside, false, false},
+      {(tmp / "papers").string(), false, tmp / "papers" / "Tarnwick Terminal",
+       target(tmp / "papers" / "Tarnwick Terminal"), true, true},
+      {(tmp / "empty").string(), false, tmp / "empty", target(tmp / "empty"), true, true},
+      {(tmp / "empty").string(), true, tmp / "empty", target(tmp / "empty"), false, true},
+      {(tmp / "not-yet").string(), false, tmp / "not-yet", target(tmp / "not-yet"), true, true},
+  };
+  for (const auto& c : cases) {
+    const auto got = data_dir::check(c.typed, data, c.portable);
+    EXPECT_EQ(got.target, c.target) << c.typed;
+    EXPECT_EQ(got.message, c.message) << c.typed;
+    EXPECT_EQ(got.can_use, c.use) << c.typed << (c.portable ? " portable" : "");
+    EXPECT_EQ(got.can_move, c.move) << c.typed << (c.portable ? " portable" : "");
+  }
+
+  // A leading tilde is the home folder, as the card writes paths under it.
+  const char* home = std::getenv("HOME");
+  const std::string kept = home ? home : "";
+  ::setenv("HOME", tmp.path().c_str(), 1);
+  EXPECT_EQ(data_dir::check("~/empty", data, false).target, tmp / "empty");
+  EXPECT_EQ(data_dir::check("~/data", data, false).message, kSame);
+  if (home) {
+    ::setenv("HOME", kept.c_str(), 1);
+  } else {
+    ::unsetenv("HOME");
+  }
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
-#include "terminal/app/flows/scheme_files.hpp"
+#include "terminal/app/flows/pickers.hpp"
 
 #include <QFileDialog>
 #include <memory>
 
-namespace tarnwick::app::schemes {
+namespace tarnwick::app {
 
 namespace {
 
@@ -15,6 +15,22 @@ std::filesystem::path path_of(const QString& text) {
 template <class T>
 std::shared_ptr<base::Reply<T>> held(base::Reply<T> reply) {
   return std::make_shared<base::Reply<T>>(std::move(reply));
+}
+
+// A dialog for one path: a file or a folder to open.
+PickedFile one(QWidget* parent, QFileDialog::FileMode mode) {
+  auto [reply, answer] = base::oneshot<std::filesystem::path>();
+  auto* d = new QFileDialog(parent);
+  d->setAttribute(Qt::WA_DeleteOnClose);
+  d->setFileMode(mode);
+  if (mode == QFileDialog::Directory) d->setOption(QFileDialog::ShowDirsOnly);
+  auto r = held(std::move(reply));
+  QObject::connect(d, &QFileDialog::filesSelected, d, [r](const QStringList& files) {
+    if (!files.isEmpty()) r->send(path_of(files.front()));
+  });
+  QObject::connect(d, &QDialog::finished, d, [r] { r->cancel(); });
+  d->open();
+  return std::move(answer);
 }
 
 }  // namespace
@@ -36,6 +52,8 @@ Pickers qt_pickers() {
     d->open();
     return std::move(answer);
   };
+  p.open_file = [](QWidget* parent) { return one(parent, QFileDialog::ExistingFile); };
+  p.pick_folder = [](QWidget* parent) { return one(parent, QFileDialog::Directory); };
   p.save_file = [](QWidget* parent, const std::filesystem::path& folder,
                    const std::string& suggested) {
     auto [reply, answer] = base::oneshot<std::filesystem::path>();
@@ -60,4 +78,4 @@ Pickers& pickers() {
   return p;
 }
 
-}  // namespace tarnwick::app::schemes
+}  // namespace tarnwick::app
