@@ -201,11 +201,6 @@ TEST(FlowsSettingsDialog, AKeyWithNoRoomIsNamedAndTheRestSaved) {
 
 TEST(FlowsSettingsDialog, ABadValueIsToldOnceAndItsToastOpensConfigAndData) {
   auto& toasts = toast::init();
-  // The toasts are the process's: four plain ones left by earlier tests would make the new one
-  // push the oldest out, and the count below would not grow.
-  std::vector<std::uint64_t> left;
-  for (const auto& t : toasts.items()) left.push_back(t.id);
-  for (auto id : left) toasts.dismiss(id);
   FlowsShell f;
   f.stop();
   const auto path = f.dir.path() / "settings.toml";
