@@ -282,6 +282,32 @@ std::vector<std::string> openssh(const World& w, std::vector<std::string> option
 // login should not meet the last one's teardown.
 void let_settle() { std::this_thread::sleep_for(std::chrono::milliseconds(200)); }
 
+// Logins a server has let in so far, from its log.
+int logins(const t::Sshd& s) {
+  const std::string log = s.log(), line = "Accepted publickey";
+  int n = 0;
+  for (auto at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++n;
+  return n;
+}
+
+// A row measures what it says only when the servers saw the logins it claims: none for a pooled
+// terminal, one per run on each host for a fresh route.
+class Logins {
+ public:
+  explicit Logins(const World& w) : w_(w), bastion_(logins(w.bastion)), server_(logins(w.server)) {}
+  void expect(const char* row, int bastion, int server) const {
+    const int b = logins(w_.bastion) - bastion_, s = logins(w_.server) - server_;
+    if (b != bastion || s != server)
+      throw std::runtime_error(std::string(row) + ": " + std::to_string(b) +
+                               " logins at the jump " + "host and " + std::to_string(s) +
+                               " at the server");
+  }
+
+ private:
+  const World& w_;
+  int bastion_, server_;
+};
+
 void ratio(const char* row, const bench::Best& ours, const bench::Best& theirs) {
   std::printf("%s: ours / OpenSSH = %.2fx (target at most 1.2x)\n", row,
               ours.seconds / theirs.seconds);
@@ -309,6 +335,8 @@ int main() {
       close_terminal(tab->handle);
       tab.reset();
     };
+    std::optional<Logins> seen;
+    seen.emplace(w);
     auto ours_pooled = bench::best_of(
         n, {},
         [&] {
@@ -321,6 +349,7 @@ int main() {
           await_prompt(tab->handle);
         },
         close_tab);
+    seen->expect("pooled second terminal, ours", 0, 0);
     bench::print_row("pooled second terminal, ours", ours_pooled, 0);
     close_terminal(first.handle);
 
@@ -331,6 +360,7 @@ int main() {
     bench::Started::add(master.pid());
     if (!t::wait_for_path(w.control)) throw std::runtime_error("no master: " + master.log());
     std::optional<Client> client;
+    seen.emplace(w);
     auto theirs_pooled = bench::best_of(
         n, {},
         [&] {
@@ -338,12 +368,14 @@ int main() {
           client->await_prompt();
         },
         [&] { client.reset(); });
+    seen->expect("ControlMaster", 0, 0);
     bench::print_row("ssh -o ControlMaster=auto, master running", theirs_pooled, 0);
     master.stop();
     bench::Started::remove(master.pid());
 
     // A fresh login through the saved jump host: a pool of its own each run, so nothing is
     // reused, as in a program that has just started.
+    seen.emplace(w);
     auto ours_jump = bench::best_of(
         n, let_settle,
         [&] {
@@ -352,7 +384,9 @@ int main() {
           await_prompt(tab->handle);
         },
         close_tab);
+    seen->expect("through a saved jump host, ours", n, n);
     bench::print_row("through a saved jump host, ours", ours_jump, 0);
+    seen.emplace(w);
     auto theirs_jump = bench::best_of(
         n, let_settle,
         [&] {
@@ -360,7 +394,9 @@ int main() {
           client->await_prompt();
         },
         [&] { client.reset(); });
+    seen->expect("ssh -J", n, n);
     bench::print_row("ssh -J", theirs_jump, 0);
+    seen.emplace(w);
     auto curve_jump = bench::best_of(
         n, let_settle,
         [&] {
@@ -368,6 +404,7 @@ int main() {
           client->await_prompt();
         },
         [&] { client.reset(); });
+    seen->expect("ssh -J, curve25519-sha256", n, n);
     bench::print_row("ssh -J, KexAlgorithms curve25519-sha256 (ours' key exchange)", curve_jump, 0);
 
     std::printf("\n");
