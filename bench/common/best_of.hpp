@@ -68,6 +68,11 @@ class Started {
     }();
     (void)once;
   }
+  // For a peer that ended (and was reaped): its pid may be given to another process.
+  static void remove(pid_t pid) {
+    for (auto& slot : pids())
+      if (pid_t p = pid; slot.compare_exchange_strong(p, 0)) break;
+  }
 
  private:
   static std::atomic<pid_t> (&pids())[8] {
