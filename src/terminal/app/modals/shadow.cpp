@@ -39,7 +39,7 @@ void paint_one(QPainter& p, const QRectF& card, const Ring& s) {
 float offset(const Ring& s) { return std::max(std::abs(s.dx), std::abs(s.dy)); }
 
 // How deep into the card, from each edge, a ring's corner still bends: past it every ring runs
-// straight, so each row (or column) of the shadow repeats along the edge. One pixel more for the
+// straight, so each row (or column) of the shadow repeats along the edge. Two pixels more for the
 // antialiased border.
 int corner() {
   float deepest = 0;
