@@ -1,9 +1,12 @@
 // The modal stack of one window: what is drawn, who has the focus, which keys and presses reach
 // the top view, dragging the card, and that nothing gets through to the window behind.
 
+#include <QBackingStore>
+#include <QPainter>
 #include <QShortcut>
 
 #include "terminal/app/modals/layer.hpp"
+#include "terminal/app/modals/shadow.hpp"
 #include "terminal/dialogs/frame.hpp"
 #include "terminal/tests/modals_fixture.hpp"
 #include "terminal/ui/look.hpp"
@@ -315,6 +318,95 @@ TEST_F(ModalsStack, FindingAndClosingADialog) {
   EXPECT_TRUE(stack.remove(c->id()));
   EXPECT_TRUE(stack.empty());
   EXPECT_EQ(stack.layer(), nullptr);
+}
+
+// The largest difference of one colour channel between two images of the same size, within
+// `where` (or outside it).
+int difference(const QImage& a, const QImage& b, const QRect& where, bool inside) {
+  int most = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      if (where.contains(x, y) != inside) continue;
+      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+      most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                       std::abs(qBlue(p) - qBlue(q))});
+    }
+  }
+  return most;
+}
+
+TEST(ModalsShadow, ThePreparedPiecesLookLikeTheRingsAndStayInsideTheBounds) {
+  struct Case {
+    QRect card;
+    int ratio;
+  };
+  const Case cases[] = {
+      {{240, 110, 420, 211}, 1},  // a master prompt
+      {{220, 110, 460, 343}, 1},  // a set-up dialog, at an even position
+      {{31, 57, 97, 93}, 1},      // just large enough for the pieces
+      {{40, 40, 60, 300}, 1},     // too narrow: drawn ring by ring
+      {{240, 110, 420, 211}, 2},  // a high-density screen
+  };
+  // Ring by ring, each ring's 2/255 of black rounds away over a dark background: the rings are
+  // the reference only over a light one. Over a dark one the pieces still show the shadow's
+  // soft end.
+  const QColor light(236, 238, 242), dark(58, 60, 66);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.card.x() << "," << c.card.y() << " " << c.card.width()
+                                      << "x" << c.card.height() << " @" << c.ratio);
+    auto canvas = [&](QColor behind) {
+      QImage image(900 * c.ratio, 700 * c.ratio, QImage::Format_ARGB32_Premultiplied);
+      image.setDevicePixelRatio(c.ratio);
+      image.fill(behind);
+      return image;
+    };
+    auto drawn = [&](QColor behind, bool pieces) {
+      QImage image = canvas(behind);
+      QPainter p(&image);
+      if (pieces)
+        shadow::paint(p, c.card);
+      else
+        shadow::paint_rings(p, QRectF(c.card));
+      return image;
+    };
+    const QRect bounds = shadow::bounds(c.card);
+    const QRect device(bounds.topLeft() * c.ratio, bounds.size() * c.ratio);
+    const QImage rings = drawn(light, false), pieces = drawn(light, true);
+    // There is a shadow to compare: below the card it is darker than what is behind.
+    const QPoint under(c.card.center().x() * c.ratio, (c.card.bottom() + 6) * c.ratio);
+    EXPECT_LT(qRed(rings.pixel(under)), light.red() - 4);
+    // The same pixels but for rounding: the pieces are blended once, the rings one by one.
+    EXPECT_LE(difference(rings, pieces, device, true), 3);
+    // Nothing is drawn outside the bounds the layer repaints when a card moves.
+    EXPECT_EQ(difference(rings, canvas(light), device, false), 0);
+    EXPECT_EQ(difference(pieces, canvas(light), device, false), 0);
+    const QImage on_dark = drawn(dark, true);
+    EXPECT_EQ(difference(on_dark, canvas(dark), device, false), 0);
+    EXPECT_LT(qRed(on_dark.pixel(under)), dark.red());
+  }
+}
+
+// What the window shows after cards of different sizes came and went is what a full repaint
+// draws: the layer repaints only around the card, and must not leave old shadows behind.
+TEST_F(ModalsStack, RepaintsAroundTheCardLeaveNothingBehind) {
+  auto* store = window.backingStore();
+  ASSERT_NE(store, nullptr);
+  // What the window painted last; the offscreen platform paints into an image.
+  if (!dynamic_cast<QImage*>(store->paintDevice())) GTEST_SKIP() << "no image behind the window";
+  auto shown = [&] {
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    return dynamic_cast<QImage*>(store->paintDevice())->convertToFormat(QImage::Format_RGB32);
+  };
+  auto full = [&] { return window.grab().toImage().convertToFormat(QImage::Format_RGB32); };
+  push({.width = 600, .body_height = 300});
+  shown();
+  auto small = push({.width = 300});
+  QImage now = shown();
+  ASSERT_FALSE(now.isNull());
+  EXPECT_EQ(difference(now, full(), now.rect(), true), 0);
+  stack.pop();
+  now = shown();
+  EXPECT_EQ(difference(now, full(), now.rect(), true), 0);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include "terminal/app/modals/shadow.hpp"
 #include "terminal/app/modals/stack.hpp"
 #include "terminal/ui/appear.hpp"
 #include "terminal/ui/look.hpp"
@@ -21,30 +22,6 @@ constexpr int kTopPad = 110;
 constexpr int kCenteredTopPad = 24;
 constexpr int kBottomPad = 24;
 constexpr int kSidePad = 16;
-constexpr float kCardRadius = 12;
-
-struct Shadow {
-  float dx, dy, blur, spread;
-};
-// Two soft black shadows at 10 % under the card.
-constexpr Shadow kShadows[] = {{0, 10, 15, -3}, {0, 4, 6, -4}};
-
-// A blurred shadow drawn as rings of falling density: cheap and close enough to a Gaussian.
-void paint_shadow(QPainter& p, const QRectF& card, const Shadow& s) {
-  const int steps = std::max(1, static_cast<int>(s.blur));
-  const QRectF base =
-      card.adjusted(-s.spread, -s.spread, s.spread, s.spread).translated(s.dx, s.dy);
-  const int alpha_each = std::max(1, static_cast<int>(0.10 * 255 / steps + 0.5));
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor(0, 0, 0, alpha_each));
-  for (int i = 0; i < steps; ++i) {
-    const float grow = s.blur / 2 - static_cast<float>(i);
-    const QRectF r = base.adjusted(-grow, -grow, grow, grow);
-    if (r.width() <= 0 || r.height() <= 0) continue;
-    const float radius = std::max(0.0f, kCardRadius + grow);
-    p.drawRoundedRect(r, radius, radius);
-  }
-}
 
 bool left_held(const QMouseEvent* e) { return e->buttons() & Qt::LeftButton; }
 
@@ -167,8 +144,12 @@ void Layer::relayout() {
   const QRect r(x + static_cast<int>(ox), y + static_cast<int>(oy), w, h);
   stack_->moves().set_bounds({static_cast<float>(r.x()), static_cast<float>(r.y()),
                               static_cast<float>(r.width()), static_cast<float>(r.height())});
-  if (box_->geometry() != r) box_->setGeometry(r);
-  update();
+  const QRect before = box_->geometry();
+  if (before == r) return;
+  box_->setGeometry(r);
+  // The scrim stays as it is: only where the shadow was and now is needs painting again. A
+  // whole-window repaint here ran on every frame of a card's entry and at every push and pop.
+  update(shadow::bounds(before).united(shadow::bounds(r)));
 }
 
 void Layer::pointer_moved(QPointF pos, bool left) {
@@ -181,8 +162,7 @@ void Layer::pointer_moved(QPointF pos, bool left) {
 void Layer::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), ui::qcolor(ui::look::current().palette->scrim));
-  p.setRenderHint(QPainter::Antialiasing);
-  for (const auto& s : kShadows) paint_shadow(p, QRectF(box_->geometry()), s);
+  shadow::paint(p, box_->geometry());
 }
 
 void Layer::mousePressEvent(QMouseEvent* e) {
