@@ -204,5 +204,30 @@ TEST_F(Routed, CancellingTheProxyPasswordOfAReconnectEndsIt) {
   EXPECT_EQ(vs.broker().proxy_saved(office), SavedState::NotSaved);
 }
 
+TEST_F(Routed, AProxyPasswordToRememberWaitsForTheVaultToBeUnlocked) {
+  VaultShell vs;
+  vs.save({a, b, server}, {office});
+  ASSERT_TRUE(vs.broker().lock());
+  vs.shell().begin_connect(a, Dest{Dest::NewWorkspace{}}, vs.win);
+  auto p = vs.top<SecretPrompt>();
+  ASSERT_NE(p, nullptr);
+  VaultShell::type(*p, "pxsecret", true);
+  auto master = vs.top<dialogs::MasterPrompt>();
+  ASSERT_NE(master, nullptr);
+  EXPECT_EQ(master->subtitle(), i18n::t(i18n::Key::vault_unlock_for_save));
+  master->password()->set(ui::WipingString(VaultShell::kMaster));
+  master->submit();
+  std::vector<std::string> asked;
+  ASSERT_TRUE(vs.answering_until([&] { return vs.live(a); },
+                                 [&](SecretPrompt& next) {
+                                   asked.push_back(vs.asked_for());
+                                   VaultShell::type(next, t::PamSshd::kPassword, false);
+                                 }))
+      << proxy.log() << sshd.log();
+  EXPECT_EQ(asked, (std::vector<std::string>{"hop a"}));
+  const auto kept = vs.broker().proxy_secret(office);
+  EXPECT_EQ(kept ? std::string(kept->view()) : "", "pxsecret");
+}
+
 }  // namespace
 }  // namespace tarnwick::app::testing
