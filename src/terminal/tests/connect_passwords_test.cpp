@@ -21,7 +21,7 @@ using connect::Dest;
 using dialogs::SecretPrompt;
 using session::credentials::SavedState;
 
-struct PasswordLogins : ::testing::Test {
+struct ConnectPasswords : ::testing::Test {
   t::PamSshd sshd;
   VaultShell vs;
   config::Connection conn = by_password(1, sshd, "pam");
@@ -38,7 +38,7 @@ struct PasswordLogins : ::testing::Test {
   }
 };
 
-TEST_F(PasswordLogins, ARememberedPasswordIsKeptAndASecondTerminalOfTheLiveOneAsksNothing) {
+TEST_F(ConnectPasswords, ARememberedPasswordIsKeptAndASecondTerminalOfTheLiveOneAsksNothing) {
   shell().begin_connect(conn, Dest{Dest::NewWorkspace{}}, vs.win);
   ASSERT_TRUE(
       vs.answering_until([&] { return vs.live(conn) && saved() != "(none)"; },
@@ -60,7 +60,7 @@ TEST_F(PasswordLogins, ARememberedPasswordIsKeptAndASecondTerminalOfTheLiveOneAs
   EXPECT_FALSE(vs.broker().unlocked());
 }
 
-TEST_F(PasswordLogins, ARejectedSavedPasswordIsAskedAgainInTheSameTabOnce) {
+TEST_F(ConnectPasswords, ARejectedSavedPasswordIsAskedAgainInTheSameTabOnce) {
   // The vault holds a password the server no longer takes: it was changed there since.
   const auto old = vs.broker().track(conn, track::Remember{base::SecretBytes("an old password")});
   ASSERT_FALSE(vs.broker().connected(old));
@@ -90,7 +90,7 @@ TEST_F(PasswordLogins, ARejectedSavedPasswordIsAskedAgainInTheSameTabOnce) {
   EXPECT_EQ(accepted(), 1u);
 }
 
-TEST_F(PasswordLogins, ARememberTheVaultCouldNotTakeIsToldNamingTheConnection) {
+TEST_F(ConnectPasswords, ARememberTheVaultCouldNotTakeIsToldNamingTheConnection) {
   std::vector<toast::Notice> warnings;
   auto seen = toast::init().observe([&] {
     for (const auto& item : toast::init().items()) {
@@ -114,7 +114,7 @@ TEST_F(PasswordLogins, ARememberTheVaultCouldNotTakeIsToldNamingTheConnection) {
   EXPECT_EQ(vs.broker().saved(conn), SavedState::NotSaved);
 }
 
-TEST_F(PasswordLogins, AWorkspaceClosedWhileItsPasswordIsAskedGetsNothing) {
+TEST_F(ConnectPasswords, AWorkspaceClosedWhileItsPasswordIsAskedGetsNothing) {
   const auto ws = vs.fx.win(vs.win).workspaces.front().view->id();
   shell().begin_connect(conn, Dest{Dest::Terminal{workspace::Place::right_column(), ws}}, vs.win);
   auto p = vs.top<SecretPrompt>();
@@ -132,7 +132,7 @@ TEST_F(PasswordLogins, AWorkspaceClosedWhileItsPasswordIsAskedGetsNothing) {
 
 // ---- a proxy with Basic authentication and two saved jump hosts, every login by password ----
 
-struct Routed : ::testing::Test {
+struct ConnectRoutes : ::testing::Test {
   t::PamSshd sshd;
   t::Tinyproxy proxy{{.user = "pxuser", .password = "pxsecret"}};
   config::network::Proxy office{.id = 5,
@@ -166,7 +166,7 @@ struct Routed : ::testing::Test {
   }
 };
 
-TEST_F(Routed, ThePasswordsAreAskedFromTheComputerOutwardsAndALiveHopSparesTheRest) {
+TEST_F(ConnectRoutes, ThePasswordsAreAskedFromTheComputerOutwardsAndALiveHopSparesTheRest) {
   {
     VaultShell vs;
     vs.save({a, b, server}, {office});
@@ -187,7 +187,7 @@ TEST_F(Routed, ThePasswordsAreAskedFromTheComputerOutwardsAndALiveHopSparesTheRe
   EXPECT_EQ(connect(vs, server), (std::vector<std::string>{"hop b", "server"}));
 }
 
-TEST_F(Routed, CancellingTheProxyPasswordOfAReconnectEndsIt) {
+TEST_F(ConnectRoutes, CancellingTheProxyPasswordOfAReconnectEndsIt) {
   VaultShell vs;
   vs.save({a, b, server}, {office});
   auto* ws = vs.fx.win(vs.win).workspaces.front().view.get();
@@ -204,7 +204,7 @@ TEST_F(Routed, CancellingTheProxyPasswordOfAReconnectEndsIt) {
   EXPECT_EQ(vs.broker().proxy_saved(office), SavedState::NotSaved);
 }
 
-TEST_F(Routed, AProxyPasswordToRememberWaitsForTheVaultToBeUnlocked) {
+TEST_F(ConnectRoutes, AProxyPasswordToRememberWaitsForTheVaultToBeUnlocked) {
   VaultShell vs;
   vs.save({a, b, server}, {office});
   ASSERT_TRUE(vs.broker().lock());

@@ -39,7 +39,7 @@ class Silent {
   bool ok_ = false;
 };
 
-struct ThreeTabs : Connecting {
+struct ConnectThreeTabs : Connecting {
   t::Sshd sshd;
   config::Connection c = to_sshd(1, sshd, "web");
   workspace::WorkspaceView* ws = nullptr;
@@ -87,7 +87,7 @@ struct ThreeTabs : Connecting {
   }
 };
 
-TEST_F(ThreeTabs, AllComeBackAfterTheServerRestartsWithOneLogin) {
+TEST_F(ConnectThreeTabs, AllComeBackAfterTheServerRestartsWithOneLogin) {
   sshd.stop_all();
   ASSERT_TRUE(until([&] { return up() == 0; }));
   sshd.start();
@@ -99,7 +99,7 @@ TEST_F(ThreeTabs, AllComeBackAfterTheServerRestartsWithOneLogin) {
   EXPECT_FALSE(entry());
 }
 
-TEST_F(ThreeTabs, ALeaderClosedWhileTheOthersWaitLetsThemGoAtTheNextTick) {
+TEST_F(ConnectThreeTabs, ALeaderClosedWhileTheOthersWaitLetsThemGoAtTheNextTick) {
   sshd.stop_all();
   std::optional<Silent> silent;
   silent.emplace(sshd.port());

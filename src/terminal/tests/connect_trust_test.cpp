@@ -34,7 +34,7 @@ std::string stranger_key() {
   return type + " " + key;
 }
 
-struct Trusting : Connecting {
+struct ConnectTrust : Connecting {
   // The questions of a window, oldest first.
   std::vector<std::shared_ptr<dialogs::Confirm>> questions(WindowId w) {
     auto* s = shell().find_stack(w);
@@ -57,7 +57,7 @@ struct Trusting : Connecting {
   }
 };
 
-TEST_F(Trusting, EnterNeverTrustsAndTrustLeavesTheUsersKnownHostsAlone) {
+TEST_F(ConnectTrust, EnterNeverTrustsAndTrustLeavesTheUsersKnownHostsAlone) {
   t::Sshd sshd;
   const auto c = to_sshd(1, sshd, "web");
   save({c});
@@ -84,7 +84,7 @@ TEST_F(Trusting, EnterNeverTrustsAndTrustLeavesTheUsersKnownHostsAlone) {
   EXPECT_EQ(read(users), theirs);
 }
 
-TEST_F(Trusting, AChangedKeyIsReplacedOnlyWithTheBoxTickedAndItsMachineReconnectsEverywhere) {
+TEST_F(ConnectTrust, AChangedKeyIsReplacedOnlyWithTheBoxTickedAndItsMachineReconnectsEverywhere) {
   t::Sshd sshd, other;
   const auto web = to_sshd(1, sshd, "web");
   const auto db = to_sshd(2, other, "db");
@@ -145,7 +145,7 @@ TEST_F(Trusting, AChangedKeyIsReplacedOnlyWithTheBoxTickedAndItsMachineReconnect
       << now;
 }
 
-TEST_F(Trusting, AProxyCertificateTrustedOnceIsKeptWithTheProxy) {
+TEST_F(ConnectTrust, AProxyCertificateTrustedOnceIsKeptWithTheProxy) {
   t::Sshd sshd;
   t::Tinyproxy http;
   t::Stunnel tls({.target_port = http.port()});
