@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <sstream>
 #include <stdexcept>
@@ -28,6 +30,52 @@ std::string trim(std::string s) {
 
 void await_port(int port, const Process& p, const std::string& what) {
   if (!wait_for_port(port)) throw std::runtime_error(what + " did not start: " + p.log());
+}
+
+// The state letter of a process ('Z' for a zombie), or 0 once it is gone.
+char state_of(const fs::path& proc, pid_t* parent = nullptr) {
+  const std::string stat = read_file(proc / "stat");
+  // "pid (comm) state ppid ...": the command may hold spaces and parentheses.
+  const auto close = stat.rfind(')');
+  if (close == std::string::npos) return 0;
+  std::istringstream rest(stat.substr(close + 1));
+  char state = 0;
+  pid_t ppid = 0;
+  rest >> state >> ppid;
+  if (parent) *parent = ppid;
+  return state;
+}
+
+// Every process below `root`.
+std::vector<pid_t> descendants(pid_t root) {
+  std::vector<std::pair<pid_t, pid_t>> parents;  // (pid, parent)
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator("/proc", ec)) {
+    const auto name = entry.path().filename().string();
+    if (name.empty() ||
+        !std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isdigit(c); }))
+      continue;
+    pid_t parent = 0;
+    if (state_of(entry.path(), &parent)) parents.push_back({std::stoi(name), parent});
+  }
+  std::vector<pid_t> found{root};
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    for (const auto& [pid, parent] : parents) {
+      if (parent == found[i]) found.push_back(pid);
+    }
+  }
+  found.erase(found.begin());
+  return found;
+}
+
+// A zombie counts as gone: its sockets are closed, and nobody here may reap it.
+void wait_gone(pid_t pid) {
+  const auto proc = fs::path("/proc") / std::to_string(pid);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  for (char s = state_of(proc); s != 0 && s != 'Z'; s = state_of(proc)) {
+    if (std::chrono::steady_clock::now() > until) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
 }
 
 }  // namespace
@@ -72,12 +120,25 @@ Sshd::Sshd(SshdOptions options) {
 
   auto test = run({"/usr/sbin/sshd", "-t", "-f", (dir_ / "sshd_config").string()});
   if (test.exit_code != 0) throw std::runtime_error("sshd config rejected: " + test.output);
-  process_ = Process({"/usr/sbin/sshd", "-D", "-e", "-f", (dir_ / "sshd_config").string()},
-                     dir_ / "sshd.log");
-  await_port(port_, process_, "sshd");
+  start();
 }
 
 Sshd::~Sshd() { process_.stop(); }
+
+void Sshd::stop_all() {
+  // The sessions are found before the listener goes: afterwards they belong to init.
+  const auto sessions = descendants(process_.pid());
+  process_.stop();
+  for (const pid_t p : sessions) ::kill(p, SIGKILL);
+  for (const pid_t p : sessions) wait_gone(p);
+}
+
+void Sshd::start() {
+  const std::string log = starts_++ == 0 ? "sshd.log" : "sshd-" + std::to_string(starts_) + ".log";
+  process_ =
+      Process({"/usr/sbin/sshd", "-D", "-e", "-f", (dir_ / "sshd_config").string()}, dir_ / log);
+  await_port(port_, process_, "sshd");
+}
 
 std::string Sshd::known_hosts_line() const {
   std::istringstream pub(read_file(host_public_key()));

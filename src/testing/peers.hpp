@@ -54,10 +54,16 @@ class Sshd {
   // of ~/.ssh (for oracles and smoke tests).
   std::vector<std::string> ssh_args() const;
   void stop() { process_.stop(); }
+  // Stops the server together with every session it runs, as when its machine goes down: the
+  // clients see their connections drop. `start` brings it back on the same port with the same
+  // keys and a fresh log.
+  void stop_all();
+  void start();
 
  private:
   TempDir dir_{"tarnwick-sshd"};
   int port_ = 0;
+  int starts_ = 0;
   Process process_;
 };
 

@@ -117,9 +117,10 @@ void Services::seam_open_master(Shell& shell, connect::Pending& pending, WindowI
   shell.open_master(vaults::master_for::Unlock{vaults::then::PrepareRoute{std::move(pending)}},
                     win);
 }
-void Services::seam_ask_proxy_password(Shell&, connect::Pending& pending,
-                                       const config::network::Proxy& proxy, WindowId) {
+void Services::seam_ask_proxy_password(Shell& shell, connect::Pending& pending,
+                                       const config::network::Proxy& proxy, WindowId win) {
   log::debug("connect: {} waits for the password of proxy {}", pending.connection.id, proxy.id);
+  shell.ask_proxy_password(std::move(pending), proxy, win);
 }
 void Services::connect_launched(Shell&, connect::Attempt attempt, const config::Connection&,
                                 const std::string&) {

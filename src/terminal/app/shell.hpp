@@ -341,6 +341,12 @@ class Shell : public std::enable_shared_from_this<Shell> {
   void begin_routed(connect::Pending pending, WindowId win);
   void prepare_route(connect::Pending pending, WindowId win);
   void proxy_password_found(connect::Pending pending, base::SecretBytes password, WindowId win);
+  // The proxy's password prompt of a route; a password to remember goes to
+  // `save_proxy_password`, which sets up or unlocks the vault first when it must.
+  void ask_proxy_password(connect::Pending pending, const config::network::Proxy& proxy,
+                          WindowId win);
+  void save_proxy_password(connect::Pending pending, const config::network::Proxy& proxy,
+                           base::SecretBytes password, WindowId win);
   // Settles the login secret of the pending connect's own connection (asking, or reading the
   // vault), then hands it to `finish_connect`.
   void begin(connect::Pending pending, WindowId win);

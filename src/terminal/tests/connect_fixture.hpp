@@ -4,8 +4,12 @@
 // unless a test holds it back, answered with the connection's key or automatic login, as the
 // vault flows do for a connection that needs no secret. Real sshd peers on 127.0.0.1.
 
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -15,7 +19,9 @@
 #include "terminal/app/connect/records.hpp"
 #include "terminal/app/hooks.hpp"
 #include "terminal/app/shell.hpp"
+#include "terminal/store/store.hpp"
 #include "terminal/tests/flows_fixture.hpp"
+#include "terminal/workspace/workspace_view.hpp"
 #include "testing/peers.hpp"
 
 namespace tarnwick::app::testing {
@@ -94,5 +100,60 @@ inline config::Connection to_sshd(std::uint64_t id, const tarnwick::testing::Ssh
   c.protocol = o;
   return c;
 }
+
+inline std::string read(const std::filesystem::path& p) {
+  std::ifstream in(p);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// How often `needle` occurs in `text` (log lines such as "Accepted publickey").
+inline std::size_t count_of(const std::string& text, std::string_view needle) {
+  std::size_t n = 0;
+  for (auto at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++n;
+  return n;
+}
+
+// Every test gets a HOME of its own: the user's ~/.ssh must never be read or written.
+struct Home {
+  tarnwick::testing::TempDir dir{"tarnwick-home"};
+  QByteArray old = qgetenv("HOME");
+  Home() { qputenv("HOME", QByteArray::fromStdString(dir.path().string())); }
+  ~Home() { qputenv("HOME", old); }
+};
+
+struct Connecting : ::testing::Test {
+  Home home;
+  FlowsShell fx;
+  ConnectServices* services = nullptr;
+  WindowId win = 0;
+
+  void SetUp() override {
+    auto s = std::make_unique<ConnectServices>();
+    services = s.get();
+    fx.shell->set_services(std::move(s));
+    win = fx.open(fx.workspace({live_terminal()}));
+  }
+  Shell& shell() { return *fx.shell; }
+  void save(std::vector<config::Connection> cs, std::vector<config::network::Proxy> ps = {}) {
+    ASSERT_TRUE(shell().store().change([&](config::Connections& cat) {
+      for (auto& c : cs) cat.upsert(c);
+      for (auto& p : ps) cat.upsert_proxy(p);
+    }));
+  }
+  workspace::WorkspaceView* first() { return fx.win(win).workspaces.front().view.get(); }
+  std::size_t workspaces() { return fx.win(win).workspaces.size(); }
+  // Answers every host-key question with Trust until `cond` holds.
+  template <class F>
+  bool trusting_until(F cond) {
+    return until([&] {
+      if (auto q = fx.question(win)) q->events().send(dialogs::confirm::Accept{});
+      return cond();
+    });
+  }
+  bool live(const config::Connection& c) {
+    const auto way = session::plan::way_of(shell().store().connections(), c).value_or("");
+    return shell().connect_tables().pool.has_live(c.id, session::plan::target_of(c), way);
+  }
+};
 
 }  // namespace tarnwick::app::testing

@@ -24,54 +24,6 @@ namespace t = tarnwick::testing;
 using connect::Dest;
 using E = workspace::WorkspaceEvent;
 
-std::string read(const std::filesystem::path& p) {
-  std::ifstream in(p);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// Every test gets a HOME of its own: the user's ~/.ssh must never be read or written.
-struct Home {
-  t::TempDir dir{"tarnwick-home"};
-  QByteArray old = qgetenv("HOME");
-  Home() { qputenv("HOME", QByteArray::fromStdString(dir.path().string())); }
-  ~Home() { qputenv("HOME", old); }
-};
-
-struct Connecting : ::testing::Test {
-  Home home;
-  FlowsShell fx;
-  ConnectServices* services = nullptr;
-  WindowId win = 0;
-
-  void SetUp() override {
-    auto s = std::make_unique<ConnectServices>();
-    services = s.get();
-    fx.shell->set_services(std::move(s));
-    win = fx.open(fx.workspace({live_terminal()}));
-  }
-  Shell& shell() { return *fx.shell; }
-  void save(std::vector<config::Connection> cs, std::vector<config::network::Proxy> ps = {}) {
-    ASSERT_TRUE(shell().store().change([&](config::Connections& cat) {
-      for (auto& c : cs) cat.upsert(c);
-      for (auto& p : ps) cat.upsert_proxy(p);
-    }));
-  }
-  workspace::WorkspaceView* first() { return fx.win(win).workspaces.front().view.get(); }
-  std::size_t workspaces() { return fx.win(win).workspaces.size(); }
-  // Answers every host-key question with Trust until `cond` holds.
-  template <class F>
-  bool trusting_until(F cond) {
-    return until([&] {
-      if (auto q = fx.question(win)) q->events().send(dialogs::confirm::Accept{});
-      return cond();
-    });
-  }
-  bool live(const config::Connection& c) {
-    const auto way = session::plan::way_of(shell().store().connections(), c).value_or("");
-    return shell().connect_tables().pool.has_live(c.id, session::plan::target_of(c), way);
-  }
-};
-
 // ---- records ----
 
 TEST(ConnectRecords, MachinesAndSummaries) {

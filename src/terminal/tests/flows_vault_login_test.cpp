@@ -27,14 +27,6 @@ using connect::Dest;
 
 constexpr std::string_view kMaster = "correct horse battery";
 
-// Every test gets a HOME of its own: the user's ~/.ssh must never be read or written.
-struct Home {
-  t::TempDir dir{"tarnwick-home"};
-  QByteArray old = qgetenv("HOME");
-  Home() { qputenv("HOME", QByteArray::fromStdString(dir.path().string())); }
-  ~Home() { qputenv("HOME", old); }
-};
-
 std::string hex(std::string_view s) {
   static const char* d = "0123456789abcdef";
   std::string out;

@@ -38,25 +38,31 @@ void refresh_and_lock(Shell& shell, session::Credentials* creds) {
 }
 
 // The broker could not write a secret the user asked to remember (the vault was locked, lent
-// or absent by the time the login went through).
-void warn_unremembered(Shell& shell, const session::credentials::NotRemembered& lost) {
+// or absent by the time the login went through): the user believes it kept, so say it was not.
+void warn_unremembered(Shell& shell, const session::credentials::NotRemembered& lost,
+                       WindowId win) {
   const auto* c = shell.store().get(lost.connection);
-  log::warn("connect: the secret of {} ({}) was not remembered", lost.connection,
-            c ? c->name : std::string("gone"));
+  const std::string name = c ? c->name : std::to_string(lost.connection);
+  log::warn("connect: the secret of {} ({}) was not remembered", lost.connection, name);
+  toast::Notice notice{"lock", text(Key::vault_remember_failed_title),
+                       i18n::tf(Key::vault_remember_failed, {{"name", name}})};
+  notice.window = win;
+  notice.warning = true;
+  toast::show(std::move(notice));
 }
 
 void connected(Shell& shell, workspace::WorkspaceView& view, const E::Connected& e, WindowId win) {
   auto* creds = shell.services().credentials();
   auto& tables = shell.connect_tables();
   if (creds) {
-    if (auto lost = creds->connected(e.attempt)) warn_unremembered(shell, *lost);
+    if (auto lost = creds->connected(e.attempt)) warn_unremembered(shell, *lost, win);
   }
   if (auto it = tables.jump_attempts.find(e.attempt); it != tables.jump_attempts.end()) {
     auto record = std::move(it->second);
     tables.jump_attempts.erase(it);
     if (creds) {
       for (const auto& hop : record.hops) {
-        if (auto lost = creds->connected(hop.attempt)) warn_unremembered(shell, *lost);
+        if (auto lost = creds->connected(hop.attempt)) warn_unremembered(shell, *lost, win);
       }
     }
   }

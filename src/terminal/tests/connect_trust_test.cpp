@@ -1,0 +1,181 @@
+// What a connect asks the user to trust, against real peers: a server's host key seen for the
+// first time, a host key that changed since it was recorded (in two windows at once), and an
+// HTTPS proxy (stunnel in front of tinyproxy) whose certificate no system authority signed.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "config/proxy.hpp"
+#include "terminal/app/modals/stack.hpp"
+#include "terminal/content/tab/terminal_tab.hpp"
+#include "terminal/tests/connect_fixture.hpp"
+#include "terminal/ui/controls.hpp"
+
+namespace tarnwick::app::testing {
+namespace {
+
+namespace t = tarnwick::testing;
+namespace fs = std::filesystem;
+using connect::Dest;
+using i18n::Key;
+
+std::string text(Key k) { return std::string(i18n::t(k)); }
+
+// A key of the same type that no server here has.
+std::string stranger_key() {
+  t::TempDir dir{"tarnwick-stranger"};
+  const auto path = dir.path() / "key";
+  EXPECT_EQ(t::run({"ssh-keygen", "-q", "-t", "ed25519", "-N", "", "-f", path.string()}).exit_code,
+            0);
+  std::istringstream pub(t::read_file(path.string() + ".pub"));
+  std::string type, key;
+  pub >> type >> key;
+  return type + " " + key;
+}
+
+struct ConnectTrust : Connecting {
+  // The questions of a window, oldest first.
+  std::vector<std::shared_ptr<dialogs::Confirm>> questions(WindowId w) {
+    auto* s = shell().find_stack(w);
+    return s ? s->of<dialogs::Confirm>() : std::vector<std::shared_ptr<dialogs::Confirm>>{};
+  }
+  std::size_t titled(WindowId w, Key title) {
+    const auto all = questions(w);
+    return std::count_if(all.begin(), all.end(),
+                         [&](const auto& q) { return q->title() == text(title); });
+  }
+  QWidget* in_card(WindowId w, const char* name) {
+    auto* s = shell().find_stack(w);
+    return s && s->card_box() ? s->card_box()->findChild<QWidget*>(name) : nullptr;
+  }
+  bool connected(const workspace::WorkspaceView& ws) {
+    const auto tab = ws.active_tab();
+    auto term = tab ? ws.content_of<content::tab::TerminalTab>(tab->first) : nullptr;
+    const auto state = term ? term->session_state() : std::nullopt;
+    return state && std::holds_alternative<session::state::Connected>(*state);
+  }
+};
+
+TEST_F(ConnectTrust, EnterNeverTrustsAndTrustLeavesTheUsersKnownHostsAlone) {
+  t::Sshd sshd;
+  const auto c = to_sshd(1, sshd, "web");
+  save({c});
+  const auto users = home.dir.path() / ".ssh" / "known_hosts";
+  fs::create_directories(users.parent_path());
+  const std::string theirs = "[127.0.0.1]:1 " + stranger_key() + "\n";
+  t::write_file(users, theirs);
+
+  shell().begin_connect(c, Dest{}, win);
+  ASSERT_TRUE(until([&] { return titled(win, Key::hostkey_first_title) == 1; })) << sshd.log();
+  const auto asked = fx.question(win);
+  asked->enter();
+  fx.settle();
+  EXPECT_EQ(fx.question(win), asked) << "Enter is no answer";
+  EXPECT_FALSE(live(c));
+  EXPECT_FALSE(fs::exists(shell().data_dir() / "known_hosts"));
+
+  fx.answer(win, dialogs::confirm::Accept{});
+  ASSERT_TRUE(until([&] { return live(c); })) << sshd.log();
+  const auto own = read(shell().data_dir() / "known_hosts");
+  EXPECT_NE(own.find(sshd.known_hosts_line().substr(sshd.known_hosts_line().find(' '))),
+            std::string::npos)
+      << own;
+  EXPECT_EQ(read(users), theirs);
+}
+
+TEST_F(ConnectTrust, AChangedKeyIsReplacedOnlyWithTheBoxTickedAndItsMachineReconnectsEverywhere) {
+  t::Sshd sshd, other;
+  const auto web = to_sshd(1, sshd, "web");
+  const auto db = to_sshd(2, other, "db");
+  save({web, db});
+  // Both servers are on record with a key neither has now.
+  const auto known = shell().data_dir() / "known_hosts";
+  for (const auto* s : {&sshd, &other})
+    std::ofstream(known, std::ios::app)
+        << "[127.0.0.1]:" << s->port() << " " << stranger_key() << "\n";
+  const auto recorded = read(known);
+
+  const auto second = fx.open(fx.workspace({live_terminal()}));
+  shell().begin_connect(web, Dest{}, win);
+  shell().begin_connect(web, Dest{}, second);
+  shell().begin_connect(db, Dest{}, second);
+  auto blocked = [&](const config::Connection& c) {
+    std::size_t n = 0;
+    for (const auto w : {win, second})
+      for (const auto& open : fx.win(w).workspaces)
+        n += open.view->tabs_blocked_by_host_key(shell().machine_for(c)).size();
+    return n;
+  };
+  ASSERT_TRUE(until([&] { return blocked(web) == 2 && blocked(db) == 1; }))
+      << sshd.log() << other.log();
+  ASSERT_EQ(titled(win, Key::hostkey_changed_title), 1u);
+
+  // Neither Enter nor the button answers until the box is ticked.
+  const auto q = fx.question(win);
+  ASSERT_EQ(q->title(), text(Key::hostkey_changed_title));
+  q->enter();
+  auto* update = in_card(win, "replace");
+  ASSERT_TRUE(update);
+  QTest::mouseClick(update, Qt::LeftButton);
+  fx.settle();
+  EXPECT_EQ(fx.question(win), q);
+  EXPECT_EQ(read(known), recorded);
+
+  auto* box = in_card(win, "confirm-extra-1");
+  ASSERT_TRUE(box);
+  QTest::mouseClick(box, Qt::LeftButton);
+  ASSERT_TRUE(q->ticked());
+  QTest::mouseClick(in_card(win, "replace"), Qt::LeftButton);
+  fx.settle();
+  EXPECT_EQ(titled(win, Key::hostkey_changed_title), 0u);
+
+  auto* here = fx.win(win).workspaces[1].view.get();
+  auto* there = fx.win(second).workspaces[1].view.get();
+  ASSERT_TRUE(until([&] { return connected(*here) && connected(*there); })) << sshd.log();
+  EXPECT_EQ(count_of(sshd.log(), "Accepted publickey"), 1u) << "the second tab is pooled";
+  EXPECT_EQ(blocked(web), 0u);
+  // The other machine stays as it was: blocked, its record untouched, nothing logged in.
+  EXPECT_EQ(blocked(db), 1u);
+  EXPECT_EQ(count_of(other.log(), "Accepted publickey"), 0u);
+  const auto now = read(known);
+  EXPECT_NE(now.find(std::to_string(other.port())), std::string::npos);
+  EXPECT_NE(now.find(sshd.known_hosts_line().substr(sshd.known_hosts_line().find(' '))),
+            std::string::npos)
+      << now;
+}
+
+TEST_F(ConnectTrust, AProxyCertificateTrustedOnceIsKeptWithTheProxy) {
+  t::Sshd sshd;
+  t::Tinyproxy http;
+  t::Stunnel tls({.target_port = http.port()});
+  config::network::Proxy p{.id = 5,
+                           .name = "tls",
+                           .kind = config::network::ProxyKind::Https,
+                           .host = "127.0.0.1",
+                           .port = static_cast<std::uint16_t>(tls.port())};
+  auto first = to_sshd(1, sshd, "behind");
+  auto again = to_sshd(2, sshd, "behind too");
+  first.proxy = again.proxy = 5;
+  save({first, again}, {p});
+
+  shell().begin_connect(first, Dest{}, win);
+  ASSERT_TRUE(until([&] { return titled(win, Key::proxycert_title) == 1; }))
+      << tls.log() << http.log();
+  fx.answer(win, dialogs::confirm::Accept{});
+  ASSERT_TRUE(trusting_until([&] { return live(first); })) << tls.log() << sshd.log();
+  const auto* kept = shell().store().connections().proxy(5);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->trusted_cert, tls.certificate_sha256());
+  const auto file = read(shell().data_dir() / "connections.toml");
+  EXPECT_NE(file.find(tls.certificate_sha256()), std::string::npos) << file;
+
+  // Known now: the next connection through the proxy asks nothing about it.
+  shell().begin_connect(again, Dest{}, win);
+  ASSERT_TRUE(until([&] { return live(again) || fx.question(win) != nullptr; }));
+  EXPECT_EQ(fx.question(win), nullptr);
+  EXPECT_TRUE(live(again));
+}
+
+}  // namespace
+}  // namespace tarnwick::app::testing
