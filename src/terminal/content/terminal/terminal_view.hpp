@@ -137,6 +137,7 @@ class TerminalView : public QWidget, private FindTarget {
   void install_reply_route();
   void start_pump(session::OutputReceiver output);
   void drain_output(uint64_t generation);
+  // One chunk of output and what it reports; the batch it came in asks for the redraw.
   void apply_chunk(const session::Chunk& chunk);
   void request_redraw() override;
   void deliver(std::string_view bytes);
