@@ -86,8 +86,17 @@ struct TextSystem::Impl {
   std::map<std::pair<FaceId, char32_t>, std::optional<FaceId>> cover;
   // Per character: the colour face that draws it as a picture.
   std::map<char32_t, std::optional<FaceId>> color_cover;
+  // Every installed face as fontconfig ranks it for a base face's pattern (and once for colour
+  // faces). Among the faces that have a character the ranking does not depend on the character,
+  // so a character new to `cover` takes the first of these that has it; asking fontconfig to
+  // sort for each one cost about a millisecond, and on CJK text new characters came in every
+  // frame.
+  std::map<FaceId, FcFontSet*> ranked;
+  FcFontSet* color_ranked = nullptr;
+  bool color_ranked_done = false;
 
   ~Impl() {
+    forget_rankings();
     for (auto& f : faces) {
       if (f.hb) hb_font_destroy(f.hb);
       if (f.ft) FT_Done_Face(f.ft);
@@ -161,64 +170,64 @@ struct TextSystem::Impl {
 
   bool has(FaceId f, char32_t c) { return FT_Get_Char_Index(faces[f].ft, c) != 0; }
 
+  void forget_rankings() {
+    for (auto& [base, set] : ranked)
+      if (set) FcFontSetDestroy(set);
+    ranked.clear();
+    if (color_ranked) FcFontSetDestroy(color_ranked);
+    color_ranked = nullptr;
+    color_ranked_done = false;
+  }
+
+  // The first face of `set` that has `c` (and is a colour face, when `color`).
+  std::optional<FaceId> first_having(FcFontSet* set, char32_t c, bool color) {
+    if (!set) return std::nullopt;
+    for (int i = 0; i < set->nfont; ++i) {
+      FcBool is_color = FcFalse;
+      FcCharSet* fcs = nullptr;
+      if (color &&
+          (FcPatternGetBool(set->fonts[i], FC_COLOR, 0, &is_color) != FcResultMatch || !is_color))
+        continue;
+      if (FcPatternGetCharSet(set->fonts[i], FC_CHARSET, 0, &fcs) != FcResultMatch ||
+          !FcCharSetHasChar(fcs, c))
+        continue;
+      std::string path;
+      int index = 0;
+      file_of_pattern(set->fonts[i], path, index);
+      if (auto id = load(path, index); id && (!color || faces[*id].file.color) && has(*id, c))
+        return id;
+    }
+    return std::nullopt;
+  }
+
+  FcFontSet* sorted(FcPattern* p) {
+    FcResult r;
+    FcFontSet* set = FcFontSort(config, p, FcFalse, nullptr, &r);
+    FcPatternDestroy(p);
+    return set;
+  }
+
   std::optional<FaceId> covering(FaceId base, const FontDesc& d, char32_t c) {
     auto key = std::make_pair(base, c);
     if (auto it = cover.find(key); it != cover.end()) return it->second;
-    std::optional<FaceId> found;
-    FcPattern* p = pattern(d);
-    FcCharSet* cs = FcCharSetCreate();
-    FcCharSetAddChar(cs, c);
-    FcPatternAddCharSet(p, FC_CHARSET, cs);
-    FcResult r;
-    FcFontSet* set = FcFontSort(config, p, FcFalse, nullptr, &r);
-    if (set) {
-      for (int i = 0; i < set->nfont && !found; ++i) {
-        FcCharSet* fcs = nullptr;
-        if (FcPatternGetCharSet(set->fonts[i], FC_CHARSET, 0, &fcs) != FcResultMatch ||
-            !FcCharSetHasChar(fcs, c))
-          continue;
-        std::string path;
-        int index = 0;
-        file_of_pattern(set->fonts[i], path, index);
-        if (auto id = load(path, index); id && has(*id, c)) found = id;
-      }
-      FcFontSetDestroy(set);
-    }
-    FcCharSetDestroy(cs);
-    FcPatternDestroy(p);
+    auto set = ranked.find(base);
+    if (set == ranked.end()) set = ranked.emplace(base, sorted(pattern(d))).first;
+    auto found = first_having(set->second, c, false);
     cover[key] = found;
     return found;
   }
 
   std::optional<FaceId> color_covering(char32_t c) {
     if (auto it = color_cover.find(c); it != color_cover.end()) return it->second;
-    std::optional<FaceId> found;
-    FcPattern* p = FcPatternCreate();
-    FcCharSet* cs = FcCharSetCreate();
-    FcCharSetAddChar(cs, c);
-    FcPatternAddCharSet(p, FC_CHARSET, cs);
-    FcPatternAddBool(p, FC_COLOR, FcTrue);
-    FcConfigSubstitute(config, p, FcMatchPattern);
-    FcDefaultSubstitute(p);
-    FcResult r;
-    FcFontSet* set = FcFontSort(config, p, FcFalse, nullptr, &r);
-    if (set) {
-      for (int i = 0; i < set->nfont && !found; ++i) {
-        FcBool color = FcFalse;
-        FcCharSet* fcs = nullptr;
-        if (FcPatternGetBool(set->fonts[i], FC_COLOR, 0, &color) != FcResultMatch || !color ||
-            FcPatternGetCharSet(set->fonts[i], FC_CHARSET, 0, &fcs) != FcResultMatch ||
-            !FcCharSetHasChar(fcs, c))
-          continue;
-        std::string path;
-        int index = 0;
-        file_of_pattern(set->fonts[i], path, index);
-        if (auto id = load(path, index); id && faces[*id].file.color && has(*id, c)) found = id;
-      }
-      FcFontSetDestroy(set);
+    if (!color_ranked_done) {
+      FcPattern* p = FcPatternCreate();
+      FcPatternAddBool(p, FC_COLOR, FcTrue);
+      FcConfigSubstitute(config, p, FcMatchPattern);
+      FcDefaultSubstitute(p);
+      color_ranked = sorted(p);
+      color_ranked_done = true;
     }
-    FcCharSetDestroy(cs);
-    FcPatternDestroy(p);
+    auto found = first_having(color_ranked, c, true);
     color_cover[c] = found;
     return found;
   }
@@ -246,6 +255,7 @@ bool TextSystem::register_file(const std::string& path) {
     impl_->by_desc.clear();
     impl_->cover.clear();
     impl_->color_cover.clear();
+    impl_->forget_rankings();
   }
   return ok;
 }

@@ -154,10 +154,16 @@ void TerminalView::start_pump(session::OutputReceiver output) {
 
 void TerminalView::drain_output(uint64_t generation) {
   if (generation != generation_) return;
-  for (const auto& chunk : output_.drain()) {
+  auto chunks = output_.drain();
+  if (chunks.empty()) return;
+  for (const auto& chunk : chunks) {
     if (generation != generation_) return;  // a handler re-attached meanwhile
     apply_chunk(chunk);
   }
+  // Once for the whole batch: nothing is painted between its chunks, and bringing the cursor's
+  // state up to date reads every changed row of the screen, which under a flood cost as much
+  // as the output itself when it followed each chunk.
+  request_redraw();
 }
 
 void TerminalView::apply_chunk(const session::Chunk& chunk) {
@@ -187,7 +193,6 @@ void TerminalView::apply_chunk(const session::Chunk& chunk) {
       events_.send(TerminalEvent{TerminalEvent::CwdChanged{std::nullopt}});
     }
   }
-  request_redraw();
 }
 
 void TerminalView::request_redraw() {

@@ -137,9 +137,15 @@ class TerminalView : public QWidget, private FindTarget {
   void install_reply_route();
   void start_pump(session::OutputReceiver output);
   void drain_output(uint64_t generation);
+  // One chunk of output and what it reports; the batch it came in asks for the redraw.
   void apply_chunk(const session::Chunk& chunk);
   void request_redraw() override;
   void deliver(std::string_view bytes);
+  // Typing changes the picture by itself only when it ends a selection, leaves the scrollback,
+  // shows a blinking cursor again or takes the composed text away; otherwise the echo paints.
+  // A paint for nothing would use up the frame, and the echo, a moment later, would wait for
+  // the next one.
+  bool typing_shows_change() const;
   void refresh_find() override;
   std::uint16_t shown_rows() const override { return grid_.second; }
   std::size_t scrollback_rows() const override { return options_.scrollback; }

@@ -199,10 +199,7 @@ bool TerminalView::handle_key(QKeyEvent* e) {
   }
   std::string bytes = key_encoder_.encode(terminal_, press);
   if (bytes.empty()) return false;
-  // The key itself changes the picture only when it ends a selection, leaves the scrollback or
-  // shows a blinking cursor again; otherwise the echo paints. A paint for nothing here would
-  // use up the frame, and the echo, a moment later, would wait for the next one.
-  const bool shown = terminal_.scrolled_back() || !blink_on_ || terminal_.selection_text();
+  const bool shown = typing_shows_change();
   terminal_.clear_selection();
   if (auto reach = backward_reach(press)) glide_.glide.note(*reach, clock());
   deliver(bytes);
@@ -211,6 +208,10 @@ bool TerminalView::handle_key(QKeyEvent* e) {
   else
     sync_cursor();
   return true;
+}
+
+bool TerminalView::typing_shows_change() const {
+  return marked_text_ || terminal_.scrolled_back() || !blink_on_ || terminal_.selection_text();
 }
 
 void TerminalView::deliver(std::string_view bytes) {
@@ -229,22 +230,28 @@ void TerminalView::send_text(std::string_view text, bool enter) {
 }
 
 void TerminalView::replace_text_in_range(std::string_view text) {
+  const bool shown = typing_shows_change();
   marked_text_.reset();
   terminal_.clear_selection();
   std::string copy(text);
   std::replace(copy.begin(), copy.end(), '\n', '\r');
   if (!copy.empty()) deliver(copy);
-  request_redraw();
+  if (shown)
+    request_redraw();
+  else
+    sync_cursor();
 }
 
 void TerminalView::inputMethodEvent(QInputMethodEvent* e) {
+  const std::optional<std::string> before = marked_text_;
   if (!e->commitString().isEmpty()) replace_text_in_range(e->commitString().toStdString());
   QString pre = e->preeditString();
   if (pre.isEmpty())
     marked_text_.reset();
   else
     marked_text_ = pre.toStdString();
-  request_redraw();
+  // Committed text paints with its echo; only a composition that changed shows here.
+  if (marked_text_ != before) request_redraw();
   e->accept();
 }
 

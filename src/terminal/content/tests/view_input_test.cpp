@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QWheelEvent>
+#include <functional>
 
 #include "i18n/i18n.hpp"
 #include "terminal/content/terminal/find_bar.hpp"
@@ -62,6 +63,59 @@ TEST(ViewKeys, KeysReachTheSessionAsTheProgramExpects) {
     QApplication::sendEvent(f.view.get(), &e);
     EXPECT_EQ(f.session->sent, c.bytes) << c.name;
   }
+}
+
+// What the user types shows when its echo comes back. A paint of the key's own before the echo
+// would use up the frame and hold the echo off the screen until the next one.
+TEST(ViewKeys, TypingPaintsWithItsEchoAtOnce) {
+  install_look(config::settings::CopyMode::CtrlShift);
+  TerminalOptions o;
+  o.cursor_blink = false;
+  ViewFixture f(o);
+  auto& clock = f.manual_clock(GlideTime(10));
+  f.feed("$ ");
+  struct Typed {
+    const char* name;
+    std::function<void()> type;
+    const char* echo;
+  };
+  auto key = [&](int k, const char* text) {
+    return [&f, k, text] {
+      QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier, QString::fromUtf8(text));
+      QApplication::sendEvent(f.view.get(), &e);
+    };
+  };
+  const Typed cases[] = {
+      {"a letter", key(Qt::Key_A, "a"), "a"},
+      {"backspace", key(Qt::Key_Backspace, "\x7f"), "\b \b"},
+      {"enter", key(Qt::Key_Return, "\r"), "\r\n$ "},
+      {"an input method's commit",
+       [&f] {
+         QInputMethodEvent commit;
+         commit.setCommitString("\u00e9");
+         QApplication::sendEvent(f.view.get(), &commit);
+       },
+       "\u00e9"},
+  };
+  for (const auto& c : cases) {
+    f.step(std::chrono::seconds(1));  // well past the last frame
+    const uint64_t before = f.view->paints();
+    c.type();
+    f.settle();  // the echo comes a moment after the key
+    f.feed(c.echo);
+    EXPECT_EQ(f.view->paints() - before, 1u) << c.name;
+    EXPECT_FALSE(clock.active(FrameClock::Timer::Frame)) << c.name << ": the echo waits";
+  }
+  EXPECT_TRUE(f.screen_has("$ \u00e9"));
+
+  // A key that ends a selection changes the picture by itself: that paints without an echo.
+  ASSERT_TRUE(f.view->terminal().select(0, 0, 1, 0));
+  f.step(std::chrono::seconds(1));
+  const uint64_t before = f.view->paints();
+  key(Qt::Key_A, "a")();
+  f.settle();
+  EXPECT_EQ(f.view->paints() - before, 1u) << "the selection goes at once";
+  EXPECT_EQ(f.view->terminal().selection_text().value_or(""), "");
 }
 
 TEST(ViewKeys, CopyGesturesFollowTheCopyMode) {

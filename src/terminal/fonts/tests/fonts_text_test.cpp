@@ -1,8 +1,11 @@
 // Fonts found through fontconfig, measured and shaped with HarfBuzz, on the fonts installed
 // on this machine (JetBrains Mono, DejaVu Sans Mono, WenQuanYi Micro Hei).
 
+#include <fontconfig/fontconfig.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "terminal/fonts/catalog.hpp"
 #include "terminal/fonts/term_font.hpp"
@@ -101,6 +104,84 @@ TEST(FontsShape, ClustersCarryByteOffsetsAndCjkFallsBack) {
   EXPECT_EQ(ts().family_of(line.glyphs[1].face), "WenQuanYi Micro Hei");
   EXPECT_GT(line.glyphs[2].x, line.glyphs[1].x);
   EXPECT_GT(line.width, line.glyphs[2].x);
+}
+
+std::string utf8(char32_t c) {
+  std::string s;
+  if (c < 0x80) {
+    s += char(c);
+  } else if (c < 0x800) {
+    s += char(0xC0 | (c >> 6));
+    s += char(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    s += char(0xE0 | (c >> 12));
+    s += char(0x80 | ((c >> 6) & 0x3F));
+    s += char(0x80 | (c & 0x3F));
+  } else {
+    s += char(0xF0 | (c >> 18));
+    s += char(0x80 | ((c >> 12) & 0x3F));
+    s += char(0x80 | ((c >> 6) & 0x3F));
+    s += char(0x80 | (c & 0x3F));
+  }
+  return s;
+}
+
+// The file fontconfig itself ranks first for `c` among the installed faces that have it, asked
+// for that one character.
+std::string best_file_for(const FontDesc& d, char32_t c) {
+  FcPattern* p = FcPatternCreate();
+  FcPatternAddString(p, FC_FAMILY, reinterpret_cast<const FcChar8*>(d.family.c_str()));
+  FcPatternAddInteger(p, FC_WEIGHT, FcWeightFromOpenType(d.weight));
+  FcPatternAddInteger(p, FC_SLANT, d.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcConfigSubstitute(nullptr, p, FcMatchPattern);
+  FcDefaultSubstitute(p);
+  FcCharSet* cs = FcCharSetCreate();
+  FcCharSetAddChar(cs, c);
+  FcPatternAddCharSet(p, FC_CHARSET, cs);
+  FcResult r;
+  FcFontSet* set = FcFontSort(nullptr, p, FcFalse, nullptr, &r);
+  std::string file;
+  for (int i = 0; set && i < set->nfont && file.empty(); ++i) {
+    FcCharSet* fcs = nullptr;
+    FcChar8* f = nullptr;
+    if (FcPatternGetCharSet(set->fonts[i], FC_CHARSET, 0, &fcs) == FcResultMatch &&
+        FcCharSetHasChar(fcs, c) &&
+        FcPatternGetString(set->fonts[i], FC_FILE, 0, &f) == FcResultMatch)
+      file = reinterpret_cast<const char*>(f);
+  }
+  if (set) FcFontSetDestroy(set);
+  FcCharSetDestroy(cs);
+  FcPatternDestroy(p);
+  return file;
+}
+
+// Characters the asked-for families lack come from the face fontconfig finds best for each one,
+// whichever characters were looked up before it and in whichever style.
+TEST(FontsShape, FallbackIsTheBestFaceForEachCharacter) {
+  FontDesc regular;
+  regular.family = "JetBrains Mono";
+  FontDesc bold = regular;
+  bold.weight = 700;
+  FontDesc italic = regular;
+  italic.italic = true;
+  // Chinese and Hangul only in WenQuanYi; an integral in many families; braille and Hebrew only
+  // in DejaVu's proportional faces.
+  const char32_t chars[] = {0x222E, 0x4E2D, 0x283F, 0xD55C, 0x05D0, 0x2603};
+  for (const FontDesc* d : {&regular, &bold, &italic}) {
+    auto primary = ts().resolve(*d);
+    ASSERT_TRUE(primary);
+    for (char32_t c : chars) {
+      SCOPED_TRACE(std::to_string(d->weight) + (d->italic ? " italic " : " ") + utf8(c));
+      const std::string want = best_file_for(*d, c);
+      ASSERT_FALSE(want.empty());
+      auto line = ts().shape(utf8(c), *d, 13);
+      ASSERT_EQ(line.glyphs.size(), 1u);
+      EXPECT_NE(line.glyphs[0].face, *primary);
+      auto file = ts().file_of(line.glyphs[0].face);
+      ASSERT_TRUE(file);
+      EXPECT_EQ(file->path, want);
+    }
+  }
 }
 
 TEST(FontsShape, LigaturesOnlyWithTheSwitch) {
