@@ -112,10 +112,22 @@ uint32_t dec_graphics(uint32_t c) {
 
 namespace {
 // One 16-byte store per cell: filling field by field takes four, and erasing with a colour
-// (full-screen programs do it on every update) is a fill.
+// (full-screen programs do it on every update) is a fill. Four cells per step, and the last
+// four stored again from the end instead of a loop over the rest, whose length is random.
 inline void fill_cells(Cell* p, size_t n, const Cell& e) {
 #ifdef __SSE2__
   const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&e));
+  auto store4 = [v](Cell* at) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), v);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at + 1), v);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at + 2), v);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at + 3), v);
+  };
+  if (n >= 4) {
+    for (size_t i = 0; i + 4 <= n; i += 4) store4(p + i);
+    store4(p + n - 4);
+    return;
+  }
   for (size_t i = 0; i < n; ++i) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), v);
 #else
   unsigned char pattern[sizeof(Cell)];
@@ -156,7 +168,7 @@ void TerminalCore::clear_cells(uint16_t y, uint16_t from, uint16_t to) {
   to = std::min<uint16_t>(to, cols);
   if (from >= to) return;
   Row& r = row(y);
-  fix_wide_edges(r, from, to);
+  fix_edges(r, from, to);
   if (pen.bg == color::kDefault) {
     // The erased cell is Cell{}, all zeros, and the cells from the extent on already are: an
     // erase to the end of a line, the common case, clears only what was written.

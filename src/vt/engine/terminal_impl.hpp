@@ -106,6 +106,15 @@ class TerminalCore final : public ParserSink {
   void dcs_put(const char* bytes, size_t len) override;
   void dcs_unhook(bool ok) override;
 
+  // Output of the program. Text and control sequences made of numbers alone take a quick way
+  // here (write.cpp); the parser reads everything else.
+  void write(const char* bytes, size_t len);
+  size_t quick(const uint8_t* p, const uint8_t* end);
+  size_t quick_csi(const uint8_t* p, const uint8_t* end);
+  // A CSI read by quick_csi: no private marker, intermediates or sub-parameters.
+  Sequence quick_seq;
+  void csi_quick(const Sequence& seq);
+
   // --- geometry ---
   uint16_t cols = 0, rows = 0;
   uint32_t cell_w = 0, cell_h = 0;
@@ -268,7 +277,8 @@ class TerminalCore final : public ParserSink {
   void soft_reset();
   void reset_tabs();
   void reset_margins();
-  void sgr(const Params& p);
+  void sgr(const Params& p, size_t from = 0);  // the parameters from `from` on
+  void sgr_plain(const Params& p);             // plain numbers only (see csi_quick)
   void decaln();
 
   // Sequences.
