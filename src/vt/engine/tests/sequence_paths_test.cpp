@@ -110,9 +110,10 @@ TEST(SequencePaths, EachSequenceAloneMatchesTheStateMachine) {
       p.write(setup);
       p.write(mode);
       const std::vector<uint64_t> ga = gens_of(p.a()), gb = gens_of(p.b());
-      p.write(seq);
+      // The quick ways read eight bytes at a time: a sequence alone at the end of a write is
+      // left to the parser, so text follows it in the same write.
+      p.write(seq + "xyzzy-xyzzy");
       EXPECT_EQ(changed_rows(p.a(), ga), changed_rows(p.b(), gb)) << "sequence " << index;
-      p.write("xy");
       expect_same_screen(p.a(), p.b(), index);
       if (HasFatalFailure()) return;
     }
@@ -126,8 +127,12 @@ TEST(SequencePaths, RandomMixesMatchTheStateMachine) {
     Pair p;
     // Every fifth stream carries a selection, which erases and prints must clear.
     const bool select = seed % 5 == 0;
+    // Written whole a hundred pieces at a time, with the selection set in between.
+    std::string bytes;
     for (int i = 0; i < 400; ++i) {
       if (select && i % 100 == 0) {
+        p.write(bytes);
+        bytes.clear();
         GridRef from, to;
         ASSERT_EQ(p.whole->grid_ref(Point{PointTag::active, {2, 1}}, from), Status::ok);
         ASSERT_EQ(p.whole->grid_ref(Point{PointTag::active, {10, 3}}, to), Status::ok);
@@ -138,13 +143,14 @@ TEST(SequencePaths, RandomMixesMatchTheStateMachine) {
       const uint32_t pick = rng() % 6;
       if (pick == 0) {
         // Anywhere on the screen and past it.
-        p.write("\x1b[" + std::to_string(rng() % 9) + ";" + std::to_string(rng() % 24) + "H");
+        bytes += "\x1b[" + std::to_string(rng() % 9) + ";" + std::to_string(rng() % 24) + "H";
       } else if (pick < 4) {
-        p.write(sequences()[rng() % sequences().size()]);
+        bytes += sequences()[rng() % sequences().size()];
       } else {
-        p.write(scenery()[rng() % scenery().size()]);
+        bytes += scenery()[rng() % scenery().size()];
       }
     }
+    p.write(bytes);
     expect_same_screen(p.a(), p.b(), seed);
     EXPECT_EQ(p.a().selection.has_value(), p.b().selection.has_value()) << "seed " << seed;
     if (HasFatalFailure()) return;
