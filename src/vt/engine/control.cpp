@@ -103,34 +103,6 @@ void TerminalCore::csi_dispatch(const Sequence& s) {
   csi_sequence(s);
 }
 
-// Full-screen programs redraw with little else than cursor positions, colours and erases to the
-// end of the line; these skip the general dispatch. Every slot below the count holds its number
-// (0 when empty).
-void TerminalCore::csi_quick(const Sequence& s) {
-  const Params& p = s.params;
-  // A count or position: an empty or zero slot and a missing one mean 1.
-  auto number = [&p](size_t i) {
-    const uint32_t v = i < p.count ? p.value[i] : 0;
-    return int32_t(v ? v : 1);
-  };
-  switch (s.final_byte) {
-    case 'H':
-      last_cell_valid = false;
-      move_to(number(1) - 1 + (modes.origin && modes.lr_margins ? left : 0),
-              number(0) - 1 + (modes.origin ? top : 0));
-      return;
-    case 'm':
-      last_cell_valid = false;
-      sgr_plain(p);
-      return;
-    case 'K':
-      last_cell_valid = false;
-      erase_line(p.count ? p.value[0] : 0);
-      return;
-    default: csi_dispatch(s); return;
-  }
-}
-
 void TerminalCore::csi_sequence(const Sequence& s) {
   const Params& p = s.params;
   last_cell_valid = last_cell_valid && s.final_byte == 'b';
@@ -483,8 +455,9 @@ constexpr std::array<AttrChange, 30> kAttrChanges = [] {
 }  // namespace
 
 // The forms nearly every program sends: 16 colours, 256 colours and RGB with ';', and the plain
-// attributes. The pen stays in a local while it changes. The first number of another kind hands
-// the rest to sgr(), which reads every number the same way.
+// attributes, read by the quick way for plain numbers (write.cpp: no sub-parameters, and every
+// slot below the count holds its number, 0 when empty). The pen stays in a local while it changes.
+// The first number of another kind hands the rest to sgr(), which reads every number the same way.
 void TerminalCore::sgr_plain(const Params& p) {
   const size_t n = p.count;
   if (n == 0) {

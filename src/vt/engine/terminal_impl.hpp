@@ -111,9 +111,14 @@ class TerminalCore final : public ParserSink {
   void write(const char* bytes, size_t len);
   size_t quick(const uint8_t* p, const uint8_t* end);
   size_t quick_csi(const uint8_t* p, const uint8_t* end);
-  // A CSI read by quick_csi: no private marker, intermediates or sub-parameters.
-  Sequence quick_seq;
-  void csi_quick(const Sequence& seq);
+  // The numbers and the final byte of the CSI quick_csi read. Every slot counts as given: an
+  // empty one holds 0, which is what the sequences read there take it for.
+  Params quick_params = [] {
+    Params p;
+    p.present_mask = ~0u;
+    return p;
+  }();
+  uint8_t quick_final = 0;
 
   // --- geometry ---
   uint16_t cols = 0, rows = 0;
@@ -278,7 +283,7 @@ class TerminalCore final : public ParserSink {
   void reset_tabs();
   void reset_margins();
   void sgr(const Params& p, size_t from = 0);  // the parameters from `from` on
-  void sgr_plain(const Params& p);             // plain numbers only (see csi_quick)
+  void sgr_plain(const Params& p);             // plain numbers only (see quick_csi)
   void decaln();
 
   // Sequences.

@@ -21,16 +21,16 @@ void TerminalCore::write(const char* bytes, size_t len) {
   }
 }
 
-// "ESC [ numbers final" with the numbers separated by ';' only, whole in the buffer, read into
-// quick_seq a parameter per step from eight bytes at a time, as the parser's own quick path
-// does. Returns its length, or 0 for anything else (a private marker, ':', intermediates, a
-// control inside, a number of eight digits or more, too many numbers, the end of the buffer).
+// "ESC [ numbers final" for a cursor position, colours or an erase in the line, with the numbers
+// separated by ';' only, whole in the buffer: read into quick_params a number per step from eight
+// bytes at a time, as the parser's own quick path does. Returns its length, or 0 for anything
+// else (another final byte, a private marker, ':', intermediates, a control inside, a number of
+// eight digits or more, too many numbers, the end of the buffer), which the parser reads.
 // Inside quick's loop and calling nothing, it keeps its values in registers.
 inline __attribute__((always_inline)) size_t TerminalCore::quick_csi(const uint8_t* const p,
                                                                      const uint8_t* const end) {
   const uint8_t* q = p + 2;
-  Params& prm = quick_seq.params;
-  uint32_t count = 0, present = 0;
+  uint32_t count = 0;
   while (end - q >= 8) {
     uint64_t w;
     std::memcpy(&w, q, 8);
@@ -42,25 +42,18 @@ inline __attribute__((always_inline)) size_t TerminalCore::quick_csi(const uint8
       const unsigned at = static_cast<unsigned>(__builtin_ctzll(stops)) >> 3;
       const unsigned n = at - from;
       const uint8_t sep = static_cast<uint8_t>(w >> (8 * at));
-      const uint32_t value = scan::digits_value(t >> (8 * from), n);
+      quick_params.value[count] = scan::digits_value(t >> (8 * from), n);
       if (sep == ';') {
-        if (count + 1 >= kMaxParams) return 0;
-        prm.value[count] = value;
-        present |= uint32_t(n != 0) << count;
-        ++count;
+        if (++count == kMaxParams) return 0;
         from = at + 1;
         stops &= stops - 1;
         continue;
       }
-      if (sep < 0x40 || sep > 0x7E) return 0;
-      if (count || n) {
-        prm.value[count] = value;
-        present |= uint32_t(n != 0) << count;
-        ++count;
-      }
-      prm.count = static_cast<uint8_t>(count);
-      prm.present_mask = present;
-      quick_seq.final_byte = static_cast<char>(sep);
+      if (sep != 'H' && sep != 'm' && sep != 'K') return 0;
+      // The last number counts unless the list is empty.
+      count += (count | n) != 0;
+      quick_params.count = static_cast<uint8_t>(count);
+      quick_final = sep;
       return static_cast<size_t>(q - p) + at + 1;
     } while (stops);
     // The digits after the last separator go on past the word.
@@ -69,10 +62,16 @@ inline __attribute__((always_inline)) size_t TerminalCore::quick_csi(const uint8
   return 0;
 }
 
-// Runs of printable ASCII and CSIs of numbers alone, one after another, until anything else.
-// Returns the bytes taken.
+// Runs of printable ASCII, cursor positions, colours and erases in the line, one after another,
+// until anything else. Returns the bytes taken.
 size_t TerminalCore::quick(const uint8_t* const start, const uint8_t* const end) {
   const uint8_t* p = start;
+  const Params& prm = quick_params;
+  // A position: an empty or zero slot and a missing one mean 1.
+  auto number = [&prm](size_t i) {
+    const uint32_t v = i < prm.count ? prm.value[i] : 0;
+    return int32_t(v ? v : 1);
+  };
   for (;;) {
     const uint8_t* run = p;
     p = scan::printable_end(p, end);
@@ -81,8 +80,16 @@ size_t TerminalCore::quick(const uint8_t* const start, const uint8_t* const end)
     if (end - p < 3 || (std::memcpy(&intro, p, 2), intro != ('[' << 8 | 0x1B))) break;
     const size_t n = quick_csi(p, end);
     if (!n) break;
-    csi_quick(quick_seq);
     p += n;
+    last_cell_valid = false;
+    if (quick_final == 'H') {
+      move_to(number(1) - 1 + (modes.origin && modes.lr_margins ? left : 0),
+              number(0) - 1 + (modes.origin ? top : 0));
+    } else if (quick_final == 'm') {
+      sgr_plain(prm);
+    } else {
+      erase_line(prm.count ? prm.value[0] : 0);
+    }
   }
   return static_cast<size_t>(p - start);
 }
