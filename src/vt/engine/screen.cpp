@@ -8,6 +8,9 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 #include "vt/engine/terminal_impl.hpp"
 
@@ -114,9 +117,32 @@ namespace {
 // One 16-byte store per cell: filling field by field takes four, and erasing with a colour
 // (full-screen programs do it on every update) is a fill. Four cells per step, and the last
 // four stored again from the end instead of a loop over the rest, whose length is random.
+#if defined(__x86_64__) && defined(__GNUC__)
+// Where the processor has AVX, two cells per store: a long erase is a stream of stores.
+__attribute__((target("avx"))) void fill_cells_avx(Cell* p, size_t n, __m128i v) {
+  const __m256i two = _mm256_insertf128_si256(_mm256_castsi128_si256(v), v, 1);
+  for (size_t i = 0; i + 4 <= n; i += 4) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i), two);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i + 2), two);
+  }
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + n - 4), two);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + n - 2), two);
+}
+const bool kHasAvx = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx") != 0;
+}();
+#endif
+
 inline void fill_cells(Cell* p, size_t n, const Cell& e) {
 #ifdef __SSE2__
   const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&e));
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (n >= 16 && kHasAvx) {
+    fill_cells_avx(p, n, v);
+    return;
+  }
+#endif
   auto store4 = [v](Cell* at) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(at), v);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(at + 1), v);
@@ -227,6 +253,7 @@ void TerminalCore::print_ascii(const char* bytes, size_t len) {
         r.extras.empty()) {
       const CellBits pen_cell = cell_bits(0, pen.fg, pen.bg, pen.attrs);
       char* c = reinterpret_cast<char*>(r.cells.data() + x);
+#pragma GCC unroll 2
       for (size_t i = 0; i < len; ++i)
         bits_store(c + 16 * i,
                    bits_or(pen_cell, cell_bits(static_cast<uint8_t>(bytes[i]), 0, 0, 0)));

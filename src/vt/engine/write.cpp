@@ -8,6 +8,14 @@
 #include "vt/engine/terminal_impl.hpp"
 
 namespace tarnwick::vt::engine {
+namespace {
+// The final bytes quick() acts on, as bits from 0x40 on: one test instead of a compare each.
+constexpr uint64_t kQuickFinals =
+    1ull << ('H' - 0x40) | 1ull << ('K' - 0x40) | 1ull << ('m' - 0x40);
+inline bool is_quick_final(uint8_t b) {
+  return static_cast<unsigned>(b - 0x40) < 64 && (kQuickFinals >> (b - 0x40) & 1);
+}
+}  // namespace
 
 void TerminalCore::write(const char* bytes, size_t len) {
   const auto* p = reinterpret_cast<const uint8_t*>(bytes);
@@ -49,7 +57,7 @@ inline __attribute__((always_inline)) size_t TerminalCore::quick_csi(const uint8
         stops &= stops - 1;
         continue;
       }
-      if (sep != 'H' && sep != 'm' && sep != 'K') return 0;
+      if (!is_quick_final(sep)) return 0;
       // The last number counts unless the list is empty.
       count += (count | n) != 0;
       quick_params.count = static_cast<uint8_t>(count);
