@@ -635,6 +635,28 @@ void TerminalCore::tab_backward(uint32_t n) {
 // ---------------------------------------------------------------------------------------------
 // Scrolling
 
+// A line at a time, the usual step, moves each row once: swapping rows n apart moves each three
+// times.
+void Screen::rotate_up(uint16_t from, uint16_t to, uint16_t n) {
+  if (n == 1 && from < to) {
+    Row out = std::move(at(from));
+    for (uint16_t y = from; y < to; ++y) at(y) = std::move(at(y + 1));
+    at(to) = std::move(out);
+    return;
+  }
+  for (uint16_t y = from; y + n <= to; ++y) std::swap(at(y), at(y + n));
+}
+
+void Screen::rotate_down(uint16_t from, uint16_t to, uint16_t n) {
+  if (n == 1 && from < to) {
+    Row out = std::move(at(to));
+    for (uint16_t y = to; y > from; --y) at(y) = std::move(at(y - 1));
+    at(from) = std::move(out);
+    return;
+  }
+  for (int32_t y = to; y - n >= from; --y) std::swap(at(uint16_t(y)), at(uint16_t(y - n)));
+}
+
 void TerminalCore::scroll_up_rows(uint16_t from, uint16_t to, uint16_t n) {
   uint16_t height = to - from + 1;
   if (n > height) n = height;
@@ -657,7 +679,7 @@ void TerminalCore::scroll_up_rows(uint16_t from, uint16_t to, uint16_t n) {
     return;
   }
   // A partial region: rows rotate inside it.
-  for (uint16_t y = from; y + n <= to; ++y) std::swap(scr->at(y), scr->at(y + n));
+  scr->rotate_up(from, to, n);
   for (uint16_t y = to - n + 1; y <= to; ++y) clear_row(scr->at(y));
   for (uint16_t y = from; y <= to; ++y) touch_row(y);
   if (!tracked.empty()) refs_scrolled_region(from, to, -int32_t(n));
@@ -668,8 +690,7 @@ void TerminalCore::scroll_down_rows(uint16_t from, uint16_t to, uint16_t n) {
   uint16_t height = to - from + 1;
   if (n > height) n = height;
   if (n == 0) return;
-  for (int32_t y = to; y - n >= from; --y)
-    std::swap(scr->at(uint16_t(y)), scr->at(uint16_t(y - n)));
+  scr->rotate_down(from, to, n);
   for (uint16_t y = from; y < from + n; ++y) clear_row(scr->at(y));
   for (uint16_t y = from; y <= to; ++y) touch_row(y);
   if (!tracked.empty()) refs_scrolled_region(from, to, int32_t(n));
@@ -799,7 +820,7 @@ void TerminalCore::delete_lines(uint32_t n) {
       // Rotate within the screen without history.
       uint16_t height = bottom - top + 1;
       count = std::min(count, height);
-      for (uint16_t y = top; y + count <= bottom; ++y) std::swap(scr->at(y), scr->at(y + count));
+      scr->rotate_up(top, bottom, count);
       for (uint16_t y = bottom - count + 1; y <= bottom; ++y) clear_row(scr->at(y));
       for (uint16_t y = top; y <= bottom; ++y) touch_row(y);
       if (!tracked.empty()) refs_scrolled_region(top, bottom, -int32_t(count));

@@ -41,6 +41,10 @@ struct Screen {
   }
   Row& at(uint16_t y) { return ring[slot(y)]; }
   const Row& at(uint16_t y) const { return ring[slot(y)]; }
+  // Rows [from, to] move up (or down) by n; the n rows pushed out take the places freed at the
+  // other end, for the caller to clear.
+  void rotate_up(uint16_t from, uint16_t to, uint16_t n);
+  void rotate_down(uint16_t from, uint16_t to, uint16_t n);
   // Cursor.
   uint16_t x = 0, y = 0;
   bool pending_wrap = false;
