@@ -458,7 +458,7 @@ constexpr std::array<AttrChange, 30> kAttrChanges = [] {
 // attributes, read by the quick way for plain numbers (write.cpp: no sub-parameters, and every
 // slot below the count holds its number, 0 when empty). The pen stays in a local while it changes.
 // The first number of another kind hands the rest to sgr(), which reads every number the same way.
-void TerminalCore::sgr_plain(const Params& p) {
+__attribute__((aligned(64))) void TerminalCore::sgr_plain(const Params& p) {
   const size_t n = p.count;
   if (n == 0) {
     pen = Pen{};

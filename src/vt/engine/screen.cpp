@@ -119,7 +119,7 @@ namespace {
 // four stored again from the end instead of a loop over the rest, whose length is random.
 #if defined(__x86_64__) && defined(__GNUC__)
 // Where the processor has AVX, two cells per store: a long erase is a stream of stores.
-__attribute__((target("avx"))) void fill_cells_avx(Cell* p, size_t n, __m128i v) {
+__attribute__((target("avx"), aligned(64))) void fill_cells_avx(Cell* p, size_t n, __m128i v) {
   const __m256i two = _mm256_insertf128_si256(_mm256_castsi128_si256(v), v, 1);
   for (size_t i = 0; i + 4 <= n; i += 4) {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i), two);
@@ -190,7 +190,8 @@ void TerminalCore::fix_wide_edges(Row& r, uint16_t from, uint16_t to) {
       }
 }
 
-void TerminalCore::clear_cells(uint16_t y, uint16_t from, uint16_t to) {
+__attribute__((aligned(64))) void TerminalCore::clear_cells(uint16_t y, uint16_t from,
+                                                            uint16_t to) {
   to = std::min<uint16_t>(to, cols);
   if (from >= to) return;
   Row& r = row(y);
@@ -237,7 +238,7 @@ void TerminalCore::wrap_now() {
   scr->x = modes.lr_margins ? left : 0;
 }
 
-void TerminalCore::print_ascii(const char* bytes, size_t len) {
+__attribute__((aligned(64))) void TerminalCore::print_ascii(const char* bytes, size_t len) {
   // The usual case apart, as for CUP: a word that fits before the margin, landing on plain cells
   // in a row without graphemes, with no pending wrap, selection or special mode. It needs few
   // enough registers to save none.
@@ -635,28 +636,6 @@ void TerminalCore::tab_backward(uint32_t n) {
 // ---------------------------------------------------------------------------------------------
 // Scrolling
 
-// A line at a time, the usual step, moves each row once: swapping rows n apart moves each three
-// times.
-void Screen::rotate_up(uint16_t from, uint16_t to, uint16_t n) {
-  if (n == 1 && from < to) {
-    Row out = std::move(at(from));
-    for (uint16_t y = from; y < to; ++y) at(y) = std::move(at(y + 1));
-    at(to) = std::move(out);
-    return;
-  }
-  for (uint16_t y = from; y + n <= to; ++y) std::swap(at(y), at(y + n));
-}
-
-void Screen::rotate_down(uint16_t from, uint16_t to, uint16_t n) {
-  if (n == 1 && from < to) {
-    Row out = std::move(at(to));
-    for (uint16_t y = to; y > from; --y) at(y) = std::move(at(y - 1));
-    at(from) = std::move(out);
-    return;
-  }
-  for (int32_t y = to; y - n >= from; --y) std::swap(at(uint16_t(y)), at(uint16_t(y - n)));
-}
-
 void TerminalCore::scroll_up_rows(uint16_t from, uint16_t to, uint16_t n) {
   uint16_t height = to - from + 1;
   if (n > height) n = height;
@@ -865,7 +844,7 @@ void TerminalCore::erase_display(uint32_t mode, bool /*selective*/) {
   }
 }
 
-void TerminalCore::erase_line(uint32_t mode) {
+__attribute__((aligned(64))) void TerminalCore::erase_line(uint32_t mode) {
   scr->pending_wrap = false;
   switch (mode) {
     case 0: clear_cells(scr->y, scr->x, cols); break;
@@ -889,6 +868,31 @@ void TerminalCore::decaln() {
   }
   move_to(0, 0);
   if (selection) selection_touched_rows(0, rows - 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rows of a screen
+
+// A line at a time, the usual step, moves each row once: swapping rows n apart moves each three
+// times.
+void Screen::rotate_up(uint16_t from, uint16_t to, uint16_t n) {
+  if (n == 1 && from < to) {
+    Row out = std::move(at(from));
+    for (uint16_t y = from; y < to; ++y) at(y) = std::move(at(y + 1));
+    at(to) = std::move(out);
+    return;
+  }
+  for (uint16_t y = from; y + n <= to; ++y) std::swap(at(y), at(y + n));
+}
+
+void Screen::rotate_down(uint16_t from, uint16_t to, uint16_t n) {
+  if (n == 1 && from < to) {
+    Row out = std::move(at(to));
+    for (uint16_t y = to; y > from; --y) at(y) = std::move(at(y - 1));
+    at(from) = std::move(out);
+    return;
+  }
+  for (int32_t y = to; y - n >= from; --y) std::swap(at(uint16_t(y)), at(uint16_t(y - n)));
 }
 
 }  // namespace tarnwick::vt::engine

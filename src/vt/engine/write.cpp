@@ -72,7 +72,8 @@ inline __attribute__((always_inline)) size_t TerminalCore::quick_csi(const uint8
 
 // Runs of printable ASCII, cursor positions, colours and erases in the line, one after another,
 // until anything else. Returns the bytes taken.
-size_t TerminalCore::quick(const uint8_t* const start, const uint8_t* const end) {
+__attribute__((aligned(64))) size_t TerminalCore::quick(const uint8_t* const start,
+                                                        const uint8_t* const end) {
   const uint8_t* p = start;
   const Params& prm = quick_params;
   // A position: an empty or zero slot and a missing one mean 1.
