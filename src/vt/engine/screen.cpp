@@ -134,9 +134,11 @@ const bool kHasAvx = [] {
 }();
 #endif
 
-inline void fill_cells(Cell* p, size_t n, const Cell& e) {
+// The cells become blank with background bg. The value is made in a register: loading a cell
+// just built in memory field by field waits for the stores to drain.
+inline void fill_blank(Cell* p, size_t n, uint32_t bg) {
 #ifdef __SSE2__
-  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&e));
+  const __m128i v = _mm_set_epi32(0, static_cast<int>(bg), 0, 0);
 #if defined(__x86_64__) && defined(__GNUC__)
   if (n >= 16 && kHasAvx) {
     fill_cells_avx(p, n, v);
@@ -156,6 +158,7 @@ inline void fill_cells(Cell* p, size_t n, const Cell& e) {
   }
   for (size_t i = 0; i < n; ++i) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), v);
 #else
+  const Cell e = blank_cell(bg);
   unsigned char pattern[sizeof(Cell)];
   std::memcpy(pattern, &e, sizeof(Cell));
   for (size_t i = 0; i < n; ++i) std::memcpy(static_cast<void*>(p + i), pattern, sizeof(Cell));
@@ -204,7 +207,7 @@ __attribute__((aligned(64))) void TerminalCore::clear_cells(uint16_t y, uint16_t
       std::memset(static_cast<void*>(r.cells.data() + from), 0, (stop - from) * sizeof(Cell));
     if (r.extent != 0xFFFF && to >= r.extent) r.extent = std::min(r.extent, from);
   } else {
-    fill_cells(r.cells.data() + from, to - from, erase_cell());
+    fill_blank(r.cells.data() + from, to - from, pen.bg);
     r.grow(to);
   }
   if (to == cols) r.wrapped = false;
@@ -741,7 +744,7 @@ void TerminalCore::insert_chars(uint32_t n) {
   for (Extra& e : r.extras)
     if (e.col >= x && e.col < end) e.col = static_cast<uint16_t>(e.col + n);
   r.drop_extras_in(end, 0xFFFF);
-  fill_cells(r.cells.data() + x, n, erase_cell());
+  fill_blank(r.cells.data() + x, n, pen.bg);
   if (r.cells[end - 1].wide == uint8_t(CellWide::wide)) r.cells[end - 1] = erase_cell();
   r.grow(end);
   touch(r);
@@ -765,7 +768,7 @@ void TerminalCore::delete_chars(uint32_t n) {
   std::move(r.cells.begin() + x + n, r.cells.begin() + end, r.cells.begin() + x);
   for (Extra& e : r.extras)
     if (e.col >= x + n && e.col < end) e.col = static_cast<uint16_t>(e.col - n);
-  fill_cells(r.cells.data() + (end - n), n, erase_cell());
+  fill_blank(r.cells.data() + (end - n), n, pen.bg);
   if (r.cells[x].wide == uint8_t(CellWide::spacer_tail)) r.cells[x] = erase_cell();
   r.grow(end);
   touch(r);

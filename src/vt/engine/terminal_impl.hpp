@@ -217,7 +217,10 @@ class TerminalCore final : public ParserSink {
   // A row with graphemes elsewhere still skips the call when none is overwritten.
   void fix_edges(Row& r, uint16_t from, uint16_t to) {
     const Cell* c = r.cells.data();
-    if (c[from].wide | c[to - 1].wide | (to < r.cells.size() ? c[to].wide : 0)) {
+    // At the end of the row only the first cell can be half of a character outside the range
+    // (an erase to the end of the line then leaves the last cell alone).
+    const uint8_t last = to < r.cells.size() ? c[to - 1].wide | c[to].wide : 0;
+    if (c[from].wide | last) {
       fix_wide_edges(r, from, to);
       return;
     }
