@@ -94,6 +94,10 @@ __attribute__((aligned(64))) size_t TerminalCore::quick(const uint8_t* const sta
     if (quick_final == 'H') {
       move_to(number(1) - 1 + (modes.origin && modes.lr_margins ? left : 0),
               number(0) - 1 + (modes.origin ? top : 0));
+      // The text that follows goes to this row, after the colours are read: the row's record
+      // (with where its cells are) is on its way by then. Random rows of a busy screen have
+      // often left the first-level cache.
+      __builtin_prefetch(&scr->at(scr->y));
     } else if (quick_final == 'm') {
       sgr_plain(prm);
     } else {
