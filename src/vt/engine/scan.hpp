@@ -64,7 +64,7 @@ inline unsigned digit_count(uint64_t t) {
 // are moved to the top bytes (zeros in front read as leading zeros) and combined pairwise. Up to
 // four digits, the usual case, take the shorter 32-bit form.
 inline uint32_t digits_value(uint64_t t, unsigned n) {
-  if (n <= 4) {
+  if (__builtin_expect(n <= 4, 1)) {
     uint32_t d = static_cast<uint32_t>(t) << (16 - 4 * n) << (16 - 4 * n);
     d = (d * 10 + (d >> 8)) & 0x00FF00FF;
     return (d * 100 + (d >> 16)) & 0xFFFF;
