@@ -193,6 +193,7 @@ void TerminalCore::fix_wide_edges(Row& r, uint16_t from, uint16_t to) {
       }
 }
 
+// Aligned as TerminalCore::quick explains.
 __attribute__((aligned(64))) void TerminalCore::clear_cells(uint16_t y, uint16_t from,
                                                             uint16_t to) {
   to = std::min<uint16_t>(to, cols);
@@ -241,6 +242,7 @@ void TerminalCore::wrap_now() {
   scr->x = modes.lr_margins ? left : 0;
 }
 
+// Aligned as TerminalCore::quick explains.
 __attribute__((aligned(64))) void TerminalCore::print_ascii(const char* bytes, size_t len) {
   // The usual case apart, as for CUP: a word that fits before the margin, landing on plain cells
   // in a row without graphemes, with no pending wrap, selection or special mode. It needs few

@@ -72,6 +72,11 @@ inline __attribute__((always_inline)) size_t TerminalCore::quick_csi(const uint8
 
 // Runs of printable ASCII, cursor positions, colours and erases in the line, one after another,
 // until anything else. Returns the bytes taken.
+//
+// This and the functions it spends its time in (print_ascii, clear_cells, erase_line,
+// sgr_plain, fill_cells_avx) start on a cache line: otherwise where their loops fall follows
+// unrelated code elsewhere in the file, and an unrelated change moved a full-screen redraw's
+// rate by a tenth.
 __attribute__((aligned(64))) size_t TerminalCore::quick(const uint8_t* const start,
                                                         const uint8_t* const end) {
   const uint8_t* p = start;
