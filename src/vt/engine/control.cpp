@@ -1,6 +1,7 @@
 // C0 controls, escape sequences and control sequences (CSI).
 
 #include <algorithm>
+#include <array>
 #include <cstdarg>
 #include <cstdio>
 
@@ -423,7 +424,84 @@ void TerminalCore::window_ops(const Params& p) {
 // ---------------------------------------------------------------------------------------------
 // SGR
 
-void TerminalCore::sgr(const Params& p) {
+namespace {
+// SGR 1 to 29 as the attribute bits each one clears and sets (0 resets the whole pen apart).
+struct AttrChange {
+  uint16_t clear, set;
+};
+constexpr std::array<AttrChange, 30> kAttrChanges = [] {
+  std::array<AttrChange, 30> t{};
+  auto underline = [](uint16_t kind) {
+    return AttrChange{attr::underline_mask, uint16_t(kind << attr::underline_shift)};
+  };
+  t[1] = {0, attr::bold};
+  t[2] = {0, attr::faint};
+  t[3] = {0, attr::italic};
+  t[4] = underline(1);
+  t[5] = t[6] = {0, attr::blink};
+  t[7] = {0, attr::inverse};
+  t[8] = {0, attr::invisible};
+  t[9] = {0, attr::strike};
+  t[21] = underline(2);
+  t[22] = {attr::bold | attr::faint, 0};
+  t[23] = {attr::italic, 0};
+  t[24] = underline(0);
+  t[25] = {attr::blink, 0};
+  t[27] = {attr::inverse, 0};
+  t[28] = {attr::invisible, 0};
+  t[29] = {attr::strike, 0};
+  return t;
+}();
+}  // namespace
+
+// The forms nearly every program sends: 16 colours, 256 colours and RGB with ';', and the plain
+// attributes, read by the quick way for plain numbers (write.cpp: no sub-parameters, and every
+// slot below the count holds its number, 0 when empty). The pen stays in a local while it changes.
+// The first number of another kind hands the rest to sgr(), which reads every number the same way.
+__attribute__((aligned(64))) void TerminalCore::sgr_plain(const Params& p) {
+  const size_t n = p.count;
+  if (n == 0) {
+    pen = Pen{};
+    return;
+  }
+  Pen next = pen;
+  for (size_t i = 0; i < n; ++i) {
+    const uint32_t v = p.value[i];
+    if (v - 30 < 8) {
+      next.fg = color::index(uint8_t(v - 30));
+    } else if (v - 40 < 8) {
+      next.bg = color::index(uint8_t(v - 40));
+    } else if ((v == 38 || v == 48) && i + 2 < n && p.value[i + 1] == 5) {
+      const uint32_t c = color::index(uint8_t(std::min<uint32_t>(p.value[i + 2], 255)));
+      (v == 38 ? next.fg : next.bg) = c;
+      i += 2;
+    } else if ((v == 38 || v == 48) && i + 4 < n && p.value[i + 1] == 2) {
+      auto channel = [&](size_t k) { return uint8_t(std::min<uint32_t>(p.value[k], 255)); };
+      const uint32_t c = color::rgb(channel(i + 2), channel(i + 3), channel(i + 4));
+      (v == 38 ? next.fg : next.bg) = c;
+      i += 4;
+    } else if (v - 90 < 8) {
+      next.fg = color::index(uint8_t(v - 90 + 8));
+    } else if (v - 100 < 8) {
+      next.bg = color::index(uint8_t(v - 100 + 8));
+    } else if (v == 0) {
+      next = Pen{};
+    } else if (v < kAttrChanges.size()) {
+      next.attrs = uint16_t((next.attrs & ~kAttrChanges[v].clear) | kAttrChanges[v].set);
+    } else if (v == 39) {
+      next.fg = color::kDefault;
+    } else if (v == 49) {
+      next.bg = color::kDefault;
+    } else {
+      pen = next;
+      sgr(p, i);
+      return;
+    }
+  }
+  pen = next;
+}
+
+void TerminalCore::sgr(const Params& p, size_t from) {
   if (p.count == 0) {
     pen = Pen{};
     return;
@@ -432,7 +510,7 @@ void TerminalCore::sgr(const Params& p) {
     pen.attrs = static_cast<uint16_t>((pen.attrs & ~attr::underline_mask) |
                                       (kind << attr::underline_shift));
   };
-  for (size_t i = 0; i < p.count; ++i) {
+  for (size_t i = from; i < p.count; ++i) {
     if (p.is_sub(i)) continue;  // stray sub-parameters of an unknown attribute
     uint32_t v = p.get(i, 0);
     // Extended colours: 38/48/58 with ';' or ':' forms.

@@ -4,9 +4,7 @@
 #include <cstring>
 #include <iterator>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
+#include "vt/engine/scan.hpp"
 
 namespace tarnwick::vt::engine {
 namespace {
@@ -334,34 +332,6 @@ void Parser::feed_byte(uint8_t b) {
   }
 }
 
-namespace {
-// Digits of a parameter as numbers 0..9 per byte (the bytes XOR '0'), the first in the lowest
-// byte: the byte offset of the first byte that is not a digit, or 8 when all eight are.
-inline unsigned digit_count(uint64_t t) {
-  // A byte is a digit when its value is below 10; adding 0x76 sets the top bit otherwise. A
-  // carry out of a byte only disturbs the bytes after it, which lie past the first non-digit.
-  uint64_t nondigit = ((t + 0x7676767676767676ull) | t) & 0x8080808080808080ull;
-  return nondigit ? static_cast<unsigned>(__builtin_ctzll(nondigit)) >> 3 : 8;
-}
-
-// The value of the first n (0..7) digits of t, without a branch per digit: the digits are moved
-// to the top bytes (zeros in front read as leading zeros) and combined pairwise. Up to four
-// digits, the usual case, take the shorter 32-bit form.
-inline uint32_t digits_value(uint64_t t, unsigned n) {
-  if (n <= 4) {
-    uint32_t d = static_cast<uint32_t>(t) << (16 - 4 * n) << (16 - 4 * n);
-    d = (d * 10 + (d >> 8)) & 0x00FF00FF;
-    return (d * 100 + (d >> 16)) & 0xFFFF;
-  }
-  uint64_t d = t << (56 - 8 * n) << 8;
-  d = d * 10 + (d >> 8);
-  d = ((d & 0x000000FF000000FFull) * 0x000F424000000064ull +
-       ((d >> 16) & 0x000000FF000000FFull) * 0x0000271000000001ull) >>
-      32;
-  return static_cast<uint32_t>(d);
-}
-}  // namespace
-
 // A complete "ESC [ params final" inside the buffer, without intermediates or controls, is by far
 // the most common sequence; it is parsed here in one go. Anything unusual returns 0 and goes
 // through the state machine instead, which gives the same result.
@@ -386,10 +356,10 @@ size_t Parser::fast_csi(const uint8_t* p, const uint8_t* end) {
     uint64_t w;
     std::memcpy(&w, q, 8);
     const uint64_t t = w ^ 0x3030303030303030ull;
-    const unsigned n = digit_count(t);
+    const unsigned n = scan::digit_count(t);
     if (n == 8) break;  // a long number: the byte loop below saturates it
     const uint8_t sep = q[n];
-    const uint32_t value = std::min(digits_value(t, n), kMaxParamValue);
+    const uint32_t value = scan::digits_value(t, n);
     q += n + 1;
     if (sep == ';' || sep == ':') {
       if (count + 1 >= kMaxParams) return 0;
@@ -553,46 +523,25 @@ size_t Parser::text_run(const uint8_t* p, const uint8_t* end) {
   return static_cast<size_t>(p - start);
 }
 
-void Parser::feed(const char* bytes, size_t len) {
-  const auto* p = reinterpret_cast<const uint8_t*>(bytes);
+void Parser::feed(const char* bytes, size_t len) { run<false>(bytes, len); }
+
+size_t Parser::feed_until_csi(const char* bytes, size_t len) { return run<true>(bytes, len); }
+
+template <bool kStopAtCsi>
+size_t Parser::run(const char* bytes, size_t len) {
+  const auto* const start = reinterpret_cast<const uint8_t*>(bytes);
+  const auto* p = start;
   const auto* end = p + len;
   while (p < end) {
     if (state_ == State::ground && utf8_need_ == 0) {
       // Fast path: a run of printable ASCII goes to the sink in one call.
       const uint8_t* run = p;
-      bool run_ended = false;
-#ifdef __SSE2__
-      // Sixteen bytes at a time, and the exact end of the run from the mask: short words between
-      // sequences would otherwise end in a byte loop that mispredicts its exit.
-      while (end - p >= 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        // Signed bytes: 0x80..0xFF are negative, so they fail the first test.
-        const __m128i printable = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(0x1F)),
-                                                _mm_cmplt_epi8(v, _mm_set1_epi8(0x7F)));
-        const unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(printable)) & 0xFFFFu;
-        if (other) {
-          p += __builtin_ctz(other);
-          run_ended = true;
-          break;
-        }
-        p += 16;
-      }
-#endif
-      // Eight bytes at a time while all of them are printable ASCII. The tests may flag a
-      // printable byte next to a non-printable one; the byte loop below then decides.
-      while (!run_ended && end - p >= 8) {
-        uint64_t w;
-        std::memcpy(&w, p, 8);
-        uint64_t below = (w - 0x2020202020202020ull) & ~w & 0x8080808080808080ull;
-        uint64_t above = ((w + 0x0101010101010101ull) | w) & 0x8080808080808080ull;
-        if (below | above) break;
-        p += 8;
-      }
-      while (p < end && *p >= 0x20 && *p < 0x7F) ++p;
+      p = scan::printable_end(p, end);
       if (p != run)
         sink_.print_ascii(reinterpret_cast<const char*>(run), static_cast<size_t>(p - run));
       if (p == end) break;
       if (*p == 0x1B && p + 1 < end && p[1] == '[') {
+        if (kStopAtCsi && p != start) break;
         if (size_t n = fast_csi(p, end)) {
           p += n;
           continue;
@@ -634,6 +583,7 @@ void Parser::feed(const char* bytes, size_t len) {
     feed_byte(*p++);
   }
   flush_string();
+  return static_cast<size_t>(p - start);
 }
 
 }  // namespace tarnwick::vt::engine

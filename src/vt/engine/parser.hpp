@@ -100,10 +100,17 @@ class Parser {
   explicit Parser(ParserSink& sink) : sink_(sink) {}
 
   void feed(const char* bytes, size_t len);
+  // Like feed, but stops before a CSI in the ground state that is not the first byte, for a
+  // caller with a quicker way of its own with some of them. Returns the bytes taken, at least one.
+  size_t feed_until_csi(const char* bytes, size_t len);
   void reset();
   State state() const { return state_; }
+  // Between sequences: in the ground state with no UTF-8 sequence begun.
+  bool idle() const { return state_ == State::ground && utf8_need_ == 0; }
 
  private:
+  template <bool kStopAtCsi>
+  size_t run(const char* bytes, size_t len);
   void feed_byte(uint8_t b);
   size_t fast_csi(const uint8_t* p, const uint8_t* end);
   size_t text_run(const uint8_t* p, const uint8_t* end);

@@ -8,6 +8,9 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 #include "vt/engine/terminal_impl.hpp"
 
@@ -112,12 +115,50 @@ uint32_t dec_graphics(uint32_t c) {
 
 namespace {
 // One 16-byte store per cell: filling field by field takes four, and erasing with a colour
-// (full-screen programs do it on every update) is a fill.
-inline void fill_cells(Cell* p, size_t n, const Cell& e) {
+// (full-screen programs do it on every update) is a fill. Four cells per step, and the last
+// four stored again from the end instead of a loop over the rest, whose length is random.
+#if defined(__x86_64__) && defined(__GNUC__)
+// Where the processor has AVX, two cells per store: a long erase is a stream of stores.
+__attribute__((target("avx"), aligned(64))) void fill_cells_avx(Cell* p, size_t n, __m128i v) {
+  const __m256i two = _mm256_insertf128_si256(_mm256_castsi128_si256(v), v, 1);
+  for (size_t i = 0; i + 4 <= n; i += 4) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i), two);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i + 2), two);
+  }
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + n - 4), two);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + n - 2), two);
+}
+const bool kHasAvx = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx") != 0;
+}();
+#endif
+
+// The cells become blank with background bg. The value is made in a register: loading a cell
+// just built in memory field by field waits for the stores to drain.
+inline void fill_blank(Cell* p, size_t n, uint32_t bg) {
 #ifdef __SSE2__
-  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&e));
+  const __m128i v = _mm_set_epi32(0, static_cast<int>(bg), 0, 0);
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (n >= 16 && kHasAvx) {
+    fill_cells_avx(p, n, v);
+    return;
+  }
+#endif
+  auto store4 = [v](Cell* at) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), v);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at + 1), v);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at + 2), v);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at + 3), v);
+  };
+  if (n >= 4) {
+    for (size_t i = 0; i + 4 <= n; i += 4) store4(p + i);
+    store4(p + n - 4);
+    return;
+  }
   for (size_t i = 0; i < n; ++i) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), v);
 #else
+  const Cell e = blank_cell(bg);
   unsigned char pattern[sizeof(Cell)];
   std::memcpy(pattern, &e, sizeof(Cell));
   for (size_t i = 0; i < n; ++i) std::memcpy(static_cast<void*>(p + i), pattern, sizeof(Cell));
@@ -152,11 +193,13 @@ void TerminalCore::fix_wide_edges(Row& r, uint16_t from, uint16_t to) {
       }
 }
 
-void TerminalCore::clear_cells(uint16_t y, uint16_t from, uint16_t to) {
+// Aligned as TerminalCore::quick explains.
+__attribute__((aligned(64))) void TerminalCore::clear_cells(uint16_t y, uint16_t from,
+                                                            uint16_t to) {
   to = std::min<uint16_t>(to, cols);
   if (from >= to) return;
   Row& r = row(y);
-  fix_wide_edges(r, from, to);
+  fix_edges(r, from, to);
   if (pen.bg == color::kDefault) {
     // The erased cell is Cell{}, all zeros, and the cells from the extent on already are: an
     // erase to the end of a line, the common case, clears only what was written.
@@ -165,7 +208,7 @@ void TerminalCore::clear_cells(uint16_t y, uint16_t from, uint16_t to) {
       std::memset(static_cast<void*>(r.cells.data() + from), 0, (stop - from) * sizeof(Cell));
     if (r.extent != 0xFFFF && to >= r.extent) r.extent = std::min(r.extent, from);
   } else {
-    fill_cells(r.cells.data() + from, to - from, erase_cell());
+    fill_blank(r.cells.data() + from, to - from, pen.bg);
     r.grow(to);
   }
   if (to == cols) r.wrapped = false;
@@ -199,7 +242,8 @@ void TerminalCore::wrap_now() {
   scr->x = modes.lr_margins ? left : 0;
 }
 
-void TerminalCore::print_ascii(const char* bytes, size_t len) {
+// Aligned as TerminalCore::quick explains.
+__attribute__((aligned(64))) void TerminalCore::print_ascii(const char* bytes, size_t len) {
   // The usual case apart, as for CUP: a word that fits before the margin, landing on plain cells
   // in a row without graphemes, with no pending wrap, selection or special mode. It needs few
   // enough registers to save none.
@@ -215,6 +259,7 @@ void TerminalCore::print_ascii(const char* bytes, size_t len) {
         r.extras.empty()) {
       const CellBits pen_cell = cell_bits(0, pen.fg, pen.bg, pen.attrs);
       char* c = reinterpret_cast<char*>(r.cells.data() + x);
+#pragma GCC unroll 2
       for (size_t i = 0; i < len; ++i)
         bits_store(c + 16 * i,
                    bits_or(pen_cell, cell_bits(static_cast<uint8_t>(bytes[i]), 0, 0, 0)));
@@ -618,7 +663,7 @@ void TerminalCore::scroll_up_rows(uint16_t from, uint16_t to, uint16_t n) {
     return;
   }
   // A partial region: rows rotate inside it.
-  for (uint16_t y = from; y + n <= to; ++y) std::swap(scr->at(y), scr->at(y + n));
+  scr->rotate_up(from, to, n);
   for (uint16_t y = to - n + 1; y <= to; ++y) clear_row(scr->at(y));
   for (uint16_t y = from; y <= to; ++y) touch_row(y);
   if (!tracked.empty()) refs_scrolled_region(from, to, -int32_t(n));
@@ -629,8 +674,7 @@ void TerminalCore::scroll_down_rows(uint16_t from, uint16_t to, uint16_t n) {
   uint16_t height = to - from + 1;
   if (n > height) n = height;
   if (n == 0) return;
-  for (int32_t y = to; y - n >= from; --y)
-    std::swap(scr->at(uint16_t(y)), scr->at(uint16_t(y - n)));
+  scr->rotate_down(from, to, n);
   for (uint16_t y = from; y < from + n; ++y) clear_row(scr->at(y));
   for (uint16_t y = from; y <= to; ++y) touch_row(y);
   if (!tracked.empty()) refs_scrolled_region(from, to, int32_t(n));
@@ -702,7 +746,7 @@ void TerminalCore::insert_chars(uint32_t n) {
   for (Extra& e : r.extras)
     if (e.col >= x && e.col < end) e.col = static_cast<uint16_t>(e.col + n);
   r.drop_extras_in(end, 0xFFFF);
-  fill_cells(r.cells.data() + x, n, erase_cell());
+  fill_blank(r.cells.data() + x, n, pen.bg);
   if (r.cells[end - 1].wide == uint8_t(CellWide::wide)) r.cells[end - 1] = erase_cell();
   r.grow(end);
   touch(r);
@@ -726,7 +770,7 @@ void TerminalCore::delete_chars(uint32_t n) {
   std::move(r.cells.begin() + x + n, r.cells.begin() + end, r.cells.begin() + x);
   for (Extra& e : r.extras)
     if (e.col >= x + n && e.col < end) e.col = static_cast<uint16_t>(e.col - n);
-  fill_cells(r.cells.data() + (end - n), n, erase_cell());
+  fill_blank(r.cells.data() + (end - n), n, pen.bg);
   if (r.cells[x].wide == uint8_t(CellWide::spacer_tail)) r.cells[x] = erase_cell();
   r.grow(end);
   touch(r);
@@ -760,7 +804,7 @@ void TerminalCore::delete_lines(uint32_t n) {
       // Rotate within the screen without history.
       uint16_t height = bottom - top + 1;
       count = std::min(count, height);
-      for (uint16_t y = top; y + count <= bottom; ++y) std::swap(scr->at(y), scr->at(y + count));
+      scr->rotate_up(top, bottom, count);
       for (uint16_t y = bottom - count + 1; y <= bottom; ++y) clear_row(scr->at(y));
       for (uint16_t y = top; y <= bottom; ++y) touch_row(y);
       if (!tracked.empty()) refs_scrolled_region(top, bottom, -int32_t(count));
@@ -805,7 +849,7 @@ void TerminalCore::erase_display(uint32_t mode, bool /*selective*/) {
   }
 }
 
-void TerminalCore::erase_line(uint32_t mode) {
+__attribute__((aligned(64))) void TerminalCore::erase_line(uint32_t mode) {
   scr->pending_wrap = false;
   switch (mode) {
     case 0: clear_cells(scr->y, scr->x, cols); break;
@@ -829,6 +873,31 @@ void TerminalCore::decaln() {
   }
   move_to(0, 0);
   if (selection) selection_touched_rows(0, rows - 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rows of a screen
+
+// A line at a time, the usual step, moves each row once: swapping rows n apart moves each three
+// times.
+void Screen::rotate_up(uint16_t from, uint16_t to, uint16_t n) {
+  if (n == 1 && from < to) {
+    Row out = std::move(at(from));
+    for (uint16_t y = from; y < to; ++y) at(y) = std::move(at(y + 1));
+    at(to) = std::move(out);
+    return;
+  }
+  for (uint16_t y = from; y + n <= to; ++y) std::swap(at(y), at(y + n));
+}
+
+void Screen::rotate_down(uint16_t from, uint16_t to, uint16_t n) {
+  if (n == 1 && from < to) {
+    Row out = std::move(at(to));
+    for (uint16_t y = to; y > from; --y) at(y) = std::move(at(y - 1));
+    at(from) = std::move(out);
+    return;
+  }
+  for (int32_t y = to; y - n >= from; --y) std::swap(at(uint16_t(y)), at(uint16_t(y - n)));
 }
 
 }  // namespace tarnwick::vt::engine

@@ -67,7 +67,7 @@ Status Terminal::create(uint16_t cols, uint16_t rows, std::unique_ptr<Terminal>&
 }
 
 void Terminal::write(const char* bytes, size_t len) {
-  if (len) impl_->core->parser.feed(bytes, len);
+  if (len) impl_->core->write(bytes, len);
 }
 
 Status Terminal::resize(uint16_t cols, uint16_t rows, uint32_t cw, uint32_t ch) {

@@ -41,6 +41,10 @@ struct Screen {
   }
   Row& at(uint16_t y) { return ring[slot(y)]; }
   const Row& at(uint16_t y) const { return ring[slot(y)]; }
+  // Rows [from, to] move up (or down) by n; the n rows pushed out take the places freed at the
+  // other end, for the caller to clear.
+  void rotate_up(uint16_t from, uint16_t to, uint16_t n);
+  void rotate_down(uint16_t from, uint16_t to, uint16_t n);
   // Cursor.
   uint16_t x = 0, y = 0;
   bool pending_wrap = false;
@@ -105,6 +109,20 @@ class TerminalCore final : public ParserSink {
   void dcs_hook(const Sequence& seq) override;
   void dcs_put(const char* bytes, size_t len) override;
   void dcs_unhook(bool ok) override;
+
+  // Output of the program. Text and control sequences made of numbers alone take a quick way
+  // here (write.cpp); the parser reads everything else.
+  void write(const char* bytes, size_t len);
+  size_t quick(const uint8_t* p, const uint8_t* end);
+  size_t quick_csi(const uint8_t* p, const uint8_t* end);
+  // The numbers and the final byte of the CSI quick_csi read. Every slot counts as given: an
+  // empty one holds 0, which is what the sequences read there take it for.
+  Params quick_params = [] {
+    Params p;
+    p.present_mask = ~0u;
+    return p;
+  }();
+  uint8_t quick_final = 0;
 
   // --- geometry ---
   uint16_t cols = 0, rows = 0;
@@ -199,7 +217,10 @@ class TerminalCore final : public ParserSink {
   // A row with graphemes elsewhere still skips the call when none is overwritten.
   void fix_edges(Row& r, uint16_t from, uint16_t to) {
     const Cell* c = r.cells.data();
-    if (c[from].wide | c[to - 1].wide | (to < r.cells.size() ? c[to].wide : 0)) {
+    // At the end of the row only the first cell can be half of a character outside the range
+    // (an erase to the end of the line then leaves the last cell alone).
+    const uint8_t last = to < r.cells.size() ? c[to - 1].wide | c[to].wide : 0;
+    if (c[from].wide | last) {
       fix_wide_edges(r, from, to);
       return;
     }
@@ -268,7 +289,8 @@ class TerminalCore final : public ParserSink {
   void soft_reset();
   void reset_tabs();
   void reset_margins();
-  void sgr(const Params& p);
+  void sgr(const Params& p, size_t from = 0);  // the parameters from `from` on
+  void sgr_plain(const Params& p);             // plain numbers only (see quick_csi)
   void decaln();
 
   // Sequences.

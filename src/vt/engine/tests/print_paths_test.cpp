@@ -2,12 +2,11 @@
 // leave identical cells: code points, styles, wide halves, grapheme marks, wrap flags, cursor and
 // the character REP repeats. Random lines of mixed scripts hit every way out of a batch.
 
-#include <cstring>
 #include <random>
 #include <string>
 
 #include "helpers.hpp"
-#include "vt/engine/terminal_impl.hpp"
+#include "same_screen.hpp"
 
 namespace tarnwick::vt::engine::testing {
 namespace {
@@ -61,33 +60,6 @@ std::string random_stream(uint32_t seed, uint16_t cols, uint16_t rows) {
     }
   }
   return s;
-}
-
-void expect_same_screen(const TerminalCore& a, const TerminalCore& b, uint32_t seed) {
-  ASSERT_EQ(a.scr == &a.alternate, b.scr == &b.alternate);
-  const Screen& sa = *a.scr;
-  const Screen& sb = *b.scr;
-  EXPECT_EQ(sa.x, sb.x) << "seed " << seed;
-  EXPECT_EQ(sa.y, sb.y) << "seed " << seed;
-  EXPECT_EQ(sa.pending_wrap, sb.pending_wrap) << "seed " << seed;
-  EXPECT_EQ(a.last_printed, b.last_printed) << "seed " << seed;
-  for (uint16_t y = 0; y < a.rows; ++y) {
-    const Row& ra = sa.at(y);
-    const Row& rb = sb.at(y);
-    ASSERT_EQ(ra.cells.size(), rb.cells.size());
-    for (size_t x = 0; x < ra.cells.size(); ++x)
-      ASSERT_EQ(std::memcmp(&ra.cells[x], &rb.cells[x], sizeof(Cell)), 0)
-          << "seed " << seed << " row " << y << " col " << x;
-    EXPECT_EQ(ra.wrapped, rb.wrapped) << "seed " << seed << " row " << y;
-    for (uint16_t x = 0; x < ra.cells.size(); ++x) {
-      const Extra* ea = ra.extra_at(x);
-      const Extra* eb = rb.extra_at(x);
-      ASSERT_EQ(ea == nullptr, eb == nullptr) << "seed " << seed << " row " << y << " col " << x;
-      if (ea) {
-        EXPECT_EQ(ea->cps, eb->cps) << "seed " << seed << " row " << y << " col " << x;
-      }
-    }
-  }
 }
 
 TEST(PrintPaths, BatchedTextMatchesOneCodePointAtATime) {

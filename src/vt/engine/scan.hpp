@@ -1,0 +1,80 @@
+#pragma once
+
+// Word-at-a-time scanning shared by the parser and the screen's quick path for control
+// sequences: where a run of printable ASCII ends, and the value of a parameter's digits.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+#include "vt/engine/parser.hpp"
+
+namespace tarnwick::vt::engine::scan {
+
+// The first byte at or after p that is not printable ASCII (0x20..0x7E), or end.
+inline const uint8_t* printable_end(const uint8_t* p, const uint8_t* end) {
+  // A sequence right after another one: no text to look for.
+  if (p < end && *p == 0x1B) return p;
+#ifdef __SSE2__
+  // Sixteen bytes at a time, and the exact end of the run from the mask: short words between
+  // sequences would otherwise end in a byte loop that mispredicts its exit.
+  while (end - p >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    // Signed bytes: 0x80..0xFF are negative, so they fail the first test.
+    const __m128i printable = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(0x1F)),
+                                            _mm_cmplt_epi8(v, _mm_set1_epi8(0x7F)));
+    const unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(printable)) & 0xFFFFu;
+    if (other) return p + __builtin_ctz(other);
+    p += 16;
+  }
+#endif
+  // Eight bytes at a time while all of them are printable ASCII. The tests may flag a printable
+  // byte next to a non-printable one; the byte loop below then decides.
+  while (end - p >= 8) {
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    uint64_t below = (w - 0x2020202020202020ull) & ~w & 0x8080808080808080ull;
+    uint64_t above = ((w + 0x0101010101010101ull) | w) & 0x8080808080808080ull;
+    if (below | above) break;
+    p += 8;
+  }
+  while (p < end && *p >= 0x20 && *p < 0x7F) ++p;
+  return p;
+}
+
+// Eight bytes of a parameter string with '0' taken away from each: digits read 0..9. The high bit
+// of each byte of the result marks a byte that is not a digit. A byte at or above 0x80 may
+// disturb the marks of the bytes after it, which lie past a byte no parameter string holds.
+inline uint64_t non_digits(uint64_t t) {
+  return ((t + 0x7676767676767676ull) | t) & 0x8080808080808080ull;
+}
+
+// The byte offset of the first byte of t that is not a digit, or 8 when all eight are.
+inline unsigned digit_count(uint64_t t) {
+  const uint64_t marks = non_digits(t);
+  return marks ? static_cast<unsigned>(__builtin_ctzll(marks)) >> 3 : 8;
+}
+
+// The value of the first n (0..7) digits of t, saturated, without a branch per digit: the digits
+// are moved to the top bytes (zeros in front read as leading zeros) and combined pairwise. Up to
+// four digits, the usual case, take the shorter 32-bit form.
+inline uint32_t digits_value(uint64_t t, unsigned n) {
+  if (__builtin_expect(n <= 4, 1)) {
+    uint32_t d = static_cast<uint32_t>(t) << (16 - 4 * n) << (16 - 4 * n);
+    d = (d * 10 + (d >> 8)) & 0x00FF00FF;
+    return (d * 100 + (d >> 16)) & 0xFFFF;
+  }
+  uint64_t d = t << (56 - 8 * n) << 8;
+  d = d * 10 + (d >> 8);
+  d = ((d & 0x000000FF000000FFull) * 0x000F424000000064ull +
+       ((d >> 16) & 0x000000FF000000FFull) * 0x0000271000000001ull) >>
+      32;
+  return std::min(static_cast<uint32_t>(d), kMaxParamValue);
+}
+
+}  // namespace tarnwick::vt::engine::scan
