@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstring>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -21,6 +22,14 @@ using std::chrono::milliseconds;
 using Clock = std::chrono::steady_clock;
 
 namespace {
+
+// The library reads a few KiB from its socket per poll. Input that is already waiting is taken
+// in further polls at once rather than one trip through the reactor each; the bound lets the
+// channels have their turn on the strand.
+constexpr int kPollRounds = 32;
+// Bytes the pump moves per step each way: a bulk transfer costs a few steps per window instead
+// of one per small packet.
+constexpr std::size_t kPumpChunk = 256 * 1024;
 
 base::Result<std::pair<int, int>, std::string> socket_pair() {
   int sv[2];
@@ -46,7 +55,7 @@ void Pump::start(const Strand& strand) {
 
 Task<void> Pump::downstream() {
   auto self = shared_from_this();
-  std::array<char, 16384> buf;
+  std::vector<char> buf(kPumpChunk);
   for (;;) {
     std::error_code ec;
     std::size_t n = co_await up_->read_some(asio::buffer(buf), ec);
@@ -64,7 +73,7 @@ Task<void> Pump::downstream() {
 
 Task<void> Pump::upstream() {
   auto self = shared_from_this();
-  std::array<char, 16384> buf;
+  std::vector<char> buf(kPumpChunk);
   for (;;) {
     std::error_code ec;
     std::size_t n = co_await local_.async_read_some(asio::buffer(buf),
@@ -87,8 +96,10 @@ void Pump::cut() {
 
 // ---- session ------------------------------------------------------------------------------
 
-Session::Session(Strand strand) : strand_(std::move(strand)), data_signal_(strand_) {
+Session::Session(Strand strand)
+    : strand_(std::move(strand)), data_signal_(strand_), output_signal_(strand_) {
   data_signal_.expires_at(asio::steady_timer::time_point::max());
+  output_signal_.expires_at(asio::steady_timer::time_point::max());
 }
 
 Session::~Session() {
@@ -148,11 +159,33 @@ Task<void> Session::wait_readable(milliseconds max) {
 }
 
 Task<void> Session::wait_data(milliseconds max) {
+  output_queued();
   asio::steady_timer t(strand_, max);
   co_await (data_signal_.async_wait(quiet) || t.async_wait(quiet));
 }
 
 void Session::notify_data() { data_signal_.cancel(); }
+
+void Session::output_queued() {
+  if (input_only_ && s_ && (ssh_get_poll_flags(s_) & SSH_WRITE_PENDING)) output_signal_.cancel();
+}
+
+Task<void> Session::wait_io(milliseconds max) {
+  using asio::posix::descriptor_base;
+  asio::steady_timer t(strand_, max);
+  // What the socket could not take when the library wrote it stays with the library until it
+  // is polled again. Waiting for input alone would leave it there until the server's next
+  // packet: one socket buffer of output per round trip.
+  if (ssh_get_poll_flags(s_) & SSH_WRITE_PENDING) {
+    co_await (lib_fd_->async_wait(descriptor_base::wait_read, quiet) ||
+              lib_fd_->async_wait(descriptor_base::wait_write, quiet) || t.async_wait(quiet));
+    co_return;
+  }
+  input_only_ = true;
+  co_await (lib_fd_->async_wait(descriptor_base::wait_read, quiet) ||
+            output_signal_.async_wait(quiet) || t.async_wait(quiet));
+  input_only_ = false;
+}
 
 void Session::start_driver(std::optional<std::chrono::seconds> keepalive,
                            std::uint32_t keepalive_max) {
@@ -175,9 +208,11 @@ Task<void> Session::drive(std::optional<std::chrono::seconds> keepalive,
     if (keepalive)
       wait = std::clamp(std::chrono::duration_cast<milliseconds>(next - Clock::now()),
                         milliseconds(1), wait);
-    co_await wait_readable(wait);
+    co_await wait_io(wait);
     if (closed_) break;
     int rc = ssh_event_dopoll(event_, 0);
+    for (int round = 1; rc == SSH_OK && round < kPollRounds && !closed_; ++round)
+      rc = ssh_event_dopoll(event_, 0);
     if (rc == SSH_ERROR || !ssh_is_connected(s_) || pump_->ended()) {
       log::info("ssh: {}: connection lost", label_);
       end(close::ConnectionLost{});
@@ -355,7 +390,10 @@ Task<void> Session::serve_forward(ssh_channel ch, std::shared_ptr<LocalSocket> l
             int w = ssh_channel_write(holder->ch, buf.data() + off, static_cast<uint32_t>(n - off));
             if (w == SSH_ERROR) co_return;
             off += static_cast<std::size_t>(w);
-            if (off < n) co_await self.wait_data(milliseconds(50));
+            if (off < n)
+              co_await self.wait_data(milliseconds(50));
+            else
+              self.output_queued();
           }
         }
       },
