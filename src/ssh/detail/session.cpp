@@ -42,15 +42,19 @@ base::Result<std::pair<int, int>, std::string> socket_pair() {
 
 // ---- pump ---------------------------------------------------------------------------------
 
-Pump::Pump(IoPtr upstream, LocalSocket local, std::shared_ptr<greeting::Greeting> greeting)
-    : up_(std::move(upstream)), local_(std::move(local)), greeting_(std::move(greeting)) {}
+Pump::Pump(Strand strand, IoPtr upstream, LocalSocket local,
+           std::shared_ptr<greeting::Greeting> greeting)
+    : strand_(std::move(strand)),
+      up_(std::move(upstream)),
+      local_(std::move(local)),
+      greeting_(std::move(greeting)) {}
 
-void Pump::start(const Strand& strand) {
+void Pump::start() {
   auto self = shared_from_this();
   asio::co_spawn(
-      strand, [self]() { return self->downstream(); }, asio::detached);
+      strand_, [self]() { return self->downstream(); }, asio::detached);
   asio::co_spawn(
-      strand, [self]() { return self->upstream(); }, asio::detached);
+      strand_, [self]() { return self->upstream(); }, asio::detached);
 }
 
 Task<void> Pump::downstream() {
@@ -89,6 +93,10 @@ Task<void> Pump::upstream() {
 }
 
 void Pump::cut() {
+  asio::dispatch(strand_, [self = shared_from_this()] { self->close_both(); });
+}
+
+void Pump::close_both() {
   up_->close();
   std::error_code ignored;
   local_.close(ignored);
@@ -141,10 +149,11 @@ base::Result<void, std::string> Session::open(IoPtr upstream, const Target& targ
   ssh_set_blocking(s_, 0);
   lib_fd_ = std::make_unique<asio::posix::stream_descriptor>(strand_,
                                                              ::fcntl(lib_end, F_DUPFD_CLOEXEC, 0));
-  pump_ = std::make_shared<Pump>(std::move(upstream),
-                                 LocalSocket(strand_, asio::local::stream_protocol(), pump_end),
+  auto pump_strand = make_strand();
+  pump_ = std::make_shared<Pump>(pump_strand, std::move(upstream),
+                                 LocalSocket(pump_strand, asio::local::stream_protocol(), pump_end),
                                  greeting_);
-  pump_->start(strand_);
+  pump_->start();
   return base::Ok{};
 }
 

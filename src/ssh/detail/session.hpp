@@ -28,11 +28,14 @@ using LocalSocket = asio::local::stream_protocol::socket;
 // Copies bytes between the library's socket and the real stream, records the server's first
 // bytes, and notes when the server last sent anything (for keepalives). A full socket buffer
 // on either side stops the reading of the other, so the peers' flow control does the rest.
+// It runs on a strand of its own, so its copying goes on beside the library's encryption.
 class Pump : public std::enable_shared_from_this<Pump> {
  public:
-  Pump(IoPtr upstream, LocalSocket local, std::shared_ptr<greeting::Greeting> greeting);
-  void start(const Strand& strand);
-  // Closes both sides at once; waiting reads and writes end.
+  // `local` belongs to `strand`.
+  Pump(Strand strand, IoPtr upstream, LocalSocket local,
+       std::shared_ptr<greeting::Greeting> greeting);
+  void start();
+  // Closes both sides at once (any thread); waiting reads and writes end.
   void cut();
   std::chrono::steady_clock::time_point last_received() const {
     return std::chrono::steady_clock::time_point(
@@ -46,6 +49,8 @@ class Pump : public std::enable_shared_from_this<Pump> {
  private:
   Task<void> downstream();
   Task<void> upstream();
+  void close_both();
+  Strand strand_;
   IoPtr up_;
   LocalSocket local_;
   std::shared_ptr<greeting::Greeting> greeting_;
