@@ -78,18 +78,27 @@ Task<void> Pump::downstream() {
 Task<void> Pump::upstream() {
   auto self = shared_from_this();
   std::vector<char> buf(kPumpChunk);
+  bool refused = false;
   for (;;) {
     std::error_code ec;
     std::size_t n = co_await local_.async_read_some(asio::buffer(buf),
                                                     asio::redirect_error(asio::use_awaitable, ec));
     if (ec || n == 0) break;
     co_await up_->write_all(asio::buffer(buf.data(), n), ec);
-    if (ec) break;
+    if (ec) {
+      refused = true;
+      break;
+    }
   }
+  flushed_ = true;
+  // A server that hung up may have sent its last packets (a disconnect, its algorithm list)
+  // before it went. The library gives up on a socket that hangs up before it has read them,
+  // so its side stays open for the other direction to pass them on and end the stream; the
+  // session's cut closes it.
+  if (refused) co_return;
   up_->close();
   std::error_code ignored;
   local_.close(ignored);
-  flushed_ = true;
 }
 
 void Pump::cut() {
