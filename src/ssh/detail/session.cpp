@@ -35,6 +35,11 @@ base::Result<std::pair<int, int>, std::string> socket_pair() {
   int sv[2];
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, sv) != 0)
     return base::err(std::string(std::strerror(errno)));
+  // Room for half a channel window each way, so a bulk transfer finds the socket full, and
+  // wakes the library and the pump, less often. The system may grant less; that only costs
+  // wake-ups.
+  int room = 1 << 20;
+  for (int fd : sv) ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &room, sizeof room);
   return std::pair{sv[0], sv[1]};
 }
 
