@@ -5,10 +5,15 @@
 //
 //   tarnwick_sftp_bench                              1 GiB
 //   TARNWICK_SFTP_BENCH_MIB=64 tarnwick_sftp_bench   a quick run
+//   TARNWICK_SFTP_BENCH_CIPHER=aes256-gcm@openssh.com tarnwick_sftp_bench
+//
+// The server offers one cipher only (chacha20-poly1305 unless named), so both clients encrypt
+// alike whatever their own preferences.
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,8 +43,24 @@ std::uint64_t file_bytes() {
 
 constexpr std::size_t kBlock = 1 << 20;
 
+std::string cipher() {
+  const char* c = std::getenv("TARNWICK_SFTP_BENCH_CIPHER");
+  std::string name = c && *c ? c : "chacha20-poly1305@openssh.com";
+  // It becomes a line of the server's configuration: one cipher name, nothing else.
+  for (char ch : name)
+    if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '-' && ch != '.' && ch != '@')
+      throw std::runtime_error("not a cipher name: " + name);
+  return name;
+}
+
+t::SshdOptions sshd_options() {
+  t::SshdOptions o;
+  o.config.push_back("Ciphers " + cipher());
+  return o;
+}
+
 struct World {
-  t::Sshd sshd;
+  t::Sshd sshd{sshd_options()};
   t::TempDir dir{"tarnwick-sftp-bench"};
   fs::path source = dir / "source";
   std::optional<ssh::Connection> connection;
@@ -156,9 +177,9 @@ int main() {
       fs::remove(down);
     };
     auto src = w.source.string();
-    std::printf("one %llu MiB file on loopback, %u cores\n\n",
+    std::printf("one %llu MiB file on loopback, %u cores, cipher %s both ways\n\n",
                 static_cast<unsigned long long>(file_bytes() >> 20),
-                std::thread::hardware_concurrency());
+                std::thread::hardware_concurrency(), cipher().c_str());
     std::printf("| copy | best of 3 | rate | load (1, 5, 15 min) at the best run |\n");
     std::printf("|---|---|---|---|\n");
     // OpenSSH's figures include starting sftp, connecting and logging in; this row is that

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstring>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -22,10 +23,23 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
+// The library reads a few KiB from its socket per poll. Input that is already waiting is taken
+// in further polls at once rather than one trip through the reactor each; the bound lets the
+// channels have their turn on the strand.
+constexpr int kPollRounds = 32;
+// Bytes the pump moves per step each way: a bulk transfer costs a few steps per window instead
+// of one per small packet.
+constexpr std::size_t kPumpChunk = 256 * 1024;
+
 base::Result<std::pair<int, int>, std::string> socket_pair() {
   int sv[2];
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, sv) != 0)
     return base::err(std::string(std::strerror(errno)));
+  // Room for half a channel window each way, so a bulk transfer finds the socket full, and
+  // wakes the library and the pump, less often. The system may grant less; that only costs
+  // wake-ups.
+  int room = 1 << 20;
+  for (int fd : sv) ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &room, sizeof room);
   return std::pair{sv[0], sv[1]};
 }
 
@@ -33,20 +47,24 @@ base::Result<std::pair<int, int>, std::string> socket_pair() {
 
 // ---- pump ---------------------------------------------------------------------------------
 
-Pump::Pump(IoPtr upstream, LocalSocket local, std::shared_ptr<greeting::Greeting> greeting)
-    : up_(std::move(upstream)), local_(std::move(local)), greeting_(std::move(greeting)) {}
+Pump::Pump(Strand strand, IoPtr upstream, LocalSocket local,
+           std::shared_ptr<greeting::Greeting> greeting)
+    : strand_(std::move(strand)),
+      up_(std::move(upstream)),
+      local_(std::move(local)),
+      greeting_(std::move(greeting)) {}
 
-void Pump::start(const Strand& strand) {
+void Pump::start() {
   auto self = shared_from_this();
   asio::co_spawn(
-      strand, [self]() { return self->downstream(); }, asio::detached);
+      strand_, [self]() { return self->downstream(); }, asio::detached);
   asio::co_spawn(
-      strand, [self]() { return self->upstream(); }, asio::detached);
+      strand_, [self]() { return self->upstream(); }, asio::detached);
 }
 
 Task<void> Pump::downstream() {
   auto self = shared_from_this();
-  std::array<char, 16384> buf;
+  std::vector<char> buf(kPumpChunk);
   for (;;) {
     std::error_code ec;
     std::size_t n = co_await up_->read_some(asio::buffer(buf), ec);
@@ -64,22 +82,35 @@ Task<void> Pump::downstream() {
 
 Task<void> Pump::upstream() {
   auto self = shared_from_this();
-  std::array<char, 16384> buf;
+  std::vector<char> buf(kPumpChunk);
+  bool refused = false;
   for (;;) {
     std::error_code ec;
     std::size_t n = co_await local_.async_read_some(asio::buffer(buf),
                                                     asio::redirect_error(asio::use_awaitable, ec));
     if (ec || n == 0) break;
     co_await up_->write_all(asio::buffer(buf.data(), n), ec);
-    if (ec) break;
+    if (ec) {
+      refused = true;
+      break;
+    }
   }
+  flushed_ = true;
+  // A server that hung up may have sent its last packets (a disconnect, its algorithm list)
+  // before it went. The library gives up on a socket that hangs up before it has read them,
+  // so its side stays open for the other direction to pass them on and end the stream; the
+  // session's cut closes it.
+  if (refused) co_return;
   up_->close();
   std::error_code ignored;
   local_.close(ignored);
-  flushed_ = true;
 }
 
 void Pump::cut() {
+  asio::dispatch(strand_, [self = shared_from_this()] { self->close_both(); });
+}
+
+void Pump::close_both() {
   up_->close();
   std::error_code ignored;
   local_.close(ignored);
@@ -87,8 +118,10 @@ void Pump::cut() {
 
 // ---- session ------------------------------------------------------------------------------
 
-Session::Session(Strand strand) : strand_(std::move(strand)), data_signal_(strand_) {
+Session::Session(Strand strand)
+    : strand_(std::move(strand)), data_signal_(strand_), output_signal_(strand_) {
   data_signal_.expires_at(asio::steady_timer::time_point::max());
+  output_signal_.expires_at(asio::steady_timer::time_point::max());
 }
 
 Session::~Session() {
@@ -130,10 +163,11 @@ base::Result<void, std::string> Session::open(IoPtr upstream, const Target& targ
   ssh_set_blocking(s_, 0);
   lib_fd_ = std::make_unique<asio::posix::stream_descriptor>(strand_,
                                                              ::fcntl(lib_end, F_DUPFD_CLOEXEC, 0));
-  pump_ = std::make_shared<Pump>(std::move(upstream),
-                                 LocalSocket(strand_, asio::local::stream_protocol(), pump_end),
+  auto pump_strand = make_strand();
+  pump_ = std::make_shared<Pump>(pump_strand, std::move(upstream),
+                                 LocalSocket(pump_strand, asio::local::stream_protocol(), pump_end),
                                  greeting_);
-  pump_->start(strand_);
+  pump_->start();
   return base::Ok{};
 }
 
@@ -148,11 +182,33 @@ Task<void> Session::wait_readable(milliseconds max) {
 }
 
 Task<void> Session::wait_data(milliseconds max) {
+  output_queued();
   asio::steady_timer t(strand_, max);
   co_await (data_signal_.async_wait(quiet) || t.async_wait(quiet));
 }
 
 void Session::notify_data() { data_signal_.cancel(); }
+
+void Session::output_queued() {
+  if (input_only_ && s_ && (ssh_get_poll_flags(s_) & SSH_WRITE_PENDING)) output_signal_.cancel();
+}
+
+Task<void> Session::wait_io(milliseconds max) {
+  using asio::posix::descriptor_base;
+  asio::steady_timer t(strand_, max);
+  // What the socket could not take when the library wrote it stays with the library until it
+  // is polled again. Waiting for input alone would leave it there until the server's next
+  // packet: one socket buffer of output per round trip.
+  if (ssh_get_poll_flags(s_) & SSH_WRITE_PENDING) {
+    co_await (lib_fd_->async_wait(descriptor_base::wait_read, quiet) ||
+              lib_fd_->async_wait(descriptor_base::wait_write, quiet) || t.async_wait(quiet));
+    co_return;
+  }
+  input_only_ = true;
+  co_await (lib_fd_->async_wait(descriptor_base::wait_read, quiet) ||
+            output_signal_.async_wait(quiet) || t.async_wait(quiet));
+  input_only_ = false;
+}
 
 void Session::start_driver(std::optional<std::chrono::seconds> keepalive,
                            std::uint32_t keepalive_max) {
@@ -175,9 +231,11 @@ Task<void> Session::drive(std::optional<std::chrono::seconds> keepalive,
     if (keepalive)
       wait = std::clamp(std::chrono::duration_cast<milliseconds>(next - Clock::now()),
                         milliseconds(1), wait);
-    co_await wait_readable(wait);
+    co_await wait_io(wait);
     if (closed_) break;
     int rc = ssh_event_dopoll(event_, 0);
+    for (int round = 1; rc == SSH_OK && round < kPollRounds && !closed_; ++round)
+      rc = ssh_event_dopoll(event_, 0);
     if (rc == SSH_ERROR || !ssh_is_connected(s_) || pump_->ended()) {
       log::info("ssh: {}: connection lost", label_);
       end(close::ConnectionLost{});
@@ -355,7 +413,10 @@ Task<void> Session::serve_forward(ssh_channel ch, std::shared_ptr<LocalSocket> l
             int w = ssh_channel_write(holder->ch, buf.data() + off, static_cast<uint32_t>(n - off));
             if (w == SSH_ERROR) co_return;
             off += static_cast<std::size_t>(w);
-            if (off < n) co_await self.wait_data(milliseconds(50));
+            if (off < n)
+              co_await self.wait_data(milliseconds(50));
+            else
+              self.output_queued();
           }
         }
       },

@@ -28,11 +28,14 @@ using LocalSocket = asio::local::stream_protocol::socket;
 // Copies bytes between the library's socket and the real stream, records the server's first
 // bytes, and notes when the server last sent anything (for keepalives). A full socket buffer
 // on either side stops the reading of the other, so the peers' flow control does the rest.
+// It runs on a strand of its own, so its copying goes on beside the library's encryption.
 class Pump : public std::enable_shared_from_this<Pump> {
  public:
-  Pump(IoPtr upstream, LocalSocket local, std::shared_ptr<greeting::Greeting> greeting);
-  void start(const Strand& strand);
-  // Closes both sides at once; waiting reads and writes end.
+  // `local` belongs to `strand`.
+  Pump(Strand strand, IoPtr upstream, LocalSocket local,
+       std::shared_ptr<greeting::Greeting> greeting);
+  void start();
+  // Closes both sides at once (any thread); waiting reads and writes end.
   void cut();
   std::chrono::steady_clock::time_point last_received() const {
     return std::chrono::steady_clock::time_point(
@@ -46,6 +49,8 @@ class Pump : public std::enable_shared_from_this<Pump> {
  private:
   Task<void> downstream();
   Task<void> upstream();
+  void close_both();
+  Strand strand_;
   IoPtr up_;
   LocalSocket local_;
   std::shared_ptr<greeting::Greeting> greeting_;
@@ -67,8 +72,11 @@ class Session : public std::enable_shared_from_this<Session> {
 
   // Waits until the library's socket is readable, at most `max`.
   Task<void> wait_readable(std::chrono::milliseconds max);
-  // Waits until the driver has taken in data, at most `max`.
+  // Waits until the driver has taken in data, at most `max`. Tasks that gave the library bytes
+  // to send wait here, so it first tells the driver about what the socket has not taken yet.
   Task<void> wait_data(std::chrono::milliseconds max);
+  // For a task that gave the library bytes to send and does not wait next (on the strand).
+  void output_queued();
 
   // After login: processes incoming packets and sends keepalives until the session ends.
   void start_driver(std::optional<std::chrono::seconds> keepalive, std::uint32_t keepalive_max);
@@ -112,6 +120,8 @@ class Session : public std::enable_shared_from_this<Session> {
 
  private:
   Task<void> drive(std::optional<std::chrono::seconds> keepalive, std::uint32_t keepalive_max);
+  // The driver's wait: input, room for output the library still holds, or `max`.
+  Task<void> wait_io(std::chrono::milliseconds max);
   Task<void> serve_forward(ssh_channel ch, std::shared_ptr<LocalSocket> local);
   void end(CloseReason why);
   void notify_data();
@@ -124,6 +134,9 @@ class Session : public std::enable_shared_from_this<Session> {
   std::shared_ptr<Pump> pump_;
   std::shared_ptr<greeting::Greeting> greeting_ = std::make_shared<greeting::Greeting>();
   asio::steady_timer data_signal_;
+  // Wakes the driver while it waits for input only, once the library holds output.
+  asio::steady_timer output_signal_;
+  bool input_only_ = false;
   std::atomic<bool> closed_{false};
   mutable std::mutex reason_mu_;
   std::optional<CloseReason> reason_;
