@@ -19,6 +19,7 @@
 #include "terminal/dialogs/paste_key.hpp"
 #include "terminal/dialogs/recovery_view.hpp"
 #include "terminal/store/store.hpp"
+#include "terminal/tests/connect_fixture.hpp"
 #include "terminal/tests/flows_fixture.hpp"
 #include "terminal/tests/key_files.hpp"
 #include "terminal/ui/fade.hpp"
@@ -33,19 +34,6 @@ namespace fs = std::filesystem;
 using dialogs::key_picker::KeyPicker;
 
 constexpr std::string_view kMaster = "correct horse battery";
-
-// Every test gets a HOME of its own: the user's ~/.ssh must never be read or written.
-struct Home {
-  t::TempDir dir{"tarnwick-home"};
-  QByteArray old = qgetenv("HOME");
-  Home() { qputenv("HOME", QByteArray::fromStdString(dir.path().string())); }
-  ~Home() { qputenv("HOME", old); }
-};
-
-template <class F>
-bool until(F cond) {
-  return QTest::qWaitFor(cond, 60000);
-}
 
 std::string hex(std::string_view s) {
   static const char* d = "0123456789abcdef";

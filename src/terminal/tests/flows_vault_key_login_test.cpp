@@ -17,6 +17,7 @@
 #include "terminal/dialogs/paste_key.hpp"
 #include "terminal/dialogs/secret_prompt.hpp"
 #include "terminal/store/store.hpp"
+#include "terminal/tests/connect_fixture.hpp"
 #include "terminal/tests/flows_fixture.hpp"
 #include "terminal/tests/key_files.hpp"
 #include "terminal/ui/secret_field.hpp"
@@ -30,19 +31,6 @@ namespace t = tarnwick::testing;
 namespace fs = std::filesystem;
 
 constexpr std::string_view kMaster = "correct horse battery";
-
-// Every test gets a HOME of its own: the user's ~/.ssh must never be read or written.
-struct Home {
-  t::TempDir dir{"tarnwick-home"};
-  QByteArray old = qgetenv("HOME");
-  Home() { qputenv("HOME", QByteArray::fromStdString(dir.path().string())); }
-  ~Home() { qputenv("HOME", old); }
-};
-
-template <class F>
-bool until(F cond) {
-  return QTest::qWaitFor(cond, 60000);
-}
 
 struct KeyLogin : ::testing::Test {
   Home home;
