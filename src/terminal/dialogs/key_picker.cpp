@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
@@ -382,11 +381,7 @@ void KeyPicker::open_menu() {
   add_row("key-paste", "paste", text(Key::form_key_paste), std::nullopt,
           [](KeyPicker& k) { k.send(event::Paste{}); });
 
-  auto* shadow = new QGraphicsDropShadowEffect(frame);
-  shadow->setBlurRadius(24);
-  shadow->setOffset(0, 8);
-  shadow->setColor(QColor(0, 0, 0, p.light ? 40 : 110));
-  frame->setGraphicsEffect(shadow);
+  ui::popup::cast_shadow(frame, p.light);
   frame->adjustSize();
   menu_ = frame;
   place_menu();

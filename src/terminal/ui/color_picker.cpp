@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <QGraphicsDropShadowEffect>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -333,11 +332,7 @@ void ColorPicker::open_popup() {
   col->addWidget(new HueStrip(*this, id_ + "-hue", palette_));
   if (none_label_) col->addWidget(new NoneRow(*this, id_ + "-none", *none_label_, palette_));
   panel->adjustSize();
-  auto* shadow = new QGraphicsDropShadowEffect(panel);
-  shadow->setBlurRadius(24);
-  shadow->setOffset(0, 8);
-  shadow->setColor(QColor(0, 0, 0, palette_.light ? 40 : 110));
-  panel->setGraphicsEffect(shadow);
+  popup::cast_shadow(panel, palette_.light);
   popup_ = panel;
   place_popup();
   panel->show();

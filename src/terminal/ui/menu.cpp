@@ -1,6 +1,5 @@
 #include "terminal/ui/menu.hpp"
 
-#include <QGraphicsDropShadowEffect>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -199,11 +198,7 @@ MenuPanel::MenuPanel(std::vector<MenuEntry> entries, const UiPalette& p, QWidget
   setMaximumWidth(static_cast<int>(s.max_width));
   // A long label widens the panel up to its maximum; past that it is cut.
   resize(std::clamp(sizeHint().width(), minimumWidth(), maximumWidth()), sizeHint().height());
-  auto* shadow = new QGraphicsDropShadowEffect(this);
-  shadow->setBlurRadius(24);
-  shadow->setOffset(0, 8);
-  shadow->setColor(QColor(0, 0, 0, p.light ? 40 : 110));
-  setGraphicsEffect(shadow);
+  popup::cast_shadow(this, p.light);
 }
 
 void MenuPanel::set_min_width(int px) {

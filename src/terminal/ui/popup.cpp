@@ -4,6 +4,7 @@
 #include <utility>
 
 #include <QApplication>
+#include <QGraphicsDropShadowEffect>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -19,6 +20,14 @@ QPoint clamp_into(QPoint wanted, QSize size, QSize window) {
   };
   return {axis(wanted.x(), size.width(), window.width()),
           axis(wanted.y(), size.height(), window.height())};
+}
+
+void cast_shadow(QWidget* popup, bool light_theme) {
+  auto* shadow = new QGraphicsDropShadowEffect(popup);
+  shadow->setBlurRadius(24);
+  shadow->setOffset(0, 8);
+  shadow->setColor(QColor(0, 0, 0, light_theme ? 40 : 110));
+  popup->setGraphicsEffect(shadow);
 }
 
 void place(QWidget* popup, QPoint wanted) {

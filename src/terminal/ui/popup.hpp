@@ -2,7 +2,8 @@
 
 // Menus, select lists and tooltips are raised children of the top-level window rather than
 // separate windows: they look and behave the same under offscreen, X11 and Wayland. These are
-// the two pieces they share: placement inside the window and the watch for presses outside.
+// the pieces they share: placement inside the window, their shadow and the watch for presses
+// outside.
 
 #include <functional>
 #include <optional>
@@ -21,6 +22,8 @@ namespace tarnwick::ui::popup {
 void place(QWidget* popup, QPoint wanted);
 // The position `place` would choose, for a popup of `size` in a window of `window`.
 QPoint clamp_into(QPoint wanted, QSize size, QSize window);
+// The soft shadow every popup casts, a little darker on a dark theme.
+void cast_shadow(QWidget* popup, bool light_theme);
 
 // Sees every mouse press of the application before its target does. `on_outside` runs for a
 // press outside `area`; returning true swallows the press.

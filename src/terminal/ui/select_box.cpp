@@ -1,6 +1,5 @@
 #include "terminal/ui/select_box.hpp"
 
-#include <QGraphicsDropShadowEffect>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
@@ -62,11 +61,7 @@ void SelectBox::open_list() {
   const int h = std::min(panel_->sizeHint().height(), static_cast<int>(s.list_max_height));
   const int w = std::clamp(panel_->sizeHint().width(), width_, panel_->maximumWidth());
   area->resize(w, h);
-  auto* shadow = new QGraphicsDropShadowEffect(area);
-  shadow->setBlurRadius(24);
-  shadow->setOffset(0, 8);
-  shadow->setColor(QColor(0, 0, 0, palette_.light ? 40 : 110));
-  area->setGraphicsEffect(shadow);
+  popup::cast_shadow(area, palette_.light);
   list_ = area;
   place_list();
   area->show();

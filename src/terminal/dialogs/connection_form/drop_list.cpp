@@ -1,6 +1,5 @@
 #include "terminal/dialogs/connection_form/drop_list.hpp"
 
-#include <QGraphicsDropShadowEffect>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
@@ -74,11 +73,7 @@ QWidget* drop_below(QWidget* anchor, const std::string& id, QWidget* content, in
   content->adjustSize();
   const int height = std::min(content->sizeHint().height(), kMaxHeight) + 2 * kPad;
   panel->resize(width, height);
-  auto* shadow = new QGraphicsDropShadowEffect(panel);
-  shadow->setBlurRadius(24);
-  shadow->setOffset(0, 8);
-  shadow->setColor(QColor(0, 0, 0, p.light ? 40 : 110));
-  panel->setGraphicsEffect(shadow);
+  ui::popup::cast_shadow(panel, p.light);
   ui::popup::place(panel, anchor->mapTo(window, QPoint(0, anchor->height() + kOffset)));
   panel->show();
   panel->raise();
