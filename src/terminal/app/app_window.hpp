@@ -4,6 +4,7 @@
 // (`Shell::render_window`), and it turns the window system's activation, appearance, close and
 // key events into calls on the shell, which it holds only weakly.
 
+#include <QPointer>
 #include <QWidget>
 #include <cstdint>
 #include <memory>
@@ -69,7 +70,9 @@ class AppWindow : public QWidget {
   MiniCorners* corners_ = nullptr;
   MenuLayer* menus_ = nullptr;
   QWidget* body_host_ = nullptr;
-  QWidget* body_ = nullptr;
+  // Guarded: a workspace taken out of the window may be destroyed before the window renders
+  // again, and the next `show_body` must not hide a widget that is gone.
+  QPointer<QWidget> body_;
   bool closing_ = false;
   Backdrop backdrop_ = Backdrop::Opaque;
 };

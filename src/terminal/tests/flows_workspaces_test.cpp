@@ -257,5 +257,24 @@ TEST(FlowsWorkspaces, AnEmptiedWorkspaceClosesWhileItsWidgetDrawsIt) {
   EXPECT_EQ(f.quits, 0);
 }
 
+// A workspace taken out of its window and destroyed before the window draws again: the window
+// lets go of the gone widget (it used to hide it through a dangling pointer) and shows the next.
+TEST(FlowsWorkspaces, AWorkspaceTakenOutAndDestroyedLeavesTheWindowDrawingTheNext) {
+  FlowsShell f;
+  const auto win = f.open(f.workspace({live_terminal()}, "a"));
+  f.flows->add_workspace(*f.shell, win, f.workspace({live_terminal()}, "b"));
+  f.settle();
+  auto* window = f.win(win).handle.data();
+  ASSERT_EQ(window->body(), f.win(win).workspaces[1].widget.data());
+  { auto gone = f.shell->detach_workspace(win, 1); }
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(window->body(), nullptr);
+  window->refresh();
+  f.settle();
+  EXPECT_EQ(active_title(f, win), "a");
+  EXPECT_EQ(window->body(), f.win(win).workspaces[0].widget.data());
+  EXPECT_TRUE(window->body()->isVisible());
+}
+
 }  // namespace
 }  // namespace tarnwick::app::testing
