@@ -342,10 +342,11 @@ TEST(ModalsShadow, ThePreparedPiecesLookLikeTheRingsAndStayInsideTheBounds) {
   };
   const Case cases[] = {
       {{240, 110, 420, 211}, 1},  // a master prompt
+      {{240, 110, 420, 211}, 2},  // the same on a high-density screen: a picture of its own
       {{220, 110, 460, 343}, 1},  // a set-up dialog, at an even position
+      {{240, 110, 420, 211}, 1},  // the prompt again, after other sizes
       {{31, 57, 97, 93}, 1},      // just large enough for the pieces
       {{40, 40, 60, 300}, 1},     // too narrow: drawn ring by ring
-      {{240, 110, 420, 211}, 2},  // a high-density screen
   };
   // Ring by ring, each ring's 2/255 of black rounds away over a dark background: the rings are
   // the reference only over a light one. Over a dark one the pieces still show the shadow's
