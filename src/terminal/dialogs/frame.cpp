@@ -84,10 +84,21 @@ class Title : public QWidget {
 
  private:
   static QFont font_() { return ui::ui_font(kTitlePx, 500); }
+  // Layouts ask for the height at a width many times, and each breaking shapes the text again:
+  // the last breaking is kept with the width and font it was made for.
   QStringList lines(int w) const {
+    const QFont f = font_();
+    if (w != broken_at_ || f != broken_in_) {
+      broken_ = break_lines(w, f);
+      broken_at_ = w;
+      broken_in_ = f;
+    }
+    return broken_;
+  }
+  QStringList break_lines(int w, const QFont& font) const {
     QStringList out;
     if (text_.isEmpty() || w <= 0) return {text_};
-    QTextLayout layout(text_, font_());
+    QTextLayout layout(text_, font);
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
       line.setLineWidth(w);
@@ -100,6 +111,9 @@ class Title : public QWidget {
 
   QString text_;
   Color color_;
+  mutable int broken_at_ = -1;
+  mutable QFont broken_in_;
+  mutable QStringList broken_;
 };
 
 // The danger mark: an 8 px dot centred on the title's first line.

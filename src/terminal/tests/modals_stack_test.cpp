@@ -313,6 +313,8 @@ TEST_F(ModalsStack, FindingAndClosingADialog) {
   auto c = push();
   EXPECT_TRUE(stack.remove(a->id()));
   EXPECT_FALSE(stack.remove(a->id()));
+  // A covered card waits in the box; once its view is gone it is its dialog's alone again.
+  EXPECT_FALSE(box()->isAncestorOf(a->element()));
   EXPECT_EQ(stack.size(), 1u);
   EXPECT_TRUE(c->element()->isVisible());
   EXPECT_TRUE(stack.remove(c->id()));
@@ -342,10 +344,11 @@ TEST(ModalsShadow, ThePreparedPiecesLookLikeTheRingsAndStayInsideTheBounds) {
   };
   const Case cases[] = {
       {{240, 110, 420, 211}, 1},  // a master prompt
+      {{240, 110, 420, 211}, 2},  // the same on a high-density screen: a picture of its own
       {{220, 110, 460, 343}, 1},  // a set-up dialog, at an even position
+      {{240, 110, 420, 211}, 1},  // the prompt again, after other sizes
       {{31, 57, 97, 93}, 1},      // just large enough for the pieces
       {{40, 40, 60, 300}, 1},     // too narrow: drawn ring by ring
-      {{240, 110, 420, 211}, 2},  // a high-density screen
   };
   // Ring by ring, each ring's 2/255 of black rounds away over a dark background: the rings are
   // the reference only over a light one. Over a dark one the pieces still show the shadow's
@@ -398,15 +401,26 @@ TEST_F(ModalsStack, RepaintsAroundTheCardLeaveNothingBehind) {
     return dynamic_cast<QImage*>(store->paintDevice())->convertToFormat(QImage::Format_RGB32);
   };
   auto full = [&] { return window.grab().toImage().convertToFormat(QImage::Format_RGB32); };
-  push({.width = 600, .body_height = 300});
-  shown();
-  auto small = push({.width = 300});
-  QImage now = shown();
-  ASSERT_FALSE(now.isNull());
-  EXPECT_EQ(difference(now, full(), now.rect(), true), 0);
-  stack.pop();
-  now = shown();
-  EXPECT_EQ(difference(now, full(), now.rect(), true), 0);
+  for (bool motion : {false, true}) {
+    SCOPED_TRACE(motion ? "entering" : "reduced motion");
+    ui::motion::set_reduce_motion(!motion);
+    // With motion the large card is covered mid-entry and must come back as it ends.
+    auto large = push({.width = 600, .body_height = 300});
+    if (!motion) shown();
+    push({.width = 300});
+    QImage now = shown();
+    ASSERT_FALSE(now.isNull());
+    EXPECT_EQ(difference(now, full(), now.rect(), true), 0);
+    stack.pop();
+    now = shown();
+    EXPECT_EQ(difference(now, full(), now.rect(), true), 0);
+    QWidget* column = large->element()->parentWidget();
+    ASSERT_NE(column, nullptr);
+    EXPECT_EQ(column->graphicsEffect(), nullptr);
+    EXPECT_EQ(box()->height(), large->element()->height());
+    stack.pop();
+    shown();
+  }
 }
 
 }  // namespace

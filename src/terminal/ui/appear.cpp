@@ -12,8 +12,29 @@
 namespace tarnwick::ui::motion {
 namespace {
 
-QWidget* column_around(QWidget* element) {
-  auto* wrapper = new QWidget(element->parentWidget());
+constexpr char kTimer[] = "appear-timer";
+
+void apply_frame(QWidget* container, QGraphicsOpacityEffect* effect, double elapsed) {
+  const AppearFrame f = appear_at(elapsed);
+  if (effect) effect->setOpacity(f.opacity);
+  if (auto* layout = container->layout()) {
+    QMargins m = layout->contentsMargins();
+    m.setTop(static_cast<int>(std::lround(f.margin_top)));
+    layout->setContentsMargins(m);
+  }
+}
+
+void finish(QWidget* container, QTimer* timer) {
+  // Done: no effect left to slow down drawing, no more frames.
+  timer->stop();
+  timer->deleteLater();
+  container->setGraphicsEffect(nullptr);
+}
+
+// Each wrapper is made once and reparenting a card costs a restyle of all its widgets, so the
+// wrapper is made where it goes and the card moves once.
+QWidget* column_around(QWidget* element, QWidget* parent) {
+  auto* wrapper = new QWidget(parent);
   auto* layout = new QVBoxLayout(wrapper);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -27,41 +48,36 @@ void appear_in(QWidget* container) {
   auto* effect = new QGraphicsOpacityEffect(container);
   effect->setOpacity(0);
   container->setGraphicsEffect(effect);
-  auto apply = [container, effect](double elapsed) {
-    const AppearFrame f = appear_at(elapsed);
-    effect->setOpacity(f.opacity);
-    if (auto* layout = container->layout()) {
-      QMargins m = layout->contentsMargins();
-      m.setTop(static_cast<int>(std::lround(f.margin_top)));
-      layout->setContentsMargins(m);
-    }
-  };
-  apply(0);
+  apply_frame(container, effect, 0);
   auto* timer = new QTimer(container);
+  timer->setObjectName(QString::fromLatin1(kTimer));
   timer->setInterval(16);
   const double start = now_ms();
   QObject::connect(timer, &QTimer::timeout, container, [=] {
     const double elapsed = now_ms() - start;
-    apply(elapsed);
-    if (elapsed >= kAppearMs) {
-      // Done: no effect left to slow down drawing, no more frames.
-      timer->stop();
-      timer->deleteLater();
-      container->setGraphicsEffect(nullptr);
-    }
+    apply_frame(container, effect, elapsed);
+    if (elapsed >= kAppearMs) finish(container, timer);
   });
   timer->start();
 }
 
+void settle(QWidget* container) {
+  auto* timer =
+      container->findChild<QTimer*>(QString::fromLatin1(kTimer), Qt::FindDirectChildrenOnly);
+  if (!timer || !timer->isActive()) return;
+  apply_frame(container, nullptr, kAppearMs);
+  finish(container, timer);
+}
+
 QWidget* appear(QWidget* element) {
   if (reduce_motion()) return element;
-  QWidget* wrapper = column_around(element);
+  QWidget* wrapper = column_around(element, element->parentWidget());
   appear_in(wrapper);
   return wrapper;
 }
 
-QWidget* appear_dialog(QWidget* card) {
-  QWidget* wrapper = column_around(card);
+QWidget* appear_dialog(QWidget* card, QWidget* parent) {
+  QWidget* wrapper = column_around(card, parent ? parent : card->parentWidget());
   wrapper->setMinimumHeight(0);
   if (!reduce_motion()) appear_in(wrapper);
   return wrapper;

@@ -10,9 +10,12 @@ namespace tarnwick::ui::motion {
 // Wraps `element` in a container that plays the entry once; with reduced motion the element
 // itself comes back, unwrapped.
 QWidget* appear(QWidget* element);
-// A dialog card in its column wrapper; the wrapper is there with reduced motion too.
-QWidget* appear_dialog(QWidget* card);
+// A dialog card in its column wrapper, made as a child of `parent`; the wrapper is there with
+// reduced motion too.
+QWidget* appear_dialog(QWidget* card, QWidget* parent = nullptr);
 // Plays the entry on `container` (its top margin and opacity).
 void appear_in(QWidget* container);
+// Ends an entry still playing on `container` at once, as it looks when done.
+void settle(QWidget* container);
 
 }  // namespace tarnwick::ui::motion

@@ -70,6 +70,7 @@ Text::Text(std::string text, TextKind kind, Color color, QWidget* parent)
 
 void Text::set_text(std::string text) {
   text_ = std::move(text);
+  measured_ = QSize();
   updateGeometry();
   update();
 }
@@ -87,10 +88,18 @@ void Text::set_elide(bool on) {
 
 void Text::set_wrap_width(int width) {
   wrap_width_ = std::max(0, width);
+  measured_ = QSize();
   updateGeometry();
 }
 
-QSize Text::sizeHint() const { return wrapped_size(kind_, text_, wrap_width_); }
+QSize Text::sizeHint() const {
+  const QFont f = text_font(kind_);
+  if (!measured_.isValid() || measured_in_ != f) {
+    measured_ = wrapped_size(kind_, text_, wrap_width_);
+    measured_in_ = f;
+  }
+  return measured_;
+}
 
 QSize Text::minimumSizeHint() const { return elide_ ? QSize(0, sizeHint().height()) : sizeHint(); }
 

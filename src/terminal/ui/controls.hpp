@@ -48,6 +48,10 @@ class Text : public QWidget {
   Color color_;
   bool elide_ = false;
   int wrap_width_ = 0;
+  // The last size measured and the font it was measured in: a layout asks many times, and each
+  // measure shapes the text again.
+  mutable QSize measured_;
+  mutable QFont measured_in_;
 };
 
 Text* small(std::string text, Color color, QWidget* parent = nullptr);

@@ -94,36 +94,67 @@ Layer::Layer(Stack& stack, QWidget* window) : QWidget(window), stack_(&stack) {
 }
 
 void Layer::show_view(dialogs::ModalView& view, bool entering) {
-  release_card();
   QWidget* card = view.element();
-  shown_ = card;
-  if (entering) {
-    card->setParent(box_);
-    anim_ = ui::motion::appear_dialog(card);
-    box_->layout()->addWidget(anim_);
-    anim_->show();
-  } else {
-    box_->layout()->addWidget(card);
+  auto it =
+      std::find_if(slots_.begin(), slots_.end(), [&](const Slot& s) { return s.view == &view; });
+  // A dialog that built its card anew since it was shown: the old one is gone or not its own.
+  if (it != slots_.end() && it->card != card) {
+    release(static_cast<std::size_t>(it - slots_.begin()));
+    it = slots_.end();
   }
+  for (Slot& s : slots_) {
+    if (s.view == &view || !s.outer() || s.outer()->isHidden()) continue;
+    // Covered mid-entry: uncovered later it shows as it does when the entry is over.
+    if (s.wrapper) ui::motion::settle(s.wrapper);
+    s.outer()->hide();
+  }
+  if (it == slots_.end()) {
+    Slot made{&view, card, nullptr};
+    if (entering) {
+      made.wrapper = ui::motion::appear_dialog(card, box_);
+      box_->layout()->addWidget(made.wrapper);
+    } else {
+      box_->layout()->addWidget(card);
+    }
+    slots_.push_back(made);
+    it = slots_.end() - 1;
+  }
+  shown_ = card;
   card->show();
+  it->outer()->show();
   setGeometry(parentWidget()->rect());
   show();
   raise();
   relayout();
 }
 
+void Layer::release(const dialogs::ModalView& view) {
+  for (std::size_t i = 0; i < slots_.size(); ++i) {
+    if (slots_[i].view == &view) {
+      release(i);
+      return;
+    }
+  }
+}
+
+void Layer::release(std::size_t slot) {
+  Slot s = slots_[slot];
+  slots_.erase(slots_.begin() + static_cast<std::ptrdiff_t>(slot));
+  if (shown_ == s.card) shown_.clear();
+  if (s.card && (s.card->parentWidget() == box_ || s.card->parentWidget() == s.wrapper)) {
+    s.card->hide();
+    s.card->setParent(nullptr);
+  }
+  if (s.wrapper) {
+    s.wrapper->hide();
+    s.wrapper->setParent(nullptr);
+    s.wrapper->deleteLater();
+  }
+}
+
 void Layer::release_card() {
-  if (shown_) {
-    shown_->hide();
-    shown_->setParent(nullptr);
-  }
+  while (!slots_.empty()) release(slots_.size() - 1);
   shown_.clear();
-  if (anim_) {
-    anim_->hide();
-    anim_->setParent(nullptr);
-    anim_->deleteLater();
-  }
-  anim_.clear();
 }
 
 void Layer::relayout() {

@@ -5,6 +5,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <vector>
 
 #include "terminal/dialogs/modal.hpp"
 
@@ -38,10 +39,14 @@ class Layer : public QWidget {
   Stack* stack() const { return stack_; }
 
   CardBox* box() const { return box_; }
-  // Shows `view`'s card in the box; `entering` plays the entry animation (a new push, not a
-  // view uncovered by a pop).
+  // Shows `view`'s card in the box and hides the one shown before; `entering` plays the entry
+  // animation (a new push, not a view uncovered by a pop). A covered card stays in the box,
+  // hidden, until its view leaves the stack: moving a card in and out of the box restyles every
+  // widget in it.
   void show_view(dialogs::ModalView& view, bool entering);
-  // Takes the shown card out of the box; the card stays its dialog's.
+  // Takes the view's card out of the box; the card stays its dialog's.
+  void release(const dialogs::ModalView& view);
+  // Takes every card out of the box.
   void release_card();
   // Places the card box from the window size, the top view's answers and its drag offset.
   void relayout();
@@ -61,10 +66,19 @@ class Layer : public QWidget {
   bool focusNextPrevChild(bool next) override;
 
  private:
+  // A card in the box, shown or covered.
+  struct Slot {
+    const dialogs::ModalView* view;
+    QPointer<QWidget> card;
+    QPointer<QWidget> wrapper;  // the entry animation's column around the card, if it entered
+    QWidget* outer() const { return wrapper ? wrapper.data() : card.data(); }
+  };
+  void release(std::size_t slot);
+
   Stack* stack_;
   CardBox* box_;
+  std::vector<Slot> slots_;
   QPointer<QWidget> shown_;  // the top view's card
-  QPointer<QWidget> anim_;   // the entry animation's wrapper around it, while entering
 };
 
 }  // namespace tarnwick::modals

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include <QImage>
 #include <QPaintDevice>
@@ -65,6 +66,61 @@ const QImage& pieces(int ratio) {
   return image;
 }
 
+// Lays the prepared pieces around a card at (reach, reach) of `into`, which is as large as the
+// card's bounds. Each piece is a plain copy or a stretch of a single row or column.
+void lay_pieces(QPainter& p, const QSize& card, int ratio) {
+  const int k = corner(), r = reach();
+  const QImage& image = pieces(ratio);
+  const int side = 2 * k + 1 + 2 * r;
+  // Cuts in the prepared picture and where they land around this card.
+  const int from_x[] = {0, r + k, r + k + 1, side};
+  const int from_y[] = {0, r + k, r + k + 1, side};
+  const int to_x[] = {0, r + k, r + card.width() - k, card.width() + 2 * r};
+  const int to_y[] = {0, r + k, r + card.height() - k, card.height() + 2 * r};
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  p.setCompositionMode(QPainter::CompositionMode_Source);
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) {
+      const QRect target(to_x[i], to_y[j], to_x[i + 1] - to_x[i], to_y[j + 1] - to_y[j]);
+      const QRect source(from_x[i] * ratio, from_y[j] * ratio, (from_x[i + 1] - from_x[i]) * ratio,
+                         (from_y[j + 1] - from_y[j]) * ratio);
+      p.drawImage(target, image, source);
+    }
+  }
+}
+
+// The whole shadow of a card of this size, pieces laid once. Stretching the pieces on every
+// paint went through the painter's slow scaling path whenever the repainted region was more than
+// one rectangle (a card's box and the title bar's lock button changing together), 2-9 ms a paint
+// while the vault derives a key. A window shows one card at a time, and a prompt over a dialog
+// alternates two sizes, so two are kept.
+const QImage& picture(const QSize& card, int ratio) {
+  struct Kept {
+    QSize card;
+    int ratio = 0;
+    QImage image;
+  };
+  static Kept kept[2];
+  for (Kept* k : {&kept[0], &kept[1]}) {
+    if (k->ratio == ratio && k->card == card) {
+      if (k != &kept[0]) std::swap(kept[0], kept[1]);
+      return kept[0].image;
+    }
+  }
+  std::swap(kept[0], kept[1]);
+  const int r = reach();
+  QImage image((card + QSize(2 * r, 2 * r)) * ratio, QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(ratio);
+  image.fill(Qt::transparent);
+  {
+    QPainter q(&image);
+    lay_pieces(q, card, ratio);
+  }
+  kept[0] = Kept{card, ratio, std::move(image)};
+  return kept[0].image;
+}
+
 }  // namespace
 
 int reach() {
@@ -86,7 +142,7 @@ void paint_rings(QPainter& p, const QRectF& card) {
 }
 
 void paint(QPainter& p, const QRect& card) {
-  const int k = corner(), r = reach();
+  const int k = corner();
   const qreal dpr = p.device() ? p.device()->devicePixelRatio() : 1.0;
   const int ratio = static_cast<int>(std::lround(dpr));
   const QTransform& t = p.transform();
@@ -97,9 +153,9 @@ void paint(QPainter& p, const QRect& card) {
     paint_rings(p, QRectF(card));
     return;
   }
+  const QRect out = bounds(card);
   if (card.width() < 2 * k + 1 || card.height() < 2 * k + 1) {
     // Too small for the pieces: its own picture, blended once like them.
-    const QRect out = bounds(card);
     QImage image(out.size() * ratio, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
@@ -110,27 +166,6 @@ void paint(QPainter& p, const QRect& card) {
     p.drawImage(out, image);
     return;
   }
-  const QImage& image = pieces(ratio);
-  const int side = 2 * k + 1 + 2 * r;
-  // Cuts in the prepared picture and where they land around this card.
-  const int from_x[] = {0, r + k, r + k + 1, side};
-  const int from_y[] = {0, r + k, r + k + 1, side};
-  const int to_x[] = {card.left() - r, card.left() + k, card.left() + card.width() - k,
-                      card.left() + card.width() + r};
-  const int to_y[] = {card.top() - r, card.top() + k, card.top() + card.height() - k,
-                      card.top() + card.height() + r};
-  p.save();
-  p.setRenderHint(QPainter::Antialiasing, false);
-  p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-  for (int i = 0; i < 3; ++i) {
-    for (int j = 0; j < 3; ++j) {
-      const QRect target(to_x[i], to_y[j], to_x[i + 1] - to_x[i], to_y[j + 1] - to_y[j]);
-      const QRect source(from_x[i] * ratio, from_y[j] * ratio, (from_x[i + 1] - from_x[i]) * ratio,
-                         (from_y[j + 1] - from_y[j]) * ratio);
-      p.drawImage(target, image, source);
-    }
-  }
-  p.restore();
+  p.drawImage(out.topLeft(), picture(card.size(), ratio));
 }
-
 }  // namespace tarnwick::modals::shadow

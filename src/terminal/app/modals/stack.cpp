@@ -102,6 +102,7 @@ void Stack::pop() {
     std::shared_ptr<ModalView> gone = std::move(views_.back());
     views_.pop_back();
     moves_.forget(gone.get());
+    if (layer_) layer_->release(*gone);
     show_top(false);
   }
   focus_top();
@@ -120,6 +121,8 @@ bool Stack::remove(EntityId id) {
     }
   }
   if (gone.empty()) return false;
+  if (layer_)
+    for (const auto& v : gone) layer_->release(*v);
   if (top_goes) show_top(false);
   return true;
 }

@@ -129,6 +129,20 @@ TEST(UiControls, ButtonsGrowWithTheirLabelsAndReportClicks) {
   delete ghost;
 }
 
+// A label keeps its last measure for the layouts that ask again; every change measures anew.
+TEST(UiControls, TextMeasuresAgainAfterEachChange) {
+  controls::Text text("Unlock", TextKind::Label, DARK.text);
+  const std::string longer = "Unlock the vault to connect to the build server of the night shift";
+  EXPECT_EQ(text.sizeHint(), controls::wrapped_size(TextKind::Label, "Unlock", 0));
+  text.set_text(longer);
+  EXPECT_EQ(text.sizeHint(), controls::wrapped_size(TextKind::Label, longer, 0));
+  text.set_wrap_width(120);
+  EXPECT_EQ(text.sizeHint(), controls::wrapped_size(TextKind::Label, longer, 120));
+  EXPECT_GT(text.sizeHint().height(), controls::wrapped_size(TextKind::Label, longer, 0).height());
+  text.set_wrap_width(0);
+  EXPECT_EQ(text.sizeHint(), controls::wrapped_size(TextKind::Label, longer, 0));
+}
+
 TEST(UiControls, ToggleCheckboxAndInputBox) {
   controls::Toggle* t = controls::toggle("t", false, DARK);
   QSignalSpy flips(t, &controls::Toggle::clicked);
