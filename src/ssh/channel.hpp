@@ -96,6 +96,9 @@ class Channel {
   // went to the library, or with the library's text when the write failed (the channel then
   // ends with an Error).
   void write(Bytes bytes, RequestDone done = {});
+  // As above; `spent` also gets the buffer back, emptied, just before `done` reports success,
+  // so a caller writing much in turns reuses warm memory instead of touching fresh pages.
+  void write(Bytes bytes, RequestDone done, std::function<void(Bytes)> spent);
   void eof();
   // Ends the channel (ByUser) at once: queued operations are dropped, their `done` gets an
   // error. For an orderly end send `eof` and wait for `closed`.

@@ -368,7 +368,13 @@ void ChannelCore::run_ops() {
               queued_bytes_ -= static_cast<std::size_t>(w);
             }
             RequestDone d = std::move(x.done);
+            auto spent = std::move(x.spent);
+            Bytes used = std::move(x.bytes);
             ops_.pop_front();
+            if (spent) {
+              used.clear();
+              spent(std::move(used));
+            }
             if (d) d(base::Ok{});
             return true;
           }
@@ -460,6 +466,9 @@ void Channel::window_change(std::uint16_t cols, std::uint16_t rows) {
 }
 void Channel::write(Bytes bytes, RequestDone done) {
   core_->post(detail::op::Write{std::move(bytes), std::move(done)});
+}
+void Channel::write(Bytes bytes, RequestDone done, std::function<void(Bytes)> spent) {
+  core_->post(detail::op::Write{std::move(bytes), std::move(done), 0, std::move(spent)});
 }
 void Channel::eof() { core_->post(detail::op::Eof{}); }
 void Channel::close() { core_->close(); }

@@ -40,6 +40,7 @@ struct Write {
   Bytes bytes;
   RequestDone done;
   std::size_t offset = 0;
+  std::function<void(Bytes)> spent;
 };
 struct Eof {};
 }  // namespace op

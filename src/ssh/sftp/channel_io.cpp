@@ -34,6 +34,8 @@ struct Shared {
   // re-arming a timer cancels whoever else waits on it.
   asio::steady_timer read_signal, write_signal;
   std::optional<RequestResult> write_done;
+  // The buffer of the last write, handed back for the next.
+  Bytes spare;
 
   // Incoming bytes wake the reader only and a finished write the writer only; while one
   // wake-up of a kind is on its way, more of that kind add none (the woken side takes all that
@@ -109,6 +111,12 @@ class ChannelIo : public Stream {
   }
 
   Task<void> write_all(asio::const_buffer b, std::error_code& ec) override {
+    auto* p = static_cast<const std::uint8_t*>(b.data());
+    Bytes bytes(p, p + b.size());
+    co_await write_owned(bytes, ec);
+  }
+
+  Task<void> write_owned(Bytes& bytes, std::error_code& ec) override {
     auto s = s_;
     {
       std::lock_guard lock(s->mu);
@@ -118,9 +126,8 @@ class ChannelIo : public Stream {
       }
       s->write_done.reset();
     }
-    auto* p = static_cast<const std::uint8_t*>(b.data());
     std::weak_ptr<Shared> weak = s;
-    ch_.write(Bytes(p, p + b.size()), [weak](RequestResult r) {
+    auto done = [weak](RequestResult r) {
       auto s = weak.lock();
       if (!s) return;
       {
@@ -128,11 +135,21 @@ class ChannelIo : public Stream {
         s->write_done = std::move(r);
       }
       s->wake_writer();
-    });
+    };
+    auto spent = [weak](Bytes used) {
+      if (auto s = weak.lock()) {
+        std::lock_guard lock(s->mu);
+        s->spare = std::move(used);
+      }
+    };
+    ch_.write(std::move(bytes), std::move(done), std::move(spent));
     for (;;) {
       {
         std::lock_guard lock(s->mu);
-        if (s->write_done && *s->write_done) co_return;
+        if (s->write_done && *s->write_done) {
+          bytes = std::move(s->spare);
+          co_return;
+        }
         // A failed write always ends the channel, and its end (which may reach us a moment
         // after the failure) says why: a refused channel, a refused subsystem, a lost link.
         if (s->ended) {

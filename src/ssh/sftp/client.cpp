@@ -63,7 +63,7 @@ Client::~Client() {
   if (io_) io_->close();
 }
 
-SlotPtr Client::send(std::uint32_t id, std::string packet) {
+SlotPtr Client::send(std::uint32_t id, std::string packet, std::string_view tail) {
   auto slot = std::make_shared<Slot>(strand_);
   slot->id = id;
   slot->queued = Clock::now();
@@ -72,13 +72,19 @@ SlotPtr Client::send(std::uint32_t id, std::string packet) {
     return slot;
   }
   pending_[id] = slot;
-  out_ += packet;
+  queue(packet);
+  queue(tail);
   out_slots_.push_back(slot);
   if (!writing_) {
     writing_ = true;
     asio::co_spawn(strand_, write_loop(), asio::detached);
   }
   return slot;
+}
+
+void Client::queue(std::string_view bytes) {
+  auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  out_.insert(out_.end(), p, p + bytes.size());
 }
 
 // A stream that ended knows why (a refused subsystem, a closed channel); whichever loop
@@ -89,18 +95,18 @@ std::string Client::io_failure(std::error_code ec) const {
 
 Task<void> Client::write_loop() {
   auto self = shared_from_this();
-  std::string buf;
+  std::vector<std::uint8_t> buf;
   std::vector<std::weak_ptr<Slot>> carried;
   // Whatever queued while a write was out goes in the next one, so pipelined requests
   // travel in few large writes.
   while (!out_.empty() && !dead_) {
     buf.clear();
     carried.clear();
+    // Two buffers take turns, each keeping its room: fresh memory costs a page fault per page.
     std::swap(buf, out_);
     std::swap(carried, out_slots_);
     std::error_code ec;
-    asio::const_buffer b(buf.data(), buf.size());
-    co_await io_->write_all(b, ec);
+    co_await io_->write_owned(buf, ec);
     if (ec) {
       fail_all(ce::Io{io_failure(ec)});
       break;
@@ -218,7 +224,7 @@ Task<CResult<void>> Client::handshake() {
   version_slot_ = std::make_shared<Slot>(strand_);
   version_slot_->queued = Clock::now();
   if (dead_) version_slot_->result = base::err(*dead_);
-  out_ += wire::Writer(wire::INIT).u32(3).finish();
+  queue(wire::Writer(wire::INIT).u32(3).finish());
   if (!writing_) {
     writing_ = true;
     asio::co_spawn(strand_, write_loop(), asio::detached);

@@ -32,6 +32,12 @@ using ssh::detail::Task;
 class Stream : public ssh::detail::Io {
  public:
   virtual std::string end_text() const { return "the channel ended"; }
+  // Writes all of `bytes`, which the stream may take over: a channel queues them as they are,
+  // so a bulk upload is not copied once more, and hands the emptied buffer back when it can.
+  // Afterwards `bytes` holds whatever buffer the caller may reuse.
+  virtual Task<void> write_owned(std::vector<std::uint8_t>& bytes, std::error_code& ec) {
+    co_await write_all(asio::const_buffer(bytes.data(), bytes.size()), ec);
+  }
 };
 using StreamPtr = std::unique_ptr<Stream>;
 
@@ -77,8 +83,10 @@ class Client : public std::enable_shared_from_this<Client> {
   Task<CResult<void>> handshake();
 
   std::uint32_t next_id() { return ++last_id_; }
-  // Queues a packet built with `next_id()` as its id; the reply lands in the slot.
-  SlotPtr send(std::uint32_t id, std::string packet);
+  // Queues a packet built with `next_id()` as its id; the reply lands in the slot. `tail`, when
+  // given, is the packet's last part (made with `finish_before(tail.size())`): file data
+  // copied once, straight into the outgoing bytes.
+  SlotPtr send(std::uint32_t id, std::string packet, std::string_view tail = {});
   // The slot's reply, or Timeout once its time limit passed.
   Task<CResult<Response>> wait(const SlotPtr& slot);
   // Nobody will wait for this slot: its reply is dropped when it comes.
@@ -103,6 +111,7 @@ class Client : public std::enable_shared_from_this<Client> {
  private:
   Task<void> read_loop();
   Task<void> write_loop();
+  void queue(std::string_view bytes);
   void fail_all(ClientError why);
   std::string io_failure(std::error_code ec) const;
 
@@ -113,7 +122,7 @@ class Client : public std::enable_shared_from_this<Client> {
   std::unordered_map<std::uint32_t, SlotPtr> pending_;
   // VERSION has no id; the handshake waits on this slot.
   SlotPtr version_slot_;
-  std::string out_;
+  std::vector<std::uint8_t> out_;
   // The requests inside `out_`, stamped once the write that carries them is done.
   std::vector<std::weak_ptr<Slot>> out_slots_;
   bool writing_ = false;

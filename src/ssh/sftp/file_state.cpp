@@ -88,13 +88,13 @@ Task<CResult<void>> write_bytes(std::shared_ptr<FileState> f, std::string bytes)
     auto n = std::min<std::size_t>(f->client->write_chunk(), rest.size());
     auto& c = *f->client;
     auto id = c.next_id();
-    auto packet = wire::Writer(wire::WRITE)
-                      .u32(id)
-                      .str(f->handle)
-                      .u64(f->write_offset)
-                      .str(rest.substr(0, n))
-                      .finish();
-    f->writes.push_back(c.send(id, std::move(packet)));
+    auto head = wire::Writer(wire::WRITE)
+                    .u32(id)
+                    .str(f->handle)
+                    .u64(f->write_offset)
+                    .u32(static_cast<std::uint32_t>(n))
+                    .finish_before(n);
+    f->writes.push_back(c.send(id, std::move(head), rest.substr(0, n)));
     f->write_offset += n;
     rest.remove_prefix(n);
   }

@@ -47,8 +47,10 @@ Writer& Writer::attrs(const Attrs& a) {
   return *this;
 }
 
-std::string Writer::finish() {
-  auto n = static_cast<std::uint32_t>(buf_.size() - 4);
+std::string Writer::finish() { return finish_before(0); }
+
+std::string Writer::finish_before(std::size_t trailing) {
+  auto n = static_cast<std::uint32_t>(buf_.size() - 4 + trailing);
   for (int i = 0; i < 4; ++i) buf_[i] = static_cast<char>(n >> (24 - 8 * i));
   return std::move(buf_);
 }

@@ -77,6 +77,9 @@ class Writer {
   Writer& attrs(const Attrs& a);
   // The packet with its length prefix.
   std::string finish();
+  // The packet's first part, its length counting `trailing` bytes the caller sends right after
+  // it: bulk data then goes out without first being copied into the packet.
+  std::string finish_before(std::size_t trailing);
 
  private:
   std::string buf_;
