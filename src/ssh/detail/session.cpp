@@ -421,12 +421,9 @@ Task<void> Session::drive(std::optional<std::chrono::seconds> keepalive,
       if (!global_busy_) {
         // The library keeps the answered probe as its pending global request until it is
         // asked again; the first call takes that answer, the second sends the next probe.
-        // Counted before the probe goes: on loopback its answer can be in before the probe's
-        // call has returned.
-        auto before = received();
         ssh_send_keepalive(s_);
         ssh_send_keepalive(s_);
-        sent = before;
+        sent = received();
       }
       next = Clock::now() + *keepalive;
     }
