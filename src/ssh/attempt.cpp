@@ -272,9 +272,6 @@ Task<Outcome> establish(Inputs& in, Sender<ConnectEvent> events) {
   if (auto* j = std::get_if<via::Jump>(&in.via))
     hop = std::make_shared<JumpHop>(JumpHop{j->connection, j->alone});
   guard.kept = true;
-  // Proxies and jump hosts keep the pump under the library; a direct route hands the library
-  // the TCP socket itself.
-  if (std::holds_alternative<via::Direct>(in.via)) co_await session->go_direct();
   session->start_driver(in.tuning.keepalive, in.tuning.keepalive_max);
   co_return Outcome{Connection(session, in.target, *method, hop), std::nullopt};
 }

@@ -5,7 +5,6 @@
 
 #include <memory>
 #include <system_error>
-#include <type_traits>
 
 #include "ssh/detail/runtime.hpp"
 
@@ -19,11 +18,6 @@ class Io {
   virtual void close() = 0;
   // Ends our direction only: the peer reads its end of stream and may still answer.
   virtual void shutdown_send() {}
-  // Ends waiting reads and writes with operation_aborted; the stream stays open.
-  virtual void cancel() {}
-  // The TCP socket under a plain TCP stream, handed over: the stream forgets it. -1 for any
-  // other stream (a proxy's TLS, a channel of the previous hop), which keeps it.
-  virtual int release_tcp() { return -1; }
 };
 
 template <class S>
@@ -44,19 +38,6 @@ class StreamIo : public Io {
   void shutdown_send() override {
     std::error_code ignored;
     s_.lowest_layer().shutdown(asio::socket_base::shutdown_send, ignored);
-  }
-  void cancel() override {
-    std::error_code ignored;
-    s_.lowest_layer().cancel(ignored);
-  }
-  int release_tcp() override {
-    if constexpr (std::is_same_v<S, asio::ip::tcp::socket>) {
-      std::error_code ec;
-      int fd = s_.release(ec);
-      return ec ? -1 : fd;
-    } else {
-      return -1;
-    }
   }
   S& stream() { return s_; }
 

@@ -1,7 +1,6 @@
 #include "ssh/detail/session.hpp"
 
 #include <fcntl.h>
-#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -15,7 +14,6 @@
 
 #include "base/log.hpp"
 #include "base/peer_text.hpp"
-#include "ssh/detail/tcp_count.hpp"
 
 namespace tarnwick::ssh::detail {
 
@@ -24,12 +22,6 @@ using std::chrono::milliseconds;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-
-std::size_t waiting_bytes(int fd) {
-  int n = 0;
-  if (::ioctl(fd, FIONREAD, &n) != 0) return 1;
-  return static_cast<std::size_t>(n);
-}
 
 // The library reads a few KiB from its socket per poll. Input that is already waiting is taken
 // in further polls at once rather than one trip through the reactor each; the bound lets the
@@ -74,30 +66,18 @@ Task<void> Pump::downstream() {
   auto self = shared_from_this();
   std::vector<char> buf(kPumpChunk);
   for (;;) {
-    if (stopping_) {
-      down_stopped_ = true;
-      poke_stop();
-      co_return;
-    }
     std::error_code ec;
-    down_reading_ = true;
     std::size_t n = co_await up_->read_some(asio::buffer(buf), ec);
-    down_reading_ = false;
-    // Only a hand-over cancels; a closed stream fails the next read.
-    if (n == 0 && ec == asio::error::operation_aborted) continue;
     if (ec || n == 0) break;
     greeting_->record(std::string_view(buf.data(), n));
-    received_ += n;
-    down_writing_ = true;
+    last_rx_ = Clock::now().time_since_epoch().count();
     co_await asio::async_write(local_, asio::buffer(buf.data(), n),
                                asio::redirect_error(asio::use_awaitable, ec));
-    down_writing_ = false;
     if (ec) break;
   }
   ended_ = true;
   std::error_code ignored;
   local_.shutdown(asio::socket_base::shutdown_send, ignored);
-  poke_stop();
 }
 
 Task<void> Pump::upstream() {
@@ -106,34 +86,16 @@ Task<void> Pump::upstream() {
   bool refused = false;
   for (;;) {
     std::error_code ec;
-    std::size_t n = 0;
-    if (stopping_) {
-      // The library waits for the hand-over and writes nothing meanwhile: what it wrote
-      // before still goes out, then this direction stops.
-      if (local_.available(ec) == 0 || ec) {
-        up_stopped_ = true;
-        poke_stop();
-        co_return;
-      }
-      n = local_.read_some(asio::buffer(buf), ec);
-    } else {
-      up_reading_ = true;
-      n = co_await local_.async_read_some(asio::buffer(buf),
-                                          asio::redirect_error(asio::use_awaitable, ec));
-      up_reading_ = false;
-      if (n == 0 && ec == asio::error::operation_aborted) continue;
-    }
+    std::size_t n = co_await local_.async_read_some(asio::buffer(buf),
+                                                    asio::redirect_error(asio::use_awaitable, ec));
     if (ec || n == 0) break;
-    up_writing_ = true;
     co_await up_->write_all(asio::buffer(buf.data(), n), ec);
-    up_writing_ = false;
     if (ec) {
       refused = true;
       break;
     }
   }
   flushed_ = true;
-  poke_stop();
   // A server that hung up may have sent its last packets (a disconnect, its algorithm list)
   // before it went. The library gives up on a socket that hangs up before it has read them,
   // so its side stays open for the other direction to pass them on and end the stream; the
@@ -142,69 +104,6 @@ Task<void> Pump::upstream() {
   up_->close();
   std::error_code ignored;
   local_.close(ignored);
-}
-
-void Pump::poke_stop() {
-  if (stop_signal_) stop_signal_->cancel();
-}
-
-Task<bool> Pump::stop(milliseconds max) {
-  auto self = shared_from_this();
-  stopping_ = true;
-  down_stopped_ = up_stopped_ = false;
-  stop_signal_.emplace(strand_);
-  // Each socket is read by one direction and written by the other, and a cancel aborts both
-  // kinds of wait: a read is cancelled only while nobody writes that socket. A read that had
-  // its bytes already completes with them, and its direction passes them on first.
-  bool cancelled_up = false, cancelled_local = false;
-  auto deadline = Clock::now() + max;
-  while (!(down_stopped_ && up_stopped_) && !ended_ && !flushed_ && Clock::now() < deadline) {
-    if (!down_stopped_ && down_reading_ && !up_writing_ && !cancelled_up) {
-      up_->cancel();
-      cancelled_up = true;
-    }
-    if (!up_stopped_ && up_reading_ && !down_writing_ && !cancelled_local) {
-      std::error_code ignored;
-      local_.cancel(ignored);
-      cancelled_local = true;
-    }
-    stop_signal_->expires_at(std::min(deadline, Clock::now() + milliseconds(5)));
-    co_await stop_signal_->async_wait(quiet);
-  }
-  stop_signal_.reset();
-  bool stopped = down_stopped_ && up_stopped_ && !ended_ && !flushed_;
-  // A direction that stopped goes on, also when the other ended: it then sees the end itself.
-  if (!stopped) resume();
-  co_return stopped;
-}
-
-void Pump::resume() {
-  stopping_ = false;
-  auto self = shared_from_this();
-  if (down_stopped_)
-    asio::co_spawn(
-        strand_, [self]() { return self->downstream(); }, asio::detached);
-  if (up_stopped_)
-    asio::co_spawn(
-        strand_, [self]() { return self->upstream(); }, asio::detached);
-  down_stopped_ = up_stopped_ = false;
-}
-
-int Pump::take_tcp() {
-  int fd = up_->release_tcp();
-  if (fd < 0) {
-    resume();
-    return -1;
-  }
-  std::error_code ignored;
-  local_.close(ignored);
-  return fd;
-}
-
-std::size_t Pump::unread_from_library() const {
-  int n = 0;
-  if (::ioctl(const_cast<LocalSocket&>(local_).native_handle(), FIONREAD, &n) != 0) return 1;
-  return static_cast<std::size_t>(n);
 }
 
 void Pump::cut() {
@@ -311,71 +210,11 @@ Task<void> Session::wait_io(milliseconds max) {
   input_only_ = false;
 }
 
-void Session::ensure_event() {
-  if (event_) return;
-  event_ = ssh_event_new();
-  ssh_event_add_session(event_, s_);
-}
-
-std::uint64_t Session::received() const {
-  if (pump_) return pump_->received();
-  // A socket the system no longer reports on counts as silent.
-  return lib_fd_ ? tcp_bytes_received(lib_fd_->native_handle()).value_or(0) : 0;
-}
-
-Task<void> Session::go_direct() {
-  auto self = shared_from_this();
-  if (!pump_ || closed_) co_return;
-  // Output the library still holds would have to pass through the pump first.
-  if (ssh_get_poll_flags(s_) & SSH_WRITE_PENDING) co_return;
-  auto pump = pump_;
-  auto on_pump = [pump]() { return pump->stop(milliseconds(500)); };
-  bool stopped = co_await asio::co_spawn(pump->strand(), on_pump, asio::use_awaitable);
-  if (!stopped) co_return;
-  auto resume = [pump] { pump->resume(); };
-  // What the pump passed on before it stopped goes to the library, which reads its socket a
-  // few KiB per poll. Answers it sends meanwhile (to a global request) must not be left in the
-  // pump's socket: then the pump goes on.
-  ensure_event();
-  int lib = ssh_get_fd(s_);
-  for (int i = 0; i < 1024 && waiting_bytes(lib) > 0; ++i)
-    if (ssh_event_dopoll(event_, 0) == SSH_ERROR) break;
-  if (closed_ || waiting_bytes(lib) != 0 || pump->unread_from_library() != 0 ||
-      (ssh_get_poll_flags(s_) & SSH_WRITE_PENDING) || !ssh_is_connected(s_)) {
-    asio::dispatch(pump->strand(), resume);
-    co_return;
-  }
-  auto take = [pump]() -> Task<int> { co_return pump->take_tcp(); };
-  int tcp = co_await asio::co_spawn(pump->strand(), take, asio::use_awaitable);
-  if (tcp < 0) co_return;
-  if (closed_) {
-    // Cut meanwhile: the pump's cut no longer reaches this socket.
-    ::shutdown(tcp, SHUT_RDWR);
-    ::close(tcp);
-    co_return;
-  }
-  // The library's descriptor now stands for the TCP socket; it kept the number, so the library
-  // notices nothing. Closing the pair's end lets the pump's side go.
-  int flags = ::fcntl(tcp, F_GETFL);
-  bool ok = tcp_bytes_received(tcp).has_value() && flags >= 0 &&
-            ::fcntl(tcp, F_SETFL, flags | O_NONBLOCK) == 0 && ::dup3(tcp, lib, O_CLOEXEC) == lib;
-  ::close(tcp);
-  if (!ok) {
-    // The library's socket is gone or half-made: the session cannot go on.
-    log::info("ssh: {}: cannot hand the connection to the library", label_);
-    end(close::Error{"cannot hand the connection to the library"});
-    co_return;
-  }
-  lib_fd_ =
-      std::make_unique<asio::posix::stream_descriptor>(strand_, ::fcntl(lib, F_DUPFD_CLOEXEC, 0));
-  pump_.reset();
-  log::debug("ssh: {}: the library reads the TCP socket itself", label_);
-}
-
 void Session::start_driver(std::optional<std::chrono::seconds> keepalive,
                            std::uint32_t keepalive_max) {
   auto self = shared_from_this();
-  ensure_event();
+  event_ = ssh_event_new();
+  ssh_event_add_session(event_, s_);
   asio::co_spawn(
       strand_, [self, keepalive, keepalive_max] { return self->drive(keepalive, keepalive_max); },
       asio::detached);
@@ -385,8 +224,7 @@ Task<void> Session::drive(std::optional<std::chrono::seconds> keepalive,
                           std::uint32_t keepalive_max) {
   auto self = shared_from_this();
   auto next = Clock::now() + keepalive.value_or(std::chrono::seconds(0));
-  // What the server had sent when the last probe went.
-  std::optional<std::uint64_t> sent;
+  std::optional<Clock::time_point> sent;
   std::uint32_t missed = 0;
   while (!closed_) {
     milliseconds wait(250);
@@ -398,7 +236,7 @@ Task<void> Session::drive(std::optional<std::chrono::seconds> keepalive,
     int rc = ssh_event_dopoll(event_, 0);
     for (int round = 1; rc == SSH_OK && round < kPollRounds && !closed_; ++round)
       rc = ssh_event_dopoll(event_, 0);
-    if (rc == SSH_ERROR || !ssh_is_connected(s_) || server_gone()) {
+    if (rc == SSH_ERROR || !ssh_is_connected(s_) || pump_->ended()) {
       log::info("ssh: {}: connection lost", label_);
       end(close::ConnectionLost{});
       break;
@@ -407,7 +245,7 @@ Task<void> Session::drive(std::optional<std::chrono::seconds> keepalive,
     take_messages();
     if (keepalive && Clock::now() >= next) {
       // Any byte from the server since the last probe answers it: the reply, or other traffic.
-      if (sent && received() == *sent) {
+      if (sent && pump_->last_received() < *sent) {
         if (++missed >= keepalive_max) {
           log::info("ssh: {}: {} keepalive(s) unanswered, the connection is lost", label_, missed);
           end(close::ConnectionLost{});
@@ -423,7 +261,7 @@ Task<void> Session::drive(std::optional<std::chrono::seconds> keepalive,
         // asked again; the first call takes that answer, the second sends the next probe.
         ssh_send_keepalive(s_);
         ssh_send_keepalive(s_);
-        sent = received();
+        sent = Clock::now();
       }
       next = Clock::now() + *keepalive;
     }
@@ -468,12 +306,7 @@ void Session::end(CloseReason why) {
     if (!reason_) reason_ = std::move(why);
   }
   closed_ = true;
-  if (pump_) {
-    pump_->cut();
-  } else if (lib_fd_) {
-    // The library's own TCP socket: its next poll sees the end, and so does the server.
-    ::shutdown(lib_fd_->native_handle(), SHUT_RDWR);
-  }
+  if (pump_) pump_->cut();
   notify_data();
 }
 

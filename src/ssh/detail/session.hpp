@@ -1,8 +1,7 @@
 #pragma once
 
 // One SSH protocol session: the library's session on one end of a socket pair, and the pump
-// that carries its bytes to the real stream; over a direct TCP route the library takes the TCP
-// socket itself once the login is done. Everything here runs on the session's strand.
+// that carries its bytes to the real stream. Everything here runs on the session's strand.
 
 #include <libssh/libssh.h>
 
@@ -27,11 +26,9 @@ namespace tarnwick::ssh::detail {
 using LocalSocket = asio::local::stream_protocol::socket;
 
 // Copies bytes between the library's socket and the real stream, records the server's first
-// bytes, and counts what the server sent (for keepalives). A full socket buffer on either side
-// stops the reading of the other, so the peers' flow control does the rest. It runs on a
-// strand of its own, so its copying goes on beside the library's encryption. Over a plain TCP
-// stream it can stand aside once the login is done (`stop`, `take_tcp`), and the library then
-// reads and writes the TCP socket itself: two copies less per byte, and no hand-offs.
+// bytes, and notes when the server last sent anything (for keepalives). A full socket buffer
+// on either side stops the reading of the other, so the peers' flow control does the rest.
+// It runs on a strand of its own, so its copying goes on beside the library's encryption.
 class Pump : public std::enable_shared_from_this<Pump> {
  public:
   // `local` belongs to `strand`.
@@ -40,45 +37,26 @@ class Pump : public std::enable_shared_from_this<Pump> {
   void start();
   // Closes both sides at once (any thread); waiting reads and writes end.
   void cut();
-  const Strand& strand() const { return strand_; }
-  // Bytes received from the server so far.
-  std::uint64_t received() const { return received_.load(); }
+  std::chrono::steady_clock::time_point last_received() const {
+    return std::chrono::steady_clock::time_point(
+        std::chrono::steady_clock::duration(last_rx_.load()));
+  }
   // The server's side ended (nothing more will come from it).
   bool ended() const { return ended_.load(); }
   // Everything the library wrote has been passed on and the real stream is closed.
   bool flushed() const { return flushed_.load(); }
 
-  // On the pump's strand. Stops both directions, at most `max`, once each holds nothing it
-  // read; what the server sends meanwhile stays in the stream. Bytes already passed on to the
-  // library stay in its socket. False when the stream ended or the time ran out: the pump then
-  // runs on as before.
-  Task<bool> stop(std::chrono::milliseconds max);
-  // After a `stop` that succeeded (on the pump's strand): starts both directions again.
-  void resume();
-  // After a `stop` that succeeded (on the pump's strand): the TCP socket under the stream, or
-  // -1 when the stream is not plain TCP (the pump is then resumed).
-  int take_tcp();
-  // Bytes the library wrote that the pump has not read (any thread, after a `stop`).
-  std::size_t unread_from_library() const;
-
  private:
   Task<void> downstream();
   Task<void> upstream();
   void close_both();
-  void poke_stop();
   Strand strand_;
   IoPtr up_;
   LocalSocket local_;
   std::shared_ptr<greeting::Greeting> greeting_;
-  std::atomic<std::uint64_t> received_{0};
+  std::atomic<std::int64_t> last_rx_{0};
   std::atomic<bool> ended_{false};
   std::atomic<bool> flushed_{false};
-  // The hand-over, on the pump's strand.
-  bool stopping_ = false;
-  bool down_reading_ = false, up_reading_ = false;
-  bool down_writing_ = false, up_writing_ = false;
-  bool down_stopped_ = false, up_stopped_ = false;
-  std::optional<asio::steady_timer> stop_signal_;
 };
 
 class Session : public std::enable_shared_from_this<Session> {
@@ -100,10 +78,6 @@ class Session : public std::enable_shared_from_this<Session> {
   // For a task that gave the library bytes to send and does not wait next (on the strand).
   void output_queued();
 
-  // After login, before the driver starts: over a plain TCP stream the library takes the TCP
-  // socket from the pump. Nothing changes when that cannot be done safely.
-  Task<void> go_direct();
-
   // After login: processes incoming packets and sends keepalives until the session ends.
   void start_driver(std::optional<std::chrono::seconds> keepalive, std::uint32_t keepalive_max);
 
@@ -113,8 +87,7 @@ class Session : public std::enable_shared_from_this<Session> {
   // Ends the session at once without a goodbye (the attempt failed or was abandoned).
   void cut();
   bool closed() const { return closed_.load(); }
-  // The server's side of the stream has ended (as the pump saw it; without a pump the
-  // library notices by itself).
+  // The server's side of the stream has ended.
   bool server_gone() const { return pump_ && pump_->ended(); }
   std::optional<CloseReason> reason() const;
 
@@ -151,9 +124,6 @@ class Session : public std::enable_shared_from_this<Session> {
   Task<void> wait_io(std::chrono::milliseconds max);
   Task<void> serve_forward(ssh_channel ch, std::shared_ptr<LocalSocket> local);
   void end(CloseReason why);
-  void ensure_event();
-  // Bytes received from the server so far.
-  std::uint64_t received() const;
   void notify_data();
   void take_messages();
 
@@ -161,7 +131,6 @@ class Session : public std::enable_shared_from_this<Session> {
   ssh_session s_ = nullptr;
   ssh_event event_ = nullptr;
   std::unique_ptr<asio::posix::stream_descriptor> lib_fd_;
-  // Null once the library holds the TCP socket itself.
   std::shared_ptr<Pump> pump_;
   std::shared_ptr<greeting::Greeting> greeting_ = std::make_shared<greeting::Greeting>();
   asio::steady_timer data_signal_;
