@@ -259,9 +259,11 @@ Task<void> Session::drive(std::optional<std::chrono::seconds> keepalive,
       if (!global_busy_) {
         // The library keeps the answered probe as its pending global request until it is
         // asked again; the first call takes that answer, the second sends the next probe.
-        ssh_send_keepalive(s_);
-        ssh_send_keepalive(s_);
+        // Timed before the probe goes: on loopback its answer can be in before the probe's
+        // call has returned, and a mark taken after it would call a live connection lost.
         sent = Clock::now();
+        ssh_send_keepalive(s_);
+        ssh_send_keepalive(s_);
       }
       next = Clock::now() + *keepalive;
     }
