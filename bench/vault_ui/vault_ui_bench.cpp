@@ -5,6 +5,9 @@
 // most. Three more lines tell the costs apart: the same derivations on a bare thread with no
 // shell (what the derivation itself takes from the UI thread), the unlocks again with the window
 // hidden (nothing painted), and the longest step of making, showing and submitting one prompt.
+// The working gap is also given without the gaps that span an ask (the prompt made, shown and
+// submitted in one step, then the window painted): what is left is what the derivations and the
+// prompts leaving cost the UI thread.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -40,13 +43,16 @@ constexpr const char* kMaster = "correct horse battery";
 struct Gaps {
   QTimer timer;
   QElapsedTimer clock;
-  qint64 last = 0, longest = 0;
+  qint64 last = 0, longest = 0, longest_unasked = 0;
+  bool asked = false;  // the next gap spans an ask
   Gaps() {
     timer.setInterval(1);
     timer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer, &QTimer::timeout, [this] {
       const qint64 now = clock.nsecsElapsed();
       longest = std::max(longest, now - last);
+      if (!asked) longest_unasked = std::max(longest_unasked, now - last);
+      asked = false;
       last = now;
     });
   }
@@ -54,12 +60,15 @@ struct Gaps {
     clock.start();
     last = 0;
     longest = 0;
+    longest_unasked = 0;
+    asked = false;
     timer.start();
   }
   double stop_ms() {
     timer.stop();
     return static_cast<double>(longest) / 1e6;
   }
+  double unasked_ms() const { return static_cast<double>(longest_unasked) / 1e6; }
 };
 
 bool wait_until(const std::function<bool()>& done) {
@@ -114,6 +123,7 @@ int run() {
     qint64 longest = 0;
     for (int i = 0; i < kUnlocks; ++i) {
       QElapsedTimer ask;
+      gaps.asked = true;
       ask.start();
       broker->lock();
       shell->open_master(app::vaults::master_for::Unlock{app::vaults::then::Nothing{}}, win);
@@ -128,6 +138,7 @@ int run() {
   const qint64 ask_longest = unlocks(kMaster);
   if (ask_longest < 0) return std::fprintf(stderr, "an unlock failed\n"), 1;
   auto change = top<dialogs::ChangePassword>(*shell, win);
+  gaps.asked = true;
   change->current()->set(ui::WipingString(kMaster));
   change->password()->set(ui::WipingString("another master password"));
   change->again()->set(ui::WipingString("another master password"));
@@ -135,6 +146,7 @@ int run() {
   if (!wait_until([&] { return !lent(); }) || top<dialogs::ChangePassword>(*shell, win))
     return std::fprintf(stderr, "change failed\n"), 1;
   const double working = gaps.stop_ms();
+  const double working_unasked = gaps.unasked_ms();
   const qint64 took = busy.elapsed();
 
   gaps.start();
@@ -170,12 +182,14 @@ int run() {
   std::printf("vault work: %d unlocks and a password change in %lld ms\n", kUnlocks,
               static_cast<long long>(took));
   std::printf("longest UI timer gap while working: %.2f ms\n", working);
+  std::printf("longest UI timer gap while working, asks aside: %.2f ms\n", working_unasked);
   std::printf("longest UI timer gap while idle:    %.2f ms\n", resting);
   std::printf("longest UI timer gap, same derivations without the shell: %.2f ms\n", alone);
   std::printf("longest UI timer gap, the unlocks again with the window hidden: %.2f ms\n",
               unpainted);
   std::printf("longest ask (prompt made, shown, submitted): %.2f ms\n",
               static_cast<double>(ask_longest) / 1e6);
+  std::printf("ratio, asks aside: %.2f\n", resting > 0 ? working_unasked / resting : 0.0);
   std::printf("ratio: %.2f\n", resting > 0 ? working / resting : 0.0);
   shell.reset();
   std::filesystem::remove_all(dir);
