@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "config/settings_file.hpp"
@@ -71,12 +72,23 @@ struct Gaps {
   double unasked_ms() const { return static_cast<double>(longest_unasked) / 1e6; }
 };
 
+// Page faults the UI thread took so far: on a machine where a first touch of a page is slow,
+// memory handed back to the system and taken again is a cost of its own.
+long ui_faults() {
+  rusage u{};
+  ::getrusage(RUSAGE_THREAD, &u);
+  return u.ru_minflt + u.ru_majflt;
+}
+
 bool wait_until(const std::function<bool()>& done) {
   QElapsedTimer t;
   t.start();
   while (!done()) {
     if (t.elapsed() > 600000) return false;
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    // No event loop runs here, and processEvents alone never deletes what deleteLater left:
+    // every prompt's card would stay, and the heap grow by it, as the program's never does.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
   return true;
 }
@@ -117,6 +129,7 @@ int run() {
   Gaps gaps;
   QElapsedTimer busy;
   busy.start();
+  const long faults_before = ui_faults();
   gaps.start();
   // Twenty unlocks through the prompt; the longest UI step of asking, or -1 when one failed.
   auto unlocks = [&](const char* password) -> qint64 {
@@ -148,12 +161,15 @@ int run() {
   const double working = gaps.stop_ms();
   const double working_unasked = gaps.unasked_ms();
   const qint64 took = busy.elapsed();
+  const long working_faults = ui_faults() - faults_before;
 
+  const long idle_faults_before = ui_faults();
   gaps.start();
   QElapsedTimer idle;
   idle.start();
   while (idle.elapsed() < took) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   const double resting = gaps.stop_ms();
+  const long idle_faults = ui_faults() - idle_faults_before;
 
   // The same derivations on a thread of their own with no shell at all: what the machine's
   // load and the derivation's own threads cost the UI thread without any of our UI work.
@@ -187,6 +203,8 @@ int run() {
   std::printf("longest UI timer gap, same derivations without the shell: %.2f ms\n", alone);
   std::printf("longest UI timer gap, the unlocks again with the window hidden: %.2f ms\n",
               unpainted);
+  std::printf("page faults on the UI thread while working: %ld, while idle: %ld\n", working_faults,
+              idle_faults);
   std::printf("longest ask (prompt made, shown, submitted): %.2f ms\n",
               static_cast<double>(ask_longest) / 1e6);
   std::printf("ratio, asks aside: %.2f\n", resting > 0 ? working_unasked / resting : 0.0);

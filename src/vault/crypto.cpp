@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "vault/derivation_memory.hpp"
+
 namespace tarnwick::vault::crypto {
 
 namespace {
@@ -47,6 +49,8 @@ base::Result<void, std::string> argon2id(Bytes password, Bytes salt, Argon2Cost 
   ctx.threads = cost.p;
   ctx.version = ARGON2_VERSION_13;
   ctx.flags = ARGON2_DEFAULT_FLAGS;
+  ctx.allocate_cbk = &map_derivation_memory;
+  ctx.free_cbk = &unmap_derivation_memory;
   int rc = argon2_ctx(&ctx, Argon2_id);
   if (rc != ARGON2_OK) {
     base::secure_wipe(out.data(), out.size());

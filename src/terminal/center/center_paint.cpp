@@ -44,16 +44,23 @@ void icon_at(QPainter& p, int x, int cy, std::string_view name, ui::Color color,
 
 }  // namespace
 
-void ConnectionCenter::paintEvent(QPaintEvent*) {
+// Under a dialog only the card's part of the centre is repainted, on every frame of its entry;
+// parts outside what needs painting are passed over rather than laid out and clipped away.
+bool ConnectionCenter::dirty(const QRect& r) const {
+  return dirty_.intersects(r.adjusted(-2, -2, 2, 2));
+}
+
+void ConnectionCenter::paintEvent(QPaintEvent* e) {
+  dirty_ = e->rect();
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   const auto& pal = ui_palette();
   p.fillRect(QRect(0, 0, width(), footer_.top() - 1), qcolor(pal.surface));
   p.fillRect(QRect(kSidebarWidth, 0, 1, footer_.top() - 1), qcolor(pal.border));
   p.fillRect(QRect(0, footer_.top() - 1, width(), 1), qcolor(pal.border));
-  paint_sidebar(p);
+  if (dirty(side_)) paint_sidebar(p);
   paint_content(p);
-  paint_footer(p);
+  if (dirty(footer_)) paint_footer(p);
 }
 
 void ConnectionCenter::paint_sidebar(QPainter& p) {
@@ -63,6 +70,7 @@ void ConnectionCenter::paint_sidebar(QPainter& p) {
   auto entry = [&](std::size_t index, std::string_view icon, const QString& label,
                    std::optional<std::size_t> count, bool active, bool muted) {
     const QRect r = sidebar_rect(index);
+    if (!dirty(r)) return;
     const bool hover = hover_side_ == static_cast<int>(index);
     if (active) {
       ui::paint_rounded(p, QRectF(r), 6, pal.active);
@@ -98,6 +106,41 @@ void ConnectionCenter::paint_sidebar(QPainter& p) {
 void ConnectionCenter::paint_content(QPainter& p) {
   const auto& pal = ui_palette();
   // Title and count.
+  if (dirty(QRect(body_.left(), title_y_, body_.width(), 30))) paint_title(p);
+  switch (frame_.body) {
+    case Body::Welcome:
+    case Body::NoMatch:
+    case Body::CredentialsEmpty: return paint_empty(p);
+    case Body::Connections:
+    case Body::CredentialsTable: break;
+  }
+  const Layout l = layout_for(size());
+  if (dirty(QRect(body_.left(), l.header_y, body_.width(), 28 + 16 + 1))) {
+    paint_header(p, l.header_y);
+    p.fillRect(QRect(body_.left(), l.header_y + 28 + 16, body_.width(), 1), qcolor(pal.border));
+  }
+
+  p.save();
+  p.setClipRect(list_);
+  const auto& catalogue = store_.connections();
+  const int scrolled = scroll_->value();
+  const auto first = static_cast<std::size_t>(scrolled / kRowPitch);
+  const auto last = static_cast<std::size_t>((scrolled + list_.height()) / kRowPitch);
+  const std::uint64_t now = now_seconds();
+  for (std::size_t i = first; i <= last && i < frame_.rows.size(); ++i) {
+    const QRect r = row_rect(i);
+    if (!dirty(r)) continue;
+    if (frame_.body == Body::Connections) {
+      paint_connection(p, catalogue.connections[frame_.rows[i]], r, now);
+    } else {
+      paint_credential(p, catalogue.credentials[frame_.rows[i]], i, r);
+    }
+  }
+  p.restore();
+}
+
+void ConnectionCenter::paint_title(QPainter& p) {
+  const auto& pal = ui_palette();
   const QString title = qs(frame_.title);
   const QFont tf = ui::ui_font(20, 500);
   p.setFont(tf);
@@ -109,34 +152,6 @@ void ConnectionCenter::paint_content(QPainter& p) {
   p.drawText(QRect(body_.left(), title_y_, tw + 1, 30), Qt::AlignLeft | Qt::AlignVCenter, shown);
   text_in(p, QRect(body_.left() + tw + 10, title_y_, 80, 30), count, ui::TextKind::Label,
           pal.text_muted);
-
-  switch (frame_.body) {
-    case Body::Welcome:
-    case Body::NoMatch:
-    case Body::CredentialsEmpty: return paint_empty(p);
-    case Body::Connections:
-    case Body::CredentialsTable: break;
-  }
-  const Layout l = layout_for(size());
-  paint_header(p, l.header_y);
-  p.fillRect(QRect(body_.left(), l.header_y + 28 + 16, body_.width(), 1), qcolor(pal.border));
-
-  p.save();
-  p.setClipRect(list_);
-  const auto& catalogue = store_.connections();
-  const int scrolled = scroll_->value();
-  const auto first = static_cast<std::size_t>(scrolled / kRowPitch);
-  const auto last = static_cast<std::size_t>((scrolled + list_.height()) / kRowPitch);
-  const std::uint64_t now = now_seconds();
-  for (std::size_t i = first; i <= last && i < frame_.rows.size(); ++i) {
-    const QRect r = row_rect(i);
-    if (frame_.body == Body::Connections) {
-      paint_connection(p, catalogue.connections[frame_.rows[i]], r, now);
-    } else {
-      paint_credential(p, catalogue.credentials[frame_.rows[i]], i, r);
-    }
-  }
-  p.restore();
 }
 
 void ConnectionCenter::paint_header(QPainter& p, int y) {
@@ -260,31 +275,34 @@ void ConnectionCenter::paint_empty(QPainter& p) {
   const int cx = body_.center().x();
   const bool with_body = frame_.body != Body::NoMatch;
   if (with_body) {
-    ui::paint_rounded(p, QRectF(cx - 24, y, 48, 48), 12, pal.hover);
-    icon_at(p, cx - 10, y + 24, frame_.body == Body::Welcome ? "server" : "key", pal.text_secondary,
-            20);
+    if (dirty(QRect(cx - 24, y, 48, 48))) {
+      ui::paint_rounded(p, QRectF(cx - 24, y, 48, 48), 12, pal.hover);
+      icon_at(p, cx - 10, y + 24, frame_.body == Body::Welcome ? "server" : "key",
+              pal.text_secondary, 20);
+    }
     y += 48 + 12;
   }
   const Key title = frame_.body == Body::Welcome            ? Key::center_empty_title
                     : frame_.body == Body::CredentialsEmpty ? Key::cred_empty_title
                                                             : Key::center_no_match;
-  p.setFont(ui::ui_font(15, 500));
-  p.setPen(qcolor(pal.text));
-  p.drawText(QRect(body_.left(), y, body_.width(), 22), Qt::AlignCenter | Qt::TextSingleLine,
-             tq(title));
+  if (dirty(QRect(body_.left(), y, body_.width(), 22))) {
+    p.setFont(ui::ui_font(15, 500));
+    p.setPen(qcolor(pal.text));
+    p.drawText(QRect(body_.left(), y, body_.width(), 22), Qt::AlignCenter | Qt::TextSingleLine,
+               tq(title));
+  }
   y += 22 + 12;
   // One line each: the explanations are the catalogue's and long; they are cut only when the
   // view is narrower than that.
   const int wide = std::min(body_.width(), 760);
   auto line = [&](Key k) {
-    text_in(p, QRect(cx - wide / 2, y, wide, 20), tq(k), ui::TextKind::Label, pal.text_secondary,
-            Qt::AlignCenter);
+    if (dirty(QRect(cx - wide / 2, y, wide, 20)))
+      text_in(p, QRect(cx - wide / 2, y, wide, 20), tq(k), ui::TextKind::Label, pal.text_secondary,
+              Qt::AlignCenter);
     y += 20;
   };
   if (frame_.body == Body::Welcome) {
-    const int w = std::min(body_.width(), 760);
-    text_in(p, QRect(cx - w / 2, y, w, 20), tq(Key::center_empty_body), ui::TextKind::Label,
-            pal.text_secondary, Qt::AlignCenter);
+    line(Key::center_empty_body);
   } else if (frame_.body == Body::CredentialsEmpty) {
     line(Key::cred_empty_body);
     line(Key::cred_empty_hint);

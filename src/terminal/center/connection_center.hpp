@@ -108,6 +108,8 @@ class ConnectionCenter : public QWidget {
   void show_import_menu(QWidget* anchor);
   void paint_sidebar(QPainter& p);
   void paint_content(QPainter& p);
+  void paint_title(QPainter& p);
+  bool dirty(const QRect& r) const;
   void paint_header(QPainter& p, int y);
   void paint_connection(QPainter& p, const config::Connection& c, QRect r, std::uint64_t now);
   void paint_credential(QPainter& p, const config::Credential& c, std::size_t shown, QRect r);
@@ -133,6 +135,7 @@ class ConnectionCenter : public QWidget {
   IconButton* edit_ = nullptr;
   // Laid out by relayout().
   QRect side_, body_, list_, footer_;
+  QRect dirty_;  // what the paint under way has to cover
   int title_y_ = 0, empty_actions_y_ = 0;
   int title_room_ = 0;  // for the title and its count, left of the title row's controls
   content::Emitter<CenterEvent> events_;

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <set>
 
 #include "test_util.hpp"
 #include "vault/b64.hpp"
 #include "vault/crypto.hpp"
+#include "vault/derivation_memory.hpp"
 #include "vault/keys.hpp"
 
 namespace tarnwick::vault {
@@ -34,6 +36,27 @@ TEST(Argon2id, WithoutSecretOrAssociatedData) {
   std::array<std::uint8_t, 32> out{};
   ASSERT_TRUE(crypto::argon2id(password, salt, {32, 3, 4}, out).ok());
   EXPECT_EQ(hex(out), "03aab965c12001c9d7d0d2de33192c0494b684bb148196d73c1df1acaf6d0c2e");
+}
+
+TEST(Argon2id, AtTheVaultsOwnCost) {
+  // 64 MiB in four lanes: the working memory spans many huge pages. Value from the reference
+  // implementation's command-line tool.
+  std::array<std::uint8_t, 32> out{};
+  ASSERT_TRUE(crypto::argon2id(bytes("correct horse battery"), bytes("saltsaltsaltsalt"),
+                               {65536, 3, 4}, out)
+                  .ok());
+  EXPECT_EQ(hex(out), "b1902c34ae601a143d5c297ce98678f29dbdb234b790e2e20f3879df2759acd1");
+}
+
+TEST(Argon2id, WorkingMemoryTheSystemRefusesIsNoBlock) {
+  std::uint8_t* memory = reinterpret_cast<std::uint8_t*>(&memory);
+  EXPECT_NE(crypto::map_derivation_memory(&memory, SIZE_MAX - 4096), 0);
+  EXPECT_EQ(memory, nullptr);
+  ASSERT_EQ(crypto::map_derivation_memory(&memory, 3 << 20), 0);
+  ASSERT_NE(memory, nullptr);
+  memory[0] = 1;
+  memory[(3 << 20) - 1] = 2;  // the whole size asked for is there
+  crypto::unmap_derivation_memory(memory, 3 << 20);
 }
 
 TEST(Argon2id, RefusesSaltShorterThanTheStandardAllows) {

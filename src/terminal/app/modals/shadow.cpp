@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <utility>
 
 #include <QImage>
@@ -94,11 +95,16 @@ void lay_pieces(QPainter& p, const QSize& card, int ratio) {
 // paint went through the painter's slow scaling path whenever the repainted region was more than
 // one rectangle (a card's box and the title bar's lock button changing together), 2-9 ms a paint
 // while the vault derives a key. A window shows one card at a time, and a prompt over a dialog
-// alternates two sizes, so two are kept.
+// alternates two sizes, so two are kept. A card entering grows a little on every frame; each
+// picture is drawn into memory kept from the last one, since memory handed back and taken again
+// costs a page fault per 4 KiB on first touch (tens of microseconds each on some virtual
+// machines), several milliseconds per frame at a dialog's size.
 const QImage& picture(const QSize& card, int ratio) {
   struct Kept {
     QSize card;
     int ratio = 0;
+    std::unique_ptr<uchar[]> memory;
+    std::size_t capacity = 0;
     QImage image;
   };
   static Kept kept[2];
@@ -109,16 +115,29 @@ const QImage& picture(const QSize& card, int ratio) {
     }
   }
   std::swap(kept[0], kept[1]);
+  Kept& k = kept[0];
   const int r = reach();
-  QImage image((card + QSize(2 * r, 2 * r)) * ratio, QImage::Format_ARGB32_Premultiplied);
-  image.setDevicePixelRatio(ratio);
-  image.fill(Qt::transparent);
+  const QSize size = (card + QSize(2 * r, 2 * r)) * ratio;
+  const qsizetype line = static_cast<qsizetype>(size.width()) * 4;
+  const std::size_t need = static_cast<std::size_t>(line) * static_cast<std::size_t>(size.height());
+  k.image = QImage();
+  if (need > k.capacity) {
+    // A little room to grow, so a card entering does not take new memory on every frame.
+    const std::size_t want = need + need / 4;
+    k.memory.reset(new uchar[want]);
+    k.capacity = want;
+  }
+  k.image = QImage(k.memory.get(), size.width(), size.height(), line,
+                   QImage::Format_ARGB32_Premultiplied);
+  k.image.setDevicePixelRatio(ratio);
+  k.image.fill(Qt::transparent);
   {
-    QPainter q(&image);
+    QPainter q(&k.image);
     lay_pieces(q, card, ratio);
   }
-  kept[0] = Kept{card, ratio, std::move(image)};
-  return kept[0].image;
+  k.card = card;
+  k.ratio = ratio;
+  return k.image;
 }
 
 }  // namespace

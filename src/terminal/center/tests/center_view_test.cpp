@@ -332,6 +332,54 @@ TEST_F(CenterView, CredentialRowsAndTheirButtons) {
   EXPECT_EQ(view->state().filter(), Filter(Credentials{}));
 }
 
+// A repaint of part of the centre (under a dialog, only the card's part is) draws there exactly
+// what a whole repaint draws: nothing it passes over reaches into the part.
+TEST_F(CenterView, APartRepaintedDrawsWhatTheWholeDraws) {
+  std::vector<config::Connection> conns;
+  for (std::uint64_t i = 1; i <= 12; ++i) {
+    auto c = ssh(i, "server-" + std::to_string(i), i % 3 == 0 ? "lab" : "");
+    c.note = "a note";
+    c.protocol = config::SshOptions{config::AuthKind::Credential, 7u};
+    conns.push_back(c);
+  }
+  conns.push_back(serial(20, "console"));
+  struct Case {
+    const char* name;
+    bool filled;
+    bool credentials;
+  };
+  for (const Case& k : {Case{"welcome", false, false}, Case{"connections", true, false},
+                        Case{"credentials", true, true}}) {
+    SCOPED_TRACE(k.name);
+    if (k.filled) fill(conns, {"lab"}, {credential(7, "deploy key", "alice")});
+    make(1100, 700);
+    if (k.credentials) view->select(Credentials{});
+    move_to(view.get(), row_point(1));  // a hovered row draws more than the others
+    const QSize size = view->size();
+    QImage whole(size, QImage::Format_ARGB32_Premultiplied);
+    whole.fill(Qt::magenta);
+    view->render(&whole);
+    // Bands that cut across every part at sizes that line up with none of them.
+    std::vector<QRect> parts;
+    for (int y = 0; y < size.height(); y += 23) parts.emplace_back(0, y, size.width(), 23);
+    for (int x = 0; x < size.width(); x += 97) parts.emplace_back(x, 0, 97, size.height());
+    parts.emplace_back(300, 110, 480, 260);  // where a dialog's card sits
+    for (const QRect& part : parts) {
+      QImage piece(size, QImage::Format_ARGB32_Premultiplied);
+      piece.fill(Qt::magenta);
+      view->render(&piece, part.topLeft(), QRegion(part));  // the part lands where it is
+      const QRect in = part.intersected(QRect(QPoint(), size));
+      bool same = true;
+      for (int y = in.top(); y <= in.bottom() && same; ++y)
+        for (int x = in.left(); x <= in.right() && same; ++x)
+          same = piece.pixel(x, y) == whole.pixel(x, y);
+      EXPECT_TRUE(same) << part.x() << "," << part.y() << " " << part.width() << "x"
+                        << part.height();
+    }
+    view.reset();
+  }
+}
+
 TEST_F(CenterView, MenusShareOneStateAndGuardAgainstReopening) {
   make();
   auto* more = child<QWidget>("local-more");
