@@ -1,6 +1,7 @@
 // Drawing the centre from its frame. Catalogue texts (names, notes, groups, users) are drawn as
 // plain text and cut with an ellipsis; nothing here lays anything out.
 
+#include <QHash>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -24,17 +25,52 @@ const ui::UiPalette& ui_palette() { return *ui::look::current().palette; }
 QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
 QString tq(Key k) { return qs(i18n::t(k)); }
 
+// Eliding and measuring shape the whole text, and a repaint draws the same texts again (under a
+// dialog on every frame of its entry), so what each came to is kept while font and room stay.
+QString kept_key(const QFont& f, const QString& s, int width) {
+  QString key = f.key();
+  key += QChar(0x1f);
+  key += QString::number(width);
+  key += QChar(0x1f);
+  key += s;
+  return key;
+}
+
+template <class V>
+V& kept_entry(QHash<QString, V>& kept, const QString& key, bool& fresh) {
+  if (kept.size() > 2048) kept.clear();  // texts of catalogues long scrolled past
+  auto it = kept.find(key);
+  fresh = it == kept.end();
+  if (fresh) it = kept.insert(key, V{});
+  return *it;
+}
+
+QString elided(const QFont& f, const QString& s, int width) {
+  static QHash<QString, QString> kept;
+  bool fresh = false;
+  QString& out = kept_entry(kept, kept_key(f, s, width), fresh);
+  if (fresh) out = QFontMetrics(f).elidedText(s, Qt::ElideRight, width);
+  return out;
+}
+
+int advance(const QFont& f, const QString& s) {
+  static QHash<QString, int> kept;
+  bool fresh = false;
+  int& out = kept_entry(kept, kept_key(f, s, -1), fresh);
+  if (fresh) out = QFontMetrics(f).horizontalAdvance(s);
+  return out;
+}
+
 void text_in(QPainter& p, const QRect& r, const QString& s, ui::TextKind kind, ui::Color color,
              Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter, int weight = 400) {
   const QFont f = ui::text_font(kind, weight);
   p.setFont(f);
   p.setPen(qcolor(color));
-  const QString shown = QFontMetrics(f).elidedText(s, Qt::ElideRight, std::max(0, r.width()));
-  p.drawText(r, static_cast<int>(align) | Qt::TextSingleLine, shown);
+  p.drawText(r, static_cast<int>(align) | Qt::TextSingleLine, elided(f, s, std::max(0, r.width())));
 }
 
 int text_w(ui::TextKind kind, const QString& s, int weight = 400) {
-  return QFontMetrics(ui::text_font(kind, weight)).horizontalAdvance(s);
+  return advance(ui::text_font(kind, weight), s);
 }
 
 void icon_at(QPainter& p, int x, int cy, std::string_view name, ui::Color color, int size) {
@@ -147,8 +183,8 @@ void ConnectionCenter::paint_title(QPainter& p) {
   p.setPen(qcolor(pal.text));
   const QString count = QString::number(static_cast<qulonglong>(frame_.count));
   const int limit = std::max(0, title_room_ - 10 - text_w(ui::TextKind::Label, count));
-  const QString shown = QFontMetrics(tf).elidedText(title, Qt::ElideRight, limit);
-  const int tw = QFontMetrics(tf).horizontalAdvance(shown);
+  const QString shown = elided(tf, title, limit);
+  const int tw = advance(tf, shown);
   p.drawText(QRect(body_.left(), title_y_, tw + 1, 30), Qt::AlignLeft | Qt::AlignVCenter, shown);
   text_in(p, QRect(body_.left() + tw + 10, title_y_, 80, 30), count, ui::TextKind::Label,
           pal.text_muted);
