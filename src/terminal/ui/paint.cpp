@@ -1,6 +1,13 @@
 #include "terminal/ui/paint.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include <QImage>
+#include <QPaintDevice>
+#include <QPainter>
 
 namespace tarnwick::ui {
 
@@ -19,10 +26,11 @@ void paint_rounded(QPainter& p, const QRectF& r, float radius, Color fill) {
   p.drawRoundedRect(r, rr, rr);
 }
 
-void paint_frame(QPainter& p, const QRectF& r, const Frame& frame) {
+namespace {
+
+void draw_frame(QPainter& p, const QRectF& r, const Frame& frame, qreal rr) {
   p.save();
   p.setRenderHint(QPainter::Antialiasing);
-  const qreal rr = std::min<qreal>(frame.radius, std::min(r.width(), r.height()) / 2);
   if (frame.fill) {
     p.setPen(Qt::NoPen);
     p.setBrush(qcolor(*frame.fill));
@@ -36,6 +44,97 @@ void paint_frame(QPainter& p, const QRectF& r, const Frame& frame) {
     p.drawRoundedRect(line, std::max<qreal>(0, rr - 0.5), std::max<qreal>(0, rr - 0.5));
   }
   p.restore();
+}
+
+qreal clamped_radius(const QRectF& r, const Frame& frame) {
+  return std::min<qreal>(frame.radius, std::min(r.width(), r.height()) / 2);
+}
+
+// An antialiased rounded fill and stroke is the costliest thing in most repaints, and the kit
+// draws the same few frames at the same few sizes again and again (a dialog's card, its fields
+// and buttons on every frame of its entry), so each is drawn once into a picture and blended
+// from there. Only on whole pixels: anywhere else the picture would not land as the drawing does.
+struct FrameKey {
+  int w = 0, h = 0, ratio = 0;
+  std::uint32_t fill = 0, border = 0;
+  bool has_fill = false, has_border = false;
+  float radius = 0;
+  bool operator==(const FrameKey&) const = default;
+};
+
+struct KeptFrame {
+  FrameKey key;
+  QImage image;
+  std::uint64_t used = 0;
+};
+
+constexpr qsizetype kLargestKept = qsizetype{4} << 20;  // bytes; a larger frame is drawn as is
+constexpr qsizetype kAllKept = qsizetype{16} << 20;     // bytes for all of them together
+
+const QImage* kept_frame(const QRectF& r, const Frame& frame, int ratio) {
+  static std::vector<KeptFrame> kept;
+  static std::uint64_t clock = 0;
+  static qsizetype bytes = 0;
+  const FrameKey key{static_cast<int>(r.width()),
+                     static_cast<int>(r.height()),
+                     ratio,
+                     frame.fill ? frame.fill->value : 0u,
+                     frame.border ? frame.border->value : 0u,
+                     frame.fill.has_value(),
+                     frame.border.has_value(),
+                     frame.radius};
+  if (qsizetype{key.w} * key.h * ratio * ratio * 4 > kLargestKept) return nullptr;
+  for (KeptFrame& k : kept) {
+    if (k.key == key) {
+      k.used = ++clock;
+      return &k.image;
+    }
+  }
+  QImage image(key.w * ratio, key.h * ratio, QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(ratio);
+  image.fill(Qt::transparent);
+  {
+    QPainter q(&image);
+    const QRectF at(0, 0, key.w, key.h);
+    draw_frame(q, at, frame, clamped_radius(at, frame));
+  }
+  // The longest unused go first.
+  while (!kept.empty() && bytes + image.sizeInBytes() > kAllKept) {
+    auto oldest =
+        std::min_element(kept.begin(), kept.end(),
+                         [](const KeptFrame& a, const KeptFrame& b) { return a.used < b.used; });
+    bytes -= oldest->image.sizeInBytes();
+    kept.erase(oldest);
+  }
+  bytes += image.sizeInBytes();
+  kept.push_back(KeptFrame{key, std::move(image), ++clock});
+  return &kept.back().image;
+}
+
+bool whole(qreal v) { return v == std::floor(v); }
+
+}  // namespace
+
+void paint_frame(QPainter& p, const QRectF& r, const Frame& frame) {
+  const qreal dpr = p.device() ? p.device()->devicePixelRatio() : 1.0;
+  const int ratio = static_cast<int>(std::lround(dpr));
+  const QTransform& t = p.transform();
+  const bool on_pixels = ratio >= 1 && std::abs(dpr - ratio) < 1e-6 &&
+                         t.type() <= QTransform::TxTranslate && whole(t.dx()) && whole(t.dy()) &&
+                         whole(r.x()) && whole(r.y()) && whole(r.width()) && whole(r.height()) &&
+                         r.width() > 0 && r.height() > 0 &&
+                         p.compositionMode() == QPainter::CompositionMode_SourceOver;
+  if (on_pixels && (frame.fill || frame.border)) {
+    if (const QImage* image = kept_frame(r, frame, ratio)) {
+      p.drawImage(r.topLeft(), *image);
+      return;
+    }
+  }
+  paint_frame_drawn(p, r, frame);
+}
+
+void paint_frame_drawn(QPainter& p, const QRectF& r, const Frame& frame) {
+  draw_frame(p, r, frame, clamped_radius(r, frame));
 }
 
 }  // namespace tarnwick::ui

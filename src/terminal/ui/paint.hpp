@@ -23,6 +23,8 @@ inline QFont text_font(TextKind kind, int weight = 400) {
 
 // Fill and a 1-px border drawn inside `r`, with the corner radius clamped to the box.
 void paint_frame(QPainter& p, const QRectF& r, const Frame& frame);
+// The same, drawn as a path every time (what paint_frame keeps pictures of).
+void paint_frame_drawn(QPainter& p, const QRectF& r, const Frame& frame);
 void paint_rounded(QPainter& p, const QRectF& r, float radius, Color fill);
 
 }  // namespace tarnwick::ui
