@@ -27,38 +27,37 @@ QString tq(Key k) { return qs(i18n::t(k)); }
 
 // Eliding and measuring shape the whole text, and a repaint draws the same texts again (under a
 // dialog on every frame of its entry), so what each came to is kept while font and room stay.
-QString kept_key(const QFont& f, const QString& s, int width) {
-  QString key = f.key();
-  key += QChar(0x1f);
-  key += QString::number(width);
-  key += QChar(0x1f);
-  key += s;
-  return key;
+struct TextKey {
+  QString text;
+  QFont font;
+  int width = 0;
+  bool operator==(const TextKey& o) const {
+    return width == o.width && text == o.text && font == o.font;
+  }
+};
+
+size_t qHash(const TextKey& k, size_t seed = 0) {
+  return qHashMulti(seed, k.text, k.font, k.width);
 }
 
-template <class V>
-V& kept_entry(QHash<QString, V>& kept, const QString& key, bool& fresh) {
-  if (kept.size() > 2048) kept.clear();  // texts of catalogues long scrolled past
-  auto it = kept.find(key);
-  fresh = it == kept.end();
-  if (fresh) it = kept.insert(key, V{});
-  return *it;
+template <class V, class Make>
+V kept(QHash<TextKey, V>& all, TextKey key, Make make) {
+  if (auto it = all.constFind(key); it != all.cend()) return *it;
+  if (all.size() > 2048) all.clear();  // texts of catalogues long scrolled past
+  V value = make();
+  all.insert(std::move(key), value);
+  return value;
 }
 
 QString elided(const QFont& f, const QString& s, int width) {
-  static QHash<QString, QString> kept;
-  bool fresh = false;
-  QString& out = kept_entry(kept, kept_key(f, s, width), fresh);
-  if (fresh) out = QFontMetrics(f).elidedText(s, Qt::ElideRight, width);
-  return out;
+  static QHash<TextKey, QString> all;
+  return kept(all, TextKey{s, f, width},
+              [&] { return QFontMetrics(f).elidedText(s, Qt::ElideRight, width); });
 }
 
 int advance(const QFont& f, const QString& s) {
-  static QHash<QString, int> kept;
-  bool fresh = false;
-  int& out = kept_entry(kept, kept_key(f, s, -1), fresh);
-  if (fresh) out = QFontMetrics(f).horizontalAdvance(s);
-  return out;
+  static QHash<TextKey, int> all;
+  return kept(all, TextKey{s, f, -1}, [&] { return QFontMetrics(f).horizontalAdvance(s); });
 }
 
 void text_in(QPainter& p, const QRect& r, const QString& s, ui::TextKind kind, ui::Color color,
