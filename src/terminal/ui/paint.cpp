@@ -28,6 +28,35 @@ void paint_rounded(QPainter& p, const QRectF& r, float radius, Color fill) {
 
 namespace {
 
+// Rows of device pixels per band: under the pool's threshold of 96 spans even where the clip
+// splits each row into seven pieces.
+constexpr int kBandRows = 12;
+
+int band_height(const QPainter& p) {
+  const qreal dpr = p.device() ? p.device()->devicePixelRatio() : 1.0;
+  return std::max(1, static_cast<int>(kBandRows / std::max<qreal>(1.0, dpr)));
+}
+
+}  // namespace
+
+void fill_in_bands(QPainter& p, const QRect& r, const QColor& color) {
+  const int band = band_height(p);
+  for (int y = r.top(); y <= r.bottom(); y += band)
+    p.fillRect(QRect(r.left(), y, r.width(), std::min(band, r.bottom() + 1 - y)), color);
+}
+
+void draw_in_bands(QPainter& p, QPoint at, const QImage& image) {
+  const qreal ratio = image.devicePixelRatio();
+  const int band = band_height(p);
+  const int rows = static_cast<int>(std::lround(image.height() / ratio));
+  for (int y = 0; y < rows; y += band) {
+    const int h = std::min(band, rows - y);
+    p.drawImage(QPointF(at.x(), at.y() + y), image, QRectF(0, y * ratio, image.width(), h * ratio));
+  }
+}
+
+namespace {
+
 void draw_frame(QPainter& p, const QRectF& r, const Frame& frame, qreal rr) {
   p.save();
   p.setRenderHint(QPainter::Antialiasing);
@@ -126,7 +155,7 @@ void paint_frame(QPainter& p, const QRectF& r, const Frame& frame) {
                          p.compositionMode() == QPainter::CompositionMode_SourceOver;
   if (on_pixels && (frame.fill || frame.border)) {
     if (const QImage* image = kept_frame(r, frame, ratio)) {
-      p.drawImage(r.topLeft(), *image);
+      draw_in_bands(p, r.topLeft().toPoint(), *image);
       return;
     }
   }

@@ -27,4 +27,12 @@ void paint_frame(QPainter& p, const QRectF& r, const Frame& frame);
 void paint_frame_drawn(QPainter& p, const QRectF& r, const Frame& frame);
 void paint_rounded(QPainter& p, const QRectF& r, float radius, Color fill);
 
+// Qt's raster engine hands a fill or blend of 96 rows or more to the global thread pool and
+// waits for it. While other threads keep the cores busy (a key derivation does, for a tenth of a
+// second at a time), or where waking an idle core is slow (virtual machines), a paint then waits
+// milliseconds for those threads. Drawn in bands of fewer rows, each piece is done by the painting
+// thread itself. For large fills and blends on whole pixels.
+void fill_in_bands(QPainter& p, const QRect& r, const QColor& color);
+void draw_in_bands(QPainter& p, QPoint at, const QImage& image);
+
 }  // namespace tarnwick::ui

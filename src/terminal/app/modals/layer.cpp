@@ -192,7 +192,7 @@ void Layer::pointer_moved(QPointF pos, bool left) {
 
 void Layer::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  p.fillRect(rect(), ui::qcolor(ui::look::current().palette->scrim));
+  ui::fill_in_bands(p, rect(), ui::qcolor(ui::look::current().palette->scrim));
   shadow::paint(p, box_->geometry());
 }
 

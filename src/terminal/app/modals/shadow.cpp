@@ -10,6 +10,8 @@
 #include <QPaintDevice>
 #include <QPainter>
 
+#include "terminal/ui/paint.hpp"
+
 namespace tarnwick::modals::shadow {
 namespace {
 
@@ -185,6 +187,6 @@ void paint(QPainter& p, const QRect& card) {
     p.drawImage(out, image);
     return;
   }
-  p.drawImage(out.topLeft(), picture(card.size(), ratio));
+  ui::draw_in_bands(p, out.topLeft(), picture(card.size(), ratio));
 }
 }  // namespace tarnwick::modals::shadow

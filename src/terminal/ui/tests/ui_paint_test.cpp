@@ -86,5 +86,31 @@ TEST(PaintFrame, APartRepaintedMatchesTheWhole) {
   EXPECT_EQ(whole.copy(clip), part.copy(clip));
 }
 
+TEST(PaintInBands, LandsAsOneFillOrBlendDoes) {
+  const QColor scrim(0, 0, 0, 120);
+  QImage picture(QSize(90, 130) * 2, QImage::Format_ARGB32_Premultiplied);
+  picture.setDevicePixelRatio(2);
+  picture.fill(QColor(200, 40, 40, 90));
+  for (int ratio : {1, 2}) {
+    SCOPED_TRACE(ratio);
+    QImage one = background({300, 200}, ratio), bands = one;
+    // A clip of several pieces per row, as a dialog's entry leaves it.
+    const QRegion clip =
+        QRegion(0, 0, 300, 200) - QRegion(40, 0, 10, 200) - QRegion(120, 0, 7, 200);
+    for (QImage* into : {&one, &bands}) {
+      QPainter p(into);
+      p.setClipRegion(clip);
+      if (into == &one) {
+        p.fillRect(QRect(0, 3, 300, 190), scrim);
+        p.drawImage(QPoint(30, 41), picture);
+      } else {
+        fill_in_bands(p, QRect(0, 3, 300, 190), scrim);
+        draw_in_bands(p, QPoint(30, 41), picture);
+      }
+    }
+    EXPECT_EQ(one, bands);
+  }
+}
+
 }  // namespace
 }  // namespace tarnwick::ui
