@@ -1,8 +1,10 @@
 #include "terminal/ui/appear.hpp"
 
+#include <algorithm>
 #include <cmath>
 
-#include <QGraphicsOpacityEffect>
+#include <QGraphicsEffect>
+#include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -14,9 +16,9 @@ namespace {
 
 constexpr char kTimer[] = "appear-timer";
 
-void apply_frame(QWidget* container, QGraphicsOpacityEffect* effect, double elapsed) {
+void apply_frame(QWidget* container, Fading* effect, double elapsed) {
   const AppearFrame f = appear_at(elapsed);
-  if (effect) effect->setOpacity(f.opacity);
+  if (effect) effect->set_opacity(f.opacity);
   if (auto* layout = container->layout()) {
     QMargins m = layout->contentsMargins();
     m.setTop(static_cast<int>(std::lround(f.margin_top)));
@@ -45,8 +47,8 @@ QWidget* column_around(QWidget* element, QWidget* parent) {
 }  // namespace
 
 void appear_in(QWidget* container) {
-  auto* effect = new QGraphicsOpacityEffect(container);
-  effect->setOpacity(0);
+  auto* effect = new Fading(container);
+  effect->set_opacity(0);
   container->setGraphicsEffect(effect);
   apply_frame(container, effect, 0);
   auto* timer = new QTimer(container);
@@ -67,6 +69,37 @@ void settle(QWidget* container) {
   if (!timer || !timer->isActive()) return;
   apply_frame(container, nullptr, kAppearMs);
   finish(container, timer);
+}
+
+Fading::Fading(QObject* parent) : QGraphicsEffect(parent) {}
+
+void Fading::set_opacity(double o) {
+  if (o == opacity_) return;
+  opacity_ = o;
+  update();
+}
+
+void Fading::draw(QPainter* painter) {
+  if (opacity_ <= 0) return;
+  if (opacity_ >= 1) {
+    drawSource(painter);
+    return;
+  }
+  QPoint offset;
+  const QPixmap pixmap = sourcePixmap(Qt::DeviceCoordinates, &offset, QGraphicsEffect::NoPad);
+  if (pixmap.isNull()) return;
+  painter->save();
+  painter->setOpacity(opacity_);
+  painter->setWorldTransform(QTransform());
+  const qreal ratio = pixmap.devicePixelRatio();
+  const int rows = pixmap.height();
+  constexpr int kBand = 12;  // rows of device pixels
+  for (int y = 0; y < rows; y += kBand) {
+    const int h = std::min(kBand, rows - y);
+    painter->drawPixmap(QPointF(offset.x(), offset.y() + y / ratio), pixmap,
+                        QRectF(0, y, pixmap.width(), h));
+  }
+  painter->restore();
 }
 
 QWidget* appear(QWidget* element) {

@@ -3,9 +3,28 @@
 // The entry animation: content fades in while it rises 6 px into its place, once, when it
 // first shows. Skipped when the desktop asks for less motion.
 
+#include <QGraphicsEffect>
+
 class QWidget;
 
 namespace tarnwick::ui::motion {
+
+// Fades what it is set on like Qt's opacity effect, but blends the picture in bands of rows:
+// Qt's raster engine hands a blend of 96 rows or more to its thread pool and waits, and on every
+// frame of an entry while a key derivation keeps the cores busy that wait was the frame's longest
+// part. A band of the picture needs only its own source pixels, so the result is the same.
+class Fading : public QGraphicsEffect {
+ public:
+  explicit Fading(QObject* parent);
+  void set_opacity(double o);
+  double opacity() const { return opacity_; }
+
+ protected:
+  void draw(QPainter* painter) override;
+
+ private:
+  double opacity_ = 1;
+};
 
 // Wraps `element` in a container that plays the entry once; with reduced motion the element
 // itself comes back, unwrapped.

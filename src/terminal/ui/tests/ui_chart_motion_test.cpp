@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include <QGraphicsEffect>
+#include <QGraphicsOpacityEffect>
+#include <QImage>
 #include <QWidget>
 
 #include "terminal/ui/appear.hpp"
@@ -217,3 +221,51 @@ TEST_F(UiMotion, EntryWrappersWithAndWithoutReducedMotion) {
 
 }  // namespace
 }  // namespace tarnwick::ui
+
+namespace tarnwick::ui::motion {
+namespace {
+
+// What an entering card looks like mid-fade is what Qt's own opacity effect makes of it, at
+// one and two device pixels per pixel and whatever the card's height against the bands.
+TEST(UiFading, BlendsAsQtsOpacityEffectDoes) {
+  for (int ratio : {1, 2}) {
+    for (int height : {7, 130, 301}) {
+      SCOPED_TRACE(testing::Message() << "ratio " << ratio << ", height " << height);
+      QImage ours, qts;
+      for (QImage* out : {&ours, &qts}) {
+        QWidget back;
+        back.resize(260, 330);
+        back.setStyleSheet(QStringLiteral("background: #204060;"));
+        auto* card = new QWidget(&back);
+        card->setGeometry(13, 9, 220, height);
+        card->setStyleSheet(
+            QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:1, y2:1, "
+                           "stop:0 #f0c020, stop:1 #3080f0);"));
+        if (out == &ours) {
+          auto* e = new Fading(card);
+          e->set_opacity(0.4);
+          card->setGraphicsEffect(e);
+        } else {
+          auto* e = new QGraphicsOpacityEffect(card);
+          e->setOpacity(0.4);
+          card->setGraphicsEffect(e);
+        }
+        *out = QImage(back.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        out->setDevicePixelRatio(ratio);
+        out->fill(Qt::black);
+        back.render(out);
+      }
+      int most = 0;
+      for (int y = 0; y < ours.height(); ++y)
+        for (int x = 0; x < ours.width(); ++x) {
+          const QRgb a = ours.pixel(x, y), b = qts.pixel(x, y);
+          most = std::max({most, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                           std::abs(qBlue(a) - qBlue(b))});
+        }
+      EXPECT_LE(most, 1);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tarnwick::ui::motion
