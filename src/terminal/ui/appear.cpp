@@ -1,6 +1,5 @@
 #include "terminal/ui/appear.hpp"
 
-#include <algorithm>
 #include <cmath>
 
 #include <QGraphicsEffect>
@@ -10,6 +9,7 @@
 #include <QWidget>
 
 #include "terminal/ui/motion.hpp"
+#include "terminal/ui/paint.hpp"
 
 namespace tarnwick::ui::motion {
 namespace {
@@ -91,14 +91,7 @@ void Fading::draw(QPainter* painter) {
   painter->save();
   painter->setOpacity(opacity_);
   painter->setWorldTransform(QTransform());
-  const qreal ratio = pixmap.devicePixelRatio();
-  const int rows = pixmap.height();
-  constexpr int kBand = 12;  // rows of device pixels
-  for (int y = 0; y < rows; y += kBand) {
-    const int h = std::min(kBand, rows - y);
-    painter->drawPixmap(QPointF(offset.x(), offset.y() + y / ratio), pixmap,
-                        QRectF(0, y, pixmap.width(), h));
-  }
+  draw_in_bands(*painter, offset, pixmap);
   painter->restore();
 }
 

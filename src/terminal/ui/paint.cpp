@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QPixmap>
 
 namespace tarnwick::ui {
 
@@ -45,14 +47,32 @@ void fill_in_bands(QPainter& p, const QRect& r, const QColor& color) {
     p.fillRect(QRect(r.left(), y, r.width(), std::min(band, r.bottom() + 1 - y)), color);
 }
 
-void draw_in_bands(QPainter& p, QPoint at, const QImage& image) {
-  const qreal ratio = image.devicePixelRatio();
+namespace {
+
+// `picture` is a QImage or a QPixmap, at its own device pixel ratio.
+template <class Picture>
+void draw_picture_in_bands(QPainter& p, QPointF at, const Picture& picture) {
+  const qreal ratio = picture.devicePixelRatio();
   const int band = band_height(p);
-  const int rows = static_cast<int>(std::lround(image.height() / ratio));
+  const int rows = static_cast<int>(std::lround(picture.height() / ratio));
   for (int y = 0; y < rows; y += band) {
     const int h = std::min(band, rows - y);
-    p.drawImage(QPointF(at.x(), at.y() + y), image, QRectF(0, y * ratio, image.width(), h * ratio));
+    const QRectF source(0, y * ratio, picture.width(), h * ratio);
+    if constexpr (std::is_same_v<Picture, QPixmap>)
+      p.drawPixmap(at + QPointF(0, y), picture, source);
+    else
+      p.drawImage(at + QPointF(0, y), picture, source);
   }
+}
+
+}  // namespace
+
+void draw_in_bands(QPainter& p, QPoint at, const QImage& image) {
+  draw_picture_in_bands(p, at, image);
+}
+
+void draw_in_bands(QPainter& p, QPointF at, const QPixmap& pixmap) {
+  draw_picture_in_bands(p, at, pixmap);
 }
 
 namespace {

@@ -34,5 +34,6 @@ void paint_rounded(QPainter& p, const QRectF& r, float radius, Color fill);
 // thread itself. For large fills and blends on whole pixels.
 void fill_in_bands(QPainter& p, const QRect& r, const QColor& color);
 void draw_in_bands(QPainter& p, QPoint at, const QImage& image);
+void draw_in_bands(QPainter& p, QPointF at, const QPixmap& pixmap);
 
 }  // namespace tarnwick::ui
