@@ -71,6 +71,16 @@ void draw_in_bands(QPainter& p, QPoint at, const QImage& image) {
   draw_picture_in_bands(p, at, image);
 }
 
+void draw_in_bands(QPainter& p, const QRect& target, const QImage& image, QPoint from) {
+  const int ratio = std::max(1, static_cast<int>(std::lround(image.devicePixelRatio())));
+  const int band = band_height(p);
+  for (int y = 0; y < target.height(); y += band) {
+    const int h = std::min(band, target.height() - y);
+    p.drawImage(QRect(target.x(), target.y() + y, target.width(), h), image,
+                QRect(from.x(), from.y() + y * ratio, target.width() * ratio, h * ratio));
+  }
+}
+
 void draw_in_bands(QPainter& p, QPointF at, const QPixmap& pixmap) {
   draw_picture_in_bands(p, at, pixmap);
 }

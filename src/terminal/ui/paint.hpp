@@ -34,6 +34,9 @@ void paint_rounded(QPainter& p, const QRectF& r, float radius, Color fill);
 // thread itself. For large fills and blends on whole pixels.
 void fill_in_bands(QPainter& p, const QRect& r, const QColor& color);
 void draw_in_bands(QPainter& p, QPoint at, const QImage& image);
+// The part of `image` from device pixel `from` that fills `target` at the image's own pixel
+// ratio, unscaled.
+void draw_in_bands(QPainter& p, const QRect& target, const QImage& image, QPoint from);
 void draw_in_bands(QPainter& p, QPointF at, const QPixmap& pixmap);
 
 }  // namespace tarnwick::ui

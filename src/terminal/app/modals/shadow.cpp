@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <memory>
+#include <cstring>
 #include <utility>
 
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QRgb>
 
 #include "terminal/ui/paint.hpp"
 
@@ -52,94 +53,76 @@ int corner() {
   return static_cast<int>(std::ceil(deepest)) + 2;
 }
 
-// The rings around a square card of 2 × corner + 1 at (reach, reach), at a whole device pixel
-// ratio; the middle row and column are the ones a larger card repeats.
-const QImage& pieces(int ratio) {
-  static QImage image;
+// Logical pixels of an edge laid by one piece: the edges are laid as repeated plain copies,
+// since a stretch goes through the painter's slow scaling path whenever the repainted region is
+// more than one rectangle.
+constexpr int kTile = 64;
+
+struct Pieces {
+  QImage image;   // the rings around a square card of 2 × corner + 1 at (reach, reach)
+  QImage across;  // kTile wide and as high as `image`: every column is its middle one
+  QImage down;    // as wide as `image` and kTile high: every row is its middle one
+  QColor middle;  // under the card, past every corner
+};
+
+// At a whole device pixel ratio.
+const Pieces& pieces(int ratio) {
+  static Pieces made;
   static int made_for = 0;
-  if (made_for != ratio) {
-    const int side = 2 * corner() + 1 + 2 * reach();
-    image = QImage(side * ratio, side * ratio, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+  if (made_for == ratio) return made;
+  const int side = (2 * corner() + 1 + 2 * reach()) * ratio;
+  const int mid = (reach() + corner()) * ratio;
+  constexpr auto kFormat = QImage::Format_ARGB32_Premultiplied;
+  QImage image(side, side, kFormat);
+  image.fill(Qt::transparent);
+  {
     QPainter q(&image);
     q.scale(ratio, ratio);
     paint_rings(q, QRectF(reach(), reach(), 2 * corner() + 1, 2 * corner() + 1));
-    made_for = ratio;
   }
-  return image;
+  auto at = [&](int x, int y) { return reinterpret_cast<const QRgb*>(image.constScanLine(y))[x]; };
+  QImage across(kTile * ratio, side, kFormat), down(side, kTile * ratio, kFormat);
+  for (int y = 0; y < side; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(across.scanLine(y));
+    std::fill(line, line + across.width(), at(mid, y));
+  }
+  for (int y = 0; y < down.height(); ++y)
+    std::memcpy(down.scanLine(y), image.constScanLine(mid), static_cast<std::size_t>(side) * 4);
+  made.middle = QColor::fromRgba(qUnpremultiply(at(mid, mid)));
+  for (QImage* i : {&image, &across, &down}) i->setDevicePixelRatio(ratio);
+  made.image = std::move(image);
+  made.across = std::move(across);
+  made.down = std::move(down);
+  made_for = ratio;
+  return made;
 }
 
-// Lays the prepared pieces around a card at (reach, reach) of `into`, which is as large as the
-// card's bounds. Each piece is a plain copy or a stretch of a single row or column.
-void lay_pieces(QPainter& p, const QSize& card, int ratio) {
-  const int k = corner(), r = reach();
-  const QImage& image = pieces(ratio);
-  const int side = 2 * k + 1 + 2 * r;
-  // Cuts in the prepared picture and where they land around this card.
-  const int from_x[] = {0, r + k, r + k + 1, side};
-  const int from_y[] = {0, r + k, r + k + 1, side};
-  const int to_x[] = {0, r + k, r + card.width() - k, card.width() + 2 * r};
-  const int to_y[] = {0, r + k, r + card.height() - k, card.height() + 2 * r};
-  p.setRenderHint(QPainter::Antialiasing, false);
-  p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-  p.setCompositionMode(QPainter::CompositionMode_Source);
-  for (int i = 0; i < 3; ++i) {
-    for (int j = 0; j < 3; ++j) {
-      const QRect target(to_x[i], to_y[j], to_x[i + 1] - to_x[i], to_y[j + 1] - to_y[j]);
-      const QRect source(from_x[i] * ratio, from_y[j] * ratio, (from_x[i + 1] - from_x[i]) * ratio,
-                         (from_y[j + 1] - from_y[j]) * ratio);
-      p.drawImage(target, image, source);
-    }
+// Lays the prepared pieces around a card whose shadow covers `out`: corners copied, edges
+// repeated, the middle filled. The pieces do not overlap, so each is blended as it lands.
+void lay_pieces(QPainter& p, const QRect& out, int ratio) {
+  const Pieces& pc = pieces(ratio);
+  const int mid = reach() + corner();
+  const int w = out.width(), h = out.height();
+  const QPoint o = out.topLeft();
+  // Where the corners end, across and down, and where in the pieces the far ones start.
+  const int x_cut[] = {0, mid, w - mid, w}, y_cut[] = {0, mid, h - mid, h};
+  const int far = (mid + 1) * ratio;
+  for (int i : {0, 2})
+    for (int j : {0, 2})
+      ui::draw_in_bands(p, QRect(o + QPoint(x_cut[i], y_cut[j]), QSize(mid, mid)), pc.image,
+                        QPoint(i ? far : 0, j ? far : 0));
+  for (int x = mid; x < w - mid; x += kTile) {
+    const int n = std::min(kTile, w - mid - x);
+    ui::draw_in_bands(p, QRect(o + QPoint(x, 0), QSize(n, mid)), pc.across, QPoint(0, 0));
+    ui::draw_in_bands(p, QRect(o + QPoint(x, h - mid), QSize(n, mid)), pc.across,
+                      QPoint(0, far));
   }
-}
-
-// The whole shadow of a card of this size, pieces laid once. Stretching the pieces on every
-// paint went through the painter's slow scaling path whenever the repainted region was more than
-// one rectangle (a card's box and the title bar's lock button changing together), 2-9 ms a paint
-// while the vault derives a key. A window shows one card at a time, and a prompt over a dialog
-// alternates two sizes, so two are kept. A card entering grows a little on every frame; each
-// picture is drawn into memory kept from the last one, since memory handed back and taken again
-// costs a page fault per 4 KiB on first touch (tens of microseconds each on some virtual
-// machines), several milliseconds per frame at a dialog's size.
-const QImage& picture(const QSize& card, int ratio) {
-  struct Kept {
-    QSize card;
-    int ratio = 0;
-    std::unique_ptr<uchar[]> memory;
-    std::size_t capacity = 0;
-    QImage image;
-  };
-  static Kept kept[2];
-  for (Kept* k : {&kept[0], &kept[1]}) {
-    if (k->ratio == ratio && k->card == card) {
-      if (k != &kept[0]) std::swap(kept[0], kept[1]);
-      return kept[0].image;
-    }
+  for (int y = mid; y < h - mid; y += kTile) {
+    const int n = std::min(kTile, h - mid - y);
+    ui::draw_in_bands(p, QRect(o + QPoint(0, y), QSize(mid, n)), pc.down, QPoint(0, 0));
+    ui::draw_in_bands(p, QRect(o + QPoint(w - mid, y), QSize(mid, n)), pc.down, QPoint(far, 0));
   }
-  std::swap(kept[0], kept[1]);
-  Kept& k = kept[0];
-  const int r = reach();
-  const QSize size = (card + QSize(2 * r, 2 * r)) * ratio;
-  const qsizetype line = static_cast<qsizetype>(size.width()) * 4;
-  const std::size_t need = static_cast<std::size_t>(line) * static_cast<std::size_t>(size.height());
-  k.image = QImage();
-  if (need > k.capacity) {
-    // A little room to grow, so a card entering does not take new memory on every frame.
-    const std::size_t want = need + need / 4;
-    k.memory.reset(new uchar[want]);
-    k.capacity = want;
-  }
-  k.image = QImage(k.memory.get(), size.width(), size.height(), line,
-                   QImage::Format_ARGB32_Premultiplied);
-  k.image.setDevicePixelRatio(ratio);
-  k.image.fill(Qt::transparent);
-  {
-    QPainter q(&k.image);
-    lay_pieces(q, card, ratio);
-  }
-  k.card = card;
-  k.ratio = ratio;
-  return k.image;
+  ui::fill_in_bands(p, QRect(o + QPoint(mid, mid), QSize(w - 2 * mid, h - 2 * mid)), pc.middle);
 }
 
 }  // namespace
@@ -187,6 +170,6 @@ void paint(QPainter& p, const QRect& card) {
     p.drawImage(out, image);
     return;
   }
-  ui::draw_in_bands(p, out.topLeft(), picture(card.size(), ratio));
+  lay_pieces(p, out, ratio);
 }
 }  // namespace tarnwick::modals::shadow

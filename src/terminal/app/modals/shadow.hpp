@@ -5,8 +5,9 @@
 // whole card), and the layer paints it on every frame of a card's entry and each time a dialog
 // opens or closes. So the rings are drawn once, around a small card, and the picture is cut into
 // corners, edges and middle and laid around a card of any size: away from the corners each ring
-// looks the same all along an edge, so the pieces put together give the same pixels. The pieces
-// laid around a card are kept as one picture for its size, so a paint is a single plain blend.
+// looks the same all along an edge, so the pieces put together give the same pixels. Nothing is
+// kept per card size: a card entering changes size on every frame, and a picture made for each
+// size cost more than the blend it saved.
 
 #include <QRect>
 
