@@ -1,8 +1,11 @@
 #include "terminal/ui/appear.hpp"
 
 #include <cmath>
+#include <cstddef>
+#include <memory>
 
 #include <QGraphicsEffect>
+#include <QImage>
 #include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -44,6 +47,56 @@ QWidget* column_around(QWidget* element, QWidget* parent) {
   return wrapper;
 }
 
+// A cleared picture to draw a fading widget into, in memory kept from the last one. A fading
+// widget inside another one gets memory of its own while the outer one is drawing.
+class Canvas {
+ public:
+  Canvas(QSize size, qreal dpr) : kept_(!busy()) {
+    if (!kept_) {
+      own_ = QImage(size, kFormat);
+      own_.setDevicePixelRatio(dpr);
+      own_.fill(Qt::transparent);
+      return;
+    }
+    busy() = true;
+    Memory& m = memory();
+    const qsizetype line = qsizetype{size.width()} * 4;
+    const auto need = static_cast<std::size_t>(line) * static_cast<std::size_t>(size.height());
+    m.image = QImage();
+    if (need > m.capacity) {
+      m.bytes.reset(new uchar[need]);
+      m.capacity = need;
+    }
+    m.image = QImage(m.bytes.get(), size.width(), size.height(), line, kFormat);
+    m.image.setDevicePixelRatio(dpr);
+    m.image.fill(Qt::transparent);
+  }
+  ~Canvas() {
+    if (kept_) busy() = false;
+  }
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
+  QImage& image() { return kept_ ? memory().image : own_; }
+
+ private:
+  static constexpr auto kFormat = QImage::Format_ARGB32_Premultiplied;
+  struct Memory {
+    std::unique_ptr<uchar[]> bytes;
+    std::size_t capacity = 0;
+    QImage image;
+  };
+  static Memory& memory() {
+    static Memory m;
+    return m;
+  }
+  static bool& busy() {
+    static bool b = false;
+    return b;
+  }
+  bool kept_;
+  QImage own_;
+};
+
 }  // namespace
 
 void appear_in(QWidget* container) {
@@ -71,7 +124,7 @@ void settle(QWidget* container) {
   finish(container, timer);
 }
 
-Fading::Fading(QObject* parent) : QGraphicsEffect(parent) {}
+Fading::Fading(QWidget* target) : QGraphicsEffect(target), target_(target) {}
 
 void Fading::set_opacity(double o) {
   if (o == opacity_) return;
@@ -85,13 +138,18 @@ void Fading::draw(QPainter* painter) {
     drawSource(painter);
     return;
   }
-  QPoint offset;
-  const QPixmap pixmap = sourcePixmap(Qt::DeviceCoordinates, &offset, QGraphicsEffect::NoPad);
-  if (pixmap.isNull()) return;
+  // As Qt's effects take their source's picture: the widget's rectangle where the painter puts
+  // it, at the painter's pixel ratio, the widget drawn with its children.
+  const QRect device = painter->worldTransform().mapRect(QRectF(target_->rect())).toAlignedRect();
+  const qreal dpr = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+  const QSize size = device.size() * dpr;
+  if (size.isEmpty()) return;
+  Canvas canvas(size, dpr);
+  target_->render(&canvas.image(), QPoint(), QRegion(), QWidget::DrawChildren);
   painter->save();
   painter->setOpacity(opacity_);
   painter->setWorldTransform(QTransform());
-  draw_in_bands(*painter, offset, pixmap);
+  draw_in_bands(*painter, device.topLeft(), canvas.image());
   painter->restore();
 }
 

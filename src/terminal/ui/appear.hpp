@@ -12,10 +12,13 @@ namespace tarnwick::ui::motion {
 // Fades what it is set on like Qt's opacity effect, but blends the picture in bands of rows:
 // Qt's raster engine hands a blend of 96 rows or more to its thread pool and waits, and on every
 // frame of an entry while a key derivation keeps the cores busy that wait was the frame's longest
-// part. A band of the picture needs only its own source pixels, so the result is the same.
+// part. A band of the picture needs only its own source pixels, so the result is the same. The
+// picture is drawn into memory kept from the last frame: a fresh one each frame cost a page fault
+// per 4 KiB on first touch, more than the drawing itself on some virtual machines.
 class Fading : public QGraphicsEffect {
  public:
-  explicit Fading(QObject* parent);
+  // `target` is the widget the effect is set on (and its parent).
+  explicit Fading(QWidget* target);
   void set_opacity(double o);
   double opacity() const { return opacity_; }
 
@@ -23,6 +26,7 @@ class Fading : public QGraphicsEffect {
   void draw(QPainter* painter) override;
 
  private:
+  QWidget* target_;
   double opacity_ = 1;
 };
 

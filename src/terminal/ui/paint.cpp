@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include "terminal/ui/nine_slice.hpp"
+
 namespace tarnwick::ui {
 
 QFont ui_font(float px, int weight, bool mono) {
@@ -170,6 +172,55 @@ const QImage* kept_frame(const QRectF& r, const Frame& frame, int ratio) {
   return &kept.back().image;
 }
 
+// A frame large enough is laid from pieces cut from one drawn around a small box, so a frame
+// whose size changes on every frame (a card entering) costs no drawing and keeps nothing per size.
+struct SliceKey {
+  int ratio = 0;
+  std::uint32_t fill = 0, border = 0;
+  bool has_fill = false, has_border = false;
+  float radius = 0;
+  bool operator==(const SliceKey&) const = default;
+};
+
+// How far in from each side a frame's corner still bends, with a pixel for its antialiased edge.
+int slice_corner(const Frame& frame) {
+  return static_cast<int>(std::ceil(std::max(0.0f, frame.radius))) + 1;
+}
+
+const NineSlice& kept_slices(const Frame& frame, int ratio) {
+  struct Kept {
+    SliceKey key;
+    NineSlice slices;
+  };
+  static std::vector<Kept> kept;
+  constexpr std::size_t kMostKept = 64;  // a theme's few frames; each is a few kilobytes
+  const SliceKey key{ratio,
+                     frame.fill ? frame.fill->value : 0u,
+                     frame.border ? frame.border->value : 0u,
+                     frame.fill.has_value(),
+                     frame.border.has_value(),
+                     frame.radius};
+  for (auto it = kept.begin(); it != kept.end(); ++it) {
+    if (it->key == key) {
+      // The last used stay at the back, the first to go at the front.
+      std::rotate(it, it + 1, kept.end());
+      return kept.back().slices;
+    }
+  }
+  const int c = slice_corner(frame), side = 2 * c + 1;
+  QImage image(side * ratio, side * ratio, QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(ratio);
+  image.fill(Qt::transparent);
+  {
+    QPainter q(&image);
+    const QRectF at(0, 0, side, side);
+    draw_frame(q, at, frame, clamped_radius(at, frame));
+  }
+  if (kept.size() >= kMostKept) kept.erase(kept.begin());
+  kept.push_back(Kept{key, NineSlice(image, c)});
+  return kept.back().slices;
+}
+
 bool whole(qreal v) { return v == std::floor(v); }
 
 }  // namespace
@@ -184,6 +235,11 @@ void paint_frame(QPainter& p, const QRectF& r, const Frame& frame) {
                          r.width() > 0 && r.height() > 0 &&
                          p.compositionMode() == QPainter::CompositionMode_SourceOver;
   if (on_pixels && (frame.fill || frame.border)) {
+    const int c = slice_corner(frame);
+    if (r.width() >= 2 * c + 1 && r.height() >= 2 * c + 1) {
+      kept_slices(frame, ratio).lay(p, r.toRect());
+      return;
+    }
     if (const QImage* image = kept_frame(r, frame, ratio)) {
       draw_in_bands(p, r.topLeft().toPoint(), *image);
       return;

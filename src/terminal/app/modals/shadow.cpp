@@ -3,15 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <utility>
 
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
-#include <QRgb>
 
-#include "terminal/ui/paint.hpp"
+#include "terminal/ui/nine_slice.hpp"
 
 namespace tarnwick::modals::shadow {
 namespace {
@@ -53,76 +51,24 @@ int corner() {
   return static_cast<int>(std::ceil(deepest)) + 2;
 }
 
-// Logical pixels of an edge laid by one piece: the edges are laid as repeated plain copies,
-// since a stretch goes through the painter's slow scaling path whenever the repainted region is
-// more than one rectangle.
-constexpr int kTile = 64;
-
-struct Pieces {
-  QImage image;   // the rings around a square card of 2 × corner + 1 at (reach, reach)
-  QImage across;  // kTile wide and as high as `image`: every column is its middle one
-  QImage down;    // as wide as `image` and kTile high: every row is its middle one
-  QColor middle;  // under the card, past every corner
-};
-
-// At a whole device pixel ratio.
-const Pieces& pieces(int ratio) {
-  static Pieces made;
+// The rings around a square card of 2 × corner + 1 at (reach, reach), at a whole device pixel
+// ratio, cut to be laid around a card of any size.
+const ui::NineSlice& pieces(int ratio) {
+  static ui::NineSlice made;
   static int made_for = 0;
   if (made_for == ratio) return made;
-  const int side = (2 * corner() + 1 + 2 * reach()) * ratio;
-  const int mid = (reach() + corner()) * ratio;
-  constexpr auto kFormat = QImage::Format_ARGB32_Premultiplied;
-  QImage image(side, side, kFormat);
+  const int side = 2 * corner() + 1 + 2 * reach();
+  QImage image(side * ratio, side * ratio, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   {
     QPainter q(&image);
     q.scale(ratio, ratio);
     paint_rings(q, QRectF(reach(), reach(), 2 * corner() + 1, 2 * corner() + 1));
   }
-  auto at = [&](int x, int y) { return reinterpret_cast<const QRgb*>(image.constScanLine(y))[x]; };
-  QImage across(kTile * ratio, side, kFormat), down(side, kTile * ratio, kFormat);
-  for (int y = 0; y < side; ++y) {
-    auto* line = reinterpret_cast<QRgb*>(across.scanLine(y));
-    std::fill(line, line + across.width(), at(mid, y));
-  }
-  for (int y = 0; y < down.height(); ++y)
-    std::memcpy(down.scanLine(y), image.constScanLine(mid), static_cast<std::size_t>(side) * 4);
-  made.middle = QColor::fromRgba(qUnpremultiply(at(mid, mid)));
-  for (QImage* i : {&image, &across, &down}) i->setDevicePixelRatio(ratio);
-  made.image = std::move(image);
-  made.across = std::move(across);
-  made.down = std::move(down);
+  image.setDevicePixelRatio(ratio);
+  made = ui::NineSlice(image, reach() + corner());
   made_for = ratio;
   return made;
-}
-
-// Lays the prepared pieces around a card whose shadow covers `out`: corners copied, edges
-// repeated, the middle filled. The pieces do not overlap, so each is blended as it lands.
-void lay_pieces(QPainter& p, const QRect& out, int ratio) {
-  const Pieces& pc = pieces(ratio);
-  const int mid = reach() + corner();
-  const int w = out.width(), h = out.height();
-  const QPoint o = out.topLeft();
-  // Where the corners end, across and down, and where in the pieces the far ones start.
-  const int x_cut[] = {0, mid, w - mid, w}, y_cut[] = {0, mid, h - mid, h};
-  const int far = (mid + 1) * ratio;
-  for (int i : {0, 2})
-    for (int j : {0, 2})
-      ui::draw_in_bands(p, QRect(o + QPoint(x_cut[i], y_cut[j]), QSize(mid, mid)), pc.image,
-                        QPoint(i ? far : 0, j ? far : 0));
-  for (int x = mid; x < w - mid; x += kTile) {
-    const int n = std::min(kTile, w - mid - x);
-    ui::draw_in_bands(p, QRect(o + QPoint(x, 0), QSize(n, mid)), pc.across, QPoint(0, 0));
-    ui::draw_in_bands(p, QRect(o + QPoint(x, h - mid), QSize(n, mid)), pc.across,
-                      QPoint(0, far));
-  }
-  for (int y = mid; y < h - mid; y += kTile) {
-    const int n = std::min(kTile, h - mid - y);
-    ui::draw_in_bands(p, QRect(o + QPoint(0, y), QSize(mid, n)), pc.down, QPoint(0, 0));
-    ui::draw_in_bands(p, QRect(o + QPoint(w - mid, y), QSize(mid, n)), pc.down, QPoint(far, 0));
-  }
-  ui::fill_in_bands(p, QRect(o + QPoint(mid, mid), QSize(w - 2 * mid, h - 2 * mid)), pc.middle);
 }
 
 }  // namespace
@@ -170,6 +116,6 @@ void paint(QPainter& p, const QRect& card) {
     p.drawImage(out, image);
     return;
   }
-  lay_pieces(p, out, ratio);
+  pieces(ratio).lay(p, out);
 }
 }  // namespace tarnwick::modals::shadow

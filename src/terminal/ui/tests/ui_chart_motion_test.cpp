@@ -226,7 +226,8 @@ namespace tarnwick::ui::motion {
 namespace {
 
 // What an entering card looks like mid-fade is what Qt's own opacity effect makes of it, at
-// one and two device pixels per pixel and whatever the card's height against the bands.
+// one and two device pixels per pixel and whatever the card's height against the bands. The card
+// is partly see-through, so nothing of a larger card drawn before it may show.
 TEST(UiFading, BlendsAsQtsOpacityEffectDoes) {
   for (int ratio : {1, 2}) {
     for (int height : {7, 130, 301}) {
@@ -240,7 +241,7 @@ TEST(UiFading, BlendsAsQtsOpacityEffectDoes) {
         card->setGeometry(13, 9, 220, height);
         card->setStyleSheet(
             QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:1, y2:1, "
-                           "stop:0 #f0c020, stop:1 #3080f0);"));
+                           "stop:0 rgba(240, 192, 32, 150), stop:1 #3080f0);"));
         if (out == &ours) {
           auto* e = new Fading(card);
           e->set_opacity(0.4);
