@@ -165,15 +165,15 @@ class Body : public QScrollArea {
     setAutoFillBackground(false);
     auto* inner = new QWidget;
     inner->setObjectName(QStringLiteral("dialog-body-content"));
-    // The card's surface shows through; the application's sheet would fill the scroll area.
-    setStyleSheet(
-        QStringLiteral("#dialog-body, #dialog-body > QWidget, #dialog-body-content "
-                       "{ background: transparent; }"));
     auto* column = new QVBoxLayout(inner);
     column->setContentsMargins(kBodySide, kBodyTop, kBodySide, kBodyBottom);
     column->setSpacing(kBodyGap);
     column->addWidget(content);
     setWidget(inner);
+    // The card's surface shows through. A scroll area fills what it holds with the palette; a
+    // style sheet of the body's own would stop that too, but restyles all the content as the
+    // card is made, on every dialog.
+    inner->setAutoFillBackground(false);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   }
   QSize sizeHint() const override {
