@@ -213,12 +213,27 @@ void TitleItems::sync(Shell& shell, const Win& win) {
   const auto colors = title::item_colors();
   std::string shown;
   for (const auto& k : keys) shown += k + ",";
-  shown += bool_key(rail.show_left) + bool_key(rail.show_right) + bool_key(unlocked) +
+  shown += bool_key(rail.show_left) + bool_key(rail.show_right) +
            std::to_string(colors.ordinary.value) + std::to_string(colors.lit.value);
-  if (shown == shown_) return;
+  auto lock_look = [&](Button* b) {
+    b->set_icon(assets::icon_path(unlocked ? "unlock" : "lock"), unlocked ? colors.lit : colors.off,
+                16);
+    ui::motion::tip(b, msg(unlocked ? Key::vault_tip_unlocked : Key::vault_tip_locked));
+  };
+  if (shown == shown_) {
+    // The vault locks and unlocks often (each unlock of a prompt, each timeout): only the lock
+    // changes then, in place, rather than every item of the bar made again and laid out.
+    if (unlocked != unlocked_) {
+      unlocked_ = unlocked;
+      if (lock_) lock_look(lock_);
+    }
+    return;
+  }
   shown_ = shown;
+  unlocked_ = unlocked;
   keys_ = keys;
   clear_layout(row_);
+  lock_ = nullptr;
 
   const QSize size = mini_ ? QSize(44, 36) : QSize(30, 30);
   const float radius = mini_ ? 0 : 6;
@@ -232,6 +247,7 @@ void TitleItems::sync(Shell& shell, const Win& win) {
     ui::motion::tip(b, msg(tip));
     b->on_click(std::move(click));
     row_->addWidget(b, 0, Qt::AlignVCenter);
+    return b;
   };
   for (const auto& key : keys) {
     if (key == "mode") {
@@ -257,9 +273,9 @@ void TitleItems::sync(Shell& shell, const Win& win) {
           Key::cmd_app_toggle_right_rail,
           with_shell(weak, [id](Shell& s) { s.flows().toggle_rail(s, id, false); }));
     } else if (key == "lock") {
-      add("vault-lock", unlocked ? "unlock" : "lock", unlocked ? colors.lit : colors.off,
-          unlocked ? Key::vault_tip_unlocked : Key::vault_tip_locked,
-          with_shell(weak, [id](Shell& s) { s.services().toggle_lock(s, id); }));
+      lock_ = add("vault-lock", unlocked ? "unlock" : "lock", unlocked ? colors.lit : colors.off,
+                  unlocked ? Key::vault_tip_unlocked : Key::vault_tip_locked,
+                  with_shell(weak, [id](Shell& s) { s.services().toggle_lock(s, id); }));
     } else if (key == "portable") {
       const std::string dir = shell.data_dir().string();
       const std::string tip = i18n::tf(Key::portable_tip, {{"dir", dir}});

@@ -5,6 +5,7 @@
 // title items that the mini corner shows too. Both are rebuilt from the shell's state and keep
 // none of their own.
 
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 #include <string>
@@ -18,6 +19,9 @@ class QHBoxLayout;
 namespace tarnwick::app {
 
 class Shell;
+namespace chrome {
+class Button;
+}
 
 namespace title {
 inline constexpr int BAR_H = 40;
@@ -44,7 +48,9 @@ class TitleItems : public QWidget {
   std::weak_ptr<Shell> shell_;
   bool mini_;
   WindowId win_ = 0;
-  std::string shown_;  // what the children were built from
+  std::string shown_;  // what the children were built from, the lock's state aside
+  bool unlocked_ = false;
+  QPointer<chrome::Button> lock_;  // the vault's lock among them, if shown
   std::vector<std::string> keys_;
   QHBoxLayout* row_;
 };

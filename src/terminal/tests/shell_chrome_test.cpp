@@ -121,6 +121,17 @@ TEST_F(ShellTest, TitleItemsKeepTheirOrderAndDropWhatCannotShow) {
   EXPECT_NE(lock->icon().find("/lock.svg"), std::string::npos);
   EXPECT_EQ(lock->icon_color(), chrome::palette().text_muted);
   EXPECT_TRUE(child(w->title_bar(), "to-mini"));
+  // Unlocking and locking again change the lock where it stands; the bar is not made again.
+  auto* mode = child(w->title_bar(), "to-mini");
+  for (bool unlocked : {true, false}) {
+    services->unlocked = unlocked;
+    w->refresh();
+    EXPECT_EQ(child<chrome::Button>(w->title_bar(), "vault-lock"), lock);
+    EXPECT_NE(lock->icon().find(unlocked ? "/unlock.svg" : "/lock.svg"), std::string::npos);
+    EXPECT_EQ(lock->icon_color(),
+              unlocked ? title::item_colors().lit : chrome::palette().text_muted);
+    EXPECT_EQ(child(w->title_bar(), "to-mini"), mode);
+  }
 }
 
 TEST_F(ShellTest, IconMenuTogglesAndIgnoresTheClickThatClosedIt) {
