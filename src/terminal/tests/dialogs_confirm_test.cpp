@@ -7,8 +7,11 @@
 #include "terminal/app/modals/sub_in.hpp"
 #include "terminal/dialogs/confirm.hpp"
 #include "terminal/tests/modals_fixture.hpp"
+#include "terminal/ui/appear.hpp"
 #include "terminal/ui/controls.hpp"
 #include "terminal/ui/look.hpp"
+#include "terminal/ui/look_qt.hpp"
+#include "terminal/ui/paint.hpp"
 
 namespace tarnwick::dialogs::confirm {
 namespace {
@@ -219,6 +222,20 @@ TEST_F(DialogsConfirm, CardParts) {
   EXPECT_EQ(named("dialog-divider")->height(), 1);
   // The dot and its 10 px gap move the title 18 px right of the plain header's 20 px.
   EXPECT_EQ(named("dialog-title")->mapTo(card(), QPoint()).x(), 38);
+  // The body lets the card's surface show through, with the program's style sheet or none.
+  {
+    ui::motion::settle(named("dialog-card")->parentWidget());
+    QWidget* body = named("dialog-body");
+    const QPoint inside = body->mapTo(card(), QPoint(4, body->height() / 2));
+    const QRgb surface = ui::qcolor(ui::look::current().palette->surface).rgb();
+    auto at_body = [&] {
+      return card()->grab().toImage().pixel(inside * card()->devicePixelRatio());
+    };
+    EXPECT_EQ(at_body(), surface);
+    ui::look::sync_component_theme(*qApp);
+    EXPECT_EQ(at_body(), surface);
+    qApp->setStyleSheet(QString());
+  }
   stack.pop();
 
   // No body: a 16 px gap under the 46 px header, then the footer.
