@@ -20,13 +20,8 @@ class NineSlice {
   // ratio; past `corner` from any side its rows and columns repeat.
   NineSlice(const QImage& image, int corner);
 
-  bool empty() const { return image_.isNull(); }
-  int corner() const { return corner_; }
-  // Whether `box` is large enough to lay the corners apart.
-  bool fits(const QSize& box) const {
-    return box.width() >= 2 * corner_ + 1 && box.height() >= 2 * corner_ + 1;
-  }
-  // Blends the pieces over `box` (which `fits`), on whole pixels, each piece as it lands.
+  // Blends the pieces over `box`, at least 2 × corner + 1 on each side, on whole pixels, each
+  // piece as it lands.
   void lay(QPainter& p, const QRect& box) const;
 
  private:
