@@ -227,7 +227,8 @@ namespace {
 
 // What an entering card looks like mid-fade is what Qt's own opacity effect makes of it, at
 // one and two device pixels per pixel and whatever the card's height against the bands. The card
-// is partly see-through, so nothing of a larger card drawn before it may show.
+// is partly see-through, so nothing of a larger card drawn before it may show, and holds a part
+// fading on its own, drawn while the card's picture is being drawn.
 TEST(UiFading, BlendsAsQtsOpacityEffectDoes) {
   for (int ratio : {1, 2}) {
     for (int height : {7, 130, 301}) {
@@ -242,14 +243,19 @@ TEST(UiFading, BlendsAsQtsOpacityEffectDoes) {
         card->setStyleSheet(
             QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:1, y2:1, "
                            "stop:0 rgba(240, 192, 32, 150), stop:1 #3080f0);"));
-        if (out == &ours) {
-          auto* e = new Fading(card);
-          e->set_opacity(0.4);
-          card->setGraphicsEffect(e);
-        } else {
-          auto* e = new QGraphicsOpacityEffect(card);
-          e->setOpacity(0.4);
-          card->setGraphicsEffect(e);
+        auto* part = new QWidget(card);
+        part->setGeometry(20, 2, 120, std::max(1, std::min(height - 4, 60)));
+        part->setStyleSheet(QStringLiteral("background: rgba(200, 40, 90, 200);"));
+        for (auto [widget, opacity] : {std::pair{card, 0.4}, std::pair{part, 0.7}}) {
+          if (out == &ours) {
+            auto* e = new Fading(widget);
+            e->set_opacity(opacity);
+            widget->setGraphicsEffect(e);
+          } else {
+            auto* e = new QGraphicsOpacityEffect(widget);
+            e->setOpacity(opacity);
+            widget->setGraphicsEffect(e);
+          }
         }
         *out = QImage(back.size() * ratio, QImage::Format_ARGB32_Premultiplied);
         out->setDevicePixelRatio(ratio);
