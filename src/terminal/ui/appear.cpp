@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstddef>
-#include <memory>
 
 #include <QGraphicsEffect>
 #include <QImage>
@@ -10,6 +9,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
+
+#include <sys/mman.h>
 
 #include "terminal/ui/motion.hpp"
 #include "terminal/ui/paint.hpp"
@@ -51,28 +52,24 @@ QWidget* column_around(QWidget* element, QWidget* parent) {
 // widget inside another one gets memory of its own while the outer one is drawing.
 class Canvas {
  public:
-  Canvas(QSize size, qreal dpr) : kept_(!busy()) {
-    if (!kept_) {
-      own_ = QImage(size, kFormat);
-      own_.setDevicePixelRatio(dpr);
-      own_.fill(Qt::transparent);
-      return;
-    }
-    busy() = true;
-    Memory& m = memory();
+  Canvas(QSize size, qreal dpr) {
     const qsizetype line = qsizetype{size.width()} * 4;
     const auto need = static_cast<std::size_t>(line) * static_cast<std::size_t>(size.height());
-    m.image = QImage();
-    if (need > m.capacity) {
-      m.bytes.reset(new uchar[need]);
-      m.capacity = need;
+    Memory& m = memory();
+    kept_ = !m.busy && (need <= m.capacity || m.grow(need));
+    if (kept_) {
+      m.busy = true;
+      m.image = QImage(m.bytes, size.width(), size.height(), line, kFormat);
     }
-    m.image = QImage(m.bytes.get(), size.width(), size.height(), line, kFormat);
-    m.image.setDevicePixelRatio(dpr);
-    m.image.fill(Qt::transparent);
+    QImage& i = image();
+    if (!kept_) i = QImage(size, kFormat);
+    i.setDevicePixelRatio(dpr);
+    i.fill(Qt::transparent);
   }
   ~Canvas() {
-    if (kept_) busy() = false;
+    if (!kept_) return;
+    memory().image = QImage();
+    memory().busy = false;
   }
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
@@ -80,20 +77,31 @@ class Canvas {
 
  private:
   static constexpr auto kFormat = QImage::Format_ARGB32_Premultiplied;
+  // Mapped with its pages in place: touched one by one, each new page costs a fault, and on
+  // some virtual machines a fault costs tens of microseconds (a millisecond and more for a
+  // dialog's card), all on the first frame of the first dialog.
   struct Memory {
-    std::unique_ptr<uchar[]> bytes;
+    uchar* bytes = nullptr;
     std::size_t capacity = 0;
     QImage image;
+    bool busy = false;
+    bool grow(std::size_t need) {
+      if (bytes) ::munmap(bytes, capacity);
+      bytes = nullptr;
+      capacity = 0;
+      void* p = ::mmap(nullptr, need, PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+      if (p == MAP_FAILED) return false;
+      bytes = static_cast<uchar*>(p);
+      capacity = need;
+      return true;
+    }
   };
   static Memory& memory() {
     static Memory m;
     return m;
   }
-  static bool& busy() {
-    static bool b = false;
-    return b;
-  }
-  bool kept_;
+  bool kept_ = false;
   QImage own_;
 };
 
