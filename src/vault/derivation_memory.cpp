@@ -27,7 +27,7 @@ int map_derivation_memory(std::uint8_t** memory, std::size_t bytes) {
   const std::size_t head =
       (kHugePage - reinterpret_cast<std::uintptr_t>(base) % kHugePage) % kHugePage;
   if (head != 0) ::munmap(base, head);
-  if (kHugePage - head != 0) ::munmap(base + head + size, kHugePage - head);
+  ::munmap(base + head + size, kHugePage - head);  // never empty: head is under a huge page
   // Only a hint: without transparent huge pages the block is mapped in small pages.
   (void)::madvise(base + head, size, MADV_HUGEPAGE);
   *memory = base + head;

@@ -45,9 +45,16 @@ NineSlice::NineSlice(const QImage& image, int corner)
   for (int y = 0; y < down_.height(); ++y)
     std::memcpy(down_.scanLine(y), image_.constScanLine(mid), static_cast<std::size_t>(side) * 4);
   middle_pixel_ = pixel(image_, mid, mid);
+  for (QImage* i : {&image_, &across_, &down_}) i->setDevicePixelRatio(ratio);
+  // A QColor carries most middles exactly (every opaque one, any black); the rest are tiled.
+  const QRgb plain = qUnpremultiply(middle_pixel_);
+  if (qAlpha(middle_pixel_) == 0 || qPremultiply(plain) == middle_pixel_) {
+    middle_color_ = QColor::fromRgba(plain);
+    return;
+  }
   middle_ = QImage(kTile * ratio, kTile * ratio, kFormat);
   fill_with(middle_, middle_pixel_);
-  for (QImage* i : {&image_, &across_, &down_, &middle_}) i->setDevicePixelRatio(ratio);
+  middle_.setDevicePixelRatio(ratio);
 }
 
 void NineSlice::lay(QPainter& p, const QRect& box) const {
@@ -72,9 +79,8 @@ void NineSlice::lay(QPainter& p, const QRect& box) const {
   }
   const QRect middle(o + QPoint(c, c), QSize(w - 2 * c, h - 2 * c));
   if (qAlpha(middle_pixel_) == 0 || middle.isEmpty()) return;
-  const QRgb plain = qUnpremultiply(middle_pixel_);
-  if (qPremultiply(plain) == middle_pixel_) {
-    fill_in_bands(p, middle, QColor::fromRgba(plain));
+  if (middle_.isNull()) {
+    fill_in_bands(p, middle, middle_color_);
     return;
   }
   for (int y = 0; y < middle.height(); y += kTile)

@@ -5,6 +5,7 @@
 // is one colour. Laid this way a box costs the same at every size and nothing is kept per size,
 // which matters where a box changes size on every frame (a dialog entering).
 
+#include <QColor>
 #include <QImage>
 #include <QRect>
 #include <QRgb>
@@ -29,6 +30,7 @@ class NineSlice {
   QImage across_;          // a strip of the middle column repeated, as high as the image
   QImage down_;            // a strip of the middle row repeated, as wide as the image
   QImage middle_;          // the middle pixel repeated, for a colour a QColor cannot carry exactly
+  QColor middle_color_;    // the middle as a colour, where one carries it exactly
   QRgb middle_pixel_ = 0;  // premultiplied
   int corner_ = 0;
 };

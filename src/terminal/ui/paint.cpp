@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <type_traits>
 #include <vector>
 
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
-#include <QPixmap>
 
 #include "terminal/ui/nine_slice.hpp"
 
@@ -49,28 +47,14 @@ void fill_in_bands(QPainter& p, const QRect& r, const QColor& color) {
     p.fillRect(QRect(r.left(), y, r.width(), std::min(band, r.bottom() + 1 - y)), color);
 }
 
-namespace {
-
-// `picture` is a QImage or a QPixmap, at its own device pixel ratio.
-template <class Picture>
-void draw_picture_in_bands(QPainter& p, QPointF at, const Picture& picture) {
-  const qreal ratio = picture.devicePixelRatio();
+void draw_in_bands(QPainter& p, QPoint at, const QImage& image) {
+  const qreal ratio = image.devicePixelRatio();
   const int band = band_height(p);
-  const int rows = static_cast<int>(std::lround(picture.height() / ratio));
+  const int rows = static_cast<int>(std::lround(image.height() / ratio));
   for (int y = 0; y < rows; y += band) {
     const int h = std::min(band, rows - y);
-    const QRectF source(0, y * ratio, picture.width(), h * ratio);
-    if constexpr (std::is_same_v<Picture, QPixmap>)
-      p.drawPixmap(at + QPointF(0, y), picture, source);
-    else
-      p.drawImage(at + QPointF(0, y), picture, source);
+    p.drawImage(QPointF(at + QPoint(0, y)), image, QRectF(0, y * ratio, image.width(), h * ratio));
   }
-}
-
-}  // namespace
-
-void draw_in_bands(QPainter& p, QPoint at, const QImage& image) {
-  draw_picture_in_bands(p, at, image);
 }
 
 void draw_in_bands(QPainter& p, const QRect& target, const QImage& image, QPoint from) {
@@ -81,10 +65,6 @@ void draw_in_bands(QPainter& p, const QRect& target, const QImage& image, QPoint
     p.drawImage(QRect(target.x(), target.y() + y, target.width(), h), image,
                 QRect(from.x(), from.y() + y * ratio, target.width() * ratio, h * ratio));
   }
-}
-
-void draw_in_bands(QPainter& p, QPointF at, const QPixmap& pixmap) {
-  draw_picture_in_bands(p, at, pixmap);
 }
 
 namespace {
@@ -112,68 +92,10 @@ qreal clamped_radius(const QRectF& r, const Frame& frame) {
 }
 
 // An antialiased rounded fill and stroke is the costliest thing in most repaints, and the kit
-// draws the same few frames at the same few sizes again and again (a dialog's card, its fields
-// and buttons on every frame of its entry), so each is drawn once into a picture and blended
-// from there. Only on whole pixels: anywhere else the picture would not land as the drawing does.
-struct FrameKey {
-  int w = 0, h = 0, ratio = 0;
-  std::uint32_t fill = 0, border = 0;
-  bool has_fill = false, has_border = false;
-  float radius = 0;
-  bool operator==(const FrameKey&) const = default;
-};
-
-struct KeptFrame {
-  FrameKey key;
-  QImage image;
-  std::uint64_t used = 0;
-};
-
-constexpr qsizetype kLargestKept = qsizetype{4} << 20;  // bytes; a larger frame is drawn as is
-constexpr qsizetype kAllKept = qsizetype{16} << 20;     // bytes for all of them together
-
-const QImage* kept_frame(const QRectF& r, const Frame& frame, int ratio) {
-  static std::vector<KeptFrame> kept;
-  static std::uint64_t clock = 0;
-  static qsizetype bytes = 0;
-  const FrameKey key{static_cast<int>(r.width()),
-                     static_cast<int>(r.height()),
-                     ratio,
-                     frame.fill ? frame.fill->value : 0u,
-                     frame.border ? frame.border->value : 0u,
-                     frame.fill.has_value(),
-                     frame.border.has_value(),
-                     frame.radius};
-  if (qsizetype{key.w} * key.h * ratio * ratio * 4 > kLargestKept) return nullptr;
-  for (KeptFrame& k : kept) {
-    if (k.key == key) {
-      k.used = ++clock;
-      return &k.image;
-    }
-  }
-  QImage image(key.w * ratio, key.h * ratio, QImage::Format_ARGB32_Premultiplied);
-  image.setDevicePixelRatio(ratio);
-  image.fill(Qt::transparent);
-  {
-    QPainter q(&image);
-    const QRectF at(0, 0, key.w, key.h);
-    draw_frame(q, at, frame, clamped_radius(at, frame));
-  }
-  // The longest unused go first.
-  while (!kept.empty() && bytes + image.sizeInBytes() > kAllKept) {
-    auto oldest =
-        std::min_element(kept.begin(), kept.end(),
-                         [](const KeptFrame& a, const KeptFrame& b) { return a.used < b.used; });
-    bytes -= oldest->image.sizeInBytes();
-    kept.erase(oldest);
-  }
-  bytes += image.sizeInBytes();
-  kept.push_back(KeptFrame{key, std::move(image), ++clock});
-  return &kept.back().image;
-}
-
-// A frame large enough is laid from pieces cut from one drawn around a small box, so a frame
-// whose size changes on every frame (a card entering) costs no drawing and keeps nothing per size.
+// draws the same few frames again and again (a dialog's card, its fields and buttons on every
+// frame of its entry, at a new size each time). So a frame large enough is laid from pieces cut
+// from one drawn around a small box: no drawing, and nothing kept per size. Only on whole pixels:
+// anywhere else the pieces would not land as the drawing does.
 struct SliceKey {
   int ratio = 0;
   std::uint32_t fill = 0, border = 0;
@@ -238,10 +160,6 @@ void paint_frame(QPainter& p, const QRectF& r, const Frame& frame) {
     const int c = slice_corner(frame);
     if (r.width() >= 2 * c + 1 && r.height() >= 2 * c + 1) {
       kept_slices(frame, ratio).lay(p, r.toRect());
-      return;
-    }
-    if (const QImage* image = kept_frame(r, frame, ratio)) {
-      draw_in_bands(p, r.topLeft().toPoint(), *image);
       return;
     }
   }

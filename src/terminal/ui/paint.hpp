@@ -23,7 +23,7 @@ inline QFont text_font(TextKind kind, int weight = 400) {
 
 // Fill and a 1-px border drawn inside `r`, with the corner radius clamped to the box.
 void paint_frame(QPainter& p, const QRectF& r, const Frame& frame);
-// The same, drawn as a path every time (what paint_frame keeps pictures of).
+// The same, drawn as a path every time (what paint_frame lays from pieces where it can).
 void paint_frame_drawn(QPainter& p, const QRectF& r, const Frame& frame);
 void paint_rounded(QPainter& p, const QRectF& r, float radius, Color fill);
 
@@ -37,6 +37,5 @@ void draw_in_bands(QPainter& p, QPoint at, const QImage& image);
 // The part of `image` from device pixel `from` that fills `target` at the image's own pixel
 // ratio, unscaled.
 void draw_in_bands(QPainter& p, const QRect& target, const QImage& image, QPoint from);
-void draw_in_bands(QPainter& p, QPointF at, const QPixmap& pixmap);
 
 }  // namespace tarnwick::ui
