@@ -171,6 +171,29 @@ int run() {
   const double resting = gaps.stop_ms();
   const long idle_faults = ui_faults() - idle_faults_before;
 
+  // The same twenty prompts over the same dialog, each made, shown, filled in and closed as an
+  // unlock closes it, and given as long as an unlock took, but with no vault work at all: what
+  // asking alone costs the UI thread, the floor under the first line.
+  shell->open_change_password(win);
+  QCoreApplication::processEvents();
+  const qint64 each = took / (kUnlocks + 1);
+  auto for_a_while = [](qint64 ms) {
+    QElapsedTimer t;
+    t.start();
+    wait_until([&] { return t.elapsed() >= ms; });
+  };
+  gaps.start();
+  for (int i = 0; i < kUnlocks; ++i) {
+    gaps.asked = true;
+    shell->open_master(app::vaults::master_for::Unlock{app::vaults::then::Nothing{}}, win);
+    top<dialogs::MasterPrompt>(*shell, win)->password()->set(ui::WipingString(kMaster));
+    for_a_while(each / 2);
+    shell->pop(win);
+    for_a_while(each - each / 2);
+  }
+  const double asking = gaps.stop_ms();
+  shell->pop(win);
+
   // The same derivations on a thread of their own with no shell at all: what the machine's
   // load and the derivation's own threads cost the UI thread without any of our UI work.
   auto bare = vault::Vault::open(dir, vault::device::platform_device_store(dir));
@@ -200,6 +223,7 @@ int run() {
   std::printf("longest UI timer gap while working: %.2f ms\n", working);
   std::printf("longest UI timer gap while working, asks aside: %.2f ms\n", working_unasked);
   std::printf("longest UI timer gap while idle:    %.2f ms\n", resting);
+  std::printf("longest UI timer gap, the prompts alone with no vault work: %.2f ms\n", asking);
   std::printf("longest UI timer gap, same derivations without the shell: %.2f ms\n", alone);
   std::printf("longest UI timer gap, the unlocks again with the window hidden: %.2f ms\n",
               unpainted);
@@ -208,6 +232,8 @@ int run() {
   std::printf("longest ask (prompt made, shown, submitted): %.2f ms\n",
               static_cast<double>(ask_longest) / 1e6);
   std::printf("ratio, asks aside: %.2f\n", resting > 0 ? working_unasked / resting : 0.0);
+  std::printf("ratio of the prompts alone (the floor): %.2f\n",
+              resting > 0 ? asking / resting : 0.0);
   std::printf("ratio: %.2f\n", resting > 0 ? working / resting : 0.0);
   shell.reset();
   std::filesystem::remove_all(dir);
