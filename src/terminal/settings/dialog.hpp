@@ -22,6 +22,7 @@
 #include "session/local_profiles.hpp"
 #include "terminal/dialogs/modal.hpp"
 #include "terminal/model/emitter.hpp"
+#include "terminal/model/vault_info.hpp"
 #include "terminal/settings/config_file.hpp"
 #include "terminal/settings/data_dir.hpp"
 #include "terminal/settings/keys.hpp"
@@ -67,9 +68,13 @@ struct ProxyRequest {
 struct DataDirRequest {
   DataDirAction action;
 };
+// What the Vault page asks of the shell; the page learns the outcome from the next summary.
+struct VaultRequest {
+  model::VaultAction action;
+};
 }  // namespace event
 using SettingsEvent = std::variant<event::Save, event::Apply, event::Close, event::ProxyRequest,
-                                   event::DataDirRequest>;
+                                   event::DataDirRequest, event::VaultRequest>;
 
 // What the dialog needs of the program around it, so tests can stand in for the desktop.
 struct Env {
@@ -174,6 +179,7 @@ class SettingsDialog final : public dialogs::Dialog,
   QWidget* page_keys();
   QWidget* page_local();
   QWidget* page_rail();
+  QWidget* page_security();
 
   // ---- Shortcuts ----
   keys::KeysState& keys_state() { return keys_; }
@@ -187,6 +193,14 @@ class SettingsDialog final : public dialogs::Dialog,
                        std::optional<session::local::Profile> source);
   void save_local_form();
   const std::optional<local_terminal::LocalForm>& local_form() const { return local_form_; }
+
+  // ---- Vault ----
+  // The shell's summary of the vault, replacing the last; a pending clear confirmation goes.
+  void set_vault_info(model::VaultInfo info);
+  const model::VaultInfo& vault_info() const { return vault_info_; }
+  bool confirm_clear() const { return confirm_clear_; }
+  // The feed of summaries, held for as long as the dialog lives.
+  void follow_vault(content::Subscription feed) { vault_feed_ = std::move(feed); }
 
   // ---- Toolbars & title bar ----
   void open_rail_form(std::optional<config::settings::RailButton> button);
@@ -282,6 +296,11 @@ class SettingsDialog final : public dialogs::Dialog,
   QPointer<QWidget> data_use_, data_move_;
   // The message and the two requests follow the typed folder in place.
   void update_data_form();
+  model::VaultInfo vault_info_;
+  bool confirm_clear_ = false;
+  content::Subscription vault_feed_;
+  QWidget* key_list();
+  void ask_vault(model::VaultAction action);
   std::optional<rail_page::RailForm> rail_form_;
   QWidget* rail_list(config::settings::Side side);
   QWidget* rail_form_view();
@@ -295,6 +314,9 @@ class SettingsDialog final : public dialogs::Dialog,
 std::vector<std::string> term_choices(const std::string& current);
 // "SOCKS5 · 10.0.0.5:1080 · alice · used by 2 connections".
 std::string proxy_line(const config::network::Proxy& proxy, std::size_t users);
+
+// A stored key's line on the Vault page: "ED25519 · SHA256:… · used by 2 connections".
+std::string vault_key_line(const model::VaultKey& key);
 
 // The three remembered answers of a clipboard write, with their labels, in the order shown.
 std::vector<std::pair<config::settings::LocalCopy, std::string>> copy_grants();

@@ -324,6 +324,7 @@ QWidget* SettingsDialog::build_page() {
     case Page::Shortcuts: content = page_keys(); break;
     case Page::LocalTerminals: content = page_local(); break;
     case Page::ToolbarsTitleBar: content = page_rail(); break;
+    case Page::VaultPage: content = page_security(); break;
     default: content = page_heading_only(); break;
   }
   auto* pad = new QWidget;

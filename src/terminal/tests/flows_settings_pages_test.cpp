@@ -13,7 +13,11 @@
 #include "flows_fixture.hpp"
 #include "terminal/app/flows/shell_flows.hpp"
 #include "terminal/app/local_services.hpp"
+#include "terminal/app/modals/stack.hpp"
+#include "terminal/dialogs/master_prompt.hpp"
 #include "terminal/settings/dialog.hpp"
+#include "terminal/ui/secret_field.hpp"
+#include "vault/vault.hpp"
 
 namespace tarnwick::app::testing {
 namespace {
@@ -103,6 +107,51 @@ TEST(FlowsSettingsPages, AButtonMovedToTheRightRailIsOnTheWindowsRailAfterSave) 
   EXPECT_EQ(rail.all_on(config::settings::Side::Right, {}).back(), "files");
   EXPECT_EQ(rail.all_on(config::settings::Side::Left, {}),
             (std::vector<std::string>{"terminal", "snippets"}));
+}
+
+// The Vault page's buttons reach the shell, and what the shell then does to the vault comes back
+// to the page: locked, unlocked through the prompt over it, locked again.
+TEST(FlowsSettingsPages, TheVaultPageUnlocksAndLocksARealVaultThroughTheShell) {
+  Pages f;
+  const auto dir = f.dir.path();
+  ASSERT_TRUE(vault::Vault::create(dir, "correct horse battery",
+                                   vault::device::platform_device_store(dir),
+                                   vault::KdfCost{64, 1, 1}));
+  f.shell->set_services(
+      std::make_unique<LocalServices>(session::local::Shells{}, session::Credentials::open(dir)));
+  const auto win = f.open();
+  auto d = f.opened(win, Page::VaultPage);
+  ASSERT_TRUE(d);
+  auto* window = f.win(win).handle.data();
+  auto shown = [&](const char* id) -> QWidget* {
+    for (auto* w : window->findChildren<QWidget*>(QString::fromLatin1(id)))
+      if (w->isVisible()) return w;
+    return nullptr;
+  };
+  auto click = [&](const char* id) {
+    QWidget* w = shown(id);
+    ASSERT_TRUE(w) << id;
+    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    f.settle();
+  };
+  EXPECT_TRUE(d->vault_info().exists);
+  EXPECT_FALSE(d->vault_info().unlocked);
+
+  click("vault-unlock");
+  auto* stack = f.shell->find_stack(win);
+  auto prompt = stack && stack->top() ? dialogs::as<dialogs::MasterPrompt>(*stack->top()) : nullptr;
+  ASSERT_TRUE(prompt);
+  prompt->password()->set(ui::WipingString("correct horse battery"));
+  prompt->submit();
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return f.shell->services().vault_presence() == VaultPresence::Held; }, 60000));
+  f.settle();
+  EXPECT_TRUE(d->vault_info().unlocked);
+  ASSERT_TRUE(stack->top() && dialogs::as<SettingsDialog>(*stack->top()));
+
+  click("vault-lock");
+  EXPECT_FALSE(d->vault_info().unlocked);
+  EXPECT_TRUE(shown("vault-unlock"));
 }
 
 }  // namespace

@@ -105,6 +105,11 @@ void ShellFlows::open_settings(Shell& shell, WindowId win, int page) {
         if (!s || !s->find(win)) return;
         if (auto* f = dynamic_cast<ShellFlows*>(&s->flows())) f->on_settings_event(*s, d, e, win);
       }));
+  // Every summary the shell makes reaches the dialog while it is open, whoever changed the vault.
+  std::weak_ptr<SettingsDialog> held = dialog;
+  dialog->follow_vault(shell.vault_info_events().subscribe([held](const model::VaultInfo& info) {
+    if (auto d = held.lock()) d->set_vault_info(info);
+  }));
   shell.push_view(win, dialogs::modal(dialog));
   shell.services().refresh_vault_info(shell);
 }
@@ -122,6 +127,10 @@ void ShellFlows::on_settings_event(Shell& shell, const std::shared_ptr<SettingsD
     using K = Shell::ProxyRequest::Kind;
     static constexpr K kinds[] = {K::New, K::Edit, K::Delete};
     shell.proxy_action({kinds[static_cast<std::size_t>(p->action.kind)], p->action.id}, win);
+    return;
+  }
+  if (const auto* v = std::get_if<settings::event::VaultRequest>(&e)) {
+    shell.vault_action(v->action, win);
     return;
   }
   if (const auto* d = std::get_if<settings::event::DataDirRequest>(&e)) {

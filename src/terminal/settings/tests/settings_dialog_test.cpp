@@ -1,10 +1,11 @@
 // The settings dialog on a real (offscreen) window, driven by clicks on its element ids: what
 // Save checks and in which order, Apply's dimming, Escape, the drop-down guard, the pages' rows
-// against the working copy, the frame colour's picker and the data-directory card.
+// against the working copy, the frame colour's picker, the data-directory card and the Vault page.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QGraphicsOpacityEffect>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -658,6 +659,119 @@ TEST_F(Dialog, TheDataCardByWhereTheDataCameFrom) {
   type_into(input, QString::fromStdString((tmp_ / "empty").string()));
   EXPECT_TRUE(dimmed("data-use")) << "portable data is always used where it is";
   EXPECT_FALSE(dimmed("data-move"));
+}
+
+namespace va = model::vault_action;
+
+// What the Vault page asked of the shell, in order, by the action's name and its id.
+std::vector<std::string> vault_asks(const std::vector<SettingsEvent>& events) {
+  static constexpr const char* names[] = {"SetUp",     "Unlock",    "Lock",     "Change",
+                                          "DeviceOn",  "DeviceOff", "Recovery", "Forget",
+                                          "RemoveKey", "Clear"};
+  std::vector<std::string> out;
+  for (const auto& e : events) {
+    const auto* v = std::get_if<event::VaultRequest>(&e);
+    if (!v) continue;
+    std::string s = names[v->action.index()];
+    if (const auto* f = std::get_if<va::Forget>(&v->action)) s += " " + f->secret_id;
+    if (const auto* r = std::get_if<va::RemoveKey>(&v->action)) s += " " + r->key_id;
+    out.push_back(s);
+  }
+  return out;
+}
+
+TEST_F(Dialog, TheVaultPageAsksTheShellAndShowsOnlyItsSummary) {
+  using Asks = std::vector<std::string>;
+  open({}, Page::VaultPage);
+  EXPECT_TRUE(find("vault-none"));
+  for (const char* absent : {"vault-state", "vault-saved", "vault-keys", "vault-clear"})
+    EXPECT_FALSE(find(absent)) << absent;
+  click("vault-setup");
+  EXPECT_EQ(vault_asks(events_), Asks{"SetUp"});
+
+  model::VaultInfo info;
+  info.exists = info.unlocked = true;
+  info.saved = {{"conn:5:password", "web", "Password · ann@web.example"},
+                {"cred:7:passphrase", "Credential: ops", "Key passphrase · root · 0 connections"}};
+  config::StoredKey used{.id = "00000000000000aa",
+                         .name = "laptop",
+                         .algorithm = "ssh-ed25519",
+                         .fingerprint = "SHA256:abc",
+                         .public_key = "ssh-ed25519 AAAAC3Nz laptop"};
+  config::StoredKey spare{.id = "00000000000000bb", .name = "old", .encrypted = true};
+  info.keys = {{used, 1}, {spare, 0}};
+  dialog_->set_vault_info(info);
+  settle();
+  EXPECT_EQ(text("vault-state"), "Unlocked");
+  EXPECT_EQ(text("key-0-detail"), "ED25519 · SHA256:abc · used by 1 connection");
+  EXPECT_EQ(text("key-1-detail"), "Encrypted PEM key · used by 0 connections");
+  EXPECT_TRUE(shows("Saved passwords (2)") && shows("Private keys in the vault (2)"));
+  EXPECT_FALSE(find("key-pub-1")) << "no public text, nothing to copy";
+  EXPECT_FALSE(find("vault-recovery")) << "only with the device key on";
+  EXPECT_TRUE(dimmed("key-del-0"));
+
+  events_.clear();
+  click("key-pub-0");
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "ssh-ed25519 AAAAC3Nz laptop");
+  click("key-del-0");  // still used: nothing goes
+  click("key-del-1");
+  click("vault-del-1");
+  click("vault-lock");
+  click("vault-device");
+  click("vault-change");
+  EXPECT_EQ(vault_asks(events_), (Asks{"RemoveKey 00000000000000bb", "Forget cred:7:passphrase",
+                                       "Lock", "DeviceOn", "Change"}));
+  EXPECT_FALSE(on("vault-device")) << "the switch turns only when the summary says so";
+
+  // The lists and the state change only with the next summary.
+  info.unlocked = false;
+  info.device_key = true;
+  info.saved.clear();
+  info.keys.clear();
+  dialog_->set_vault_info(info);
+  settle();
+  EXPECT_EQ(text("vault-state"), "Locked");
+  EXPECT_TRUE(on("vault-device"));
+  EXPECT_TRUE(shows("No saved passwords yet."));
+  events_.clear();
+  click("vault-unlock");
+  click("vault-recovery");
+  click("vault-device");
+  EXPECT_EQ(vault_asks(events_), (Asks{"Unlock", "Recovery", "DeviceOff"}));
+}
+
+TEST_F(Dialog, TheVaultPageConfirmsAClearAndKeepsTheIdleLockInTheWorkingCopy) {
+  using Asks = std::vector<std::string>;
+  open({}, Page::VaultPage);
+  model::VaultInfo info;
+  info.exists = true;
+  dialog_->set_vault_info(info);
+  settle();
+
+  click("vault-clear");
+  EXPECT_TRUE(find("vault-clear-yes"));
+  EXPECT_TRUE(events_.empty()) << "the first press only asks";
+  click("vault-clear-no");
+  EXPECT_FALSE(find("vault-clear-yes"));
+  click("vault-clear");
+  dialog_->go(Page::General);
+  dialog_->go(Page::VaultPage);
+  settle();
+  EXPECT_TRUE(find("vault-clear-yes")) << "a page change keeps the confirmation";
+  click("vault-clear-yes");
+  EXPECT_EQ(vault_asks(events_), Asks{"Clear"});
+  dialog_->set_vault_info({});
+  settle();
+  EXPECT_FALSE(dialog_->confirm_clear());
+  EXPECT_TRUE(find("vault-setup"));
+
+  dialog_->set_vault_info(info);
+  settle();
+  EXPECT_EQ(chosen("lock-after"), 2u) << "30 min by default";
+  pick("lock-after", 0);
+  EXPECT_EQ(dialog_->working().lock_after, config::settings::LockAfter::EveryUse);
+  EXPECT_EQ(dialog_->baseline().lock_after, config::settings::LockAfter::ThirtyMinutes);
+  EXPECT_EQ(vault_asks(events_), Asks{"Clear"}) << "nothing goes to the shell before Save";
 }
 
 }  // namespace
