@@ -215,17 +215,18 @@ void TitleItems::sync(Shell& shell, const Win& win) {
   for (const auto& k : keys) shown += k + ",";
   shown += bool_key(rail.show_left) + bool_key(rail.show_right) +
            std::to_string(colors.ordinary.value) + std::to_string(colors.lit.value);
-  auto lock_look = [&](Button* b) {
-    b->set_icon(assets::icon_path(unlocked ? "unlock" : "lock"), unlocked ? colors.lit : colors.off,
-                16);
-    ui::motion::tip(b, msg(unlocked ? Key::vault_tip_unlocked : Key::vault_tip_locked));
-  };
+  const char* lock_icon = unlocked ? "unlock" : "lock";
+  const auto lock_color = unlocked ? colors.lit : colors.off;
+  const Key lock_tip = unlocked ? Key::vault_tip_unlocked : Key::vault_tip_locked;
   if (shown == shown_) {
     // The vault locks and unlocks often (each unlock of a prompt, each timeout): only the lock
     // changes then, in place, rather than every item of the bar made again and laid out.
     if (unlocked != unlocked_) {
       unlocked_ = unlocked;
-      if (lock_) lock_look(lock_);
+      if (lock_) {
+        lock_->set_icon(assets::icon_path(lock_icon), lock_color, 16);
+        ui::motion::tip(lock_, msg(lock_tip));
+      }
     }
     return;
   }
@@ -273,8 +274,7 @@ void TitleItems::sync(Shell& shell, const Win& win) {
           Key::cmd_app_toggle_right_rail,
           with_shell(weak, [id](Shell& s) { s.flows().toggle_rail(s, id, false); }));
     } else if (key == "lock") {
-      lock_ = add("vault-lock", unlocked ? "unlock" : "lock", unlocked ? colors.lit : colors.off,
-                  unlocked ? Key::vault_tip_unlocked : Key::vault_tip_locked,
+      lock_ = add("vault-lock", lock_icon, lock_color, lock_tip,
                   with_shell(weak, [id](Shell& s) { s.services().toggle_lock(s, id); }));
     } else if (key == "portable") {
       const std::string dir = shell.data_dir().string();

@@ -64,6 +64,12 @@ QWidget* list_box(const std::string& id, std::vector<QWidget*> rows, std::string
 
 QWidget* title(std::string text) { return ui::controls::small(std::move(text), pal().text_muted); }
 
+QWidget* gap(int height) {
+  auto* w = new QWidget;
+  w->setFixedHeight(height);
+  return w;
+}
+
 }  // namespace
 
 std::string vault_key_line(const model::VaultKey& k) {
@@ -98,7 +104,9 @@ QWidget* SettingsDialog::page_security() {
                          [this] { ask_vault(va::SetUp{}); });
     auto* none = note(str(K::vault_none), pal().text_secondary);
     none->setObjectName(QStringLiteral("vault-none"));
-    return column({head, none, with_stretch(line({setup, new QWidget}), 1)});
+    auto* left = line({setup});
+    static_cast<QBoxLayout*>(left->layout())->addStretch(1);
+    return column({head, none, left});
   }
 
   auto* state =
@@ -175,19 +183,15 @@ QWidget* SettingsDialog::page_security() {
                                  [this] { ask_vault(va::Clear{}); })});
   }
 
-  auto* gap = new QWidget;
-  gap->setFixedHeight(4);
-  auto* gap2 = new QWidget;
-  gap2->setFixedHeight(4);
   return column({
       head,
       state_card,
-      gap,
+      gap(4),
       title(i18n::tf(K::vault_saved, {{"n", std::to_string(v.saved.size())}})),
       list_box("vault-saved", std::move(saved), str(K::vault_saved_empty)),
       title(i18n::tf(K::vault_keys, {{"n", std::to_string(v.keys.size())}})),
       key_list(),
-      gap2,
+      gap(4),
       card({row(str(K::vault_clear), str(K::vault_clear_sub), clear_control)}),
   });
 }
