@@ -77,10 +77,10 @@ class LocalServices : public Services {
 };
 
 // The tabs a workspace makes itself: terminals for demonstrations and restored placeholders are
-// real; the web and snippets kinds are blank until they exist.
+// real, and web addresses get a web tab; the snippets kind is blank until it exists.
 class ProgramTabs : public content::tab::TerminalTabs {
  public:
-  std::shared_ptr<content::Content> web(std::optional<std::string>) override { return blank(); }
+  std::shared_ptr<content::Content> web(std::optional<std::string> url) override;
   std::shared_ptr<content::Content> snippets() override { return blank(); }
 
  private:
