@@ -1,6 +1,9 @@
 // Script runs of extensions in a shell with windows: who may start them, what they are told,
 // what they may open or type, and how their questions end.
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
 #include <QTest>
 
 #include "terminal/app/toasts/toasts.hpp"
@@ -59,6 +62,12 @@ struct ExtRuns : ::testing::Test {
     return out;
   }
   std::string remote_id() { return "t" + std::to_string(remote->id()); }
+  // The toast with that body, if one shows.
+  const toast::Toast* toast_saying(const std::string& body) {
+    for (const auto& t : toast::init().items())
+      if (t.notice.body == body) return &t;
+    return nullptr;
+  }
 };
 
 TEST_F(ExtRuns, ARailButtonRunGetsItsContextAndShowsItsResult) {
@@ -202,17 +211,19 @@ TEST_F(ExtRuns, EachEndOfAQuestionAnswersOnce) {
   EXPECT_EQ(wait_end("ask"), "false");
 
   // Behind a toast: dismissing it answers the default.
+  const std::string waiting = "It has a question for you.";
   ask("interval");
-  ASSERT_TRUE(until([&] { return !toast::init().items().empty(); }));
-  EXPECT_EQ(toast::init().items().back().notice.body, "It has a question for you.");
-  toast::take_back(toast::init().items().back().id);
+  ASSERT_TRUE(until([&] { return toast_saying(waiting) != nullptr; }));
+  EXPECT_FALSE(dialog()) << "an automatic run asks behind a toast";
+  toast::take_back(toast_saying(waiting)->id);
   EXPECT_EQ(wait_end("ask"), "false");
 
   // Answered through the toast's button.
   ask("interval");
-  ASSERT_TRUE(until([&] { return !toasts().empty() && toasts().back() == "It has a question for you."; }));
-  auto action = toast::init().items().back().notice.action;
-  toast::take_back(toast::init().items().back().id);
+  ASSERT_TRUE(until([&] { return toast_saying(waiting) != nullptr; }));
+  auto action = toast_saying(waiting)->notice.action;
+  ASSERT_TRUE(action);
+  toast::take_back(toast_saying(waiting)->id);
   (*action->run)(win);
   ASSERT_TRUE(until([&] { return dialog() != nullptr; }));
   dialog()->accept();
