@@ -1,14 +1,10 @@
 #include "terminal/licenses.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "config/durable.hpp"
 #include "terminal/diag/build_info.hpp"
 
 namespace tarnwick::licenses {
@@ -114,21 +110,9 @@ std::string text(const Licenses& l) {
 }
 
 base::Result<void, std::string> write(const std::filesystem::path& path) {
-  const std::string body = text(get());
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return base::err(std::string(std::strerror(errno)));
-  std::size_t off = 0;
-  while (off < body.size()) {
-    ssize_t n = ::write(fd, body.data() + off, body.size() - off);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      std::string e = std::strerror(errno);
-      ::close(fd);
-      return base::err(e);
-    }
-    off += static_cast<std::size_t>(n);
-  }
-  if (::close(fd) != 0) return base::err(std::string(std::strerror(errno)));
+  // Replaced whole: a write that fails midway leaves the file that was there as it was.
+  if (auto written = config::durable::replace(path, text(get())); !written)
+    return base::err(written.error().text());
   return base::Ok{};
 }
 

@@ -1,6 +1,11 @@
 // An extension's question to the user: one open question per extension, shown at once or, for
 // an automatic run, behind a toast; every question ends with exactly one reply.
 
+#include <QCoreApplication>
+#include <QMetaObject>
+
+#include <algorithm>
+
 #include "base/log.hpp"
 #include "i18n/i18n.hpp"
 #include "terminal/app/app_window.hpp"
@@ -71,9 +76,12 @@ void open_question(Shell& shell, const std::shared_ptr<AskFlow>& flow, WindowId 
   shell.push_view(win, dialogs::modal(dialog));
 }
 
-// Lets go of the flow when the toast goes without its action having been pressed.
+// The waiting toast's hold on the flow, let go when the toast goes without its action having
+// been pressed (the toast list may keep copies of a notice, so its going is watched).
 struct ToastHold {
   std::shared_ptr<AskFlow> flow;
+  std::uint64_t id = 0;
+  toast::Toasts::Observation watch;
 };
 
 }  // namespace
@@ -134,7 +142,25 @@ void Shell::extension_ask_as(const config::extensions::Manifest& asker, ask::Que
         f->toast.reset();
         if (auto s = self.lock()) open_question(*s, f, window);
       });
-  flow->toast = toast::show(std::move(n));
+  n.action = std::move(action);
+  flow->toast = hold->id = toast::show(std::move(n));
+  std::weak_ptr<ToastHold> weak_hold = hold;
+  hold->watch = toast::init().observe([weak_hold] {
+    auto h = weak_hold.lock();
+    if (!h || !h->flow) return;
+    const auto& items = toast::init().items();
+    const bool shown = std::any_of(items.begin(), items.end(),
+                                   [&](const toast::Toast& t) { return t.id == h->id; });
+    // Looked at again once the event is over: a pressed toast goes first and runs its action
+    // right after, which takes the flow.
+    if (!shown)
+      QMetaObject::invokeMethod(
+          QCoreApplication::instance(),
+          [weak_hold] {
+            if (auto again = weak_hold.lock()) again->flow.reset();
+          },
+          Qt::QueuedConnection);
+  });
 }
 
 }  // namespace tarnwick::app

@@ -75,6 +75,8 @@ class ExecLater final : public Later, public std::enable_shared_from_this<ExecLa
 
   void drain() {
     if (!done_) return;
+    // Looked at before draining: once the producer is done, this drain takes the rest.
+    const bool ended = events_.closed();
     for (auto& e : events_.drain()) {
       if (auto* out = std::get_if<ssh::exec_event::Stdout>(&e)) {
         keep(stdout_, out->bytes);
@@ -84,7 +86,7 @@ class ExecLater final : public Later, public std::enable_shared_from_this<ExecLa
         if (end->status) status_ = end->status;
       }
     }
-    if (!events_.closed()) return;
+    if (!ended) return;
     json o = json::object();
     o["stdout"] = base::lossy_utf8(stdout_);
     o["stderr"] = base::lossy_utf8(stderr_);

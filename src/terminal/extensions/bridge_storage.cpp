@@ -4,7 +4,6 @@
 
 #include <fmt/format.h>
 
-#include <cstring>
 #include <system_error>
 
 #include "base/utf8.hpp"
@@ -29,7 +28,7 @@ base::Result<ordered, std::string> load(const std::filesystem::path& file) {
   auto bytes = config::read_whole_file(file, MAX_STORAGE);
   if (!bytes) {
     if (bytes.error() == ENOENT) return ordered::object();
-    return Fail{unreadable(std::strerror(bytes.error()))};
+    return Fail{unreadable(config::read_error_text(bytes.error()))};
   }
   if (!base::valid_utf8(*bytes)) return Fail{unreadable("it is not UTF-8 text")};
   ordered j = ordered::parse(*bytes, nullptr, false);

@@ -73,9 +73,19 @@ struct DataDirRequest {
 struct VaultRequest {
   model::VaultAction action;
 };
+// An extension card asks for consent (`again`: its grant no longer matches), or to run it.
+struct ConsentRequest {
+  config::extensions::Manifest manifest;
+  bool again = false;
+};
+struct RunScript {
+  std::string id;
+};
 }  // namespace event
-using SettingsEvent = std::variant<event::Save, event::Apply, event::Close, event::ProxyRequest,
-                                   event::DataDirRequest, event::VaultRequest>;
+using SettingsEvent =
+    std::variant<event::Save, event::Apply, event::Close, event::ProxyRequest,
+                 event::DataDirRequest, event::VaultRequest, event::ConsentRequest,
+                 event::RunScript>;
 
 // What the dialog needs of the program around it, so tests can stand in for the desktop.
 struct Env {

@@ -25,7 +25,7 @@ struct ExtExec : Connecting {
   // Runs `body` (the inside of an async default export) and gives what it returned.
   std::string run(const std::string& body, const std::string& extra = "") {
     install_extension(shell().data_dir(), "probe",
-                      "permissions = [\"exec\"]\nseconds = 120\n" + extra,
+                      "permissions = [\"exec\"]\nlimits = { seconds = 120 }\n" + extra,
                       "export default async function (ctx) {\n" + body + "\n}\n");
     grant_all(shell());
     EXPECT_EQ(shell().run_script("probe", ext_scripts::Run::by_("settings"), std::nullopt),
@@ -90,13 +90,16 @@ TEST_F(ExtExec, AServerThatGoesDownEndsTheCommandWithoutACode) {
   grant_all(shell());
   ASSERT_EQ(shell().run_script("probe", ext_scripts::Run::by_("settings"), std::nullopt),
             ext_scripts::Start::Started);
-  // The command is running once the server has a sleep of ours.
+  // The command is running once the server has a sleep of ours (the bracket keeps the pattern
+  // from matching the shell that runs pgrep).
   ASSERT_TRUE(until([&] {
-    return std::system(("pgrep -f 'sleep 4207' -u " + sshd.user() + " >/dev/null").c_str()) == 0;
+    return std::system(("pgrep -f 'sleep 420[7]' -u " + sshd.user() + " >/dev/null").c_str()) == 0;
   }));
   sshd.stop_all();
   ASSERT_TRUE(until([&] { return !shell().script_runs().running("probe"); }));
-  auto out = json::parse(outcome_text(*shell().script_runs().find("probe")));
+  const auto text = outcome_text(*shell().script_runs().find("probe"));
+  auto out = json::parse(text, nullptr, false);
+  ASSERT_FALSE(out.is_discarded()) << text;
   EXPECT_EQ(out["code"], json(nullptr));
   const auto so_far = out["stdout"].get<std::string>();
   EXPECT_TRUE(so_far.empty() || so_far == "start\n") << so_far;
@@ -108,12 +111,17 @@ TEST_F(ExtExec, AClosedLastTabLeavesTheRunNotConnected) {
   install_extension(shell().data_dir(), "probe", "permissions = [\"exec\"]\n",
                     "export default async function () {\n"
                     "  await tarnwick.ssh.exec('web', 'true');\n"
+                    "  console.log('leased');\n"
                     "  while (await tarnwick.ssh.connected('web')) {}\n"
                     "  try { await tarnwick.ssh.exec('web', 'true'); return 'ran'; }\n"
                     "  catch (e) { return e.message; }\n}\n");
   grant_all(shell());
   ASSERT_EQ(shell().run_script("probe", ext_scripts::Run::by_("settings"), std::nullopt),
             ext_scripts::Start::Started);
+  ASSERT_TRUE(until([&] {
+    const auto* r = shell().script_runs().find("probe");
+    return r && !r->log.empty() && r->log.back().text == "leased";
+  }));
   auto* ws = fx.win(win).workspaces.back().view.get();
   ASSERT_TRUE(ws->active_tab());
   ws->close_tab(ws->active_tab()->first);

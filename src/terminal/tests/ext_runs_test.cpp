@@ -73,7 +73,7 @@ struct ExtRuns : ::testing::Test {
 TEST_F(ExtRuns, ARailButtonRunGetsItsContextAndShowsItsResult) {
   install("ctx", "return JSON.stringify(ctx);");
   grant_all(shell());
-  view()->emit_event(WorkspaceEvent::RunScript{"ctx", "button"});
+  fx.flows->on_workspace_event(shell(), *view(), WorkspaceEvent::RunScript{"ctx", "button"}, win);
   fx.settle();
   EXPECT_EQ(nlohmann::json::parse(wait_end("ctx")),
             nlohmann::json::parse(
@@ -85,7 +85,7 @@ TEST_F(ExtRuns, ARailButtonRunGetsItsContextAndShowsItsResult) {
 }
 
 TEST_F(ExtRuns, RefusalsBeforeTheStart) {
-  install("slow", "await new Promise(() => {});", "seconds = 30\n");
+  install("slow", "await new Promise(() => {});", "limits = { seconds = 30 }\n");
   install("quiet", "return undefined;");
   grant_all(shell());
   EXPECT_EQ(shell().run_script("nope", Run::by_("menu"), view()->id()), Start::NotStarted);
@@ -136,11 +136,11 @@ TEST_F(ExtRuns, IntervalTriggersRunOnTheTickAndTypeNowhere) {
   fx.settle();
   // The address waits behind a toast; nothing opened by itself.
   EXPECT_TRUE(opened.empty());
-  ASSERT_FALSE(toast::init().items().empty());
-  const auto& t = toast::init().items().back();
-  EXPECT_EQ(t.notice.body, "https://example.org");
-  ASSERT_TRUE(t.notice.action);
-  (*t.notice.action->run)(win);
+  const auto* t = toast_saying("https://example.org");
+  ASSERT_TRUE(t);
+  ASSERT_TRUE(t->notice.action);
+  auto open = t->notice.action;
+  (*open->run)(win);
   EXPECT_EQ(opened, std::vector<std::string>{"https://example.org"});
 
   // A trigger switched off in the grant never runs; the button still does.
@@ -167,7 +167,7 @@ TEST_F(ExtRuns, AddressesAndSendsOfARunByHand) {
           "return out.join('|');",
           "permissions = [\"terminals\"]\n");
   grant_all(shell());
-  Run run = Run::by_("menu");
+  ext_scripts::Run run = Run::by_("menu");
   run.args["target"] = remote_id();
   ASSERT_EQ(shell().run_script("hand", std::move(run), view()->id()), Start::Started);
   const std::string web = "only http and https addresses can be opened";
@@ -185,7 +185,7 @@ TEST_F(ExtRuns, EachEndOfAQuestionAnswersOnce) {
           "let r;\n"
           "try { r = await tarnwick.ui.confirm('Go on?', {danger: true}); } catch (e) { r = e.message; }\n"
           "return JSON.stringify(r);",
-          "seconds = 3\n");
+          "limits = { seconds = 3 }\n");
   grant_all(shell());
   auto dialog = [&]() -> std::shared_ptr<dialogs::ExtAsk> {
     auto* stack = shell().stack(win);
@@ -257,7 +257,7 @@ TEST_F(ExtRuns, TwoQuestionsAtOnceAndTheWindowClosing) {
           "let second;\n"
           "try { await tarnwick.ui.confirm('And?'); second = 'asked'; } catch (e) { second = e.message; }\n"
           "return JSON.stringify([second, await a]);",
-          "seconds = 30\n");
+          "limits = { seconds = 30 }\n");
   grant_all(shell());
   ASSERT_EQ(shell().run_script("two", Run::by_("button"), view()->id()), Start::Started);
   std::shared_ptr<dialogs::ExtAsk> d;

@@ -73,7 +73,7 @@ TEST_F(ExtTriggers, AReconnectStopsTheRunOfTheSessionBefore) {
   const auto c = to_sshd(1, sshd, "web");
   save({c});
   install_extension(shell().data_dir(), "on-connect",
-                    "seconds = 120\n[[trigger]]\nkind = \"connect\"\n",
+                    "limits = { seconds = 120 }\n[[trigger]]\nkind = \"connect\"\n",
                     "export default async function (ctx) {\n"
                     "  const n = ((await tarnwick.storage.get('n')) || 0) + 1;\n"
                     "  await tarnwick.storage.set('n', n);\n"

@@ -1,6 +1,10 @@
 #include "terminal/licenses.hpp"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -88,6 +92,31 @@ TEST(Licenses, WriteReplacesOrFailsWithoutWriting) {
   ASSERT_FALSE(bad);
   EXPECT_FALSE(bad.error().empty());
   EXPECT_FALSE(fs::exists(dir / "missing"));
+  fs::remove_all(dir);
+}
+
+// An export that runs out of room midway (here: the file size limit of a child) reports the
+// failure and leaves the file that was there whole.
+TEST(Licenses, AWriteThatFailsMidwayLeavesTheOldFile) {
+  const fs::path dir = fs::temp_directory_path() / ("tarnwick-lic-cut-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const fs::path file = dir / "notices.txt";
+  std::ofstream(file) << "the earlier export\n";
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit small{4096, 4096};
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    ::_exit(write(file) ? 0 : 3);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 3) << "the cut write is reported";
+  std::stringstream s;
+  s << std::ifstream(file).rdbuf();
+  EXPECT_EQ(s.str(), "the earlier export\n");
   fs::remove_all(dir);
 }
 

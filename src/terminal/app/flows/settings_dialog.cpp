@@ -140,6 +140,14 @@ void ShellFlows::on_settings_event(Shell& shell, const std::shared_ptr<SettingsD
     shell.vault_action(v->action, win);
     return;
   }
+  if (const auto* c = std::get_if<settings::event::ConsentRequest>(&e)) {
+    shell.extension_consent(c->manifest, c->again, win);
+    return;
+  }
+  if (const auto* r = std::get_if<settings::event::RunScript>(&e)) {
+    (void)shell.run_script(r->id, ext_scripts::Run::by_("settings"), std::nullopt);
+    return;
+  }
   if (const auto* d = std::get_if<settings::event::DataDirRequest>(&e)) {
     using Kind = Shell::DataDirRequest::Kind;
     const bool move = d->action.kind == settings::DataDirAction::Kind::Move;

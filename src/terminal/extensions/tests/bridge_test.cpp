@@ -233,6 +233,10 @@ TEST_F(BridgeTest, HostileStorageFilesAreRefusedAndLeftAlone) {
   std::filesystem::remove(storage_file());
   std::filesystem::create_symlink("/dev/zero", storage_file());
   refused("a link to /dev/zero");
+  std::filesystem::remove(storage_file());
+  ASSERT_EQ(::mkfifo(storage_file().c_str(), 0600), 0);
+  refused("a named pipe");
+  EXPECT_TRUE(std::filesystem::is_fifo(storage_file()));
 }
 
 }  // namespace
