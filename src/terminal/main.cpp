@@ -20,7 +20,9 @@
 #include "terminal/app/flows/shell_flows.hpp"
 #include "terminal/app/local_services.hpp"
 #include "terminal/app/shell.hpp"
+#include "terminal/app/program_version.hpp"
 #include "terminal/args.hpp"
+#include "terminal/diag/build_info.hpp"
 #include "terminal/diag/crash_page.hpp"
 #include "terminal/diag/crash_reports.hpp"
 #include "terminal/diag/crash_test.hpp"
@@ -154,6 +156,7 @@ std::optional<app::toast::Notice> move_notice(
 
 app::Program program_hooks() {
   app::Program p;
+  app::set_program_version(diag::VERSION);
   p.show_crashes = [](app::Shell& shell, app::WindowId win) {
     diag::crash::show_page(shell, win, diag::crash::found());
   };

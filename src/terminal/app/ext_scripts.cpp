@@ -12,11 +12,11 @@
 #include "base/waker.hpp"
 #include "i18n/i18n.hpp"
 #include "script/prelude.hpp"
+#include "terminal/app/program_version.hpp"
 #include "terminal/app/shell.hpp"
 #include "terminal/app/toasts/toasts.hpp"
 #include "terminal/content/content.hpp"
 #include "terminal/content/kinds.hpp"
-#include "terminal/diag/build_info.hpp"
 #include "terminal/extensions/registry.hpp"
 #include "terminal/extensions/scripts.hpp"
 #include "terminal/store/store.hpp"
@@ -222,13 +222,23 @@ void ext_scripts::Pump::call(Shell& s, script::Call c) {
   }
 }
 
+namespace {
+std::string& version_text() {
+  static std::string v;
+  return v;
+}
+}  // namespace
+
+void set_program_version(std::string version) { version_text() = std::move(version); }
+const std::string& program_version() { return version_text(); }
+
 bridge::Env Shell::bridge_env() {
   bridge::Env env;
   env.data_dir = data_dir_;
   env.pool = connect_tables_.pool;
   auto* store = store_.get();
   env.catalogue = [store]() -> const config::Connections& { return store->connections(); };
-  env.program_version = diag::VERSION;
+  env.program_version = program_version();
   return env;
 }
 
