@@ -1,5 +1,7 @@
 #include "terminal/schemes/formats.hpp"
 
+#include <cerrno>
+
 #include <QString>
 #include <nlohmann/json.hpp>
 #include <system_error>
@@ -230,14 +232,11 @@ base::Result<FileSchemes, SchemeError> read(std::string_view whole, std::string_
 }
 
 base::Result<FileSchemes, SchemeError> read_file(const std::filesystem::path& path) {
-  // Scheme files are a few kilobytes; anything this large is something else, and is not read
-  // into memory on the interface thread.
-  constexpr std::uintmax_t MAX_BYTES = 4 * 1024 * 1024;
-  std::error_code ec;
-  if (const auto size = std::filesystem::file_size(path, ec); !ec && size > MAX_BYTES)
-    return base::err(SchemeError::not_scheme());
+  // The size is checked while reading: a size looked up first says nothing of a pipe. A file far
+  // larger than any scheme is something else.
   auto bytes = read_whole(path);
-  if (!bytes) return base::err(SchemeError::io(bytes.error()));
+  if (!bytes && bytes.error() == EFBIG) return base::err(SchemeError::not_scheme());
+  if (!bytes) return base::err(SchemeError::io(read_error_text(bytes.error())));
   const std::string text = base::lossy_utf8(*bytes);
   const std::string stem = base::lossy_utf8(path.has_filename() ? path.stem().string() : "");
   std::string ext = path.has_filename() ? path.extension().string() : "";

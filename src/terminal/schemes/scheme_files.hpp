@@ -3,6 +3,7 @@
 // directory. Their exact text, how they are read, the file name a scheme gets, saving with
 // collision handling, loading a whole folder, and the rule for a free display name.
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -16,8 +17,13 @@
 
 namespace tarnwick::schemes {
 
-// The whole content of a file, or the system's text of why it cannot be read.
-base::Result<std::string, std::string> read_whole(const std::filesystem::path& path);
+// Scheme files are a few kilobytes; anything larger is something else.
+inline constexpr std::size_t kMaxSchemeFile = 4 * 1024 * 1024;
+// The whole content of a regular file of at most kMaxSchemeFile bytes (EFBIG past that), or the
+// errno of why it cannot be read. A pipe, a device or a folder is refused without waiting on it.
+base::Result<std::string, int> read_whole(const std::filesystem::path& path);
+// The system's text of a read error.
+std::string read_error_text(int error);
 
 // The data directory joined with "schemes"; nothing is created.
 std::filesystem::path dir(const std::filesystem::path& data_dir);

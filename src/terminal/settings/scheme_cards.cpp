@@ -1,4 +1,4 @@
-#include "terminal/schemes/dialogs/scheme_cards.hpp"
+#include "terminal/settings/scheme_cards.hpp"
 
 namespace tarnwick::schemes {
 

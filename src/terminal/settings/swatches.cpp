@@ -1,4 +1,4 @@
-#include "terminal/schemes/dialogs/swatches.hpp"
+#include "terminal/settings/swatches.hpp"
 
 #include <QHBoxLayout>
 #include <QPainter>
