@@ -4,9 +4,9 @@
 // touches scheme files goes to the shell as a SchemeRequest.
 
 #include <QBoxLayout>
-#include <QGridLayout>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 
 #include "terminal/dialogs/frame.hpp"
 #include "terminal/schemes/error_text.hpp"
@@ -33,7 +33,6 @@ using theme::TerminalScheme;
 
 namespace {
 
-constexpr int kColumns = 4;
 constexpr int kMenuDrop = 12;
 
 // The schemes the working copy's choice stands for; a name that finds nothing stands for the
@@ -317,27 +316,20 @@ QWidget* SettingsDialog::page_schemes() {
   tools_row->addStretch(1);
   for (QWidget* w : {make, import}) tools_row->addWidget(w, 0, Qt::AlignVCenter);
 
-  auto cards = schemes::scheme_cards(all, scheme_filter_,
-                                     [this, &resolved](std::size_t i, const TerminalScheme& s) {
-                                       return scheme_card(i, s, in_use(resolved, s));
-                                     });
+  auto kept = schemes::filtered(all, scheme_filter_);
   QWidget* empty = nullptr;
-  if (cards.empty() && scheme_filter_ == SchemeFilter::Mine) {
+  if (kept.empty() && scheme_filter_ == SchemeFilter::Mine) {
     auto* text = ui::controls::small(str(K::scheme_mine_empty), pal().text_muted);
     text->setObjectName(QStringLiteral("scheme-mine-empty"));
     empty = text;
   }
-  auto* grid_box = new QWidget;
-  grid_box->setObjectName(QStringLiteral("scheme-grid"));
-  auto* grid = new QGridLayout(grid_box);
-  grid->setContentsMargins(0, 0, 0, 0);
-  grid->setSpacing(12);
-  for (int c = 0; c < kColumns; ++c) grid->setColumnStretch(c, 1);
-  for (std::size_t i = 0; i < cards.size(); ++i)
-    grid->addWidget(cards[i], static_cast<int>(i / kColumns), static_cast<int>(i % kColumns));
-  // A short first row keeps its cards a quarter wide.
-  for (std::size_t i = cards.size(); i > 0 && i < static_cast<std::size_t>(kColumns); ++i)
-    grid->addWidget(new QWidget, 0, static_cast<int>(i));
+  auto* grid = new schemes::SchemeGrid(
+      std::move(kept), SchemeCard::kHeight,
+      [this, resolved](std::size_t i, const TerminalScheme& s) {
+        return scheme_card(i, s, in_use(resolved, s));
+      });
+  if (page_area_) grid->follow(page_area_->viewport(), page_area_->verticalScrollBar());
+  QWidget* grid_box = grid;
 
   std::vector<QWidget*> parts{heading(str(K::settings_nav_schemes), str(K::settings_schemes_sub)),
                               settings_card, tools, empty, grid_box};

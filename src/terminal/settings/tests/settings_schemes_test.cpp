@@ -301,6 +301,17 @@ TEST_F(SchemePages, ManySchemesScrollInsideTheWindow) {
   auto* area = list->findChild<QScrollArea*>();
   ASSERT_TRUE(area);
   EXPECT_GT(area->verticalScrollBar()->maximum(), 0) << "the rest is reached by scrolling";
+
+  // The page makes the cards in view; the last ones come as it scrolls down to them.
+  press_beside();
+  EXPECT_LT(cards().size(), 73u);
+  EXPECT_FALSE(card_named("Tarnwick Light"));
+  auto* page = find<QScrollArea>("settings-page");
+  ASSERT_TRUE(page);
+  page->verticalScrollBar()->setValue(page->verticalScrollBar()->maximum());
+  settle();
+  ASSERT_TRUE(card_named("\u6A31\u82B1\u591C")) << "the last built-in scheme";
+  EXPECT_TRUE(card_named("Tarnwick Light"));
 }
 
 TEST_F(SchemePages, NewSchemeCopiesTheSchemeInEffectForTheInterface) {
