@@ -1,12 +1,11 @@
 #include "terminal/schemes/formats.hpp"
 
-#include <cerrno>
-
 #include <QString>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
 #include "base/utf8.hpp"
+#include "config/read_file.hpp"
 #include "terminal/schemes/colors.hpp"
 #include "terminal/schemes/formats_text.hpp"
 #include "terminal/schemes/names.hpp"
@@ -232,11 +231,10 @@ base::Result<FileSchemes, SchemeError> read(std::string_view whole, std::string_
 }
 
 base::Result<FileSchemes, SchemeError> read_file(const std::filesystem::path& path) {
-  // The size is checked while reading: a size looked up first says nothing of a pipe. A file far
-  // larger than any scheme is something else.
-  auto bytes = read_whole(path);
+  // The cap is counted while reading: anything that large is not a scheme.
+  auto bytes = config::read_whole_file(path, kMaxSchemeBytes);
   if (!bytes && bytes.error() == EFBIG) return base::err(SchemeError::not_scheme());
-  if (!bytes) return base::err(SchemeError::io(read_error_text(bytes.error())));
+  if (!bytes) return base::err(SchemeError::io(config::read_error_text(bytes.error())));
   const std::string text = base::lossy_utf8(*bytes);
   const std::string stem = base::lossy_utf8(path.has_filename() ? path.stem().string() : "");
   std::string ext = path.has_filename() ? path.extension().string() : "";

@@ -51,11 +51,12 @@ bool same_path(const std::optional<fs::path>& own, const fs::path& p) {
 
 }  // namespace
 
-base::Result<std::string, int> read_whole(const fs::path& path) {
-  return config::read_whole_file(path, kMaxSchemeFile);
+base::Result<std::string, std::string> read_whole(const fs::path& path) {
+  auto read = config::read_whole_file(path, kMaxSchemeBytes);
+  if (!read) return base::err(config::read_error_text(read.error()));
+  return std::move(*read);
 }
 
-std::string read_error_text(int error) { return std::generic_category().message(error); }
 
 fs::path dir(const fs::path& data_dir) { return data_dir / "schemes"; }
 
@@ -179,7 +180,7 @@ Loaded load_all(const fs::path& folder) {
     if (path.extension() != ".toml") continue;
     auto bytes = read_whole(path);
     if (!bytes) {
-      out.problems.emplace_back(path, SchemeError::io(read_error_text(bytes.error())));
+      out.problems.emplace_back(path, SchemeError::io(bytes.error()));
       continue;
     }
     const std::string& text = *bytes;

@@ -17,13 +17,12 @@
 
 namespace tarnwick::schemes {
 
-// Scheme files are a few kilobytes; anything larger is something else.
-inline constexpr std::size_t kMaxSchemeFile = 4 * 1024 * 1024;
-// The whole content of a regular file of at most kMaxSchemeFile bytes (EFBIG past that), or the
-// errno of why it cannot be read. A pipe, a device or a folder is refused without waiting on it.
-base::Result<std::string, int> read_whole(const std::filesystem::path& path);
-// The system's text of a read error.
-std::string read_error_text(int error);
+// Scheme and colour files are a few kilobytes; anything this large is something else.
+inline constexpr std::size_t kMaxSchemeBytes = std::size_t{4} << 20;
+
+// The whole content of a regular file of at most `kMaxSchemeBytes`, or the text of why it
+// cannot be read (a pipe, a device or a folder is refused without waiting).
+base::Result<std::string, std::string> read_whole(const std::filesystem::path& path);
 
 // The data directory joined with "schemes"; nothing is created.
 std::filesystem::path dir(const std::filesystem::path& data_dir);
