@@ -404,6 +404,32 @@ TEST(ShellSchemePage, RequestsOfThePageAreActedOnAtOnceAndNewSchemesShowUnderMin
   EXPECT_EQ(f.cards(), std::vector<std::string>{"Fresh"}) << "without reopening";
 }
 
+TEST(ShellSchemePage, FilesThatAreNoSchemeFilesAreProblemLinesAndNothingWaits) {
+  PageShell f;
+  fs::create_directories(f.folder);
+  ASSERT_EQ(::mkfifo((f.folder / "p.toml").c_str(), 0600), 0) << "a pipe no one writes to";
+  fs::create_symlink("/dev/zero", f.folder / "zero.toml");
+  {
+    std::ofstream big(f.folder / "big.toml");
+    big << store::to_toml(f.scheme("Big")) << "# " << std::string(10 * 1024 * 1024, 'x') << "\n";
+  }
+  std::ofstream(f.folder / "bytes.toml") << "name = \"Bad \xC3\x28\"\n";
+  auto broken = store::to_toml(f.scheme("Two"));
+  broken.replace(broken.find("Two"), 3, "Two\\nLines");
+  std::ofstream(f.folder / "lines.toml") << broken;
+  std::ofstream(f.folder / "Good.toml") << store::to_toml(f.scheme("Good"));
+
+  user_schemes::load(f.folder);  // as at start
+  EXPECT_EQ(user_schemes::failures().size(), 5u);
+  auto dialog = f.open_page();
+  ASSERT_TRUE(dialog);
+  const auto lines = f.problems();
+  ASSERT_EQ(lines.size(), 5u);
+  for (const auto& l : lines) EXPECT_EQ(l.find('\n'), std::string::npos) << l;
+  EXPECT_EQ(f.cards().size(), 14u) << "the good file loads beside them";
+  EXPECT_TRUE(user_schemes::find("Good"));
+}
+
 TEST(ShellSchemePage, OpeningSettingsReadsTheSchemesFolderAgain) {
   PageShell f;
   fs::create_directories(f.folder);
