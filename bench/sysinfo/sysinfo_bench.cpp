@@ -130,10 +130,10 @@ Result measure(const std::string& shell) {
   bench::Started::add(sshd.pid());
   t::TempDir dir{"tarnwick-sysinfo-bench-kh"};
   t::write_file(dir / "known_hosts", sshd.known_hosts_line() + "\n");
-  auto rx = ssh::open_via(
-      ssh::Target{"127.0.0.1", sshd.user(), static_cast<std::uint16_t>(sshd.port())},
-      ssh::auth_data::Key{ssh::key_source::File{sshd.client_key()}, std::nullopt},
-      ssh::KnownHosts{dir / "known_hosts", std::nullopt}, ssh::via::Direct{});
+  auto rx =
+      ssh::open_via(ssh::Target{"127.0.0.1", sshd.user(), static_cast<std::uint16_t>(sshd.port())},
+                    ssh::auth_data::Key{ssh::key_source::File{sshd.client_key()}, std::nullopt},
+                    ssh::KnownHosts{dir / "known_hosts", std::nullopt}, ssh::via::Direct{});
   std::optional<ssh::Connection> connection;
   while (!connection) {
     auto ev = rx.pop_for(std::chrono::seconds(60));
@@ -143,8 +143,8 @@ Result measure(const std::string& shell) {
   }
   // The script's shell tells its pid first, on the error output, then becomes `sh -s`.
   const auto input = sysinfo::script(1);
-  auto events = connection->exec_with_input("sh -c 'echo $$ >&2; exec sh -s'",
-                                            {input.begin(), input.end()});
+  auto events =
+      connection->exec_with_input("sh -c 'echo $$ >&2; exec sh -s'", {input.begin(), input.end()});
   sysinfo::Reader reader;
   std::string err;
   pid_t pid = 0;
@@ -159,7 +159,8 @@ Result measure(const std::string& shell) {
       if (!pid && err.find('\n') != std::string::npos) pid = std::stoi(err);
     } else if (auto* o = std::get_if<ssh::exec_event::Stdout>(&*e)) {
       if (samples >= 1) bytes += o->bytes.size();
-      for (auto& ev : reader.feed({reinterpret_cast<const char*>(o->bytes.data()), o->bytes.size()})) {
+      for (auto& ev :
+           reader.feed({reinterpret_cast<const char*>(o->bytes.data()), o->bytes.size()})) {
         if (!std::holds_alternative<sysinfo::Sample>(ev)) continue;
         if (++samples == 1) ticks_first = ticks_of(pid);
       }

@@ -134,14 +134,22 @@ void SysinfoTab::sample() {
 void SysinfoTab::drain_command(std::uint64_t generation) {
   if (generation != sample_generation_ || !exec_) return;
   auto batch = exec_->drain();
+  bool output = false;
   for (auto& e : batch) {
-    // The exit, or a handler, may have ended this run.
-    if (generation != sample_generation_ || !exec_) return;
-    on_command_event(std::move(e));
+    // The exit may have ended this run.
+    if (generation != sample_generation_ || !exec_) break;
+    output = apply(std::move(e)) || output;
   }
+  // One redraw for the whole batch, however many chunks a fast server sent.
+  if (output) changed();
 }
 
 void SysinfoTab::on_command_event(ssh::ExecEvent event) {
+  if (apply(std::move(event))) changed();
+}
+
+bool SysinfoTab::apply(ssh::ExecEvent event) {
+  bool output = false;
   std::visit(Overloaded{
                  [&](ssh::exec_event::Stdout& out) {
                    const std::string_view bytes(reinterpret_cast<const char*>(out.bytes.data()),
@@ -156,7 +164,7 @@ void SysinfoTab::on_command_event(ssh::ExecEvent event) {
                        sample_ = std::move(*s);
                      }
                    }
-                   changed();
+                   output = true;
                  },
                  [&](ssh::exec_event::Stderr& err) {
                    if (stderr_.size() < kStderrCap)
@@ -175,6 +183,7 @@ void SysinfoTab::on_command_event(ssh::ExecEvent event) {
                  },
              },
              event);
+  return output;
 }
 
 void SysinfoTab::no_answer(std::uint64_t generation) {

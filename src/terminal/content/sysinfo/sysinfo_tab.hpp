@@ -98,6 +98,8 @@ class SysinfoTab final : public Content, public std::enable_shared_from_this<Sys
   SysinfoTab();
   void on_ready(std::shared_ptr<session::pool::Shared> shared);
   void drain_command(std::uint64_t generation);
+  // One event of the command; true when it brought output to show.
+  bool apply(ssh::ExecEvent event);
   void no_answer(std::uint64_t generation);
   void exit_check(std::uint64_t generation, std::optional<std::uint32_t> status);
   void changed();

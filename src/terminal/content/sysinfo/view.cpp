@@ -178,7 +178,12 @@ void SysinfoView::build_body() {
   scroll_ = named(new QScrollArea(), "sysinfo-body");
   scroll_->setFrameShape(QFrame::NoFrame);
   scroll_->setWidgetResizable(true);
-  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // The cards wrap by width and so change the page's height: a vertical bar that came and went
+  // with it would change the width again, back and forth without end. It stays.
+  scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  // The process table's columns need about 400 px; a narrower column scrolls sideways rather
+  // than cut the cards' right edges off.
+  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   scroll_->setStyleSheet(QStringLiteral(
       "#sysinfo-body, #sysinfo-body > QWidget, #sysinfo-content { background: transparent; }"));
   auto* content = named(new QWidget(), "sysinfo-content");
@@ -455,6 +460,9 @@ void SysinfoView::refresh_line(const SysinfoTab& tab) {
   }
   retry_->setVisible(tab.retry_notice().has_value());
   retry_->set(tab.retry_notice().value_or(""), p.text_muted);
+  // A narrow column cuts both lines; the whole of them shows when the pointer rests there.
+  ui::motion::tip(status_, status_->text());
+  if (tab.retry_notice()) ui::motion::tip(retry_, *tab.retry_notice());
   reconnect_->setVisible(closed);
   cancel_->setVisible(closed && tab.retry_pending());
 }

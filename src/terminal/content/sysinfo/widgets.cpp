@@ -171,11 +171,18 @@ void CardRow::resizeEvent(QResizeEvent* e) {
   fit();
 }
 
+QSize CardRow::minimumSizeHint() const { return {min_width_, 0}; }
+
 void CardRow::fit() {
+  if (fitting_) return;
+  fitting_ = true;
   std::vector<QWidget*> shown;
   for (auto* c : cards_)
     if (!c->isHidden()) shown.push_back(c);
-  if (shown.empty()) return;
+  if (shown.empty()) {
+    fitting_ = false;
+    return;
+  }
   const int per = std::clamp((width() + gap_) / (min_width_ + gap_), 1, int(shown.size()));
   const int w = std::max(min_width_, (width() - (per - 1) * gap_) / per);
   bool resized = false;
@@ -197,6 +204,7 @@ void CardRow::fit() {
   }
   // The row's own height follows from its cards': the layout above asks again.
   if (resized) updateGeometry();
+  fitting_ = false;
 }
 
 }  // namespace tarnwick::content::sysinfo::view

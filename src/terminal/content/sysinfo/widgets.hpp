@@ -101,6 +101,8 @@ class CardRow : public QWidget {
   void fit();
   // Cards side by side at this width.
   int per_line(int width) const;
+  // As narrow as one card: the cards' own widths follow the row's, never the other way round.
+  QSize minimumSizeHint() const override;
 
  protected:
   void resizeEvent(QResizeEvent*) override;
@@ -108,6 +110,7 @@ class CardRow : public QWidget {
  private:
   std::vector<QWidget*> cards_;
   int min_width_, gap_;
+  bool fitting_ = false;
 };
 
 }  // namespace tarnwick::content::sysinfo::view
