@@ -11,11 +11,9 @@
 #include <vector>
 
 #include "config/snippets.hpp"
-#include "terminal/content/tunnels/tunnels_tab.hpp"
+#include "terminal/content/form.hpp"
 
 namespace tarnwick::content::snippets {
-
-using Form = tunnels::Form;
 
 // (group id, group name) in library order.
 using GroupList = std::vector<std::pair<std::uint64_t, std::string>>;

@@ -13,6 +13,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include "i18n/i18n.hpp"
 #include "terminal/ui/controls.hpp"
@@ -151,6 +152,25 @@ void badge(QPainter& g, const QString& s, int x, int center_y, const ui::UiPalet
 int badge_width(const QString& s) {
   return QFontMetrics(ui::text_font(ui::TextKind::Mono)).horizontalAdvance(s) + 8;
 }
+
+// A wheel over the group strip scrolls it sideways: it has no vertical room to scroll.
+class SidewaysWheel : public QObject {
+ public:
+  explicit SidewaysWheel(QScrollArea* area) : QObject(area), area_(area) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() != QEvent::Wheel) return false;
+    auto* w = static_cast<QWheelEvent*>(e);
+    const QPoint d = w->angleDelta();
+    auto* bar = area_->horizontalScrollBar();
+    bar->setValue(bar->value() - (d.x() != 0 ? d.x() : d.y()) / 4);
+    return true;
+  }
+
+ private:
+  QScrollArea* area_;
+};
 
 const QString kVarsBadge = QStringLiteral("{ }");
 const QString kRunBadge = QString(QChar(0x23CE));
@@ -523,7 +543,7 @@ SnippetsView::SnippetsView(std::weak_ptr<SnippetsTab> tab, QWidget* parent)
   strip_scroll_->viewport()->setAutoFillBackground(false);
   strip_inner->setStyleSheet(QStringLiteral("background:transparent;"));
   strip_layout->addWidget(strip_scroll_);
-  // A wheel over the strip scrolls it sideways.
+  strip_scroll_->viewport()->installEventFilter(new SidewaysWheel(strip_scroll_));
   root_->addWidget(strip_);
 
   auto* search_row_widget = new QWidget();
