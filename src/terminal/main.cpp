@@ -287,7 +287,7 @@ int run(int argc, char** argv) {
   auto* local = services.get();
   shell->set_services(std::move(services));
   local->watch_session_lock(*shell);
-  shell->set_tab_factory(std::make_unique<app::ProgramTabs>());
+  shell->set_tab_factory(std::make_unique<app::ProgramTabs>(shell));
   app::install_flows(*shell);
   const auto b = std::chrono::steady_clock::now() - t0;
   auto first = open_first_window(*shell, args.demo);

@@ -59,6 +59,10 @@ namespace tarnwick::workspace {
 class Workspaces;
 }  // namespace tarnwick::workspace
 
+namespace tarnwick::content::snippets {
+class Library;
+}
+
 namespace tarnwick::extensions {
 class Registry;
 namespace scripts {
@@ -137,6 +141,8 @@ class Shell : public std::enable_shared_from_this<Shell> {
   // The connection store, loaded from the data directory when the shell was made.
   store::Store& store() { return *store_; }
   const store::Store& store() const { return *store_; }
+  // The one snippet library of the run, shared by every snippets tab and the start-up form.
+  const std::shared_ptr<content::snippets::Library>& library() const { return library_; }
   // Every write of the catalogue asks this first: true when connections.toml could not be read
   // at start, after telling the user in the window that nothing can be saved this run.
   bool refuse_untrusted(WindowId win);
@@ -591,6 +597,7 @@ class Shell : public std::enable_shared_from_this<Shell> {
   std::unique_ptr<workspace::TabFactory> factory_;
   std::unique_ptr<workspace::Workspaces> workspaces_;
   std::unique_ptr<store::Store> store_;
+  std::shared_ptr<content::snippets::Library> library_;
   content::Emitter<int> changed_;
   std::unique_ptr<extensions::scripts::Runs> runs_;
   std::unique_ptr<extensions::Registry> extensions_;
