@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTest>
+#include <QThreadPool>
 #include <QFileDialog>
 #include <fstream>
 
 #include "flows_fixture.hpp"
 #include "terminal/app/flows/pickers.hpp"
-#include "terminal/schemes/dialogs/scheme_dialogs.hpp"
+#include "terminal/scheme_dialogs/scheme_editor.hpp"
+#include "terminal/scheme_dialogs/scheme_import.hpp"
 #include "terminal/schemes/formats.hpp"
 #include "terminal/schemes/scheme_action.hpp"
 #include "terminal/schemes/scheme_files.hpp"
@@ -89,6 +92,13 @@ struct SchemesShell : FlowsShell {
   std::shared_ptr<D> top() {
     auto* s = shell->stack(win);
     return s && !s->empty() ? dialogs::as<D>(*s->top()) : nullptr;
+  }
+  // The dialog the shell shows once work on the background pool is done.
+  template <class D>
+  std::shared_ptr<D> wait_for() {
+    std::shared_ptr<D> d;
+    if (!QTest::qWaitFor([&] { return (d = top<D>()) != nullptr; }, 20000)) return nullptr;
+    return d;
   }
   std::size_t depth() {
     auto* s = shell->stack(win);
@@ -241,8 +251,7 @@ TEST(ShellSchemes, ImportReadsThePickedFilesAndSavesWhatTheDialogReturns) {
   f.shell->scheme_action({Action::Kind::Import, {}}, f.win);
   ASSERT_TRUE(pickers.open);
   pickers.open->send({files / "two.json", files / "junk.txt", files / "gone.json"});
-  FlowsShell::settle();
-  auto dialog = f.top<store::SchemeImport>();
+  auto dialog = f.wait_for<store::SchemeImport>();
   ASSERT_TRUE(dialog);
   ASSERT_EQ(dialog->found().size(), 2u);
   EXPECT_EQ(dialog->found()[0].scheme.source, "Windows Terminal (two.json)");
@@ -270,7 +279,7 @@ TEST(ShellSchemes, ImportReadsThePickedFilesAndSavesWhatTheDialogReturns) {
 
   // Files that hold no scheme still open the dialog; a cancelled picker opens nothing.
   f.shell->open_scheme_import({files / "junk.txt"}, f.win);
-  ASSERT_TRUE(f.top<store::SchemeImport>());
+  ASSERT_TRUE(f.wait_for<store::SchemeImport>());
   EXPECT_TRUE(f.top<store::SchemeImport>()->found().empty());
   f.top<store::SchemeImport>()->escape();
   EXPECT_EQ(f.depth(), 0u);
@@ -284,7 +293,7 @@ TEST(ShellSchemes, ImportSaveFailuresAreListedAndTheRestIsSaved) {
   SchemesShell f;
   f.add("Kept");
   f.shell->open_scheme_import({}, f.win);
-  auto dialog = f.top<store::SchemeImport>();
+  auto dialog = f.wait_for<store::SchemeImport>();
   ASSERT_TRUE(dialog);
   // A folder in the way of one file name.
   fs::create_directories(f.folder / "Stuck.toml" / "inside");
@@ -297,6 +306,39 @@ TEST(ShellSchemes, ImportSaveFailuresAreListedAndTheRestIsSaved) {
   ASSERT_TRUE(error);
   EXPECT_EQ(f.depth(), 1u) << "the dialog closed, the error shows";
   EXPECT_TRUE(user_schemes::find("Fine")) << "reloaded after the save loop";
+}
+
+TEST(ShellSchemes, PickedFilesThatAreNoSchemeFilesAreLinesAndNothingWaits) {
+  SchemesShell f;
+  const auto in = f.dir.path() / "in";
+  fs::create_directories(in / "folder.json");
+  ASSERT_EQ(::mkfifo((in / "pipe.json").c_str(), 0600), 0) << "no one writes to it";
+  fs::create_symlink("/dev/zero", in / "zero.json");
+  std::ofstream(in / "big.json") << "[" << std::string(10 * 1024 * 1024, ' ') << "]";
+  std::ofstream(in / "shot.png") << std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+  std::ofstream(in / "bytes.itermcolors") << "\xFF\xFE\xC3\x28 not a plist";
+  std::ofstream(in / "gone.json") << "{}";
+  const std::vector<fs::path> picked{in / "pipe.json", in / "zero.json", in / "folder.json",
+                                     in / "big.json",  in / "shot.png",  in / "bytes.itermcolors",
+                                     in / "gone.json"};
+  fs::remove(in / "gone.json");  // removed after picking
+  f.shell->open_scheme_import(picked, f.win);
+  auto dialog = f.wait_for<store::SchemeImport>();
+  ASSERT_TRUE(dialog);
+  EXPECT_TRUE(dialog->found().empty());
+  ASSERT_EQ(dialog->failed().size(), picked.size()) << "one line each";
+  for (std::size_t i = 0; i < picked.size(); ++i)
+    EXPECT_EQ(dialog->failed()[i].first, picked[i].filename().string());
+}
+
+TEST(ShellSchemes, AnImportForAWindowClosedMeanwhileOpensNothing) {
+  SchemesShell f;
+  const WindowId other = f.open(f.workspace({live_terminal()}, "other"));
+  f.shell->open_scheme_import({}, other);
+  f.shell->find(other)->handle->close();  // before the files were read
+  QThreadPool::globalInstance()->waitForDone();
+  FlowsShell::settle();
+  EXPECT_EQ(f.depth(), 0u) << "nothing in the window that stayed";
 }
 
 TEST(ShellSchemes, ARegistryReloadSeesFilesAddedMeanwhile) {
@@ -395,7 +437,7 @@ TEST(ShellSchemePage, RequestsOfThePageAreActedOnAtOnceAndNewSchemesShowUnderMin
   FlowsShell::settle();
 
   f.shell->open_scheme_import({}, f.win);
-  auto import = f.top<store::SchemeImport>();
+  auto import = f.wait_for<store::SchemeImport>();
   ASSERT_TRUE(import);
   import->events().send(store::import_answer::Save{{f.scheme("Fresh")}});
   FlowsShell::settle();

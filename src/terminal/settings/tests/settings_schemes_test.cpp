@@ -133,7 +133,9 @@ TEST_F(SchemePages, FiltersKeepTheFullListIndexes) {
     dialog_->set_scheme_filter(c.filter);
     settle();
     const auto shown = cards();
-    if (c.count) EXPECT_EQ(shown.size(), c.count);
+    if (c.count) {
+      EXPECT_EQ(shown.size(), c.count);
+    }
     ASSERT_GE(shown.size(), c.first.size());
     for (std::size_t i = 0; i < c.first.size(); ++i) {
       EXPECT_EQ(shown[i]->index(), c.first[i].first);

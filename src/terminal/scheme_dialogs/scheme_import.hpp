@@ -1,9 +1,11 @@
 #pragma once
-// The scheme editor and the scheme import dialog as the shell meets them: what each is built
-// from and the answer it reports. Their pages (the colour fields, the live preview, the import
-// rows) are drawn by the settings work that reaches them; until then each shows its frame, and
-// Escape or the close button cancels.
+// The scheme import dialog: every scheme found in the files the user picked, a tick each, the
+// name each ticked one will be saved under (asked of the registry at every drawing), the files
+// that gave none, and the choice to replace the user's schemes of the same name. It reads and
+// writes no file: Import hands the ticked schemes, under their final names, to the shell.
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -29,7 +31,7 @@ struct FoundScheme {
 };
 
 // Whom a display name belongs to already.
-enum class NameClash : uint8_t { Free, User, BuiltIn };
+enum class NameClash : std::uint8_t { Free, User, BuiltIn };
 
 namespace import_answer {
 struct Cancel {};
@@ -54,64 +56,37 @@ class SchemeImport final : public dialogs::Dialog,
   const std::vector<FoundScheme>& found() const { return found_; }
   const Failed& failed() const { return failed_; }
   const std::set<std::size_t>& ticked() const { return ticked_; }
+  bool replace() const { return replace_; }
   NameClash clash(std::string_view name) const { return clash_ ? clash_(name) : NameClash::Free; }
   content::Emitter<SchemeImportEvent>& events() { return events_; }
+
+  // Per row, the name its scheme is saved under when ticked; none for an unticked row.
+  std::vector<std::optional<std::string>> final_names() const;
+  void toggle(std::size_t row);
+  void set_replace(bool on);
+  // Reports the ticked schemes under their final names; nothing when none is ticked.
+  void submit();
 
   void focus() override {}
   bool has_fields() const override { return false; }
   bool centered() const override { return false; }
   bool closes_on_outside_click() const override { return false; }
   void escape() override { events_.send(import_answer::Cancel{}); }
-  void enter() override {}
+  void enter() override { submit(); }
 
  protected:
   QWidget* render() override;
 
  private:
+  QWidget* row(std::size_t index, const FoundScheme& found,
+               const std::optional<std::string>& final_name);
+
   std::vector<FoundScheme> found_;
   Failed failed_;
   std::set<std::size_t> ticked_;
   ClashFn clash_;
+  bool replace_ = false;
   content::Emitter<SchemeImportEvent> events_;
-};
-
-namespace editor_answer {
-struct Cancel {};
-struct Save {
-  std::optional<std::string> previous;  // the name the scheme had, for an edited one
-  UserScheme scheme;
-};
-}  // namespace editor_answer
-using SchemeEditorEvent = std::variant<editor_answer::Cancel, editor_answer::Save>;
-
-class SchemeEditor final : public dialogs::Dialog,
-                           public std::enable_shared_from_this<SchemeEditor> {
- public:
-  using Event = SchemeEditorEvent;
-  using TakenFn = std::function<bool(std::string_view)>;
-
-  SchemeEditor(UserScheme scheme, std::optional<std::string> previous, TakenFn taken);
-
-  const UserScheme& scheme() const { return scheme_; }
-  const std::optional<std::string>& previous() const { return previous_; }
-  bool taken(std::string_view name) const { return taken_ && taken_(name); }
-  content::Emitter<SchemeEditorEvent>& events() { return events_; }
-
-  void focus() override {}
-  bool has_fields() const override { return true; }
-  bool centered() const override { return false; }
-  bool closes_on_outside_click() const override { return false; }
-  void escape() override { events_.send(editor_answer::Cancel{}); }
-  void enter() override {}
-
- protected:
-  QWidget* render() override;
-
- private:
-  UserScheme scheme_;
-  std::optional<std::string> previous_;
-  TakenFn taken_;
-  content::Emitter<SchemeEditorEvent> events_;
 };
 
 }  // namespace tarnwick::schemes
