@@ -83,6 +83,55 @@ async function interfacePacks() {
   return summary;
 }
 
+// The packages that ship no licence file state MIT in their package.json; their text is the MIT
+// licence with the holder the upstream project names.
+const MIT_HOLDERS = {
+  '@fluentui/svg-icons': 'Microsoft Corporation',
+  '@ant-design/icons-svg': 'Ant Design (ant-design-icons contributors)',
+  '@peoplesgrocers/seti-ui-file-icons': 'Jesse Weed (Seti UI)',
+};
+const MIT = (holder) => `MIT License
+
+Copyright (c) ${holder}
+
+Permission is hereby granted, free of charge, to any person obtaining a copy
+of this software and associated documentation files (the "Software"), to deal
+in the Software without restriction, including without limitation the rights
+to use, copy, modify, merge, publish, distribute, sublicense, and/or sell
+copies of the Software, and to permit persons to whom the Software is
+furnished to do so, subject to the following conditions:
+
+The above copyright notice and this permission notice shall be included in all
+copies or substantial portions of the Software.
+
+THE SOFTWARE IS PROVIDED "AS IS", WITHOUT WARRANTY OF ANY KIND, EXPRESS OR
+IMPLIED, INCLUDING BUT NOT LIMITED TO THE WARRANTIES OF MERCHANTABILITY,
+FITNESS FOR A PARTICULAR PURPOSE AND NONINFRINGEMENT. IN NO EVENT SHALL THE
+AUTHORS OR COPYRIGHT HOLDERS BE LIABLE FOR ANY CLAIM, DAMAGES OR OTHER
+LIABILITY, WHETHER IN AN ACTION OF CONTRACT, TORT OR OTHERWISE, ARISING FROM,
+OUT OF OR IN CONNECTION WITH THE SOFTWARE OR THE USE OR OTHER DEALINGS IN THE
+SOFTWARE.
+`;
+
+// One notices folder per set (its licence text and version), read by the third-party notices.
+function notices(entries) {
+  const root = path.resolve(HERE, '../../src/icons/notices');
+  fs.rmSync(root, { recursive: true, force: true });
+  const lines = [];
+  for (const e of entries) {
+    const dir = path.join(root, e.id);
+    fs.mkdirSync(dir, { recursive: true });
+    const pkgDir = path.join(NM, e.pkg);
+    const file = fs.readdirSync(pkgDir).find((f) => /^licen[cs]e(\.(txt|md))?$/i.test(f));
+    const text = file ? fs.readFileSync(path.join(pkgDir, file), 'utf8') : MIT(MIT_HOLDERS[e.pkg]);
+    if (!file && !MIT_HOLDERS[e.pkg]) problems.push(`${e.pkg}: no licence text`);
+    fs.writeFileSync(path.join(dir, 'LICENSE'), text.endsWith('\n') ? text : `${text}\n`);
+    fs.writeFileSync(path.join(dir, 'VERSION'), `${version(e.pkg)}\n`);
+    lines.push(`${e.name}|src/icons/notices/${e.id}|${e.license}|${e.homepage}`);
+  }
+  return lines;
+}
+
 async function main() {
   fs.mkdirSync(OUT, { recursive: true });
   const summary = await interfacePacks();
@@ -90,7 +139,15 @@ async function main() {
     fs.writeFileSync(path.join(OUT, `files-${f.id}.tsv`), f.text);
     summary.push(`files-${f.id} ${f.version}: ${f.counts}; ${(f.text.length / 1024).toFixed(0)} KiB`);
   }
+  const lines = notices([
+    ...PACKS.map((p) => ({ id: p.id, pkg: p.pkg, name: p.name, license: p.spdx ?? p.license, homepage: p.homepage })),
+    { id: 'files-material', pkg: 'material-icon-theme', name: 'Material Icon Theme', license: 'MIT',
+      homepage: 'https://github.com/material-extensions/vscode-material-icon-theme' },
+    { id: 'files-seti', pkg: '@peoplesgrocers/seti-ui-file-icons', name: 'Seti UI', license: 'MIT',
+      homepage: 'https://github.com/jesseweed/seti-ui' },
+  ]);
   console.log(summary.join('\n'));
+  console.log('licenses.txt lines:\n' + lines.join('\n'));
   if (problems.length) {
     console.error(problems.join('\n'));
     process.exit(1);

@@ -141,7 +141,7 @@ function files(root, styleDirs, norm = dash) {
 
 export const PACKS = [
   {
-    id: 'lucide', name: 'Lucide', pkg: 'lucide-static', license: 'ISC', styles: ['regular'],
+    id: 'lucide', homepage: 'https://lucide.dev', name: 'Lucide', pkg: 'lucide-static', license: 'ISC', styles: ['regular'],
     missing: [], ...files('lucide-static/icons', { regular: ['', '', ''] }),
     map: {
       sparkle: ['sparkles'], stop: ['square'], 'select-all': ['square-dashed-mouse-pointer',
@@ -158,7 +158,7 @@ export const PACKS = [
     },
   },
   {
-    id: 'tabler', name: 'Tabler Icons', pkg: '@tabler/icons', license: 'MIT', styles: ['regular'],
+    id: 'tabler', homepage: 'https://tabler.io/icons', name: 'Tabler Icons', pkg: '@tabler/icons', license: 'MIT', styles: ['regular'],
     missing: [], ...files('@tabler/icons/icons', { regular: ['outline', '', ''] }),
     map: {
       terminal: ['terminal-2'], stop: ['player-stop'], play: ['player-play'], 'select-all':
@@ -178,7 +178,7 @@ export const PACKS = [
     },
   },
   {
-    id: 'phosphor', name: 'Phosphor', pkg: '@phosphor-icons/core', license: 'MIT',
+    id: 'phosphor', homepage: 'https://phosphoricons.com', name: 'Phosphor', pkg: '@phosphor-icons/core', license: 'MIT',
     styles: ['regular', 'thin', 'light', 'bold', 'fill', 'duotone'], missing: [],
     ...files('@phosphor-icons/core/assets', {
       regular: ['regular', '', ''], thin: ['thin', '', '-thin'], light: ['light', '', '-light'],
@@ -207,7 +207,7 @@ export const PACKS = [
     },
   },
   {
-    id: 'fluent', name: 'Fluent UI System Icons', pkg: '@fluentui/svg-icons', license: 'MIT',
+    id: 'fluent', homepage: 'https://github.com/microsoft/fluentui-system-icons', name: 'Fluent UI System Icons', pkg: '@fluentui/svg-icons', license: 'MIT',
     styles: ['regular', 'fill'], missing: [],
     find(style, cand) {
       const suf = style === 'fill' ? 'filled' : 'regular';
@@ -243,7 +243,7 @@ export const PACKS = [
     },
   },
   {
-    id: 'material', name: 'Material Symbols', pkg: '@material-symbols/svg-400',
+    id: 'material', homepage: 'https://fonts.google.com/icons', name: 'Material Symbols', pkg: '@material-symbols/svg-400',
     license: 'Apache-2.0',
     styles: ['regular', 'rounded', 'sharp', 'fill', 'rounded-fill', 'sharp-fill'], missing: [],
     ...files('@material-symbols/svg-400', {
@@ -276,7 +276,7 @@ export const PACKS = [
     },
   },
   {
-    id: 'codicons', name: 'Codicons', pkg: '@vscode/codicons', license: 'CC-BY-4.0',
+    id: 'codicons', homepage: 'https://github.com/microsoft/vscode-codicons', name: 'Codicons', pkg: '@vscode/codicons', license: 'CC-BY-4.0',
     styles: ['regular'], missing: ['cut'], ...files('@vscode/codicons/src/icons', {
       regular: ['', '', ''] }),
     map: {
@@ -306,7 +306,7 @@ export const PACKS = [
     },
   },
   {
-    id: 'octicons', name: 'Octicons', pkg: '@primer/octicons', license: 'MIT',
+    id: 'octicons', homepage: 'https://primer.style/octicons', name: 'Octicons', pkg: '@primer/octicons', license: 'MIT',
     styles: ['regular'], missing: ['cut', 'file-audio', 'keyboard', 'select-all'],
     find(style, cand) {
       for (const size of [16, 24]) {
@@ -338,7 +338,7 @@ export const PACKS = [
     },
   },
   {
-    id: 'iconoir', name: 'Iconoir', pkg: 'iconoir', license: 'MIT', styles: ['regular'],
+    id: 'iconoir', homepage: 'https://iconoir.com', name: 'Iconoir', pkg: 'iconoir', license: 'MIT', styles: ['regular'],
     missing: ['keyboard', 'sliders', 'unlock'], ...files('iconoir/icons/regular', {
       regular: ['', '', ''] }),
     map: {
@@ -368,7 +368,7 @@ export const PACKS = [
     },
   },
   {
-    id: 'bootstrap', name: 'Bootstrap Icons', pkg: 'bootstrap-icons', license: 'MIT',
+    id: 'bootstrap', homepage: 'https://icons.getbootstrap.com', name: 'Bootstrap Icons', pkg: 'bootstrap-icons', license: 'MIT',
     styles: ['regular'], missing: ['branch'], ...files('bootstrap-icons/icons', {
       regular: ['', '', ''] }),
     map: {
@@ -397,7 +397,7 @@ export const PACKS = [
     },
   },
   {
-    id: 'fontawesome', name: 'Font Awesome Free', pkg: '@fortawesome/fontawesome-free',
+    id: 'fontawesome', homepage: 'https://fontawesome.com', name: 'Font Awesome Free', pkg: '@fortawesome/fontawesome-free',
     license: 'CC-BY-4.0', styles: ['fill'], missing: [],
     find(style, cand) {
       for (const dir of ['solid', 'regular', 'brands']) {
@@ -432,7 +432,7 @@ export const PACKS = [
     },
   },
   {
-    id: 'carbon', name: 'Carbon', pkg: '@carbon/icons', license: 'Apache-2.0',
+    id: 'carbon', homepage: 'https://carbondesignsystem.com', name: 'Carbon', pkg: '@carbon/icons', license: 'Apache-2.0',
     styles: ['regular'], missing: [], ...files('@carbon/icons/svg/32', { regular: ['', '', ''] }),
     map: {
       terminal: ['terminal'], folder: ['folder'], file: ['document-blank', 'document'], globe:
@@ -467,7 +467,7 @@ export const PACKS = [
     },
   },
   {
-    id: 'ionicons', name: 'Ionicons', pkg: 'ionicons', license: 'MIT',
+    id: 'ionicons', homepage: 'https://ionic.io/ionicons', name: 'Ionicons', pkg: 'ionicons', license: 'MIT',
     styles: ['regular', 'fill', 'sharp'],
     missing: ['keyboard', 'panel-left', 'panel-right', 'split-down', 'split-right'],
     ...files('ionicons/dist/svg', { regular: ['', '', '-outline'], fill: ['', '', ''],
@@ -500,7 +500,7 @@ export const PACKS = [
     },
   },
   {
-    id: 'pixelarticons', name: 'Pixelarticons', pkg: 'pixelarticons', license: 'MIT',
+    id: 'pixelarticons', homepage: 'https://pixelarticons.com', name: 'Pixelarticons', pkg: 'pixelarticons', license: 'MIT',
     styles: ['regular'],
     missing: ['panel-left', 'panel-right', 'select-all', 'split-down', 'split-right'],
     ...files('pixelarticons/svg', { regular: ['', '', ''] }),
@@ -526,7 +526,7 @@ export const PACKS = [
     },
   },
   {
-    id: 'antd', name: 'Ant Design Icons', pkg: '@ant-design/icons-svg', license: 'MIT',
+    id: 'antd', homepage: 'https://ant.design/components/icon', name: 'Ant Design Icons', pkg: '@ant-design/icons-svg', license: 'MIT',
     styles: ['regular'], missing: ['cpu', 'file-binary', 'file-data', 'file-script', 'keyboard'],
     ...files('@ant-design/icons-svg/inline-svg/outlined', { regular: ['', '', ''] }),
     map: {
@@ -557,7 +557,7 @@ export const PACKS = [
     },
   },
   {
-    id: 'tdesign', name: 'TDesign Icons', pkg: 'tdesign-icons-svg', license: 'MIT',
+    id: 'tdesign', homepage: 'https://tdesign.tencent.com', name: 'TDesign Icons', pkg: 'tdesign-icons-svg', license: 'MIT',
     styles: ['regular'], missing: ['bolt', 'box', 'select-all'],
     ...files('tdesign-icons-svg/src', { regular: ['', '', ''] }),
     map: {
@@ -589,7 +589,7 @@ export const PACKS = [
     },
   },
   {
-    id: 'mingcute', name: 'MingCute', pkg: 'mingcute_icon', license: 'Apache-2.0',
+    id: 'mingcute', homepage: 'https://www.mingcute.com', name: 'MingCute', pkg: 'mingcute_icon', license: 'Apache-2.0',
     styles: ['regular', 'fill'], missing: [],
     find(style, cand) {
       const suf = style === 'fill' ? '_fill' : '_line';
@@ -629,7 +629,7 @@ export const PACKS = [
     },
   },
   {
-    id: 'hugeicons', name: 'Hugeicons', pkg: '@hugeicons/core-free-icons', license: 'MIT',
+    id: 'hugeicons', homepage: 'https://hugeicons.com', name: 'Hugeicons', pkg: '@hugeicons/core-free-icons', license: 'MIT',
     styles: ['regular'], missing: [], js: true,
     map: {
       terminal: ['ComputerTerminal01Icon'], folder: ['Folder01Icon'], file: ['File01Icon'], globe:
@@ -666,7 +666,7 @@ export const PACKS = [
     },
   },
   {
-    id: 'mynaui', name: 'Myna UI Icons', pkg: '@mynaui/icons', license: 'MIT',
+    id: 'mynaui', homepage: 'https://mynaui.com', name: 'Myna UI Icons', pkg: '@mynaui/icons', license: 'MIT',
     styles: ['regular', 'fill'], missing: ['file-binary', 'file-data', 'file-font', 'gauge'],
     ...files('@mynaui/icons', { regular: ['icons', '', ''], fill: ['icons-solid', '', ''] }),
     map: {

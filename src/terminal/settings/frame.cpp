@@ -325,6 +325,7 @@ QWidget* SettingsDialog::build_page() {
     case Page::LocalTerminals: content = page_local(); break;
     case Page::ToolbarsTitleBar: content = page_rail(); break;
     case Page::VaultPage: content = page_security(); break;
+    case Page::InterfaceIcons: content = page_icon_pack(); break;
     default: content = page_heading_only(); break;
   }
   auto* pad = new QWidget;
