@@ -223,7 +223,7 @@ void MiniCorners::sync(Shell& shell, const Win& win) {
   auto weak = shell_;
   const std::string shown = std::to_string(id) + (win.icon_menu ? "1" : "0") +
                             (window_->isMaximized() ? "1" : "0") + std::to_string(p.window.value) +
-                            std::to_string(app_icon::current_serial());
+                            std::to_string(app_icon::current_serial()) + assets::icon_path("");
   if (shown != shown_) {
     shown_ = shown;
     for (auto* c : left_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {

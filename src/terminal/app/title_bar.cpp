@@ -215,6 +215,8 @@ void TitleItems::sync(Shell& shell, const Win& win) {
   for (const auto& k : keys) shown += k + ",";
   shown += bool_key(rail.show_left) + bool_key(rail.show_right) +
            std::to_string(colors.ordinary.value) + std::to_string(colors.lit.value);
+  // Another icon pack or style draws every item again.
+  shown += "|" + assets::icon_path("");
   const char* lock_icon = unlocked ? "unlock" : "lock";
   const auto lock_color = unlocked ? colors.lit : colors.off;
   const Key lock_tip = unlocked ? Key::vault_tip_unlocked : Key::vault_tip_locked;
@@ -342,7 +344,7 @@ void TitleBar::sync(Shell& shell, const Win& win) {
            ? std::to_string(win.renaming->index) + "." + std::to_string(win.renaming->serial)
            : "-") +
       "|" + bool_key(window()->isMaximized()) + "|" + std::to_string(p.window.value) + "|" +
-      std::to_string(app_icon::current_serial());
+      std::to_string(app_icon::current_serial()) + "|" + assets::icon_path("");
   for (const auto& o : win.workspaces) {
     if (!o.view) continue;
     shown += "|" + o.view->model().title;

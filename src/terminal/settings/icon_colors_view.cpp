@@ -175,20 +175,29 @@ void SettingsDialog::icon_color_in_place() {
 }
 
 QWidget* SettingsDialog::icon_color_files() {
-  std::vector<QWidget*> parts{
-      button("icon-color-export", ui::Btn::Secondary, str(K::settings_icon_color_export),
-             [this] { export_icon_colors(); }),
-      button("icon-color-import", ui::Btn::Secondary, str(K::settings_icon_color_import),
-             [this] { import_icon_colors(); }),
-  };
+  auto* w = new QWidget;
+  auto* row = new QHBoxLayout(w);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(8);
+  row->addWidget(button("icon-color-export", ui::Btn::Secondary,
+                        str(K::settings_icon_color_export), [this] { export_icon_colors(); }),
+                 0, Qt::AlignVCenter);
+  row->addWidget(button("icon-color-import", ui::Btn::Secondary,
+                        str(K::settings_icon_color_import), [this] { import_icon_colors(); }),
+                 0, Qt::AlignVCenter);
   if (const auto& status = icon_colors_->status()) {
     auto* text =
         ui::controls::small(status->text, status->is_error ? pal().danger : pal().text_secondary);
     text->setObjectName(QStringLiteral("icon-color-status"));
-    parts.push_back(text);
+    // A long path is cut rather than widening the page.
+    text->set_elide(true);
+    text->setMinimumWidth(0);
+    text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    text->setToolTip(QString::fromStdString(status->text));
+    row->addWidget(text, 1, Qt::AlignVCenter);
+  } else {
+    row->addStretch(1);
   }
-  auto* w = line(parts, 8);
-  if (auto* l = qobject_cast<QHBoxLayout*>(w->layout())) l->addStretch(1);
   return w;
 }
 
