@@ -198,6 +198,13 @@ int run(int argc, char** argv) {
 
   diag::init(located.dir, settings_file.settings, args.debug, args.frame_stats);
   log::info("data: {} ({})", located.dir.string(), source_name(located.source));
+  if (settings_file.error && settings_file.error->line == 0) {
+    // A file that could not be read at all (a syntax error is reported with its line later).
+    log::warn(
+        "settings.toml could not be read ({}: {}); the defaults are used and it will not "
+        "be written this run",
+        settings_file.path.string(), settings_file.error->message);
+  }
   log_move(moved);
   user_schemes::load(schemes::dir(located.dir));
   if (!hardened) log::warn("could not disable crash dumps");

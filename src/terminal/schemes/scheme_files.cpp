@@ -10,6 +10,7 @@
 #include "base/utf8.hpp"
 #include "config/durable.hpp"
 #include "config/location.hpp"
+#include "config/read_file.hpp"
 #include "config/toml_text.hpp"
 #include "terminal/schemes/colors.hpp"
 #include "terminal/schemes/names.hpp"
@@ -51,19 +52,9 @@ bool same_path(const std::optional<fs::path>& own, const fs::path& p) {
 }  // namespace
 
 base::Result<std::string, std::string> read_whole(const fs::path& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return base::err(std::generic_category().message(errno));
-  std::string out;
-  char buf[16384];
-  for (;;) {
-    const std::size_t n = std::fread(buf, 1, sizeof buf, f);
-    out.append(buf, n);
-    if (n < sizeof buf) break;
-  }
-  const int failed = std::ferror(f) ? errno : 0;
-  std::fclose(f);
-  if (failed) return base::err(std::generic_category().message(failed));
-  return out;
+  auto read = config::read_whole_file(path, kMaxSchemeBytes);
+  if (!read) return base::err(config::read_error_text(read.error()));
+  return std::move(*read);
 }
 
 fs::path dir(const fs::path& data_dir) { return data_dir / "schemes"; }

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <thread>
 
@@ -136,6 +138,65 @@ TEST_F(StartupProgram, ANormalStartLoadsTheUsersSchemesAndLogsItsTimings) {
       text.find("] tarnwick: scheme file " + (data / "schemes" / "broken.toml").string() + ": "),
       std::string::npos)
       << "the schemes folder is read at start: " << text;
+}
+
+// What stands at a path, to see that a run left it as it found it.
+std::string shape_of(const fs::path& p) {
+  std::error_code ec;
+  const auto st = fs::symlink_status(p, ec);
+  if (ec) return "missing";
+  switch (st.type()) {
+    case fs::file_type::symlink: return "link to " + fs::read_symlink(p, ec).string();
+    case fs::file_type::fifo: return "pipe";
+    case fs::file_type::directory: return "folder";
+    case fs::file_type::regular:
+      return "file of " + std::to_string(fs::file_size(p, ec)) + " bytes, " +
+             std::to_string(std::hash<std::string>{}(testing::read_file(p)));
+    default: return "other";
+  }
+}
+
+TEST_F(StartupProgram, ASettingOrCatalogueFileThatNeverEndsDoesNotStopTheWindow) {
+  // Each of these kept the program from ever showing its window: the open of a pipe waited for
+  // a writer, /dev/zero filled memory, and an oversized file was read whole.
+  const std::string comments = [] {
+    std::string s;
+    while (s.size() < (5u << 20)) s += "# a comment line that takes room but sets nothing at all\n";
+    return s;
+  }();
+  struct Form {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    bool refused_as_catalogue;  // the catalogue's cap is larger than the settings file's
+  } forms[] = {
+      {"pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, true},
+      {"zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, true},
+      {"folder", [](const fs::path& p) { fs::create_directory(p); }, true},
+      {"comments", [&](const fs::path& p) { testing::write_file(p, comments); }, false},
+  };
+  for (const char* file : {"settings.toml", "connections.toml"}) {
+    for (const auto& form : forms) {
+      SCOPED_TRACE(std::string(file) + " as " + form.name);
+      TempDir dir{"tarnwick-hostile"};
+      const fs::path target = dir / file;
+      form.make(target);
+      const std::string before = shape_of(target);
+      Process running(
+          {bin("tarnwick-terminal").string()}, scratch / (std::string(form.name) + ".out"),
+          {{"TARNWICK_CONFIG_DIR", dir.path().string()}, {"QT_QPA_PLATFORM", "offscreen"}});
+      const fs::path log = dir / "logs" / "tarnwick-terminal.log";
+      ASSERT_TRUE(eventually([&] { return has_text(log, "first frame on screen"); }))
+          << running.log();
+      const bool refused = std::string(file) == "settings.toml" || form.refused_as_catalogue;
+      if (refused) {
+        const std::string named =
+            std::string(file) + " could not be read (" + target.string() + ": ";
+        EXPECT_TRUE(has_text(log, named)) << testing::read_file(log);
+      }
+      running.stop();
+      EXPECT_EQ(shape_of(target), before) << "the run left the file as it was";
+    }
+  }
 }
 
 // The files of the crash folder whose names end in `suffix`.
