@@ -172,7 +172,7 @@ base::Result<config::icon_colors::IconColorFile, std::string> read_pack(
   auto text = config::read_whole_file(path, config::icon_colors::kMaxFileBytes);
   if (!text) {
     if (text.error() == EFBIG) return base::err(std::string(i18n::t(K::icon_colors_too_big)));
-    return base::err(std::string(std::strerror(text.error())));
+    return base::err(config::read_error_text(text.error()));
   }
   if (!config::valid_utf8(*text)) return base::err(std::string(std::strerror(EILSEQ)));
   auto file = config::icon_colors::read(*text);

@@ -630,7 +630,7 @@ TEST_F(Pages, IconColourFilesFromOutsideNeverHoldTheWindow) {
     img.fill(Qt::red);
     ASSERT_TRUE(img.save(QString::fromStdString(png.string())));
   }
-  for (const auto& path : {std::filesystem::path("/dev/zero"), dir.path(), png}) {
+  for (const auto& path : {fifo, std::filesystem::path("/dev/zero"), dir.path(), png}) {
     pick_answer_ = path;
     click("icon-color-import");
     bool failed = false;
