@@ -16,6 +16,7 @@
 #include "terminal/app/chrome_widgets.hpp"
 #include "terminal/app/shell.hpp"
 #include "terminal/ui/controls.hpp"
+#include "terminal/ui/icon.hpp"
 #include "terminal/ui/look.hpp"
 #include "terminal/ui/paint.hpp"
 #include "terminal/ui/tip.hpp"
@@ -472,7 +473,8 @@ void TitleBar::rebuild(Shell&, const Win& win) {
   auto add_window_button = [&](const char* element, const char* icon, theme::Color hover,
                                std::function<void()> click) {
     auto* b = new Button(element, QSize(44, 40), 0, hover, this);
-    b->set_icon(assets::icon_path(icon), p.text_muted, 16);
+    // The window buttons keep the built-in drawings whatever pack is chosen.
+    b->set_icon(ui::controls::own_icon_path(icon), p.text_muted, 16);
     b->on_click(std::move(click));
     row->addWidget(b, 0, Qt::AlignBottom);
   };
