@@ -1,6 +1,7 @@
 #include "icons/pack.hpp"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <mutex>
 
@@ -12,6 +13,27 @@ namespace {
 
 std::atomic<int> builds{0};
 
+// Each pack's map is made on the first lookup in that pack, once, whichever thread asks first;
+// the others wait, and afterwards the map is only read, so lookups take no lock. A program that
+// draws one pack parses only that pack's text at start.
+struct Slots {
+  std::array<std::once_flag, PACKS.size()> once;
+  std::vector<PackMap> maps = std::vector<PackMap>(PACKS.size());
+};
+Slots& slots() {
+  static Slots s;
+  return s;
+}
+
+const PackMap& map_of(const Pack& p) {
+  Slots& s = slots();
+  std::call_once(s.once[p.slot], [&] {
+    s.maps[p.slot] = read_pack_index(p.index());
+    builds.fetch_add(1);
+  });
+  return s.maps[p.slot];
+}
+
 }  // namespace
 
 std::string_view Pack::index() const { return embedded(slot); }
@@ -21,7 +43,7 @@ std::string_view Pack::style(std::string_view asked) const {
 }
 
 std::optional<std::string_view> Pack::svg(std::string_view style, std::string_view name) const {
-  const PackMap& map = pack_index()[slot];
+  const PackMap& map = map_of(*this);
   if (auto it = map.find({style, name}); it != map.end()) return it->second;
   if (auto it = map.find({styles.front(), name}); it != map.end()) return it->second;
   return std::nullopt;
@@ -36,16 +58,8 @@ PackMap read_pack_index(std::string_view text) {
 }
 
 const std::vector<PackMap>& pack_index() {
-  // Built once, by whichever thread asks first; the others wait, and afterwards the maps are
-  // only read, so lookups take no lock.
-  static std::once_flag once;
-  static std::vector<PackMap> all;
-  std::call_once(once, [] {
-    all.reserve(PACKS.size());
-    for (const Pack& p : PACKS) all.push_back(read_pack_index(p.index()));
-    builds.fetch_add(1);
-  });
-  return all;
+  for (const Pack& p : PACKS) map_of(p);
+  return slots().maps;
 }
 
 int pack_index_builds() { return builds.load(); }

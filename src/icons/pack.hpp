@@ -46,9 +46,10 @@ using PackMap =
 // One index text read into its map: comment and malformed lines skipped, a later record of the
 // same style and name winning.
 PackMap read_pack_index(std::string_view text);
-// The maps of all packs in the order of `PACKS`, built on the first call of the process.
+// The maps of all packs in the order of `PACKS`; each is built once per process, on the first
+// lookup in its pack.
 const std::vector<PackMap>& pack_index();
-// How many times the maps were built in this process (one at most).
+// How many pack maps were built in this process (each pack's once at most).
 int pack_index_builds();
 
 namespace detail {
