@@ -1693,7 +1693,7 @@ scheme-suits = Suits
 ## Icons
 
 icon_colors-bad_syntax = This is not a TOML file.
-icon_colors-bad_value = { $key } is not a color like #RRGGBB.
+icon_colors-bad_value = The value of { $key } is not valid.
 icon_colors-empty = The file has no colors (no color, custom or tools).
 icon_colors-too_big = The file is too large to be a color file.
 icon_crop-preview = At small sizes

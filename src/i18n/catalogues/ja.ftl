@@ -1567,7 +1567,7 @@ scheme-suits = 適した用途
 ## アイコン
 
 icon_colors-bad_syntax = TOML ファイルではありません。
-icon_colors-bad_value = { $key } は #RRGGBB の形式の色ではありません。
+icon_colors-bad_value = { $key } の値が無効です。
 icon_colors-empty = ファイルに色がありません（color、custom、tools のいずれもありません）。
 icon_colors-too_big = ファイルが大きすぎて、色のファイルとは考えられません。
 icon_crop-preview = 小さいサイズでの表示

@@ -1567,7 +1567,7 @@ scheme-suits = 어울리는 테마
 ## 아이콘
 
 icon_colors-bad_syntax = TOML 파일이 아닙니다.
-icon_colors-bad_value = { $key }은(는) #RRGGBB 같은 색이 아닙니다.
+icon_colors-bad_value = { $key } 값이 올바르지 않습니다.
 icon_colors-empty = 파일에 색이 없습니다(color, custom, tools가 없음).
 icon_colors-too_big = 파일이 너무 커서 색 파일일 수 없습니다.
 icon_crop-preview = 작은 크기에서

@@ -1567,7 +1567,7 @@ scheme-suits = 适用于
 ## 图标
 
 icon_colors-bad_syntax = 这不是 TOML 文件。
-icon_colors-bad_value = { $key } 不是 #RRGGBB 这样的颜色。
+icon_colors-bad_value = { $key } 的值无效。
 icon_colors-empty = 文件中没有颜色（没有 color、custom 或 tools）。
 icon_colors-too_big = 文件太大，不可能是颜色文件。
 icon_crop-preview = 小尺寸效果

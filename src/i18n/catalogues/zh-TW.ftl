@@ -1567,7 +1567,7 @@ scheme-suits = 適用於
 ## 圖示
 
 icon_colors-bad_syntax = 這不是 TOML 檔案。
-icon_colors-bad_value = { $key } 不是 #RRGGBB 這樣的顏色。
+icon_colors-bad_value = { $key } 的值無效。
 icon_colors-empty = 檔案中沒有顏色（沒有 color、custom 或 tools）。
 icon_colors-too_big = 檔案太大，不可能是顏色檔案。
 icon_crop-preview = 小尺寸效果

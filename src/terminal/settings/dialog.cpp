@@ -8,6 +8,7 @@
 
 #include "base/log.hpp"
 #include "terminal/settings/frame_color.hpp"
+#include "terminal/settings/icon_colors.hpp"
 #include "terminal/settings/typed.hpp"
 #include "terminal/store/store.hpp"
 #include "terminal/ui/color_picker.hpp"
@@ -20,6 +21,7 @@ namespace tarnwick::settings {
 namespace {
 
 std::uint32_t rgb_of(theme::Color c) { return (c.value >> 8) & 0xFFFFFFu; }
+const ui::UiPalette& pal_of() { return *ui::look::current().palette; }
 
 }  // namespace
 
@@ -58,6 +60,7 @@ SettingsDialog::~SettingsDialog() {
   subscriptions_.clear();
   // Kept controls that stand in the card go with it; the parked ones go with the parking.
   frame_color_.reset();
+  icon_colors_.reset();
 }
 
 SettingsDialog::Clock::time_point SettingsDialog::now() const { return env_.clock(); }
@@ -156,11 +159,39 @@ void SettingsDialog::build_controls() {
     d->refresh_footer();
   });
 
+  icon_colors_ = std::make_unique<IconColorEdit>();
+  // Every edit and the loss of focus read the text; the page changes in place.
+  dialogs::on_input(
+      icon_colors_->input(), parking_.get(), [] {},
+      [weak] {
+        auto d = weak.lock();
+        if (!d || d->refreshing_) return;
+        auto& edit = *d->icon_colors_;
+        const auto before = std::make_pair(d->working_.icons, edit.invalid());
+        edit.typed(d->working_, pal_of());
+        if (before != std::make_pair(d->working_.icons, edit.invalid())) d->icon_color_in_place();
+      });
+  ui::ColorPicker* icon_picker = icon_colors_->picker();
+  icon_picker->set_clock([weak] {
+    auto d = weak.lock();
+    return d ? d->now() : Clock::now();
+  });
+  icon_picker->set_on_change([weak](std::optional<theme::Hsla> c) {
+    auto d = weak.lock();
+    if (!d || d->refreshing_ || !c) return;
+    d->icon_colors_->set(ui::picker::rgb_of(*c), true, d->working_, pal_of());
+    d->icon_color_in_place();
+  });
+  icon_colors_->edit(icon_colors_->target_for(working_.icons.color,
+                                              tools_of(ui::look::current().rails)),
+                     working_, pal_of());
+
   // The boxes draw on the card, not on the application's colours.
   const auto& palette = *ui::look::current().palette;
   for (QLineEdit* e :
        {search_.data(), scrollback_input_.data(), bg_color_input_.data(), font_filter_.data(),
-        known_filter_.data(), keys_filter_.data(), frame_color_->input()}) {
+        known_filter_.data(), keys_filter_.data(), frame_color_->input(),
+        icon_colors_->input()}) {
     QPalette qp = e->palette();
     qp.setColor(QPalette::Text, ui::qcolor(palette.text));
     qp.setColor(QPalette::PlaceholderText, ui::qcolor(palette.text_muted));
@@ -168,7 +199,8 @@ void SettingsDialog::build_controls() {
   }
   for (QWidget* w : std::initializer_list<QWidget*>{scrollback_input_, bg_color_input_,
                                                     font_filter_, known_filter_, keys_filter_,
-                                                    frame_color_->input(), frame_color_->picker()})
+                                                    frame_color_->input(), frame_color_->picker(),
+                                                    icon_colors_->input(), icon_colors_->picker()})
     w->setParent(parking_.get());
   for (auto& s : sliders_) s->setParent(parking_.get());
 
@@ -194,6 +226,7 @@ void SettingsDialog::go(Page page) {
   startup_open_ = false;
   open_select_.reset();
   open_menu_.reset();
+  style_menu_open_ = false;
   reset_scroll_ = true;
   changed();
 }
@@ -230,7 +263,9 @@ void SettingsDialog::save(bool close) {
   } else if (working_.focus_frame && !working_.focus_frame_color.empty() &&
              frame_color_->invalid()) {
     show = Page::WorkspaceBasics;
-  } else if (typed::icon_color_bad(working_.icons)) {
+  } else if (icon_colors_->invalid() &&
+             (working_.icons.color == config::settings::IconColor::Tool ||
+              working_.icons.color == config::settings::IconColor::Custom)) {
     show = Page::InterfaceIcons;
   }
   if (show) {
@@ -274,6 +309,9 @@ void SettingsDialog::applied(FileView view, const config::Settings& written) {
     s->setValue(knob::tick_of(k, knob::value(k, working_)));
     s->blockSignals(was);
   }
+  icon_colors_->edit(icon_colors_->target_for(working_.icons.color,
+                                              tools_of(ui::look::current().rails)),
+                     working_, pal_of());
   changed();
 }
 
@@ -321,13 +359,17 @@ void SettingsDialog::escape() {
     return;
   }
   auto* picker = frame_color_ ? frame_color_->picker() : nullptr;
+  auto* icon_picker = icon_colors_ ? icon_colors_->picker() : nullptr;
   const bool open = term_open_ || startup_open_ || open_select_ || open_menu_ ||
-                    (picker && picker->popup_open());
+                    style_menu_open_ || (picker && picker->popup_open()) ||
+                    (icon_picker && icon_picker->popup_open());
   term_open_ = false;
   startup_open_ = false;
   open_select_.reset();
   open_menu_.reset();
+  style_menu_open_ = false;
   if (picker) picker->close_popup();
+  if (icon_picker) icon_picker->close_popup();
   if (open) {
     changed();
     return;

@@ -49,6 +49,11 @@ namespace tarnwick::ui::controls {
 class Text;
 }
 
+namespace tarnwick::icons {
+struct Pack;
+struct FilePack;
+}
+
 namespace tarnwick::settings {
 
 // What the Proxies page asks of the shell: it acts at once, not at Save.
@@ -112,6 +117,7 @@ struct Env {
 };
 
 class FrameColor;
+class IconColorEdit;
 
 class SettingsDialog final : public dialogs::Dialog,
                              public std::enable_shared_from_this<SettingsDialog> {
@@ -141,6 +147,8 @@ class SettingsDialog final : public dialogs::Dialog,
   store::Store& store() { return *store_; }
   const Env& env() const { return env_; }
   FrameColor& frame_color() { return *frame_color_; }
+  IconColorEdit& icon_color_edit() { return *icon_colors_; }
+  bool style_menu_open() const { return style_menu_open_; }
   QLineEdit* search_input() const;
   QLineEdit* scrollback_input() const;
   QLineEdit* bg_color_input() const;
@@ -198,6 +206,21 @@ class SettingsDialog final : public dialogs::Dialog,
   QWidget* page_rail();
   QWidget* page_security();
   QWidget* page_schemes();
+  QWidget* page_icon_pack();
+
+  // ---- Interface icons ----
+  QWidget* pack_row(const icons::Pack* pack, bool chosen, const std::string& style);
+  QWidget* file_icon_row(const icons::FilePack* files, bool chosen);
+  QWidget* icon_style_select(const icons::Pack& pack, const std::string& style);
+  QWidget* icon_color_section();
+  QWidget* tool_color_list();
+  QWidget* icon_color_editor(std::string label);
+  QWidget* icon_color_files();
+  void export_icon_colors();
+  void import_icon_colors();
+  // What a typed or picked colour changes besides the working copy, shown in place: a rebuilt
+  // page would take the keyboard from the box, or the picker's pop-up from under the pointer.
+  void icon_color_in_place();
 
   // ---- Shortcuts ----
   keys::KeysState& keys_state() { return keys_; }
@@ -310,6 +333,8 @@ class SettingsDialog final : public dialogs::Dialog,
   std::array<QPointer<ui::controls::Text>, kKnobs> slider_values_{};
   std::array<std::string, kKnobs> slider_units_{};
   std::unique_ptr<FrameColor> frame_color_;
+  std::unique_ptr<IconColorEdit> icon_colors_;
+  bool style_menu_open_ = false;
   // The error lines beside the kept text boxes, shown and hidden in place while typing.
   QPointer<QWidget> scrollback_bad_line_, frame_color_bad_line_;
   std::vector<QPointer<QWidget>> kept_;

@@ -328,6 +328,7 @@ QWidget* SettingsDialog::build_page() {
     case Page::ToolbarsTitleBar: content = page_rail(); break;
     case Page::VaultPage: content = page_security(); break;
     case Page::ColorSchemes: content = page_schemes(); break;
+    case Page::InterfaceIcons: content = page_icon_pack(); break;
     default: content = page_heading_only(); break;
   }
   auto* pad = new QWidget;

@@ -10,6 +10,8 @@
 
 #include "base/log.hpp"
 #include "config/location.hpp"
+#include "icons/files.hpp"
+#include "icons/pack.hpp"
 #include "terminal/app/app_window.hpp"
 #include "terminal/app/flows/pickers.hpp"
 #include "terminal/app/flows/shell_flows.hpp"
@@ -60,6 +62,9 @@ void ShellFlows::open_settings(Shell& shell, WindowId win, int page) {
 
   settings::Env env;
   for (const auto& c : commands::table()) env.words.command_titles.emplace_back(i18n::t(c.title));
+  // The navigation's search finds the Interface icons page by any pack's name.
+  for (const auto& p : icons::PACKS) env.words.icon_packs.emplace_back(p.name);
+  for (const auto& p : icons::FILE_PACKS) env.words.icon_packs.emplace_back(p.name);
   auto open_folder = options_.open_folder;
   env.open_path = [open_folder](const std::filesystem::path& p) {
     if (open_folder) return open_folder(p);

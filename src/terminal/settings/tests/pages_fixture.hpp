@@ -43,6 +43,15 @@ class Pages : public ::testing::Test {
     env.shells = [this] { return shells_; };
     env.look_again = [this] { shells_.push_back({"shell:/bin/fish", "fish", "/bin/fish"}); };
     if (clock_) env.clock = clock_;
+    env.pick_file = [this](std::function<void(std::optional<std::filesystem::path>)> done) {
+      ++picks_;
+      done(pick_answer_);
+    };
+    env.save_to = [this](const std::filesystem::path&, const std::string& suggested,
+                         std::function<void(std::optional<std::filesystem::path>)> done) {
+      suggested_ = suggested;
+      done(save_answer_);
+    };
     dialog_ = SettingsDialog::make(std::move(s), {}, page, *store_, std::move(env));
     sub_ = dialog_->events().subscribe([this](const SettingsEvent& e) { events_.push_back(e); });
     window_.layout()->addWidget(dialog_->element());
@@ -101,6 +110,10 @@ class Pages : public ::testing::Test {
   std::vector<SettingsEvent> events_;
   session::local::Shells shells_{{"shell:/bin/bash", "bash", "/bin/bash -l"},
                                  {"shell:/bin/sh", "sh", "/bin/sh"}};
+  // What the file dialogs answer.
+  std::optional<std::filesystem::path> pick_answer_, save_answer_;
+  std::string suggested_;
+  int picks_ = 0;
 };
 
 }  // namespace tarnwick::settings
