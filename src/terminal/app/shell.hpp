@@ -48,7 +48,16 @@ class Stack;
 
 namespace tarnwick::dialogs {
 class ModalView;
+namespace icon_crop {
+struct Cut;
 }
+}  // namespace tarnwick::dialogs
+
+namespace tarnwick::settings {
+class SettingsDialog;
+}
+
+class QImage;
 
 namespace tarnwick::schemes {
 struct SchemeAction;
@@ -326,6 +335,15 @@ class Shell : public std::enable_shared_from_this<Shell> {
     std::filesystem::path dir;
   };
   void data_dir_action(const DataDirRequest& request, WindowId win);
+
+  // ---- the application icon's picture (icon_crop_flow.cpp) ----
+
+  // A picture the App icon page chose: read off the UI thread, then the crop dialog on the
+  // window; a refused picture or a failed save is told to the page that asked.
+  void crop_app_icon(const std::filesystem::path& path,
+                     std::weak_ptr<settings::SettingsDialog> asking, WindowId win);
+  void store_app_icon(const QImage& source, const dialogs::icon_crop::Cut& cut,
+                      std::weak_ptr<settings::SettingsDialog> asking);
 
   // ---- connect steps (connect/) ----
   // The tables kept between connects: reconnects, jump-host attempts, rejected jump logins, and

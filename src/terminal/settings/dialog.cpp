@@ -7,6 +7,8 @@
 #include <QSlider>
 
 #include "base/log.hpp"
+#include "terminal/content/terminal/preview.hpp"
+#include "terminal/fonts/catalog.hpp"
 #include "terminal/settings/frame_color.hpp"
 #include "terminal/settings/icon_colors.hpp"
 #include "terminal/settings/typed.hpp"
@@ -30,6 +32,7 @@ std::shared_ptr<SettingsDialog> SettingsDialog::make(config::Settings settings, 
   auto d = std::shared_ptr<SettingsDialog>(
       new SettingsDialog(std::move(settings), std::move(file), page, store, std::move(env)));
   d->build_controls();
+  d->load_preview();
   return d;
 }
 
@@ -56,6 +59,7 @@ SettingsDialog::SettingsDialog(config::Settings settings, FileView file, Page pa
 SettingsDialog::~SettingsDialog() {
   // The scheme list or card menu stands in the window, which outlives the dialog.
   close_scheme_popup();
+  drop_font_panel();
   key_recorder_.reset();
   subscriptions_.clear();
   // Kept controls that stand in the card go with it; the parked ones go with the parking.
@@ -123,7 +127,13 @@ void SettingsDialog::build_controls() {
       if (auto d = weak.lock(); d && !d->refreshing_) d->on_slider(k, tick);
     });
     // Only the end of a drag redraws the page: the slider under the pointer stays where it is.
-    QObject::connect(s, &QSlider::sliderReleased, parking_.get(), redraw);
+    // The blurred preview follows the blur once, when it is let go.
+    QObject::connect(s, &QSlider::sliderReleased, parking_.get(), [weak, k] {
+      auto d = weak.lock();
+      if (!d || d->refreshing_) return;
+      if (k == Knob::ImageBlur) d->load_preview();
+      d->changed();
+    });
     sliders_[static_cast<std::size_t>(k)] = s;
   }
 
@@ -215,6 +225,8 @@ void SettingsDialog::on_slider(Knob k, int tick) {
       slider_values_[i]->set_text(knob::show(k, slider_units_[i], knob::value(k, working_)));
     return;
   }
+  // A key step ends its own move.
+  if (k == Knob::ImageBlur) load_preview();
   changed();
 }
 
@@ -222,6 +234,7 @@ void SettingsDialog::go(Page page) {
   if (page == page_) return;
   page_ = page;
   keys::left_page(keys_);
+  font_menu_ = FontMenu::None;
   term_open_ = false;
   startup_open_ = false;
   open_select_.reset();
@@ -361,8 +374,9 @@ void SettingsDialog::escape() {
   auto* picker = frame_color_ ? frame_color_->picker() : nullptr;
   auto* icon_picker = icon_colors_ ? icon_colors_->picker() : nullptr;
   const bool open = term_open_ || startup_open_ || open_select_ || open_menu_ ||
-                    style_menu_open_ || (picker && picker->popup_open()) ||
-                    (icon_picker && icon_picker->popup_open());
+                    style_menu_open_ || font_menu_ != FontMenu::None ||
+                    (picker && picker->popup_open()) || (icon_picker && icon_picker->popup_open());
+  font_menu_ = FontMenu::None;
   term_open_ = false;
   startup_open_ = false;
   open_select_.reset();

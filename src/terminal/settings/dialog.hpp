@@ -17,8 +17,10 @@
 #include <vector>
 
 #include <QPoint>
+#include <QImage>
 #include <QPointer>
 
+#include "base/result.hpp"
 #include "config/proxy.hpp"
 #include "config/settings.hpp"
 #include "session/local_profiles.hpp"
@@ -52,6 +54,19 @@ class Text;
 namespace tarnwick::icons {
 struct Pack;
 struct FilePack;
+}  // namespace tarnwick::icons
+
+namespace tarnwick::ui {
+struct Backdrop;
+}
+
+namespace tarnwick::fonts {
+struct FontInfo;
+class Catalog;
+}  // namespace tarnwick::fonts
+
+namespace tarnwick::terminal_view {
+class TermPreview;
 }
 
 namespace tarnwick::settings {
@@ -85,10 +100,25 @@ struct VaultRequest {
 struct SchemeRequest {
   schemes::SchemeAction action;
 };
+// A picture the user chose for the application icon: the shell opens the crop dialog over it and
+// answers through `set_icon_error` or a stored `app-icon.png`.
+struct CropIcon {
+  std::filesystem::path path;
+};
 }  // namespace event
 using SettingsEvent = std::variant<event::Save, event::Apply, event::Close, event::ProxyRequest,
                                    event::DataDirRequest, event::VaultRequest,
-                                   event::SchemeRequest>;
+                                   event::SchemeRequest, event::CropIcon>;
+
+// The three pictures of the App icon page: the built-in mark and the classic icon (96 px each),
+// and the user's `app-icon.png` when it can be read.
+struct IconTiles {
+  QImage mark, classic;
+  std::optional<QImage> custom;
+};
+
+// Which font menu is open.
+enum class FontMenu : std::uint8_t { Family, Chinese, None };
 
 // What the dialog needs of the program around it, so tests can stand in for the desktop.
 struct Env {
@@ -114,6 +144,18 @@ struct Env {
   // The data directory of this run and where it came from; unset reads the configuration
   // store's record of the run.
   std::function<config::location::Located()> data_location;
+  // The App icon page's pictures, read when the page is first drawn and after a stored crop.
+  std::function<IconTiles()> icon_tiles;
+  // Prepares a background picture off the UI thread and answers on it; unset runs
+  // `backdrop::load` on the pool.
+  using Loaded = base::Result<std::shared_ptr<const ui::Backdrop>, std::string>;
+  std::function<void(const std::filesystem::path&, std::uint32_t blur, std::function<void(Loaded)>)>
+      load_picture;
+  // Lists and classifies the installed font families off the UI thread and answers on it;
+  // unset runs `fonts::scan` on the pool.
+  std::function<void(std::function<void(std::vector<fonts::FontInfo>)>)> scan_fonts;
+  // Where the last scan is kept; unset is the process-wide one.
+  fonts::Catalog* font_catalog = nullptr;
 };
 
 class FrameColor;
@@ -270,6 +312,41 @@ class SettingsDialog final : public dialogs::Dialog,
   // The list or menu standing in the window, while one is open.
   QWidget* scheme_popup() const { return scheme_popup_; }
 
+  // ---- Background & transparency ----
+  QWidget* page_background();
+  // The 260 × 170 window preview of the background page.
+  QWidget* preview();
+  QWidget* align_grid(config::settings::Align current, bool disabled);
+  QWidget* image_row();
+  // Asks for a picture; a chosen one becomes the working background image.
+  void pick_image();
+  // Brings the preview picture in line with the working image and blur; the answer redraws.
+  void load_preview();
+  const std::shared_ptr<const ui::Backdrop>& bg_preview() const { return bg_preview_; }
+  const std::optional<std::string>& bg_error() const { return bg_error_; }
+
+  // ---- Font & cursor ----
+  QWidget* page_font();
+  void reset_font();
+  void toggle_font_menu(FontMenu kind);
+  void load_fonts();
+  FontMenu font_menu() const { return font_menu_; }
+  const std::shared_ptr<const std::vector<fonts::FontInfo>>& installed_fonts() const {
+    return installed_fonts_;
+  }
+  bool font_loading() const { return font_task_ != 0; }
+  QLineEdit* font_search() const { return font_filter_; }
+
+  // ---- App icon ----
+  QWidget* page_app_icon();
+  // Asks for a picture and hands it to the shell, which crops and stores it.
+  void pick_icon();
+  // The shell's answer about a picture: the line under the tiles.
+  void set_icon_error(std::string text);
+  // A crop was stored as `app-icon.png`: the tiles are read again and "custom" is chosen.
+  void icon_stored();
+  const std::optional<std::string>& icon_error() const { return icon_error_; }
+
   // ---- Toolbars & title bar ----
   void open_rail_form(std::optional<config::settings::RailButton> button);
   void save_rail_form();
@@ -371,6 +448,20 @@ class SettingsDialog final : public dialogs::Dialog,
   content::Subscription vault_feed_;
   QWidget* key_list();
   void ask_vault(model::VaultAction action);
+  std::shared_ptr<const ui::Backdrop> bg_preview_;
+  std::optional<std::string> bg_error_;
+  std::unique_ptr<terminal_view::TermPreview> font_preview_;
+  std::shared_ptr<const std::vector<fonts::FontInfo>> installed_fonts_;
+  // The running scan's number; 0 while none runs.
+  std::uint64_t font_task_ = 0;
+  FontMenu font_menu_ = FontMenu::None;
+  QPointer<QWidget> font_panel_;
+  QWidget* font_select(FontMenu kind, const std::string& label);
+  void open_font_panel(QWidget* field, FontMenu kind);
+  void drop_font_panel();
+  fonts::Catalog& catalog() const;
+  std::optional<IconTiles> icon_tiles_;
+  std::optional<std::string> icon_error_;
   std::optional<rail_page::RailForm> rail_form_;
   QWidget* rail_list(config::settings::Side side);
   QWidget* rail_form_view();

@@ -311,8 +311,13 @@ QWidget* SettingsDialog::build_footer() {
 }
 
 QWidget* SettingsDialog::build_page() {
+  // The font menu stands in the window, not in the page: it goes with every rebuild.
+  drop_font_panel();
   QWidget* content = nullptr;
   switch (page_) {
+    case Page::BackgroundTransparency: content = page_background(); break;
+    case Page::FontCursor: content = page_font(); break;
+    case Page::AppIcon: content = page_app_icon(); break;
     case Page::General: content = page_general(); break;
     case Page::WorkspaceBasics: content = page_workspace(); break;
     case Page::MiniMode: content = page_mini(); break;

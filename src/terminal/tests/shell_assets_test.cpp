@@ -16,6 +16,7 @@
 #include "terminal/app/app_icon.hpp"
 #include "terminal/app/assets.hpp"
 #include "terminal/app/mac_menu.hpp"
+#include "terminal/backdrop/decode.hpp"
 
 namespace tarnwick::app {
 namespace {
@@ -199,7 +200,7 @@ TEST_F(AppIconTest, PickedPicturesAreCheckedBeforeCropping) {
   QImage huge(app_icon::MAX_SIDE + 1, 8, QImage::Format_Mono);
   huge.fill(0);
   ASSERT_TRUE(huge.save(QString::fromStdString((dir / "huge.png").string())));
-  EXPECT_FALSE(app_icon::decode_limited(dir / "huge.png"));
+  EXPECT_FALSE(backdrop::decode_limited(dir / "huge.png"));
   // A wide SVG is rendered at 512 and centred, with transparent bands above and below.
   {
     std::ofstream svg(dir / "wide.svg");

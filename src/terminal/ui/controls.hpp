@@ -78,6 +78,7 @@ class Button : public motion::Fade {
   Button(std::string label, Btn kind, const UiPalette& p, QWidget* parent = nullptr);
   void set_palette(const UiPalette& p);
   Btn kind() const { return kind_; }
+  const std::string& label() const { return label_; }
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override { return sizeHint(); }
 

@@ -12,6 +12,7 @@
 #include "config/location.hpp"
 #include "icons/files.hpp"
 #include "icons/pack.hpp"
+#include "terminal/app/app_icon.hpp"
 #include "terminal/app/app_window.hpp"
 #include "terminal/app/flows/pickers.hpp"
 #include "terminal/app/flows/shell_flows.hpp"
@@ -88,6 +89,17 @@ void ShellFlows::open_settings(Shell& shell, WindowId win, int page) {
     pickers().save_file(parent, folder, suggested).on_ready(std::move(done));
   };
 
+  env.icon_tiles = [dir = shell.data_dir()] {
+    auto made = app_icon::tiles(dir);
+    settings::IconTiles tiles{made.mark, made.classic, std::nullopt};
+    // Our own 256-px PNG, written by the crop: small enough to read here.
+    if (made.custom) {
+      QImage custom = QImage::fromData(*made.custom, "PNG");
+      if (!custom.isNull()) tiles.custom = std::move(custom);
+    }
+    return tiles;
+  };
+
   // The run's record when the program settled its data directory at start; a shell made
   // without one (tests) names its own folder.
   env.data_location = [dir = shell.data_dir()]() -> config::location::Located {
@@ -150,6 +162,10 @@ void ShellFlows::on_settings_event(Shell& shell, const std::shared_ptr<SettingsD
   }
   if (const auto* v = std::get_if<settings::event::VaultRequest>(&e)) {
     shell.vault_action(v->action, win);
+    return;
+  }
+  if (const auto* c = std::get_if<settings::event::CropIcon>(&e)) {
+    shell.crop_app_icon(c->path, dialog, win);
     return;
   }
   if (const auto* d = std::get_if<settings::event::DataDirRequest>(&e)) {
