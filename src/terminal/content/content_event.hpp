@@ -17,6 +17,7 @@
 #include "base/secret_bytes.hpp"
 #include "config/settings.hpp"
 #include "ssh/types.hpp"
+#include "terminal/content/open_file.hpp"
 #include "terminal/content/reply_slot.hpp"
 #include "terminal/content/session_state.hpp"
 #include "terminal/model/machine.hpp"
@@ -120,9 +121,9 @@ struct ContentEvent {
   struct SnippetTarget {};
   struct TitleChanged {};
   struct Close {};
-  // The editor's open-file record, carried unchanged.
+  // A remote file for the editor window, carried unchanged.
   struct OpenFile {
-    std::any file;
+    content::OpenFile file;
   };
   struct OpenWeb {
     std::string url;

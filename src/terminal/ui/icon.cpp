@@ -31,9 +31,23 @@ std::optional<QByteArray> document(std::string_view path) {
   return std::nullopt;
 }
 
+FileIconLookup& file_lookup() {
+  static FileIconLookup l;
+  return l;
+}
+
 }  // namespace
 
 void set_asset_source(AssetSource s) { source() = std::move(s); }
+
+void set_file_icon_lookup(FileIconLookup lookup) { file_lookup() = std::move(lookup); }
+
+std::string file_icon_path(std::string_view name, bool folder, bool light) {
+  if (file_lookup()) {
+    if (auto path = file_lookup()(name, folder, light); !path.empty()) return path;
+  }
+  return icon_path(folder ? "folder" : "file");
+}
 
 std::string icon_path(std::string_view name) {
   return "icons/tarnwick/regular/" + std::string(name) + ".svg";
@@ -100,6 +114,10 @@ void SvgIcon::paintEvent(QPaintEvent*) {
 
 SvgIcon* svg_icon(std::string path, Color color, float size, QWidget* parent) {
   return new SvgIcon(std::move(path), color, size, parent);
+}
+SvgIcon* file_icon(std::string_view name, bool folder, bool light, Color color, float size,
+                   QWidget* parent) {
+  return svg_icon(file_icon_path(name, folder, light), color, size, parent);
 }
 SvgIcon* icon(std::string_view name, Color color, float size, QWidget* parent) {
   return svg_icon(icon_path(name), color, size, parent);

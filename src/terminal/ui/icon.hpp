@@ -52,7 +52,19 @@ class SvgIcon : public QWidget {
   float size_;
 };
 
+// The icon of a remote or local file by its name: the folder icon when `folder` is set, else
+// the icon of the name's file type. A file-type icon pack installs its lookup (which may pick
+// by the name's extension, the folder flag and the palette's light flag); where there is none,
+// or it has nothing for the name (an empty path), the interface set's "folder" and "file"
+// serve.
+using FileIconLookup =
+    std::function<std::string(std::string_view name, bool folder, bool light)>;
+void set_file_icon_lookup(FileIconLookup lookup);
+std::string file_icon_path(std::string_view name, bool folder, bool light);
+
 SvgIcon* svg_icon(std::string path, Color color, float size, QWidget* parent = nullptr);
+SvgIcon* file_icon(std::string_view name, bool folder, bool light, Color color, float size,
+                   QWidget* parent = nullptr);
 SvgIcon* icon(std::string_view name, Color color, float size, QWidget* parent = nullptr);
 SvgIcon* own_icon(std::string_view name, Color color, float size, QWidget* parent = nullptr);
 

@@ -66,7 +66,7 @@ struct WorkspaceEvent {
     std::string title;
   };
   struct OpenEditorWindow {
-    std::any file;
+    content::OpenFile file;
   };
   struct RemoteCopy {
     std::optional<model::Machine> machine;

@@ -11,7 +11,7 @@ namespace tarnwick::app::connect {
 
 namespace {
 
-using content::tunnels::Form;
+using content::Form;
 
 Form open_form(std::optional<config::Forward> rule, std::uint64_t new_id,
                std::function<void(std::optional<config::Forward>)> answer) {

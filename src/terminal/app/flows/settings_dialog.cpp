@@ -17,6 +17,7 @@
 #include "terminal/app/modals/sub_in.hpp"
 #include "terminal/app/toasts/toasts.hpp"
 #include "terminal/commands/commands.hpp"
+#include "terminal/schemes/user_schemes.hpp"
 #include "terminal/settings/dialog.hpp"
 #include "terminal/ui/desktop_open.hpp"
 
@@ -54,6 +55,8 @@ void ShellFlows::open_settings(Shell& shell, WindowId win, int page) {
   if (settings_dialog(shell)) return;
   const Win* w = shell.find(win);
   if (!w || !w->handle) return;
+  // Scheme files added, changed or removed by hand since the last load show on the page.
+  if (auto folder = user_schemes::dir()) user_schemes::load(*folder);
 
   settings::Env env;
   for (const auto& c : commands::table()) env.words.command_titles.emplace_back(i18n::t(c.title));
@@ -71,6 +74,13 @@ void ShellFlows::open_settings(Shell& shell, WindowId win, int page) {
   env.pick_folder = [parent](std::function<void(std::optional<std::filesystem::path>)> done) {
     // Answered on the UI thread, where the dialog checks it is still there.
     pickers().pick_folder(parent).on_ready(std::move(done));
+  };
+  env.pick_file = [parent](std::function<void(std::optional<std::filesystem::path>)> done) {
+    pickers().open_file(parent).on_ready(std::move(done));
+  };
+  env.save_to = [parent](const std::filesystem::path& folder, const std::string& suggested,
+                         std::function<void(std::optional<std::filesystem::path>)> done) {
+    pickers().save_file(parent, folder, suggested).on_ready(std::move(done));
   };
 
   // The run's record when the program settled its data directory at start; a shell made
@@ -127,6 +137,10 @@ void ShellFlows::on_settings_event(Shell& shell, const std::shared_ptr<SettingsD
     using K = Shell::ProxyRequest::Kind;
     static constexpr K kinds[] = {K::New, K::Edit, K::Delete};
     shell.proxy_action({kinds[static_cast<std::size_t>(p->action.kind)], p->action.id}, win);
+    return;
+  }
+  if (const auto* r = std::get_if<settings::event::SchemeRequest>(&e)) {
+    shell.scheme_action(r->action, win);
     return;
   }
   if (const auto* v = std::get_if<settings::event::VaultRequest>(&e)) {

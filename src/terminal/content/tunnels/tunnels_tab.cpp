@@ -5,13 +5,9 @@
 
 #include "base/log.hpp"
 #include "i18n/i18n.hpp"
-#include "session/remote/lease.hpp"
-#include "terminal/content/close_reason.hpp"
-#include "terminal/content/tunnels/call.hpp"
+#include "terminal/content/call.hpp"
 #include "terminal/content/tunnels/view.hpp"
 #include "terminal/store/store.hpp"
-#include "terminal/ui/look.hpp"
-#include "terminal/ui/ui_receiver.hpp"
 
 namespace tarnwick::content::tunnels {
 
@@ -20,13 +16,6 @@ using i18n::Key;
 namespace {
 
 std::string text(Key k) { return std::string(i18n::t(k)); }
-
-template <class... F>
-struct Overloaded : F... {
-  using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
 
 }  // namespace
 
@@ -44,20 +33,24 @@ std::shared_ptr<TunnelsTab> TunnelsTab::make(TunnelsStart start) {
       if (auto t = weak.lock()) t->changed();
     });
   }
-  tab->open(std::move(start));
+  tab->lease_follower_.open(std::move(start));
   return tab;
 }
 
 TunnelsTab::TunnelsTab(TunnelsStart& start)
-    : machine_(start.machine),
-      store_(start.store),
-      attempt_(start.attempt),
+    : store_(start.store),
+      lease_follower_("tunnel panel", timing(),
+                      LeaseFollower::Handlers{
+                          .report = [this](ContentEvent e) { report(std::move(e)); },
+                          .ready = [this](auto shared) { on_ready(std::move(shared)); },
+                          .failed = [this](std::string text,
+                                           const ssh::CloseReason& reason) { fail(text, reason); },
+                          .changed = [this] { changed(); },
+                      }),
       hooks_(std::move(start.hooks)) {}
 
 TunnelsTab::~TunnelsTab() {
   stop_loops();
-  retry_.reset();
-  events_.reset();
   live_.clear();
   lease_.reset();
   delete view_.data();
@@ -80,78 +73,11 @@ void TunnelsTab::changed() {
 
 // ---- the lease ------------------------------------------------------------------------------
 
-void TunnelsTab::open(TunnelsStart start) {
-  hop_.reset();
-  if (!machine_.id) return;  // never leased: the panel stays connecting
-  session::Leasing leasing;
-  leasing.login = std::move(start.login);
-  leasing.target = std::move(start.target);
-  leasing.upstream = std::move(start.upstream);
-  leasing.id = *machine_.id;
-  events_.emplace(session::pool::connect(start.pool, std::move(leasing), start.known_hosts));
-  const auto no = ++lease_no_;
-  events_->set_waker(std::make_shared<base::FunctionWaker>([weak = weak_from_this(), no] {
-    ui::post_to_ui([weak, no] {
-      if (auto t = weak.lock()) t->drain_lease(no);
-    });
-  }));
-  // Events that came before the waker was set would otherwise wait for the next one.
-  ui::post_to_ui([weak = weak_from_this(), no] {
-    if (auto t = weak.lock()) t->drain_lease(no);
-  });
-}
-
-void TunnelsTab::drain_lease(std::uint64_t lease_no) {
-  if (lease_no != lease_no_ || !events_) return;
-  auto batch = events_->drain();
-  for (auto& e : batch) {
-    // An event may end this lease (a failure) or replace it (a reconnect by a handler).
-    if (lease_no != lease_no_ || !events_) return;
-    on_lease_event(std::move(e));
-  }
-}
-
-void TunnelsTab::on_lease_event(session::LeaseEvent event) {
-  std::visit(
-      Overloaded{
-          [&](ssh::event::Hop& e) { hop_ = std::move(e.hop); },
-          [&](ssh::event::Connecting&) { phase_ = state::Connecting{}; },
-          [&](ssh::event::LoggingIn&) { phase_ = state::Authenticating{}; },
-          [&](ssh::event::HostKey& e) {
-            report(confirm_host_key(machine_.host, std::move(e.key), std::move(e.reply), hop_));
-          },
-          [&](ssh::event::Secret& e) { report(need_secret(std::move(e.request), hop_, attempt_)); },
-          [&](ssh::event::Questions& e) { report(need_answers(std::move(e.questions), hop_)); },
-          [&](ssh::event::ProxyCert& e) {
-            report(
-                confirm_proxy_cert(e.id, std::move(e.name), std::move(e.cert), std::move(e.reply)));
-          },
-          [&](session::lease::Ready& e) { on_ready(std::move(e.shared)); },
-          [&](session::lease::Failed& e) {
-            fail(session::closed::close_reason_text(e.reason), e.reason);
-          },
-      },
-      event);
-  changed();
-}
-
 void TunnelsTab::on_ready(std::shared_ptr<session::pool::Shared> shared) {
-  report(ContentEvent::Connected{attempt_});
-  retries_.connected();
-  retry_.reset();
-  ++generation_;
   lease_ = std::move(shared);
-  phase_ = state::Connected{};
   error_.reset();
-  note_.reset();
   stop_loops();
-  const auto gen = generation_;
-  std::weak_ptr<TunnelsTab> weak = weak_from_this();
-  watcher_ = std::make_unique<QTimer>();
-  QObject::connect(watcher_.get(), &QTimer::timeout, [weak, gen] {
-    if (auto t = weak.lock(); t && t->generation_ == gen) t->watch();
-  });
-  watcher_->start(int(timing().watch.count()));
+  const auto gen = lease_follower_.connected(lease_->conn);
   if (!auto_started_) {
     auto_started_ = true;
     wanted_.clear();
@@ -161,18 +87,12 @@ void TunnelsTab::on_ready(std::shared_ptr<session::pool::Shared> shared) {
   // A copy: a start may change the set (never here, but the order must not depend on it).
   const auto ids = wanted_;
   for (auto id : ids) start(id);
+  std::weak_ptr<TunnelsTab> weak = weak_from_this();
   ticker_ = std::make_unique<QTimer>();
   QObject::connect(ticker_.get(), &QTimer::timeout, [weak, gen] {
-    if (auto t = weak.lock(); t && t->generation_ == gen) t->tick();
+    if (auto t = weak.lock(); t && t->generation() == gen) t->tick();
   });
   ticker_->start(int(timing().tick.count()));
-}
-
-void TunnelsTab::watch() {
-  if (!lease_) return stop_loops();
-  if (!lease_->conn.is_closed()) return;
-  log::info("tunnel panel: connection lost");
-  fail(text(Key::session_closed_lost), ssh::close::ConnectionLost{});
 }
 
 void TunnelsTab::tick() {
@@ -180,10 +100,7 @@ void TunnelsTab::tick() {
   if (!live_.empty()) changed();
 }
 
-void TunnelsTab::stop_loops() {
-  watcher_.reset();
-  ticker_.reset();
-}
+void TunnelsTab::stop_loops() { ticker_.reset(); }
 
 void TunnelsTab::drop_forwards() {
   live_.clear();
@@ -193,104 +110,36 @@ void TunnelsTab::drop_forwards() {
 }
 
 void TunnelsTab::fail(std::string text, const ssh::CloseReason& reason) {
-  const auto rejected = Rejected::of(reason);
   drop_forwards();
   error_ = std::move(text);
-  retry_.reset();
-  const auto plan = retries_.closed(reason, ui::look::current().auto_reconnect);
-  phase_ = state::Ended{reason};
-  // The plan stands before the shell hears of the end: its handling may cancel the retry
-  // (a login given up), which must not be undone afterwards.
-  follow_retry(plan);
-  report(ContentEvent::SessionEnded{rejected, attempt_});
-  changed();
-}
-
-void TunnelsTab::follow_retry(const session::remote::RetryPlan& plan) {
-  std::visit(Overloaded{
-                 [&](const session::remote::retry_plan::Idle&) { note_.reset(); },
-                 [&](const session::remote::retry_plan::GaveUp&) {
-                   note_ = text(Key::session_retry_gave_up);
-                 },
-                 [&](const session::remote::retry_plan::Retry& r) {
-                   retry_ = std::make_unique<QTimer>();
-                   retry_->setSingleShot(true);
-                   QObject::connect(retry_.get(), &QTimer::timeout, [weak = weak_from_this()] {
-                     if (auto t = weak.lock()) t->fire_retry();
-                   });
-                   retry_->start(int(timing().second.count() * std::int64_t(r.delay)));
-                   note_ =
-                       i18n::tf(Key::files_retry_in,
-                                {{"secs", std::to_string(r.delay)},
-                                 {"n", std::to_string(r.attempt)},
-                                 {"total", std::to_string(session::remote::kRetryDelays.size())}});
-                 },
-             },
-             plan);
-}
-
-void TunnelsTab::fire_retry() {
-  // Dropped later: this runs inside the timer's own signal.
-  if (retry_) retry_.release()->deleteLater();
-  note_ = text(Key::status_connecting);
-  report(ContentEvent::Reconnect{true});
-  changed();
+  lease_follower_.fail(reason);
 }
 
 void TunnelsTab::reconnect(TunnelsStart start) {
-  if (!std::holds_alternative<state::Ended>(phase_)) return;
-  retry_.reset();
-  note_.reset();
-  machine_ = start.machine;
-  attempt_ = start.attempt;
-  phase_ = state::Connecting{};
+  if (!lease_follower_.reconnect(std::move(start))) return;
   error_.reset();
-  open(std::move(start));
   changed();
 }
 
-bool TunnelsTab::cancel_waiting() {
-  const bool had_timer = retry_ != nullptr;
-  const bool had_tries = retries_.cancel() > 0;
-  retry_.reset();
-  if (had_timer || had_tries) {
-    note_ = text(Key::session_retry_cancelled);
-    changed();
-  }
-  return had_timer;
-}
+bool TunnelsTab::cancel_waiting() { return lease_follower_.cancel_waiting(); }
 
-void TunnelsTab::retry_now() {
-  if (!retry_) return;
-  fire_retry();
-}
+void TunnelsTab::retry_now() { lease_follower_.retry_now(); }
 
-void TunnelsTab::retry_failed() {
-  auto plan = retries_.failed();
-  if (!plan) return;
-  retry_.reset();
-  follow_retry(*plan);
-  changed();
-}
+void TunnelsTab::retry_failed() { lease_follower_.retry_failed(); }
 
 void TunnelsTab::disconnect() {
-  retries_.cancel();
-  retry_.reset();
-  // A lease still on its way is given up too: the user asked for no connection.
-  events_.reset();
-  ++lease_no_;
+  lease_follower_.disconnect();
   drop_forwards();
-  phase_ = state::Ended{ssh::close::ByUser{}};
   changed();
 }
 
-void TunnelsTab::ask_reconnect() { report(ContentEvent::Reconnect{false}); }
+void TunnelsTab::ask_reconnect() { lease_follower_.ask_reconnect(); }
 
 // ---- rules ----------------------------------------------------------------------------------
 
 std::vector<config::Forward> TunnelsTab::rules() const {
   if (!store_) return {};
-  return rules_of(*store_, machine_.id);
+  return rules_of(*store_, machine().id);
 }
 
 std::optional<config::Forward> TunnelsTab::rule(std::uint64_t id) const {
@@ -314,7 +163,7 @@ std::optional<std::uint16_t> TunnelsTab::local_port(std::uint64_t id) const {
 bool TunnelsTab::current(std::uint64_t id, std::uint64_t generation) const {
   // A result from before a loss is not applied even before the next connection comes: the
   // rule is started afresh then, and "Listening" over a dead connection would be a lie.
-  return generation == generation_ && lease_ && wanted_.count(id) > 0;
+  return generation == this->generation() && lease_ && wanted_.count(id) > 0;
 }
 
 void TunnelsTab::start(std::uint64_t id) {
@@ -324,16 +173,12 @@ void TunnelsTab::start(std::uint64_t id) {
   if (live_.count(id)) return;
   runs_[id] = run::Starting{};
   const ssh::Connection conn = lease_->conn;
-  const auto gen = generation_;
+  const auto gen = generation();
   std::weak_ptr<TunnelsTab> weak = weak_from_this();
   if (r->kind == config::ForwardKind::Remote) {
     call<base::Result<ssh::RemoteForwarding, ssh::RemoteForwardError>>(
         [conn, bind = r->bind, port = r->port, host = r->to_host, to = r->to_port](auto reply) {
-          auto answer = conn.forward_remote(bind, port, host, to);
-          auto shared = std::make_shared<decltype(reply)>(std::move(reply));
-          answer.on_ready([shared](auto got) {
-            if (got) shared->send(std::move(*got));
-          });
+          pass_on(conn.forward_remote(bind, port, host, to), std::move(reply));
         },
         [weak, id, port = r->port, gen](auto result) {
           if (auto t = weak.lock()) t->started_remote(id, port, gen, std::move(result));
@@ -412,10 +257,10 @@ bool TunnelsTab::refused() {
 
 bool TunnelsTab::edit_rules(const std::function<void(std::vector<config::Forward>&)>& change) {
   if (!store_ || refused()) return false;
-  if (machine_.id) {
-    config::Connection* c = store_->connections().get(*machine_.id);
+  if (machine().id) {
+    config::Connection* c = store_->connections().get(*machine().id);
     if (!c) {
-      if (auto* t = store_->temp(*machine_.id)) c = &t->connection;
+      if (auto* t = store_->temp(*machine().id)) c = &t->connection;
     }
     if (c && c->ssh()) change(c->ssh()->forward);
   }
@@ -427,7 +272,7 @@ bool TunnelsTab::edit_rules(const std::function<void(std::vector<config::Forward
 void TunnelsTab::save_rule(config::Forward rule) {
   const bool was_wanted = wanted(rule.id);
   const auto id = rule.id;
-  if (machine_.id) {
+  if (machine().id) {
     const bool saved = edit_rules([&](std::vector<config::Forward>& list) {
       auto it = std::find_if(list.begin(), list.end(),
                              [&](const config::Forward& f) { return f.id == rule.id; });
@@ -450,7 +295,7 @@ void TunnelsTab::save_rule(config::Forward rule) {
 void TunnelsTab::delete_rule(std::uint64_t id) {
   if (refused()) return;
   stop(id);
-  if (machine_.id) {
+  if (machine().id) {
     edit_rules([&](std::vector<config::Forward>& list) {
       std::erase_if(list, [&](const config::Forward& f) { return f.id == id; });
     });

@@ -25,6 +25,8 @@
 #include "ssh/known_hosts.hpp"
 #include "ssh/pipe.hpp"
 #include "terminal/content/content.hpp"
+#include "terminal/content/form.hpp"
+#include "terminal/content/lease_follower.hpp"
 #include "terminal/content/tunnels/rules.hpp"
 #include "terminal/model/machine.hpp"
 
@@ -38,14 +40,6 @@ namespace tarnwick::content::tunnels {
 
 class TunnelsView;
 
-// The rule form as the shell made it for the panel: the modal view to show (a dialog of the
-// layer above, carried untyped), its id for closing it, and what keeps its answer coming.
-struct Form {
-  std::shared_ptr<void> view;
-  std::uint64_t id = 0;
-  std::shared_ptr<void> keep;
-};
-
 // What the panel needs of the layers above it.
 struct Hooks {
   // Makes the rule form for `rule` (none: a new rule that gets `new_id`). `answer` runs once
@@ -58,25 +52,12 @@ struct Hooks {
 };
 
 // What the shell hands to a new panel and to a panel that reconnects.
-struct TunnelsStart {
-  model::Machine machine;
-  session::pool::Login login;
-  ssh::Target target;
-  ssh::KnownHosts known_hosts;
-  std::unique_ptr<session::Upstream> upstream;  // none: direct
-  session::pool::Pool pool;
+struct TunnelsStart : LeaseStart {
   store::Store* store = nullptr;
-  std::uint64_t attempt = 0;
   Hooks hooks;
 };
 
-// The periods of the panel's loops, shortened by tests.
-struct Timing {
-  std::chrono::milliseconds watch{2000};
-  std::chrono::milliseconds tick{1000};
-  // What one second of the reconnect delays lasts.
-  std::chrono::milliseconds second{1000};
-};
+using content::Timing;
 
 // A running forward; dropping it stops it.
 using Open = std::variant<ssh::Forwarding, ssh::RemoteForwarding>;
@@ -92,8 +73,8 @@ class TunnelsTab final : public Content, public std::enable_shared_from_this<Tun
   // Content.
   QWidget* element() override;
   void focus() override;
-  std::optional<SessionState> session_state() const override { return phase_; }
-  bool is_live() const override { return content::is_live(phase_); }
+  std::optional<SessionState> session_state() const override { return lease_follower_.phase(); }
+  bool is_live() const override { return content::is_live(lease_follower_.phase()); }
   void disconnect() override;
   std::vector<ui::MenuEntry> menu_items() override;
   std::optional<std::string> status_detail() const override;
@@ -103,7 +84,7 @@ class TunnelsTab final : public Content, public std::enable_shared_from_this<Tun
 
   // One event of the lease, and the end of a connection (a failed lease, or a loss the watcher
   // found): forwards stop, the reason is shown and a retry is planned.
-  void on_lease_event(session::LeaseEvent event);
+  void on_lease_event(session::LeaseEvent event) { lease_follower_.on_lease_event(std::move(event)); }
   void fail(std::string text, const ssh::CloseReason& reason);
 
   // Leases again after a loss; ignored (the record released) unless the panel is lost.
@@ -127,17 +108,17 @@ class TunnelsTab final : public Content, public std::enable_shared_from_this<Tun
   void ask_reconnect();
 
   // What the view and the tests read.
-  const model::Machine& machine() const { return machine_; }
+  const model::Machine& machine() const { return lease_follower_.machine(); }
   const Run* run_of(std::uint64_t id) const;
   bool wanted(std::uint64_t id) const { return wanted_.count(id) > 0; }
   const std::set<std::uint64_t>& wanted_ids() const { return wanted_; }
   bool connected() const { return lease_ != nullptr; }
-  bool retry_pending() const { return retry_ != nullptr; }
-  const std::optional<std::string>& note() const { return note_; }
+  bool retry_pending() const { return lease_follower_.retry_pending(); }
+  const std::optional<std::string>& note() const { return lease_follower_.note(); }
   const std::optional<std::string>& error() const { return error_; }
   std::size_t running() const { return live_.size(); }
-  std::uint64_t tries() const { return retries_.attempts(); }
-  std::uint64_t generation() const { return generation_; }
+  std::uint64_t tries() const { return lease_follower_.tries(); }
+  std::uint64_t generation() const { return lease_follower_.generation(); }
   std::optional<std::uint64_t> menu_rule() const { return menu_rule_; }
   const store::Store* store() const { return store_; }
   // The local port a running local or dynamic forward listens on.
@@ -146,12 +127,7 @@ class TunnelsTab final : public Content, public std::enable_shared_from_this<Tun
 
  private:
   explicit TunnelsTab(TunnelsStart& start);
-  void open(TunnelsStart start);
-  void drain_lease(std::uint64_t lease_no);
   void on_ready(std::shared_ptr<session::pool::Shared> shared);
-  void follow_retry(const session::remote::RetryPlan& plan);
-  void fire_retry();
-  void watch();
   void tick();
   void stop_loops();
   void drop_forwards();
@@ -166,27 +142,18 @@ class TunnelsTab final : public Content, public std::enable_shared_from_this<Tun
   bool current(std::uint64_t id, std::uint64_t generation) const;
   void changed();
 
-  model::Machine machine_;
   store::Store* store_ = nullptr;
-  SessionState phase_ = state::Connecting{};
-  std::optional<ssh::HopName> hop_;
+  LeaseFollower lease_follower_;
   std::shared_ptr<session::pool::Shared> lease_;
   std::map<std::uint64_t, Open> live_;
   std::map<std::uint64_t, Run> runs_;
   std::set<std::uint64_t> wanted_;
-  std::unique_ptr<QTimer> retry_;
-  std::optional<std::string> note_;
   std::optional<std::string> error_;
   Subscription store_watch_;
   std::optional<std::uint64_t> menu_rule_;
-  session::remote::AutoReconnect retries_;
-  std::uint64_t attempt_ = 0;
-  std::uint64_t generation_ = 0;
   bool auto_started_ = false;
   Hooks hooks_;
-  std::optional<ssh::Receiver<session::LeaseEvent>> events_;
-  std::uint64_t lease_no_ = 0;
-  std::unique_ptr<QTimer> watcher_, ticker_;
+  std::unique_ptr<QTimer> ticker_;
   std::vector<std::shared_ptr<void>> forms_;
   QPointer<TunnelsView> view_;
 };

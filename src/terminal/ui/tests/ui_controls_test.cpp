@@ -67,6 +67,25 @@ TEST(UiIcons, IconsBeyondTheKitsOwnComeFromTheInstalledSource) {
   EXPECT_FALSE(controls::has_icon(controls::icon_path("lent-drawing-too")));
 }
 
+// A file-type pack's lookup wins where it has an icon; elsewhere the set's folder and file serve.
+TEST(UiIcons, FileIconsComeFromTheInstalledLookupElseTheSetsFolderAndFile) {
+  EXPECT_EQ(controls::file_icon_path("notes.txt", false, false), controls::icon_path("file"));
+  EXPECT_EQ(controls::file_icon_path("src", true, true), controls::icon_path("folder"));
+  controls::set_file_icon_lookup([](std::string_view name, bool folder, bool light) {
+    if (folder || !name.ends_with(".rs")) return std::string();
+    return std::string(light ? "icons/files/rust-light.svg" : "icons/files/rust.svg");
+  });
+  EXPECT_EQ(controls::file_icon_path("main.rs", false, true), "icons/files/rust-light.svg");
+  EXPECT_EQ(controls::file_icon_path("main.rs", false, false), "icons/files/rust.svg");
+  EXPECT_EQ(controls::file_icon_path("main.rs", true, false), controls::icon_path("folder"));
+  EXPECT_EQ(controls::file_icon_path("a.txt", false, false), controls::icon_path("file"));
+  auto* w = controls::file_icon("x.txt", false, false, Color::rgb(0x858993), 16);
+  EXPECT_EQ(w->path(), controls::icon_path("file"));
+  delete w;
+  controls::set_file_icon_lookup(nullptr);
+  EXPECT_EQ(controls::file_icon_path("main.rs", false, false), controls::icon_path("file"));
+}
+
 TEST(UiTips, NoteLinesSplitAndPlainTipsShowOneLine) {
   motion::Tip notes({{"one\n\nthree", false}, {"warn\nagain", true}, {"end\n", false}}, true, DARK,
                     nullptr);

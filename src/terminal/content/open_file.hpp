@@ -1,0 +1,31 @@
+#pragma once
+
+// What opening a remote file hands to the editor window: one tab of it is built from this
+// record, an image viewer when `image` is set, else a text editor. The SFTP session and the
+// pooled connection are shared with the tab that opened the file, so the file stays reachable
+// while either lives.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "ssh/sftp/sftp.hpp"
+#include "terminal/model/machine.hpp"
+
+namespace tarnwick::session::pool {
+struct Shared;
+}
+
+namespace tarnwick::content {
+
+struct OpenFile {
+  model::Machine machine;
+  std::string path;  // the full remote path, as the listing gave it
+  std::string name;
+  ssh::Sftp sftp{nullptr};
+  std::shared_ptr<session::pool::Shared> lease;
+  std::uint64_t size = 0;
+  bool image = false;
+};
+
+}  // namespace tarnwick::content
