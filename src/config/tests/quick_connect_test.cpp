@@ -110,8 +110,16 @@ TEST(JumpHops, Parse) {
   EXPECT_EQ(*v6,
             (std::vector<Hop>{{std::nullopt, "fe80::1", 2200}, {std::nullopt, "fe80::1", 22}}));
   const std::pair<const char*, const char*> bad[] = {
-      {"", ""},         {"   ", ""},      {" , ,\t,", ""},   {"gw, @bastion", "@bastion"},
-      {"gw:0", "gw:0"}, {" gw: ", "gw:"}, {"a b, @c", "a b"}};
+      {"", ""},
+      {"   ", ""},
+      {" , ,\t,", ""},
+      {"gw, @bastion", "@bastion"},
+      {"gw:0", "gw:0"},
+      {" gw: ", "gw:"},
+      {"a b, @c", "a b"},
+      // Hosts the connection step refuses: the jump host would get them as they stand.
+      {"gw, ops@host\nname", "ops@host\nname"},
+      {"ops@we;b:22", "ops@we;b:22"}};
   for (const auto& [text, hop] : bad) {
     auto r = network::parse_hops(text);
     ASSERT_FALSE(r.ok()) << text;

@@ -4,7 +4,6 @@
 
 #include <set>
 
-#include <QDesktopServices>
 #include <QPointer>
 #include <QUrl>
 
@@ -23,6 +22,7 @@
 #include "terminal/commands/commands.hpp"
 #include "terminal/schemes/user_schemes.hpp"
 #include "terminal/settings/dialog.hpp"
+#include "terminal/ui/desktop_open.hpp"
 
 namespace tarnwick::app {
 
@@ -69,12 +69,12 @@ void ShellFlows::open_settings(Shell& shell, WindowId win, int page) {
   auto open_folder = options_.open_folder;
   env.open_path = [open_folder](const std::filesystem::path& p) {
     if (open_folder) return open_folder(p);
-    QDesktopServices::openUrl(url_of(p));
+    ui::desktop_open(url_of(p));
   };
   // No desktop-neutral way exists to select a file in the file manager: its folder is opened.
   env.reveal = [open_folder](const std::filesystem::path& p) {
     if (open_folder) return open_folder(p.parent_path());
-    QDesktopServices::openUrl(url_of(p.parent_path()));
+    ui::desktop_open(url_of(p.parent_path()));
   };
   QPointer<QWidget> parent = w->handle.data();
   env.pick_folder = [parent](std::function<void(std::optional<std::filesystem::path>)> done) {

@@ -1,7 +1,6 @@
 // What a workspace asks of the shell for one of its tabs or for the window: closing a tab that
 // holds a session, a tab's own dialog, a rail button moved, session logs and their folder.
 
-#include <QDesktopServices>
 #include <QUrl>
 #include <system_error>
 
@@ -13,6 +12,7 @@
 #include "terminal/content/tab/session_logs.hpp"
 #include "terminal/content/tab/terminal_tab.hpp"
 #include "terminal/dialogs/modal.hpp"
+#include "terminal/ui/desktop_open.hpp"
 #include "terminal/ui/look.hpp"
 
 namespace tarnwick::app {
@@ -122,7 +122,7 @@ void ShellFlows::open_log_folder(Shell& shell) {
   if (options_.open_folder) {
     options_.open_folder(folder);
   } else {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(folder.string())));
+    ui::desktop_open(QUrl::fromLocalFile(QString::fromStdString(folder.string())));
   }
 }
 
