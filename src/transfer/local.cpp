@@ -19,8 +19,26 @@ int create_new(const std::filesystem::path& path, unsigned mode, std::error_code
 }
 
 int open_read(const std::filesystem::path& path, std::error_code& ec) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) ec = last();
+  // Non-blocking, so that a pipe put in the file's place since it was looked at cannot hold
+  // the open; what it is, is checked on the descriptor itself.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    ec = last();
+    return fd;
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    ec = last();
+    ::close(fd);
+    return -1;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ec = std::make_error_code(std::errc::invalid_argument);
+    ::close(fd);
+    return -1;
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   return fd;
 }
 
