@@ -85,6 +85,14 @@ struct Env {
   std::function<void(const std::filesystem::path&)> reveal;
   // Asks for one folder; answers once on the UI thread, with nothing when cancelled.
   std::function<void(std::function<void(std::optional<std::filesystem::path>)>)> pick_folder;
+  // Asks for one existing file (a picture, an import); answers once on the UI thread, with
+  // nothing when cancelled.
+  std::function<void(std::function<void(std::optional<std::filesystem::path>)>)> pick_file;
+  // Asks for a path to save to, starting in `folder` with `suggested` as the file name; answers
+  // once on the UI thread, with nothing when cancelled.
+  std::function<void(const std::filesystem::path& folder, const std::string& suggested,
+                     std::function<void(std::optional<std::filesystem::path>)>)>
+      save_to;
   std::function<std::chrono::steady_clock::time_point()> clock;
   // The shells the program detected, and a fresh detection that replaces them for every view.
   std::function<session::local::Shells()> shells;

@@ -18,6 +18,7 @@
 #include "flows_fixture.hpp"
 #include "ssh/tests/server.hpp"
 #include "ssh/tuning.hpp"
+#include "terminal/app/flows/pickers.hpp"
 #include "terminal/app/modals/stack.hpp"
 #include "terminal/app/toasts/toasts.hpp"
 #include "terminal/dialogs/confirm.hpp"
@@ -309,6 +310,49 @@ TEST(FlowsSettingsDialog, TheDataCardOpensTheFolderAndRecordsTheChange) {
   asked[0]->events().send(dialogs::confirm::Cancel{});
   f.settle();
   EXPECT_EQ(f.quits, 0) << "declined: the change waits for the next start";
+}
+
+// The pages ask for files through the dialog's environment; the shell answers from the program's
+// pickers, on the window the dialog stands in.
+TEST(FlowsSettingsDialog, TheFileAndSaveRequestsReachThePickers) {
+  Dialog f;
+  std::optional<base::Reply<fs::path>> open, save;
+  fs::path folder;
+  std::string suggested;
+  QWidget* parent = nullptr;
+  pickers().open_file = [&](QWidget* p) {
+    parent = p;
+    auto [reply, answer] = base::oneshot<fs::path>();
+    open.emplace(std::move(reply));
+    return std::move(answer);
+  };
+  pickers().save_file = [&](QWidget*, const fs::path& in, const std::string& name) {
+    folder = in;
+    suggested = name;
+    auto [reply, answer] = base::oneshot<fs::path>();
+    save.emplace(std::move(reply));
+    return std::move(answer);
+  };
+  auto d = f.opened();
+  ASSERT_TRUE(d && d->env().pick_file && d->env().save_to);
+
+  std::vector<std::optional<fs::path>> answers;
+  d->env().pick_file([&](std::optional<fs::path> p) { answers.push_back(std::move(p)); });
+  ASSERT_TRUE(open);
+  EXPECT_EQ(parent, f.win(f.wid).handle.data());
+  open->send(f.dir.path() / "a.png");
+  d->env().pick_file([&](std::optional<fs::path> p) { answers.push_back(std::move(p)); });
+  open->cancel();
+  d->env().save_to(f.dir.path(), "out.toml",
+                   [&](std::optional<fs::path> p) { answers.push_back(std::move(p)); });
+  ASSERT_TRUE(save);
+  EXPECT_EQ(folder, f.dir.path());
+  EXPECT_EQ(suggested, "out.toml");
+  save->send(f.dir.path() / "out.toml");
+  pickers() = qt_pickers();
+  const std::vector<std::optional<fs::path>> want{f.dir.path() / "a.png", std::nullopt,
+                                                  f.dir.path() / "out.toml"};
+  EXPECT_EQ(answers, want);
 }
 
 }  // namespace

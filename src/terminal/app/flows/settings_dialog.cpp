@@ -69,6 +69,13 @@ void ShellFlows::open_settings(Shell& shell, WindowId win, int page) {
     // Answered on the UI thread, where the dialog checks it is still there.
     pickers().pick_folder(parent).on_ready(std::move(done));
   };
+  env.pick_file = [parent](std::function<void(std::optional<std::filesystem::path>)> done) {
+    pickers().open_file(parent).on_ready(std::move(done));
+  };
+  env.save_to = [parent](const std::filesystem::path& folder, const std::string& suggested,
+                         std::function<void(std::optional<std::filesystem::path>)> done) {
+    pickers().save_file(parent, folder, suggested).on_ready(std::move(done));
+  };
 
   // The run's record when the program settled its data directory at start; a shell made
   // without one (tests) names its own folder.
