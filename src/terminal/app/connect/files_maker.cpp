@@ -12,6 +12,7 @@
 #include "terminal/dialogs/files/conflict_prompt.hpp"
 #include "terminal/dialogs/files/mode_prompt.hpp"
 #include "terminal/dialogs/files/name_prompt.hpp"
+#include "terminal/ui/controls.hpp"
 #include "terminal/workspace/workspace_view.hpp"
 
 namespace tarnwick::app::connect {

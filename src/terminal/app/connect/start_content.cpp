@@ -189,7 +189,7 @@ void Shell::start_content(connect::Pending pending, std::optional<ssh::Auth> aut
         // The tab of the connection is there already: it reconnects when it is closed, and
         // goes to the folder asked for when it is live.
         const auto folder = record.at;
-        if (ended(shown->state())) {
+        if (content::ended(shown->state())) {
           shown->reconnect(std::move(record));
         } else if (folder) {
           shown->navigate(*folder);

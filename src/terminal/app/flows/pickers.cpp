@@ -62,8 +62,6 @@ Pickers qt_pickers() {
     // The desktop's own dialogs pick one folder only; Qt's takes an extended selection in both
     // of its views, and its selected files then name every selected folder.
     d->setOption(QFileDialog::DontUseNativeDialog);
-    for (auto* view : d->findChildren<QAbstractItemView*>())
-      view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     auto r = held(std::move(reply));
     QObject::connect(d, &QDialog::accepted, d, [r, d] {
       std::vector<std::filesystem::path> paths;
@@ -72,6 +70,9 @@ Pickers qt_pickers() {
     });
     QObject::connect(d, &QDialog::finished, d, [r] { r->cancel(); });
     d->open();
+    // The views exist once the dialog is shown.
+    for (auto* view : d->findChildren<QAbstractItemView*>())
+      view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     return std::move(answer);
   };
   p.open_file = [](QWidget* parent) { return one(parent, QFileDialog::ExistingFile); };
