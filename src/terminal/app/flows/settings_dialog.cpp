@@ -14,6 +14,7 @@
 #include "terminal/app/app_icon.hpp"
 #include "terminal/app/app_window.hpp"
 #include "terminal/app/flows/pickers.hpp"
+#include "terminal/app/flows/reveal.hpp"
 #include "terminal/app/flows/shell_flows.hpp"
 #include "terminal/app/local_services.hpp"
 #include "terminal/app/modals/stack.hpp"
@@ -71,11 +72,7 @@ void ShellFlows::open_settings(Shell& shell, WindowId win, int page) {
     if (open_folder) return open_folder(p);
     ui::desktop_open(url_of(p));
   };
-  // No desktop-neutral way exists to select a file in the file manager: its folder is opened.
-  env.reveal = [open_folder](const std::filesystem::path& p) {
-    if (open_folder) return open_folder(p.parent_path());
-    ui::desktop_open(url_of(p.parent_path()));
-  };
+  env.reveal = [open_folder](const std::filesystem::path& p) { reveal(p, open_folder); };
   QPointer<QWidget> parent = w->handle.data();
   env.pick_folder = [parent](std::function<void(std::optional<std::filesystem::path>)> done) {
     // Answered on the UI thread, where the dialog checks it is still there.
