@@ -49,6 +49,9 @@ class Connection {
   Receiver<ExecEvent> exec(std::string command) const;
   // One remote command fed `input` on its standard input, which is then closed.
   Receiver<ExecEvent> exec_with_input(std::string command, std::vector<std::uint8_t> input) const;
+  // One remote command whose standard input is closed at once, so a command that reads it
+  // ends instead of waiting.
+  Receiver<ExecEvent> exec_without_input(std::string command) const;
 
   // Listens on bind:port (0: the system picks) and carries each connection over this one to
   // `to`. Resolving the bind text may block briefly: call it off the interface's thread. The

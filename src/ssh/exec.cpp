@@ -20,7 +20,7 @@ class ExecTask : public std::enable_shared_from_this<ExecTask> {
         events_(std::move(events)),
         watch_(connection_.session()->strand()) {}
 
-  void start(std::string command, Bytes input) {
+  void start(std::string command, Bytes input, bool close_input) {
     auto self = shared_from_this();
     events_.on_space([self] {
       if (self->channel_) self->channel_.resume();
@@ -32,13 +32,14 @@ class ExecTask : public std::enable_shared_from_this<ExecTask> {
     channel_.exec(std::move(command), [self](RequestResult r) {
       if (!r) self->failed(r.error());
     });
-    // An empty input leaves the command's standard input open, as a plain command has it.
+    // An empty input leaves the command's standard input open, as a plain command has it,
+    // unless the caller has nothing to give it at all.
     if (!input.empty()) {
       channel_.write(std::move(input), [self](RequestResult r) {
         if (!r) self->failed(r.error());
       });
-      channel_.eof();
     }
+    if (!input.empty() || close_input) channel_.eof();
     watch();
   }
 
@@ -110,12 +111,10 @@ class ExecTask : public std::enable_shared_from_this<ExecTask> {
 
 }  // namespace
 
-Receiver<ExecEvent> Connection::exec(std::string command) const {
-  return exec_with_input(std::move(command), {});
-}
+namespace {
 
-Receiver<ExecEvent> Connection::exec_with_input(std::string command,
-                                                std::vector<std::uint8_t> input) const {
+Receiver<ExecEvent> start_exec(const Connection& connection, std::string command,
+                               std::vector<std::uint8_t> input, bool close_input) {
   auto [events, rx] = detail::make_capped<ExecEvent>(
       shell::kOutputCap,
       [](const ExecEvent& e) -> std::size_t {
@@ -123,13 +122,28 @@ Receiver<ExecEvent> Connection::exec_with_input(std::string command,
         if (auto* o = std::get_if<exec_event::Stderr>(&e)) return o->bytes.size();
         return 0;
       },
-      session()->strand());
-  auto task = std::make_shared<ExecTask>(*this, std::move(events));
-  asio::dispatch(session()->strand(),
-                 [task, command = std::move(command), input = std::move(input)]() mutable {
-                   task->start(std::move(command), std::move(input));
-                 });
+      connection.session()->strand());
+  auto task = std::make_shared<ExecTask>(connection, std::move(events));
+  asio::dispatch(connection.session()->strand(), [task, command = std::move(command),
+                                                   input = std::move(input), close_input]() mutable {
+    task->start(std::move(command), std::move(input), close_input);
+  });
   return std::move(rx);
+}
+
+}  // namespace
+
+Receiver<ExecEvent> Connection::exec(std::string command) const {
+  return start_exec(*this, std::move(command), {}, false);
+}
+
+Receiver<ExecEvent> Connection::exec_with_input(std::string command,
+                                                std::vector<std::uint8_t> input) const {
+  return start_exec(*this, std::move(command), std::move(input), false);
+}
+
+Receiver<ExecEvent> Connection::exec_without_input(std::string command) const {
+  return start_exec(*this, std::move(command), {}, true);
 }
 
 }  // namespace tarnwick::ssh

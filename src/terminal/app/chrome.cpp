@@ -13,6 +13,7 @@
 #include "terminal/app/title_bar.hpp"
 #include "terminal/app/toasts/toast_layer.hpp"
 #include "terminal/ui/paint.hpp"
+#include "terminal/ui/web_host.hpp"
 #include "terminal/workspace/workspace_view.hpp"
 // The workspace widgets are built beside the shell; until they are there, a placeholder stands in.
 #if __has_include("terminal/workspace/workspace_widget.hpp")
@@ -121,6 +122,10 @@ void Shell::render_window(WindowId id) {
   auto* w = find(id);
   if (!w || !w->handle) return;
   AppWindow& window = *w->handle;
+  // Pages of extension and web tabs are placed anew in every frame; a dialog or the window
+  // menu above them hides them.
+  ui::web_host::begin_frame(id);
+  if (has_modal(id) || w->icon_menu || w->bars_menu) ui::web_host::overlay(id);
   refresh_title(id);
   auto* active = w->active_view();
 

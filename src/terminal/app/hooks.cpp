@@ -85,8 +85,10 @@ void Services::reconnect_gone(Shell& shell, WindowId win) {
   }
   for (const auto& [ws, tab] : leaders) shell.reconnect_ended(ws, tab);
 }
-void Services::stop_runs_without_session(Shell&) {}
-void Services::run_due(Shell&, std::chrono::system_clock::time_point) {}
+void Services::stop_runs_without_session(Shell& shell) { shell.stop_runs_without_session(); }
+void Services::run_due(Shell& shell, std::chrono::system_clock::time_point now) {
+  shell.run_due(now);
+}
 QWidget* Services::make_center(Shell& shell, WindowId win) {
   return center_events::make_center(shell, win);
 }
@@ -122,13 +124,13 @@ void Services::seam_ask_proxy_password(Shell& shell, connect::Pending& pending,
   log::debug("connect: {} waits for the password of proxy {}", pending.connection.id, proxy.id);
   shell.ask_proxy_password(std::move(pending), proxy, win);
 }
-void Services::connect_launched(Shell&, connect::Attempt attempt, const config::Connection&,
-                                const std::string&) {
-  log::debug("connect: attempt {} launched", attempt);
+void Services::connect_launched(Shell& shell, connect::Attempt attempt,
+                                const config::Connection& connection, const std::string& way) {
+  shell.ext().triggers.launched(attempt, connection, way);
 }
-void Services::connect_triggers(Shell&, connect::WorkspaceId, layout::TabId,
-                                connect::Attempt attempt, WindowId) {
-  log::debug("connect: attempt {} connected", attempt);
+void Services::connect_triggers(Shell& shell, connect::WorkspaceId workspace, layout::TabId tab,
+                                connect::Attempt, WindowId) {
+  shell.connect_triggers(workspace, tab);
 }
 void Services::seam_reconnect_ended(Shell&, connect::WorkspaceId, layout::TabId) {}
 void Services::toggle_lock(Shell&, WindowId) {}

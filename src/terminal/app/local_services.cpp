@@ -7,10 +7,15 @@
 #include "terminal/app/shell.hpp"
 #include "terminal/app/snippets_maker.hpp"
 #include "terminal/content/tab/terminal_tab.hpp"
+#include "terminal/content/web/web_tab.hpp"
 #include "terminal/dialogs/local_picker.hpp"
 #include "terminal/workspace/local_open.hpp"
 
 namespace tarnwick::app {
+
+std::shared_ptr<content::Content> ProgramTabs::web(std::optional<std::string> url) {
+  return content::web::WebTab::create(std::move(url));
+}
 
 namespace {
 

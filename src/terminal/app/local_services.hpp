@@ -76,13 +76,13 @@ class LocalServices : public Services {
   std::unique_ptr<QObject> session_watch_;
 };
 
-// The tabs a workspace makes itself: terminals for demonstrations, restored placeholders and
-// snippets tabs on the shell's library are real; the web kind is blank until it exists.
+// The tabs a workspace makes itself: terminals for demonstrations, restored placeholders, web
+// tabs for web addresses and snippets tabs on the shell's library are real.
 class ProgramTabs : public content::tab::TerminalTabs {
  public:
-  // Without a shell (some tests) the snippets tab is blank as well.
+  // Without a shell (some tests) the snippets tab is blank.
   explicit ProgramTabs(std::weak_ptr<Shell> shell = {}) : shell_(std::move(shell)) {}
-  std::shared_ptr<content::Content> web(std::optional<std::string>) override { return blank(); }
+  std::shared_ptr<content::Content> web(std::optional<std::string> url) override;
   std::shared_ptr<content::Content> snippets() override;
 
  private:

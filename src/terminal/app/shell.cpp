@@ -16,6 +16,7 @@
 #include "terminal/app/snippets_maker.hpp"
 #include "terminal/app/toasts/toasts.hpp"
 #include "terminal/content/snippets/library.hpp"
+#include "terminal/content/web/web_tab.hpp"
 #include "terminal/extensions/registry.hpp"
 #include "terminal/model/machine.hpp"
 #include "terminal/rail/rail.hpp"
@@ -75,7 +76,10 @@ class Shell::Env : public workspace::Environment {
   workspace::LookState look() const override {
     const auto& rail = shell_.settings().rail;
     workspace::LookState s;
-    s.rails = rail::rails(rail, {});
+    std::vector<rail::Manifest> turned_on;
+    for (const auto& [m, granted] : shell_.extensions().enabled(shell_.settings()))
+      turned_on.push_back({m.id, m.name, m.icon, m.entry.has_value(), m.script.has_value()});
+    s.rails = rail::rails(rail, turned_on);
     s.left_rail = s.rails.show_left;
     s.right_rail = s.rails.show_right;
     return s;
@@ -103,7 +107,9 @@ class Shell::Env : public workspace::Environment {
 class Shell::NoTabs : public workspace::TabFactory {
  public:
   explicit NoTabs(Shell& shell) : shell_(shell) {}
-  std::shared_ptr<content::Content> web(std::optional<std::string>) override { return blank(); }
+  std::shared_ptr<content::Content> web(std::optional<std::string> url) override {
+    return content::web::WebTab::create(std::move(url));
+  }
   std::shared_ptr<content::Content> snippets() override { return snippets_tab(shell_); }
   std::shared_ptr<content::Content> loopback(std::string, std::string) override { return blank(); }
   std::shared_ptr<content::Content> restored(workspace::RestoredPlan) override { return blank(); }

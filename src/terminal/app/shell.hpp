@@ -29,7 +29,9 @@
 #include "terminal/app/placement.hpp"
 #include "terminal/app/vault/then.hpp"
 #include "terminal/app/win.hpp"
+#include "terminal/app/ext_scripts.hpp"
 #include "terminal/center/center_event.hpp"
+#include "terminal/extensions/bridge.hpp"
 #include "terminal/dialogs/confirm.hpp"
 #include "terminal/model/emitter.hpp"
 #include "terminal/model/vault_info.hpp"
@@ -569,6 +571,44 @@ class Shell : public std::enable_shared_from_this<Shell> {
   extensions::scripts::Runs& script_runs() { return *runs_; }
   // Stops every script run and waits, a bounded while, for their threads to end.
   void stop_scripts();
+  // (ext_scripts.cpp, ext_effects.cpp, ext_triggers.cpp, ext_ui.cpp, ext_panels.cpp)
+  ExtState& ext() { return *ext_; }
+  // Starts an extension's script for `by` in the workspace with that id (none: no workspace).
+  ext_scripts::Start run_script(const std::string& id, ext_scripts::Run run,
+                                std::optional<std::uint64_t> workspace);
+  // Carries out what a call asks of the windows; the answer replaces the call's standing one.
+  std::optional<extensions::bridge::Answer> script_effect(
+      const config::extensions::Manifest& manifest, extensions::bridge::Effect effect,
+      std::optional<std::uint64_t> workspace, WindowId win, bool automatic,
+      const std::optional<ext_scripts::Source>& source);
+  // What a new bridge reads of the program.
+  extensions::bridge::Env bridge_env();
+  // The live set follows the settings; runs of extensions that left it stop.
+  void refresh_grants();
+  // The same, then every window's rails follow the turned-on extensions.
+  void refresh_rail();
+  std::vector<ext_triggers::ExtensionTriggers> triggers_on() const;
+  bool runs_on_connect(const std::string& id, const config::Connection& connection) const;
+  // A terminal tab of the workspace connected: its connect runs queue.
+  void connect_triggers(std::uint64_t workspace, layout::TabId tab);
+  void run_queued(const std::string& id);
+  // Stops the connect runs whose session ended: every one (no tab), or those of `tab` that
+  // belong to another session than `session`.
+  void stop_runs_without_session(const content::Content* tab = nullptr, std::uint64_t session = 0);
+  void run_due(std::chrono::system_clock::time_point now);
+  nlohmann::json extension_terminals(const workspace::WorkspaceView* effect) const;
+  // Sends to every terminal named, or to none; the refusal when one is missing or not connected.
+  std::optional<std::string> extension_send_to(const std::vector<std::string>& ids,
+                                               const std::string& text, bool run);
+  // Puts an extension's question to the user; `later` waits behind a toast.
+  void extension_ask_as(const config::extensions::Manifest& asker,
+                        extensions::ask::Question question,
+                        extensions::bridge::Promise::Sender reply, bool later, WindowId win);
+  // The consent dialog for an extension, from a settings dialog in the window.
+  void extension_consent(config::extensions::Manifest manifest, bool changed, WindowId win);
+  // A workspace asks to open an extension's tab at `place`.
+  void open_extension(workspace::WorkspaceView& view, const std::string& id,
+                      const workspace::Place& place, WindowId win);
 
   // ---- periodic work ----
   // One run of the 5-second task; public so tests drive it without waiting.
@@ -619,6 +659,7 @@ class Shell : public std::enable_shared_from_this<Shell> {
   content::Emitter<int> changed_;
   std::unique_ptr<extensions::scripts::Runs> runs_;
   std::unique_ptr<extensions::Registry> extensions_;
+  std::unique_ptr<ExtState> ext_ = std::make_unique<ExtState>();
   // Parent of the shell's timers: they die with the shell.
   std::unique_ptr<QObject> anchor_;
   std::vector<content::Subscription> subscriptions_;

@@ -70,6 +70,9 @@ class TerminalTabApi {
   virtual void set_hex_view(bool on) = 0;
   virtual std::optional<std::filesystem::path> log_path() const = 0;
   virtual void stop_log() = 0;
+  // The connect attempt that launched the remote session the tab holds now; a reconnect gets
+  // a new one. None for a local program.
+  virtual std::optional<std::uint64_t> session_attempt() const { return std::nullopt; }
 };
 
 class RestoredTabApi {

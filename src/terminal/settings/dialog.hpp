@@ -22,6 +22,7 @@
 
 #include "base/result.hpp"
 #include "config/proxy.hpp"
+#include "config/extensions.hpp"
 #include "config/settings.hpp"
 #include "session/local_profiles.hpp"
 #include "terminal/schemes/scheme_action.hpp"
@@ -198,6 +199,9 @@ class SettingsDialog final : public dialogs::Dialog,
 
   // ---- operations ----
   void go(Page page);
+  // A consent given in the consent dialog: the extension's grant in the working copy, with
+  // every declared permission, the current fingerprint and every trigger on (extensions.cpp).
+  void grant_extension(const config::extensions::Manifest& manifest);
   // Validates the typed fields and emits Save (close) or Apply; a bad field shows its page.
   void save(bool close);
   // The shell wrote the Apply: the baseline catches up with what the file now holds.

@@ -12,7 +12,7 @@ namespace {
 constexpr const char* NO_TERMINAL =
     "no terminal to send to: open one first (tarnwick.terminal.open)";
 constexpr const char* LOCAL_TERMINAL =
-    "the terminal in use is on this computer: extensions may only send to a server's terminal";
+    "the terminal in use is on this computer: extensions may only send to a server's terminals";
 }  // namespace
 
 std::optional<TabId> WorkspaceView::snippet_target() const {

@@ -339,6 +339,11 @@ class WorkspaceView {
   // pushed to Snippets tabs, and a pending focus request.
   void frame();
   const std::vector<PendingOpen>& pending() const { return pending_; }
+  // Opens it at the workspace's next frame (the shell's requests from outside a draw).
+  void queue_open(PendingOpen open) {
+    pending_.push_back(std::move(open));
+    notify();
+  }
   std::optional<TabId> focus_request() const { return focus_request_; }
   std::optional<TabId> last_terminal() const { return last_terminal_; }
   const std::map<std::size_t, std::string>& cwds() const { return cwds_; }

@@ -85,11 +85,12 @@ void form_event(Shell& s, const std::shared_ptr<cf::ConnectionForm>& form,
 }  // namespace
 
 std::vector<cf::ConnectScript> Services::connect_scripts(Shell& shell) {
+  // Only triggers that are on: one switched off in the grant never runs on connecting.
   std::vector<cf::ConnectScript> out;
-  for (const auto& [manifest, granted] : shell.extensions().enabled(shell.settings())) {
-    cf::ConnectScript script{manifest.id, manifest.name, {}};
-    for (const auto& trigger : manifest.triggers) {
-      if (const auto* c = std::get_if<config::extensions::Connect>(&trigger)) {
+  for (const auto& e : shell.triggers_on()) {
+    cf::ConnectScript script{e.manifest.id, e.manifest.name, {}};
+    for (const auto& on : e.triggers) {
+      if (const auto* c = std::get_if<config::extensions::Connect>(&on.trigger)) {
         script.connect_filters.push_back(c->filter);
       }
     }

@@ -45,6 +45,8 @@ void refresh_views(Shell& shell) {
 }  // namespace
 
 void ShellFlows::apply_settings(Shell& shell, WindowId win) {
+  // A grant saved just now takes effect now, not at the next start.
+  shell.refresh_grants();
   const auto& settings = shell.settings();
   auto weak = shell.weak();
   app_icon::update(settings.app_icon, shell.data_dir(), [weak] {

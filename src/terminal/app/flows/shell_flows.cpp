@@ -12,12 +12,14 @@
 #include "terminal/settings/dialog.hpp"
 #include "terminal/commands/key_gate.hpp"
 #include "terminal/ui/look.hpp"
+#include "terminal/content/web/web_tab.hpp"
 
 namespace tarnwick::app {
 
 using commands::Cmd;
 
 ShellFlows::ShellFlows(Shell& shell, Options options) : options_(options) {
+  if (options_.open_url) content::web::set_opener(options_.open_url);
   auto weak = shell.weak();
   watch_ =
       std::make_unique<SettingsWatch>(shell.settings_file().path, options_.settings_check, [weak] {

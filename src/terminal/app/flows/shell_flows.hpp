@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <any>
 #include <functional>
 #include <map>
 #include <memory>
@@ -40,6 +41,8 @@ class ShellFlows : public Flows {
     std::function<content::ContentView(const std::optional<std::string>& profile)> local_terminal;
     // Hands a folder to the desktop's file manager; unset asks the desktop through Qt.
     std::function<void(const std::filesystem::path&)> open_folder;
+    // Hands a web address to the system browser; unset asks the desktop (nothing offscreen).
+    std::function<void(const std::string&)> open_url;
   };
 
   ShellFlows(Shell& shell, Options options);
@@ -88,6 +91,9 @@ class ShellFlows : public Flows {
   void workspace_changed(Shell& shell, WindowId win, const workspace::WorkspaceView* view);
   void on_workspace_event(Shell& shell, workspace::WorkspaceView& view,
                           const workspace::WorkspaceEvent& event, WindowId win);
+  // An extension page's request: the terminals, a question, or a send.
+  void extension_request(Shell& shell, workspace::WorkspaceView& view, const std::any& request,
+                         WindowId win);
 
   // ---- tabs moving between windows ----
   void move_to_window(Shell& shell, workspace::WorkspaceView& from, WindowId target,

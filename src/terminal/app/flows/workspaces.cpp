@@ -276,6 +276,32 @@ void ShellFlows::on_workspace_event(Shell& shell, workspace::WorkspaceView& view
     shell.save_as_connection(e->id, win);
   } else if (auto* e = event.get<E::EditStartup>()) {
     shell.edit_startup(view, e->tab, win);
+  } else if (auto* e = event.get<E::RunScript>()) {
+    shell.run_script(e->id, ext_scripts::Run::by_(e->trigger), view.id());
+  } else if (auto* e = event.get<E::OpenExtension>()) {
+    shell.open_extension(view, e->id, e->place, win);
+  } else if (auto* e = event.get<E::ExtensionRequest>()) {
+    extension_request(shell, view, e->request, win);
+  }
+}
+
+void ShellFlows::extension_request(Shell& shell, workspace::WorkspaceView& view,
+                                   const std::any& request, WindowId win) {
+  using Request = extensions::bridge::PageRequest;
+  const auto* r = std::any_cast<Request>(&request);
+  // A page that stopped waiting gets nothing.
+  if (!r || !r->reply || !r->reply->waiting()) return;
+  if (std::holds_alternative<Request::Terminals>(r->v)) {
+    r->reply->send(shell.extension_terminals(&view));
+  } else if (const auto* ask = std::get_if<Request::Ask>(&r->v)) {
+    shell.extension_ask_as(ask->asker, ask->question, std::move(*r->reply), false, win);
+  } else {
+    const auto& send = std::get<Request::Send>(r->v);
+    if (auto why = shell.extension_send_to(send.to, send.text, send.run)) {
+      r->reply->send(base::err(*why));
+    } else {
+      r->reply->send(nlohmann::json(nullptr));
+    }
   }
 }
 

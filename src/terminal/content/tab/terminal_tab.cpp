@@ -509,8 +509,7 @@ void TerminalTab::send_break() {
 
 bool TerminalTab::send_text(const std::string& text, bool run) {
   if (!view_) return false;
-  view_->send_text(text, run);
-  return true;
+  return view_->send_text(text, run);
 }
 
 void TerminalTab::look_changed() {

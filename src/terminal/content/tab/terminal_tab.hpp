@@ -127,6 +127,10 @@ class TerminalTab final : public Content,
   void set_hex_view(bool on) override { hex_view_ = on; }
   std::optional<std::filesystem::path> log_path() const override;
   void stop_log() override;
+  std::optional<std::uint64_t> session_attempt() const override {
+    if (!ssh_) return std::nullopt;
+    return ssh_->attempt;
+  }
 
   // Starts (or restarts) the local program at the view's current size.
   void start_local();

@@ -77,8 +77,9 @@ class TerminalView : public QWidget, private FindTarget {
     return events_.subscribe(std::move(fn));
   }
 
-  // Typing from other parts of the program, as a paste.
-  void send_text(std::string_view text, bool enter);
+  // Typing from other parts of the program, as a paste, then Enter when `enter`; false (and
+  // nothing sent) when the text cannot be encoded.
+  bool send_text(std::string_view text, bool enter);
   void replace_text_in_range(std::string_view text);
   void paste();
   void paste_text(std::string_view text);

@@ -220,13 +220,17 @@ void TerminalView::deliver(std::string_view bytes) {
   session_->send({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
 }
 
-void TerminalView::send_text(std::string_view text, bool enter) {
+bool TerminalView::send_text(std::string_view text, bool enter) {
   std::string bytes = terminal_.encode_paste(text);
+  // A text the encoder refused sends nothing at all: Enter alone would run whatever stands on
+  // the command line.
+  if (bytes.empty() && !text.empty()) return false;
   if (enter) bytes += '\r';
   terminal_.clear_selection();
   if (!bytes.empty()) deliver(bytes);
   terminal_.scroll_to_bottom();
   request_redraw();
+  return true;
 }
 
 void TerminalView::replace_text_in_range(std::string_view text) {

@@ -10,7 +10,7 @@ namespace {
 constexpr const char* NO_TERMINAL =
     "no terminal to send to: open one first (tarnwick.terminal.open)";
 constexpr const char* LOCAL =
-    "the terminal in use is on this computer: extensions may only send to a server's terminal";
+    "the terminal in use is on this computer: extensions may only send to a server's terminals";
 
 TEST(SnippetTarget, FollowsTheActiveTerminalAndStaysOnTheLast) {
   Bench b;

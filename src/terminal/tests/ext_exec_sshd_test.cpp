@@ -1,0 +1,127 @@
+// Remote commands of extension scripts against a real sshd on 127.0.0.1, over the connection a
+// terminal tab logged in with.
+
+#include <nlohmann/json.hpp>
+
+#include "terminal/tests/connect_fixture.hpp"
+#include "terminal/tests/ext_fixture.hpp"
+
+namespace tarnwick::app::testing {
+namespace {
+
+namespace t = tarnwick::testing;
+using nlohmann::json;
+using connect::Dest;
+
+struct ExtExec : Connecting {
+  t::Sshd sshd;
+  config::Connection c = to_sshd(1, sshd, "web");
+
+  void connect_tab() {
+    save({c});
+    shell().begin_connect(c, Dest{}, win);
+    ASSERT_TRUE(trusting_until([&] { return live(c); })) << sshd.log();
+  }
+  // Runs `body` (the inside of an async default export) and gives what it returned.
+  std::string run(const std::string& body, const std::string& extra = "") {
+    install_extension(shell().data_dir(), "probe",
+                      "permissions = [\"exec\"]\nseconds = 120\n" + extra,
+                      "export default async function (ctx) {\n" + body + "\n}\n");
+    grant_all(shell());
+    EXPECT_EQ(shell().run_script("probe", ext_scripts::Run::by_("settings"), std::nullopt),
+              ext_scripts::Start::Started);
+    const bool ended = until([&] { return !shell().script_runs().running("probe"); },
+                             std::chrono::seconds(150));
+    EXPECT_TRUE(ended);
+    const auto* r = shell().script_runs().find("probe");
+    return r ? outcome_text(*r) : "(no record)";
+  }
+};
+
+TEST_F(ExtExec, OutputErrorOutputAndExitCode) {
+  connect_tab();
+  auto out = json::parse(run(
+      "return JSON.stringify(await tarnwick.ssh.exec('web', 'echo out; echo err >&2; exit 3'));"));
+  EXPECT_EQ(out, (json{{"stdout", "out\n"}, {"stderr", "err\n"}, {"code", 3}}));
+  // A command that reads its input ends at once: there is none.
+  out = json::parse(run(
+      "return JSON.stringify(await tarnwick.ssh.exec('web', 'cat; echo done', {timeout: 30}));"));
+  EXPECT_EQ(out, (json{{"stdout", "done\n"}, {"stderr", ""}, {"code", 0}}));
+}
+
+TEST_F(ExtExec, LongOutputIsCutNearEightMebibytesAndTheCodeKept) {
+  connect_tab();
+  auto out = json::parse(
+      run("const r = await tarnwick.ssh.exec('web', 'head -c 20971520 /dev/zero | tr \"\\\\0\" a; "
+          "exit 4');\n"
+          "return JSON.stringify({n: r.stdout.length, code: r.code, "
+          "all_a: /^a*$/.test(r.stdout)});"));
+  EXPECT_EQ(out["code"], 4);
+  EXPECT_TRUE(out["all_a"].get<bool>());
+  const auto n = out["n"].get<std::size_t>();
+  EXPECT_GE(n, 8u * 1024 * 1024);
+  EXPECT_LT(n, 9u * 1024 * 1024);
+}
+
+TEST_F(ExtExec, TimeLimitAndTheNinthCommand) {
+  connect_tab();
+  EXPECT_EQ(run("try { await tarnwick.ssh.exec('web', 'sleep 5', {timeout: 1}); return 'ran'; }"
+                " catch (e) { return e.message; }"),
+            "timed out after 1 s");
+  EXPECT_EQ(run("const p = [];\n"
+                "for (let i = 0; i < 8; i++) p.push(tarnwick.ssh.exec('web', 'sleep 2; echo ' + i));\n"
+                "let ninth;\n"
+                "try { await tarnwick.ssh.exec('web', 'true'); ninth = 'ran'; }"
+                " catch (e) { ninth = e.message; }\n"
+                "const first = await p[0];\n"
+                "const next = await tarnwick.ssh.exec('web', 'echo next');\n"
+                "await Promise.all(p);\n"
+                "return [ninth, first.stdout, next.stdout].join('|');"),
+            "8 commands are already running: wait for one to finish|0\n|next\n");
+}
+
+TEST_F(ExtExec, AServerThatGoesDownEndsTheCommandWithoutACode) {
+  connect_tab();
+  install_extension(shell().data_dir(), "probe", "permissions = [\"exec\"]\n",
+                    "export default async function () {\n"
+                    "  const r = await tarnwick.ssh.exec('web', 'echo start; sleep 4207', "
+                    "{timeout: 120});\n"
+                    "  return JSON.stringify(r);\n}\n");
+  grant_all(shell());
+  ASSERT_EQ(shell().run_script("probe", ext_scripts::Run::by_("settings"), std::nullopt),
+            ext_scripts::Start::Started);
+  // The command is running once the server has a sleep of ours.
+  ASSERT_TRUE(until([&] {
+    return std::system(("pgrep -f 'sleep 4207' -u " + sshd.user() + " >/dev/null").c_str()) == 0;
+  }));
+  sshd.stop_all();
+  ASSERT_TRUE(until([&] { return !shell().script_runs().running("probe"); }));
+  auto out = json::parse(outcome_text(*shell().script_runs().find("probe")));
+  EXPECT_EQ(out["code"], json(nullptr));
+  const auto so_far = out["stdout"].get<std::string>();
+  EXPECT_TRUE(so_far.empty() || so_far == "start\n") << so_far;
+}
+
+// The run's lease does not keep a connection logged in once its last tab is closed.
+TEST_F(ExtExec, AClosedLastTabLeavesTheRunNotConnected) {
+  connect_tab();
+  install_extension(shell().data_dir(), "probe", "permissions = [\"exec\"]\n",
+                    "export default async function () {\n"
+                    "  await tarnwick.ssh.exec('web', 'true');\n"
+                    "  while (await tarnwick.ssh.connected('web')) {}\n"
+                    "  try { await tarnwick.ssh.exec('web', 'true'); return 'ran'; }\n"
+                    "  catch (e) { return e.message; }\n}\n");
+  grant_all(shell());
+  ASSERT_EQ(shell().run_script("probe", ext_scripts::Run::by_("settings"), std::nullopt),
+            ext_scripts::Start::Started);
+  auto* ws = fx.win(win).workspaces.back().view.get();
+  ASSERT_TRUE(ws->active_tab());
+  ws->close_tab(ws->active_tab()->first);
+  ASSERT_TRUE(until([&] { return !shell().script_runs().running("probe"); }));
+  EXPECT_EQ(outcome_text(*shell().script_runs().find("probe")),
+            "\"web\" is not connected: call tarnwick.ssh.connect first");
+  EXPECT_FALSE(live(c));
+}
+
+}  // namespace
+}  // namespace tarnwick::app::testing
