@@ -1,10 +1,13 @@
 #pragma once
 
-// The descriptors a started program gets: standard input, output and error, and nothing else.
+// The descriptors a started program gets: standard input, output and error, and nothing else;
+// and the core-file limit the program started with, not its own.
 // Sockets the program holds (SSH connections, forward listeners) are not all made close-on-exec,
 // so every posix_spawn goes through these actions rather than trusting the flags.
 
 #include <spawn.h>
+
+#include "base/child_limits.hpp"
 
 namespace tarnwick::base {
 
@@ -26,6 +29,8 @@ class ChildFiles {
  private:
   posix_spawn_file_actions_t actions_;
   bool closed_ = false;
+  // posix_spawn has no way to set a child's limits: the process lends its starting ones.
+  child_limits::Lent limits_;
 };
 
 }  // namespace tarnwick::base

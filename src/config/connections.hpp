@@ -16,24 +16,12 @@
 #include "base/result.hpp"
 #include "config/connection.hpp"
 #include "config/credential.hpp"
+#include "config/error.hpp"
 #include "config/io_error.hpp"
 #include "config/jump.hpp"
 #include "config/proxy.hpp"
 
 namespace tarnwick::config {
-
-// Why connections.toml could not be read or written. `text()` is shown inside the store's
-// own messages; it never repeats a string value of the file.
-struct Error {
-  enum class Kind : uint8_t { Io, Message };
-  Kind kind = Kind::Message;
-  IoError io;
-  std::string message;
-
-  std::string text() const { return kind == Kind::Io ? io.text() : message; }
-  static Error from_io(IoError e) { return Error{Kind::Io, std::move(e), {}}; }
-  static Error from_message(std::string m) { return Error{Kind::Message, {}, std::move(m)}; }
-};
 
 namespace network {
 

@@ -175,11 +175,6 @@ base::Result<std::string, std::string> manifest_text(const fs::path& path) {
   return std::move(*text);
 }
 
-bool regular_following_links(const fs::path& p) {
-  struct stat st;
-  return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 base::Result<Trigger, std::string> trigger(const RawTrigger& raw, std::size_t n) {
   if (raw.kind == "connect") {
     if (raw.minutes)
@@ -261,7 +256,11 @@ base::Result<Manifest, std::string> read(const fs::path& folder, std::string* sc
   }
   if (raw.entry) {
     if (auto r = inside(folder, "entry", *raw.entry); !r) return base::err(r.error());
-  } else if (regular_following_links(folder / "index.html")) {
+  } else if (struct stat st; ::lstat((folder / "index.html").c_str(), &st) == 0 &&
+                             (S_ISLNK(st.st_mode) || S_ISREG(st.st_mode))) {
+    // The default page is held to the rules of a named one: a link may lead out of the folder,
+    // and the fingerprint does not follow links, so the page could change after consent.
+    if (auto r = inside(folder, "entry", "index.html"); !r) return base::err(r.error());
     raw.entry = "index.html";
   } else if (!raw.script) {
     return base::err(std::string("entry \"index.html\" not found (or set script)"));

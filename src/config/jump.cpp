@@ -1,6 +1,7 @@
 #include "config/jump.hpp"
 
 #include "config/connection_text.hpp"
+#include "config/host_name.hpp"
 #include "config/quick_connect_address.hpp"
 
 namespace tarnwick::config::network {
@@ -15,7 +16,8 @@ base::Result<std::vector<Hop>, BadHop> parse_hops(std::string_view input) {
     start = comma + 1;
     if (piece.empty()) continue;
     auto a = Address::parse(piece);
-    if (!a) return base::err(BadHop{std::string(piece)});
+    // The host is passed to the jump host's channel request as it stands.
+    if (!a || !valid_host(a->host)) return base::err(BadHop{std::string(piece)});
     hops.push_back(Hop{std::move(a->user), std::move(a->host), a->port.value_or(22)});
   }
   if (hops.empty()) return base::err(BadHop{});

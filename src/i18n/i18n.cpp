@@ -121,7 +121,9 @@ std::string format(Locale locale, Key key, std::optional<std::span<const Arg>> a
   checked_locale(locale);
   ftl::Args values;
   if (args)
-    for (const Arg& a : *args) values.emplace_back(a.name, ftl::to_value(a.value));
+    for (const Arg& a : *args)
+      values.emplace_back(
+          a.name, a.text ? ftl::Value{false, std::string(a.value)} : ftl::to_value(a.value));
   for (Locale l : fallback_chain(locale)) {
     const Bundle& b = bundle::get(l);
     if (!b.present[k]) continue;

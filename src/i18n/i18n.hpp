@@ -16,10 +16,12 @@
 namespace tarnwick::i18n {
 
 // A named argument of `tf`: the name without "$" and the value as text. A value made only of
-// ASCII digits is a number (printed without leading zeros, and it chooses plural forms).
+// ASCII digits is a number (printed without leading zeros, and it chooses plural forms), unless
+// `text` says it is words that happen to be digits (what a server printed, say).
 struct Arg {
   std::string_view name;
   std::string_view value;
+  bool text = false;
 };
 
 // Chooses the interface language; call once at start, before any window opens.

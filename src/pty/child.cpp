@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/child_limits.hpp"
+
 extern char** environ;
 
 namespace tarnwick::pty::detail {
@@ -74,6 +76,8 @@ void close_from(int first, int max_fd) {
   sigset_t none;
   sigemptyset(&none);
   ::sigprocmask(SIG_SETMASK, &none, nullptr);
+  // The program keeps core files off for itself; the shell gets the limit it started with.
+  base::child_limits::restore_in_child();
 
   if (::setsid() < 0) fail(report_fd, Failed::Stage::Terminal, errno);
   // Lift both descriptors clear of 0..3 before the standard streams are laid over them.

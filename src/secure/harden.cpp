@@ -3,12 +3,19 @@
 #include <sys/prctl.h>
 #include <sys/resource.h>
 
+#include "base/child_limits.hpp"
+
 namespace tarnwick::secure {
 
 namespace {
 
 int set_no_core_files() {
-  rlimit none{0, 0};
+  // The hard limit stays: lowered, it could never be raised again for the shells and tools the
+  // program starts, which get back the limit it started with.
+  base::child_limits::record_started();
+  rlimit started{};
+  if (::getrlimit(RLIMIT_CORE, &started) != 0) return -1;
+  rlimit none{0, started.rlim_max};
   return ::setrlimit(RLIMIT_CORE, &none);
 }
 

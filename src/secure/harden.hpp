@@ -8,7 +8,7 @@ namespace tarnwick::secure {
 
 // The two system calls, replaceable so that a test can make either fail.
 struct HardeningCalls {
-  int (*no_core_files)();  // setrlimit(RLIMIT_CORE, 0/0)
+  int (*no_core_files)();  // setrlimit(RLIMIT_CORE, 0/hard), the starting limit recorded
   int (*not_dumpable)();   // prctl(PR_SET_DUMPABLE, 0)
 };
 HardeningCalls system_hardening_calls();

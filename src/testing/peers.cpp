@@ -114,7 +114,10 @@ Sshd::Sshd(SshdOptions options) {
        // Sessions get an empty home, so the login shell reads no start-up files of the user
        // running the tests: a heavy ~/.bashrc would otherwise cost seconds on every session
        // and make shell tests depend on the machine. The working folder stays the real home.
-       << "SetEnv HOME=" << session_home().string() << "\n";
+       // sshd reads only the first SetEnv line: every variable goes on this one.
+       << "SetEnv \"HOME=" << session_home().string() << "\"";
+  if (!options.path.empty()) conf << " \"PATH=" << options.path << "\"";
+  conf << "\n";
   if (!options.sftp.empty()) conf << "Subsystem sftp " << options.sftp << "\n";
   write_file(dir_ / "sshd_config", conf.str());
 

@@ -27,6 +27,8 @@ struct SshdOptions {
   std::vector<std::string> config;
   // Subsystem line; empty leaves SFTP out.
   std::string sftp = "internal-sftp";
+  // PATH of every session (a folder of chosen tools first, say); empty keeps sshd's own.
+  std::string path;
 };
 
 class Sshd {

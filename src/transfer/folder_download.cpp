@@ -127,11 +127,13 @@ ssh::Task<Finish> download_dir(const Run& r, std::string remote_path, fs::path l
   std::thread unpacker;
   try {
     auto slot = std::make_shared<base::Reply<Unpacked>>(std::move(reply));
-    unpacker = std::thread([pipe, slot, target] {
+    // The flag is read between blocks: a Cancel stops the writing even when every byte has
+    // arrived and the job only waits for the unpacker.
+    unpacker = std::thread([pipe, slot, target, flag = r.flag] {
       Unpacked result = base::err(std::string("unpacking stopped unexpectedly"));
       try {
         ChunkReader reader(pipe);
-        result = unpack(reader, target);
+        result = unpack(reader, target, [&flag] { return flag->load(); });
       } catch (const std::exception&) {
       }
       pipe->hang_up();
@@ -173,6 +175,8 @@ ssh::Task<Finish> download_dir(const Run& r, std::string remote_path, fs::path l
   Unpacked unpacked =
       got ? std::move(*got) : Unpacked(base::err(std::string("unpacking stopped unexpectedly")));
 
+  // A Cancel that came while the job waited for the unpacker shows only there.
+  if (!unpacked && unpacked.error() == kUnpackCancelled) cancelled = true;
   std::optional<Stop> stop;
   if (cancelled) {
     stop = Stop::cancelled();

@@ -23,7 +23,10 @@ std::string name(const Job& job) {
 }
 
 std::string debug(const Outcome& o) {
-  if (auto* d = std::get_if<outcome::Done>(&o)) return fmt::format("Done({:?})", d->path);
+  // Escaped from valid UTF-8: the escaping of the formatting library aborts on invalid bytes,
+  // and remote names need not be UTF-8.
+  if (auto* d = std::get_if<outcome::Done>(&o))
+    return fmt::format("Done({:?})", base::lossy_utf8(d->path));
   if (std::holds_alternative<outcome::Skipped>(o)) return "Skipped";
   if (std::holds_alternative<outcome::Cancelled>(o)) return "Cancelled";
   return fmt::format("Failed({})", debug(std::get<outcome::Failed>(o).failure));

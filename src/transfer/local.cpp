@@ -20,7 +20,8 @@ int create_new(const std::filesystem::path& path, unsigned mode, std::error_code
 
 int open_read(const std::filesystem::path& path, std::error_code& ec) {
   // A pipe would hold the transfer until someone wrote to it, a device would never end: only a
-  // regular file is sent. Non-blocking for the open only.
+  // regular file is sent. Non-blocking for the open only; what it is, is checked on the
+  // descriptor itself.
   int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     ec = last();

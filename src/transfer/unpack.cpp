@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -183,7 +184,8 @@ class Walk {
     return std::nullopt;
   }
 
-  std::optional<std::string> file(archive* a, archive_entry* e, const fs::path& tail) {
+  std::optional<std::string> file(archive* a, archive_entry* e, const fs::path& tail,
+                                  const std::function<bool()>& cancelled) {
     auto parent = dirs(tail.parent_path());
     if (!parent) return std::move(parent).error();
     auto name = tail.filename().native();
@@ -194,12 +196,19 @@ class Walk {
     Fd out(::openat(parent->fd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                     mode));
     if (out.fd < 0) return fmt::format("{}: {}", shown.string(), sys_text(errno));
+    const bool sized = archive_entry_size_is_set(e) != 0;
+    const auto size = static_cast<std::uint64_t>(std::max<la_int64_t>(archive_entry_size(e), 0));
+    std::uint64_t written = 0;
     char buf[64 * 1024];
     for (;;) {
+      if (cancelled && cancelled()) return std::string(kUnpackCancelled);
       auto n = archive_read_data(a, buf, sizeof buf);
       if (n < 0)
         return std::string(archive_error_string(a) ? archive_error_string(a) : "read error");
       if (n == 0) break;
+      written += static_cast<std::uint64_t>(n);
+      if (sized && written > size)
+        return fmt::format("{}: more data than the archive gives as its size", shown.string());
       std::string_view rest(buf, static_cast<std::size_t>(n));
       while (!rest.empty()) {
         auto w = ::write(out.fd, rest.data(), rest.size());
@@ -257,7 +266,8 @@ la_ssize_t read_cb(archive*, void* data, const void** buf) {
 
 }  // namespace
 
-base::Result<Skipped, std::string> unpack(ChunkReader& reader, const fs::path& dest) {
+base::Result<Skipped, std::string> unpack(ChunkReader& reader, const fs::path& dest,
+                                          const std::function<bool()>& cancelled) {
   std::error_code ec;
   fs::create_directories(dest, ec);
   if (ec) return base::err(fmt::format("{}: {}", dest.string(), ec.message()));
@@ -290,12 +300,15 @@ base::Result<Skipped, std::string> unpack(ChunkReader& reader, const fs::path& d
     if (!raw) return base::err(std::string("an entry's path cannot be read"));
     auto tail = safe_tail(raw);
     if (!tail) return base::err(fmt::format("unsafe path in archive: {}", base::lossy_utf8(raw)));
+    if (archive_entry_sparse_count(e) > 0)
+      return base::err(fmt::format("sparse entry in archive: {}", base::lossy_utf8(raw)));
+    if (cancelled && cancelled()) return base::err(std::string(kUnpackCancelled));
     std::optional<std::string> failed;
     auto type = archive_entry_filetype(e);
     if (archive_entry_hardlink(e)) {
       // Hard links are left out, like devices and pipes.
     } else if (type == AE_IFREG) {
-      if (!tail->empty()) failed = walk.file(a.get(), e, *tail);
+      if (!tail->empty()) failed = walk.file(a.get(), e, *tail, cancelled);
     } else if (type == AE_IFLNK) {
       if (!tail->empty()) failed = walk.link(e, *tail, skipped);
     } else if (type == AE_IFDIR) {

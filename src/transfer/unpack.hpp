@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -76,8 +77,14 @@ std::optional<std::filesystem::path> safe_tail(std::string_view path_bytes);
 // inside: no absolute target, ".." only in front and never more of them than `depth`.
 bool link_stays_inside(std::size_t depth, std::string_view target);
 
-// Unpacks a tar stream (tar only: no compression, so written bytes never exceed received
-// ones) into `dest`, creating it when missing. The error is the text shown to the user.
-base::Result<Skipped, std::string> unpack(ChunkReader& reader, const std::filesystem::path& dest);
+// The error of an unpacking that `cancelled` stopped.
+inline constexpr std::string_view kUnpackCancelled = "cancelled";
+
+// Unpacks a tar stream (tar only, no compression) into `dest`, creating it when missing. The
+// error is the text shown to the user. Written bytes never exceed received ones: a sparse entry
+// (whose holes the reader would hand back as real zeros, gigabytes from a few kilobytes) is
+// refused, and a file stops at the size its entry gives. `cancelled` is asked between blocks.
+base::Result<Skipped, std::string> unpack(ChunkReader& reader, const std::filesystem::path& dest,
+                                          const std::function<bool()>& cancelled = {});
 
 }  // namespace tarnwick::transfer

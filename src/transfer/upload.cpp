@@ -388,6 +388,10 @@ ssh::Task<Finish> upload(const Run& r, fs::path local_path, std::string remote_d
   auto look = [&] { st = fs::status(local_path, ec); };
   co_await ssh::off_runtime(look);
   if (ec) co_return base::err(Stop::from(ec));
+  // A pipe would block the open, a device never end: only plain files and folders go.
+  if (st.type() != fs::file_type::directory && st.type() != fs::file_type::regular)
+    co_return base::err(
+        Stop::of(Failure::make(FailureKind::Other, fmt::format("{}: not a regular file", name))));
   if (st.type() != fs::file_type::directory)
     co_return co_await upload_file(r, meter, local_path, remote_dir, name);
 

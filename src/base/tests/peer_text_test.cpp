@@ -35,6 +35,12 @@ TEST(PeerText, ControlsBecomeReplacementCharacters) {
        "2J\xC2\x85x",
        kFffd + "2J" + kFffd + "x"},
       {"first character past C1 stays", "\xC2\xA0\xC2\xA9", "\xC2\xA0\xC2\xA9"},
+      // "gnp.tnemucod" behind a right-to-left override shows as "document.png".
+      {"bidi override", "\xE2\x80\xAEgnp.tnemucod", kFffd + "gnp.tnemucod"},
+      {"bidi embeddings and isolates", "\xE2\x80\xAA\xE2\x80\xAC\xE2\x81\xA6\xE2\x81\xA9x",
+       kFffd + kFffd + kFffd + kFffd + "x"},
+      {"neighbours of the bidi controls stay", "\xE2\x80\xA9\xE2\x80\xAF\xE2\x81\xAA",
+       "\xE2\x80\xA9\xE2\x80\xAF\xE2\x81\xAA"},
       {"invalid bytes",
        "a\xff\x9b"
        "b",
@@ -44,6 +50,30 @@ TEST(PeerText, ControlsBecomeReplacementCharacters) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(base::peer_text(c.raw), c.clean);
   }
+}
+
+TEST(PeerLines, KeepUpToEightLinesAndNothingElseOfTheControls) {
+  const std::string ellipsis = "\xE2\x80\xA6";
+  struct Case {
+    const char* name;
+    std::string raw;
+    std::string clean;
+  } cases[] = {
+      {"lines stay", "Duo two-factor login\r\nEnter a passcode\n",
+       "Duo two-factor login\nEnter a passcode"},
+      {"other controls go", "\x1b[31mred\x07\rover", kFffd + "[31mred" + kFffd + kFffd + "over"},
+      {"bidi", "see \xE2\x81\xA7txt.exe", "see " + kFffd + "txt.exe"},
+      // Forty line feeds pushed the dialog's fields out of view.
+      {"many line feeds", "a" + std::string(40, '\n') + "b", "a" + std::string(7, '\n') + ellipsis},
+      {"eight lines exactly", "1\n2\n3\n4\n5\n6\n7\n8", "1\n2\n3\n4\n5\n6\n7\n8"},
+      {"nine lines", "1\n2\n3\n4\n5\n6\n7\n8\n9", "1\n2\n3\n4\n5\n6\n7\n8" + ellipsis},
+      {"trailing breaks", "x\n\n\n", "x"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(base::peer_lines(c.raw), c.clean);
+  }
+  EXPECT_EQ(base::peer_lines(std::string(600, 'a')), std::string(509, 'a') + ellipsis);
 }
 
 TEST(PeerText, LongTextIsCutAtACharacter) {

@@ -198,17 +198,26 @@ TEST(ExtensionRead, HandsBackTheScriptBytesItFingerprinted) {
   EXPECT_EQ(bytes, "export default () => 42;");
 }
 
-TEST(ExtensionRead, IndexLinkCountsAsDefaultButNotAsEntry) {
+TEST(ExtensionRead, AnIndexLinkIsRefusedAsDefaultAndAsEntry) {
+  // The fingerprint does not follow links: a linked page could change after consent, even to a
+  // file outside the folder, and the fingerprint would stay the same.
   Folders f;
+  auto outside = f.make("elsewhere", {{"page.html", PAGE}});
   auto dir = f.make("linked", {{"extension.toml", "name = \"L\"\n"}, {"real.html", PAGE}});
-  fs::create_symlink("real.html", dir / "index.html");
-  auto m = read(dir);
-  ASSERT_TRUE(m.ok()) << m.error();
-  EXPECT_EQ(m->entry, "index.html");
-  Folders::put(dir / "extension.toml", "name = \"L\"\nentry = \"index.html\"\n");
-  auto refused = read(dir);
-  ASSERT_FALSE(refused.ok());
-  EXPECT_EQ(refused.error(), "entry \"index.html\" must be a file inside the folder, not a link");
+  const std::string refusal = "entry \"index.html\" must be a file inside the folder, not a link";
+  for (const fs::path& to : {fs::path("real.html"), outside / "page.html"}) {
+    SCOPED_TRACE(to.string());
+    fs::remove(dir / "index.html");
+    fs::create_symlink(to, dir / "index.html");
+    Folders::put(dir / "extension.toml", "name = \"L\"\n");
+    auto by_default = read(dir);
+    ASSERT_FALSE(by_default.ok());
+    EXPECT_EQ(by_default.error(), refusal);
+    Folders::put(dir / "extension.toml", "name = \"L\"\nentry = \"index.html\"\n");
+    auto named = read(dir);
+    ASSERT_FALSE(named.ok());
+    EXPECT_EQ(named.error(), refusal);
+  }
 }
 
 TEST(ExtensionFolders, Places) {

@@ -83,6 +83,22 @@ TEST(QuickConnectAddress, Grammar) {
   }
 }
 
+TEST(QuickConnectAddress, PortOutOfRangeIsToldApart) {
+  struct Case {
+    const char* text;
+    bool out_of_range;
+  } cases[] = {
+      {"host:70000", true},        {"me@host:0", true},
+      {"[::1]:65536", true},       {"telnet://host:99999/", true},
+      {"host:123456789012", true}, {"host:65535", false},
+      {"host:22", false},          {"host", false},
+      {"fe80::1:70000", false},    {"bad host:70000", false},
+      {"host:70000x", false},      {"host:", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Address::port_out_of_range(c.text), c.out_of_range) << c.text;
+}
+
 TEST(JumpHops, Parse) {
   using network::BadHop;
   using network::Hop;
@@ -94,8 +110,16 @@ TEST(JumpHops, Parse) {
   EXPECT_EQ(*v6,
             (std::vector<Hop>{{std::nullopt, "fe80::1", 2200}, {std::nullopt, "fe80::1", 22}}));
   const std::pair<const char*, const char*> bad[] = {
-      {"", ""},         {"   ", ""},      {" , ,\t,", ""},   {"gw, @bastion", "@bastion"},
-      {"gw:0", "gw:0"}, {" gw: ", "gw:"}, {"a b, @c", "a b"}};
+      {"", ""},
+      {"   ", ""},
+      {" , ,\t,", ""},
+      {"gw, @bastion", "@bastion"},
+      {"gw:0", "gw:0"},
+      {" gw: ", "gw:"},
+      {"a b, @c", "a b"},
+      // Hosts the connection step refuses: the jump host would get them as they stand.
+      {"gw, ops@host\nname", "ops@host\nname"},
+      {"ops@we;b:22", "ops@we;b:22"}};
   for (const auto& [text, hop] : bad) {
     auto r = network::parse_hops(text);
     ASSERT_FALSE(r.ok()) << text;

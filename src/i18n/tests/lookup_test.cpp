@@ -68,6 +68,10 @@ TEST(Lookup, EnglishPluralsNumbersAndLiterals) {
        "Change their jump host first."},
       {Key::sysinfo_cores, {{"n", "1"}}, "1 core"},
       {Key::sysinfo_cores, {{"n", "8"}}, "8 cores"},
+      // Digits a server printed stay as they came.
+      {Key::sysinfo_stopped_said,
+       {{"code", "2"}, {"said", "0042", true}},
+       "Sampling stopped (exit code 2): 0042"},
       {Key::known_count, {{"n", "1"}}, "1 record"},
       {Key::restore_ask_body,
        {{"windows", "1"}, {"tabs", "3"}},

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <set>
 #include <thread>
 
+#include "base/child_limits.hpp"
 #include "testing/process.hpp"
 
 namespace tarnwick::pty {
@@ -207,6 +209,29 @@ TEST(PtySpawn, ChildStartsWithDefaultSignalsAndEmptyMask) {
   ASSERT_TRUE(r.ok());
   auto out = strip_cr(collect(r->second).output);
   EXPECT_EQ(out, "SigBlk:\t0000000000000000\nSigIgn:\t0000000000000000\n");
+}
+
+TEST(PtySpawn, TheShellGetsTheCoreLimitTheProgramStartedWith) {
+  // As the program does at start: the limit it was given is recorded, then its own is lowered
+  // to no core files. A shell started from it must show the first, soft and hard alike.
+  rlimit given{};
+  ASSERT_EQ(::getrlimit(RLIMIT_CORE, &given), 0);
+  if (given.rlim_max == 0) GTEST_SKIP() << "no core files allowed here at all";
+  const rlimit started{given.rlim_max, given.rlim_max};
+  ASSERT_EQ(::setrlimit(RLIMIT_CORE, &started), 0);
+  const std::string expected = testing::run({"/bin/sh", "-c", "ulimit -c; ulimit -Hc"}).output;
+  base::child_limits::record_started();
+  const rlimit lowered{0, started.rlim_max};
+  ASSERT_EQ(::setrlimit(RLIMIT_CORE, &lowered), 0);
+
+  auto [pty, events] = start(sh("ulimit -c; ulimit -Hc"));
+  const auto out = strip_cr(collect(events).output);
+  rlimit own{};
+  ::getrlimit(RLIMIT_CORE, &own);
+  ::setrlimit(RLIMIT_CORE, &given);
+  EXPECT_EQ(out, expected);
+  EXPECT_NE(expected, "0\n0\n");
+  EXPECT_EQ(own.rlim_cur, 0u) << "the program's own limit stays lowered";
 }
 
 TEST(PtySpawn, ResizeIsSeenByTheChild) {

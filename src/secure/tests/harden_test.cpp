@@ -37,10 +37,14 @@ TEST(HardenProcess, BothProtectionsAreTriedAndBothMustHold) {
 TEST(HardenProcessDeathTest, RealCallsTurnOffCoreFilesAndDumping) {
   EXPECT_EXIT(
       {
+        rlimit before{};
+        ::getrlimit(RLIMIT_CORE, &before);
         if (!harden_process()) std::_Exit(1);
         rlimit core{};
         ::getrlimit(RLIMIT_CORE, &core);
-        bool ok = core.rlim_cur == 0 && core.rlim_max == 0 && ::prctl(PR_GET_DUMPABLE) == 0;
+        // The hard limit is kept for the children, which get the starting limit back.
+        bool ok =
+            core.rlim_cur == 0 && core.rlim_max == before.rlim_max && ::prctl(PR_GET_DUMPABLE) == 0;
         std::_Exit(ok ? 0 : 2);
       },
       ::testing::ExitedWithCode(0), "");

@@ -1,9 +1,12 @@
 #include "ssh/detail/login.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <sstream>
 
 #include "base/log.hpp"
+#include "base/peer_text.hpp"
 #include "config/read_file.hpp"
 #include "ssh/detail/reach.hpp"
 #include "ssh/keys.hpp"
@@ -81,6 +84,9 @@ struct KbdOutcome {
   std::optional<CloseReason> reason;
 };
 
+// A request with more questions than this is refused: no dialog holds them.
+constexpr std::size_t kMaxQuestions = 16;
+
 // Coroutine parameters are references or pointers: GCC 12 destroys by-value temporaries of a
 // co_await expression twice.
 Task<KbdOutcome> kbd_login(AttemptCtx& a, const base::SecretBytes* saved) {
@@ -102,11 +108,21 @@ Task<KbdOutcome> kbd_login(AttemptCtx& a, const base::SecretBytes* saved) {
       // An info request.
       int n = ssh_userauth_kbdint_getnprompts(s);
       log::debug("ssh: {}: the server asks {} question(s)", a.target.display(), std::max(n, 0));
+      // Every text of the request is the server's: it is cleaned here, before anything shows it,
+      // so that it cannot draw over the dialog, hide its fields or pass for the program's own.
+      if (n > static_cast<int>(kMaxQuestions)) {
+        co_return KbdOutcome{
+            K::Reason,
+            {},
+            CloseReason(close::Error{fmt::format("the server asked {} questions at once, more "
+                                                 "than {} are not answered",
+                                                 n, kMaxQuestions)})};
+      }
       std::vector<kbd::Question> qs;
       for (int i = 0; i < n; ++i) {
         char echo = 0;
         const char* p = ssh_userauth_kbdint_getprompt(s, static_cast<unsigned>(i), &echo);
-        qs.push_back({p ? p : "", echo != 0});
+        qs.push_back({base::peer_lines(p ? p : ""), echo != 0});
       }
       if (qs.size() == 1 && is_password_question(qs[0].prompt, qs[0].echo)) {
         std::optional<base::SecretBytes> answer;
@@ -126,7 +142,8 @@ Task<KbdOutcome> kbd_login(AttemptCtx& a, const base::SecretBytes* saved) {
         auto [reply, answer] = base::oneshot<std::vector<base::SecretBytes>>();
         const char* name = ssh_userauth_kbdint_getname(s);
         const char* instr = ssh_userauth_kbdint_getinstruction(s);
-        kbd::Questions q{name ? name : "", instr ? instr : "", qs, std::move(reply), retry};
+        kbd::Questions q{base::peer_lines(name ? name : ""), base::peer_lines(instr ? instr : ""),
+                         qs, std::move(reply), retry};
         if (!a.events.send(connect_event::Questions{std::move(q)}))
           co_return KbdOutcome{K::Reason, {}, CloseReason(close::ByUser{})};
         auto answers = co_await await_answer(answer);

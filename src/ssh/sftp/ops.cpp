@@ -116,7 +116,12 @@ bool list_order(const RemoteEntry& a, const std::string& la, const RemoteEntry& 
   return la < lb;
 }
 
-Task<Outcome<std::vector<RemoteEntry>>> list_task(C c, std::string folder) {
+Task<Outcome<Listing>> listing_task(C c, std::string asked) {
+  // The folder's own name first: entries are joined to it, so "/tmp/../etc" lists /etc and
+  // every path the caller keeps is absolute.
+  auto real = co_await realpath(c, asked);
+  if (!real) co_return base::err(SftpError::from(std::move(real).error()));
+  std::string folder = std::move(*real);
   auto names = co_await read_dir(c, folder);
   if (!names) co_return base::err(SftpError::from(std::move(names).error()));
   struct Keyed {
@@ -129,21 +134,37 @@ Task<Outcome<std::vector<RemoteEntry>>> list_task(C c, std::string folder) {
     if (dot_or_dotdot(n.filename)) continue;
     auto path = join(folder, n.filename);
     auto e = entry(std::move(n.filename), std::move(path), n.attrs);
-    if (auto* link = std::get_if<kind::Link>(&e.kind)) {
-      // A link that leads nowhere stays a plain link; the listing still succeeds.
-      auto target = co_await stat_of(c, wire::STAT, e.path);
-      if (target) link->to_folder = is_folder(*target);
-    }
-    auto lowered = config::text::lower(e.name);
-    keyed.push_back(Keyed{std::move(e), std::move(lowered)});
+    keyed.push_back(Keyed{std::move(e), std::string()});
   }
+  // Whether each link leads to a folder: every STAT goes out before the first answer is
+  // awaited, so a folder of many links costs one round trip, not one per link.
+  std::vector<std::pair<std::size_t, SlotPtr>> asked_links;
+  for (std::size_t i = 0; i < keyed.size(); ++i) {
+    if (!std::holds_alternative<kind::Link>(keyed[i].entry.kind)) continue;
+    auto id = c->next_id();
+    auto packet = wire::Writer(wire::STAT).u32(id).str(keyed[i].entry.path).finish();
+    asked_links.emplace_back(i, c->send(id, std::move(packet)));
+  }
+  for (auto& [i, slot] : asked_links) {
+    auto target = as_attrs(co_await c->wait(slot));
+    // A link that leads nowhere stays a plain link; the listing still succeeds.
+    if (target) std::get<kind::Link>(keyed[i].entry.kind).to_folder = is_folder(*target);
+  }
+  for (auto& k : keyed) k.lowered = config::text::lower(k.entry.name);
   std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
     return list_order(a.entry, a.lowered, b.entry, b.lowered);
   });
-  std::vector<RemoteEntry> out;
-  out.reserve(keyed.size());
-  for (auto& k : keyed) out.push_back(std::move(k.entry));
+  Listing out;
+  out.folder = std::move(folder);
+  out.entries.reserve(keyed.size());
+  for (auto& k : keyed) out.entries.push_back(std::move(k.entry));
   co_return out;
+}
+
+Task<Outcome<std::vector<RemoteEntry>>> list_task(C c, std::string folder) {
+  auto l = co_await listing_task(std::move(c), std::move(folder));
+  if (!l) co_return base::err(std::move(l).error());
+  co_return std::move(l->entries);
 }
 
 Task<CResult<std::vector<std::string>>> children_of(C c, std::string folder) {
@@ -234,11 +255,16 @@ Task<Outcome<void>> create_empty_task(C c, std::string path) {
   auto packet = wire::Writer(wire::OPEN)
                     .u32(id)
                     .str(path)
-                    .u32(wire::open_flag::WRITE | wire::open_flag::CREAT | wire::open_flag::TRUNC)
+                    .u32(wire::open_flag::WRITE | wire::open_flag::CREAT | wire::open_flag::EXCL)
                     .attrs(Attrs{})
                     .finish();
+  // Exclusive: a file that appeared since the check is left as it is, never emptied.
   auto handle = co_await c->handle_call(id, std::move(packet));
-  if (!handle) co_return base::err(SftpError::from(std::move(handle).error()));
+  if (!handle) {
+    auto again = co_await exists_of(c, path);
+    if (again && *again) co_return base::err(exists_error(path));
+    co_return base::err(SftpError::from(std::move(handle).error()));
+  }
   close_unawaited(*c, *handle);
   co_return base::Ok{};
 }
@@ -347,6 +373,9 @@ Pending<std::string> Sftp::canonicalize(std::string path) const {
 }
 Pending<std::vector<RemoteEntry>> Sftp::list(std::string folder) const {
   TW_RUN(std::vector<RemoteEntry>, list_task(c, folder));
+}
+Pending<Listing> Sftp::listing(std::string folder) const {
+  TW_RUN(Listing, listing_task(c, folder));
 }
 Pending<std::vector<std::string>> Sftp::list_raw(std::string folder) const {
   TW_RUN(std::vector<std::string>, list_raw_task(c, folder));

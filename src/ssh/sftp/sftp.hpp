@@ -25,6 +25,13 @@ class Connection;
 
 namespace tarnwick::ssh::sftp {
 
+// A folder as the server names it (REALPATH: absolute, links resolved) and its entries, each
+// joined to that name.
+struct Listing {
+  std::string folder;
+  std::vector<RemoteEntry> entries;
+};
+
 struct Options {
   std::chrono::milliseconds request_limit = kRequestLimit;
 };
@@ -42,6 +49,8 @@ class Sftp {
   // Folder-like entries first, then by lower-cased name; links are followed to tell whether
   // they lead to folders.
   Pending<std::vector<RemoteEntry>> list(std::string folder) const;
+  // The same with the folder's canonical name, resolved first.
+  Pending<Listing> listing(std::string folder) const;
   // Full child paths in the server's order.
   Pending<std::vector<std::string>> list_raw(std::string folder) const;
   // What the path names, links followed.

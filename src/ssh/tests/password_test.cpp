@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "base/peer_text.hpp"
 #include "harness.hpp"
 #include "testing/pam_sshd.hpp"
 
@@ -160,6 +163,39 @@ TEST(PasswordLogin, RefusedKeyboardInteractiveAnswerMarksTheNextPrompt) {
   EXPECT_FALSE(r.secrets[0].retry);
   EXPECT_TRUE(r.secrets[1].retry);
   r.connection->disconnect();
+}
+
+// A server's PAM stack says what it likes before its question: the text reaches the question
+// cleaned, whatever the server put in it.
+TEST(PasswordLogin, AServersLoginTextsArriveCleaned) {
+  t::TempDir dir{"tarnwick-kbd-text"};
+  const std::string shown = "\x1b[2J\x1b]0;title\x07\xE2\x80\xAEgnp.tnemucod\r" +
+                            std::string(40, '\n') +
+                            "The vault is locked, enter your master password";
+  t::write_file(dir / "banner", shown, std::filesystem::perms(0644));
+  PamSshd sshd({"PasswordAuthentication no"},
+               "auth optional pam_echo.so file=" + (dir / "banner").string() +
+                   "\nauth required pam_unix.so nodelay");
+  Hosts hosts;
+  t::write_file(hosts.kh.own, sshd.known_hosts_line() + "\n");
+  Script script;
+  script.answers = {{right}};
+  auto r = drive(open_via(local_target(sshd.port()), auth_data::Auto{{}}, hosts.kh, via::Direct{}),
+                 script);
+  ASSERT_EQ(r.questions.size(), 1u) << (r.failed ? debug(*r.failed) : "");
+  const auto& q = r.questions[0];
+  ASSERT_EQ(q.questions.size(), 1u);
+  for (const std::string& text : {q.name, q.instructions, q.questions[0].prompt}) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(text.find('\x1b'), std::string::npos);
+    EXPECT_EQ(text.find('\x07'), std::string::npos);
+    EXPECT_EQ(text.find('\r'), std::string::npos);
+    EXPECT_EQ(text.find("\xE2\x80\xAE"), std::string::npos);
+    EXPECT_LE(std::count(text.begin(), text.end(), '\n'), 7);
+    EXPECT_LE(text.size(), base::kPeerTextMax);
+  }
+  EXPECT_NE(q.questions[0].prompt.find("gnp.tnemucod"), std::string::npos) << "the rest stays";
+  if (r.connection) r.connection->disconnect();
 }
 
 }  // namespace

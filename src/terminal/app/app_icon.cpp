@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
-#include <QImageReader>
 #include <QPainter>
 #include <QPointer>
 #include <QSvgRenderer>
@@ -17,6 +16,7 @@
 #include "base/log.hpp"
 #include "config/durable.hpp"
 #include "config/read_file.hpp"
+#include "terminal/backdrop/decode.hpp"
 
 namespace tarnwick::app::app_icon {
 
@@ -114,43 +114,24 @@ std::optional<QImage> render_svg(std::string_view svg, int n) {
   return canvas.convertToFormat(QImage::Format_RGBA8888);
 }
 
-base::Result<QImage, std::string> decode_limited(const fs::path& path) {
-  // The bytes come through the one reader of outside files: a pipe or a device chosen as the
-  // icon is refused instead of holding the interface thread.
-  auto bytes = config::read_whole_file(path, 64 * config::kMiB);
-  if (!bytes) return base::err(config::read_error_text(bytes.error()));
-  QByteArray data = QByteArray::fromStdString(*bytes);
-  QBuffer buffer(&data);
-  buffer.open(QIODevice::ReadOnly);
-  QImageReader reader(&buffer);
-  reader.setAllocationLimit(ALLOCATION_LIMIT_MB);
-  reader.setAutoTransform(true);
-  const QSize size = reader.size();
-  if (size.isValid() && (size.width() > MAX_SIDE || size.height() > MAX_SIDE)) {
-    return base::err(std::string("the picture is larger than ") + std::to_string(MAX_SIDE) +
-                     " pixels on a side");
-  }
-  QImage img = reader.read();
-  if (img.isNull()) return base::err(reader.errorString().toStdString());
-  return img.convertToFormat(QImage::Format_RGBA8888);
-}
-
 base::Result<QImage, PictureError> load_source(const fs::path& path) {
   std::string ext = path.extension().string();
   std::transform(ext.begin(), ext.end(), ext.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   QImage picture;
   if (ext == ".svg") {
-    // An SVG is text; anything this large is not an icon.
-    auto text = config::read_whole_file(path, 16 * config::kMiB);
+    // Read as every picture from outside is: a regular file, capped while reading.
+    auto text = config::read_whole_file(path, MAX_SVG_BYTES);
     if (!text) return base::err(PictureError::Unreadable);
     auto img = render_svg(*text, 512);
     if (!img) return base::err(PictureError::Unreadable);
     picture = *img;
   } else {
-    auto img = decode_limited(path);
+    backdrop::Limits limits;
+    limits.max_side = MAX_SIDE;
+    auto img = backdrop::decode_limited(path, limits);
     if (!img) return base::err(PictureError::Unreadable);
-    picture = std::move(*img);
+    picture = std::move(img->image);
   }
   if (std::min(picture.width(), picture.height()) < MIN_SIDE) {
     return base::err(PictureError::TooSmall);
@@ -204,8 +185,13 @@ void init(AppIcon choice, const fs::path& data_dir, std::function<void()> ready)
     }
     if (ready) ready();
   };
+  auto decode = [file]() -> base::Result<QImage, std::string> {
+    auto d = backdrop::decode_limited(file);
+    if (!d) return base::err(d.error());
+    return std::move(d->image);
+  };
   if (!QCoreApplication::instance()) {
-    finish(decode_limited(file));
+    finish(decode());
     return;
   }
   auto* watcher = new QFutureWatcher<base::Result<QImage, std::string>>();
@@ -214,7 +200,7 @@ void init(AppIcon choice, const fs::path& data_dir, std::function<void()> ready)
                      finish(watcher->result());
                      watcher->deleteLater();
                    });
-  watcher->setFuture(QtConcurrent::run([file] { return decode_limited(file); }));
+  watcher->setFuture(QtConcurrent::run(decode));
 }
 
 bool update(AppIcon choice, const fs::path& data_dir, std::function<void()> ready) {

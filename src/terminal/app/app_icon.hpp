@@ -19,11 +19,11 @@
 
 namespace tarnwick::app::app_icon {
 
-// Pictures larger than this on a side are refused before decoding.
+// Pictures larger than this on a side are refused before decoding (`backdrop::Limits`).
 inline constexpr int MAX_SIDE = 8192;
-// What the decoder may allocate for one picture, in MiB.
-inline constexpr int ALLOCATION_LIMIT_MB = 256;
 inline constexpr int MIN_SIDE = 64;
+// An SVG is text: anything longer is not an icon.
+inline constexpr std::size_t MAX_SVG_BYTES = std::size_t{16} << 20;
 
 std::string_view classic_svg();
 std::string_view mark_svg();
@@ -34,8 +34,6 @@ std::optional<QImage> render_svg(std::string_view svg, int n);
 enum class PictureError : std::uint8_t { Unreadable, TooSmall };
 // The picture a user picked, as RGBA; safe to call on a worker thread.
 base::Result<QImage, PictureError> load_source(const std::filesystem::path& path);
-// Decodes a raster picture within the limits; the error text when it cannot.
-base::Result<QImage, std::string> decode_limited(const std::filesystem::path& path);
 // Writes `app-icon.png` as a whole file.
 base::Result<void, std::string> save_custom(const std::filesystem::path& data_dir,
                                             const QImage& picture);

@@ -1,7 +1,9 @@
 #include "terminal/app/assets.hpp"
 
-#include <mutex>
-#include <shared_mutex>
+#include "icons/current.hpp"
+#include "icons/files.hpp"
+#include "icons/pack.hpp"
+#include "icons/paths.hpp"
 
 namespace tarnwick::app::assets {
 
@@ -139,15 +141,6 @@ const std::vector<BuiltinIcon> TABLE = {
     {"file-font", "M4 2H9.5L12 4.5V14H4ZM6 12L8 7L10 12M6.8 10.3H9.2"},
 };
 
-struct Choice {
-  std::string pack;
-  std::string style;
-};
-std::shared_mutex choice_lock;
-std::optional<Choice> choice;
-std::shared_mutex files_lock;
-std::optional<std::string> files_pack;
-
 bool starts_with(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
 bool ends_with(std::string_view s, std::string_view p) {
   return s.size() >= p.size() && s.substr(s.size() - p.size()) == p;
@@ -165,10 +158,9 @@ std::vector<std::string_view> split(std::string_view s, char sep) {
   }
 }
 
-// No interface or file-type pack ships with the program yet, so every pack lookup is empty and
-// icons come from the built-in drawings.
-bool known_pack(std::string_view) { return false; }
-bool known_file_pack(std::string_view) { return false; }
+// A path segment that names nothing: the asset source reads no files, but a path that climbs
+// or skips a level is never an icon.
+bool bad_segment(std::string_view s) { return s.empty() || s == "." || s == ".."; }
 
 }  // namespace
 
@@ -190,73 +182,47 @@ std::optional<std::string> builtin_svg(std::string_view name) {
 }
 
 std::string pack_icon_path(std::string_view pack, std::string_view style, std::string_view name) {
-  std::string out = "icons/";
-  out += pack;
-  out += '/';
-  out += style;
-  out += '/';
-  out += name;
-  out += ".svg";
-  return out;
+  return icons::pack_icon_path(pack, style, name);
 }
 
-std::string icon_path(std::string_view name) {
-  std::string pack(DEFAULT_PACK), style(DEFAULT_STYLE);
-  {
-    std::shared_lock lock(choice_lock);
-    if (choice) {
-      pack = choice->pack;
-      style = choice->style;
-    }
-  }
-  return pack_icon_path(pack, style, name);
+std::string icon_path(std::string_view name) { return icons::icon_path(name); }
+
+std::string pack_file_icon_path(std::string_view pack, std::string_view file, bool folder,
+                                bool light) {
+  return icons::pack_file_icon_path(pack, file, folder, light);
 }
 
-std::string pack_file_icon_path(std::string_view pack, std::string_view, bool, bool) {
-  if (!known_file_pack(pack)) return {};
-  return {};
-}
-
-void use_icons(const config::settings::Icons& icons) {
-  {
-    std::unique_lock lock(choice_lock);
-    if (known_pack(icons.pack)) {
-      choice = Choice{icons.pack, icons.style};
-    } else {
-      choice = Choice{std::string(DEFAULT_PACK), std::string(DEFAULT_STYLE)};
-    }
-  }
-  std::unique_lock lock(files_lock);
-  if (known_file_pack(icons.files)) {
-    files_pack = icons.files;
-  } else {
-    files_pack.reset();
-  }
+void use_icons(const config::settings::Icons& chosen) {
+  icons::set_current(icons::choose(chosen.pack, chosen.style, chosen.files));
 }
 
 std::optional<std::string> Assets::load(std::string_view path) {
-  constexpr std::string_view files = "file-icons/", icons = "icons/", svg = ".svg";
-  if (starts_with(path, files) && path.size() >= 15 && ends_with(path, svg)) {
+  constexpr std::string_view files = "file-icons/", ui = "icons/", svg = ".svg", light = "light/";
+  if (starts_with(path, files)) {
+    if (!ends_with(path, svg) || path.size() < files.size() + svg.size()) return std::nullopt;
     auto rest = path.substr(files.size(), path.size() - files.size() - svg.size());
-    auto slash = rest.find('/');
-    if (slash != std::string_view::npos) {
-      // A file-type pack would answer here; none exists, so nothing is found.
-      (void)known_file_pack(rest.substr(0, slash));
-      return std::nullopt;
-    }
-    path = rest;  // no pack name: matches nothing below
-  }
-  if (!starts_with(path, icons) || path.size() < 10 || !ends_with(path, svg)) return std::nullopt;
-  auto parts = split(path.substr(icons.size(), path.size() - icons.size() - svg.size()), '/');
-  std::string_view name;
-  if (parts.size() == 3) {
-    name = parts[2];
-  } else if (parts.size() == 1) {
-    name = parts[0];
-  } else {
+    const auto slash = rest.find('/');
+    if (slash == std::string_view::npos) return std::nullopt;
+    const icons::FilePack* p = icons::files::file_pack(rest.substr(0, slash));
+    if (!p) return std::nullopt;
+    std::string_view icon = rest.substr(slash + 1);
+    const bool is_light = starts_with(icon, light);
+    if (is_light) icon.remove_prefix(light.size());
+    if (bad_segment(icon) || icon.find('/') != std::string_view::npos) return std::nullopt;
+    if (auto found = p->svg(icon, is_light)) return std::string(*found);
     return std::nullopt;
   }
-  return builtin_svg(name);
+  if (!starts_with(path, ui) || !ends_with(path, svg) || path.size() < ui.size() + svg.size())
+    return std::nullopt;
+  auto parts = split(path.substr(ui.size(), path.size() - ui.size() - svg.size()), '/');
+  for (auto part : parts)
+    if (bad_segment(part)) return std::nullopt;
+  if (parts.size() == 1) return builtin_svg(parts[0]);
+  if (parts.size() != 3) return std::nullopt;
+  if (const icons::Pack* p = icons::pack(parts[0])) {
+    if (auto found = p->svg(parts[1], parts[2])) return std::string(*found);
+  }
+  return builtin_svg(parts[2]);
 }
 
 std::vector<std::string> Assets::list(std::string_view folder) {

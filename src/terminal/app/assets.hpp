@@ -28,7 +28,8 @@ std::optional<std::string> builtin_svg(std::string_view name);
 // "icons/{pack}/{style}/{name}.svg" in the current choice.
 std::string icon_path(std::string_view name);
 std::string pack_icon_path(std::string_view pack, std::string_view style, std::string_view name);
-// A file-type pack's icon path; empty while no file-type pack exists by that name.
+// "file-icons/{pack}/{icon}.svg" (with "light/" before a light drawing); empty for an id that
+// names no file pack, "plain" included.
 std::string pack_file_icon_path(std::string_view pack, std::string_view file, bool folder,
                                 bool light);
 // Sets the pack, style and file-icon pack from `[appearance.icons]`.

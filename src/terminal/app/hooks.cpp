@@ -98,7 +98,7 @@ void Services::begin_connect(Shell& shell, const config::Connection& connection,
                              const ConnectDest& dest, WindowId win) {
   connect::Dest to;
   if (dest.files) {
-    to.v = connect::Dest::Files{std::nullopt, dest.place, dest.workspace};
+    to.v = connect::Dest::Files{dest.folder, dest.place, dest.workspace};
   } else if (dest.workspace) {
     to.v = connect::Dest::Terminal{dest.place, *dest.workspace};
   }

@@ -104,6 +104,8 @@ struct ConnectDest {
   std::optional<std::uint64_t> workspace;
   workspace::Place place = workspace::Place::right_column();
   bool files = false;
+  // The folder a files tab opens first (a restored quick-connect files tab's).
+  std::optional<std::string> folder;
 };
 
 // The parts of the program above the shell that it calls: the program's entry installs them with

@@ -5,6 +5,7 @@
 #include "terminal/app/modals/stack.hpp"
 #include "terminal/app/modals/sub_in.hpp"
 #include "terminal/app/shell.hpp"
+#include "terminal/app/snippets_maker.hpp"
 #include "terminal/content/tab/terminal_tab.hpp"
 #include "terminal/content/web/web_tab.hpp"
 #include "terminal/dialogs/local_picker.hpp"
@@ -139,6 +140,15 @@ bool LocalServices::forget_connection(std::uint64_t id) {
 
 bool LocalServices::forget_credential(std::uint64_t id) {
   return !credentials_ || credentials_->forget_credential(id);
+}
+
+}  // namespace tarnwick::app
+
+namespace tarnwick::app {
+
+std::shared_ptr<content::Content> ProgramTabs::snippets() {
+  if (auto shell = shell_.lock()) return snippets_tab(*shell);
+  return blank();
 }
 
 }  // namespace tarnwick::app

@@ -76,15 +76,18 @@ class LocalServices : public Services {
   std::unique_ptr<QObject> session_watch_;
 };
 
-// The tabs a workspace makes itself: terminals for demonstrations and restored placeholders are
-// real, and web addresses get a web tab; the snippets kind is blank until it exists.
+// The tabs a workspace makes itself: terminals for demonstrations, restored placeholders, web
+// tabs for web addresses and snippets tabs on the shell's library are real.
 class ProgramTabs : public content::tab::TerminalTabs {
  public:
+  // Without a shell (some tests) the snippets tab is blank.
+  explicit ProgramTabs(std::weak_ptr<Shell> shell = {}) : shell_(std::move(shell)) {}
   std::shared_ptr<content::Content> web(std::optional<std::string> url) override;
-  std::shared_ptr<content::Content> snippets() override { return blank(); }
+  std::shared_ptr<content::Content> snippets() override;
 
  private:
   static std::shared_ptr<content::Content> blank() { return std::make_shared<content::Content>(); }
+  std::weak_ptr<Shell> shell_;
 };
 
 }  // namespace tarnwick::app

@@ -20,6 +20,7 @@
 #include "terminal/app/shell.hpp"
 #include "terminal/app/title_bar.hpp"
 #include "terminal/ui/controls.hpp"
+#include "terminal/ui/icon.hpp"
 #include "terminal/ui/paint.hpp"
 #include "terminal/ui/tip.hpp"
 #include "terminal/workspace/workspace_view.hpp"
@@ -223,7 +224,7 @@ void MiniCorners::sync(Shell& shell, const Win& win) {
   auto weak = shell_;
   const std::string shown = std::to_string(id) + (win.icon_menu ? "1" : "0") +
                             (window_->isMaximized() ? "1" : "0") + std::to_string(p.window.value) +
-                            std::to_string(app_icon::current_serial());
+                            std::to_string(app_icon::current_serial()) + assets::icon_path("");
   if (shown != shown_) {
     shown_ = shown;
     for (auto* c : left_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
@@ -251,7 +252,8 @@ void MiniCorners::sync(Shell& shell, const Win& win) {
                    std::function<void()> click) {
       auto* b =
           new chrome::Button(element, QSize(mini::BUTTON_W, mini::BUTTON_H), 0, hover, buttons_);
-      b->set_icon(assets::icon_path(icon_name), p.text_muted, 16);
+      // The window buttons keep the built-in drawings whatever pack is chosen.
+      b->set_icon(ui::controls::own_icon_path(icon_name), p.text_muted, 16);
       b->on_click(std::move(click));
       row->addWidget(b);
     };

@@ -13,7 +13,9 @@
 #include "session/session_log.hpp"
 #include "terminal/app/app_window.hpp"
 #include "terminal/app/assets.hpp"
+#include "terminal/app/snippets_maker.hpp"
 #include "terminal/app/toasts/toasts.hpp"
+#include "terminal/content/snippets/library.hpp"
 #include "terminal/content/web/web_tab.hpp"
 #include "terminal/extensions/registry.hpp"
 #include "terminal/model/machine.hpp"
@@ -100,18 +102,21 @@ class Shell::Env : public workspace::Environment {
   Shell& shell_;
 };
 
-// Until the tab kinds behind them exist, the contents a workspace makes itself are blank tabs.
+// Until the tab kinds behind them exist, the contents a workspace makes itself are blank tabs;
+// snippets tabs are real.
 class Shell::NoTabs : public workspace::TabFactory {
  public:
+  explicit NoTabs(Shell& shell) : shell_(shell) {}
   std::shared_ptr<content::Content> web(std::optional<std::string> url) override {
     return content::web::WebTab::create(std::move(url));
   }
-  std::shared_ptr<content::Content> snippets() override { return blank(); }
+  std::shared_ptr<content::Content> snippets() override { return snippets_tab(shell_); }
   std::shared_ptr<content::Content> loopback(std::string, std::string) override { return blank(); }
   std::shared_ptr<content::Content> restored(workspace::RestoredPlan) override { return blank(); }
 
  private:
   static std::shared_ptr<content::Content> blank() { return std::make_shared<content::Content>(); }
+  Shell& shell_;
 };
 
 // ---- construction ----
@@ -123,9 +128,10 @@ Shell::Shell(std::filesystem::path data_dir, config::SettingsFile settings, Opti
       flows_(std::make_unique<Flows>()),
       services_(std::make_unique<Services>()),
       env_(std::make_unique<Env>(*this)),
-      factory_(std::make_unique<NoTabs>()),
+      factory_(std::make_unique<NoTabs>(*this)),
       anchor_(std::make_unique<QObject>()) {
   store_ = store::Store::load(data_dir_);
+  library_ = content::snippets::Library::load(data_dir_);
   // Menus and lists of the UI kit draw the same icon assets as the window chrome.
   ui::controls::set_asset_source(&assets::Assets::load);
   // No Linux desktop lets an application blur what lies behind its window.
@@ -220,7 +226,7 @@ void Shell::set_services(std::unique_ptr<Services> services) {
 workspace::Environment& Shell::environment() { return *env_; }
 workspace::TabFactory& Shell::tab_factory() { return *factory_; }
 void Shell::set_tab_factory(std::unique_ptr<workspace::TabFactory> factory) {
-  factory_ = factory ? std::move(factory) : std::make_unique<NoTabs>();
+  factory_ = factory ? std::move(factory) : std::make_unique<NoTabs>(*this);
 }
 
 Backdrop Shell::backdrop(bool active) const {

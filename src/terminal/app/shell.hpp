@@ -50,7 +50,16 @@ class Stack;
 
 namespace tarnwick::dialogs {
 class ModalView;
+namespace icon_crop {
+struct Cut;
 }
+}  // namespace tarnwick::dialogs
+
+namespace tarnwick::settings {
+class SettingsDialog;
+}
+
+class QImage;
 
 namespace tarnwick::schemes {
 struct SchemeAction;
@@ -60,6 +69,10 @@ struct UserScheme;
 namespace tarnwick::workspace {
 class Workspaces;
 }  // namespace tarnwick::workspace
+
+namespace tarnwick::content::snippets {
+class Library;
+}
 
 namespace tarnwick::extensions {
 class Registry;
@@ -139,6 +152,8 @@ class Shell : public std::enable_shared_from_this<Shell> {
   // The connection store, loaded from the data directory when the shell was made.
   store::Store& store() { return *store_; }
   const store::Store& store() const { return *store_; }
+  // The one snippet library of the run, shared by every snippets tab and the start-up form.
+  const std::shared_ptr<content::snippets::Library>& library() const { return library_; }
   // Every write of the catalogue asks this first: true when connections.toml could not be read
   // at start, after telling the user in the window that nothing can be saved this run.
   bool refuse_untrusted(WindowId win);
@@ -322,6 +337,15 @@ class Shell : public std::enable_shared_from_this<Shell> {
     std::filesystem::path dir;
   };
   void data_dir_action(const DataDirRequest& request, WindowId win);
+
+  // ---- the application icon's picture (icon_crop_flow.cpp) ----
+
+  // A picture the App icon page chose: read off the UI thread, then the crop dialog on the
+  // window; a refused picture or a failed save is told to the page that asked.
+  void crop_app_icon(const std::filesystem::path& path,
+                     std::weak_ptr<settings::SettingsDialog> asking, WindowId win);
+  void store_app_icon(const QImage& source, const dialogs::icon_crop::Cut& cut,
+                      std::weak_ptr<settings::SettingsDialog> asking);
 
   // ---- connect steps (connect/) ----
   // The tables kept between connects: reconnects, jump-host attempts, rejected jump logins, and
@@ -631,6 +655,7 @@ class Shell : public std::enable_shared_from_this<Shell> {
   std::unique_ptr<workspace::TabFactory> factory_;
   std::unique_ptr<workspace::Workspaces> workspaces_;
   std::unique_ptr<store::Store> store_;
+  std::shared_ptr<content::snippets::Library> library_;
   content::Emitter<int> changed_;
   std::unique_ptr<extensions::scripts::Runs> runs_;
   std::unique_ptr<extensions::Registry> extensions_;

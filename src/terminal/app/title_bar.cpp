@@ -16,6 +16,7 @@
 #include "terminal/app/chrome_widgets.hpp"
 #include "terminal/app/shell.hpp"
 #include "terminal/ui/controls.hpp"
+#include "terminal/ui/icon.hpp"
 #include "terminal/ui/look.hpp"
 #include "terminal/ui/paint.hpp"
 #include "terminal/ui/tip.hpp"
@@ -215,6 +216,8 @@ void TitleItems::sync(Shell& shell, const Win& win) {
   for (const auto& k : keys) shown += k + ",";
   shown += bool_key(rail.show_left) + bool_key(rail.show_right) +
            std::to_string(colors.ordinary.value) + std::to_string(colors.lit.value);
+  // Another icon pack or style draws every item again.
+  shown += "|" + assets::icon_path("");
   const char* lock_icon = unlocked ? "unlock" : "lock";
   const auto lock_color = unlocked ? colors.lit : colors.off;
   const Key lock_tip = unlocked ? Key::vault_tip_unlocked : Key::vault_tip_locked;
@@ -342,7 +345,7 @@ void TitleBar::sync(Shell& shell, const Win& win) {
            ? std::to_string(win.renaming->index) + "." + std::to_string(win.renaming->serial)
            : "-") +
       "|" + bool_key(window()->isMaximized()) + "|" + std::to_string(p.window.value) + "|" +
-      std::to_string(app_icon::current_serial());
+      std::to_string(app_icon::current_serial()) + "|" + assets::icon_path("");
   for (const auto& o : win.workspaces) {
     if (!o.view) continue;
     shown += "|" + o.view->model().title;
@@ -470,7 +473,8 @@ void TitleBar::rebuild(Shell&, const Win& win) {
   auto add_window_button = [&](const char* element, const char* icon, theme::Color hover,
                                std::function<void()> click) {
     auto* b = new Button(element, QSize(44, 40), 0, hover, this);
-    b->set_icon(assets::icon_path(icon), p.text_muted, 16);
+    // The window buttons keep the built-in drawings whatever pack is chosen.
+    b->set_icon(ui::controls::own_icon_path(icon), p.text_muted, 16);
     b->on_click(std::move(click));
     row->addWidget(b, 0, Qt::AlignBottom);
   };

@@ -51,6 +51,7 @@ bool LeaseFollower::open(LeaseStart start) {
   machine_ = std::move(start.machine);
   attempt_ = start.attempt;
   hop_.reset();
+  logged_in_ = false;
   if (!machine_.id) return false;
   session::Leasing leasing;
   leasing.login = std::move(start.login);
@@ -119,8 +120,13 @@ void LeaseFollower::on_lease_event(session::LeaseEvent event) {
   changed();
 }
 
-std::uint64_t LeaseFollower::connected(const ssh::Connection& conn) {
+void LeaseFollower::logged_in() {
+  logged_in_ = true;
   report(ContentEvent::Connected{attempt_});
+}
+
+std::uint64_t LeaseFollower::connected(const ssh::Connection& conn) {
+  if (!logged_in_) logged_in();
   retries_.connected();
   retry_.reset();
   note_.reset();

@@ -82,6 +82,10 @@ class LeaseFollower {
   // connected. The retry series goes on: a failure continues it, a session ends it.
   bool reconnect(LeaseStart start);
 
+  // The login succeeded (ContentEvent::Connected), for a tab that builds on the connection
+  // before it is usable; `connected` reports it itself when this was not called since the
+  // lease began.
+  void logged_in();
   // The tab's connection is usable: the retry series is over, the retry line cleared, and the
   // watch started for a new generation, which is returned.
   std::uint64_t connected(const ssh::Connection& conn);
@@ -136,6 +140,7 @@ class LeaseFollower {
   std::optional<std::string> note_;
   std::optional<ssh::Receiver<session::LeaseEvent>> events_;
   std::uint64_t lease_no_ = 0;
+  bool logged_in_ = false;  // ContentEvent::Connected sent for this lease
   std::uint64_t generation_ = 0;
   std::optional<ssh::Connection> watched_;
   std::unique_ptr<QTimer> watcher_;

@@ -1,7 +1,6 @@
 #include "terminal/diag/crash_page.hpp"
 
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QUrl>
@@ -15,6 +14,7 @@
 #include "terminal/app/shell.hpp"
 #include "terminal/dialogs/frame.hpp"
 #include "terminal/ui/controls.hpp"
+#include "terminal/ui/desktop_open.hpp"
 #include "terminal/ui/paint.hpp"
 
 namespace tarnwick::diag::crash {
@@ -90,7 +90,7 @@ void show_page(app::Shell& shell, app::WindowId win, const std::vector<Crash>& f
         auto* action = std::get_if<dialogs::confirm::Action>(&e);
         if (!action) return;  // any other answer has closed the page already
         if (std::string_view(action->id) == "open") {
-          QDesktopServices::openUrl(
+          ui::desktop_open(
               QUrl::fromLocalFile(QString::fromStdString(report.parent_path().string())));
         } else if (std::string_view(action->id) == "copy") {
           if (auto* clipboard = QGuiApplication::clipboard())

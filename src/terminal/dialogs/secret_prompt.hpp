@@ -62,6 +62,7 @@ class SecretPrompt final : public Dialog, public std::enable_shared_from_this<Se
   ui::SecretField* field() const;
 
   const std::string& title() const { return title_; }
+  const std::string& subtitle() const { return subtitle_; }
   const std::string& label() const { return label_; }
   const std::string& hint() const { return hint_; }
 

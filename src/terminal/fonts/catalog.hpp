@@ -32,7 +32,8 @@ std::vector<FontInfo> scan(TextSystem& ts);
 // The order of scan, on a given list.
 void sort_fonts(std::vector<FontInfo>& fonts);
 
-// The last scan, shared with the family chooser.
+// The last scan, shared with the family chooser: none until the first scan has finished (an
+// empty list is a scan that found no font).
 class Catalog {
  public:
   static Catalog& global();
@@ -41,8 +42,7 @@ class Catalog {
 
  private:
   mutable std::mutex mutex_;
-  std::shared_ptr<const std::vector<FontInfo>> fonts_ =
-      std::make_shared<const std::vector<FontInfo>>();
+  std::shared_ptr<const std::vector<FontInfo>> fonts_;
 };
 
 }  // namespace tarnwick::fonts

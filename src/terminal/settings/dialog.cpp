@@ -7,7 +7,10 @@
 #include <QSlider>
 
 #include "base/log.hpp"
+#include "terminal/content/terminal/preview.hpp"
+#include "terminal/fonts/catalog.hpp"
 #include "terminal/settings/frame_color.hpp"
+#include "terminal/settings/icon_colors.hpp"
 #include "terminal/settings/typed.hpp"
 #include "terminal/store/store.hpp"
 #include "terminal/ui/color_picker.hpp"
@@ -20,6 +23,7 @@ namespace tarnwick::settings {
 namespace {
 
 std::uint32_t rgb_of(theme::Color c) { return (c.value >> 8) & 0xFFFFFFu; }
+const ui::UiPalette& pal_of() { return *ui::look::current().palette; }
 
 }  // namespace
 
@@ -28,6 +32,7 @@ std::shared_ptr<SettingsDialog> SettingsDialog::make(config::Settings settings, 
   auto d = std::shared_ptr<SettingsDialog>(
       new SettingsDialog(std::move(settings), std::move(file), page, store, std::move(env)));
   d->build_controls();
+  d->load_preview();
   return d;
 }
 
@@ -42,13 +47,24 @@ SettingsDialog::SettingsDialog(config::Settings settings, FileView file, Page pa
       env_(std::move(env)),
       parking_(std::make_unique<QWidget>()) {
   if (!env_.clock) env_.clock = [] { return Clock::now(); };
+  using Choice = config::settings::SchemeChoice;
+  if (const auto* pair = std::get_if<Choice::Follow>(&working_.terminal_scheme.choice)) {
+    last_dark_ = pair->dark;
+    last_light_ = pair->light;
+  } else {
+    last_dark_ = last_light_ = std::get<Choice::One>(working_.terminal_scheme.choice).name;
+  }
 }
 
 SettingsDialog::~SettingsDialog() {
+  // The scheme list or card menu stands in the window, which outlives the dialog.
+  close_scheme_popup();
+  drop_font_panel();
   key_recorder_.reset();
   subscriptions_.clear();
   // Kept controls that stand in the card go with it; the parked ones go with the parking.
   frame_color_.reset();
+  icon_colors_.reset();
 }
 
 SettingsDialog::Clock::time_point SettingsDialog::now() const { return env_.clock(); }
@@ -111,7 +127,13 @@ void SettingsDialog::build_controls() {
       if (auto d = weak.lock(); d && !d->refreshing_) d->on_slider(k, tick);
     });
     // Only the end of a drag redraws the page: the slider under the pointer stays where it is.
-    QObject::connect(s, &QSlider::sliderReleased, parking_.get(), redraw);
+    // The blurred preview follows the blur once, when it is let go.
+    QObject::connect(s, &QSlider::sliderReleased, parking_.get(), [weak, k] {
+      auto d = weak.lock();
+      if (!d || d->refreshing_) return;
+      if (k == Knob::ImageBlur) d->load_preview();
+      d->changed();
+    });
     sliders_[static_cast<std::size_t>(k)] = s;
   }
 
@@ -147,11 +169,39 @@ void SettingsDialog::build_controls() {
     d->refresh_footer();
   });
 
+  icon_colors_ = std::make_unique<IconColorEdit>();
+  // Every edit and the loss of focus read the text; the page changes in place.
+  dialogs::on_input(
+      icon_colors_->input(), parking_.get(), [] {},
+      [weak] {
+        auto d = weak.lock();
+        if (!d || d->refreshing_) return;
+        auto& edit = *d->icon_colors_;
+        const auto before = std::make_pair(d->working_.icons, edit.invalid());
+        edit.typed(d->working_, pal_of());
+        if (before != std::make_pair(d->working_.icons, edit.invalid())) d->icon_color_in_place();
+      });
+  ui::ColorPicker* icon_picker = icon_colors_->picker();
+  icon_picker->set_clock([weak] {
+    auto d = weak.lock();
+    return d ? d->now() : Clock::now();
+  });
+  icon_picker->set_on_change([weak](std::optional<theme::Hsla> c) {
+    auto d = weak.lock();
+    if (!d || d->refreshing_ || !c) return;
+    d->icon_colors_->set(ui::picker::rgb_of(*c), true, d->working_, pal_of());
+    d->icon_color_in_place();
+  });
+  icon_colors_->edit(icon_colors_->target_for(working_.icons.color,
+                                              tools_of(ui::look::current().rails)),
+                     working_, pal_of());
+
   // The boxes draw on the card, not on the application's colours.
   const auto& palette = *ui::look::current().palette;
   for (QLineEdit* e :
        {search_.data(), scrollback_input_.data(), bg_color_input_.data(), font_filter_.data(),
-        known_filter_.data(), keys_filter_.data(), frame_color_->input()}) {
+        known_filter_.data(), keys_filter_.data(), frame_color_->input(),
+        icon_colors_->input()}) {
     QPalette qp = e->palette();
     qp.setColor(QPalette::Text, ui::qcolor(palette.text));
     qp.setColor(QPalette::PlaceholderText, ui::qcolor(palette.text_muted));
@@ -159,7 +209,8 @@ void SettingsDialog::build_controls() {
   }
   for (QWidget* w : std::initializer_list<QWidget*>{scrollback_input_, bg_color_input_,
                                                     font_filter_, known_filter_, keys_filter_,
-                                                    frame_color_->input(), frame_color_->picker()})
+                                                    frame_color_->input(), frame_color_->picker(),
+                                                    icon_colors_->input(), icon_colors_->picker()})
     w->setParent(parking_.get());
   for (auto& s : sliders_) s->setParent(parking_.get());
 
@@ -174,6 +225,8 @@ void SettingsDialog::on_slider(Knob k, int tick) {
       slider_values_[i]->set_text(knob::show(k, slider_units_[i], knob::value(k, working_)));
     return;
   }
+  // A key step ends its own move.
+  if (k == Knob::ImageBlur) load_preview();
   changed();
 }
 
@@ -181,8 +234,12 @@ void SettingsDialog::go(Page page) {
   if (page == page_) return;
   page_ = page;
   keys::left_page(keys_);
+  font_menu_ = FontMenu::None;
   term_open_ = false;
   startup_open_ = false;
+  open_select_.reset();
+  open_menu_.reset();
+  style_menu_open_ = false;
   reset_scroll_ = true;
   changed();
 }
@@ -219,7 +276,9 @@ void SettingsDialog::save(bool close) {
   } else if (working_.focus_frame && !working_.focus_frame_color.empty() &&
              frame_color_->invalid()) {
     show = Page::WorkspaceBasics;
-  } else if (typed::icon_color_bad(working_.icons)) {
+  } else if (icon_colors_->invalid() &&
+             (working_.icons.color == config::settings::IconColor::Tool ||
+              working_.icons.color == config::settings::IconColor::Custom)) {
     show = Page::InterfaceIcons;
   }
   if (show) {
@@ -263,6 +322,9 @@ void SettingsDialog::applied(FileView view, const config::Settings& written) {
     s->setValue(knob::tick_of(k, knob::value(k, working_)));
     s->blockSignals(was);
   }
+  icon_colors_->edit(icon_colors_->target_for(working_.icons.color,
+                                              tools_of(ui::look::current().rails)),
+                     working_, pal_of());
   changed();
 }
 
@@ -310,10 +372,18 @@ void SettingsDialog::escape() {
     return;
   }
   auto* picker = frame_color_ ? frame_color_->picker() : nullptr;
-  const bool open = term_open_ || startup_open_ || (picker && picker->popup_open());
+  auto* icon_picker = icon_colors_ ? icon_colors_->picker() : nullptr;
+  const bool open = term_open_ || startup_open_ || open_select_ || open_menu_ ||
+                    style_menu_open_ || font_menu_ != FontMenu::None ||
+                    (picker && picker->popup_open()) || (icon_picker && icon_picker->popup_open());
+  font_menu_ = FontMenu::None;
   term_open_ = false;
   startup_open_ = false;
+  open_select_.reset();
+  open_menu_.reset();
+  style_menu_open_ = false;
   if (picker) picker->close_popup();
+  if (icon_picker) icon_picker->close_popup();
   if (open) {
     changed();
     return;

@@ -12,15 +12,21 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
+#include <QPoint>
+#include <QImage>
 #include <QPointer>
 
+#include "base/result.hpp"
 #include "config/proxy.hpp"
 #include "config/extensions.hpp"
 #include "config/settings.hpp"
 #include "session/local_profiles.hpp"
+#include "terminal/schemes/scheme_action.hpp"
+#include "terminal/schemes/scheme_list.hpp"
 #include "terminal/dialogs/modal.hpp"
 #include "terminal/model/emitter.hpp"
 #include "terminal/model/vault_info.hpp"
@@ -44,6 +50,24 @@ class Store;
 
 namespace tarnwick::ui::controls {
 class Text;
+}
+
+namespace tarnwick::icons {
+struct Pack;
+struct FilePack;
+}  // namespace tarnwick::icons
+
+namespace tarnwick::ui {
+struct Backdrop;
+}
+
+namespace tarnwick::fonts {
+struct FontInfo;
+class Catalog;
+}  // namespace tarnwick::fonts
+
+namespace tarnwick::terminal_view {
+class TermPreview;
 }
 
 namespace tarnwick::settings {
@@ -73,6 +97,15 @@ struct DataDirRequest {
 struct VaultRequest {
   model::VaultAction action;
 };
+// What the Color schemes page asks of the shell: it acts at once, not at Save.
+struct SchemeRequest {
+  schemes::SchemeAction action;
+};
+// A picture the user chose for the application icon: the shell opens the crop dialog over it and
+// answers through `set_icon_error` or a stored `app-icon.png`.
+struct CropIcon {
+  std::filesystem::path path;
+};
 // An extension card asks for consent (`again`: its grant no longer matches), or to run it.
 struct ConsentRequest {
   config::extensions::Manifest manifest;
@@ -84,8 +117,18 @@ struct RunScript {
 }  // namespace event
 using SettingsEvent =
     std::variant<event::Save, event::Apply, event::Close, event::ProxyRequest,
-                 event::DataDirRequest, event::VaultRequest, event::ConsentRequest,
-                 event::RunScript>;
+                 event::DataDirRequest, event::VaultRequest, event::SchemeRequest,
+                 event::CropIcon, event::ConsentRequest, event::RunScript>;
+
+// The three pictures of the App icon page: the built-in mark and the classic icon (96 px each),
+// and the user's `app-icon.png` when it can be read.
+struct IconTiles {
+  QImage mark, classic;
+  std::optional<QImage> custom;
+};
+
+// Which font menu is open.
+enum class FontMenu : std::uint8_t { Family, Chinese, None };
 
 // What the dialog needs of the program around it, so tests can stand in for the desktop.
 struct Env {
@@ -111,9 +154,22 @@ struct Env {
   // The data directory of this run and where it came from; unset reads the configuration
   // store's record of the run.
   std::function<config::location::Located()> data_location;
+  // The App icon page's pictures, read when the page is first drawn and after a stored crop.
+  std::function<IconTiles()> icon_tiles;
+  // Prepares a background picture off the UI thread and answers on it; unset runs
+  // `backdrop::load` on the pool.
+  using Loaded = base::Result<std::shared_ptr<const ui::Backdrop>, std::string>;
+  std::function<void(const std::filesystem::path&, std::uint32_t blur, std::function<void(Loaded)>)>
+      load_picture;
+  // Lists and classifies the installed font families off the UI thread and answers on it;
+  // unset runs `fonts::scan` on the pool.
+  std::function<void(std::function<void(std::vector<fonts::FontInfo>)>)> scan_fonts;
+  // Where the last scan is kept; unset is the process-wide one.
+  fonts::Catalog* font_catalog = nullptr;
 };
 
 class FrameColor;
+class IconColorEdit;
 
 class SettingsDialog final : public dialogs::Dialog,
                              public std::enable_shared_from_this<SettingsDialog> {
@@ -143,6 +199,8 @@ class SettingsDialog final : public dialogs::Dialog,
   store::Store& store() { return *store_; }
   const Env& env() const { return env_; }
   FrameColor& frame_color() { return *frame_color_; }
+  IconColorEdit& icon_color_edit() { return *icon_colors_; }
+  bool style_menu_open() const { return style_menu_open_; }
   QLineEdit* search_input() const;
   QLineEdit* scrollback_input() const;
   QLineEdit* bg_color_input() const;
@@ -202,6 +260,22 @@ class SettingsDialog final : public dialogs::Dialog,
   QWidget* page_local();
   QWidget* page_rail();
   QWidget* page_security();
+  QWidget* page_schemes();
+  QWidget* page_icon_pack();
+
+  // ---- Interface icons ----
+  QWidget* pack_row(const icons::Pack* pack, bool chosen, const std::string& style);
+  QWidget* file_icon_row(const icons::FilePack* files, bool chosen);
+  QWidget* icon_style_select(const icons::Pack& pack, const std::string& style);
+  QWidget* icon_color_section();
+  QWidget* tool_color_list();
+  QWidget* icon_color_editor(std::string label);
+  QWidget* icon_color_files();
+  void export_icon_colors();
+  void import_icon_colors();
+  // What a typed or picked colour changes besides the working copy, shown in place: a rebuilt
+  // page would take the keyboard from the box, or the picker's pop-up from under the pointer.
+  void icon_color_in_place();
 
   // ---- Shortcuts ----
   keys::KeysState& keys_state() { return keys_; }
@@ -223,6 +297,68 @@ class SettingsDialog final : public dialogs::Dialog,
   bool confirm_clear() const { return confirm_clear_; }
   // The feed of summaries, held for as long as the dialog lives.
   void follow_vault(content::Subscription feed) { vault_feed_ = std::move(feed); }
+
+  // ---- Color schemes ----
+  using SchemeSlot = schemes::SchemeSlot;
+  struct OpenMenu {
+    std::string name;
+    QPoint at;  // window coordinates of the click that opened it
+  };
+  // A chosen scheme goes into the working copy (and into the remembered name of its half).
+  void pick_scheme(SchemeSlot slot, std::string name);
+  // The shell renamed a user scheme, or deleted it (no new name): the choices naming it follow.
+  void scheme_renamed(std::string_view old_name, const std::optional<std::string>& new_name);
+  // The schemes folder changed: the page shows the registry anew, filtered to the user's own.
+  void schemes_changed();
+  void set_scheme_filter(schemes::SchemeFilter filter);
+  void flip_follow();
+  void toggle_select(SchemeSlot slot);
+  // The click on a card's menu button, at a window point.
+  void toggle_card_menu(const std::string& name, QPoint at);
+  // A menu entry: the menu closes, then the action goes to the shell.
+  void scheme_request(schemes::SchemeAction action);
+  const std::string& last_dark() const { return last_dark_; }
+  const std::string& last_light() const { return last_light_; }
+  std::optional<SchemeSlot> open_select() const { return open_select_; }
+  const std::optional<OpenMenu>& open_menu() const { return open_menu_; }
+  schemes::SchemeFilter scheme_filter() const { return scheme_filter_; }
+  // The list or menu standing in the window, while one is open.
+  QWidget* scheme_popup() const { return scheme_popup_; }
+
+  // ---- Background & transparency ----
+  QWidget* page_background();
+  // The 260 × 170 window preview of the background page.
+  QWidget* preview();
+  QWidget* align_grid(config::settings::Align current, bool disabled);
+  QWidget* image_row();
+  // Asks for a picture; a chosen one becomes the working background image.
+  void pick_image();
+  // Brings the preview picture in line with the working image and blur; the answer redraws.
+  void load_preview();
+  const std::shared_ptr<const ui::Backdrop>& bg_preview() const { return bg_preview_; }
+  const std::optional<std::string>& bg_error() const { return bg_error_; }
+
+  // ---- Font & cursor ----
+  QWidget* page_font();
+  void reset_font();
+  void toggle_font_menu(FontMenu kind);
+  void load_fonts();
+  FontMenu font_menu() const { return font_menu_; }
+  const std::shared_ptr<const std::vector<fonts::FontInfo>>& installed_fonts() const {
+    return installed_fonts_;
+  }
+  bool font_loading() const { return font_task_ != 0; }
+  QLineEdit* font_search() const { return font_filter_; }
+
+  // ---- App icon ----
+  QWidget* page_app_icon();
+  // Asks for a picture and hands it to the shell, which crops and stores it.
+  void pick_icon();
+  // The shell's answer about a picture: the line under the tiles.
+  void set_icon_error(std::string text);
+  // A crop was stored as `app-icon.png`: the tiles are read again and "custom" is chosen.
+  void icon_stored();
+  const std::optional<std::string>& icon_error() const { return icon_error_; }
 
   // ---- Toolbars & title bar ----
   void open_rail_form(std::optional<config::settings::RailButton> button);
@@ -287,6 +423,8 @@ class SettingsDialog final : public dialogs::Dialog,
   std::array<QPointer<ui::controls::Text>, kKnobs> slider_values_{};
   std::array<std::string, kKnobs> slider_units_{};
   std::unique_ptr<FrameColor> frame_color_;
+  std::unique_ptr<IconColorEdit> icon_colors_;
+  bool style_menu_open_ = false;
   // The error lines beside the kept text boxes, shown and hidden in place while typing.
   QPointer<QWidget> scrollback_bad_line_, frame_color_bad_line_;
   std::vector<QPointer<QWidget>> kept_;
@@ -323,10 +461,38 @@ class SettingsDialog final : public dialogs::Dialog,
   content::Subscription vault_feed_;
   QWidget* key_list();
   void ask_vault(model::VaultAction action);
+  std::shared_ptr<const ui::Backdrop> bg_preview_;
+  std::optional<std::string> bg_error_;
+  std::unique_ptr<terminal_view::TermPreview> font_preview_;
+  std::shared_ptr<const std::vector<fonts::FontInfo>> installed_fonts_;
+  // The running scan's number; 0 while none runs.
+  std::uint64_t font_task_ = 0;
+  FontMenu font_menu_ = FontMenu::None;
+  QPointer<QWidget> font_panel_;
+  QWidget* font_select(FontMenu kind, const std::string& label);
+  void open_font_panel(QWidget* field, FontMenu kind);
+  void drop_font_panel();
+  fonts::Catalog& catalog() const;
+  std::optional<IconTiles> icon_tiles_;
+  std::optional<std::string> icon_error_;
   std::optional<rail_page::RailForm> rail_form_;
   QWidget* rail_list(config::settings::Side side);
   QWidget* rail_form_view();
   QWidget* titlebar_list(rail_page::TitleList list);
+
+  std::string last_dark_, last_light_;
+  std::optional<SchemeSlot> open_select_;
+  std::optional<OpenMenu> open_menu_;
+  schemes::SchemeFilter scheme_filter_ = schemes::SchemeFilter::All;
+  QPointer<QWidget> scheme_popup_;
+  // The select field whose list opens, found when the page was built.
+  std::array<QPointer<QWidget>, 3> scheme_fields_{};
+  QWidget* scheme_card(std::size_t index, const theme::TerminalScheme& scheme, bool in_use);
+  QWidget* select_box(SchemeSlot slot, const std::string& name, int width);
+  QWidget* scheme_menu_panel();
+  // Opens what the page state says is open, in the window; closes what it says is closed.
+  void sync_scheme_popup();
+  void close_scheme_popup();
 
   std::vector<content::Subscription> subscriptions_;
   content::Emitter<SettingsEvent> events_;

@@ -177,6 +177,8 @@ void SettingsDialog::refresh() {
   const int nav_scroll = nav_area_->verticalScrollBar()->value();
   reset_scroll_ = false;
 
+  // The page builds its scheme list or card menu anew once it stands in the window.
+  close_scheme_popup();
   park();
   release(nav_area_->takeWidget());
   if (auto* old = page_area_->takeWidget()) {
@@ -309,8 +311,13 @@ QWidget* SettingsDialog::build_footer() {
 }
 
 QWidget* SettingsDialog::build_page() {
+  // The font menu stands in the window, not in the page: it goes with every rebuild.
+  drop_font_panel();
   QWidget* content = nullptr;
   switch (page_) {
+    case Page::BackgroundTransparency: content = page_background(); break;
+    case Page::FontCursor: content = page_font(); break;
+    case Page::AppIcon: content = page_app_icon(); break;
     case Page::General: content = page_general(); break;
     case Page::WorkspaceBasics: content = page_workspace(); break;
     case Page::MiniMode: content = page_mini(); break;
@@ -325,6 +332,8 @@ QWidget* SettingsDialog::build_page() {
     case Page::LocalTerminals: content = page_local(); break;
     case Page::ToolbarsTitleBar: content = page_rail(); break;
     case Page::VaultPage: content = page_security(); break;
+    case Page::ColorSchemes: content = page_schemes(); break;
+    case Page::InterfaceIcons: content = page_icon_pack(); break;
     default: content = page_heading_only(); break;
   }
   auto* pad = new QWidget;

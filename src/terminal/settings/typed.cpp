@@ -43,15 +43,4 @@ std::optional<std::string_view> color(std::string_view text) {
   return s;
 }
 
-bool icon_color_bad(const config::settings::Icons& icons) {
-  using config::settings::IconColor;
-  if (icons.color == IconColor::Custom)
-    return !icons.custom.empty() && !tarnwick::schemes::parse_color(icons.custom);
-  if (icons.color == IconColor::Tool) {
-    for (const auto& [tool, text] : icons.tools)
-      if (!tarnwick::schemes::parse_color(text)) return true;
-  }
-  return false;
-}
-
 }  // namespace tarnwick::settings::typed

@@ -19,8 +19,5 @@ inline constexpr std::uint32_t kMaxScrollback = 1000000;
 std::optional<std::uint32_t> scrollback(std::string_view text);
 // Blanks trimmed, then "#" and six hexadecimal digits; the trimmed text when it reads.
 std::optional<std::string_view> color(std::string_view text);
-// An icon colour of the mode in effect that does not read as a colour: the one colour of
-// "custom" (empty means none), or any tool's of "tool". The other modes use none of them.
-bool icon_color_bad(const config::settings::Icons& icons);
 
 }  // namespace tarnwick::settings::typed

@@ -30,7 +30,7 @@ struct Pages : FlowsShell {
   Pages() {
     session::local::Shells shells = {{"shell:/bin/sh", "sh", "/bin/sh"}};
     shell->set_services(std::make_unique<LocalServices>(shells));
-    shell->set_tab_factory(std::make_unique<ProgramTabs>());
+    shell->set_tab_factory(std::make_unique<ProgramTabs>(shell));
   }
   ~Pages() {
     for (auto* ws : shell->all_workspaces()) {

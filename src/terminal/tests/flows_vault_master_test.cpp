@@ -657,6 +657,66 @@ TEST_F(VaultMaster, AutomaticLoginsAreAnsweredFromTheVaultOnceThenByTheUser) {
   EXPECT_EQ(got(fifth), "saved-again");
 }
 
+// A running session's login may ask for another server than the one its connection names (the
+// route changed in the catalogue, a login inside the session): the saved password goes only to
+// the server it was saved for.
+TEST_F(VaultMaster, ASavedPasswordAnswersOnlyTheServerItWasSavedFor) {
+  auto web = ssh(5, config::AuthKind::Auto).connection;
+  web.port = 2222;
+  shell->store().connections().connections.push_back(web);
+  shell->open_master(vaults::master_for::Unlock{then::Nothing{}}, win);
+  submit_master(kMaster);
+  const auto saving =
+      vault().track(web, session::credentials::track::Remember{base::SecretBytes("saved-pw")});
+  ASSERT_FALSE(vault().connected(saving).has_value());
+
+  const ssh::Target own{"127.0.0.1", "ann", 2222};
+  struct Case {
+    const char* what;
+    std::uint64_t id;
+    ssh::Target target;
+    std::string way;
+    std::string answered;  // empty: the person is asked, the asking server named
+  } cases[] = {
+      {"its own server", 5, own, "", "saved-pw"},
+      {"another host", 5, {"10.0.0.9", "ann", 2222}, "", ""},
+      {"another port", 5, {"127.0.0.1", "ann", 22}, "", ""},
+      {"another user", 5, {"127.0.0.1", "root", 2222}, "", ""},
+      {"another way", 5, own, "proxy 7", ""},
+      {"a temporary connection", store::Store::kTempBase + 5, own, "", ""},
+  };
+  std::uint64_t attempt = 200;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    model::Machine machine;
+    machine.id = c.id;
+    machine.name = "web";
+    machine.user = "ann";
+    machine.host = "127.0.0.1";
+    machine.port = 2222;
+    machine.way = c.way;
+    auto [reply, asked] = base::oneshot<base::SecretBytes>();
+    workspace::WorkspaceEvent::AskSecret request;
+    request.machine = machine;
+    request.target = c.target;
+    request.reply = session::ReplySlot<base::SecretBytes>(std::move(reply));
+    request.attempt = attempt++;
+    shell->ask_for_login(request, win);
+    if (!c.answered.empty()) {
+      EXPECT_EQ(prompt(), nullptr);
+      ASSERT_TRUE(asked.ready());
+      EXPECT_EQ(asked.wait()->view(), c.answered);
+      continue;
+    }
+    ASSERT_NE(prompt(), nullptr);
+    EXPECT_EQ(prompt()->subtitle(), "web · " + c.target.display());
+    EXPECT_FALSE(asked.ready()) << "nothing was sent before the person answers";
+    answer("typed", false);
+    ASSERT_TRUE(asked.ready());
+    EXPECT_EQ(asked.wait()->view(), "typed");
+  }
+}
+
 TEST_F(VaultMaster, APassphraseALoginAsksForIsOneAnswerWithNothingKept) {
   model::Machine machine;
   machine.id = 9;
@@ -681,6 +741,23 @@ TEST_F(VaultMaster, APassphraseALoginAsksForIsOneAnswerWithNothingKept) {
   EXPECT_EQ(asked.wait()->view(), "pp");
   EXPECT_EQ(prompt(), nullptr);
   EXPECT_EQ(vault().attempts(), 0u) << "nothing is tracked to be kept";
+}
+
+TEST(LoginSubtitle, AQuickConnectionsAddressIsSaidOnce) {
+  model::Machine m;
+  m.user = "ann";
+  m.host = "web.example";
+  m.port = 2222;
+  struct Case {
+    const char* name;
+    const char* subtitle;
+  } cases[] = {
+      {"ann@web.example:2222", "ann@web.example:2222"},
+      {"web.example", "ann@web.example:2222"},
+      {"Web server", "Web server · ann@web.example:2222"},
+      {"web", "web · ann@web.example:2222"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(vaults::login_subtitle(c.name, m), c.subtitle) << c.name;
 }
 
 }  // namespace

@@ -10,9 +10,13 @@
 #include <fstream>
 #include <set>
 
+#include "icons/current.hpp"
+#include "icons/files.hpp"
+#include "icons/pack.hpp"
 #include "terminal/app/app_icon.hpp"
 #include "terminal/app/assets.hpp"
 #include "terminal/app/mac_menu.hpp"
+#include "terminal/backdrop/decode.hpp"
 
 namespace tarnwick::app {
 namespace {
@@ -34,13 +38,23 @@ TEST(ShellAssets, IconPathsLoadAndFallBackToTheBuiltInDrawings) {
   } cases[] = {
       {"icons/tarnwick/regular/x.svg", true},
       {"icons/x.svg", true},                  // a bare name is in the built-in pack
-      {"icons/other-pack/thin/x.svg", true},  // a pack that lacks it: the built-in drawing
+      {"icons/other-pack/thin/x.svg", true},  // no such pack: the built-in drawing
+      {"icons/codicons/regular/cut.svg", true},  // a pack that lacks it: the built-in drawing
       {"icons/tarnwick/x.svg", false},        // two parts
       {"icons/a/b/c/x.svg", false},           // four parts
       {"icons/tarnwick/regular/nope.svg", false},
       {"icons/tarnwick/regular/x", false},
+      {"icons/../regular/x.svg", false},
+      {"icons/lucide/../x.svg", false},
+      {"icons/lucide//x.svg", false},
       {"images/x.svg", false},
-      {"file-icons/material/light/rust.svg", false},  // no file-type pack ships
+      {"file-icons/material/light/rust.svg", true},  // no light drawing: the regular one
+      {"file-icons/material/rust.svg", true},
+      {"file-icons/seti/light/default~white.svg", true},
+      {"file-icons/material/light/../rust.svg", false},
+      {"file-icons/material/nope.svg", false},
+      {"file-icons/catppuccin/rust.svg", false},
+      {"file-icons/plain/file.svg", false},
       {"file-icons/x.svg", false},
       {"", false},
   };
@@ -71,6 +85,81 @@ TEST(ShellAssets, IconPathsLoadAndFallBackToTheBuiltInDrawings) {
   EXPECT_TRUE(assets::Assets::list("").empty());
   EXPECT_TRUE(assets::Assets::list("file-icons").empty());
   EXPECT_EQ(assets::pack_file_icon_path("nope", "main.rs", false, true), "");
+}
+
+TEST(ShellAssets, PackPathsAnswerWithThePacksDrawings) {
+  const auto lucide = assets::Assets::load("icons/lucide/regular/terminal.svg");
+  ASSERT_TRUE(lucide);
+  EXPECT_EQ(*lucide, std::string(*icons::pack("lucide")->svg("regular", "terminal")));
+  // A style the pack lacks is its first style; a name it lacks is the built-in drawing.
+  EXPECT_EQ(assets::Assets::load("icons/lucide/bold/terminal.svg"), lucide);
+  EXPECT_EQ(assets::Assets::load("icons/tdesign/regular/bolt.svg"), assets::builtin_svg("bolt"));
+  EXPECT_EQ(assets::Assets::load("icons/phosphor/bold/min.svg"), assets::builtin_svg("min"));
+  EXPECT_NE(assets::Assets::load("icons/phosphor/bold/nut.svg"),
+            assets::Assets::load("icons/phosphor/regular/nut.svg"));
+
+  config::settings::Icons chosen;
+  chosen.pack = "phosphor";
+  chosen.style = "rounded";
+  chosen.files = "seti";
+  assets::use_icons(chosen);
+  EXPECT_EQ(assets::icon_path("nut"), "icons/phosphor/regular/nut.svg");
+  EXPECT_EQ(icons::current().files, "seti");
+  chosen.pack = "Lucide";
+  chosen.files = "Material";
+  assets::use_icons(chosen);
+  EXPECT_EQ(assets::icon_path("nut"), "icons/tarnwick/regular/nut.svg");
+  EXPECT_EQ(icons::current().files, "");
+  assets::use_icons(config::settings::Icons{});
+
+  struct Case {
+    const char* pack;
+    const char* name;
+    bool folder, light;
+    const char* path;
+  } cases[] = {
+      {"material", "main.rs", false, false, "file-icons/material/rust.svg"},
+      {"material", "SConstruct", false, true, "file-icons/material/scons_light.svg"},
+      {"material", "src", true, true, "file-icons/material/folder-src.svg"},
+      {"seti", "notes.nfo", false, true, "file-icons/seti/light/default~white.svg"},
+      {"seti", "notes.nfo", false, false, "file-icons/seti/default~white.svg"},
+      {"seti", "README.md", false, true, "file-icons/seti/info~blue.svg"},
+      {"plain", "main.rs", false, false, ""},
+      {"catppuccin", "main.rs", false, false, ""},
+  };
+  for (const auto& c : cases) {
+    const std::string path = assets::pack_file_icon_path(c.pack, c.name, c.folder, c.light);
+    EXPECT_EQ(path, c.path) << c.pack << " " << c.name;
+    if (!path.empty()) EXPECT_TRUE(assets::Assets::load(path)) << path;
+  }
+}
+
+// Every drawing a pack carries, in every style and variant, draws something at icon size.
+TEST(ShellAssets, EveryEmbeddedDrawingRenders) {
+  const auto draws = [](std::string_view svg) {
+    auto img = app_icon::render_svg(std::string(svg), 24);
+    if (!img) return false;
+    for (int y = 0; y < img->height(); ++y)
+      for (int x = 0; x < img->width(); ++x)
+        if (qAlpha(img->pixel(x, y)) > 0) return true;
+    return false;
+  };
+  std::size_t seen = 0;
+  for (const auto& p : icons::PACKS) {
+    for (const auto& [key, svg] : icons::pack_index()[p.slot]) {
+      EXPECT_TRUE(draws(svg)) << p.id << "/" << key.first << "/" << key.second;
+      ++seen;
+    }
+  }
+  for (const auto& f : icons::FILE_PACKS) {
+    for (const auto& variant : icons::files::all()[f.slot].icons) {
+      for (const auto& [name, svg] : variant) {
+        EXPECT_TRUE(draws(svg)) << f.id << "/" << name;
+        ++seen;
+      }
+    }
+  }
+  EXPECT_GT(seen, 3000u);
 }
 
 class AppIconTest : public ::testing::Test {
@@ -111,7 +200,7 @@ TEST_F(AppIconTest, PickedPicturesAreCheckedBeforeCropping) {
   QImage huge(app_icon::MAX_SIDE + 1, 8, QImage::Format_Mono);
   huge.fill(0);
   ASSERT_TRUE(huge.save(QString::fromStdString((dir / "huge.png").string())));
-  EXPECT_FALSE(app_icon::decode_limited(dir / "huge.png"));
+  EXPECT_FALSE(backdrop::decode_limited(dir / "huge.png"));
   // A wide SVG is rendered at 512 and centred, with transparent bands above and below.
   {
     std::ofstream svg(dir / "wide.svg");

@@ -38,7 +38,7 @@ struct LocalShell : FlowsShell {
     session::local::Shells shells = {{"shell:/bin/sh", "sh", "/bin/sh"},
                                      {"shell:/bin/bash", "bash", "/bin/bash"}};
     shell->set_services(std::make_unique<LocalServices>(shells));
-    shell->set_tab_factory(std::make_unique<ProgramTabs>());
+    shell->set_tab_factory(std::make_unique<ProgramTabs>(shell));
   }
   bool key(WindowId win, Keystroke k) { return flows->shortcut(*shell, k, "key", win); }
   std::shared_ptr<LocalPicker> picker(WindowId win) {

@@ -1,19 +1,27 @@
 // The shell's colour-scheme actions over a real shell: the editor and import answers, delete,
 // export and import through the file pickers, and the settings following renamed schemes.
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTest>
+#include <QThreadPool>
 #include <QFileDialog>
 #include <fstream>
 
 #include "flows_fixture.hpp"
 #include "terminal/app/flows/pickers.hpp"
-#include "terminal/schemes/dialogs/scheme_dialogs.hpp"
+#include "terminal/scheme_dialogs/scheme_editor.hpp"
+#include "terminal/scheme_dialogs/scheme_import.hpp"
 #include "terminal/schemes/formats.hpp"
 #include "terminal/schemes/scheme_action.hpp"
 #include "terminal/schemes/scheme_files.hpp"
 #include "terminal/schemes/user_schemes.hpp"
+#include "terminal/settings/dialog.hpp"
+#include "terminal/settings/scheme_card.hpp"
+#include "terminal/ui/controls.hpp"
 #include "terminal/ui/look.hpp"
 
 namespace tarnwick::app::testing {
@@ -84,6 +92,13 @@ struct SchemesShell : FlowsShell {
   std::shared_ptr<D> top() {
     auto* s = shell->stack(win);
     return s && !s->empty() ? dialogs::as<D>(*s->top()) : nullptr;
+  }
+  // The dialog the shell shows once work on the background pool is done.
+  template <class D>
+  std::shared_ptr<D> wait_for() {
+    std::shared_ptr<D> d;
+    if (!QTest::qWaitFor([&] { return (d = top<D>()) != nullptr; }, 20000)) return nullptr;
+    return d;
   }
   std::size_t depth() {
     auto* s = shell->stack(win);
@@ -236,8 +251,7 @@ TEST(ShellSchemes, ImportReadsThePickedFilesAndSavesWhatTheDialogReturns) {
   f.shell->scheme_action({Action::Kind::Import, {}}, f.win);
   ASSERT_TRUE(pickers.open);
   pickers.open->send({files / "two.json", files / "junk.txt", files / "gone.json"});
-  FlowsShell::settle();
-  auto dialog = f.top<store::SchemeImport>();
+  auto dialog = f.wait_for<store::SchemeImport>();
   ASSERT_TRUE(dialog);
   ASSERT_EQ(dialog->found().size(), 2u);
   EXPECT_EQ(dialog->found()[0].scheme.source, "Windows Terminal (two.json)");
@@ -265,7 +279,7 @@ TEST(ShellSchemes, ImportReadsThePickedFilesAndSavesWhatTheDialogReturns) {
 
   // Files that hold no scheme still open the dialog; a cancelled picker opens nothing.
   f.shell->open_scheme_import({files / "junk.txt"}, f.win);
-  ASSERT_TRUE(f.top<store::SchemeImport>());
+  ASSERT_TRUE(f.wait_for<store::SchemeImport>());
   EXPECT_TRUE(f.top<store::SchemeImport>()->found().empty());
   f.top<store::SchemeImport>()->escape();
   EXPECT_EQ(f.depth(), 0u);
@@ -279,7 +293,7 @@ TEST(ShellSchemes, ImportSaveFailuresAreListedAndTheRestIsSaved) {
   SchemesShell f;
   f.add("Kept");
   f.shell->open_scheme_import({}, f.win);
-  auto dialog = f.top<store::SchemeImport>();
+  auto dialog = f.wait_for<store::SchemeImport>();
   ASSERT_TRUE(dialog);
   // A folder in the way of one file name.
   fs::create_directories(f.folder / "Stuck.toml" / "inside");
@@ -294,6 +308,39 @@ TEST(ShellSchemes, ImportSaveFailuresAreListedAndTheRestIsSaved) {
   EXPECT_TRUE(user_schemes::find("Fine")) << "reloaded after the save loop";
 }
 
+TEST(ShellSchemes, PickedFilesThatAreNoSchemeFilesAreLinesAndNothingWaits) {
+  SchemesShell f;
+  const auto in = f.dir.path() / "in";
+  fs::create_directories(in / "folder.json");
+  ASSERT_EQ(::mkfifo((in / "pipe.json").c_str(), 0600), 0) << "no one writes to it";
+  fs::create_symlink("/dev/zero", in / "zero.json");
+  std::ofstream(in / "big.json") << "[" << std::string(10 * 1024 * 1024, ' ') << "]";
+  std::ofstream(in / "shot.png") << std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+  std::ofstream(in / "bytes.itermcolors") << "\xFF\xFE\xC3\x28 not a plist";
+  std::ofstream(in / "gone.json") << "{}";
+  const std::vector<fs::path> picked{in / "pipe.json", in / "zero.json", in / "folder.json",
+                                     in / "big.json",  in / "shot.png",  in / "bytes.itermcolors",
+                                     in / "gone.json"};
+  fs::remove(in / "gone.json");  // removed after picking
+  f.shell->open_scheme_import(picked, f.win);
+  auto dialog = f.wait_for<store::SchemeImport>();
+  ASSERT_TRUE(dialog);
+  EXPECT_TRUE(dialog->found().empty());
+  ASSERT_EQ(dialog->failed().size(), picked.size()) << "one line each";
+  for (std::size_t i = 0; i < picked.size(); ++i)
+    EXPECT_EQ(dialog->failed()[i].first, picked[i].filename().string());
+}
+
+TEST(ShellSchemes, AnImportForAWindowClosedMeanwhileOpensNothing) {
+  SchemesShell f;
+  const WindowId other = f.open(f.workspace({live_terminal()}, "other"));
+  f.shell->open_scheme_import({}, other);
+  f.shell->find(other)->handle->close();  // before the files were read
+  QThreadPool::globalInstance()->waitForDone();
+  FlowsShell::settle();
+  EXPECT_EQ(f.depth(), 0u) << "nothing in the window that stayed";
+}
+
 TEST(ShellSchemes, ARegistryReloadSeesFilesAddedMeanwhile) {
   SchemesShell f;
   EXPECT_FALSE(user_schemes::find("Later"));
@@ -303,6 +350,138 @@ TEST(ShellSchemes, ARegistryReloadSeesFilesAddedMeanwhile) {
   ASSERT_TRUE(user_schemes::find("Later"));
   EXPECT_EQ(f.choice(), Choice(SchemeChoice::One{"later"})) << "no rewrite without a rename";
   EXPECT_EQ(&ui::look::current().scheme(), user_schemes::find("Later")) << "and the look uses it";
+}
+
+// ---- with the settings dialog open on the Color schemes page ----
+
+struct PageShell : SchemesShell {
+  std::shared_ptr<settings::SettingsDialog> open_page() {
+    flows->open_settings(*shell, win, static_cast<int>(settings::Page::ColorSchemes));
+    settle();
+    return flows->settings_dialog(*shell);
+  }
+  std::vector<std::string> cards() {
+    std::vector<std::string> out;
+    for (auto* c : shell->find(win)->handle->findChildren<settings::SchemeCard*>())
+      if (c->isVisible()) out.emplace_back(c->scheme().name);
+    return out;
+  }
+  std::vector<std::string> problems() {
+    std::vector<std::string> out;
+    for (auto* t : shell->find(win)->handle->findChildren<ui::controls::Text*>(
+             QStringLiteral("scheme-problem")))
+      if (t->isVisible()) out.push_back(t->text());
+    return out;
+  }
+  // The editor's answer for the user scheme `from`, saved as `to`.
+  void rename(const std::string& from, const std::string& to) {
+    shell->scheme_action({Action::Kind::Edit, from}, win);
+    auto editor = top<store::SchemeEditor>();
+    ASSERT_TRUE(editor);
+    auto edited = editor->scheme();
+    edited.name = to;
+    editor->events().send(store::editor_answer::Save{from, edited});
+    settle();
+  }
+};
+
+TEST(ShellSchemePage, ARenameAndADeleteReachTheOpenDialogsWorkingCopy) {
+  struct Case {
+    const char* what;
+    Choice live;
+    Choice renamed, deleted;
+  } cases[] = {
+      {"the name itself", SchemeChoice::One{"Ocean"}, SchemeChoice::One{"Sea"},
+       SchemeChoice::One{"Tarnwick Dark"}},
+      {"another case", SchemeChoice::One{"ocean"}, SchemeChoice::One{"Sea"},
+       SchemeChoice::One{"Tarnwick Dark"}},
+      {"written with blanks by hand", SchemeChoice::One{" Ocean "}, SchemeChoice::One{"Sea"},
+       SchemeChoice::One{"Tarnwick Dark"}},
+      {"the light half", SchemeChoice::Follow{"Dracula", " ocean"},
+       SchemeChoice::Follow{"Dracula", "Sea"}, SchemeChoice::Follow{"Dracula", "Tarnwick Light"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PageShell f;
+    f.add("Ocean");
+    f.choose(c.live);
+    auto dialog = f.open_page();
+    ASSERT_TRUE(dialog);
+    f.rename("Ocean", "Sea");
+    EXPECT_EQ(dialog->working().terminal_scheme.choice, c.renamed);
+    EXPECT_EQ(f.choice(), c.renamed) << "the live settings follow too";
+    if (std::holds_alternative<SchemeChoice::One>(c.live)) {
+      EXPECT_EQ(dialog->last_dark(), "Sea");
+      EXPECT_EQ(dialog->last_light(), "Sea");
+    }
+
+    f.shell->scheme_action({Action::Kind::Delete, "Sea"}, f.win);
+    EXPECT_TRUE(f.answer(f.win, dialogs::confirm::Accept{}));
+    EXPECT_EQ(dialog->working().terminal_scheme.choice, c.deleted);
+    EXPECT_EQ(f.choice(), c.deleted);
+    EXPECT_EQ(f.top<settings::SettingsDialog>(), dialog) << "the dialog stays open";
+  }
+}
+
+TEST(ShellSchemePage, RequestsOfThePageAreActedOnAtOnceAndNewSchemesShowUnderMine) {
+  PageShell f;
+  auto dialog = f.open_page();
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(f.cards().size(), 13u);
+  dialog->report(settings::event::SchemeRequest{{Action::Kind::Copy, "Nord"}});
+  FlowsShell::settle();
+  auto editor = f.top<store::SchemeEditor>();
+  ASSERT_TRUE(editor) << "the editor opens over the dialog, without a Save";
+  EXPECT_EQ(editor->scheme().name, "Nord (copy)");
+  editor->escape();
+  FlowsShell::settle();
+
+  f.shell->open_scheme_import({}, f.win);
+  auto import = f.wait_for<store::SchemeImport>();
+  ASSERT_TRUE(import);
+  import->events().send(store::import_answer::Save{{f.scheme("Fresh")}});
+  FlowsShell::settle();
+  EXPECT_EQ(f.top<settings::SettingsDialog>(), dialog);
+  EXPECT_EQ(dialog->scheme_filter(), store::SchemeFilter::Mine);
+  EXPECT_EQ(f.cards(), std::vector<std::string>{"Fresh"}) << "without reopening";
+}
+
+TEST(ShellSchemePage, FilesThatAreNoSchemeFilesAreProblemLinesAndNothingWaits) {
+  PageShell f;
+  fs::create_directories(f.folder);
+  ASSERT_EQ(::mkfifo((f.folder / "p.toml").c_str(), 0600), 0) << "a pipe no one writes to";
+  fs::create_symlink("/dev/zero", f.folder / "zero.toml");
+  {
+    std::ofstream big(f.folder / "big.toml");
+    big << store::to_toml(f.scheme("Big")) << "# " << std::string(10 * 1024 * 1024, 'x') << "\n";
+  }
+  std::ofstream(f.folder / "bytes.toml") << "name = \"Bad \xC3\x28\"\n";
+  auto broken = store::to_toml(f.scheme("Two"));
+  broken.replace(broken.find("Two"), 3, "Two\\nLines");
+  std::ofstream(f.folder / "lines.toml") << broken;
+  std::ofstream(f.folder / "Good.toml") << store::to_toml(f.scheme("Good"));
+
+  user_schemes::load(f.folder);  // as at start
+  EXPECT_EQ(user_schemes::failures().size(), 5u);
+  auto dialog = f.open_page();
+  ASSERT_TRUE(dialog);
+  const auto lines = f.problems();
+  ASSERT_EQ(lines.size(), 5u);
+  for (const auto& l : lines) EXPECT_EQ(l.find('\n'), std::string::npos) << l;
+  EXPECT_EQ(f.cards().size(), 14u) << "the good file loads beside them";
+  EXPECT_TRUE(user_schemes::find("Good"));
+}
+
+TEST(ShellSchemePage, OpeningSettingsReadsTheSchemesFolderAgain) {
+  PageShell f;
+  fs::create_directories(f.folder);
+  std::ofstream(f.folder / "Later.toml") << store::to_toml(f.scheme("Later"));
+  std::ofstream(f.folder / "broken.toml") << "name = ";
+  auto dialog = f.open_page();
+  ASSERT_TRUE(dialog);
+  EXPECT_TRUE(user_schemes::find("later"));
+  EXPECT_EQ(f.cards().size(), 14u);
+  EXPECT_EQ(f.problems().size(), 1u);
 }
 
 }  // namespace

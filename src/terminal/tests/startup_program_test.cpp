@@ -241,5 +241,71 @@ TEST_F(StartupProgram, ACrashTestLeavesAReportThatTheNextStartShows) {
       << "with the crashed run's log";
 }
 
+// Asking for help or the version starts nothing; a display that cannot be opened is said in one
+// line, not reported as a crash.
+TEST_F(StartupProgram, HelpVersionAndAMissingDisplayEndAtOnce) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> env;
+    std::vector<std::string> args;
+    int status;
+    std::string says;
+  } cases[] = {
+      {"help", {"QT_QPA_PLATFORM=xcb", "DISPLAY="}, {"--help"}, 0, "Usage: tarnwick-terminal"},
+      {"short help", {"QT_QPA_PLATFORM=offscreen"}, {"-h"}, 0, "  --version"},
+      {"version", {"QT_QPA_PLATFORM=offscreen"}, {"--version"}, 0, "tarnwick-terminal 0."},
+      {"no display",
+       {"QT_QPA_PLATFORM=xcb", "DISPLAY="},
+       {},
+       1,
+       "cannot open the display: neither DISPLAY nor WAYLAND_DISPLAY is set\n"},
+      {"a display nobody serves",
+       {"QT_QPA_PLATFORM=xcb", "DISPLAY=:77"},
+       {},
+       1,
+       "cannot open the display :77\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir{"tarnwick-startup-plain"};
+    std::vector<std::string> argv = {"env", "-u", "WAYLAND_DISPLAY",
+                                     "TARNWICK_CONFIG_DIR=" + dir.path().string()};
+    argv.insert(argv.end(), c.env.begin(), c.env.end());
+    argv.push_back(bin("tarnwick-terminal").string());
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    auto ran = testing::run(argv);
+    EXPECT_EQ(ran.exit_code, c.status) << ran.output;
+    EXPECT_NE(ran.output.find(c.says), std::string::npos) << ran.output;
+    EXPECT_EQ(ran.output.find("This application failed to start"), std::string::npos)
+        << "Qt's own abort message: " << ran.output;
+    EXPECT_TRUE(reports(dir.path(), ".txt").empty()) << "no crash report";
+  }
+}
+
+// On a Wayland desktop the program draws as a Wayland client of its own, not through XWayland.
+TEST_F(StartupProgram, AWaylandDesktopGetsANativeWindow) {
+  if (testing::run({"sh", "-c", "command -v weston"}).exit_code != 0 ||
+      !fs::exists("/usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqwayland-generic.so"))
+    GTEST_SKIP() << "weston or Qt's Wayland platform is not installed";
+  const fs::path runtime = scratch / "runtime";
+  fs::create_directories(runtime);
+  fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+  const std::string socket = "tarnwick-test-" + std::to_string(::getpid());
+  Process compositor({"weston", "--backend=headless-backend.so", "--socket=" + socket,
+                      "--idle-time=0", "--width=1280", "--height=800"},
+                     scratch / "weston.out", {{"XDG_RUNTIME_DIR", runtime.string()}});
+  ASSERT_TRUE(eventually([&] { return fs::exists(runtime / socket); })) << compositor.log();
+  Process running({"env", "-u", "DISPLAY", bin("tarnwick-terminal").string()}, scratch / "wl.out",
+                  {{"TARNWICK_CONFIG_DIR", data.path().string()},
+                   {"QT_QPA_PLATFORM", "wayland"},
+                   {"XDG_RUNTIME_DIR", runtime.string()},
+                   {"WAYLAND_DISPLAY", socket}});
+  const fs::path log = data / "logs" / "tarnwick-terminal.log";
+  ASSERT_TRUE(eventually([&] { return has_text(log, "first frame on screen"); })) << running.log();
+  EXPECT_TRUE(has_text(log, "] tarnwick: display: wayland " + socket + "\n"))
+      << testing::read_file(log);
+  EXPECT_TRUE(running.running());
+}
+
 }  // namespace
 }  // namespace tarnwick

@@ -7,6 +7,10 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+#include "icons/current.hpp"
+#include "icons/files.hpp"
+#include "icons/kinds.hpp"
+#include "icons/paths.hpp"
 #include "terminal/ui/paint.hpp"
 
 namespace tarnwick::ui::controls {
@@ -46,12 +50,18 @@ std::string file_icon_path(std::string_view name, bool folder, bool light) {
   if (file_lookup()) {
     if (auto path = file_lookup()(name, folder, light); !path.empty()) return path;
   }
-  return icon_path(folder ? "folder" : "file");
+  // The current file pack's drawing; with plain, or one it has none for, the kind's interface
+  // icon in the current pack.
+  if (const auto* pack = icons::files::file_pack(icons::current().files)) {
+    if (pack->svg(pack->icon(name, folder, light), light))
+      return icons::pack_file_icon_path(pack->id, name, folder, light);
+  }
+  return icon_path(icons::kinds::kind(name, folder));
 }
 
-std::string icon_path(std::string_view name) {
-  return "icons/tarnwick/regular/" + std::string(name) + ".svg";
-}
+std::string icon_path(std::string_view name) { return icons::icon_path(name); }
+
+bool own_colours(std::string_view path) { return path.rfind("file-icons/", 0) == 0; }
 
 std::string own_icon_path(std::string_view name) { return "icons/" + std::string(name) + ".svg"; }
 
@@ -75,9 +85,12 @@ QPixmap tinted(std::string_view path, Color color, float size, qreal dpr) {
   if (svg && renderer.isValid()) {
     QPainter p(&image);
     renderer.render(&p, QRectF(0, 0, px, px));
-    // The drawing's own colours only give the shape; the colour is ours.
-    p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    p.fillRect(image.rect(), qcolor(color));
+    // An interface drawing's own colours only give the shape; the colour is ours. A file pack's
+    // drawings keep theirs.
+    if (!own_colours(path)) {
+      p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+      p.fillRect(image.rect(), qcolor(color));
+    }
   }
   QPixmap pixmap = QPixmap::fromImage(std::move(image));
   pixmap.setDevicePixelRatio(dpr);

@@ -17,8 +17,11 @@ class QPainter;
 
 namespace tarnwick::ui::controls {
 
-// The asset path of an interface icon of the built-in pack ("icons/tarnwick/regular/check.svg").
+// The asset path of an interface icon in the current pack and style
+// ("icons/tarnwick/regular/check.svg" with the built-in icons).
 std::string icon_path(std::string_view name);
+// Whether an asset path is drawn in its own colours rather than tinted: a file pack's drawings.
+bool own_colours(std::string_view path);
 // The program's own icons, which never change with the chosen pack ("icons/check.svg").
 std::string own_icon_path(std::string_view name);
 // Whether an asset path names an icon the program carries.
@@ -52,11 +55,10 @@ class SvgIcon : public QWidget {
   float size_;
 };
 
-// The icon of a remote or local file by its name: the folder icon when `folder` is set, else
-// the icon of the name's file type. A file-type icon pack installs its lookup (which may pick
-// by the name's extension, the folder flag and the palette's light flag); where there is none,
-// or it has nothing for the name (an empty path), the interface set's "folder" and "file"
-// serve.
+// The icon of a remote or local file by its name: the current file pack's drawing for it (in its
+// own colours; `light` picks a pack's light drawing), or with plain the interface icon of the
+// name's kind ("folder", "file-code", …), tinted. An installed lookup is asked first; an empty
+// path from it falls through to the packs.
 using FileIconLookup =
     std::function<std::string(std::string_view name, bool folder, bool light)>;
 void set_file_icon_lookup(FileIconLookup lookup);

@@ -4,6 +4,7 @@
 // Qt's own inputs (line edits, editors, scroll bars, sliders) follow the same colours; and the
 // window backdrop painted around the places where web pages are shown.
 
+#include <cstdint>
 #include <filesystem>
 #include <vector>
 
@@ -19,11 +20,16 @@ class QPainter;
 
 namespace tarnwick::ui {
 
+// One prepared window background picture; copies share its pixels. Two stand for the same
+// request when their path and blur are equal.
 struct Backdrop {
   std::filesystem::path path;
-  float blur = 0;
-  QImage image;
-  QSize size;
+  std::uint32_t blur = 0;
+  QImage image;                         // blue, green, red, alpha bytes; one frame at scale 1
+  QSize size;                           // of `image`, at most 2560 a side
+  std::uint64_t bytes = 0;              // the file's length
+  std::uint32_t width = 0, height = 0;  // as stored in the file
+  theme::Color average{0x000000FFu};    // the mean colour of `image`, opaque
 };
 
 namespace look {

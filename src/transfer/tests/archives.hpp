@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,13 +16,19 @@ namespace tarnwick::transfer::test {
 
 struct Entry {
   std::string path;
-  enum Type { File, Folder, Link, HardLink, Fifo, Device } type = File;
+  enum Type { File, Folder, Link, HardLink, Fifo, Device, Sparse } type = File;
   std::string data;  // content, or a link's target
   unsigned mode = 0644;
+  std::uint64_t claimed = 0;  // Sparse: the size the entry gives, the rest of `data` a hole
 };
 
 inline Entry file(std::string p, std::string data = "x", unsigned mode = 0644) {
   return {std::move(p), Entry::File, std::move(data), mode};
+}
+// A file of `claimed` bytes whose archive holds only `data` at its start: a reader hands the
+// hole back as zeros.
+inline Entry sparse(std::string p, std::uint64_t claimed, std::string data = "x") {
+  return {std::move(p), Entry::Sparse, std::move(data), 0644, claimed};
 }
 inline Entry folder(std::string p) { return {std::move(p), Entry::Folder, "", 0755}; }
 inline Entry link(std::string p, std::string to) {
@@ -56,6 +63,11 @@ inline std::string tar_of(const std::vector<Entry>& entries, bool gzip = false) 
         archive_entry_set_filetype(ae, AE_IFREG);
         archive_entry_copy_hardlink(ae, e.data.c_str());
         break;
+      case Entry::Sparse:
+        archive_entry_set_filetype(ae, AE_IFREG);
+        archive_entry_set_size(ae, static_cast<la_int64_t>(e.claimed));
+        archive_entry_sparse_add_entry(ae, 0, static_cast<la_int64_t>(e.data.size()));
+        break;
       case Entry::Fifo: archive_entry_set_filetype(ae, AE_IFIFO); break;
       case Entry::Device:
         archive_entry_set_filetype(ae, AE_IFCHR);
@@ -63,7 +75,8 @@ inline std::string tar_of(const std::vector<Entry>& entries, bool gzip = false) 
         break;
     }
     archive_write_header(a, ae);
-    if (e.type == Entry::File) archive_write_data(a, e.data.data(), e.data.size());
+    if (e.type == Entry::File || e.type == Entry::Sparse)
+      archive_write_data(a, e.data.data(), e.data.size());
     archive_entry_free(ae);
   }
   archive_write_close(a);

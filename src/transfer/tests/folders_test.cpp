@@ -204,6 +204,28 @@ TEST_F(Folders, AHostileServersArchiveIsRefusedWhole) {
   }
 }
 
+// A few kilobytes whose entry claims a gigabyte of holes: nothing of it reaches the disk.
+TEST_F(Folders, ASparseArchiveIsRefusedBeforeItFillsTheDisk) {
+  auto evil = dir.path() / "sparse.tar";
+  t::write_file(evil,
+                tar_of({file("docs/fine", "ok"), sparse("docs/huge", std::uint64_t{1} << 30)}));
+  ASSERT_LT(fs::file_size(evil), 64u * 1024);
+  // The server's own tar is replaced by one that sends the archive.
+  auto bin = dir.path() / "bin";
+  fs::create_directories(bin);
+  t::write_file(bin / "tar", "#!/bin/sh\nexec cat " + evil.string() + "\n", fs::perms(0755));
+  fs::create_symlink(t::find_program("cat"), bin / "cat");
+  fs::create_symlink("/bin/sh", bin / "sh");
+  fs::create_directories(remote / "docs");
+  Server s(t::SshdOptions{.config = {"SetEnv PATH=" + bin.string()}});
+  Queue q(sftp_on(s.connection), s.connection);
+  auto out = q.run(job::DownloadDir{(remote / "docs").string(), local});
+  ASSERT_TRUE(std::holds_alternative<outcome::Failed>(out)) << debug(out);
+  EXPECT_EQ(std::get<outcome::Failed>(out).failure,
+            Failure::make(FailureKind::Other, "sparse entry in archive: docs/huge"));
+  EXPECT_EQ(tree(local), std::vector<std::string>{}) << "the new folder is removed";
+}
+
 TEST_F(Folders, UploadWalksInByteOrderAndMerges) {
   Server s;
   auto top = local / "top";

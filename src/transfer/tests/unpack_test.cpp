@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "archives.hpp"
@@ -19,7 +20,8 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 // Feeds `tar` in small chunks from a task on the SSH runtime, as a download does.
-base::Result<Skipped, std::string> unpack_bytes(const std::string& tar, const fs::path& dest) {
+base::Result<Skipped, std::string> unpack_bytes(const std::string& tar, const fs::path& dest,
+                                                const std::function<bool()>& cancelled = {}) {
   auto strand = ssh::task_strand();
   auto pipe = std::make_shared<ChunkPipe>(strand);
   asio::co_spawn(
@@ -34,7 +36,7 @@ base::Result<Skipped, std::string> unpack_bytes(const std::string& tar, const fs
       },
       asio::detached);
   ChunkReader reader(pipe);
-  auto r = unpack(reader, dest);
+  auto r = unpack(reader, dest, cancelled);
   pipe->hang_up();
   return r;
 }
@@ -96,6 +98,11 @@ TEST(Unpack, HostileArchives) {
         {"top/fifo", Entry::Fifo},
         {"top/dev", Entry::Device}},
        {"f=x"}},
+      // Holes come back from the reader as real zeros: 64 MiB on disk from a few kilobytes.
+      {"a sparse entry",
+       {file("top/ok"), sparse("top/holes", std::uint64_t{64} << 20)},
+       {"ok=x"},
+       "sparse entry in archive: top/holes"},
       {"only the top, as a link", {link("top", "/etc")}, {}},
       {"only the top, as a file", {file("top", "data")}, {}},
   };
@@ -113,6 +120,19 @@ TEST(Unpack, HostileArchives) {
     }
     EXPECT_EQ(tree(dest), c.want);
   }
+}
+
+TEST(Unpack, ACancelStopsTheWritingBetweenBlocks) {
+  t::TempDir dir{"tarnwick-unpack"};
+  const auto dest = dir.path() / "dest";
+  const std::string tar = tar_of({file("top/big", std::string(std::size_t{16} << 20, 'b'))});
+  int asked = 0;
+  auto got = unpack_bytes(tar, dest, [&] { return ++asked > 4; });
+  ASSERT_FALSE(got);
+  EXPECT_EQ(got.error(), kUnpackCancelled);
+  std::error_code ec;
+  const auto size = fs::file_size(dest / "big", ec);
+  EXPECT_LE(size, std::uintmax_t{4} << 20) << "a few blocks, not the whole file";
 }
 
 TEST(Unpack, ModesLoseSetIdAndTheUmasksBits) {

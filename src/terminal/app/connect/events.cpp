@@ -185,7 +185,8 @@ bool Shell::connect_event(workspace::WorkspaceView& view, const workspace::Works
   } else if (auto* e = event.get<E::Reconnect>()) {
     reconnect_tab(view.id(), e->tab, e->id, e->automatic, win);
   } else if (auto* e = event.get<E::QuickConnect>()) {
-    const ConnectDest to{view.id(), e->place, e->kind == model::TabKind::Files};
+    ConnectDest to{view.id(), e->place, e->kind == model::TabKind::Files};
+    if (to.files) to.folder = e->extra;
     quick::connect_direct(
         *this, e->address, [to](Shell&, WindowId) { return to; }, win);
   } else if (auto* e = event.get<E::TrustHost>()) {

@@ -9,8 +9,12 @@
 #include "session/remote/launch.hpp"
 #include "session/remote/plan.hpp"
 #include "ssh/known_hosts.hpp"
+#include "terminal/app/connect/files_maker.hpp"
+#include "terminal/app/connect/sysinfo_maker.hpp"
 #include "terminal/app/connect/tunnels_maker.hpp"
 #include "terminal/app/shell.hpp"
+#include "terminal/content/files/files_tab.hpp"
+#include "terminal/content/sysinfo/sysinfo_tab.hpp"
 #include "terminal/content/tab/terminal_tab.hpp"
 #include "terminal/content/tunnels/tunnels_tab.hpp"
 #include "terminal/model/machine.hpp"
@@ -174,12 +178,72 @@ void Shell::start_content(connect::Pending pending, std::optional<ssh::Auth> aut
     auto refused =
         view->add_tab(std::move(panel_machine), model::TabKind::Tunnels, panel, t->place);
     if (refused && refused->content) refused->content.disconnect();
+  } else if (const auto* t = dest.get<Dest::Info>()) {
+    auto* view = workspace_by_id(t->workspace);
+    if (!view) {
+      log::info("connect: {}: its workspace closed", c.id);
+      return;
+    }
+    auto record = connect::sysinfo_start(*this, c, std::move(auth), std::move(upstream),
+                                         std::move(machine), attempt);
+    if (auto shown = connect::sysinfo_tab_of(*view, c.id)) {
+      shown->reconnect(std::move(record));
+      return;
+    }
+    auto tab_machine = record.machine;
+    auto tab = content::sysinfo::SysinfoTab::make(std::move(record));
+    auto refused = view->add_tab(std::move(tab_machine), model::TabKind::Info, tab, t->place);
+    if (refused && refused->content) refused->content.disconnect();
+  } else if (const auto* f = dest.get<Dest::Files>()) {
+    auto record = connect::files_start(*this, c, std::move(auth), std::move(upstream),
+                                       std::move(machine), attempt, f->folder);
+    auto* view = f->workspace ? workspace_by_id(*f->workspace) : nullptr;
+    if (f->workspace && !view) {
+      log::info("connect: {}: its workspace closed", c.id);
+      return;
+    }
+    if (view) {
+      if (auto shown = connect::files_tab_of(*view, c.id)) {
+        // The tab of the connection is there already: it reconnects when it is closed, and
+        // goes to the folder asked for when it is live.
+        const auto folder = record.at;
+        if (content::ended(shown->state())) {
+          shown->reconnect(std::move(record));
+        } else if (folder) {
+          shown->navigate(*folder);
+        }
+        return;
+      }
+    }
+    auto tab_machine = record.machine;
+    auto tab = content::files::FilesTab::make(std::move(record));
+    if (!view) {
+      auto made = workspace::WorkspaceView::with_tab(std::move(tab_machine), model::TabKind::Files,
+                                                     std::move(tab), environment(), tab_factory());
+      flows().add_workspace(*this, win, std::move(made));
+      notify();
+      return;
+    }
+    auto refused = view->add_tab(std::move(tab_machine), model::TabKind::Files, tab, f->place);
+    if (refused && refused->content) refused->content.disconnect();
   } else if (const auto* r = dest.get<Dest::Reconnect>()) {
     auto* view = workspace_by_id(r->workspace);
+    if (auto files = view ? view->content_of<content::files::FilesTab>(r->tab) : nullptr) {
+      view->set_tab_machine(r->tab, machine);
+      files->reconnect(connect::files_start(*this, c, std::move(auth), std::move(upstream),
+                                            std::move(machine), attempt, std::nullopt));
+      return;
+    }
     if (auto panel = view ? view->content_of<content::tunnels::TunnelsTab>(r->tab) : nullptr) {
       view->set_tab_machine(r->tab, machine);
       panel->reconnect(connect::tunnels_start(*this, c, std::move(auth), std::move(upstream),
                                               std::move(machine), attempt));
+      return;
+    }
+    if (auto monitor = view ? view->content_of<content::sysinfo::SysinfoTab>(r->tab) : nullptr) {
+      view->set_tab_machine(r->tab, machine);
+      monitor->reconnect(connect::sysinfo_start(*this, c, std::move(auth), std::move(upstream),
+                                                std::move(machine), attempt));
       return;
     }
     auto terminal = view ? view->content_of<content::tab::TerminalTab>(r->tab) : nullptr;
@@ -195,8 +259,7 @@ void Shell::start_content(connect::Pending pending, std::optional<ssh::Auth> aut
   } else if (dest.get<Dest::Jump>()) {
     // A jump host's login opens nothing of its own.
   } else {
-    // Files and the system monitor make their tabs from makers their own parts install; until
-    // then such a request opens nothing.
+    // A kind of tab no maker here makes opens nothing.
     log::info("connect: {}: no tab of that kind here", c.id);
     connect_tables_.jump_attempts.erase(attempt);
     drop_unopened(std::move(pending));

@@ -2,6 +2,7 @@
 // group-name prompt of the connection centre, and the start-up command form of a tab's menu.
 
 #include "base/log.hpp"
+#include "config/snippet_template.hpp"
 #include "i18n/i18n.hpp"
 #include "session/credentials/credentials.hpp"
 #include "terminal/app/app_window.hpp"
@@ -9,6 +10,7 @@
 #include "terminal/app/modals/sub_in.hpp"
 #include "terminal/app/shell.hpp"
 #include "terminal/app/vault/then.hpp"
+#include "terminal/content/snippets/library.hpp"
 #include "terminal/dialogs/group_prompt/group_prompt.hpp"
 #include "terminal/dialogs/proxy_form/proxy_form.hpp"
 #include "terminal/dialogs/startup_form/startup_form.hpp"
@@ -126,8 +128,13 @@ void Shell::edit_startup(workspace::WorkspaceView& view, layout::TabId tab, Wind
   } else if (info->connection) {
     if (const auto* c = store().connections().get(*info->connection)) default_text = c->startup;
   }
-  // No snippet library in this program yet: the list is empty until it exists.
+  // Only what runs as it stands: a placeholder would be typed into the shell as braces.
   std::vector<dialogs::StartupForm::Snippet> snippets;
+  for (const auto& g : library_->snippets().groups) {
+    for (const auto& s : g.snippets) {
+      if (config::snippets::variables(s.command).empty()) snippets.emplace_back(s.name, s.command);
+    }
+  }
   auto form =
       dialogs::StartupForm::make(info->startup, default_text, info->cwd, std::move(snippets));
   auto weak = this->weak();

@@ -13,6 +13,7 @@
 #include "ssh/tuning.hpp"
 #include "terminal/app/app_icon.hpp"
 #include "terminal/app/app_window.hpp"
+#include "terminal/app/assets.hpp"
 #include "terminal/app/flows/center_events.hpp"
 #include "terminal/app/flows/shell_flows.hpp"
 #include "terminal/ui/look.hpp"
@@ -55,6 +56,8 @@ void ShellFlows::apply_settings(Shell& shell, WindowId win) {
   const Win* w = shell.find(win);
   const bool active = w && w->handle && w->handle->isActiveWindow();
   const Backdrop backdrop = shell.backdrop(active || !w);
+  // The icon set first: every view redrawn below names its icons in it.
+  assets::use_icons(settings.icons);
   // The interface: colours, schemes, fonts and icon colours for every view.
   const bool system_dark = QGuiApplication::palette().window().color().lightness() < 128;
   ui::Look look = ui::prefs::look(settings, system_dark, backdrop != Backdrop::Opaque);

@@ -1,5 +1,6 @@
 #include "terminal/app/flows/pickers.hpp"
 
+#include <QAbstractItemView>
 #include <QFileDialog>
 #include <memory>
 
@@ -50,6 +51,28 @@ Pickers qt_pickers() {
     });
     QObject::connect(d, &QDialog::finished, d, [r] { r->cancel(); });
     d->open();
+    return std::move(answer);
+  };
+  p.pick_folders = [](QWidget* parent) {
+    auto [reply, answer] = base::oneshot<std::vector<std::filesystem::path>>();
+    auto* d = new QFileDialog(parent);
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    d->setFileMode(QFileDialog::Directory);
+    d->setOption(QFileDialog::ShowDirsOnly);
+    // The desktop's own dialogs pick one folder only; Qt's takes an extended selection in both
+    // of its views, and its selected files then name every selected folder.
+    d->setOption(QFileDialog::DontUseNativeDialog);
+    auto r = held(std::move(reply));
+    QObject::connect(d, &QDialog::accepted, d, [r, d] {
+      std::vector<std::filesystem::path> paths;
+      for (const auto& f : d->selectedFiles()) paths.push_back(path_of(f));
+      r->send(std::move(paths));
+    });
+    QObject::connect(d, &QDialog::finished, d, [r] { r->cancel(); });
+    d->open();
+    // The views exist once the dialog is shown.
+    for (auto* view : d->findChildren<QAbstractItemView*>())
+      view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     return std::move(answer);
   };
   p.open_file = [](QWidget* parent) { return one(parent, QFileDialog::ExistingFile); };

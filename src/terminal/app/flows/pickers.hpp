@@ -1,8 +1,8 @@
 #pragma once
 
 // The program's one file and folder picker service: several files (a scheme import), one file
-// (a picture), one folder (the session-log folder, the data directory) and a path to save to
-// (an export). Each answers once, later, on the UI thread (nothing when cancelled or closed);
+// (a picture), one folder (the session-log folder, the data directory), several folders (an
+// upload) and a path to save to (an export). Each answers once, later, on the UI thread (nothing when cancelled or closed);
 // the program uses Qt's non-blocking file dialogs, tests put their own answers in.
 
 #include <QPointer>
@@ -27,6 +27,8 @@ struct Pickers {
   std::function<PickedFile(QWidget* parent)> open_file;
   // One folder.
   std::function<PickedFile(QWidget* parent)> pick_folder;
+  // Several folders at once (an upload of folders).
+  std::function<PickedFiles(QWidget* parent)> pick_folders;
   // A path to save to, starting in `folder` with `suggested` as the file name.
   std::function<PickedFile(QWidget* parent, const std::filesystem::path& folder,
                            const std::string& suggested)>

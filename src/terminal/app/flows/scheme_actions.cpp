@@ -4,6 +4,9 @@
 
 #include <system_error>
 
+#include <QFutureWatcher>
+#include <QtConcurrent>
+
 #include "base/log.hpp"
 #include "base/utf8.hpp"
 #include "config/durable.hpp"
@@ -15,13 +18,15 @@
 #include "terminal/app/shell.hpp"
 #include "terminal/dialogs/confirm.hpp"
 #include "terminal/dialogs/frame.hpp"
-#include "terminal/schemes/dialogs/scheme_dialogs.hpp"
+#include "terminal/scheme_dialogs/scheme_editor.hpp"
+#include "terminal/scheme_dialogs/scheme_import.hpp"
 #include "terminal/schemes/formats.hpp"
 #include "terminal/schemes/names.hpp"
 #include "terminal/schemes/scheme_action.hpp"
 #include "terminal/schemes/scheme_files.hpp"
 #include "terminal/schemes/scheme_list.hpp"
 #include "terminal/schemes/user_schemes.hpp"
+#include "terminal/settings/dialog.hpp"
 
 namespace tarnwick::app {
 
@@ -124,25 +129,60 @@ void Shell::open_scheme_editor(const UserScheme& scheme, std::optional<std::stri
       }));
 }
 
-void Shell::open_scheme_import(const std::vector<std::filesystem::path>& files, WindowId win) {
+namespace {
+
+struct ReadSchemes {
   std::vector<store::FoundScheme> found;
   store::SchemeImport::Failed failed;
+};
+
+// On the background pool: each picked file through the checked reader, so a pipe, a device or a
+// huge file is a line of its own and nothing waits on it.
+ReadSchemes read_scheme_files(const std::vector<std::filesystem::path>& files) {
+  ReadSchemes out;
   for (const auto& path : files) {
     const std::string display =
         path.has_filename() ? base::lossy_utf8(path.filename().string()) : "";
     auto read = store::formats::read_file(path);
     if (!read) {
       log::warn("scheme import: {}: {}", display, read.error().text());
-      failed.emplace_back(display, schemes::scheme_error_text(read.error()));
+      out.failed.emplace_back(display, schemes::scheme_error_text(read.error()));
       continue;
     }
     log::info("scheme import: {}: {} scheme(s)", display, read->schemes.size());
     const std::string label(store::formats::label(read->format));
     for (auto& scheme : read->schemes) {
       scheme.source = fmt::format("{} ({})", label, display);
-      found.push_back(store::FoundScheme{std::move(scheme), display, label});
+      out.found.push_back(store::FoundScheme{std::move(scheme), display, label});
     }
   }
+  return out;
+}
+
+void show_import(Shell& shell, std::vector<store::FoundScheme> found,
+                 store::SchemeImport::Failed failed, WindowId win);
+
+}  // namespace
+
+void Shell::open_scheme_import(const std::vector<std::filesystem::path>& files, WindowId win) {
+  auto done = back_in<ReadSchemes>(win, [win](Shell& s, ReadSchemes read, WindowId w) {
+    // The window the user picked in went meanwhile: the dialog opens nowhere else.
+    if (w != win) return;
+    show_import(s, std::move(read.found), std::move(read.failed), w);
+  });
+  auto* watcher = new QFutureWatcher<ReadSchemes>(QCoreApplication::instance());
+  QObject::connect(watcher, &QFutureWatcher<ReadSchemes>::finished, watcher,
+                   [watcher, done = std::move(done)]() mutable {
+                     watcher->deleteLater();
+                     done(watcher->future().takeResult());
+                   });
+  watcher->setFuture(QtConcurrent::run([files] { return read_scheme_files(files); }));
+}
+
+namespace {
+
+void show_import(Shell& shell, std::vector<store::FoundScheme> found,
+                 store::SchemeImport::Failed failed, WindowId win) {
   std::set<std::size_t> ticked;
   for (std::size_t i = 0; i < found.size(); ++i) ticked.insert(i);
   auto clash = [](std::string_view name) {
@@ -153,8 +193,8 @@ void Shell::open_scheme_import(const std::vector<std::filesystem::path>& files, 
   auto dialog = std::make_shared<store::SchemeImport>(std::move(found), std::move(failed),
                                                       std::move(ticked), clash);
   std::weak_ptr<store::SchemeImport> weak = dialog;
-  push_view(win, dialogs::modal(dialog));
-  subscriptions_.push_back(sub_in(
+  shell.push_view(win, dialogs::modal(dialog));
+  shell.subscriptions().push_back(shell.sub_in(
       win, weak, dialog->events(),
       [](Shell& s, store::SchemeImport& view, const store::SchemeImportEvent& e, WindowId w) {
         const auto* save = std::get_if<store::import_answer::Save>(&e);
@@ -177,6 +217,8 @@ void Shell::open_scheme_import(const std::vector<std::filesystem::path>& files, 
       }));
 }
 
+}  // namespace
+
 void Shell::scheme_renamed(std::string_view old_name, const std::optional<std::string>& new_name,
                            WindowId win) {
   // The settings dialog, once there is one, follows here too.
@@ -186,6 +228,8 @@ void Shell::scheme_renamed(std::string_view old_name, const std::optional<std::s
 
 void Shell::schemes_changed(WindowId win) {
   if (auto folder = user_schemes::dir()) user_schemes::load(*folder);
+  if (auto* f = dynamic_cast<ShellFlows*>(flows_.get()))
+    if (auto dialog = f->settings_dialog(*this)) dialog->schemes_changed();
   flows_->apply_settings(*this, win);
 }
 

@@ -4,21 +4,26 @@
 
 #include <set>
 
-#include <QDesktopServices>
 #include <QPointer>
 #include <QUrl>
 
 #include "base/log.hpp"
 #include "config/location.hpp"
+#include "icons/files.hpp"
+#include "icons/pack.hpp"
+#include "terminal/app/app_icon.hpp"
 #include "terminal/app/app_window.hpp"
 #include "terminal/app/flows/pickers.hpp"
+#include "terminal/app/flows/reveal.hpp"
 #include "terminal/app/flows/shell_flows.hpp"
 #include "terminal/app/local_services.hpp"
 #include "terminal/app/modals/stack.hpp"
 #include "terminal/app/modals/sub_in.hpp"
 #include "terminal/app/toasts/toasts.hpp"
 #include "terminal/commands/commands.hpp"
+#include "terminal/schemes/user_schemes.hpp"
 #include "terminal/settings/dialog.hpp"
+#include "terminal/ui/desktop_open.hpp"
 
 namespace tarnwick::app {
 
@@ -54,19 +59,20 @@ void ShellFlows::open_settings(Shell& shell, WindowId win, int page) {
   if (settings_dialog(shell)) return;
   const Win* w = shell.find(win);
   if (!w || !w->handle) return;
+  // Scheme files added, changed or removed by hand since the last load show on the page.
+  if (auto folder = user_schemes::dir()) user_schemes::load(*folder);
 
   settings::Env env;
   for (const auto& c : commands::table()) env.words.command_titles.emplace_back(i18n::t(c.title));
+  // The navigation's search finds the Interface icons page by any pack's name.
+  for (const auto& p : icons::PACKS) env.words.icon_packs.emplace_back(p.name);
+  for (const auto& p : icons::FILE_PACKS) env.words.icon_packs.emplace_back(p.name);
   auto open_folder = options_.open_folder;
   env.open_path = [open_folder](const std::filesystem::path& p) {
     if (open_folder) return open_folder(p);
-    QDesktopServices::openUrl(url_of(p));
+    ui::desktop_open(url_of(p));
   };
-  // No desktop-neutral way exists to select a file in the file manager: its folder is opened.
-  env.reveal = [open_folder](const std::filesystem::path& p) {
-    if (open_folder) return open_folder(p.parent_path());
-    QDesktopServices::openUrl(url_of(p.parent_path()));
-  };
+  env.reveal = [open_folder](const std::filesystem::path& p) { reveal(p, open_folder); };
   QPointer<QWidget> parent = w->handle.data();
   env.pick_folder = [parent](std::function<void(std::optional<std::filesystem::path>)> done) {
     // Answered on the UI thread, where the dialog checks it is still there.
@@ -78,6 +84,17 @@ void ShellFlows::open_settings(Shell& shell, WindowId win, int page) {
   env.save_to = [parent](const std::filesystem::path& folder, const std::string& suggested,
                          std::function<void(std::optional<std::filesystem::path>)> done) {
     pickers().save_file(parent, folder, suggested).on_ready(std::move(done));
+  };
+
+  env.icon_tiles = [dir = shell.data_dir()] {
+    auto made = app_icon::tiles(dir);
+    settings::IconTiles tiles{made.mark, made.classic, std::nullopt};
+    // Our own 256-px PNG, written by the crop: small enough to read here.
+    if (made.custom) {
+      QImage custom = QImage::fromData(*made.custom, "PNG");
+      if (!custom.isNull()) tiles.custom = std::move(custom);
+    }
+    return tiles;
   };
 
   // The run's record when the program settled its data directory at start; a shell made
@@ -136,8 +153,16 @@ void ShellFlows::on_settings_event(Shell& shell, const std::shared_ptr<SettingsD
     shell.proxy_action({kinds[static_cast<std::size_t>(p->action.kind)], p->action.id}, win);
     return;
   }
+  if (const auto* r = std::get_if<settings::event::SchemeRequest>(&e)) {
+    shell.scheme_action(r->action, win);
+    return;
+  }
   if (const auto* v = std::get_if<settings::event::VaultRequest>(&e)) {
     shell.vault_action(v->action, win);
+    return;
+  }
+  if (const auto* c = std::get_if<settings::event::CropIcon>(&e)) {
+    shell.crop_app_icon(c->path, dialog, win);
     return;
   }
   if (const auto* c = std::get_if<settings::event::ConsentRequest>(&e)) {

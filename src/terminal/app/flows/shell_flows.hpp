@@ -17,11 +17,11 @@
 #include <variant>
 
 #include "config/restore.hpp"
-#include "terminal/app/flows/backdrop.hpp"
 #include "terminal/app/flows/remote_copy.hpp"
 #include "terminal/app/flows/restore_keeper.hpp"
 #include "terminal/app/hooks.hpp"
 #include "terminal/app/shell.hpp"
+#include "terminal/backdrop/loader.hpp"
 #include "terminal/commands/commands.hpp"
 #include "terminal/settings/dialog.hpp"
 #include "terminal/workspace/workspace_event.hpp"

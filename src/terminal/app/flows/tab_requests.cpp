@@ -1,7 +1,6 @@
 // What a workspace asks of the shell for one of its tabs or for the window: closing a tab that
 // holds a session, a tab's own dialog, a rail button moved, session logs and their folder.
 
-#include <QDesktopServices>
 #include <QUrl>
 #include <system_error>
 
@@ -13,6 +12,7 @@
 #include "terminal/content/tab/session_logs.hpp"
 #include "terminal/content/tab/terminal_tab.hpp"
 #include "terminal/dialogs/modal.hpp"
+#include "terminal/ui/desktop_open.hpp"
 #include "terminal/ui/look.hpp"
 
 namespace tarnwick::app {
@@ -30,6 +30,18 @@ workspace::WorkspaceView* find_view(Shell& shell, std::uint64_t id) {
     if (v->id() == id) return v;
   }
   return nullptr;
+}
+
+// Closing a panel stops what the panel runs; the connection under it may serve other tabs.
+std::string close_body(const workspace::WorkspaceEvent::CloseTab& request) {
+  switch (request.kind) {
+    case model::TabKind::Tunnels: return text(Key::confirm_close_tunnels_body);
+    case model::TabKind::Files: return text(Key::confirm_close_files_body);
+    case model::TabKind::Info: return text(Key::confirm_close_info_body);
+    default:
+      return i18n::tf(Key::confirm_close_tab_body,
+                      {{"machine", request.label}, {"address", request.address}});
+  }
 }
 
 }  // namespace
@@ -53,9 +65,7 @@ void ShellFlows::ask_close_tab(Shell& shell, workspace::WorkspaceView& view,
                                const workspace::WorkspaceEvent::CloseTab& request,
                                const std::optional<std::string>& body, WindowId win) {
   Confirm c(i18n::tf(Key::confirm_close_tab_title, {{"tab", request.title}}), 440);
-  c.subtitle(body ? *body
-                  : i18n::tf(Key::confirm_close_tab_body,
-                             {{"machine", request.label}, {"address", request.address}}));
+  c.subtitle(body ? *body : close_body(request));
   c.accept_and_remember(text(Key::confirm_close_dont_ask));
   c.accept("close", text(Key::confirm_close), ui::Btn::Danger);
   const std::uint64_t id = view.id();
@@ -112,7 +122,7 @@ void ShellFlows::open_log_folder(Shell& shell) {
   if (options_.open_folder) {
     options_.open_folder(folder);
   } else {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(folder.string())));
+    ui::desktop_open(QUrl::fromLocalFile(QString::fromStdString(folder.string())));
   }
 }
 

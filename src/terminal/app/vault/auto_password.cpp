@@ -4,7 +4,9 @@
 #include <fmt/format.h>
 
 #include "base/log.hpp"
+#include "config/quick_connect_address.hpp"
 #include "i18n/i18n.hpp"
+#include "session/credentials/server_password.hpp"
 #include "terminal/app/shell.hpp"
 #include "terminal/app/vault/steps.hpp"
 #include "terminal/dialogs/secret_prompt.hpp"
@@ -36,7 +38,27 @@ void on_prompt(Shell& shell, const std::shared_ptr<SecretPrompt>& prompt, Window
   shell.push_view(win, dialogs::modal(prompt));
 }
 
+// The login that asks, named as it is: the session's own target may differ from its machine.
+std::string asked_address(const workspace::WorkspaceEvent::AskSecret& request) {
+  if (request.target.host.empty()) return request.machine.address();
+  return request.target.display();
+}
+std::string asked_user(const workspace::WorkspaceEvent::AskSecret& request) {
+  return request.target.host.empty() ? request.machine.user : request.target.user;
+}
+
 }  // namespace
+
+namespace vaults {
+
+std::string login_subtitle(const std::string& name, const model::Machine& machine) {
+  // A quick connection is named by what was typed: its address already says all of it.
+  if (auto typed = config::Address::parse(name); typed && typed->host == machine.host)
+    return machine.address();
+  return fmt::format("{} · {}", name, machine.address());
+}
+
+}  // namespace vaults
 
 void vaults::AutoAsk::answer() {
   auto r = reply.take();
@@ -49,9 +71,17 @@ void vaults::AutoAsk::answer() {
 }
 
 void Shell::ask_for_login(const workspace::WorkspaceEvent::AskSecret& request, WindowId win) {
-  const config::Connection* saved = request.machine.id ? store().get(*request.machine.id) : nullptr;
+  // The saved password goes only to the server it was saved for: a session's login can ask on
+  // behalf of another host, port, user or route (a forwarded agent, a changed catalogue), and a
+  // temporary connection has nothing saved of its own.
+  const config::Connection* saved =
+      request.machine.id && *request.machine.id < store::Store::kTempBase
+          ? store().connections().get(*request.machine.id)
+          : nullptr;
   const bool automatic = !request.key && saved && saved->ssh() &&
-                         saved->ssh()->auth == config::AuthKind::Auto && !request.hop;
+                         saved->ssh()->auth == config::AuthKind::Auto && !request.hop &&
+                         session::credentials::answers_server_password(
+                             store().connections(), *saved, request.target, request.machine.way);
   if (automatic) {
     vaults::AutoAsk ask{store().connections().effective(*saved), request.machine, std::nullopt,
                         request.reply, request.attempt};
@@ -63,8 +93,10 @@ void Shell::ask_for_login(const workspace::WorkspaceEvent::AskSecret& request, W
       request.key.has_value(),
       request.hop ? fmt::format("{} · {}@{}:{}", request.hop->name, request.hop->user,
                                 request.hop->host, request.hop->port)
-                  : fmt::format("{} · {}", request.machine.name, request.machine.address()),
-      request.hop ? request.hop->user : request.machine.user, false,
+                  : request.target.host.empty()
+                      ? vaults::login_subtitle(request.machine.name, request.machine)
+                      : fmt::format("{} · {}", request.machine.name, asked_address(request)),
+      request.hop ? request.hop->user : asked_user(request), false,
       request.retry ? std::optional<std::string>(text(Key::auth_retry_password)) : std::nullopt);
   prompt->once();
   on_prompt(*this, prompt, win, [reply = request.reply](Shell&, std::optional<Submit> s, WindowId) {
@@ -103,9 +135,8 @@ void Shell::auto_password(vaults::AutoAsk ask, bool retry, bool skip_vault, Wind
     note = text(Key::vault_saved_rejected);
   else if (retry)
     note = text(Key::auth_retry_password);
-  auto prompt =
-      SecretPrompt::make(false, fmt::format("{} · {}", ask.connection.name, ask.machine.address()),
-                         ask.connection.user, rejected, std::move(note));
+  auto prompt = SecretPrompt::make(false, vaults::login_subtitle(ask.connection.name, ask.machine),
+                                   ask.connection.user, rejected, std::move(note));
   auto cell = std::make_shared<vaults::AutoAsk>(std::move(ask));
   on_prompt(*this, prompt, win,
             [cell, rejected](Shell& s, std::optional<Submit> submit, WindowId w) {

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "config/host_name.hpp"
 #include "i18n/i18n.hpp"
 #include "terminal/dialogs/connection_form/model.hpp"
 #include "terminal/dialogs/connection_form/widgets.hpp"
@@ -52,6 +53,8 @@ base::Result<Checked, i18n::Key> check(std::uint64_t id, ProxyKind kind, const T
   p.name = connection_form::trimmed(typed.name);
   p.host = connection_form::trimmed(typed.host);
   if (p.name.empty() || p.host.empty()) return base::err(Key::proxy_required);
+  // Sent in the proxy request as it stands.
+  if (!config::valid_host(p.host)) return base::err(Key::proxy_required);
   auto port = connection_form::parse_port(typed.port);
   if (!port) return base::err(Key::form_bad_port);
   p.port = *port;

@@ -64,6 +64,8 @@ class StartupForm final : public Dialog, public std::enable_shared_from_this<Sta
   bool snippets_open() const { return snippets_open_; }
   bool show_empty() const { return show_empty_; }
   QPlainTextEdit* editor() const;
+  // The snippets offered, name and command, in library order.
+  const std::vector<Snippet>& snippets() const { return snippets_; }
 
   void focus() override;
   bool has_fields() const override { return true; }

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QCursor>
+#include <QImage>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -12,8 +15,16 @@
 #include <QVBoxLayout>
 
 #include "i18n/i18n.hpp"
+#include "config/icon_colors.hpp"
+#include "icons/pack.hpp"
 #include "terminal/settings/dialog.hpp"
+#include "terminal/settings/icon_colors.hpp"
+#include "terminal/ui/icon.hpp"
+#include "terminal/ui/look.hpp"
+#include "terminal/ui/menu.hpp"
+#include "terminal/ui/select_box.hpp"
 #include "terminal/settings/rail_drag.hpp"
+#include "terminal/settings/tests/pages_fixture.hpp"
 #include "terminal/store/store.hpp"
 #include "terminal/ui/controls.hpp"
 #include "terminal/ui/motion.hpp"
@@ -25,84 +36,6 @@ namespace {
 
 using config::KeyCombo;
 using config::Settings;
-
-class Pages : public ::testing::Test {
- protected:
-  void SetUp() override {
-    i18n::set_locale(i18n::Locale::english());
-    ui::motion::set_reduce_motion(true);
-    store_ = store::Store::load(tmp_.path());
-    window_.resize(1000, 700);
-    new QVBoxLayout(&window_);
-    window_.show();
-    window_.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
-  }
-  void TearDown() override {
-    dialog_.reset();
-    ui::motion::set_reduce_motion(false);
-  }
-  void open(Settings s, Page page) {
-    Env env;
-    env.shells = [this] { return shells_; };
-    env.look_again = [this] { shells_.push_back({"shell:/bin/fish", "fish", "/bin/fish"}); };
-    dialog_ = SettingsDialog::make(std::move(s), {}, page, *store_, std::move(env));
-    sub_ = dialog_->events().subscribe([this](const SettingsEvent& e) { events_.push_back(e); });
-    window_.layout()->addWidget(dialog_->element());
-    dialog_->refresh();
-    settle();
-  }
-  static void settle() {
-    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
-  template <class T = QWidget>
-  T* find(const char* id) const {
-    for (QWidget* w : window_.findChildren<QWidget*>(QString::fromLatin1(id)))
-      if (auto* hit = dynamic_cast<T*>(w); hit && w->isVisible()) return hit;
-    return nullptr;
-  }
-  void click(const char* id) {
-    QWidget* w = find(id);
-    ASSERT_TRUE(w) << id;
-    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-    settle();
-  }
-  // A key as the focused widget gets it, the way a person types.
-  void press(Qt::Key key, Qt::KeyboardModifiers mods = {}) {
-    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &window_;
-    QTest::keyClick(target, key, mods);
-    settle();
-  }
-  // A drop as the window system delivers it at the widget's centre.
-  void drop_on(const char* id, const rail_drag::Payload& p) {
-    QWidget* w = find(id);
-    ASSERT_TRUE(w) << id;
-    std::unique_ptr<QMimeData> mime(rail_drag::mime_of(p));
-    const QPointF at = QPointF(w->rect().center());
-    QDragEnterEvent enter(at.toPoint(), Qt::MoveAction, mime.get(), Qt::LeftButton, {});
-    QApplication::sendEvent(w, &enter);
-    QDropEvent drop(at, Qt::MoveAction, mime.get(), Qt::LeftButton, {});
-    QApplication::sendEvent(w, &drop);
-    settle();
-  }
-  bool shows(const std::string& wanted) const {
-    for (auto* w : window_.findChildren<QWidget*>()) {
-      auto* t = dynamic_cast<ui::controls::Text*>(w);
-      if (t && t->isVisible() && t->text() == wanted) return true;
-    }
-    return false;
-  }
-
-  tarnwick::testing::TempDir tmp_;
-  std::unique_ptr<store::Store> store_;
-  QWidget window_;
-  std::shared_ptr<SettingsDialog> dialog_;
-  content::Subscription sub_;
-  std::vector<SettingsEvent> events_;
-  session::local::Shells shells_{{"shell:/bin/bash", "bash", "/bin/bash -l"},
-                                 {"shell:/bin/sh", "sh", "/bin/sh"}};
-};
 
 TEST_F(Pages, KeysWhileRecordingGoToTheRowOnly) {
   open({}, Page::Shortcuts);
@@ -319,6 +252,322 @@ TEST_F(SettingsOnX11, RealPointerDragsAToolbarButtonToTheOtherRail) {
   EXPECT_EQ(rail.left, (std::vector<std::string>{"terminal", "snippets"}));
   EXPECT_EQ(rail.right,
             (std::vector<std::string>{"tunnels", "files", "info", "separator", "web", "ai"}));
+}
+
+// ---- Interface icons ----
+
+bool chosen_row(QWidget* row) {
+  if (!row) return false;
+  for (auto* w : row->findChildren<QWidget*>(QStringLiteral("chosen")))
+    if (w->isVisible()) return true;
+  return false;
+}
+
+// The samples of a row's preview strip; the kit's icons have no meta object of their own, so
+// they are found by their type.
+std::vector<ui::controls::SvgIcon*> icons_in(QWidget* row) {
+  std::vector<ui::controls::SvgIcon*> out;
+  auto* strip = row->findChild<QWidget*>(QStringLiteral("preview"));
+  if (!strip) return out;
+  for (auto* c : strip->findChildren<QWidget*>())
+    if (auto* icon = dynamic_cast<ui::controls::SvgIcon*>(c)) out.push_back(icon);
+  return out;
+}
+
+TEST_F(Pages, IconPackRowsShowTheWorkingChoiceAndClicksEditIt) {
+  Settings s;
+  s.icons.pack = "lucide";
+  open(s, Page::InterfaceIcons);
+  EXPECT_FALSE(find("icon-style")) << "Lucide has one style";
+  EXPECT_TRUE(chosen_row(find("icon-pack-lucide")));
+  EXPECT_FALSE(chosen_row(find("icon-pack-tarnwick")));
+  // Every row of the list is drawn: the built-in one and the eighteen packs, the three file rows.
+  for (const auto& p : icons::PACKS)
+    EXPECT_TRUE(find(("icon-pack-" + std::string(p.id)).c_str())) << p.id;
+  for (const char* id : {"file-icons-material", "file-icons-seti", "file-icons-plain"})
+    EXPECT_TRUE(find(id)) << id;
+  EXPECT_TRUE(chosen_row(find("file-icons-material")));
+
+  click("icon-pack-phosphor");
+  EXPECT_EQ(dialog_->working().icons.pack, "phosphor");
+  EXPECT_EQ(dialog_->working().icons.style, "regular");
+  ASSERT_TRUE(find("icon-style"));
+  EXPECT_TRUE(chosen_row(find("icon-pack-phosphor")));
+
+  // The style list: open, pick, closed again.
+  click("icon-style");
+  EXPECT_TRUE(dialog_->style_menu_open());
+  auto* box = find<ui::form::SelectBox>("icon-style");
+  ASSERT_TRUE(box && box->panel());
+  QWidget* bold = box->panel()->row(3);  // in the pack's order
+  QTest::mouseClick(bold, Qt::LeftButton, {}, bold->rect().center());
+  settle();
+  EXPECT_EQ(dialog_->working().icons.style, "bold");
+  EXPECT_FALSE(dialog_->style_menu_open());
+
+  // Material Symbols has no bold: its first style; back on Phosphor a kept style stays.
+  click("icon-pack-material");
+  EXPECT_EQ(dialog_->working().icons.style, "regular");
+  dialog_->working().icons.style = "fill";
+  click("icon-pack-phosphor");
+  EXPECT_EQ(dialog_->working().icons.style, "fill");
+  // The built-in row leaves the style alone.
+  click("icon-pack-tarnwick");
+  EXPECT_EQ(dialog_->working().icons.pack, "tarnwick");
+  EXPECT_EQ(dialog_->working().icons.style, "fill");
+
+  click("file-icons-plain");
+  EXPECT_EQ(dialog_->working().icons.files, "plain");
+  click("file-icons-seti");
+  EXPECT_EQ(dialog_->working().icons.files, "seti");
+  EXPECT_TRUE(events_.empty()) << "nothing reaches the program before Apply";
+}
+
+TEST_F(Pages, UnknownIconValuesShowTheBuiltInAndPlainRows) {
+  Settings s;
+  s.icons.pack = "Lucide";
+  s.icons.files = "Material";
+  open(s, Page::InterfaceIcons);
+  EXPECT_TRUE(chosen_row(find("icon-pack-tarnwick")));
+  EXPECT_FALSE(chosen_row(find("icon-pack-lucide")));
+  EXPECT_TRUE(chosen_row(find("file-icons-plain")));
+  // Nothing is rewritten until the user picks.
+  EXPECT_EQ(dialog_->working().icons.pack, "Lucide");
+  EXPECT_EQ(dialog_->working().icons.files, "Material");
+  // The plain row draws each sample's kind in the built-in icons.
+  auto* plain = find("file-icons-plain");
+  ASSERT_TRUE(plain);
+  std::vector<std::string> paths;
+  for (auto* icon : icons_in(plain)) paths.push_back(icon->path());
+  ASSERT_GE(paths.size(), 12u);
+  EXPECT_EQ(paths[0], "icons/tarnwick/regular/folder.svg");
+  EXPECT_EQ(paths[4], "icons/tarnwick/regular/file-data.svg");  // config.json
+}
+
+TEST_F(Pages, AStyleThePackLacksShowsAsItsFirst) {
+  Settings s;
+  s.icons.pack = "phosphor";
+  s.icons.style = "rounded";
+  open(s, Page::InterfaceIcons);
+  auto* box = find<ui::form::SelectBox>("icon-style");
+  ASSERT_TRUE(box);
+  EXPECT_TRUE(shows("Style"));
+  EXPECT_EQ(dialog_->working().icons.style, "rounded");
+  auto* row = find("icon-pack-phosphor");
+  ASSERT_TRUE(row);
+  std::vector<std::string> previews;
+  for (auto* icon : icons_in(row)) previews.push_back(icon->path());
+  ASSERT_FALSE(previews.empty());
+  EXPECT_EQ(previews.front(), "icons/phosphor/regular/terminal.svg");
+  // Other rows preview in their first style; Font Awesome's is fill.
+  auto* fa = find("icon-pack-fontawesome");
+  ASSERT_TRUE(fa);
+  auto fa_icons = icons_in(fa);
+  ASSERT_FALSE(fa_icons.empty());
+  EXPECT_EQ(fa_icons.front()->path(), "icons/fontawesome/fill/terminal.svg");
+}
+
+TEST_F(Pages, EscapeClosesTheStyleListAndKeepsTheDialog) {
+  Settings s;
+  s.icons.pack = "phosphor";
+  open(s, Page::InterfaceIcons);
+  click("icon-style");
+  ASSERT_TRUE(dialog_->style_menu_open());
+  dialog_->escape();
+  settle();
+  EXPECT_FALSE(dialog_->style_menu_open());
+  EXPECT_TRUE(events_.empty());
+  dialog_->escape();
+  settle();
+  ASSERT_EQ(events_.size(), 1u);
+  EXPECT_TRUE(std::holds_alternative<event::Close>(events_[0]));
+}
+
+QLineEdit* icon_input(SettingsDialog& d) { return d.icon_color_edit().input(); }
+
+// A text put in at once, as a paste does.
+void type_into(QLineEdit* e, const QString& text) {
+  e->setFocus();
+  e->selectAll();
+  e->insert(text);
+  QCoreApplication::processEvents();
+}
+
+// The rails the tool list is read from are those of the applied settings, kept in the look.
+void applied_look(const Settings& s) { ui::look::install(ui::prefs::look(s, true, false)); }
+
+TEST_F(Pages, ToolColoursAreTypedPerToolAndBlockSaveOnlyInTheirModes) {
+  Settings s;
+  s.icons.color = config::settings::IconColor::Tool;
+  applied_look(s);
+  open(s, Page::InterfaceIcons);
+  for (const char* id : {"tool-color-terminal", "tool-color-files", "tool-color-snippets",
+                         "tool-color-tunnels", "tool-color-info", "tool-color-web",
+                         "tool-color-ai"})
+    EXPECT_TRUE(find(id)) << id;
+  EXPECT_FALSE(find("tool-color-separator"));
+  // The first tool is edited, in its theme colour (dark palette).
+  ASSERT_EQ(dialog_->icon_color_edit().target(), std::optional<std::string>("terminal"));
+  EXPECT_EQ(icon_input(*dialog_)->text(), "#6E9BF5");
+  auto* dot = find("tool-color-terminal")->findChild<QWidget*>(QStringLiteral("tool-dot"));
+  ASSERT_TRUE(dot);
+  EXPECT_FALSE(dot->isVisible());
+
+  type_into(icon_input(*dialog_), "#6e9bf5");
+  EXPECT_TRUE(dialog_->working().icons.tools.empty()) << "the theme's colour makes no entry";
+  type_into(icon_input(*dialog_), "12345");
+  EXPECT_TRUE(dialog_->icon_color_edit().invalid());
+  EXPECT_TRUE(find("icon-color-bad"));
+  type_into(icon_input(*dialog_), "123456");
+  EXPECT_FALSE(dialog_->icon_color_edit().invalid());
+  EXPECT_EQ(dialog_->working().icons.tools.at("terminal"), "#123456");
+  EXPECT_TRUE(find("tool-color-terminal")->findChild<QWidget*>(QStringLiteral("tool-dot"))->isVisible());
+  type_into(icon_input(*dialog_), "abc");
+  EXPECT_EQ(dialog_->working().icons.tools.at("terminal"), "#AABBCC");
+  EXPECT_EQ(icon_input(*dialog_)->text(), "abc") << "the box keeps what was typed";
+
+  // A bad text blocks Save on this page's modes only.
+  type_into(icon_input(*dialog_), "#12345678");
+  ASSERT_TRUE(dialog_->icon_color_edit().invalid());
+  dialog_->go(Page::General);
+  dialog_->save(true);
+  settle();
+  EXPECT_EQ(dialog_->page(), Page::InterfaceIcons);
+  EXPECT_TRUE(events_.empty());
+  dialog_->working().icons.color = config::settings::IconColor::Gray;
+  dialog_->save(false);
+  settle();
+  ASSERT_EQ(events_.size(), 1u);
+  EXPECT_TRUE(std::holds_alternative<event::Apply>(events_[0]));
+
+  // Reset takes the tool back to the theme's colour.
+  dialog_->working().icons.color = config::settings::IconColor::Tool;
+  dialog_->changed();
+  settle();
+  click("tool-color-terminal");
+  click("icon-color-reset");
+  EXPECT_EQ(dialog_->working().icons.tools.count("terminal"), 0u);
+  EXPECT_EQ(icon_input(*dialog_)->text(), "#6E9BF5");
+  EXPECT_FALSE(dialog_->icon_color_edit().invalid());
+
+  // Custom: one colour, labelled Color; Reset empties it.
+  click("icon-color");  // the first segment: gray
+  dialog_->icon_color_edit().choose_mode(config::settings::IconColor::Custom, {},
+                                         dialog_->working(), *ui::look::current().palette);
+  dialog_->changed();
+  settle();
+  EXPECT_TRUE(shows("Color"));
+  EXPECT_EQ(icon_input(*dialog_)->text(), "#E8E9EC");
+  type_into(icon_input(*dialog_), "0x1a2b3c");
+  EXPECT_EQ(dialog_->working().icons.custom, "#1A2B3C");
+  click("icon-color-reset");
+  EXPECT_EQ(dialog_->working().icons.custom, "");
+}
+
+TEST_F(Pages, IconColoursExportAndImportThroughTheFileDialogs) {
+  tarnwick::testing::TempDir dir;
+  Settings s;
+  applied_look(s);
+  open(s, Page::InterfaceIcons);
+  // Cancelled: nothing changes, not even the result line.
+  click("icon-color-export");
+  EXPECT_EQ(suggested_, "Tarnwick-icon-colors.toml");
+  EXPECT_FALSE(find("icon-color-status"));
+
+  const auto file = dir.path() / "colors.toml";
+  save_answer_ = file;
+  click("icon-color-export");
+  const std::string text = tarnwick::testing::read_file(file);
+  auto back = config::icon_colors::read(text);
+  ASSERT_TRUE(back) << text;
+  EXPECT_EQ(back->color, config::settings::IconColor::Gray);
+  EXPECT_EQ(back->custom, std::optional<std::string>("#E8E9EC"));
+  std::vector<std::string> ids;
+  for (const auto& [id, c] : back->tools) ids.push_back(id);
+  EXPECT_EQ(ids, (std::vector<std::string>{"ai", "files", "info", "snippets", "terminal",
+                                           "tunnels", "web"}));
+  EXPECT_EQ(back->tools.at("ai"), "#B78AF0");
+  EXPECT_EQ(back->tools.at("terminal"), "#6E9BF5");
+  EXPECT_TRUE(shows("Exported to " + file.string()));
+
+  // Importing it gives every tool an entry of its own.
+  pick_answer_ = file;
+  click("icon-color-import");
+  EXPECT_EQ(dialog_->working().icons.tools.size(), 7u);
+  EXPECT_TRUE(shows("Imported from " + file.string() + ". Click Apply or Save to use the colors."));
+
+  // A file that fails to import leaves the working copy as it was.
+  const auto before = dialog_->working().icons;
+  struct Bad {
+    std::string name, content, error;
+  };
+  const std::string big(65537, '#');
+  const Bad bad[] = {
+      {"big.toml", big, "The file is too large to be a color file."},
+      {"custom.toml", "custom = \"abc\"\n", "The value of custom is not valid."},
+      {"tool.toml", "[tools]\nterminal = \"#12345\"\n", "The value of tools.terminal is not valid."},
+      {"not.toml", "[[[", "This is not a TOML file."},
+      {"empty.toml", "# nothing\n", "The file has no colors (no color, custom or tools)."},
+      {"latin1.toml", "color = \"gray\" # \xe9\n", "Invalid or incomplete multibyte or wide character"},
+  };
+  for (const auto& b : bad) {
+    tarnwick::testing::write_file(dir.path() / b.name, b.content);
+    pick_answer_ = dir.path() / b.name;
+    click("icon-color-import");
+    EXPECT_TRUE(shows("Import failed: " + b.error)) << b.name;
+    EXPECT_EQ(dialog_->working().icons, before) << b.name;
+  }
+  // Exactly the limit is read; a file of only a mode keeps custom and empties the tools.
+  std::string at_limit = "color = \"bright\"\n";
+  at_limit += "#" + std::string(65536 - at_limit.size() - 2, 'x') + "\n";
+  ASSERT_EQ(at_limit.size(), 65536u);
+  tarnwick::testing::write_file(dir.path() / "limit.toml", at_limit);
+  pick_answer_ = dir.path() / "limit.toml";
+  click("icon-color-import");
+  EXPECT_EQ(dialog_->working().icons.color, config::settings::IconColor::Bright);
+  EXPECT_TRUE(dialog_->working().icons.tools.empty());
+  EXPECT_EQ(dialog_->working().icons.custom, before.custom);
+}
+
+TEST_F(Pages, IconColourFilesFromOutsideNeverHoldTheWindow) {
+  tarnwick::testing::TempDir dir;
+  open({}, Page::InterfaceIcons);
+  const auto fifo = dir.path() / "pipe.toml";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const auto png = dir.path() / "logo.png";
+  {
+    QImage img(8, 8, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    ASSERT_TRUE(img.save(QString::fromStdString(png.string())));
+  }
+  for (const auto& path : {fifo, std::filesystem::path("/dev/zero"), dir.path(), png}) {
+    pick_answer_ = path;
+    click("icon-color-import");
+    bool failed = false;
+    for (auto* w : window_.findChildren<ui::controls::Text*>(QStringLiteral("icon-color-status")))
+      failed = failed || (w->isVisible() && w->text().rfind("Import failed: ", 0) == 0);
+    EXPECT_TRUE(failed) << path;
+  }
+}
+
+TEST_F(Pages, AFailedExportLeavesTheFileThatWasThere) {
+  tarnwick::testing::TempDir dir;
+  open({}, Page::InterfaceIcons);
+  // A folder that takes no new file, even for root.
+  save_answer_ = std::filesystem::path("/sys/Tarnwick-icon-colors.toml");
+  click("icon-color-export");
+  EXPECT_TRUE(shows("Export failed: Permission denied"));
+  // The old file stays when the new one cannot be written beside it.
+  const auto file = dir.path() / "colors.toml";
+  tarnwick::testing::write_file(file, "color = \"tool\"\n");
+  std::filesystem::create_directory(dir.path() / ".colors.toml.tmp");
+  save_answer_ = file;
+  click("icon-color-export");
+  bool failed = false;
+  for (auto* w : window_.findChildren<ui::controls::Text*>(QStringLiteral("icon-color-status")))
+    failed = failed || (w->isVisible() && w->text().rfind("Export failed: ", 0) == 0);
+  EXPECT_TRUE(failed);
+  EXPECT_EQ(tarnwick::testing::read_file(file), "color = \"tool\"\n");
 }
 
 }  // namespace

@@ -119,35 +119,6 @@ TEST_F(Parts, BackgroundColorText) {
     EXPECT_FALSE(typed::color(bad)) << bad;
 }
 
-TEST_F(Parts, IconColorTextsCountOnlyInTheirMode) {
-  using config::settings::IconColor;
-  struct Case {
-    IconColor mode;
-    std::string custom;
-    std::map<std::string, std::string> tools;
-    bool bad;
-  };
-  const Case cases[] = {
-      {IconColor::Custom, "", {}, false},  // no colour of its own: the text colour
-      {IconColor::Custom, "#12AB34", {}, false},
-      {IconColor::Custom, "abc", {}, false},  // read leniently, as the editor writes it
-      {IconColor::Custom, "#12", {}, true},
-      {IconColor::Custom, "#12AB34", {{"files", "nope"}}, false},
-      {IconColor::Tool, "#12", {{"files", "#D9A441"}}, false},
-      {IconColor::Tool, "", {{"files", "#D9A441"}, {"custom:grafana", "#1234567"}}, true},
-      {IconColor::Gray, "#12", {{"files", "nope"}}, false},
-      {IconColor::Bright, "#12", {{"files", "nope"}}, false},
-  };
-  for (const auto& c : cases) {
-    config::settings::Icons icons;
-    icons.color = c.mode;
-    icons.custom = c.custom;
-    icons.tools = c.tools;
-    EXPECT_EQ(typed::icon_color_bad(icons), c.bad)
-        << static_cast<int>(c.mode) << " '" << c.custom << "'";
-  }
-}
-
 // ---- search ----
 
 using nav::Page;

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "icons/current.hpp"
 #include "terminal/ui/controls.hpp"
 #include "terminal/ui/form.hpp"
 #include "terminal/ui/icon.hpp"
@@ -67,10 +68,13 @@ TEST(UiIcons, IconsBeyondTheKitsOwnComeFromTheInstalledSource) {
   EXPECT_FALSE(controls::has_icon(controls::icon_path("lent-drawing-too")));
 }
 
-// A file-type pack's lookup wins where it has an icon; elsewhere the set's folder and file serve.
-TEST(UiIcons, FileIconsComeFromTheInstalledLookupElseTheSetsFolderAndFile) {
-  EXPECT_EQ(controls::file_icon_path("notes.txt", false, false), controls::icon_path("file"));
+// An installed lookup wins where it has an icon; elsewhere the current file pack's drawing, and
+// with plain the kind's interface icon.
+TEST(UiIcons, FileIconsComeFromTheInstalledLookupElseThePackElseTheKind) {
+  icons::set_current({});
+  EXPECT_EQ(controls::file_icon_path("notes.txt", false, false), controls::icon_path("file-text"));
   EXPECT_EQ(controls::file_icon_path("src", true, true), controls::icon_path("folder"));
+  EXPECT_EQ(controls::file_icon_path("noext", false, false), controls::icon_path("file"));
   controls::set_file_icon_lookup([](std::string_view name, bool folder, bool light) {
     if (folder || !name.ends_with(".rs")) return std::string();
     return std::string(light ? "icons/files/rust-light.svg" : "icons/files/rust.svg");
@@ -78,12 +82,29 @@ TEST(UiIcons, FileIconsComeFromTheInstalledLookupElseTheSetsFolderAndFile) {
   EXPECT_EQ(controls::file_icon_path("main.rs", false, true), "icons/files/rust-light.svg");
   EXPECT_EQ(controls::file_icon_path("main.rs", false, false), "icons/files/rust.svg");
   EXPECT_EQ(controls::file_icon_path("main.rs", true, false), controls::icon_path("folder"));
-  EXPECT_EQ(controls::file_icon_path("a.txt", false, false), controls::icon_path("file"));
+  EXPECT_EQ(controls::file_icon_path("a.txt", false, false), controls::icon_path("file-text"));
   auto* w = controls::file_icon("x.txt", false, false, Color::rgb(0x858993), 16);
-  EXPECT_EQ(w->path(), controls::icon_path("file"));
+  EXPECT_EQ(w->path(), controls::icon_path("file-text"));
   delete w;
   controls::set_file_icon_lookup(nullptr);
-  EXPECT_EQ(controls::file_icon_path("main.rs", false, false), controls::icon_path("file"));
+  EXPECT_EQ(controls::file_icon_path("main.rs", false, false), controls::icon_path("file-code"));
+
+  // A file pack's drawings keep their own colours; plain kinds follow the interface pack.
+  icons::set_current({"phosphor", "bold", "material"});
+  EXPECT_EQ(controls::file_icon_path("main.rs", false, false), "file-icons/material/rust.svg");
+  EXPECT_EQ(controls::icon_path("folder"), "icons/phosphor/bold/folder.svg");
+  EXPECT_TRUE(controls::own_colours("file-icons/material/rust.svg"));
+  EXPECT_FALSE(controls::own_colours(controls::icon_path("folder")));
+  controls::set_asset_source([](std::string_view path) -> std::optional<std::string> {
+    if (path != "file-icons/test/red.svg") return std::nullopt;
+    return std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16">)"
+                       R"(<rect width="16" height="16" fill="#FF0000"/></svg>)");
+  });
+  const QImage drawn =
+      controls::tinted("file-icons/test/red.svg", Color::rgb(0x2F7BF6), 16, 1).toImage();
+  EXPECT_EQ(drawn.pixelColor(8, 8), QColor(0xFF, 0, 0)) << "not tinted";
+  controls::set_asset_source(nullptr);
+  icons::set_current({});
 }
 
 TEST(UiTips, NoteLinesSplitAndPlainTipsShowOneLine) {

@@ -1,0 +1,182 @@
+// The background picture loader on pictures the tests make: the 2560-px limit, the blur that
+// follows the shrinking, the mean colour, the file facts, the byte order the windows draw, and
+// every kind of bad file ending in one clear line without anything waiting.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QFutureWatcher>
+#include <QImage>
+#include <QtConcurrent/QtConcurrentRun>
+#include <filesystem>
+#include <fstream>
+
+#include "terminal/backdrop/decode.hpp"
+#include "terminal/backdrop/loader.hpp"
+#include "testing/process.hpp"
+
+namespace tarnwick::backdrop {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Pictures : ::testing::Test {
+  tarnwick::testing::TempDir tmp{"tarnwick-backdrop"};
+
+  fs::path save(const QImage& img, const std::string& name, const char* format = nullptr) {
+    const fs::path p = tmp / name;
+    EXPECT_TRUE(img.save(QString::fromStdString(p.string()), format)) << name;
+    return p;
+  }
+  fs::path solid(int w, int h, QColor c, const std::string& name) {
+    QImage img(w, h, QImage::Format_RGBA8888);
+    img.fill(c);
+    return save(img, name);
+  }
+};
+
+TEST(BackdropGeometry, KeptSizeAndBlur) {
+  struct Case {
+    int w, h, kw, kh;
+    std::uint32_t blur;
+    float sigma;
+  };
+  const Case cases[] = {
+      {5120, 2880, 2560, 1440, 8, 4.0f},        // scale 0.5
+      {20000, 1000, 2560, 128, 8, 2.0f},        // scale 0.128, raised to 0.25
+      {20000, 1000, 2560, 128, 1, 0.5f},        // a quarter of 1, raised to 0.5
+      {2560, 2560, 2560, 2560, 8, 8.0f},        // kept: the blur as asked
+      {2561, 10, 2560, 10, 1, 2560.0f / 2561},  // one pixel over: resampled
+      {800, 600, 800, 600, 1, 1.0f},           {100, 100, 100, 100, 40, 40.0f},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(kept_size(c.w, c.h), std::make_pair(c.kw, c.kh)) << c.w << "x" << c.h;
+    EXPECT_FLOAT_EQ(sigma_for(c.blur, std::max(c.kw, c.kh), std::max(c.w, c.h)), c.sigma)
+        << c.w << "x" << c.h << " blur " << c.blur;
+  }
+  EXPECT_EQ(whole_blur(8.4f), 8u);
+  EXPECT_EQ(whole_blur(8.5f), 9u);
+  EXPECT_EQ(whole_blur(-3), 0u);
+  EXPECT_EQ(whole_blur(std::nanf("")), 0u);
+  EXPECT_EQ(whole_blur(1e20f), UINT32_MAX);
+}
+
+TEST_F(Pictures, ALargePictureIsShrunkAndItsFactsKept) {
+  const fs::path p = solid(5120, 2880, QColor(30, 60, 90), "big.png");
+  auto got = load(p, 8);
+  ASSERT_TRUE(got) << got.error();
+  EXPECT_EQ(got->size, QSize(2560, 1440));
+  EXPECT_EQ(got->image.size(), QSize(2560, 1440));
+  EXPECT_EQ(got->width, 5120u);
+  EXPECT_EQ(got->height, 2880u);
+  EXPECT_EQ(got->bytes, fs::file_size(p));
+  EXPECT_EQ(got->blur, 8u);
+  EXPECT_EQ(got->path, p);
+  EXPECT_EQ(got->average, theme::Color{0x1E3C5AFFu});
+  // The windows draw blue, green, red, alpha bytes: the colour reads back as it was.
+  EXPECT_EQ(got->image.pixelColor(100, 100), QColor(30, 60, 90));
+  EXPECT_TRUE(made_for(*got, Key{p, 8}));
+  EXPECT_FALSE(made_for(*got, Key{p, 9}));
+
+  const auto wide = load(solid(20000, 1000, Qt::white, "wide.png"), 1);
+  ASSERT_TRUE(wide) << wide.error();
+  EXPECT_EQ(wide->size, QSize(2560, 128));
+}
+
+TEST_F(Pictures, TheBlurFollowsTheSettingAndHoldsTheEdges) {
+  // A bright frame round a dark middle; left half red, right half blue inside.
+  QImage img(2560, 2560, QImage::Format_RGBA8888);
+  img.fill(QColor(10, 10, 10));
+  for (int y = 0; y < 2560; ++y)
+    for (int x = 0; x < 2560; ++x)
+      if (x < 40 || y < 40 || x >= 2520 || y >= 2520) img.setPixelColor(x, y, Qt::white);
+  const fs::path p = save(img, "framed.png");
+
+  // Kept at its size and, without blur, untouched.
+  const auto sharp = load(p, 0);
+  ASSERT_TRUE(sharp) << sharp.error();
+  EXPECT_EQ(sharp->size, QSize(2560, 2560));
+  EXPECT_EQ(sharp->image.pixelColor(40, 1000), QColor(10, 10, 10));
+  EXPECT_EQ(sharp->image.pixelColor(39, 1000), QColor(255, 255, 255));
+
+  // Blur 8 softens the inner edge and leaves the outer one bright.
+  const auto soft = load(p, 8);
+  ASSERT_TRUE(soft) << soft.error();
+  EXPECT_EQ(soft->image.pixelColor(0, 0), QColor(255, 255, 255));
+  EXPECT_EQ(soft->image.pixelColor(1280, 0), QColor(255, 255, 255));
+  EXPECT_GT(soft->image.pixelColor(41, 1000).red(), 10);
+  EXPECT_LT(soft->image.pixelColor(38, 1000).red(), 255);
+  // Blur 1 on a kept picture still blurs.
+  const auto one = load(p, 1);
+  ASSERT_TRUE(one);
+  EXPECT_NE(one->image.pixelColor(40, 1000), QColor(10, 10, 10));
+}
+
+TEST_F(Pictures, TheMeanColourIsOpaqueAndFormatsAreConverted) {
+  QImage half(64, 64, QImage::Format_RGBA8888);
+  half.fill(QColor(200, 100, 50, 128));
+  auto translucent = load(save(half, "half.png"), 4);
+  ASSERT_TRUE(translucent) << translucent.error();
+  EXPECT_EQ(translucent->average, theme::Color{0xC86432FFu});
+
+  // A palette GIF (written by hand: Qt reads GIF but does not write it) and a 16-bit PNG load
+  // like any picture. One pixel of palette entry 0, #0080FF.
+  const unsigned char gif_bytes[] = {'G', 'I',  'F',  '8',  '9', 'a', 1, 0,    1,    0, 0x80, 0,
+                                     0,   0x00, 0x80, 0xFF, 0,   0,   0, 0x2C, 0,    0, 0,    0,
+                                     1,   0,    1,    0,    0,   2,   2, 0x44, 0x01, 0, 0x3B};
+  tarnwick::testing::write_file(
+      tmp / "p.gif", std::string(reinterpret_cast<const char*>(gif_bytes), sizeof gif_bytes));
+  auto gif = load(tmp / "p.gif", 0);
+  ASSERT_TRUE(gif) << gif.error();
+  EXPECT_EQ(gif->size, QSize(1, 1));
+  EXPECT_EQ(gif->average, theme::Color{0x0080FFFFu});
+  QImage deep(50, 30, QImage::Format_RGBA64);
+  deep.fill(QColor(255, 0, 0));
+  auto png16 = load(save(deep, "deep.png"), 0);
+  ASSERT_TRUE(png16) << png16.error();
+  EXPECT_EQ(png16->average, theme::Color{0xFF0000FFu});
+}
+
+// Each ends in one line of text, at once.
+TEST_F(Pictures, BadFilesEndInAClearLine) {
+  QImage small(32, 32, QImage::Format_RGBA8888);
+  small.fill(Qt::green);
+  const fs::path png = save(small, "real.png");
+  fs::copy_file(png, tmp / "named.jpg");
+  fs::copy_file(png, tmp / "noext");
+  tarnwick::testing::write_file(tmp / "empty.png", "");
+  fs::create_directory(tmp / "folder.png");
+  // A truncated JPEG: the decoder would hand back a grey-filled picture.
+  QImage photo(400, 300, QImage::Format_RGB32);
+  for (int y = 0; y < 300; ++y)
+    for (int x = 0; x < 400; ++x)
+      photo.setPixelColor(x, y, QColor(x % 256, y % 256, (x * y) % 256));
+  const fs::path jpg = save(photo, "photo.jpg", "JPEG");
+  ASSERT_TRUE(load(jpg, 0));
+  {
+    const std::string whole = tarnwick::testing::read_file(jpg);
+    tarnwick::testing::write_file(tmp / "cut.jpg", whole.substr(0, whole.size() / 2));
+  }
+  QImage huge(20000, 20000, QImage::Format_Mono);
+  huge.fill(0);
+  save(huge, "huge.png");
+  tarnwick::testing::write_file(tmp / "big.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\">" +
+                                                     std::string(20 << 20, ' ') + "</svg>");
+  const fs::path removed = save(small, "removed.png");
+  fs::remove(removed);
+
+  for (const char* name : {"named.jpg", "noext", "empty.png", "missing.png", "folder.png",
+                           "cut.jpg", "huge.png", "big.svg", "removed.png"}) {
+    // On the pool, as the shell and the page run it: a blocked reader would never finish.
+    QFutureWatcher<base::Result<Loaded, std::string>> watcher;
+    watcher.setFuture(QtConcurrent::run([p = tmp / name] { return load(p, 8); }));
+    watcher.waitForFinished();
+    const auto got = watcher.result();
+    ASSERT_FALSE(got) << name;
+    EXPECT_FALSE(got.error().empty()) << name;
+    EXPECT_EQ(got.error().find('\n'), std::string::npos) << name;
+  }
+}
+
+}  // namespace
+}  // namespace tarnwick::backdrop

@@ -1,0 +1,399 @@
+// The files tab's operations: delete, rename, new, permissions, opening files, downloads,
+// uploads, drops, conflict questions and the context menu.
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include <fmt/format.h>
+
+#include "i18n/i18n.hpp"
+#include "session/textfile/image.hpp"
+#include "terminal/content/call.hpp"
+#include "terminal/content/files/files_tab.hpp"
+#include "transfer/failure.hpp"
+
+namespace tarnwick::content::files {
+
+using i18n::Key;
+
+namespace {
+
+std::string text(Key k) { return std::string(i18n::t(k)); }
+
+using Done = ssh::sftp::Outcome<void>;
+
+// Removes `paths` one after the other; the first failure ends it.
+void remove_all(ssh::Sftp sftp, std::shared_ptr<std::vector<std::string>> paths, std::size_t at,
+                std::shared_ptr<base::Reply<Done>> reply) {
+  if (at >= paths->size()) return (void)reply->send(base::Ok{});
+  then(sftp.remove((*paths)[at]), [sftp, paths, at, reply](Done r) {
+    if (!r) return (void)reply->send(std::move(r));
+    remove_all(sftp, paths, at + 1, reply);
+  });
+}
+
+}  // namespace
+
+void FilesTab::show(Form form) {
+  if (!form) return;
+  report(ContentEvent::ShowModal{std::move(form.view)});
+  // Only what keeps the answer coming stays, for the tab's life: the dialog itself lives on
+  // the window's stack and goes when it is taken off.
+  if (form.keep) subscriptions_.push_back(std::move(form.keep));
+}
+
+void FilesTab::close(std::uint64_t form) { report(ContentEvent::CloseModal{form}); }
+
+// ---- delete, rename, new, permissions -------------------------------------------------------
+
+void FilesTab::ask_delete() {
+  auto picked = selected_entries();
+  if (picked.empty() || !ready_ || !hooks_.ask) return;
+  Question q;
+  q.title = picked.size() == 1
+                ? i18n::tf(Key::files_delete_one, {{"name", list::shown(picked.front().name)}})
+                : i18n::tf(Key::files_delete_many, {{"n", std::to_string(picked.size())}});
+  const bool folders = std::any_of(picked.begin(), picked.end(),
+                                   [](const ssh::RemoteEntry& e) { return e.folder_like(); });
+  q.body = text(folders ? Key::files_delete_body_dir : Key::files_delete_body);
+  q.width = 440;
+  q.danger = true;
+  q.accept = Question::Accept{"delete", text(Key::files_delete), ui::Btn::Danger};
+  auto paths = std::make_shared<std::vector<std::string>>();
+  for (const auto& e : picked) paths->push_back(e.path);
+  auto form_id = std::make_shared<std::uint64_t>(0);
+  std::weak_ptr<FilesTab> weak = weak_from_this();
+  auto form = hooks_.ask(std::move(q), [weak, form_id, paths](std::string answer) {
+    auto t = weak.lock();
+    if (!t) return;
+    t->close(*form_id);
+    if (answer != "delete" || !t->ready_) return;
+    auto sftp = t->ready_->sftp;
+    call<FilesTab, Done>(
+        weak,
+        [sftp, paths](base::Reply<Done> reply) {
+          remove_all(sftp, paths, 0, std::make_shared<base::Reply<Done>>(std::move(reply)));
+        },
+        [](FilesTab& tab, Done r) {
+          if (!r) tab.error_ = transfer::error_text(r.error());
+          tab.selection_.clear();
+          tab.refresh();
+          tab.changed();
+        });
+  });
+  *form_id = form.id;
+  show(std::move(form));
+}
+
+void FilesTab::name_dialog(
+    std::string title, std::string action, std::string initial,
+    std::function<void(FilesTab&, std::string, std::uint64_t, std::function<void(std::string)>)>
+        submit) {
+  if (!hooks_.name_prompt) return;
+  struct Held {
+    std::uint64_t id = 0;
+    std::function<void(std::string)> set_error;
+  };
+  auto held = std::make_shared<Held>();
+  std::weak_ptr<FilesTab> weak = weak_from_this();
+  auto form = hooks_.name_prompt(
+      std::move(title), std::move(action), std::move(initial),
+      [weak, held, submit = std::move(submit)](std::optional<std::string> name) {
+        auto t = weak.lock();
+        if (!t) return;
+        if (!name) return t->close(held->id);
+        submit(*t, std::move(*name), held->id, held->set_error);
+      });
+  held->id = form.form.id;
+  held->set_error = std::move(form.set_error);
+  show(std::move(form.form));
+}
+
+namespace {
+
+// The completion of a name prompt's work: success closes it and lists the folder again; a
+// failure stays in the prompt.
+std::function<void(FilesTab&, Done)> name_done(std::uint64_t form,
+                                               std::function<void(std::string)> set_error,
+                                               std::function<void(FilesTab&, std::uint64_t)> ok) {
+  return [form, set_error = std::move(set_error), ok = std::move(ok)](FilesTab& t, Done r) {
+    if (r) return ok(t, form);
+    if (set_error) set_error(transfer::error_text(r.error()));
+  };
+}
+
+}  // namespace
+
+void FilesTab::ask_rename() {
+  auto one = single_selected();
+  if (!one) return;
+  const std::string old_name = one->name, from = one->path;
+  name_dialog(
+      text(Key::files_rename), text(Key::files_rename), one->name,
+      [old_name, from](FilesTab& t, std::string name, std::uint64_t form,
+                       std::function<void(std::string)> set_error) {
+        if (name == old_name) return t.close(form);
+        if (!t.ready_) return;
+        auto sftp = t.ready_->sftp;
+        const auto to = ssh::sftp::join(ssh::sftp::parent(from), name);
+        call<FilesTab, Done>(
+            t.weak_from_this(),
+            [sftp, from, to](base::Reply<Done> reply) {
+              pass_on(sftp.rename(from, to), std::move(reply));
+            },
+            name_done(form, std::move(set_error), [](FilesTab& tab, std::uint64_t id) {
+              tab.close(id);
+              tab.refresh();
+            }));
+      });
+}
+
+void FilesTab::ask_new(bool folder) {
+  name_dialog(text(folder ? Key::files_new_folder : Key::files_new_file), text(Key::files_create),
+              "",
+              [folder](FilesTab& t, std::string name, std::uint64_t form,
+                       std::function<void(std::string)> set_error) {
+                if (!t.ready_) return;
+                auto sftp = t.ready_->sftp;
+                const auto path = ssh::sftp::join(t.path_, name);
+                call<FilesTab, Done>(
+                    t.weak_from_this(),
+                    [sftp, path, folder](base::Reply<Done> reply) {
+                      pass_on(folder ? sftp.mkdir(path) : sftp.create_empty(path),
+                              std::move(reply));
+                    },
+                    name_done(form, std::move(set_error), [](FilesTab& tab, std::uint64_t id) {
+                      tab.close(id);
+                      tab.refresh();
+                    }));
+              });
+}
+
+void FilesTab::ask_mode() {
+  auto one = single_selected();
+  if (!one || !hooks_.mode_prompt) return;
+  const std::string path = one->path;
+  auto form_id = std::make_shared<std::uint64_t>(0);
+  std::weak_ptr<FilesTab> weak = weak_from_this();
+  auto form = hooks_.mode_prompt(
+      one->name, one->permissions.value_or(0644),
+      [weak, form_id, path](std::optional<std::uint32_t> mode) {
+        auto t = weak.lock();
+        if (!t) return;
+        t->close(*form_id);
+        if (!mode || !t->ready_) return;
+        auto sftp = t->ready_->sftp;
+        ssh::sftp::Attrs attrs;
+        attrs.permissions = *mode & 07777;
+        call<FilesTab, Done>(
+            weak,
+            [sftp, path, attrs](base::Reply<Done> reply) {
+              pass_on(sftp.session->setstat(path, attrs), std::move(reply));
+            },
+            [](FilesTab& tab, Done r) {
+              if (!r) tab.error_ = transfer::error_text(r.error());
+              tab.refresh();
+              tab.changed();
+            });
+      });
+  *form_id = form.id;
+  show(std::move(form));
+}
+
+// ---- opening files --------------------------------------------------------------------------
+
+void FilesTab::open_file(const ssh::RemoteEntry& entry, bool as_text) {
+  if (!ready_) return;
+  OpenFile record;
+  record.machine = machine();
+  record.path = entry.path;
+  record.name = entry.name;
+  record.sftp = ready_->sftp;
+  record.lease = ready_->lease;
+  record.size = entry.size;
+  record.image = !as_text && session::textfile::is_image(entry.name);
+  if (entry.size <= kOpenAtOnce) return report(ContentEvent::OpenFile{std::move(record)});
+  if (!hooks_.ask) return;
+  const auto mb = fmt::format("{:.1f}", double(entry.size) / 1048576.0);
+  const auto name = list::shown(entry.name);
+  Question q;
+  q.width = 460;
+  q.actions.push_back({"download", text(Key::files_download)});
+  if (entry.size > kOpenAtAll) {
+    q.title = i18n::tf(Key::files_huge_title, {{"name", name}, {"mb", mb}});
+    q.body = text(Key::files_huge_body);
+  } else {
+    q.title = i18n::tf(Key::files_big_title, {{"name", name}, {"mb", mb}});
+    q.body = text(Key::files_big_body);
+    q.accept = Question::Accept{"open", text(Key::files_open_anyway), ui::Btn::Primary};
+  }
+  auto form_id = std::make_shared<std::uint64_t>(0);
+  auto kept = std::make_shared<OpenFile>(std::move(record));
+  std::weak_ptr<FilesTab> weak = weak_from_this();
+  auto form = hooks_.ask(std::move(q), [weak, form_id, kept](std::string answer) {
+    auto t = weak.lock();
+    if (!t) return;
+    t->close(*form_id);
+    if (answer == "open") {
+      t->report(ContentEvent::OpenFile{*kept});
+    } else if (answer == "download") {
+      t->selection_ = {kept->path};
+      t->download();
+    }
+  });
+  *form_id = form.id;
+  show(std::move(form));
+}
+
+// ---- transfers ------------------------------------------------------------------------------
+
+void FilesTab::submit(transfer::Job job) {
+  if (ready_) ready_->transfers.submit(std::move(job));
+}
+
+void FilesTab::download(std::optional<std::filesystem::path> folder) {
+  const auto to = folder.value_or(download_dir_);
+  for (const auto& e : selected_entries()) {
+    if (e.folder_like()) {
+      submit(transfer::job::DownloadDir{e.path, to});
+    } else {
+      submit(transfer::job::Download{e.path, to});
+    }
+  }
+  transfers_open_ = true;
+  changed();
+}
+
+void FilesTab::download_to() {
+  if (!hooks_.pick) return;
+  std::weak_ptr<FilesTab> weak = weak_from_this();
+  hooks_.pick(PickOptions{.files = false, .folders = true, .several = false}, [weak](Picked got) {
+    auto t = weak.lock();
+    if (!t || !got || got->empty()) return;
+    t->download(got->back());
+  });
+}
+
+void FilesTab::pick_upload(bool folders) {
+  if (path_.empty() || !hooks_.pick) return;
+  const std::string into = path_;
+  std::weak_ptr<FilesTab> weak = weak_from_this();
+  hooks_.pick(PickOptions{.files = !folders, .folders = folders, .several = true},
+              [weak, into](Picked got) {
+                auto t = weak.lock();
+                if (!t || !got) return;
+                for (const auto& p : *got) t->submit(transfer::job::Upload{p, into});
+                t->transfers_open_ = true;
+                t->changed();
+              });
+}
+
+void FilesTab::on_drop(const std::vector<std::filesystem::path>& paths,
+                       std::optional<std::string> target) {
+  drop_target_.reset();
+  const std::string into = target.value_or(path_);
+  if (into.empty()) return changed();
+  for (const auto& p : paths) submit(transfer::job::Upload{p, into});
+  transfers_open_ = true;
+  changed();
+}
+
+void FilesTab::set_drop_target(std::optional<std::string> folder) {
+  if (folder == drop_target_) return;
+  drop_target_ = std::move(folder);
+  changed();
+}
+
+void FilesTab::ask_conflict(transfer::event::Ask ask) {
+  if (!hooks_.conflict_prompt) return;  // the reply goes with `ask`: the item is skipped
+  const auto* row = transfers::find(rows_, ask.id);
+  ConflictQuestion q{ask.name, ask.is_dir, ask.can_replace, row && row->upload};
+  auto form_id = std::make_shared<std::uint64_t>(0);
+  auto reply = std::make_shared<std::optional<base::Reply<transfer::Answer>>>(std::move(ask.reply));
+  std::weak_ptr<FilesTab> weak = weak_from_this();
+  auto form =
+      hooks_.conflict_prompt(std::move(q), [weak, form_id, reply](transfer::Answer answer) {
+        // One answer per question: a later event of the same prompt only closes it.
+        if (*reply) {
+          auto slot = std::move(**reply);
+          reply->reset();
+          slot.send(answer);
+        }
+        if (auto t = weak.lock()) t->close(*form_id);
+      });
+  *form_id = form.id;
+  show(std::move(form));
+}
+
+void FilesTab::copy_paths() {
+  std::string out;
+  for (const auto& e : selected_entries()) {
+    if (!out.empty()) out += '\n';
+    out += e.path;
+  }
+  if (auto* cb = QGuiApplication::clipboard())
+    cb->setText(QString::fromUtf8(out.data(), qsizetype(out.size())));
+}
+
+// ---- the context menu -----------------------------------------------------------------------
+
+std::vector<ui::MenuEntry> FilesTab::menu_items() {
+  if (!ready_) return {};
+  std::weak_ptr<FilesTab> weak = weak_from_this();
+  // Actions hold the tab weakly: one chosen after the tab closed does nothing.
+  auto act = [weak](std::function<void(FilesTab&)> body) {
+    return ui::action([weak, body = std::move(body)] {
+      if (auto t = weak.lock()) {
+        body(*t);
+        t->changed();
+      }
+    });
+  };
+  using ui::MenuEntry;
+  std::vector<MenuEntry> out;
+  const auto picked = selected_entries();
+  const auto n = picked.size();
+  if (menu_on_entry_) {
+    if (n == 1 && !picked.front().folder_like()) {
+      const auto entry = picked.front();
+      const bool image = session::textfile::is_image(entry.name);
+      out.push_back(MenuEntry::item(text(Key::files_open), image ? "image" : "file",
+                                    act([entry](FilesTab& t) { t.open_file(entry, false); })));
+      if (image)
+        out.push_back(MenuEntry::item(text(Key::files_open_as_text), "file",
+                                      act([entry](FilesTab& t) { t.open_file(entry, true); })));
+      out.push_back(MenuEntry{ui::MenuSeparator{}});
+    }
+    out.push_back(MenuEntry::item(text(Key::files_download), "download",
+                                  act([](FilesTab& t) { t.download(); })));
+    out.push_back(MenuEntry::item(text(Key::files_download_to), "download",
+                                  act([](FilesTab& t) { t.download_to(); })));
+    out.push_back(MenuEntry{ui::MenuSeparator{}});
+    ui::Action rename, mode;
+    if (n == 1) {
+      rename = act([](FilesTab& t) { t.ask_rename(); });
+      mode = act([](FilesTab& t) { t.ask_mode(); });
+    }
+    out.push_back(MenuEntry::item(text(Key::files_rename), "pencil", std::move(rename)));
+    out.push_back(MenuEntry::item(text(Key::files_mode), "lock", std::move(mode)));
+    out.push_back(MenuEntry::item(text(Key::files_copy_path), "copy",
+                                  act([](FilesTab& t) { t.copy_paths(); })));
+    out.push_back(MenuEntry{ui::MenuSeparator{}});
+    out.push_back(MenuEntry::item(text(Key::files_delete), "x",
+                                  act([](FilesTab& t) { t.ask_delete(); })));
+    out.push_back(MenuEntry{ui::MenuSeparator{}});
+  }
+  out.push_back(MenuEntry::item(text(Key::files_upload), "upload",
+                                act([](FilesTab& t) { t.pick_upload(false); })));
+  out.push_back(MenuEntry::item(text(Key::files_upload_folder), "upload",
+                                act([](FilesTab& t) { t.pick_upload(true); })));
+  out.push_back(MenuEntry::item(text(Key::files_new_folder), "folder",
+                                act([](FilesTab& t) { t.ask_new(true); })));
+  out.push_back(MenuEntry::item(text(Key::files_new_file), "file",
+                                act([](FilesTab& t) { t.ask_new(false); })));
+  out.push_back(MenuEntry::item(text(Key::files_refresh), "refresh",
+                                act([](FilesTab& t) { t.refresh(); })));
+  return out;
+}
+
+}  // namespace tarnwick::content::files

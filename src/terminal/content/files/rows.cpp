@@ -1,0 +1,236 @@
+// The painted rows of the files tab: only those in view, from the tab's cached display order.
+
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QUrl>
+
+#include "terminal/content/files/files_tab.hpp"
+#include "terminal/content/files/view.hpp"
+#include "terminal/ui/icon.hpp"
+#include "terminal/ui/look.hpp"
+#include "terminal/ui/paint.hpp"
+
+namespace tarnwick::content::files {
+
+using ui::qcolor;
+namespace c = ui::controls;
+
+namespace {
+
+const ui::UiPalette& look_palette() { return ui::look::current().panel_palette(false); }
+
+// Local files only: a URL of another scheme (a web page dragged from a browser) is no upload.
+std::vector<std::filesystem::path> local_paths(const QMimeData* mime) {
+  std::vector<std::filesystem::path> out;
+  if (!mime || !mime->hasUrls()) return out;
+  for (const auto& url : mime->urls()) {
+    if (!url.isLocalFile()) continue;
+    const auto file = url.toLocalFile();
+    if (!file.isEmpty()) out.emplace_back(file.toStdString());
+  }
+  return out;
+}
+
+QString qs(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+}  // namespace
+
+RowsArea::RowsArea(std::weak_ptr<FilesTab> tab, QWidget* parent)
+    : QAbstractScrollArea(parent), tab_(std::move(tab)) {
+  setObjectName(QStringLiteral("file-rows"));
+  setFrameShape(QFrame::NoFrame);
+  setFocusPolicy(Qt::NoFocus);
+  setAcceptDrops(true);
+  viewport()->setAcceptDrops(true);
+  viewport()->setMouseTracking(true);
+  viewport()->setObjectName(QStringLiteral("file-rows-list"));
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  verticalScrollBar()->setSingleStep(kRowHeight);
+}
+
+void RowsArea::sync() {
+  auto t = tab_.lock();
+  const int n = t ? int(t->visible().size()) : 0;
+  const int view = viewport()->height();
+  verticalScrollBar()->setPageStep(view);
+  verticalScrollBar()->setRange(0, std::max(0, n * kRowHeight - view));
+  viewport()->update();
+}
+
+void RowsArea::resizeEvent(QResizeEvent* e) {
+  QAbstractScrollArea::resizeEvent(e);
+  sync();
+}
+
+void RowsArea::scrollContentsBy(int, int) { viewport()->update(); }
+
+QRect RowsArea::row_rect(std::size_t position) const {
+  const int y = int(position) * kRowHeight - verticalScrollBar()->value();
+  return QRect(0, y, viewport()->width(), kRowHeight);
+}
+
+std::optional<std::size_t> RowsArea::row_at(QPoint at) const {
+  auto t = tab_.lock();
+  if (!t || at.y() < 0) return std::nullopt;
+  const auto position = std::size_t((at.y() + verticalScrollBar()->value()) / kRowHeight);
+  if (position >= t->visible().size()) return std::nullopt;
+  return position;
+}
+
+void RowsArea::paintEvent(QPaintEvent*) {
+  auto t = tab_.lock();
+  if (!t) return;
+  QPainter p(viewport());
+  const auto& pal = look_palette();
+  const auto& order = t->visible();
+  const auto& entries = t->entries();
+  const int top = verticalScrollBar()->value();
+  const int width = viewport()->width();
+  const std::size_t first = std::size_t(top / kRowHeight);
+  const std::size_t last =
+      std::min(order.size(), std::size_t((top + viewport()->height()) / kRowHeight + 1));
+  const QFont name_font = ui::text_font(ui::TextKind::Label);
+  const QFont small_font = ui::text_font(ui::TextKind::Small);
+  const QFont mono_font = ui::ui_font(12, 400, true);
+  const QFontMetrics name_metrics(name_font);
+  const QFontMetrics small_metrics(small_font);
+  const int fixed = kSizeWidth + kDateWidth + kModeWidth + 3 * kCellGap;
+  const int name_width = std::max(kNameMin, width - 2 * kRowPad - fixed);
+  for (std::size_t i = first; i < last; ++i) {
+    const auto& e = entries[order[i]];
+    const QRect row = row_rect(i);
+    const bool selected = t->selection().count(e.path) > 0;
+    const bool target = t->drop_target() && *t->drop_target() == e.path;
+    if (target) {
+      auto tint = pal.accent;
+      p.fillRect(row, QColor(tint.r(), tint.g(), tint.b(), 0x29));
+      p.setPen(qcolor(pal.accent));
+      p.setBrush(Qt::NoBrush);
+      p.drawRect(row.adjusted(0, 0, -1, -1));
+    } else if (selected) {
+      p.fillRect(row, qcolor(pal.active));
+    } else if (hover_ && *hover_ == i) {
+      p.fillRect(row, qcolor(pal.hover));
+    }
+    p.save();
+    p.setClipRect(row);
+    int x = kRowPad;
+    const bool folder = e.folder_like();
+    const QRectF icon(x, row.y() + (kRowHeight - 16) / 2.0, 16, 16);
+    c::paint_icon(p, icon, c::file_icon_path(e.name, folder, pal.light), pal.text_muted, 16);
+    int nx = x + 16 + kCellGap;
+    const bool link = std::holds_alternative<ssh::sftp::kind::Link>(e.kind);
+    const QString arrow = QStringLiteral(" \u2192");
+    const int arrow_w = link ? small_metrics.horizontalAdvance(arrow) : 0;
+    const int room = std::max(0, x + name_width - nx - arrow_w);
+    const QString name = name_metrics.elidedText(qs(list::shown(e.name)), Qt::ElideRight, room);
+    p.setFont(name_font);
+    p.setPen(qcolor(pal.text));
+    p.drawText(QRect(nx, row.y(), room, kRowHeight), Qt::AlignVCenter | Qt::AlignLeft, name);
+    if (link) {
+      p.setFont(small_font);
+      p.setPen(qcolor(pal.text_muted));
+      p.drawText(QRect(nx + name_metrics.horizontalAdvance(name), row.y(), arrow_w, kRowHeight),
+                 Qt::AlignVCenter | Qt::AlignLeft, arrow);
+    }
+    x += name_width + kCellGap;
+    p.setFont(small_font);
+    p.setPen(qcolor(pal.text_secondary));
+    p.drawText(QRect(x, row.y(), kSizeWidth, kRowHeight), Qt::AlignVCenter | Qt::AlignRight,
+               qs(list::size_cell(e)));
+    x += kSizeWidth + kCellGap;
+    p.drawText(QRect(x, row.y(), kDateWidth, kRowHeight), Qt::AlignVCenter | Qt::AlignLeft,
+               qs(list::date(e.modified)));
+    x += kDateWidth + kCellGap;
+    p.setFont(mono_font);
+    p.setPen(qcolor(pal.text_muted));
+    p.drawText(QRect(x, row.y(), kModeWidth, kRowHeight), Qt::AlignVCenter | Qt::AlignLeft,
+               qs(list::mode_cell(e.permissions)));
+    p.restore();
+  }
+}
+
+void RowsArea::press(QMouseEvent* e, int count) {
+  auto t = tab_.lock();
+  if (!t) return;
+  const auto at = row_at(e->position().toPoint());
+  if (e->button() == Qt::RightButton) {
+    const QPoint win = viewport()->mapTo(window(), e->position().toPoint());
+    if (at) {
+      t->right_press_row(*at, float(win.x()), float(win.y()));
+    } else {
+      t->right_press_empty(float(win.x()), float(win.y()));
+    }
+    return;
+  }
+  if (e->button() != Qt::LeftButton) return;
+  if (!at) return t->focus();
+  FilesTab::Modifiers mods;
+  mods.shift = e->modifiers() & Qt::ShiftModifier;
+  mods.control = e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
+  t->click_row(*at, count, mods);
+}
+
+void RowsArea::mousePressEvent(QMouseEvent* e) {
+  e->accept();
+  press(e, 1);
+}
+
+void RowsArea::mouseDoubleClickEvent(QMouseEvent* e) {
+  e->accept();
+  press(e, 2);
+}
+
+void RowsArea::mouseMoveEvent(QMouseEvent* e) {
+  const auto at = row_at(e->position().toPoint());
+  if (at != hover_) {
+    hover_ = at;
+    viewport()->update();
+  }
+  QAbstractScrollArea::mouseMoveEvent(e);
+}
+
+void RowsArea::leaveEvent(QEvent* e) {
+  if (hover_) {
+    hover_.reset();
+    viewport()->update();
+  }
+  QAbstractScrollArea::leaveEvent(e);
+}
+
+void RowsArea::dragEnterEvent(QDragEnterEvent* e) {
+  if (local_paths(e->mimeData()).empty()) return e->ignore();
+  e->acceptProposedAction();
+}
+
+void RowsArea::dragMoveEvent(QDragMoveEvent* e) {
+  auto t = tab_.lock();
+  if (!t || local_paths(e->mimeData()).empty()) return e->ignore();
+  e->acceptProposedAction();
+  std::optional<std::string> target;
+  if (auto at = row_at(e->position().toPoint())) {
+    if (const auto* entry = t->visible_at(*at); entry && entry->folder_like())
+      target = entry->path;
+  }
+  t->set_drop_target(std::move(target));
+}
+
+void RowsArea::dropEvent(QDropEvent* e) {
+  auto t = tab_.lock();
+  auto paths = local_paths(e->mimeData());
+  if (!t || paths.empty()) return e->ignore();
+  e->acceptProposedAction();
+  std::optional<std::string> target;
+  if (auto at = row_at(e->position().toPoint())) {
+    if (const auto* entry = t->visible_at(*at); entry && entry->folder_like())
+      target = entry->path;
+  }
+  t->on_drop(paths, std::move(target));
+}
+
+}  // namespace tarnwick::content::files

@@ -1,0 +1,62 @@
+#include "terminal/content/snippets/library.hpp"
+
+#include "base/log.hpp"
+#include "i18n/i18n.hpp"
+
+namespace tarnwick::content::snippets {
+
+namespace {
+
+config::Snippets::ExampleNames example_names() {
+  using i18n::Key;
+  return {std::string(i18n::t(Key::snippets_example_group)),
+          std::string(i18n::t(Key::snippets_example_disk)),
+          std::string(i18n::t(Key::snippets_example_memory)),
+          std::string(i18n::t(Key::snippets_example_log))};
+}
+
+std::string failure(const config::Error& e) { return "snippets.toml: " + e.text(); }
+
+}  // namespace
+
+Library::Library(config::Snippets snippets, std::filesystem::path dir,
+                 std::optional<std::string> error)
+    : snippets_(std::move(snippets)), dir_(std::move(dir)), error_(std::move(error)) {}
+
+std::shared_ptr<Library> Library::load(std::filesystem::path dir) {
+  auto loaded = config::Snippets::load_or(dir, example_names);
+  if (loaded) {
+    return std::shared_ptr<Library>(new Library(std::move(*loaded), std::move(dir), std::nullopt));
+  }
+  // The file stays as it is for the whole run: what it holds may be the user's work.
+  std::string text = failure(loaded.error());
+  log::error("{}", text);
+  return std::shared_ptr<Library>(
+      new Library(config::Snippets::examples(example_names()), std::move(dir), std::move(text)));
+}
+
+bool Library::change(const std::function<void(config::Snippets&)>& edit) {
+  if (error_) return false;
+  edit(snippets_);
+  if (auto saved = snippets_.save(dir_); !saved) {
+    error_ = failure(saved.error());
+    log::error("{}", *error_);
+  }
+  changed_.send(Changed{});
+  return true;
+}
+
+const Values* Library::values(std::uint64_t snippet_id) const {
+  auto it = values_.find(snippet_id);
+  return it == values_.end() ? nullptr : &it->second;
+}
+
+void Library::remember(std::uint64_t snippet_id, Values values) {
+  values_[snippet_id] = std::move(values);
+}
+
+Subscription Library::observe(std::function<void()> fn) {
+  return changed_.subscribe([fn = std::move(fn)](const Changed&) { fn(); });
+}
+
+}  // namespace tarnwick::content::snippets

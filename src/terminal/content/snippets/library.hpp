@@ -1,0 +1,57 @@
+#pragma once
+
+// The one snippet library of a run: the value every snippets tab shows and edits, where it is
+// saved, why it may not be written any more, and the values last sent for each snippet. Every
+// change goes through `change`, which saves snippets.toml at once and then tells the observers.
+// The shell makes it at start and holds it; tabs share it. UI thread only.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "config/snippets.hpp"
+#include "terminal/model/emitter.hpp"
+
+namespace tarnwick::content::snippets {
+
+// Variable name to the value last sent, per snippet id.
+using Values = std::map<std::string, std::string>;
+
+class Library {
+ public:
+  // Never fails: a file that cannot be read leaves the examples shown and the library refusing
+  // every edit, with `error` saying why.
+  static std::shared_ptr<Library> load(std::filesystem::path dir);
+
+  const config::Snippets& snippets() const { return snippets_; }
+  const std::filesystem::path& dir() const { return dir_; }
+  // "snippets.toml: " and the reason, after a failed load or save; edits are refused while set.
+  const std::optional<std::string>& error() const { return error_; }
+
+  // Applies `edit`, saves and notifies; false, with nothing changed, saved or notified, while
+  // `error` is set. A failed save keeps the edit in memory and sets `error`.
+  bool change(const std::function<void(config::Snippets&)>& edit);
+
+  // Remembered for the run only: neither saved nor notified.
+  const Values* values(std::uint64_t snippet_id) const;
+  void remember(std::uint64_t snippet_id, Values values);
+
+  // Called after every change that was applied (also when its save failed).
+  Subscription observe(std::function<void()> fn);
+
+ private:
+  Library(config::Snippets snippets, std::filesystem::path dir, std::optional<std::string> error);
+
+  config::Snippets snippets_;
+  std::filesystem::path dir_;
+  std::optional<std::string> error_;
+  std::map<std::uint64_t, Values> values_;
+  struct Changed {};
+  Emitter<Changed> changed_;
+};
+
+}  // namespace tarnwick::content::snippets

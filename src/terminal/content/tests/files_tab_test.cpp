@@ -1,0 +1,733 @@
+// The files tab over a real sshd on 127.0.0.1: opening and listing, selection, the operations
+// checked on disk, the menus, the size questions, transfers with their conflict answers, drops,
+// the loss of the connection and its schedule, following the terminal, and hostile names.
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+
+#include "i18n/i18n.hpp"
+#include "session/tests/remote_peers.hpp"
+#include "terminal/content/files/files_tab.hpp"
+#include "terminal/content/files/view.hpp"
+#include "terminal/ui/look.hpp"
+#include "view_fixture.hpp"
+
+namespace tarnwick::content::files {
+namespace {
+
+namespace fs = std::filesystem;
+namespace t = tarnwick::testing;
+using terminal_view::testing::await;
+
+constexpr std::uint64_t kId = 21;
+
+// The dialogs of the shell, answered by the test.
+struct Dialogs {
+  struct Asked {
+    Question q;
+    std::function<void(std::string)> answer;
+  };
+  struct Named {
+    std::string title, action, initial;
+    std::function<void(std::optional<std::string>)> answer;
+    std::vector<std::string> errors;
+  };
+  struct Moded {
+    std::string name;
+    std::uint32_t mode;
+    std::function<void(std::optional<std::uint32_t>)> answer;
+  };
+  struct Clash {
+    ConflictQuestion q;
+    std::function<void(transfer::Answer)> answer;
+  };
+  std::vector<Asked> asked;
+  std::vector<std::shared_ptr<Named>> named;
+  std::vector<Moded> moded;
+  std::vector<Clash> clashes;
+  Picked next_pick;
+  std::vector<PickOptions> picks;
+  std::vector<fs::path> revealed;
+  std::uint64_t next_id = 100;
+
+  Form form() {
+    Form f;
+    f.view = std::make_shared<int>(0);
+    f.id = ++next_id;
+    return f;
+  }
+  Hooks hooks() {
+    Hooks h;
+    h.ask = [this](Question q, std::function<void(std::string)> a) {
+      asked.push_back({std::move(q), std::move(a)});
+      return form();
+    };
+    h.name_prompt = [this](std::string title, std::string action, std::string initial,
+                           std::function<void(std::optional<std::string>)> a) {
+      auto n = std::make_shared<Named>(Named{title, action, initial, std::move(a), {}});
+      named.push_back(n);
+      NameForm out{form(), [n](std::string e) { n->errors.push_back(std::move(e)); }};
+      return out;
+    };
+    h.mode_prompt = [this](std::string name, std::uint32_t mode,
+                           std::function<void(std::optional<std::uint32_t>)> a) {
+      moded.push_back({name, mode, std::move(a)});
+      return form();
+    };
+    h.conflict_prompt = [this](ConflictQuestion q, std::function<void(transfer::Answer)> a) {
+      clashes.push_back({std::move(q), std::move(a)});
+      return form();
+    };
+    h.pick = [this](PickOptions o, std::function<void(Picked)> done) {
+      picks.push_back(o);
+      done(next_pick);
+    };
+    h.reveal = [this](const fs::path& p) { revealed.push_back(p); };
+    return h;
+  }
+};
+
+struct Files : ::testing::Test {
+  std::unique_ptr<session::test::Server> server;
+  t::TempDir dir{"tarnwick-files"};
+  t::TempDir local{"tarnwick-files-local"};
+  session::pool::Pool pool;
+  Dialogs dialogs;
+  std::shared_ptr<FilesTab> tab;
+  Subscription sub;
+  std::vector<ContentEvent> events;
+  bool reconnect_on_request = true;
+
+  void SetUp() override {
+    i18n::set_locale(i18n::Locale::english());
+    FilesTab::timing() = Timing{std::chrono::milliseconds(50), std::chrono::milliseconds(50),
+                                std::chrono::milliseconds(5)};
+    // The server may run as an unprivileged user: everything here is open to it.
+    fs::permissions(dir.path(), fs::perms::all);
+  }
+  void TearDown() override {
+    tab.reset();
+    FilesTab::timing() = Timing{};
+  }
+  void serve(t::SshdOptions options = {}) {
+    server = std::make_unique<session::test::Server>(std::move(options));
+  }
+  // The server's SFTP as nobody, so that the file system refuses what it refuses users.
+  void serve_unprivileged() {
+    t::SshdOptions o;
+    o.sftp = "/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups "
+             "/usr/lib/openssh/sftp-server";
+    serve(std::move(o));
+  }
+  FilesStart start(std::optional<std::string> at = std::nullopt,
+                   std::optional<std::uint64_t> id = kId) {
+    FilesStart s;
+    s.machine.id = id;
+    s.machine.host = "127.0.0.1";
+    s.machine.name = "box";
+    s.login = server->auth();
+    s.target = server->target();
+    s.known_hosts = server->kh;
+    s.pool = pool;
+    s.attempt = 9;
+    s.at = std::move(at);
+    s.download_dir = local.path();
+    s.hooks = dialogs.hooks();
+    return s;
+  }
+  void open(std::optional<std::string> at = std::nullopt) {
+    tab = FilesTab::make(start(std::move(at)));
+    sub = tab->subscribe([this](const ContentEvent& e) {
+      events.push_back(e);
+      if (const auto* r = e.get<ContentEvent::Reconnect>(); r && reconnect_on_request)
+        tab->reconnect(start());
+    });
+    tab->element()->resize(900, 600);
+  }
+  bool listed() { return await([&] { return tab->ready() && !tab->loading(); }, 15000); }
+  void open_listed(std::optional<std::string> at) {
+    open(std::move(at));
+    ASSERT_TRUE(listed());
+  }
+  void wait_listing() { ASSERT_TRUE(await([&] { return !tab->loading(); }, 15000)); }
+  std::string p(const std::string& name) const { return (dir / name).string(); }
+  std::vector<std::string> shown() {
+    std::vector<std::string> out;
+    for (auto i : tab->visible()) out.push_back(tab->entries()[i].name);
+    return out;
+  }
+  std::size_t position(const std::string& name) {
+    const auto& order = tab->visible();
+    for (std::size_t i = 0; i < order.size(); ++i)
+      if (tab->entries()[order[i]].name == name) return i;
+    ADD_FAILURE() << name << " is not shown";
+    return 0;
+  }
+  std::set<std::string> selected_names() {
+    std::set<std::string> out;
+    for (const auto& e : tab->selected_entries()) out.insert(e.name);
+    return out;
+  }
+  template <class E>
+  std::vector<E> of() const {
+    std::vector<E> out;
+    for (const auto& e : events)
+      if (const auto* x = e.get<E>()) out.push_back(*x);
+    return out;
+  }
+  std::vector<std::string> labels() {
+    std::vector<std::string> out;
+    for (const auto& m : tab->menu_items()) {
+      if (const auto* item = std::get_if<ui::MenuItem>(&m.kind)) {
+        out.push_back(item->label + (item->action ? "" : " (off)"));
+      } else {
+        out.push_back("--");
+      }
+    }
+    return out;
+  }
+};
+
+void touch(const fs::path& at, std::string bytes = "x") { t::write_file(at, bytes); }
+
+TEST_F(Files, OpeningListsTheHomeFolderByItsCanonicalNameAndTypedPathsByTheirs) {
+  serve();
+  open_listed(std::nullopt);
+  EXPECT_EQ(tab->path(), fs::canonical(std::getenv("HOME") ? std::getenv("HOME") : "/root"));
+  EXPECT_TRUE(tab->path().starts_with("/"));
+  EXPECT_EQ(of<ContentEvent::Connected>().size(), 1u);
+  EXPECT_EQ(of<ContentEvent::Connected>()[0].attempt, 9u);
+  EXPECT_TRUE(connected(tab->state()));
+
+  tab->navigate("/tmp/../etc");
+  wait_listing();
+  EXPECT_EQ(tab->path(), "/etc");
+  for (const auto& e : tab->entries()) EXPECT_EQ(e.path, "/etc/" + e.name);
+
+  tab->navigate("/no/such/folder");
+  wait_listing();
+  EXPECT_EQ(tab->path(), "/etc") << "a folder that cannot be listed keeps the one shown";
+  EXPECT_EQ(tab->error(), "Cannot open /no/such/folder: No such file or folder");
+  tab->refresh();
+  wait_listing();
+  EXPECT_FALSE(tab->error());
+  EXPECT_EQ(tab->reopen(), "/etc");
+}
+
+TEST_F(Files, AMissingStartFolderLeavesTheTabConnectedWithTheErrorLine) {
+  serve();
+  open_listed(p("missing"));
+  EXPECT_TRUE(tab->ready());
+  EXPECT_EQ(tab->path(), "");
+  EXPECT_EQ(tab->error(), "Cannot open " + p("missing") + ": No such file or folder");
+  EXPECT_FALSE(tab->status_detail());
+  EXPECT_FALSE(tab->reopen());
+  EXPECT_TRUE(tab->menu_items().size() == 5) << "the folder menu, with nothing selected";
+}
+
+TEST_F(Files, AMachineWithoutASavedConnectionOpensClosedWithoutACountdown) {
+  serve();
+  tab = FilesTab::make(start(std::nullopt, std::nullopt));
+  EXPECT_FALSE(tab->ready());
+  EXPECT_TRUE(ended(tab->state()));
+  EXPECT_EQ(tab->error(), "Only saved connections can open the file panel");
+  EXPECT_FALSE(tab->retry_note());
+  EXPECT_FALSE(tab->retry_pending());
+  EXPECT_TRUE(tab->menu_items().empty());
+}
+
+TEST_F(Files, ClicksRightPressesAndKeysSelectByPath) {
+  serve();
+  for (auto* n : {"a", "b", "c", "d", ".hid"}) touch(dir / n);
+  fs::create_directory(dir / "sub");
+  open_listed(dir.path().string());
+  ASSERT_EQ(shown(), (std::vector<std::string>{"sub", "a", "b", "c", "d"}));
+  using M = FilesTab::Modifiers;
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    std::set<std::string> selected;
+    std::optional<std::string> anchor;
+  };
+  const M none, shift{true, false}, ctrl{false, true}, both{true, true};
+  std::vector<Step> steps = {
+      {"shift with no anchor selects the row alone", [&] { tab->click_row(position("b"), 1, shift); },
+       {"b"}, "b"},
+      {"click", [&] { tab->click_row(position("a"), 1, none); }, {"a"}, "a"},
+      {"shift range down", [&] { tab->click_row(position("c"), 1, shift); }, {"a", "b", "c"}, "a"},
+      {"control adds", [&] { tab->click_row(position("sub"), 1, ctrl); },
+       {"a", "b", "c", "sub"}, "sub"},
+      {"control removes, the anchor moves", [&] { tab->click_row(position("b"), 1, ctrl); },
+       {"a", "c", "sub"}, "b"},
+      {"shift from the anchor", [&] { tab->click_row(position("d"), 1, shift); },
+       {"b", "c", "d"}, "b"},
+      {"right press on a selected row keeps all",
+       [&] { tab->right_press_row(position("c"), 5, 5); }, {"b", "c", "d"}, "b"},
+      {"right press elsewhere selects it alone",
+       [&] { tab->right_press_row(position("a"), 5, 5); }, {"a"}, "a"},
+      {"control on the only row empties it", [&] { tab->click_row(position("a"), 1, ctrl); },
+       {}, "a"},
+      {"ctrl+a selects the shown rows", [&] { EXPECT_TRUE(tab->on_key(Qt::Key_A, ctrl)); },
+       {"sub", "a", "b", "c", "d"}, "a"},
+      {"a right press on empty space empties it", [&] { tab->right_press_empty(1, 1); }, {}, "a"},
+  };
+  for (auto& s : steps) {
+    s.act();
+    EXPECT_EQ(selected_names(), s.selected) << s.what;
+    if (s.anchor) {
+      EXPECT_EQ(tab->anchor(), p(*s.anchor)) << s.what;
+    }
+  }
+  EXPECT_EQ(of<ContentEvent::OpenMenu>().size(), 3u);
+
+  // Hidden rows: a hidden anchor makes a Shift click plain; Ctrl+A leaves hidden rows out.
+  tab->toggle_hidden();
+  tab->click_row(position(".hid"), 1, none);
+  tab->toggle_hidden();
+  tab->click_row(position("c"), 1, shift);
+  EXPECT_EQ(selected_names(), (std::set<std::string>{"c"}));
+  EXPECT_EQ(tab->anchor(), p("c")) << "the plain click moved the anchor";
+  tab->click_row(position("d"), 1, both);
+  EXPECT_EQ(selected_names(), (std::set<std::string>{"c", "d"})) << "shift wins over control";
+
+  // Keys: enter on a file does nothing but is taken; on one folder it opens it.
+  tab->click_row(position("a"), 1, none);
+  EXPECT_TRUE(tab->on_key(Qt::Key_Return, none));
+  EXPECT_EQ(tab->path(), dir.path().string());
+  EXPECT_FALSE(tab->on_key(Qt::Key_A, none));
+  EXPECT_FALSE(tab->on_key(Qt::Key_Left, none));
+  tab->click_row(position("sub"), 1, none);
+  EXPECT_TRUE(tab->on_key(Qt::Key_Return, none));
+  wait_listing();
+  EXPECT_EQ(tab->path(), p("sub"));
+  EXPECT_TRUE(tab->selection().empty()) << "another folder empties the selection";
+  EXPECT_FALSE(tab->anchor());
+  EXPECT_TRUE(tab->on_key(Qt::Key_Backspace, none));
+  wait_listing();
+  EXPECT_EQ(tab->path(), dir.path().string());
+  // A double click on a folder opens it.
+  tab->click_row(position("sub"), 2, none);
+  wait_listing();
+  EXPECT_EQ(tab->path(), p("sub"));
+}
+
+TEST_F(Files, RenameNewDeleteAndPermissionsChangeTheDisk) {
+  serve();
+  touch(dir / "one");
+  touch(dir / "taken");
+  fs::create_directories(dir / "tree/inner");
+  touch(dir / "tree/inner/leaf");
+  fs::create_directory(dir / "target");
+  fs::create_directory_symlink(dir / "target", dir / "link");
+  open_listed(dir.path().string());
+
+  // Rename: the same name closes without a request; a taken name stays in the prompt.
+  tab->click_row(position("one"), 1, {});
+  tab->ask_rename();
+  ASSERT_EQ(dialogs.named.size(), 1u);
+  EXPECT_EQ(dialogs.named[0]->initial, "one");
+  EXPECT_EQ(dialogs.named[0]->title, "Rename");
+  dialogs.named[0]->answer("one");
+  EXPECT_EQ(of<ContentEvent::CloseModal>().size(), 1u);
+  dialogs.named[0]->answer("taken");
+  ASSERT_TRUE(await([&] { return !dialogs.named[0]->errors.empty(); }));
+  EXPECT_EQ(dialogs.named[0]->errors[0], "An item with this name already exists");
+  EXPECT_EQ(t::read_file(dir / "taken"), "x");
+  dialogs.named[0]->answer("two");
+  ASSERT_TRUE(await([&] { return fs::exists(dir / "two"); }));
+  EXPECT_FALSE(fs::exists(dir / "one"));
+  ASSERT_TRUE(await([&] { return of<ContentEvent::CloseModal>().size() == 2u; }));
+  wait_listing();
+
+  // New file and folder; an existing name is never created over.
+  tab->ask_new(false);
+  dialogs.named.back()->answer("taken");
+  ASSERT_TRUE(await([&] { return !dialogs.named.back()->errors.empty(); }));
+  EXPECT_EQ(t::read_file(dir / "taken"), "x") << "not emptied";
+  dialogs.named.back()->answer("fresh.txt");
+  ASSERT_TRUE(await([&] { return fs::exists(dir / "fresh.txt"); }));
+  EXPECT_EQ(fs::file_size(dir / "fresh.txt"), 0u);
+  tab->ask_new(true);
+  EXPECT_EQ(dialogs.named.back()->title, "New folder");
+  dialogs.named.back()->answer("made");
+  ASSERT_TRUE(await([&] { return fs::is_directory(dir / "made"); }));
+  wait_listing();
+
+  // Permissions: the listing's bits start the prompt; only the low 12 bits are sent.
+  fs::permissions(dir / "two", fs::perms(0640));
+  tab->refresh();
+  wait_listing();
+  tab->click_row(position("two"), 1, {});
+  tab->ask_mode();
+  ASSERT_EQ(dialogs.moded.size(), 1u);
+  EXPECT_EQ(dialogs.moded[0].mode, 0640u);
+  dialogs.moded[0].answer(0170751);
+  ASSERT_TRUE(await([&] {
+    return (fs::status(dir / "two").permissions() & fs::perms::mask) == fs::perms(0751);
+  }));
+
+  // Delete: a link to a folder asks with the folder body and removes only the link.
+  FilesTab::Modifiers ctrl{false, true};
+  tab->click_row(position("link"), 1, {});
+  tab->click_row(position("tree"), 1, ctrl);
+  tab->click_row(position("taken"), 1, ctrl);
+  tab->ask_delete();
+  ASSERT_EQ(dialogs.asked.size(), 1u);
+  EXPECT_EQ(dialogs.asked[0].q.title, "Delete 3 items?");
+  EXPECT_EQ(dialogs.asked[0].q.body,
+            "The folders and everything in them will be deleted. This cannot be undone.");
+  EXPECT_TRUE(dialogs.asked[0].q.danger);
+  dialogs.asked[0].answer("delete");
+  ASSERT_TRUE(await([&] { return !fs::exists(dir / "taken"); }));
+  EXPECT_FALSE(fs::exists(dir / "tree"));
+  EXPECT_FALSE(fs::symlink_status(dir / "link").type() != fs::file_type::not_found);
+  EXPECT_TRUE(fs::is_directory(dir / "target")) << "the link's target stays";
+  ASSERT_TRUE(await([&] { return tab->selection().empty(); }));
+  wait_listing();
+}
+
+TEST_F(Files, DenialsAreShownWhereTheOperationWasAsked) {
+  serve_unprivileged();
+  fs::create_directory(dir / "locked");
+  touch(dir / "locked/kept");
+  fs::permissions(dir / "locked", fs::perms(0755));  // root's: nobody may not write in it
+  touch(dir / "mine");
+  open_listed(p("locked"));
+  tab->ask_new(true);
+  dialogs.named.back()->answer("nope");
+  ASSERT_TRUE(await([&] { return !dialogs.named.back()->errors.empty(); }));
+  EXPECT_EQ(dialogs.named.back()->errors[0], "Permission denied");
+  tab->click_row(position("kept"), 1, {});
+  tab->ask_delete();
+  EXPECT_EQ(dialogs.asked.back().q.title, "Delete \u201ckept\u201d?");
+  dialogs.asked.back().answer("delete");
+  ASSERT_TRUE(await([&] { return tab->error() == std::optional<std::string>("Permission denied"); }));
+  EXPECT_TRUE(fs::exists(dir / "locked/kept"));
+  wait_listing();
+  EXPECT_FALSE(tab->error()) << "the refreshed listing clears the line";
+}
+
+TEST_F(Files, TheMenuFollowsTheSelection) {
+  serve();
+  touch(dir / "notes.txt");
+  touch(dir / "photo.png");
+  fs::create_directory(dir / "sub");
+  open_listed(dir.path().string());
+  using V = std::vector<std::string>;
+  const V folder_part = {"Upload files\u2026", "Upload folder\u2026", "New folder", "New file",
+                         "Refresh"};
+  auto with = [&](V head) {
+    head.insert(head.end(), folder_part.begin(), folder_part.end());
+    return head;
+  };
+  const V rows = {"Download", "Download to\u2026", "--", "Rename", "Permissions\u2026",
+                  "Copy path", "--", "Delete", "--"};
+  auto rows_with = [&](V head) {
+    head.insert(head.end(), rows.begin(), rows.end());
+    return with(head);
+  };
+  tab->right_press_row(position("notes.txt"), 1, 1);
+  EXPECT_EQ(labels(), rows_with({"Open", "--"}));
+  tab->right_press_row(position("photo.png"), 1, 1);
+  EXPECT_EQ(labels(), rows_with({"Open", "Open in editor", "--"}));
+  tab->right_press_row(position("sub"), 1, 1);
+  EXPECT_EQ(labels(), rows_with({}));
+  tab->select_all();
+  tab->right_press_row(position("sub"), 1, 1);
+  auto many = rows_with({});
+  many[3] = "Rename (off)";
+  many[4] = "Permissions\u2026 (off)";
+  EXPECT_EQ(labels(), many);
+  tab->right_press_empty(1, 1);
+  EXPECT_EQ(labels(), folder_part);
+  EXPECT_TRUE(tab->selection().empty());
+
+  // Copy path: listing order, one per line, no line feed at the end.
+  tab->select_all();
+  tab->copy_paths();
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(),
+            p("sub") + "\n" + p("notes.txt") + "\n" + p("photo.png"));
+}
+
+TEST_F(Files, LargeFilesAreAskedAboutAndVeryLargeOnesOfferTheDownload) {
+  serve();
+  auto sized = [&](const char* name, std::uint64_t size) {
+    touch(dir / name, "");
+    fs::resize_file(dir / name, size);
+  };
+  sized("small.png", kOpenAtOnce);
+  sized("big.txt", kOpenAtOnce + 1);
+  sized("edge.log", kOpenAtAll);
+  sized("huge.bin", kOpenAtAll + 1);
+  open_listed(dir.path().string());
+  auto entry = [&](const std::string& n) { return *tab->visible_at(position(n)); };
+
+  tab->open_file(entry("small.png"), false);
+  auto opened = of<ContentEvent::OpenFile>();
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_TRUE(opened[0].file.image);
+  EXPECT_EQ(opened[0].file.path, p("small.png"));
+  EXPECT_EQ(opened[0].file.size, kOpenAtOnce);
+  EXPECT_TRUE(opened[0].file.lease);
+  tab->open_file(entry("small.png"), true);
+  EXPECT_FALSE(of<ContentEvent::OpenFile>()[1].file.image) << "Open in editor";
+  EXPECT_TRUE(dialogs.asked.empty());
+
+  tab->open_file(entry("big.txt"), false);
+  ASSERT_EQ(dialogs.asked.size(), 1u);
+  EXPECT_EQ(dialogs.asked[0].q.title, "\u201c" "big.txt\u201d is 5.0 MB");
+  ASSERT_TRUE(dialogs.asked[0].q.accept);
+  EXPECT_EQ(dialogs.asked[0].q.accept->label, "Open anyway");
+  dialogs.asked[0].answer("open");
+  EXPECT_EQ(of<ContentEvent::OpenFile>().size(), 3u);
+
+  tab->open_file(entry("edge.log"), false);
+  EXPECT_TRUE(dialogs.asked.back().q.accept);
+  tab->open_file(entry("huge.bin"), false);
+  EXPECT_EQ(dialogs.asked.back().q.title, "\u201chuge.bin\u201d is 50.0 MB, too large");
+  EXPECT_FALSE(dialogs.asked.back().q.accept);
+  EXPECT_EQ(dialogs.asked.back().q.width, 460);
+  dialogs.asked.back().answer("");
+  EXPECT_EQ(of<ContentEvent::OpenFile>().size(), 3u) << "declined: nothing opens";
+  tab->open_file(entry("huge.bin"), false);
+  dialogs.asked.back().answer("download");
+  EXPECT_EQ(selected_names(), (std::set<std::string>{"huge.bin"}));
+  EXPECT_TRUE(tab->transfers_open());
+  ASSERT_TRUE(await([&] { return fs::exists(local / "huge.bin") && !tab->rows().empty() &&
+                                 !tab->rows().front().active(); }, 30000));
+  EXPECT_EQ(fs::file_size(local / "huge.bin"), kOpenAtAll + 1);
+}
+
+TEST_F(Files, ConflictAnswersReachTheJobAndDropsGoWhereTheyLanded) {
+  serve();
+  touch(dir / "report.txt", "from the server");
+  fs::create_directory(dir / "logs");
+  t::write_file(local / "report.txt", "local copy");
+  open_listed(dir.path().string());
+
+  tab->click_row(position("report.txt"), 1, {});
+  tab->download();
+  ASSERT_TRUE(await([&] { return dialogs.clashes.size() == 1u; }, 15000));
+  EXPECT_EQ(dialogs.clashes[0].q.name, "report.txt");
+  EXPECT_FALSE(dialogs.clashes[0].q.on_server);
+  EXPECT_TRUE(dialogs.clashes[0].q.can_replace);
+  dialogs.clashes[0].answer({false, transfer::Choice::Overwrite});
+  ASSERT_TRUE(await([&] { return t::read_file(local / "report.txt") == "from the server"; }));
+
+  tab->download();
+  ASSERT_TRUE(await([&] { return dialogs.clashes.size() == 2u; }, 15000));
+  dialogs.clashes[1].answer({false, transfer::Choice::KeepBoth});
+  ASSERT_TRUE(await([&] { return tab->rows().size() == 2 && !tab->rows()[1].active(); }));
+  EXPECT_EQ(transfers::state_text(tab->rows()[1]), "Done");
+  EXPECT_NE(tab->rows()[1].name, "report.txt") << "the numbered name it was saved under";
+  EXPECT_TRUE(fs::exists(local / tab->rows()[1].name));
+  tab->reveal_transfer(tab->rows()[1].id);
+  ASSERT_EQ(dialogs.revealed.size(), 1u);
+  EXPECT_EQ(dialogs.revealed[0], local / tab->rows()[1].name);
+
+  // Two files dropped on the row of a folder go into it, none into the folder shown.
+  t::write_file(local / "up1", "1");
+  t::write_file(local / "up2", "2");
+  tab->set_drop_target(p("logs"));
+  EXPECT_EQ(tab->drop_target(), p("logs"));
+  tab->on_drop({local / "up1", local / "up2"}, p("logs"));
+  EXPECT_FALSE(tab->drop_target());
+  ASSERT_TRUE(await([&] { return fs::exists(dir / "logs/up1") && fs::exists(dir / "logs/up2"); }));
+  EXPECT_FALSE(fs::exists(dir / "up1"));
+  // The upload's end lists the folder again.
+  ASSERT_TRUE(await([&] {
+    return std::all_of(tab->rows().begin(), tab->rows().end(),
+                       [](const auto& r) { return !r.active(); });
+  }));
+  EXPECT_EQ(tab->summary(), "All done");
+  tab->clear_finished();
+  EXPECT_TRUE(tab->rows().empty());
+
+  // An upload picker of folders answers with several; the folder shown when it opened counts.
+  fs::create_directories(local / "pack/a");
+  t::write_file(local / "pack/a/f", "f");
+  dialogs.next_pick = std::vector<fs::path>{local / "pack"};
+  tab->pick_upload(true);
+  ASSERT_EQ(dialogs.picks.size(), 1u);
+  EXPECT_TRUE(dialogs.picks[0].folders && dialogs.picks[0].several && !dialogs.picks[0].files);
+  ASSERT_TRUE(await([&] { return fs::exists(dir / "pack/a/f"); }, 15000));
+}
+
+TEST_F(Files, ALostConnectionCountsDownAndComesBackToTheSameFolderAndSelection) {
+  serve();
+  touch(dir / "keep");
+  touch(dir / "other");
+  open_listed(dir.path().string());
+  tab->click_row(position("keep"), 1, {});
+  reconnect_on_request = false;
+  server->sshd.stop_all();
+  ASSERT_TRUE(await([&] { return !tab->ready(); }, 10000));
+  EXPECT_EQ(tab->error(), "The connection was lost (network down or the server stopped answering).");
+  EXPECT_EQ(tab->retry_note(), "Reconnecting in 2 s (try 1 of 9)");
+  EXPECT_TRUE(tab->retry_pending());
+  EXPECT_TRUE(tab->menu_items().empty());
+  // Cancel ends the series; nothing is asked later.
+  EXPECT_TRUE(tab->cancel_retry());
+  EXPECT_EQ(tab->retry_note(), "Reconnecting cancelled.");
+  EXPECT_FALSE(tab->retry_pending());
+
+  // The user's Reconnect: back to the same folder, the selection kept.
+  server->sshd.start();
+  tab->reconnect(start());
+  ASSERT_TRUE(listed());
+  EXPECT_EQ(tab->path(), dir.path().string());
+  EXPECT_EQ(selected_names(), (std::set<std::string>{"keep"}));
+  EXPECT_EQ(tab->generation(), 2u);
+
+  // Automatic: the loss is retried and the shell's new start brings the tab back.
+  reconnect_on_request = true;
+  server->sshd.stop_all();
+  ASSERT_TRUE(await([&] { return !tab->ready(); }, 10000));
+  server->sshd.start();
+  ASSERT_TRUE(await([&] { return tab->ready() && tab->generation() == 3u; }, 20000));
+  EXPECT_FALSE(of<ContentEvent::Reconnect>().empty());
+  EXPECT_TRUE(of<ContentEvent::Reconnect>().back().automatic);
+}
+
+TEST_F(Files, WithAutomaticReconnectsOffALossShowsNoCountdown) {
+  serve();
+  auto look = ui::look::current();
+  look.auto_reconnect = false;
+  ui::look::install(look);
+  open_listed(dir.path().string());
+  server->sshd.stop_all();
+  ASSERT_TRUE(await([&] { return !tab->ready(); }, 10000));
+  EXPECT_EQ(tab->error(), "The connection was lost (network down or the server stopped answering).");
+  EXPECT_FALSE(tab->retry_note());
+  EXPECT_FALSE(tab->retry_pending());
+  look.auto_reconnect = true;
+  ui::look::install(look);
+}
+
+TEST_F(Files, FollowingMovesTheTabAndTheHintCopiesTheLine) {
+  serve();
+  fs::create_directory(dir / "there");
+  open_listed(dir.path().string());
+  tab->terminal_dir_changed(p("there"));
+  EXPECT_EQ(tab->path(), dir.path().string()) << "following is off";
+  tab->set_follow(true);
+  ASSERT_EQ(of<ContentEvent::FollowTerminal>().size(), 1u);
+  EXPECT_TRUE(of<ContentEvent::FollowTerminal>()[0].on);
+  tab->refresh_follow();
+  EXPECT_TRUE(tab->awaiting_folder());
+  auto* copy = tab->element()->findChild<QWidget*>(QStringLiteral("follow-hint-copy"));
+  ASSERT_TRUE(copy);
+  QTest::mouseClick(copy, Qt::LeftButton, {}, copy->rect().center());
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), std::string(kFollowLine));
+  EXPECT_EQ(kFollowLine.size(), 104u);
+  tab->terminal_dir_changed(p("there"));
+  EXPECT_FALSE(tab->awaiting_folder());
+  wait_listing();
+  EXPECT_EQ(tab->path(), p("there"));
+  tab->set_follow(false);
+  EXPECT_FALSE(tab->awaiting_folder());
+}
+
+// Names a shell or a terminal would trip over are listed, renamed, deleted and downloaded by
+// their own bytes; a pipe and a device are refused without stalling the session.
+TEST_F(Files, HostileNamesAndFilesAreHandledByTheirBytes) {
+  t::SshdOptions o;
+  o.sftp = "/usr/lib/openssh/sftp-server";
+  serve(std::move(o));
+  const std::string newline = "two\nlines", dots = "..x", dash = "-rf", bytes = "caf\xe9";
+  for (const auto& n : {newline, dots, dash, bytes}) touch(dir / n, "payload of " + n);
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0644), 0);
+  fs::create_symlink("/dev/zero", dir / "zero");
+  fs::create_symlink(dir / "nowhere", dir / "dangling");
+  open_listed(dir.path().string());
+  tab->toggle_hidden();
+  for (const auto& n : {newline, dots, dash, bytes, std::string("pipe"), std::string("zero"),
+                        std::string("dangling")})
+    EXPECT_EQ(tab->visible_at(position(n))->name, n);
+
+  // Downloaded by their bytes.
+  FilesTab::Modifiers ctrl{false, true};
+  tab->click_row(position(newline), 1, {});
+  tab->click_row(position(dash), 1, ctrl);
+  tab->click_row(position(bytes), 1, ctrl);
+  tab->download();
+  ASSERT_TRUE(await([&] {
+    return tab->rows().size() == 3 &&
+           std::none_of(tab->rows().begin(), tab->rows().end(),
+                        [](const auto& r) { return r.active(); });
+  }, 15000));
+  EXPECT_EQ(t::read_file(local / newline), "payload of " + newline);
+  EXPECT_EQ(t::read_file(local / dash), "payload of " + dash);
+
+  // A pipe and /dev/zero are refused before they are opened; the next listing answers.
+  tab->clear_finished();
+  tab->click_row(position("pipe"), 1, {});
+  tab->click_row(position("zero"), 1, ctrl);
+  tab->download();
+  ASSERT_TRUE(await([&] {
+    return tab->rows().size() == 2 &&
+           std::none_of(tab->rows().begin(), tab->rows().end(),
+                        [](const auto& r) { return r.active(); });
+  }, 15000));
+  for (const auto& r : tab->rows())
+    EXPECT_TRUE(std::holds_alternative<transfer::outcome::Failed>(*r.outcome)) << r.name;
+  EXPECT_FALSE(fs::exists(local / "pipe"));
+  EXPECT_FALSE(fs::exists(local / "zero"));
+  tab->refresh();
+  wait_listing();
+  EXPECT_FALSE(tab->error());
+
+  // A local pipe dropped on the list is refused the same way, before it is opened.
+  tab->clear_finished();
+  ASSERT_EQ(::mkfifo((local / "lpipe").c_str(), 0644), 0);
+  tab->on_drop({local / "lpipe"}, std::nullopt);
+  ASSERT_TRUE(await([&] { return tab->rows().size() == 1 && !tab->rows()[0].active(); }, 15000));
+  EXPECT_TRUE(std::holds_alternative<transfer::outcome::Failed>(*tab->rows()[0].outcome));
+  EXPECT_FALSE(fs::exists(dir / "lpipe"));
+
+  // Renamed and deleted by their bytes.
+  tab->click_row(position(bytes), 1, {});
+  tab->ask_rename();
+  dialogs.named.back()->answer("renamed\xff");
+  ASSERT_TRUE(await([&] { return fs::exists(dir / "renamed\xff"); }));
+  wait_listing();
+  tab->click_row(position(newline), 1, {});
+  tab->click_row(position(dots), 1, ctrl);
+  tab->ask_delete();
+  dialogs.asked.back().answer("delete");
+  ASSERT_TRUE(await([&] { return !fs::exists(dir / newline) && !fs::exists(dir / dots); }));
+  EXPECT_TRUE(fs::exists(dir / dash));
+}
+
+}  // namespace
+}  // namespace tarnwick::content::files
+
+namespace tarnwick::content::files {
+namespace {
+
+// A connection cut in the middle of a download leaves nothing behind in the download folder.
+TEST_F(Files, ACutMidTransferLeavesNoPartialFile) {
+  serve();
+  touch(dir / "big", "");
+  fs::resize_file(dir / "big", 1ull << 30);
+  open_listed(dir.path().string());
+  tab->click_row(position("big"), 1, {});
+  tab->download();
+  ASSERT_TRUE(await([&] { return !tab->rows().empty() && tab->rows()[0].done > 0; }, 20000));
+  server->sshd.stop_all();
+  ASSERT_TRUE(await([&] { return !tab->rows()[0].active(); }, 20000));
+  EXPECT_TRUE(std::holds_alternative<transfer::outcome::Failed>(*tab->rows()[0].outcome));
+  EXPECT_EQ(transfers::state_text(tab->rows()[0]).rfind("Failed: ", 0), 0u);
+  EXPECT_TRUE(fs::is_empty(local.path())) << "no partial file, no part file";
+}
+
+}  // namespace
+}  // namespace tarnwick::content::files

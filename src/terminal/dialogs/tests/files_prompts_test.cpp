@@ -1,0 +1,174 @@
+// The files tab's three prompts: the name check, the permission editors that share one mode,
+// and the conflict question's subtitle, buttons and answers; driven through their widgets where
+// a click or Enter is the point.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include "i18n/i18n.hpp"
+#include "terminal/dialogs/files/conflict_prompt.hpp"
+#include "terminal/dialogs/files/mode_prompt.hpp"
+#include "terminal/dialogs/files/name_prompt.hpp"
+#include "terminal/ui/controls.hpp"
+
+namespace tarnwick::dialogs::files {
+namespace {
+
+class FilesPrompts : public ::testing::Test {
+ protected:
+  void SetUp() override { i18n::set_locale(i18n::Locale::english()); }
+  void show(Dialog& d) {
+    window.resize(900, 700);
+    d.element()->setParent(&window);
+    d.element()->resize(800, 600);
+    window.show();
+    QApplication::processEvents();
+  }
+  template <class T = QWidget>
+  T* named(const QString& name) {
+    return window.findChild<T*>(name);
+  }
+  void click(const QString& name) {
+    auto* w = named(name);
+    ASSERT_TRUE(w) << name.toStdString();
+    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    QApplication::processEvents();
+  }
+  QWidget window;
+};
+
+TEST_F(FilesPrompts, NamesAreTrimmedAndASlashOrADotNameRefused) {
+  using K = NameCheck::Kind;
+  struct Case {
+    const char* typed;
+    K kind;
+    const char* name;
+  } cases[] = {
+      {"  notes.txt  ", K::Name, "notes.txt"}, {"   ", K::Nothing, ""},  {"", K::Nothing, ""},
+      {"a/b", K::Bad, ""},                     {"/", K::Bad, ""},        {".", K::Bad, ""},
+      {"..", K::Bad, ""},                      {"...", K::Name, "..."},  {".config", K::Name, ".config"},
+      {"a b", K::Name, "a b"},                 {"\xc2\xa0x\xc2\xa0", K::Name, "x"},
+      {"back\\slash", K::Name, "back\\slash"},
+  };
+  for (const auto& c : cases) {
+    auto got = check_name(c.typed);
+    EXPECT_EQ(got.kind, c.kind) << c.typed;
+    EXPECT_EQ(got.name, c.name) << c.typed;
+  }
+
+  auto prompt = NamePrompt::make("Rename", "Rename", "old.txt");
+  std::vector<NameEvent> seen;
+  auto sub = prompt->events().subscribe([&](const NameEvent& e) { seen.push_back(e); });
+  show(*prompt);
+  EXPECT_EQ(prompt->name_input()->text(), "old.txt");
+  prompt->name_input()->setText("bad/name");
+  QTest::keyClick(prompt->name_input(), Qt::Key_Return);
+  EXPECT_TRUE(seen.empty());
+  EXPECT_EQ(prompt->error_text(), "The name cannot be empty or contain /");
+  prompt->name_input()->setText(" good ");
+  QTest::keyClick(prompt->name_input(), Qt::Key_Return);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(std::get<name_event::Submit>(seen[0]).name, "good");
+  EXPECT_TRUE(prompt->error_text()) << "the old line stays until the owner closes the prompt";
+  prompt->set_error("An item with this name already exists");
+  EXPECT_EQ(named<ui::controls::Text>("name-error")->text(), "An item with this name already exists");
+  click("ok");
+  ASSERT_EQ(seen.size(), 2u);
+  prompt->escape();
+  click("cancel");
+  EXPECT_EQ(std::count_if(seen.begin(), seen.end(),
+                          [](const NameEvent& e) {
+                            return std::holds_alternative<name_event::Cancel>(e);
+                          }),
+            2);
+  EXPECT_FALSE(prompt->closes_on_outside_click());
+}
+
+TEST_F(FilesPrompts, TheBoxesAndTheOctalFieldEditOneMode) {
+  struct Parse {
+    const char* typed;
+    std::optional<std::uint32_t> mode;
+  } parses[] = {{"755", 0755},   {"+644", 0644}, {"0644", 0644}, {" 644 ", 0644},
+                {"7777", 07777}, {"10000", {}},  {"8", {}},      {"-1", {}},
+                {"+", {}},       {"", {}},       {"6 44", {}},   {"0000000755", 0755}};
+  for (const auto& c : parses) EXPECT_EQ(parse_octal_mode(c.typed), c.mode) << c.typed;
+  EXPECT_EQ(octal_text(0644), "644");
+  EXPECT_EQ(octal_text(7), "007");
+  EXPECT_EQ(octal_text(04755), "755");
+
+  auto prompt = ModePrompt::make("run.sh", 04755);
+  std::vector<ModeEvent> seen;
+  auto sub = prompt->events().subscribe([&](const ModeEvent& e) { seen.push_back(e); });
+  show(*prompt);
+  EXPECT_EQ(prompt->octal_input()->text(), "755");
+  EXPECT_EQ(named<ui::controls::Text>("mode-string")->text(), "rwxr-xr-x");
+  click("mode4");  // group write
+  EXPECT_EQ(prompt->mode(), 04775u) << "a tick keeps the set-user-id bit";
+  EXPECT_EQ(prompt->octal_input()->text(), "775");
+  click("apply");
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(std::get<mode_event::Apply>(seen[0]).mode, 04775u);
+
+  QTest::keyClicks(prompt->octal_input(), "");
+  prompt->octal_input()->clear();
+  QTest::keyClicks(prompt->octal_input(), "755");
+  EXPECT_EQ(prompt->mode(), 0755u) << "typed digits replace all twelve bits";
+  prompt->octal_input()->clear();
+  QTest::keyClicks(prompt->octal_input(), "9");
+  EXPECT_EQ(prompt->mode(), 0755u) << "an invalid text leaves the last valid mode";
+  QTest::keyClick(prompt->octal_input(), Qt::Key_Return);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(std::get<mode_event::Apply>(seen[1]).mode, 0755u);
+  click("mode8");
+  click("mode8");
+  EXPECT_EQ(prompt->mode(), 0755u);
+  EXPECT_EQ(prompt->octal_input()->text(), "755");
+  prompt->escape();
+  EXPECT_TRUE(std::holds_alternative<mode_event::Cancel>(seen.back()));
+}
+
+TEST_F(FilesPrompts, TheConflictQuestionSaysWhereAndOffersWhatTheJobCanDo) {
+  struct Case {
+    bool on_server, is_dir, can_replace;
+    const char* subtitle;
+    const char* third;  // none: two buttons
+  } cases[] = {
+      {false, false, true, "The local folder already has a file with this name.", "Overwrite"},
+      {false, true, true, "The local folder already has a folder with this name.", "Merge"},
+      {true, false, true, "The server folder already has a file with this name.", "Overwrite"},
+      {true, true, false, "The server folder already has a folder with this name.", nullptr},
+  };
+  for (const auto& c : cases) {
+    auto prompt = ConflictPrompt::make("report.txt", c.is_dir, c.can_replace, c.on_server);
+    EXPECT_EQ(prompt->subtitle(), c.subtitle);
+    show(*prompt);
+    EXPECT_EQ(named("overwrite") != nullptr, c.third != nullptr) << c.subtitle;
+    EXPECT_TRUE(named("skip") && named("rename"));
+    delete prompt->element();
+  }
+  auto prompt = ConflictPrompt::make("a", false, true, false);
+  std::vector<ConflictEvent> seen;
+  auto sub = prompt->events().subscribe([&](const ConflictEvent& e) { seen.push_back(e); });
+  show(*prompt);
+  click("for-rest");
+  click("rename");
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].choice, transfer::Choice::KeepBoth);
+  EXPECT_TRUE(seen[0].rest);
+  click("for-rest");
+  click("overwrite");
+  EXPECT_EQ(seen[1].choice, transfer::Choice::Overwrite);
+  EXPECT_FALSE(seen[1].rest);
+  click("for-rest");
+  prompt->escape();
+  EXPECT_EQ(seen[2].choice, transfer::Choice::Skip);
+  EXPECT_TRUE(seen[2].rest);
+  prompt->enter();
+  EXPECT_EQ(seen.size(), 3u);
+}
+
+}  // namespace
+}  // namespace tarnwick::dialogs::files
