@@ -5,9 +5,10 @@
 #include <cctype>
 #include <cstring>
 #include <ctime>
-#include <fstream>
+#include <sstream>
 
 #include "base/thread.hpp"
+#include "config/read_file.hpp"
 
 namespace tarnwick::diag {
 namespace {
@@ -122,8 +123,10 @@ void rotate_logs(const fs::path& dir) {
 }
 
 std::string os_name(const fs::path& os_release) {
-  std::ifstream in(os_release);
-  if (!in) return "linux";
+  // A few hundred bytes; read as every outside file is, so a pipe there cannot stall the start.
+  auto read = config::read_whole_file(os_release, 64 * 1024);
+  if (!read) return "linux";
+  std::istringstream in(*read);
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
