@@ -83,7 +83,7 @@ struct World {
     }
     ::close(fd);
 
-    connection = bench::log_in(sshd, dir.path());
+    connection = tarnwick::bench::log_in(sshd, dir.path());
     auto s = sftp::wait(sftp::open(*connection));
     if (!s) throw std::runtime_error("no sftp session: " + s.error().message);
     session = *s;

@@ -71,7 +71,7 @@ struct World {
       fill(folder / fmt::format("f{:05}", i), 1024 + gen() % (15 * 1024 + 1), gen);
     }
     fill(big, big_bytes, gen);
-    connection = bench::log_in(sshd, dir.path());
+    connection = tarnwick::bench::log_in(sshd, dir.path());
     auto s = sftp::wait(sftp::open(*connection));
     if (!s) throw std::runtime_error("no sftp session: " + s.error().message);
     session = *s;
