@@ -16,7 +16,7 @@
 
 #include <unistd.h>
 
-#include "../common/keep_times.hpp"
+#include "../common/offscreen.hpp"
 #include "i18n/i18n.hpp"
 #include "terminal/center/connection_center.hpp"
 #include "terminal/store/store.hpp"
@@ -89,15 +89,9 @@ BENCHMARK(BM_CenterKeystroke)->Unit(benchmark::kMillisecond);
 }  // namespace tarnwick
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  tarnwick::i18n::set_locale(tarnwick::i18n::Locale::english());
-  benchmark::Initialize(&argc, argv);
-  tarnwick::bench::KeepTimes keep;
-  benchmark::RunSpecifiedBenchmarks(&keep);
-  const double search = keep.per_iteration["BM_Search"];
-  const double key = keep.per_iteration["BM_CenterKeystroke"];
-  if (search > 0) std::printf("centre keystroke / search = %.2f\n", key / search);
-  benchmark::Shutdown();
-  return 0;
+  return tarnwick::bench::run_offscreen(argc, argv, [](tarnwick::bench::KeepTimes& keep) {
+    const double search = keep.per_iteration["BM_Search"];
+    const double key = keep.per_iteration["BM_CenterKeystroke"];
+    if (search > 0) std::printf("centre keystroke / search = %.2f\n", key / search);
+  });
 }

@@ -17,7 +17,7 @@
 
 #include <unistd.h>
 
-#include "../common/keep_times.hpp"
+#include "../common/offscreen.hpp"
 #include "i18n/i18n.hpp"
 #include "terminal/dialogs/connection_form/connection_form.hpp"
 #include "terminal/store/store.hpp"
@@ -132,36 +132,30 @@ BENCHMARK(BM_FormName)->Unit(benchmark::kMillisecond);
 }  // namespace tarnwick
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  tarnwick::i18n::set_locale(tarnwick::i18n::Locale::english());
-  benchmark::Initialize(&argc, argv);
-  tarnwick::bench::KeepTimes keep;
-  benchmark::RunSpecifiedBenchmarks(&keep);
-  {
-    // What the keystrokes did: the script rows follow the name.
-    auto& w = tarnwick::window();
-    auto rows = [&] {
-      int n = 0;
-      for (auto* r : w.window.findChildren<QWidget*>()) {
-        if (r->objectName().startsWith("form-script-row-") && r->isVisible()) ++n;
-      }
-      return n;
-    };
-    w.form->input("name")->setText("db");
-    QApplication::processEvents();
-    const int none = rows();
-    w.form->input("name")->setText("webserver");
-    QApplication::processEvents();
-    std::printf("script rows shown: %d for \"db\", %d for \"webserver\"\n", none, rows());
-  }
-  tarnwick::held().reset();
-  const double bare = keep.per_iteration["BM_BareLineEdit"];
-  const double form = keep.per_iteration["BM_FormName"];
-  if (bare > 0) {
-    std::printf("per keystroke: bare %.1f us, form %.1f us; form / bare = %.2f\n",
-                bare * 1000 / tarnwick::kKeys, form * 1000 / tarnwick::kKeys, form / bare);
-  }
-  benchmark::Shutdown();
-  return 0;
+  return tarnwick::bench::run_offscreen(argc, argv, [](tarnwick::bench::KeepTimes& keep) {
+    {
+      // What the keystrokes did: the script rows follow the name.
+      auto& w = tarnwick::window();
+      auto rows = [&] {
+        int n = 0;
+        for (auto* r : w.window.findChildren<QWidget*>()) {
+          if (r->objectName().startsWith("form-script-row-") && r->isVisible()) ++n;
+        }
+        return n;
+      };
+      w.form->input("name")->setText("db");
+      QApplication::processEvents();
+      const int none = rows();
+      w.form->input("name")->setText("webserver");
+      QApplication::processEvents();
+      std::printf("script rows shown: %d for \"db\", %d for \"webserver\"\n", none, rows());
+    }
+    tarnwick::held().reset();
+    const double bare = keep.per_iteration["BM_BareLineEdit"];
+    const double form = keep.per_iteration["BM_FormName"];
+    if (bare > 0) {
+      std::printf("per keystroke: bare %.1f us, form %.1f us; form / bare = %.2f\n",
+                  bare * 1000 / tarnwick::kKeys, form * 1000 / tarnwick::kKeys, form / bare);
+    }
+  });
 }

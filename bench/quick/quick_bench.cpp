@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "../common/keep_times.hpp"
+#include "../common/offscreen.hpp"
 #include "config/quick_connect_rank.hpp"
 #include "i18n/i18n.hpp"
 #include "terminal/dialogs/quick_connect.hpp"
@@ -72,15 +72,9 @@ BENCHMARK(BM_PaletteKeystroke)->Unit(benchmark::kMillisecond);
 }  // namespace tarnwick
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  tarnwick::i18n::set_locale(tarnwick::i18n::Locale::english());
-  benchmark::Initialize(&argc, argv);
-  tarnwick::bench::KeepTimes keep;
-  benchmark::RunSpecifiedBenchmarks(&keep);
-  const double rank = keep.per_iteration["BM_Rank"];
-  const double key = keep.per_iteration["BM_PaletteKeystroke"];
-  if (rank > 0) std::printf("palette keystroke / rank = %.2f\n", key / rank);
-  benchmark::Shutdown();
-  return 0;
+  return tarnwick::bench::run_offscreen(argc, argv, [](tarnwick::bench::KeepTimes& keep) {
+    const double rank = keep.per_iteration["BM_Rank"];
+    const double key = keep.per_iteration["BM_PaletteKeystroke"];
+    if (rank > 0) std::printf("palette keystroke / rank = %.2f\n", key / rank);
+  });
 }

@@ -19,6 +19,7 @@
 #include <random>
 
 #include "../common/best_of.hpp"
+#include "../common/login.hpp"
 #include "ssh/attempt.hpp"
 #include "testing/peers.hpp"
 #include "testing/process.hpp"
@@ -70,20 +71,7 @@ struct World {
       fill(folder / fmt::format("f{:05}", i), 1024 + gen() % (15 * 1024 + 1), gen);
     }
     fill(big, big_bytes, gen);
-    t::write_file(dir / "known_hosts", sshd.known_hosts_line() + "\n");
-    auto rx = ssh::open_via(
-        ssh::Target{"127.0.0.1", sshd.user(), static_cast<std::uint16_t>(sshd.port())},
-        ssh::auth_data::Key{ssh::key_source::File{sshd.client_key()}, std::nullopt},
-        ssh::KnownHosts{dir / "known_hosts", std::nullopt}, ssh::via::Direct{});
-    for (;;) {
-      auto ev = rx.pop_for(std::chrono::seconds(60));
-      if (!ev) throw std::runtime_error("no connection");
-      if (auto* c = std::get_if<ssh::connect_event::Connected>(&*ev)) {
-        connection = c->connection;
-        break;
-      }
-      if (std::get_if<ssh::connect_event::Failed>(&*ev)) throw std::runtime_error("login failed");
-    }
+    connection = bench::log_in(sshd, dir);
     auto s = sftp::wait(sftp::open(*connection));
     if (!s) throw std::runtime_error("no sftp session: " + s.error().message);
     session = *s;

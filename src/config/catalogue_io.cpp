@@ -6,9 +6,14 @@
 
 namespace tarnwick::config::catalogue_io {
 
-base::Result<std::string, IoError> read_file(const std::filesystem::path& path) {
-  auto r = read_whole_file(path);
-  if (!r) return base::err(IoError::from_errno(r.error()));
+base::Result<std::string, IoError> read_file(const std::filesystem::path& path, std::size_t limit) {
+  auto r = read_whole_file(path, limit);
+  if (!r) {
+    auto e = IoError::from_errno(r.error());
+    if (r.error() == kNotRegularFile || r.error() == EFBIG || r.error() == EISDIR)
+      e.message = read_error_text(r.error());
+    return base::err(std::move(e));
+  }
   return std::move(*r);
 }
 

@@ -47,8 +47,15 @@ struct Digest {
 // file holds, so a file that grows or shrinks meanwhile is refused rather than hashed wrongly.
 base::Result<void, std::string> feed(Digest& d, const fs::path& path, const std::string& rel,
                                      std::uint64_t size, std::string* kept) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  // The walk saw a regular file; what is opened is checked again, since it may have been swapped
+  // for a pipe in between (which would hold the read).
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return base::err(fmt::format("{}: {}", rel, os_error(errno)));
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return base::err(fmt::format("{}: changed while it was read", rel));
+  }
   std::uint64_t seen = 0;
   char buf[1 << 16];
   for (;;) {

@@ -170,7 +170,7 @@ std::string folder_name(const fs::path& folder) {
 base::Result<std::string, std::string> manifest_text(const fs::path& path) {
   auto text = read_whole_file(path, MAX_BYTES);
   if (!text && text.error() == EFBIG) return base::err(std::string("larger than 64 MB"));
-  if (!text) return base::err(std::error_code(text.error(), std::generic_category()).message());
+  if (!text) return base::err(read_error_text(text.error()));
   if (!valid_utf8(*text)) return base::err(std::string("stream did not contain valid UTF-8"));
   return std::move(*text);
 }

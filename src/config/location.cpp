@@ -15,6 +15,7 @@
 
 #include "base/log.hpp"
 #include "config/durable.hpp"
+#include "config/read_file.hpp"
 #include "config/toml_text.hpp"
 #include "config/utf8.hpp"
 
@@ -176,12 +177,10 @@ bool portable_free(const fs::path& folder) {
 
 Pointer Pointer::read(const fs::path& folder) {
   Pointer p;
-  std::ifstream in(folder / kPointerFile, std::ios::binary);
-  if (!in) return p;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return p;
-  std::string text = ss.str();
+  // Two paths; anything larger is not ours.
+  auto read = read_whole_file(folder / kPointerFile, 1 * kMiB);
+  if (!read) return p;
+  std::string text = std::move(*read);
   if (!valid_utf8(text)) return p;
   try {
     toml::table doc = toml::parse(text);

@@ -8,6 +8,7 @@
 
 #include "config/durable.hpp"
 #include "config/location.hpp"
+#include "config/read_file.hpp"
 
 namespace tarnwick::config::location {
 
@@ -33,13 +34,20 @@ bool harmless_logs(const fs::path& logs) {
 }
 
 base::Result<void, IoError> copy_one_file(const fs::path& src, const fs::path& dst) {
-  int in = ::open(src.c_str(), O_RDONLY | O_CLOEXEC);
+  // A pipe would hold the move and a link to a device would fill the new place: only regular
+  // files are copied, and the open does not wait.
+  int in = ::open(src.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (in < 0) return base::err(IoError::last());
   struct stat st {};
-  if (::fstat(in, &st) != 0 || S_ISDIR(st.st_mode)) {
-    int e = S_ISDIR(st.st_mode) ? EISDIR : errno;
+  const int e = ::fstat(in, &st) != 0 ? errno
+                : S_ISREG(st.st_mode) ? 0
+                : S_ISDIR(st.st_mode) ? EISDIR
+                                      : kNotRegularFile;
+  if (e != 0) {
     ::close(in);
-    return base::err(IoError::from_errno(e));
+    auto err = IoError::from_errno(e);
+    if (e == kNotRegularFile) err.message = src.string() + ": " + read_error_text(e);
+    return base::err(std::move(err));
   }
   int out = ::open(dst.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (out < 0) {

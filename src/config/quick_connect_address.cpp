@@ -54,4 +54,29 @@ std::optional<Address> Address::telnet(std::string_view input) {
   return parse(rest);
 }
 
+bool Address::port_out_of_range(std::string_view input) {
+  std::string_view s = text::trim(input);
+  constexpr std::string_view kPrefix = "telnet://";
+  const bool telnet =
+      s.size() >= kPrefix.size() && text::ascii_iequal(s.substr(0, kPrefix.size()), kPrefix);
+  size_t colon = s.rfind(':');
+  if (colon == std::string_view::npos || (telnet && colon < kPrefix.size())) return false;
+  std::string_view port = s.substr(colon + 1);
+  if (telnet && !port.empty() && port.back() == '/') port.remove_suffix(1);
+  if (port.empty() ||
+      !std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return false;
+  }
+  const std::string_view before = s.substr(0, colon);
+  const std::string_view host_part =
+      before.substr(before.rfind('@') == std::string_view::npos ? (telnet ? kPrefix.size() : 0)
+                                                                : before.rfind('@') + 1);
+  // A bare IPv6 address ends in a group, not a port.
+  if (host_part.find(':') != std::string_view::npos && host_part.back() != ']') return false;
+  const bool in_range = port.size() <= 5 && std::stoul(std::string(port)) - 1u < 65535u;
+  if (in_range) return false;
+  const std::string with_port = std::string(telnet ? before.substr(kPrefix.size()) : before) + ":1";
+  return parse(with_port).has_value();
+}
+
 }  // namespace tarnwick::config

@@ -22,6 +22,9 @@ struct Address {
   static std::optional<Address> parse(std::string_view text);
   // Only texts that begin with "telnet://" in any letter case; try this before `parse`.
   static std::optional<Address> telnet(std::string_view text);
+  // Whether the text is an address in every part but its port, which is a number outside 1 to
+  // 65535 ("host:70000", "telnet://host:0"): the one mistake worth naming to the person typing.
+  static bool port_out_of_range(std::string_view text);
 
   bool operator==(const Address&) const = default;
 };

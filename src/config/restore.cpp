@@ -479,10 +479,11 @@ base::Result<Saved, std::string> Saved::from_json(std::string_view text) {
 }
 
 base::Result<std::optional<Saved>, std::string> Saved::load(const fs::path& dir) {
-  auto text = read_whole_file(dir / "restore.json");
+  // Hundreds of windows with their tabs stay far below the cap.
+  auto text = read_whole_file(dir / "restore.json", 16 * kMiB);
   if (!text) {
     if (text.error() == ENOENT) return std::optional<Saved>{};
-    return base::err(std::string(std::strerror(text.error())));
+    return base::err(read_error_text(text.error()));
   }
   auto s = from_json(*text);
   if (!s) return base::err(s.error());

@@ -74,12 +74,12 @@ SettingsFile SettingsFile::load(const fs::path& data_dir) {
 bool SettingsFile::reload() {
   modified = mtime_of(path);
   std::string read;
-  if (auto r = read_whole_file(path)) {
+  if (auto r = read_whole_file(path, kSettingsLimit)) {
     read = std::move(*r);
   } else if (r.error() == ENOENT) {
     read = default_file();
   } else {
-    error = SyntaxError{std::strerror(r.error()), 0};
+    error = SyntaxError{read_error_text(r.error()), 0};
     return false;
   }
   if (!valid_utf8(read)) {

@@ -4,6 +4,7 @@
 // they came from, the diagnostics, the error of a failed reading and the modification time seen.
 // Saving edits only the keys that changed into the kept text, so the user's comments stay.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -22,6 +23,9 @@ struct FileTime {
   int64_t nsec = 0;
   bool operator==(const FileTime&) const = default;
 };
+
+// A settings file is a few kilobytes; a comment-heavy one stays far below this.
+inline constexpr std::size_t kSettingsLimit = std::size_t{4} << 20;
 
 class SettingsFile {
  public:

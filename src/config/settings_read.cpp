@@ -11,22 +11,44 @@ namespace tarnwick::config {
 
 namespace {
 
-// Every quoted part of a parser message reads '…' or "…": values of the file never reach a log
-// or a dialog, whichever quote marks the parser used.
+// A quoted part of one character is the parser naming what it expected or saw: punctuation is
+// shown as it is and anything else is named by its kind, so the text tells what to mend. Longer
+// quoted parts read '…' or "…": values of the file never reach a log or a dialog.
+std::string quoted_part(std::string_view inside, char quote) {
+  static constexpr std::pair<std::string_view, std::string_view> named[] = {
+      {"\\n", "a line break"}, {"\\r", "a carriage return"}, {"\\t", "a tab"},
+      {" ", "a space"},         {"\\0", "a zero byte"},       {"EOF", "the end of the file"}};
+  for (auto [raw, name] : named)
+    if (inside == raw) return std::string(name);
+  if (inside.size() == 6 && inside.starts_with("\\u00")) return "a control character";
+  if (inside.size() == 1) {
+    const unsigned char c = static_cast<unsigned char>(inside[0]);
+    if (c >= 'a' && c <= 'z' || c >= 'A' && c <= 'Z') return "a letter";
+    if (c >= '0' && c <= '9') return "a digit";
+    if (c > ' ' && c < 0x7f) return std::string{quote, inside[0], quote};
+  }
+  return std::string{quote} + "…" + quote;
+}
+
 std::string blank_quotes(std::string_view message) {
   std::string out;
   for (size_t i = 0; i < message.size(); ++i) {
     char c = message[i];
-    out += c;
-    if (c != '"' && c != '\'') continue;
+    if (c != '"' && c != '\'') {
+      out += c;
+      continue;
+    }
     size_t j = i + 1;
     while (j < message.size() && message[j] != c) {
       if (message[j] == '\\') ++j;
       ++j;
     }
-    out += "…";
-    out += c;
-    i = j;  // the closing quote (or the end) is consumed
+    if (j >= message.size()) {
+      out += std::string{c} + "…" + c;  // unterminated: everything after the quote is the file's
+      break;
+    }
+    out += quoted_part(message.substr(i + 1, j - i - 1), c);
+    i = j;  // the closing quote is consumed
   }
   return out;
 }

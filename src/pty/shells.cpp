@@ -6,6 +6,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "config/read_file.hpp"
+
 namespace tarnwick::pty::shells {
 
 namespace fs = std::filesystem;
@@ -43,11 +45,9 @@ bool valid_utf8(std::string_view s) {
 }
 
 std::string read_text(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return {};
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  std::string text = ss.str();
+  auto read = config::read_whole_file(file, 1 * config::kMiB);
+  if (!read) return {};
+  std::string text = std::move(*read);
   return valid_utf8(text) ? text : std::string();
 }
 

@@ -6,10 +6,12 @@
 #include "base/peer_text.hpp"
 #include "config/host_name.hpp"
 #include "ssh/detail/codec.hpp"
+#include "ssh/detail/kexinit.hpp"
 #include "ssh/detail/login.hpp"
 #include "ssh/detail/reach.hpp"
 #include "ssh/detail/session.hpp"
 #include "ssh/tuning.hpp"
+#include "ssh/words.hpp"
 
 namespace tarnwick::ssh {
 
@@ -174,7 +176,8 @@ Task<bool> check_server_key(AttemptCtx& a, const KnownHosts& kh, Verdict& verdic
   co_return true;
 }
 
-void configure(ssh_session s, const tuning::Tuning& t, const KnownHosts& kh, const Target& target) {
+tuning::Algorithms configure(ssh_session s, const tuning::Tuning& t, const KnownHosts& kh,
+                             const Target& target) {
   auto offer = tuning::offered(t.legacy_algorithms);
   offer.host_key = recorded_first(kh, target.host, target.port, offer.host_key);
   ssh_options_set(s, SSH_OPTIONS_KEY_EXCHANGE, join(offer.kex).c_str());
@@ -191,6 +194,16 @@ void configure(ssh_session s, const tuning::Tuning& t, const KnownHosts& kh, con
       "rsa-sha2-512,rsa-sha2-256";
   if (t.legacy_algorithms) accepted += ",ssh-rsa";
   ssh_options_set(s, SSH_OPTIONS_PUBLICKEY_ACCEPTED_TYPES, accepted.c_str());
+  return offer;
+}
+
+// A server that found nothing in common hangs up at once, and whether the library read its
+// offer before the hang-up depends on how the packets crossed: the offer it sent says it.
+CloseReason dropped_reason(const Session& session, const tuning::Algorithms& offer, bool legacy,
+                           CloseReason otherwise) {
+  if (auto lists = server_kexinit(session.greeting()->bytes()))
+    if (auto n = no_common(*lists, offer, legacy)) return *n;
+  return otherwise;
 }
 
 struct Inputs {
@@ -235,7 +248,7 @@ Task<Outcome> establish(Inputs& in, Sender<ConnectEvent> events) {
   } guard{session};
   if (auto opened = session->open(std::move(*stream), in.target); !opened)
     co_return fail(close::Error{opened.error()});
-  configure(session->raw(), in.tuning, in.known_hosts, in.target);
+  const auto offer = configure(session->raw(), in.tuning, in.known_hosts, in.target);
 
   AttemptCtx ctx{in.target, events, session};
   Verdict verdict;
@@ -251,15 +264,19 @@ Task<Outcome> establish(Inputs& in, Sender<ConnectEvent> events) {
       bool dropped = text.find("disconnect") != std::string::npos ||
                      text.find("Socket error") != std::string::npos ||
                      text.find("closed") != std::string::npos;
-      co_return fail(handshake_error(text, session->greeting()->not_ssh(),
-                                     in.tuning.legacy_algorithms, dropped));
+      auto reason = handshake_error(text, session->greeting()->not_ssh(),
+                                    in.tuning.legacy_algorithms, dropped);
+      if (dropped)
+        reason = dropped_reason(*session, offer, in.tuning.legacy_algorithms, std::move(reason));
+      co_return fail(std::move(reason));
     }
     if (Clock::now() >= deadline)
       co_return fail(close::TimedOut{static_cast<std::uint64_t>(limit.count())});
     if (session->server_gone() && ++after_end > 5)
-      co_return fail(handshake_error("the server closed the connection",
-                                     session->greeting()->not_ssh(), in.tuning.legacy_algorithms,
-                                     true));
+      co_return fail(dropped_reason(
+          *session, offer, in.tuning.legacy_algorithms,
+          handshake_error("the server closed the connection", session->greeting()->not_ssh(),
+                          in.tuning.legacy_algorithms, true)));
     co_await session->wait_readable(milliseconds(50));
   }
   // The host key is checked after the key exchange and before anything of the user is sent.
@@ -304,10 +321,10 @@ Task<void> open_tuned(std::shared_ptr<Inputs> in, Sender<ConnectEvent> events) {
   }
   auto& out = std::get<0>(r);
   if (out.connection) {
-    log::info("ssh: {}: logged in ({})", who, debug(out.connection->method()));
+    log::info("ssh: {}: logged in ({})", who, words(out.connection->method()));
     events.send(connect_event::Connected{std::move(*out.connection)});
   } else {
-    log::info("ssh: {}: not connected: {}", who, debug(*out.reason));
+    log::info("ssh: {}: not connected: {}", who, words(*out.reason));
     events.send(connect_event::Failed{std::move(*out.reason)});
   }
 }

@@ -8,11 +8,13 @@
 #include <set>
 
 #include "base/log.hpp"
+#include "base/peer_text.hpp"
 #include "ssh/connection.hpp"
 #include "ssh/detail/close_on_exec.hpp"
 #include "ssh/detail/session.hpp"
 #include "ssh/detail/socks_server.hpp"
 #include "ssh/detail/splice.hpp"
+#include "ssh/words.hpp"
 
 namespace tarnwick::ssh {
 
@@ -20,6 +22,12 @@ std::string debug(const ForwardTo& to) {
   if (auto* f = std::get_if<forward_to::Fixed>(&to))
     return fmt::format("Fixed {{ host: \"{}\", port: {} }}", f->host, f->port);
   return "Socks";
+}
+
+bool mentions_refusal(std::string_view said) {
+  std::string lower(said);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower.find("refused") != std::string::npos;
 }
 
 namespace detail {
@@ -127,8 +135,13 @@ class ForwardState : public std::enable_shared_from_this<ForwardState> {
           asio::detached);
     };
     auto failed = [self, splice, host, port, peer_text, socks_reply](ChannelEnd e) {
-      std::string text =
-          fmt::format("{}:{}: {}", host, port, e.text.empty() ? debug(e.reason) : e.text);
+      const std::string target = host.find(':') != std::string::npos
+                                     ? fmt::format("[{}]:{}", host, port)
+                                     : fmt::format("{}:{}", host, port);
+      const std::string said = base::peer_text(e.text.empty() ? words(e.reason) : e.text);
+      self->stats_->note_failure(
+          {std::chrono::steady_clock::now(), target, mentions_refusal(said), said});
+      std::string text = fmt::format("{}: {}", target, said);
       if (!socks_reply) return self->failed(splice, peer_text, text);
       asio::co_spawn(
           self->acceptor_.get_executor(),
@@ -145,7 +158,7 @@ class ForwardState : public std::enable_shared_from_this<ForwardState> {
   void failed(const std::shared_ptr<Splice>& splice, const std::string& peer,
               const std::string& text) {
     if (stopped_) return;
-    log::debug("forward {}: {}: {}", local_, peer, text);
+    log::info("forward {}: a connection from {} failed: {}", local_, peer, text);
     ++stats_->failed;
     --stats_->open;
     splices_.erase(splice);
@@ -219,7 +232,7 @@ base::Result<Forwarding, std::error_code> Connection::forward(const std::string&
   std::string address = local.address().to_string();
   std::string shown = local.address().is_v6() ? fmt::format("[{}]:{}", address, local.port())
                                               : fmt::format("{}:{}", address, local.port());
-  log::info("forward {} \u2192 {} on {}", shown, debug(to), target().display());
+  log::info("forward {} \u2192 {} on {}", shown, words(to), target().display());
   auto stats = std::make_shared<ForwardStats>();
   auto state = std::make_shared<detail::ForwardState>(*this, std::move(*acceptor), shown,
                                                       std::move(to), stats);

@@ -5,9 +5,13 @@
 // handles own the forwards: destroying one stops it and cuts its connections at once.
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace tarnwick::ssh {
@@ -31,14 +35,38 @@ using ForwardTo = std::variant<forward_to::Fixed, forward_to::Socks>;
 
 // `Fixed { host: "db", port: 5432 }` or `Socks`.
 std::string debug(const ForwardTo& to);
+// Whether what a server or the system said of a failed connection is a refusal by the target.
+bool mentions_refusal(std::string_view said);
 
-// Counters of one forward, read by the interface without locks (each on its own).
+// A connection that failed before it was relayed: where it was to go and what happened there.
+struct ForwardFailure {
+  std::chrono::steady_clock::time_point at;
+  std::string target;    // "127.0.0.1:5432"
+  bool refused = false;  // the target refused the connection
+  std::string detail;    // otherwise what the server or the system said, cleaned for showing
+};
+
+// Counters of one forward, read by the interface without locks (each on its own), and the last
+// failure behind a lock of its own.
 struct ForwardStats {
   std::atomic<std::uint64_t> open{0};    // connections being relayed now
   std::atomic<std::uint64_t> total{0};   // connections accepted
   std::atomic<std::uint64_t> up{0};      // bytes toward the server side
   std::atomic<std::uint64_t> down{0};    // bytes from the server side
   std::atomic<std::uint64_t> failed{0};  // connections that failed before relaying
+
+  void note_failure(ForwardFailure f) {
+    std::lock_guard lock(failure_mutex_);
+    last_failure_ = std::move(f);
+  }
+  std::optional<ForwardFailure> last_failure() const {
+    std::lock_guard lock(failure_mutex_);
+    return last_failure_;
+  }
+
+ private:
+  mutable std::mutex failure_mutex_;
+  std::optional<ForwardFailure> last_failure_;
 };
 
 class Forwarding {

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "base/log.hpp"
+#include "base/peer_text.hpp"
 #include "ssh/connection.hpp"
 #include "ssh/detail/close_on_exec.hpp"
 #include "ssh/detail/resolve.hpp"
@@ -98,7 +99,10 @@ class RemoteState : public std::enable_shared_from_this<RemoteState> {
         pending.forget();
       else
         pending.refuse();
-      log::debug("remote forward {}: {}: {}", port_, pending.from(), error);
+      log::info("remote forward {}: a connection from {} to {} failed: {}", port_, pending.from(),
+                target_text(), error);
+      stats_->note_failure({std::chrono::steady_clock::now(), target_text(),
+                            mentions_refusal(error), base::peer_text(error)});
       ++stats_->failed;
       --stats_->open;
       co_return;
@@ -127,6 +131,11 @@ class RemoteState : public std::enable_shared_from_this<RemoteState> {
   }
 
   // Empty on success, else the error text.
+  std::string target_text() const {
+    return host_.find(':') != std::string::npos ? fmt::format("[{}]:{}", host_, target_port_)
+                                                : fmt::format("{}:{}", host_, target_port_);
+  }
+
   Task<std::string> connect(tcp::socket& socket) {
     asio::steady_timer timer(session_->strand(), kConnectLimit);
     auto attempt = [&]() -> Task<std::error_code> {
@@ -141,9 +150,9 @@ class RemoteState : public std::enable_shared_from_this<RemoteState> {
       co_return ec;
     };
     auto r = co_await (attempt() || timer.async_wait(quiet));
-    if (r.index() == 1) co_return fmt::format("{}:{}: timed out", host_, target_port_);
+    if (r.index() == 1) co_return std::string("timed out");
     auto ec = std::get<0>(r);
-    if (ec) co_return fmt::format("{}:{}: {}", host_, target_port_, ec.message());
+    if (ec) co_return ec.message();
     co_return std::string();
   }
 

@@ -10,14 +10,16 @@
 
 namespace tarnwick::ssh::greeting {
 
-inline constexpr std::size_t kRecorded = 256;
+// Enough for the version line and the server's key-exchange offer, read when a server hangs up
+// during the handshake.
+inline constexpr std::size_t kRecorded = 16 * 1024;
 
 // Whether recorded bytes show a peer that is not an SSH server.
 bool not_ssh(std::string_view recorded);
 
 class Greeting {
  public:
-  // Keeps bytes until 256 are held.
+  // Keeps bytes until `kRecorded` are held.
   void record(std::string_view bytes) {
     std::lock_guard lock(mu_);
     if (bytes_.size() >= kRecorded) return;

@@ -564,9 +564,8 @@ base::Result<KeySummary, KeyError> summarize_key(std::string_view text) {
   };
   if (auto h = openssh_head(text)) {
     const bool encrypted = h->cipher != "none";
-    if (encrypted) {
-      if (auto e = openable(true)) return base::err(std::move(*e));
-    }
+    // An unencrypted key that the login could not read is refused here, not at its first login.
+    if (auto e = openable(encrypted)) return base::err(std::move(*e));
     return summary(info_of_blob(h->public_blob), h->comment, encrypted);
   }
   if (auto p = ppk_header(text)) {
@@ -577,6 +576,71 @@ base::Result<KeySummary, KeyError> summarize_key(std::string_view text) {
   if (k) return summary(k->public_info(), "", false);
   if (k.error().kind == KeyError::Kind::Encrypted) return KeySummary{{}, {}, {}, {}, true};
   return base::err(std::move(k).error());
+}
+
+std::string normalize_key_text(std::string_view text) {
+  // The copies made on the way hold the key: they are wiped however the function returns.
+  struct Wiped {
+    std::string s;
+    ~Wiped() { base::secure_wipe(s.data(), s.size()); }
+  } unix_text, compact_text;
+  std::string& unix = unix_text.s;
+  unix.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r') {
+      unix += '\n';
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      unix += text[i];
+    }
+  }
+  auto is_blank = [](char c) { return c == ' ' || c == '\t' || c == '\n'; };
+  auto trim = [&](std::string_view v) {
+    while (!v.empty() && is_blank(v.front())) v.remove_prefix(1);
+    while (!v.empty() && is_blank(v.back())) v.remove_suffix(1);
+    return v;
+  };
+  const std::string_view all = trim(unix);
+  constexpr std::string_view kBegin = "-----BEGIN ", kDashes = "-----";
+  const std::size_t b = all.find(kBegin);
+  const std::size_t label_end =
+      b == std::string_view::npos ? b : all.find(kDashes, b + kBegin.size());
+  if (b != 0 || label_end == std::string_view::npos) return std::string(all);
+  const std::string label(all.substr(kBegin.size(), label_end - kBegin.size()));
+  const std::string end = "-----END " + label + "-----";
+  const std::size_t e = all.find(end, label_end);
+  if (e == std::string_view::npos || trim(all.substr(e + end.size())).size() > 0)
+    return std::string(all);
+
+  // The inside without its blanks: base64 has none, and neither have the values of the two PEM
+  // header lines an encrypted key carries ("Proc-Type: 4,ENCRYPTED", "DEK-Info: AES-128-CBC,…"),
+  // whose ends are found by their names and the length of the cipher's IV.
+  std::string& compact = compact_text.s;
+  for (char c : all.substr(label_end + kDashes.size(), e - label_end - kDashes.size()))
+    if (!is_blank(c)) compact += c;
+  std::string headers, body = compact;
+  constexpr std::string_view kProc = "Proc-Type:", kDek = "DEK-Info:";
+  if (compact.starts_with(kProc)) {
+    const std::size_t dek = compact.find(kDek);
+    const std::size_t comma = dek == std::string::npos ? dek : compact.find(',', dek);
+    if (comma != std::string::npos) {
+      const std::string cipher = compact.substr(dek + kDek.size(), comma - dek - kDek.size());
+      const std::size_t iv = cipher.starts_with("AES") ? 32 : 16;
+      headers = "Proc-Type: " + compact.substr(kProc.size(), dek - kProc.size()) + "\n" +
+                "DEK-Info: " + cipher + "," + compact.substr(comma + 1, iv) + "\n";
+      body = compact.size() > comma + 1 + iv ? compact.substr(comma + 1 + iv) : std::string();
+    }
+  }
+  Wiped body_text{std::move(body)};
+  body = std::string();
+  const std::string& armoured = body_text.s;
+  const std::size_t width = label == "OPENSSH PRIVATE KEY" ? 70 : 64;
+  std::string out = "-----BEGIN " + label + "-----\n";
+  if (!headers.empty()) out += headers + "\n";
+  for (std::size_t i = 0; i < armoured.size(); i += width)
+    out.append(armoured, i, width).push_back('\n');
+  out += end;  // no line end after it: the text is stored as it was trimmed before
+  return out;
 }
 
 bool key_passphrase_ok(std::string_view text, const base::SecretBytes& passphrase) {

@@ -58,6 +58,11 @@ base::Result<PrivateKey, KeyError> load_key(const KeySource& source,
 base::Result<bool, KeyError> needs_passphrase(const KeySource& source);
 std::optional<PpkHeader> ppk_header(std::string_view text);
 base::Result<KeySummary, KeyError> summarize_key(std::string_view text);
+// A pasted private key as a key file holds it: line ends made LF, blanks around lines dropped,
+// and the body of an armoured key (OpenSSH or PEM, with its PEM header lines) wrapped again at
+// 70 or 64 columns, as it is when a paste lost its line breaks; trimmed, so the last line ends
+// without a line end. Other text comes back trimmed.
+std::string normalize_key_text(std::string_view text);
 bool key_passphrase_ok(std::string_view text, const base::SecretBytes& passphrase);
 KeyProblem key_problem_of(const KeyError& e);
 

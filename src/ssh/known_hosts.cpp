@@ -17,9 +17,16 @@
 #include "base/utf8.hpp"
 #include "config/durable.hpp"
 #include "config/host_name.hpp"
+#include "config/location.hpp"
+#include "config/read_file.hpp"
 #include "ssh/detail/codec.hpp"
 
 namespace tarnwick::ssh {
+
+namespace {
+// A known_hosts file of a large fleet, hashed, is a few megabytes.
+constexpr std::size_t kFileLimit = 64 * config::kMiB;
+}  // namespace
 
 using detail::Bytes;
 
@@ -124,18 +131,13 @@ bool hashed_match(std::string_view entry, const std::string& name) {
 }
 
 std::optional<std::string> read_text(const fs::path& file, bool log_failure) {
-  std::error_code ec;
-  if (!fs::exists(file, ec)) return std::nullopt;
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream ss;
-  if (in) ss << in.rdbuf();
-  if (!in || fs::is_directory(file, ec)) {
-    if (log_failure)
-      log::warn("known_hosts {}: {}", file.string(),
-                fs::is_directory(file, ec) ? "is a directory" : std::strerror(errno));
+  auto read = config::read_whole_file(file, kFileLimit);
+  if (!read) {
+    if (log_failure && read.error() != ENOENT)
+      log::warn("known_hosts {}: {}", file.string(), config::read_error_text(read.error()));
     return std::nullopt;
   }
-  return ss.str();
+  return std::move(*read);
 }
 
 std::optional<HostRecord> parse_line(const fs::path& file, std::string_view raw, std::size_t no) {
@@ -239,11 +241,9 @@ base::Result<void, RecordError> remove_line(const KnownHosts& kh, const fs::path
                                             std::size_t line, std::string_view expected) {
   using K = RecordError::Kind;
   if (!known_file(kh, file)) return base::err(RecordError{K::UnknownFile, {}});
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return base::err(RecordError{K::Io, std::strerror(errno)});
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  std::string text = ss.str();
+  auto read = config::read_whole_file(file, kFileLimit);
+  if (!read) return base::err(RecordError{K::Io, config::read_error_text(read.error())});
+  std::string text = std::move(*read);
   auto lines = split_keep(text);
   if (line == 0 || line > lines.size()) return base::err(RecordError{K::Stale, {}});
   std::string_view chosen = lines[line - 1];
@@ -329,9 +329,10 @@ base::Result<void, std::string> trust_host(const KnownHosts& kh, std::string_vie
   if (!config::valid_host(host)) return base::err(std::string("not a valid host name"));
   if (key.openssh.empty()) return base::err(std::string("the key cannot be encoded"));
   std::string line = known_hosts::lookup_name(host, port) + " " + key.openssh + "\n";
-  std::error_code ec;
-  if (kh.own.has_parent_path()) fs::create_directories(kh.own.parent_path(), ec);
-  if (ec) return base::err(ec.message());
+  if (kh.own.has_parent_path()) {
+    if (auto made = config::location::make_private_dirs(kh.own.parent_path()); !made)
+      return base::err(made.error().text());
+  }
   int fd = ::open(kh.own.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) return base::err(std::string(std::strerror(errno)));
   struct stat st {};
@@ -361,11 +362,10 @@ base::Result<void, std::string> trust_host(const KnownHosts& kh, std::string_vie
 }
 
 std::optional<KeyInfo> recorded_key(const fs::path& file, std::size_t line) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in || line == 0) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  std::string text = ss.str();
+  if (line == 0) return std::nullopt;
+  auto read = config::read_whole_file(file, kFileLimit);
+  if (!read) return std::nullopt;
+  std::string text = std::move(*read);
   auto lines = known_hosts::split_keep(text);
   if (line > lines.size()) return std::nullopt;
   auto f = known_hosts::fields_of(lines[line - 1]);

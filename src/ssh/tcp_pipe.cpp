@@ -9,6 +9,7 @@
 #include "ssh/detail/wake.hpp"
 #include "ssh/runtime.hpp"
 #include "ssh/tuning.hpp"
+#include "ssh/words.hpp"
 
 namespace tarnwick::ssh::pipe {
 
@@ -99,7 +100,7 @@ Task<CloseReason> relay(PipeTask& p) {
 Task<void> run(std::shared_ptr<PipeTask> p) {
   auto r = co_await (relay(*p) || reader_gone(*p));
   CloseReason why = r.index() == 0 ? std::get<0>(std::move(r)) : CloseReason(close::ByUser{});
-  log::info("pipe: {}:{}: closed: {}", p->host, p->port, debug(why));
+  log::info("pipe: {}:{}: closed: {}", p->host, p->port, words(why));
   if (auto* j = std::get_if<via::Jump>(&p->via); j && j->alone) j->connection.disconnect();
   p->out.finish(pipe_event::Closed{std::move(why)});
 }

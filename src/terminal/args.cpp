@@ -4,6 +4,19 @@
 
 namespace tarnwick::startup {
 
+std::string usage_text() {
+  return "Usage: tarnwick-terminal [options]\n"
+         "\n"
+         "Options:\n"
+         "  --lang TAG         use the interface language TAG (en, zh-CN, zh-TW, ja, ko)\n"
+         "  --en, --zh         use English or Simplified Chinese\n"
+         "  --debug            write debug lines to the log\n"
+         "  --frame-stats      log frame statistics\n"
+         "  --licenses FILE    write the licences of the program's components to FILE\n"
+         "  --version          print the version and exit\n"
+         "  -h, --help         print this help and exit\n";
+}
+
 ParsedArgs parse_args(const std::vector<std::string>& argv) {
   ParsedArgs out;
   Args& a = out.args;
@@ -22,6 +35,10 @@ ParsedArgs parse_args(const std::vector<std::string>& argv) {
       else
         out.ignored.push_back(arg);
       if (has_value) ++i;
+    } else if (arg == "--help" || arg == "-h") {
+      a.help = true;
+    } else if (arg == "--version") {
+      a.version = true;
     } else if (arg == "--demo") {
       a.demo = true;
     } else if (arg == "--debug") {

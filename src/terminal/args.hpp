@@ -20,12 +20,17 @@ struct Args {
   bool debug = false;
   bool frame_stats = false;
   bool demo = false;
+  bool help = false;     // "--help" or "-h": the usage is printed and nothing starts
+  bool version = false;  // "--version"
 };
 
 struct ParsedArgs {
   Args args;
   std::vector<std::string> ignored;  // in command-line order, logged as "ignoring argument {}"
 };
+
+// What "--help" prints.
+std::string usage_text();
 
 // `argv` without the program path.
 ParsedArgs parse_args(const std::vector<std::string>& argv);

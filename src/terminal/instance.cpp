@@ -24,6 +24,7 @@
 #include "base/log.hpp"
 #include "base/thread.hpp"
 #include "config/location.hpp"
+#include "config/read_file.hpp"
 #include "terminal/args.hpp"
 #include "terminal/ui/ui_receiver.hpp"
 
@@ -77,8 +78,10 @@ int connect_within(std::uint16_t port, int timeout_ms) {
 }
 
 void activate_owner(const fs::path& folder) {
-  std::ifstream in(folder / PORT_FILE);
-  if (!in) return;
+  // A port and a token: a line of a few dozen bytes.
+  auto read = config::read_whole_file(folder / PORT_FILE, 4096);
+  if (!read) return;
+  std::istringstream in(*read);
   std::string port_text, token;
   in >> port_text >> token;
   if (port_text.empty()) return;

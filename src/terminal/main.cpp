@@ -5,6 +5,8 @@
 #include <QScreen>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,6 +23,7 @@
 #include "terminal/app/local_services.hpp"
 #include "terminal/app/shell.hpp"
 #include "terminal/args.hpp"
+#include "terminal/diag/build_info.hpp"
 #include "terminal/diag/crash_page.hpp"
 #include "terminal/diag/crash_reports.hpp"
 #include "terminal/diag/crash_test.hpp"
@@ -92,6 +95,39 @@ QPointer<app::AppWindow> open_first_window(app::Shell& shell, bool demo) {
 }
 
 // Whole milliseconds, the remainder dropped.
+std::string display_name() {
+  for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY"})
+    if (const char* v = std::getenv(var); v && *v) return v;
+  return {};
+}
+
+// Qt ends the process with a fatal message when its platform cannot start (no display, or one
+// that refuses us). That is not a crash of ours: one line, status 1, and no crash report.
+class OpeningDisplay {
+ public:
+  OpeningDisplay() { previous_ = qInstallMessageHandler(&OpeningDisplay::handle); }
+  ~OpeningDisplay() { qInstallMessageHandler(previous_); }
+  OpeningDisplay(const OpeningDisplay&) = delete;
+  OpeningDisplay& operator=(const OpeningDisplay&) = delete;
+
+ private:
+  static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type != QtFatalMsg) {
+      if (previous_) previous_(type, context, text);
+      return;
+    }
+    const std::string name = display_name();
+    const std::string line =
+        name.empty() ? "cannot open the display: neither DISPLAY nor WAYLAND_DISPLAY is set"
+                     : "cannot open the display " + name;
+    std::fprintf(stderr, "%s\n", line.c_str());
+    log::error("start: {}", line);
+    log::flush();
+    std::_Exit(1);
+  }
+  static inline QtMessageHandler previous_ = nullptr;
+};
+
 long long whole_ms(std::chrono::steady_clock::duration d) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(d).count();
 }
@@ -106,7 +142,9 @@ int run_first(int argc, char** argv, const Args& args, const config::location::F
   i18n::set_locale(args.language ? *args.language
                                  : choose_locale(std::nullopt, system_locale_tag()));
 
+  std::optional<OpeningDisplay> opening(std::in_place);
   diag::perf::TimedApplication app(argc, argv);
+  opening.reset();
   QApplication::setApplicationName("tarnwick-terminal");
   QApplication::setDesktopFileName("tarnwick-terminal");
   ui::look::install(ui::prefs::look(config::Settings{}, true, false));
@@ -171,6 +209,15 @@ int run(int argc, char** argv) {
   const ParsedArgs parsed = parse_args(argv_rest);
   const Args& args = parsed.args;
 
+  if (args.help) {
+    std::fputs(usage_text().c_str(), stdout);
+    return 0;
+  }
+  if (args.version) {
+    std::printf("tarnwick-terminal %s\n", diag::VERSION);
+    return 0;
+  }
+
   if (args.licenses) {
     if (auto r = licenses::write(*args.licenses); !r) {
       std::fprintf(stderr, "%s: %s\n", args.licenses->c_str(), r.error().c_str());
@@ -198,6 +245,13 @@ int run(int argc, char** argv) {
 
   diag::init(located.dir, settings_file.settings, args.debug, args.frame_stats);
   log::info("data: {} ({})", located.dir.string(), source_name(located.source));
+  if (settings_file.error && settings_file.error->line == 0) {
+    // A file that could not be read at all (a syntax error is reported with its line later).
+    log::warn(
+        "settings.toml could not be read ({}: {}); the defaults are used and it will not "
+        "be written this run",
+        settings_file.path.string(), settings_file.error->message);
+  }
   log_move(moved);
   user_schemes::load(schemes::dir(located.dir));
   if (!hardened) log::warn("could not disable crash dumps");
@@ -206,9 +260,12 @@ int run(int argc, char** argv) {
                        ? *args.language
                        : choose_locale(settings_file.settings.language, system_locale_tag()));
 
+  std::optional<OpeningDisplay> opening(std::in_place);
   diag::perf::TimedApplication app(argc, argv);
+  opening.reset();
   QApplication::setApplicationName("tarnwick-terminal");
   QApplication::setDesktopFileName("tarnwick-terminal");
+  log::info("display: {} {}", QApplication::platformName().toStdString(), display_name());
   const auto t0 = std::chrono::steady_clock::now();
   app::assets::use_icons(settings_file.settings.icons);
   app::app_icon::init(settings_file.settings.app_icon, located.dir);

@@ -19,8 +19,26 @@ int create_new(const std::filesystem::path& path, unsigned mode, std::error_code
 }
 
 int open_read(const std::filesystem::path& path, std::error_code& ec) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) ec = last();
+  // A pipe would hold the transfer until someone wrote to it, a device would never end: only a
+  // regular file is sent. Non-blocking for the open only.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    ec = last();
+    return fd;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    ec = last();
+  } else if (S_ISDIR(st.st_mode)) {
+    ec = std::make_error_code(std::errc::is_a_directory);
+  } else if (!S_ISREG(st.st_mode)) {
+    ec = std::make_error_code(std::errc::no_such_device);
+  }
+  if (ec) {
+    ::close(fd);
+    return -1;
+  }
+  (void)::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
 }
 

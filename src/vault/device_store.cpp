@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "base/log.hpp"
+#include "config/location.hpp"
 #include "vault/b64.hpp"
 #include "vault/private_file.hpp"
 
@@ -18,7 +19,8 @@ std::filesystem::path FileStore::path(VaultId vault_id) const {
 }
 
 base::Result<std::optional<base::SecretBytes>, std::string> FileStore::load(VaultId vault_id) {
-  auto bytes = read_all(path(vault_id));
+  // Sixteen bytes; a little room so a wrong size is reported rather than refused.
+  auto bytes = read_all(path(vault_id), 4096);
   if (!bytes) {
     if (bytes.error() == std::errc::no_such_file_or_directory)
       return std::optional<base::SecretBytes>{};
@@ -33,9 +35,8 @@ base::Result<std::optional<base::SecretBytes>, std::string> FileStore::load(Vaul
 
 base::Result<void, std::string> FileStore::save(VaultId vault_id,
                                                 std::span<const std::uint8_t, 16> key) {
-  std::error_code ec;
-  std::filesystem::create_directories(dir_, ec);
-  if (ec) return base::err(ec.message());
+  if (auto made = config::location::make_private_dirs(dir_); !made)
+    return base::err(made.error().text());
   auto target = path(vault_id);
   auto temp = target;
   temp += ".tmp";

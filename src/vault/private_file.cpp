@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "config/read_file.hpp"
+
 namespace tarnwick::vault {
 
 namespace {
@@ -62,28 +64,13 @@ base::Result<void, std::error_code> replace_private(const std::filesystem::path&
   return base::Ok{};
 }
 
-base::Result<base::SecretBytes, std::error_code> read_all(const std::filesystem::path& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return base::err(last_error());
+base::Result<base::SecretBytes, std::error_code> read_all(const std::filesystem::path& path,
+                                                          std::size_t limit) {
   base::SecretBytes out;
-  struct stat st {};
-  if (::fstat(fd, &st) == 0 && st.st_size > 0)
-    out.reserve(static_cast<std::size_t>(st.st_size) + 1);
-  std::uint8_t chunk[4096];
-  while (true) {
-    ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      auto ec = last_error();
-      base::secure_wipe(chunk, sizeof chunk);
-      ::close(fd);
-      return base::err(ec);
-    }
-    if (n == 0) break;
-    for (ssize_t i = 0; i < n; ++i) out.push_back(chunk[i]);
-  }
-  base::secure_wipe(chunk, sizeof chunk);
-  ::close(fd);
+  auto read = config::read_whole_file(path, limit, [&](std::span<const std::uint8_t> block) {
+    out.append(std::string_view(reinterpret_cast<const char*>(block.data()), block.size()));
+  });
+  if (!read) return base::err(std::error_code(read.error(), std::generic_category()));
   return out;
 }
 

@@ -27,8 +27,10 @@ base::Result<void, std::error_code> replace_private(const std::filesystem::path&
 
 void sync_parent(const std::filesystem::path& path) noexcept;
 
-// The whole file, in a buffer that is wiped when dropped. ENOENT comes back as an error like
-// every other failure; callers decide what a missing file means.
-base::Result<base::SecretBytes, std::error_code> read_all(const std::filesystem::path& path);
+// The whole file, in a buffer that is wiped when dropped, read as every outside file is (a pipe,
+// a device or a folder is refused; no more than `limit` bytes). ENOENT comes back as an error
+// like every other failure; callers decide what a missing file means.
+base::Result<base::SecretBytes, std::error_code> read_all(const std::filesystem::path& path,
+                                                          std::size_t limit);
 
 }  // namespace tarnwick::vault

@@ -6,6 +6,8 @@
 #include <system_error>
 
 #include "base/utf8.hpp"
+#include "config/location.hpp"
+#include "config/read_file.hpp"
 #include "secure/os_random.hpp"
 #include "vault/json_reader.hpp"
 #include "vault/private_file.hpp"
@@ -61,9 +63,8 @@ base::Result<Vault, Error> Vault::create(const std::filesystem::path& data_dir,
   Vault v(path, file.clone(), std::move(store));
   v.key_.emplace(dek);
 
-  std::error_code ec;
-  std::filesystem::create_directories(data_dir, ec);
-  if (ec) return base::err(Error::from_io(ec));
+  if (auto made = config::location::make_private_dirs(data_dir); !made)
+    return base::err(Error::from_io(made.error().code));
   if (auto c = v.commit(std::move(file)); !c) return base::err(c.error());
   return v;
 }
@@ -71,7 +72,8 @@ base::Result<Vault, Error> Vault::create(const std::filesystem::path& data_dir,
 base::Result<std::optional<Vault>, Error> Vault::open(const std::filesystem::path& data_dir,
                                                       std::unique_ptr<DeviceKeyStore> store) {
   auto path = path_in(data_dir);
-  auto bytes = read_all(path);
+  // Thousands of saved secrets are a few megabytes.
+  auto bytes = read_all(path, 64 * config::kMiB);
   if (!bytes) {
     if (bytes.error() == std::errc::no_such_file_or_directory) return std::optional<Vault>{};
     return base::err(Error::from_io(bytes.error()));

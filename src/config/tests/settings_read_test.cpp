@@ -321,8 +321,22 @@ TEST(SettingsRead, SyntaxErrorsAndMessages) {
   EXPECT_EQ(toml_error("cannot redefine 'secret \\' value' here", 3u),
             "line 3: cannot redefine '…' here");
   EXPECT_EQ(toml_error("expected \"a\", saw \"pass\\\"word\"", std::nullopt),
-            "expected \"…\", saw \"…\"");
+            "expected a letter, saw \"…\"");
   EXPECT_EQ(toml_error("unterminated 'abc", 1u), "line 1: unterminated '…'");
+  // Single characters the parser names are told, by kind where they could be a value's.
+  struct Named {
+    const char* message;
+    const char* text;
+  } named[] = {
+      {"expected '=', saw 'x'", "expected '=', saw a letter"},
+      {"expected value-terminator, saw '7'", "expected value-terminator, saw a digit"},
+      {"expected '\\n' after '\\r', saw EOF", "expected a line break after a carriage return, saw EOF"},
+      {"expected space or tab, saw '\\t'", "expected space or tab, saw a tab"},
+      {"expected ']', saw ','", "expected ']', saw ','"},
+      {"expected '=', saw '\\u0007'", "expected '=', saw a control character"},
+      {"expected '=', saw '\xc3\xa9'", "expected '=', saw '…'"},
+  };
+  for (const Named& n : named) EXPECT_EQ(toml_error(n.message, std::nullopt), n.text) << n.message;
 
   EXPECT_EQ(message_id(K::Range), "settings-diag_range");
   auto args = message_args(Problem{K::Range, {}, -2, 8});

@@ -175,6 +175,8 @@ crash-title = Tarnwick Terminal quit unexpectedly last time
 confirm-cancel = Cancel
 confirm-close = Close
 confirm-close_dont_ask = Close, don't ask again
+confirm-close_files_body = Its transfers stop.
+confirm-close_info_body = Its monitoring stops.
 confirm-close_page_body = { $n ->
         [one] The session on this page will end (an SSH connection closes, a local program ends). Running programs may be interrupted.
        *[other] The { $n } sessions on this page will end (SSH connections close, local programs end). Running programs may be interrupted.
@@ -182,6 +184,7 @@ confirm-close_page_body = { $n ->
 confirm-close_page_title = Close layout page “{ $name }”?
 confirm-close_tab_body = The connection to { $machine } ({ $address }) will be closed. Running programs may be interrupted.
 confirm-close_tab_title = Close { $tab }?
+confirm-close_tunnels_body = Its tunnels stop.
 confirm-close_ws_body = { $n ->
         [one] The session in this workspace will end (an SSH connection closes, a local program ends). Running programs may be interrupted.
        *[other] All { $n } sessions in this workspace will end (SSH connections close, local programs end). Running programs may be interrupted.
@@ -837,6 +840,7 @@ vault-device_key_help_os = On Windows and macOS it is kept in the system's crede
 vault-device_key_help_risk = The cost: on a new computer or after reinstalling, the vault opens only with the recovery code and the master password; without the recovery code then, every saved password is lost.
 vault-device_key_hint = When on, a copied vault file cannot be opened with the master password alone.
 vault-device_key_note = A recovery code is shown once; you need it on a new computer or after reinstalling.
+vault-device_key_off_note = Only the master password opens the vault; no recovery code is made.
 vault-device_key_short = Device key
 vault-device_missing = This computer does not have the vault's device key. Enter the recovery code and the master password.
 vault-done = Done
@@ -1140,6 +1144,8 @@ tunnel-status = { $n ->
 tunnel-stop = Stop
 tunnel-stopped = Stopped
 tunnel-tab = Port forwarding
+tunnel-target_failed = { $target }: { $error }
+tunnel-target_refused = { $target } refused the connection
 tunnel-title = Port forwarding
 tunnel-to_hint = The target is resolved by the server: 127.0.0.1 is the server itself.
 tunnel-to_host = Target host (as the server sees it)

@@ -17,7 +17,7 @@ std::string trimmed(std::string_view s) {
 }
 
 base::Result<std::string, std::error_code> read_text(const std::filesystem::path& path) {
-  auto text = config::read_whole_file(path);
+  auto text = config::read_whole_file(path, 16 * config::kMiB);
   if (!text) return base::err(std::error_code(text.error(), std::generic_category()));
   if (!base::valid_utf8(*text))
     return base::err(std::make_error_code(std::errc::illegal_byte_sequence));

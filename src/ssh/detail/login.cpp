@@ -1,9 +1,10 @@
 #include "ssh/detail/login.hpp"
 
 #include <algorithm>
-#include <fstream>
+#include <sstream>
 
 #include "base/log.hpp"
+#include "config/read_file.hpp"
 #include "ssh/detail/reach.hpp"
 #include "ssh/keys.hpp"
 
@@ -265,7 +266,9 @@ std::optional<Candidate> load_candidate(const fs::path& path) {
     c.public_key = *pub;
     return c;
   }
-  std::ifstream in(path.string() + ".pub");
+  // A public key line is a few kilobytes at most.
+  auto pub_text = config::read_whole_file(path.string() + ".pub", 1 * config::kMiB);
+  std::istringstream in(pub_text ? *pub_text : std::string());
   std::string type, b64;
   if (in >> type >> b64) {
     if (auto pub = parse_public_key(type, b64)) {

@@ -65,15 +65,21 @@ TEST(Forward, LocalToAFixedTarget) {
   EXPECT_TRUE(got == said);
   ::close(heard);
 
-  // A target the server cannot reach: a plain close, counted as failed.
-  auto nowhere = s.connection.forward(
-      "127.0.0.1", 0, forward_to::Fixed{"127.0.0.1", static_cast<std::uint16_t>(t::free_port())});
+  // A target the server cannot reach: a plain close, counted as failed, and kept as the last
+  // failure with its target for the panel to show.
+  const auto closed_port = static_cast<std::uint16_t>(t::free_port());
+  auto nowhere = s.connection.forward("127.0.0.1", 0, forward_to::Fixed{"127.0.0.1", closed_port});
   ASSERT_TRUE(nowhere);
+  EXPECT_FALSE(nowhere->stats()->last_failure());
   int fd = t::connect_local(nowhere->local_port());
   EXPECT_EQ(t::read_exact(fd, 1, milliseconds(5000)), "");
   ::close(fd);
   ASSERT_TRUE(eventually([&] { return nowhere->stats()->failed == 1; }));
   EXPECT_EQ(nowhere->stats()->open, 0u);
+  auto last = nowhere->stats()->last_failure();
+  ASSERT_TRUE(last);
+  EXPECT_EQ(last->target, "127.0.0.1:" + std::to_string(closed_port));
+  EXPECT_TRUE(last->refused) << last->detail;
 
   // Dropping the handle cuts a running connection and frees the port.
   fd = t::connect_local(f->local_port());
@@ -196,6 +202,9 @@ TEST(RemoteForward, ServerSideConnectionsReachTheTarget) {
   ::close(fd);
   ASSERT_TRUE(eventually([&] { return nowhere->stats()->failed == 1; }));
   EXPECT_EQ(nowhere->stats()->open, 0u);
+  auto last = nowhere->stats()->last_failure();
+  ASSERT_TRUE(last);
+  EXPECT_TRUE(last->refused) << last->detail;
 
   // Dropping the handle makes the server stop listening.
   int port = f->port();

@@ -35,11 +35,12 @@ TEST(Greeting, TellsOtherProtocolsFromSsh) {
   for (const auto& c : cases) EXPECT_EQ(not_ssh(c.bytes), c.not_ssh) << c.name;
 }
 
-TEST(Greeting, KeepsOnlyTheFirst256Bytes) {
+// Enough for the version line and the key-exchange offer, and no more whatever the server sends.
+TEST(Greeting, KeepsOnlyTheFirstBytesItNeeds) {
   Greeting g;
-  g.record(std::string(300, 'a'));
+  g.record(std::string(kRecorded + 44, 'a'));
   g.record("SSH-2.0-late\n");
-  EXPECT_EQ(g.bytes(), std::string(256, 'a'));
+  EXPECT_EQ(g.bytes(), std::string(kRecorded, 'a'));
 }
 
 }  // namespace

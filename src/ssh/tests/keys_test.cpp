@@ -62,6 +62,58 @@ class KeyForms : public ::testing::Test {
   }
 };
 
+// A key pasted out of a web page or a chat loses its line breaks or gains CR LF and blanks: the
+// text is made a key file again, and what the summary promises then logs in.
+TEST_F(KeyForms, APasteThatLostItsLineBreaksReadsAsTheKeyFile) {
+  const Made cases[] = {
+      {"ed25519", {"ssh-keygen", "-q", "-t", "ed25519", "-N", "", "-f", "{}"}, false, {}},
+      {"ed25519-enc", {"ssh-keygen", "-q", "-t", "ed25519", "-N", "secret", "-f", "{}"}, true, {}},
+      {"rsa-pem",
+       {"ssh-keygen", "-q", "-t", "rsa", "-b", "2048", "-m", "PEM", "-N", "", "-f", "{}"},
+       false,
+       {}},
+      {"rsa-pem-enc",
+       {"ssh-keygen", "-q", "-t", "rsa", "-b", "2048", "-m", "PEM", "-N", "secret", "-f", "{}"},
+       true,
+       {}},
+  };
+  const base::SecretBytes right("secret");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = t::read_file(make(c));
+    auto replace_all = [](std::string s, const std::string& a, const std::string& b) {
+      for (auto at = s.find(a); at != std::string::npos; at = s.find(a, at + b.size()))
+        s.replace(at, a.size(), b);
+      return s;
+    };
+    const std::string pastes[] = {
+        file,
+        replace_all(file, "\n", ""),
+        replace_all(file, "\n", " "),
+        replace_all(file, "\n", "\r\n"),
+        "  \n" + replace_all(file, "\n", " \n\t") + "\n\n",
+    };
+    for (const std::string& paste : pastes) {
+      const std::string normal = normalize_key_text(paste);
+      EXPECT_EQ(normal + "\n", file);
+      auto summary = summarize_key(normal);
+      ASSERT_TRUE(summary.ok());
+      EXPECT_EQ(summary->encrypted, c.encrypted);
+      EXPECT_TRUE(decode_key(normal, c.encrypted ? &right : nullptr).ok());
+      if (c.encrypted) {
+        EXPECT_TRUE(key_passphrase_ok(normal, right));
+      }
+    }
+  }
+  // What cannot be made whole is refused, not accepted and then failing at login.
+  const std::string file =
+      t::read_file(make({"cut", {"ssh-keygen", "-q", "-t", "ed25519", "-N", "", "-f", "{}"}, false, {}}));
+  std::string cut = file;
+  cut.erase(cut.size() / 2, 12);
+  EXPECT_FALSE(summarize_key(normalize_key_text(cut)).ok());
+  EXPECT_EQ(normalize_key_text("  not a key\r\n"), "not a key");
+}
+
 TEST_F(KeyForms, DecodeEveryFormWithAndWithoutPassphrase) {
   const Made cases[] = {
       {"ed25519", {"ssh-keygen", "-q", "-t", "ed25519", "-N", "", "-f", "{}"}, false, {}},

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "ssh/forward.hpp"
+#include "ssh/words.hpp"
+
 namespace tarnwick::ssh {
 namespace {
 
@@ -31,6 +34,27 @@ TEST(Types, DebugForms) {
   EXPECT_EQ(debug(Event(event::Output{{1, 2, 3}})), "Output(3 bytes)");
   EXPECT_EQ(debug(Event(event::Output{{1, 2}, true})), "Output(2 bytes, local)");
   EXPECT_EQ(debug(Command(command::Hex{true})), "Hex(true)");
+}
+
+// Log lines name the address and the reason as words, never the program's shapes.
+TEST(Types, WordsForLogLines) {
+  struct Case {
+    CloseReason reason;
+    const char* words;
+  } cases[] = {
+      {close::Unreachable{Unreachable::Refused, "127.0.0.1:42598"},
+       "refused the connection (127.0.0.1:42598)"},
+      {close::TimedOut{20}, "timed out after 20 s"},
+      {close::Exited{3}, "the program exited with status 3"},
+      {close::NoCommonAlgorithm{AlgorithmKind::Cipher, {"aes128-cbc", "3des-cbc"}, true},
+       "no cipher algorithm in common; the server offers aes128-cbc, 3des-cbc"},
+      {close::Hop{"bastion", 4, Box<CloseReason>(close::AuthFailed{})},
+       "through bastion: the server refused the login"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(words(c.reason), c.words) << debug(c.reason);
+  EXPECT_EQ(words(LoginMethod::password()), "by password");
+  EXPECT_EQ(words(ForwardTo{forward_to::Fixed{"127.0.0.1", 5432}}), "127.0.0.1:5432");
+  EXPECT_EQ(words(ForwardTo{forward_to::Fixed{"::1", 22}}), "[::1]:22");
 }
 
 TEST(Types, ReasonsCopyDeeply) {

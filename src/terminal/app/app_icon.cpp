@@ -16,6 +16,7 @@
 
 #include "base/log.hpp"
 #include "config/durable.hpp"
+#include "config/read_file.hpp"
 
 namespace tarnwick::app::app_icon {
 
@@ -114,7 +115,14 @@ std::optional<QImage> render_svg(std::string_view svg, int n) {
 }
 
 base::Result<QImage, std::string> decode_limited(const fs::path& path) {
-  QImageReader reader(QString::fromStdString(path.string()));
+  // The bytes come through the one reader of outside files: a pipe or a device chosen as the
+  // icon is refused instead of holding the interface thread.
+  auto bytes = config::read_whole_file(path, 64 * config::kMiB);
+  if (!bytes) return base::err(config::read_error_text(bytes.error()));
+  QByteArray data = QByteArray::fromStdString(*bytes);
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
   reader.setAllocationLimit(ALLOCATION_LIMIT_MB);
   reader.setAutoTransform(true);
   const QSize size = reader.size();
@@ -133,12 +141,10 @@ base::Result<QImage, PictureError> load_source(const fs::path& path) {
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   QImage picture;
   if (ext == ".svg") {
-    QFile f(QString::fromStdString(path.string()));
     // An SVG is text; anything this large is not an icon.
-    if (!f.open(QIODevice::ReadOnly) || f.size() > 16 * 1024 * 1024) {
-      return base::err(PictureError::Unreadable);
-    }
-    auto img = render_svg(f.readAll().toStdString(), 512);
+    auto text = config::read_whole_file(path, 16 * config::kMiB);
+    if (!text) return base::err(PictureError::Unreadable);
+    auto img = render_svg(*text, 512);
     if (!img) return base::err(PictureError::Unreadable);
     picture = *img;
   } else {
@@ -252,8 +258,9 @@ Tiles tiles(const fs::path& data_dir) {
   Tiles t;
   t.mark = rendered(MARK, 96);
   t.classic = rendered(CLASSIC, 96);
-  QFile f(QString::fromStdString(custom_path(data_dir).string()));
-  if (f.open(QIODevice::ReadOnly)) t.custom = f.readAll();
+  // The program's own copy, normalised when it was chosen: a few hundred kilobytes.
+  if (auto read = config::read_whole_file(custom_path(data_dir), 16 * config::kMiB))
+    t.custom = QByteArray::fromStdString(*read);
   return t;
 }
 

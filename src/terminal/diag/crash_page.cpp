@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "base/log.hpp"
+#include "config/read_file.hpp"
 #include "i18n/i18n.hpp"
 #include "terminal/app/shell.hpp"
 #include "terminal/dialogs/frame.hpp"
@@ -20,11 +21,8 @@ namespace tarnwick::diag::crash {
 namespace {
 
 std::string read_report(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  auto read = config::read_whole_file(path, 16 * config::kMiB);
+  return read ? std::move(*read) : std::string();
 }
 
 constexpr int kPageWidth = 480;

@@ -18,6 +18,7 @@
 
 #include "base/log.hpp"
 #include "base/utf8.hpp"
+#include "config/read_file.hpp"
 #include "crash/crash.hpp"
 #include "terminal/diag/build_info.hpp"
 
@@ -39,11 +40,10 @@ std::string local_time(std::time_t t, const char* fmt) {
 }
 
 std::optional<std::string> read_text(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
+  // A report with the log of its run is well under a megabyte.
+  auto read = config::read_whole_file(p, 16 * config::kMiB);
+  if (!read) return std::nullopt;
+  return std::move(*read);
 }
 
 using base::lossy_utf8;

@@ -2,6 +2,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QEvent>
+#include <QThread>
 #include <QWidget>
 
 #include "terminal/diag/frame_stats.hpp"
@@ -40,14 +41,21 @@ Kind classify(QEvent::Type type) {
 }  // namespace
 
 TimedApplication::TimedApplication(int& argc, char** argv) : QApplication(argc, argv) {
-  if (auto* dispatcher = QAbstractEventDispatcher::instance())
-    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
-                     [] { journal().idle(Clock::now()); });
+  if (auto* dispatcher = QAbstractEventDispatcher::instance()) {
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+      const auto now = Clock::now();
+      steps_.blocked(now);
+      journal().idle(now);
+    });
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, this,
+                     [this] { steps_.awake(Clock::now()); });
+  }
 }
 
 bool TimedApplication::notify(QObject* receiver, QEvent* event) {
-  if (depth_ > 0) return QApplication::notify(receiver, event);
-  ++depth_;
+  const auto start = Clock::now();
+  if (!steps_.begin(QThread::currentThread()->loopLevel(), start))
+    return QApplication::notify(receiver, event);
   const auto type = event->type();
   // A receiver may delete itself while handling its event (a deferred delete): what is needed of
   // it is read before, and afterwards only its address is kept, never followed.
@@ -56,17 +64,16 @@ bool TimedApplication::notify(QObject* receiver, QEvent* event) {
     auto* w = static_cast<QWidget*>(receiver);
     if (w->isWindow()) window = w;
   }
-  const auto start = Clock::now();
   const bool result = QApplication::notify(receiver, event);
   const auto end = Clock::now();
-  --depth_;
+  const auto worked = steps_.end(end);
   const Kind k = classify(type);
   std::string detail = k.detail;
   if (k.kind == Step::Kind::Task || k.kind == Step::Kind::Action) {
     detail = k.kind == Step::Kind::Task ? (type == QEvent::Timer ? "timer" : "queued call")
                                         : "event " + std::to_string(int(type));
   }
-  journal().step(k.kind, std::move(detail), start, end, window);
+  journal().step(k.kind, std::move(detail), end - worked, end, window);
   if (window) {
     journal().presented(window, end);
     frame_stats::frame(window, start, end);

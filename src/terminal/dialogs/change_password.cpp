@@ -9,11 +9,6 @@
 #include "terminal/ui/controls.hpp"
 #include "terminal/ui/look.hpp"
 #include "terminal/ui/secret_field.hpp"
-// The vault's file format has a member named like one of Qt's keyword macros.
-#pragma push_macro("slots")
-#undef slots
-#include "vault/vault.hpp"
-#pragma pop_macro("slots")
 
 namespace tarnwick::dialogs::vaults {
 
@@ -65,17 +60,9 @@ void ChangePassword::submit() {
   if (busy_ || !current_ || !password_ || !again_) return;
   if (current_->text().empty()) return;
   base::SecretBytes next(password_->text());
-  if (!vault::check_password(next.view())) {
-    error_ = i18n::tf(Key::vault_too_short, {{"n", std::to_string(vault::kMinPasswordChars)}});
-  } else if (next.view() != again_->text()) {
-    error_ = text(Key::vault_mismatch);
-  } else {
-    error_.reset();
-    refresh();
-    send(change_event::Change{base::SecretBytes(current_->text()), std::move(next)});
-    return;
-  }
+  error_ = new_password_problem(next.view(), again_->text());
   refresh();
+  if (!error_) send(change_event::Change{base::SecretBytes(current_->text()), std::move(next)});
 }
 
 void ChangePassword::cancel() {
@@ -119,13 +106,10 @@ QWidget* ChangePassword::render() {
   error_line_ = error_line(p);
   error_line_->set_wrap_width(static_cast<int>(kWidth) - 2 * dialog::kBodySide);
   column->addWidget(error_line_);
-  for (auto* f : {current_.data(), password_.data(), again_.data()}) f->set_palette(p);
+  current_->set_palette(p);
   column->addWidget(ui::controls::field(text(Key::vault_current_password), current_.data(), p));
-  column->addWidget(ui::controls::field(text(Key::vault_new_password), password_.data(), p));
-  meter_ = new StrengthMeter(p);
-  meter_->set_wrap_width(static_cast<int>(kWidth) - 2 * dialog::kBodySide);
-  column->addWidget(meter_);
-  column->addWidget(ui::controls::field(text(Key::vault_confirm_password), again_.data(), p));
+  meter_ = add_new_password(column, text(Key::vault_new_password), password_.data(), again_.data(),
+                            static_cast<int>(kWidth) - 2 * dialog::kBodySide, p);
 
   dialog::DialogParts parts;
   parts.title = text(Key::vault_change_title);

@@ -1,6 +1,7 @@
 #include "terminal/dialogs/confirm.hpp"
 
 #include <QGraphicsOpacityEffect>
+#include <QVBoxLayout>
 
 #include "i18n/i18n.hpp"
 #include "terminal/dialogs/frame.hpp"
@@ -142,16 +143,28 @@ QWidget* Confirm::render() {
   parts.width = width_;
   parts.danger = danger_;
 
+  // A check box says what the person confirms: a sentence, laid on its own rows under the body
+  // and wrapped to its width. Squeezed into the footer beside buttons it was cut a word a line.
+  QVBoxLayout* checks = nullptr;
   for (std::size_t i = 0; i < extras_.size(); ++i) {
     const Extra& x = extras_[i];
     const std::string id = "confirm-extra-" + std::to_string(i);
     if (x.kind == Extra::Check) {
       auto* box = ui::controls::checkbox(id, ticked_, x.label, p);
+      box->set_width(static_cast<int>(width_) - 2 * dialog::kBodySide);
       QObject::connect(box, &ui::controls::Checkbox::clicked, box, [weak] {
         if (auto self = weak.lock()) self->toggle();
       });
       boxes_.emplace_back(box);
-      parts.left.push_back(box);
+      if (!checks) {
+        auto* column = new QWidget;
+        checks = new QVBoxLayout(column);
+        checks->setContentsMargins(0, 0, 0, 0);
+        checks->setSpacing(dialog::kBodyGap);
+        if (parts.body) checks->addWidget(parts.body);
+        parts.body = column;
+      }
+      checks->addWidget(box);
     } else {
       auto* b = ui::controls::button(id, ui::Btn::Ghost, x.label, p);
       const ConfirmEvent e =

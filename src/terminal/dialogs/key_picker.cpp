@@ -218,6 +218,8 @@ KeyPicker::KeyPicker(std::optional<fs::path> path, std::optional<std::string> ke
   inside->addWidget(ui::controls::icon("key", p.text_muted, 14, key_box_), 0, Qt::AlignVCenter);
   key_name_ = ui::controls::label("", p.text, key_box_);
   key_name_->setObjectName(QStringLiteral("key-name"));
+  // A long key name is cut, never widening the form past its frame.
+  key_name_->set_elide(true);
   inside->addWidget(key_name_, 0, Qt::AlignVCenter);
   key_detail_ = ui::controls::small("", p.text_muted, key_box_);
   key_detail_->setObjectName(QStringLiteral("key-label"));

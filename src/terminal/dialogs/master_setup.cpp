@@ -10,11 +10,6 @@
 #include "terminal/ui/controls.hpp"
 #include "terminal/ui/look.hpp"
 #include "terminal/ui/secret_field.hpp"
-// The vault's file format has a member named like one of Qt's keyword macros.
-#pragma push_macro("slots")
-#undef slots
-#include "vault/vault.hpp"
-#pragma pop_macro("slots")
 
 namespace tarnwick::dialogs::vaults {
 
@@ -62,17 +57,9 @@ void MasterSetup::send(SetupEvent e) {
 void MasterSetup::submit() {
   if (busy_ || !password_ || !again_) return;
   base::SecretBytes pw(password_->text());
-  if (!vault::check_password(pw.view())) {
-    error_ = i18n::tf(Key::vault_too_short, {{"n", std::to_string(vault::kMinPasswordChars)}});
-  } else if (pw.view() != again_->text()) {
-    error_ = text(Key::vault_mismatch);
-  } else {
-    error_.reset();
-    refresh();
-    send(setup_event::Create{std::move(pw), device_key_});
-    return;
-  }
+  error_ = new_password_problem(pw.view(), again_->text());
   refresh();
+  if (!error_) send(setup_event::Create{std::move(pw), device_key_});
 }
 
 void MasterSetup::cancel() {
@@ -106,6 +93,9 @@ void MasterSetup::refresh() {
   if (meter_ && password_) meter_->show_for(password_->text());
   show_error(error_line_, error_);
   if (box_) box_->set_checked(device_key_);
+  if (device_note_)
+    device_note_->set_text(
+        text(device_key_ ? Key::vault_device_key_note : Key::vault_device_key_off_note));
   if (create_) create_->set_second(busy_);
 }
 
@@ -121,13 +111,8 @@ QWidget* MasterSetup::render() {
   auto* column = new QVBoxLayout(body);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(kRowGap);
-  password_->set_palette(p);
-  again_->set_palette(p);
-  column->addWidget(ui::controls::field(text(Key::vault_master_password), password_.data(), p));
-  meter_ = new StrengthMeter(p);
-  meter_->set_wrap_width(wrap);
-  column->addWidget(meter_);
-  column->addWidget(ui::controls::field(text(Key::vault_confirm_password), again_.data(), p));
+  meter_ = add_new_password(column, text(Key::vault_master_password), password_.data(),
+                            again_.data(), wrap, p);
   error_line_ = error_line(p);
   error_line_->set_wrap_width(wrap);
   column->addWidget(error_line_);
@@ -147,11 +132,16 @@ QWidget* MasterSetup::render() {
   items->addWidget(ui::controls::help_tip("device-key-help", std::move(help), p));
   items->addStretch(1);
   column->addWidget(row);
-  for (Key k : {Key::vault_device_key_note, Key::vault_forget_note}) {
-    auto* note = ui::controls::small(text(k), p.text_muted);
-    note->set_wrap_width(wrap);
-    column->addWidget(note);
-  }
+  // The recovery code is promised only while the device key is chosen: without it none is made.
+  device_note_ = ui::controls::small(
+      text(device_key_ ? Key::vault_device_key_note : Key::vault_device_key_off_note),
+      p.text_muted);
+  device_note_->setObjectName(QStringLiteral("device-key-note"));
+  device_note_->set_wrap_width(wrap);
+  column->addWidget(device_note_);
+  auto* forget = ui::controls::small(text(Key::vault_forget_note), p.text_muted);
+  forget->set_wrap_width(wrap);
+  column->addWidget(forget);
 
   dialog::DialogParts parts;
   parts.title = text(Key::vault_setup_title);

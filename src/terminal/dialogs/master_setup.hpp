@@ -85,6 +85,7 @@ class MasterSetup final : public Dialog, public std::enable_shared_from_this<Mas
   QPointer<StrengthMeter> meter_;
   QPointer<ui::controls::Text> error_line_;
   QPointer<ui::controls::Checkbox> box_;
+  QPointer<ui::controls::Text> device_note_;  // says what the device key choice brings
   QPointer<TwoStateButton> create_;
   content::Emitter<SetupEvent> events_;
 };

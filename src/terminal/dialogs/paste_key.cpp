@@ -115,8 +115,10 @@ void PasteKey::send(PasteKeyEvent e) {
   events_.send(std::move(e));
 }
 
+// What is checked, asked a passphrase for and stored is one text: the paste as a key file holds
+// it. A key whose line breaks were lost in the paste reads as a key again.
 std::string PasteKey::key_text_now() const {
-  return text_ ? text_->toPlainText().trimmed().toStdString() : std::string();
+  return text_ ? ssh::normalize_key_text(text_->toPlainText().toStdString()) : std::string();
 }
 
 void PasteKey::recognize() {
@@ -148,9 +150,11 @@ void PasteKey::submit() {
   };
   auto s = std::make_shared<Submission>();
   {
-    QByteArray bytes = text_->toPlainText().trimmed().toUtf8();
-    s->text.assign(std::string_view(bytes.constData(), bytes.size()));
+    QByteArray bytes = text_->toPlainText().toUtf8();
+    std::string normal = ssh::normalize_key_text(std::string_view(bytes.constData(), bytes.size()));
+    s->text.assign(normal);
     base::secure_wipe(bytes.data(), bytes.size());
+    base::secure_wipe(normal.data(), normal.size());
   }
   s->name = name_->text().trimmed().toStdString();
   // A passphrase typed for an earlier, encrypted key stays in the hidden field: it is not this

@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "config/quick_connect_address.hpp"
 #include "i18n/i18n.hpp"
 #include "terminal/ui/controls.hpp"
 #include "terminal/ui/fade.hpp"
@@ -483,7 +484,14 @@ void QuickConnect::refresh() {
     box->setObjectName(QStringLiteral("quick-empty"));
     auto* l = new QVBoxLayout(box);
     l->setContentsMargins(10, 14, 10, 14);
-    l->addWidget(ui::controls::small(text(Key::quick_empty), look_palette().text_muted));
+    // A port out of range matches nothing; saying so beats "no matching connections".
+    if (config::Address::port_out_of_range(self->state_.text())) {
+      auto* bad = ui::controls::small(text(Key::form_bad_port), look_palette().danger);
+      bad->setObjectName(QStringLiteral("quick-bad-port"));
+      l->addWidget(bad);
+    } else {
+      l->addWidget(ui::controls::small(text(Key::quick_empty), look_palette().text_muted));
+    }
     return box;
   });
   list_->updateGeometry();

@@ -96,6 +96,7 @@ class State {
   bool flip_save() { return save_direct_ = !save_direct_; }
 
   const std::vector<Row>& rows() const { return rows_; }
+  const std::string& text() const { return text_; }
   std::size_t selected() const { return selected_; }
   bool save_direct() const { return save_direct_; }
   bool has_workspace() const { return has_workspace_; }

@@ -5,7 +5,13 @@
 
 #include "i18n/i18n.hpp"
 #include "terminal/ui/controls.hpp"
+#include "terminal/dialogs/strength_meter.hpp"
 #include "terminal/ui/secret_field.hpp"
+// The vault's file format has a member named like one of Qt's keyword macros.
+#pragma push_macro("slots")
+#undef slots
+#include "vault/vault.hpp"
+#pragma pop_macro("slots")
 
 namespace tarnwick::dialogs::vaults {
 
@@ -61,6 +67,30 @@ void dim(QWidget* w, float opacity) {
 float opacity_of(const QWidget* w) {
   const auto* e = w ? qobject_cast<const QGraphicsOpacityEffect*>(w->graphicsEffect()) : nullptr;
   return e ? static_cast<float>(e->opacity()) : 1.0f;
+}
+
+StrengthMeter* add_new_password(QVBoxLayout* column, const std::string& label,
+                                ui::SecretField* password, ui::SecretField* again, int wrap,
+                                const ui::UiPalette& p) {
+  using i18n::Key;
+  password->set_palette(p);
+  again->set_palette(p);
+  column->addWidget(ui::controls::field(label, password, p));
+  auto* meter = new StrengthMeter(p);
+  meter->set_wrap_width(wrap);
+  column->addWidget(meter);
+  column->addWidget(
+      ui::controls::field(std::string(i18n::t(Key::vault_confirm_password)), again, p));
+  return meter;
+}
+
+std::optional<std::string> new_password_problem(std::string_view password,
+                                                std::string_view again) {
+  using i18n::Key;
+  if (!vault::check_password(password))
+    return i18n::tf(Key::vault_too_short, {{"n", std::to_string(vault::kMinPasswordChars)}});
+  if (password != again) return std::string(i18n::t(Key::vault_mismatch));
+  return std::nullopt;
 }
 
 ui::controls::Text* error_line(const ui::UiPalette& p) {

@@ -6,9 +6,11 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QPointer>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include "terminal/ui/styles.hpp"
@@ -50,6 +52,16 @@ class TwoStateButton : public QWidget {
 // Draws the widget at that opacity (1 drops the effect).
 void dim(QWidget* w, float opacity);
 float opacity_of(const QWidget* w);
+
+// A new master password and its repetition, as the set-up and the change ask for them: the
+// field labelled `label`, the strength meter under it and the repetition, added to `column`.
+// Returns the meter, which the dialog refreshes as the password is typed.
+class StrengthMeter;
+StrengthMeter* add_new_password(QVBoxLayout* column, const std::string& label,
+                                ui::SecretField* password, ui::SecretField* again, int wrap,
+                                const ui::UiPalette& p);
+// What stops a new master password: too short, or not typed the same twice; none when it is fine.
+std::optional<std::string> new_password_problem(std::string_view password, std::string_view again);
 
 // The small danger-coloured line under the fields; hidden while there is no error.
 ui::controls::Text* error_line(const ui::UiPalette& p);

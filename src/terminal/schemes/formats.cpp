@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "base/utf8.hpp"
+#include "config/read_file.hpp"
 #include "terminal/schemes/colors.hpp"
 #include "terminal/schemes/formats_text.hpp"
 #include "terminal/schemes/names.hpp"
@@ -230,14 +231,10 @@ base::Result<FileSchemes, SchemeError> read(std::string_view whole, std::string_
 }
 
 base::Result<FileSchemes, SchemeError> read_file(const std::filesystem::path& path) {
-  // Scheme files are a few kilobytes; anything this large is something else, and is not read
-  // into memory on the interface thread.
-  constexpr std::uintmax_t MAX_BYTES = 4 * 1024 * 1024;
-  std::error_code ec;
-  if (const auto size = std::filesystem::file_size(path, ec); !ec && size > MAX_BYTES)
-    return base::err(SchemeError::not_scheme());
-  auto bytes = read_whole(path);
-  if (!bytes) return base::err(SchemeError::io(bytes.error()));
+  // The cap is counted while reading: anything that large is not a scheme.
+  auto bytes = config::read_whole_file(path, kMaxSchemeBytes);
+  if (!bytes && bytes.error() == EFBIG) return base::err(SchemeError::not_scheme());
+  if (!bytes) return base::err(SchemeError::io(config::read_error_text(bytes.error())));
   const std::string text = base::lossy_utf8(*bytes);
   const std::string stem = base::lossy_utf8(path.has_filename() ? path.stem().string() : "");
   std::string ext = path.has_filename() ? path.extension().string() : "";

@@ -10,6 +10,7 @@
 #include "base/utf8.hpp"
 #include "config/durable.hpp"
 #include "config/location.hpp"
+#include "config/read_file.hpp"
 #include "config/toml_text.hpp"
 #include "terminal/schemes/colors.hpp"
 #include "terminal/schemes/names.hpp"
@@ -51,20 +52,11 @@ bool same_path(const std::optional<fs::path>& own, const fs::path& p) {
 }  // namespace
 
 base::Result<std::string, std::string> read_whole(const fs::path& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return base::err(std::generic_category().message(errno));
-  std::string out;
-  char buf[16384];
-  for (;;) {
-    const std::size_t n = std::fread(buf, 1, sizeof buf, f);
-    out.append(buf, n);
-    if (n < sizeof buf) break;
-  }
-  const int failed = std::ferror(f) ? errno : 0;
-  std::fclose(f);
-  if (failed) return base::err(std::generic_category().message(failed));
-  return out;
+  auto read = config::read_whole_file(path, kMaxSchemeBytes);
+  if (!read) return base::err(config::read_error_text(read.error()));
+  return std::move(*read);
 }
+
 
 fs::path dir(const fs::path& data_dir) { return data_dir / "schemes"; }
 
@@ -85,6 +77,14 @@ std::string file_name(std::string_view name) {
         c < 0x20 || c == 0x7F ||
         std::string_view("<>:\"/\\|?*").find(static_cast<char>(c)) != std::string_view::npos;
     out += bad ? '_' : static_cast<char>(c);
+  }
+  // File names end at 255 bytes: a long display name keeps its start, whole characters only,
+  // with room left for " (12).toml".
+  constexpr std::size_t kMaxStem = 200;
+  if (out.size() > kMaxStem) {
+    std::size_t cut = kMaxStem;
+    while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;
+    out.resize(cut);
   }
   auto dot_or_space = [](char c) { return c == '.' || c == ' '; };
   while (!out.empty() && dot_or_space(out.front())) out.erase(out.begin());
@@ -137,6 +137,10 @@ base::Result<UserScheme, SchemeError> parse(std::string_view text) {
   auto scheme = found.finish(name ? *name : std::string());
   if (!scheme) return scheme;
   if (!name) return base::err(SchemeError::missing("name"));
+  // A line break or other control character would break every line the name is shown on.
+  for (const char c : trim(*name))
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+      return base::err(SchemeError::syntax("the name holds a control character"));
   if (auto look = text_of(doc, "appearance")) {
     if (*look == "dark") scheme->appearance = Shade::Dark;
     if (*look == "light") scheme->appearance = Shade::Light;

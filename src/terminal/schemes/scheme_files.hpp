@@ -3,6 +3,7 @@
 // directory. Their exact text, how they are read, the file name a scheme gets, saving with
 // collision handling, loading a whole folder, and the rule for a free display name.
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -16,7 +17,11 @@
 
 namespace tarnwick::schemes {
 
-// The whole content of a file, or the system's text of why it cannot be read.
+// Scheme and colour files are a few kilobytes; anything this large is something else.
+inline constexpr std::size_t kMaxSchemeBytes = std::size_t{4} << 20;
+
+// The whole content of a regular file of at most `kMaxSchemeBytes`, or the text of why it
+// cannot be read (a pipe, a device or a folder is refused without waiting).
 base::Result<std::string, std::string> read_whole(const std::filesystem::path& path);
 
 // The data directory joined with "schemes"; nothing is created.

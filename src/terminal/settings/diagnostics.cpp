@@ -4,6 +4,7 @@
 
 #include <QBoxLayout>
 
+#include "config/location.hpp"
 #include "terminal/dialogs/frame.hpp"
 #include "terminal/settings/blocks.hpp"
 #include "terminal/settings/dialog.hpp"
@@ -22,10 +23,9 @@ QWidget* SettingsDialog::page_diagnostics() {
   const auto crashes = folders::crashes(base);
   auto open = [this](std::filesystem::path dir) {
     return [this, dir] {
-      // Made first, so the file manager has something to show; a failure is the system's to
-      // report when it cannot open the folder.
-      std::error_code ec;
-      std::filesystem::create_directories(dir, ec);
+      // Made first, so the file manager has something to show, private as the program makes it
+      // itself; a failure is the system's to report when it cannot open the folder.
+      (void)config::location::make_private_dirs(dir);
       if (env_.open_path) env_.open_path(dir);
     };
   };

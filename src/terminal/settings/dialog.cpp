@@ -42,9 +42,18 @@ SettingsDialog::SettingsDialog(config::Settings settings, FileView file, Page pa
       env_(std::move(env)),
       parking_(std::make_unique<QWidget>()) {
   if (!env_.clock) env_.clock = [] { return Clock::now(); };
+  using Choice = config::settings::SchemeChoice;
+  if (const auto* pair = std::get_if<Choice::Follow>(&working_.terminal_scheme.choice)) {
+    last_dark_ = pair->dark;
+    last_light_ = pair->light;
+  } else {
+    last_dark_ = last_light_ = std::get<Choice::One>(working_.terminal_scheme.choice).name;
+  }
 }
 
 SettingsDialog::~SettingsDialog() {
+  // The scheme list or card menu stands in the window, which outlives the dialog.
+  close_scheme_popup();
   key_recorder_.reset();
   subscriptions_.clear();
   // Kept controls that stand in the card go with it; the parked ones go with the parking.
@@ -183,6 +192,8 @@ void SettingsDialog::go(Page page) {
   keys::left_page(keys_);
   term_open_ = false;
   startup_open_ = false;
+  open_select_.reset();
+  open_menu_.reset();
   reset_scroll_ = true;
   changed();
 }
@@ -310,9 +321,12 @@ void SettingsDialog::escape() {
     return;
   }
   auto* picker = frame_color_ ? frame_color_->picker() : nullptr;
-  const bool open = term_open_ || startup_open_ || (picker && picker->popup_open());
+  const bool open = term_open_ || startup_open_ || open_select_ || open_menu_ ||
+                    (picker && picker->popup_open());
   term_open_ = false;
   startup_open_ = false;
+  open_select_.reset();
+  open_menu_.reset();
   if (picker) picker->close_popup();
   if (open) {
     changed();

@@ -12,14 +12,18 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
+#include <QPoint>
 #include <QPointer>
 
 #include "config/proxy.hpp"
 #include "config/settings.hpp"
 #include "session/local_profiles.hpp"
+#include "terminal/schemes/scheme_action.hpp"
+#include "terminal/schemes/scheme_list.hpp"
 #include "terminal/dialogs/modal.hpp"
 #include "terminal/model/emitter.hpp"
 #include "terminal/model/vault_info.hpp"
@@ -72,9 +76,14 @@ struct DataDirRequest {
 struct VaultRequest {
   model::VaultAction action;
 };
+// What the Color schemes page asks of the shell: it acts at once, not at Save.
+struct SchemeRequest {
+  schemes::SchemeAction action;
+};
 }  // namespace event
 using SettingsEvent = std::variant<event::Save, event::Apply, event::Close, event::ProxyRequest,
-                                   event::DataDirRequest, event::VaultRequest>;
+                                   event::DataDirRequest, event::VaultRequest,
+                                   event::SchemeRequest>;
 
 // What the dialog needs of the program around it, so tests can stand in for the desktop.
 struct Env {
@@ -188,6 +197,7 @@ class SettingsDialog final : public dialogs::Dialog,
   QWidget* page_local();
   QWidget* page_rail();
   QWidget* page_security();
+  QWidget* page_schemes();
 
   // ---- Shortcuts ----
   keys::KeysState& keys_state() { return keys_; }
@@ -209,6 +219,33 @@ class SettingsDialog final : public dialogs::Dialog,
   bool confirm_clear() const { return confirm_clear_; }
   // The feed of summaries, held for as long as the dialog lives.
   void follow_vault(content::Subscription feed) { vault_feed_ = std::move(feed); }
+
+  // ---- Color schemes ----
+  using SchemeSlot = schemes::SchemeSlot;
+  struct OpenMenu {
+    std::string name;
+    QPoint at;  // window coordinates of the click that opened it
+  };
+  // A chosen scheme goes into the working copy (and into the remembered name of its half).
+  void pick_scheme(SchemeSlot slot, std::string name);
+  // The shell renamed a user scheme, or deleted it (no new name): the choices naming it follow.
+  void scheme_renamed(std::string_view old_name, const std::optional<std::string>& new_name);
+  // The schemes folder changed: the page shows the registry anew, filtered to the user's own.
+  void schemes_changed();
+  void set_scheme_filter(schemes::SchemeFilter filter);
+  void flip_follow();
+  void toggle_select(SchemeSlot slot);
+  // The click on a card's menu button, at a window point.
+  void toggle_card_menu(const std::string& name, QPoint at);
+  // A menu entry: the menu closes, then the action goes to the shell.
+  void scheme_request(schemes::SchemeAction action);
+  const std::string& last_dark() const { return last_dark_; }
+  const std::string& last_light() const { return last_light_; }
+  std::optional<SchemeSlot> open_select() const { return open_select_; }
+  const std::optional<OpenMenu>& open_menu() const { return open_menu_; }
+  schemes::SchemeFilter scheme_filter() const { return scheme_filter_; }
+  // The list or menu standing in the window, while one is open.
+  QWidget* scheme_popup() const { return scheme_popup_; }
 
   // ---- Toolbars & title bar ----
   void open_rail_form(std::optional<config::settings::RailButton> button);
@@ -313,6 +350,20 @@ class SettingsDialog final : public dialogs::Dialog,
   QWidget* rail_list(config::settings::Side side);
   QWidget* rail_form_view();
   QWidget* titlebar_list(rail_page::TitleList list);
+
+  std::string last_dark_, last_light_;
+  std::optional<SchemeSlot> open_select_;
+  std::optional<OpenMenu> open_menu_;
+  schemes::SchemeFilter scheme_filter_ = schemes::SchemeFilter::All;
+  QPointer<QWidget> scheme_popup_;
+  // The select field whose list opens, found when the page was built.
+  std::array<QPointer<QWidget>, 3> scheme_fields_{};
+  QWidget* scheme_card(std::size_t index, const theme::TerminalScheme& scheme, bool in_use);
+  QWidget* select_box(SchemeSlot slot, const std::string& name, int width);
+  QWidget* scheme_menu_panel();
+  // Opens what the page state says is open, in the window; closes what it says is closed.
+  void sync_scheme_popup();
+  void close_scheme_popup();
 
   std::vector<content::Subscription> subscriptions_;
   content::Emitter<SettingsEvent> events_;

@@ -177,6 +177,8 @@ void SettingsDialog::refresh() {
   const int nav_scroll = nav_area_->verticalScrollBar()->value();
   reset_scroll_ = false;
 
+  // The page builds its scheme list or card menu anew once it stands in the window.
+  close_scheme_popup();
   park();
   release(nav_area_->takeWidget());
   if (auto* old = page_area_->takeWidget()) {
@@ -325,6 +327,7 @@ QWidget* SettingsDialog::build_page() {
     case Page::LocalTerminals: content = page_local(); break;
     case Page::ToolbarsTitleBar: content = page_rail(); break;
     case Page::VaultPage: content = page_security(); break;
+    case Page::ColorSchemes: content = page_schemes(); break;
     default: content = page_heading_only(); break;
   }
   auto* pad = new QWidget;

@@ -5,6 +5,7 @@
 
 #include <QLineEdit>
 
+#include "config/location.hpp"
 #include "terminal/settings/blocks.hpp"
 #include "terminal/settings/dialog.hpp"
 #include "terminal/store/store.hpp"
@@ -63,8 +64,8 @@ QWidget* SettingsDialog::session_log_card() {
   }
   // The folder shown is opened, also one chosen but not yet saved.
   auto* open = button("log-dir-open", ui::Btn::Ghost, str(K::settings_log_open), [this, shown] {
-    std::error_code ec;
-    std::filesystem::create_directories(shown, ec);
+    // Session logs hold what was typed and shown: the folder is the user's alone.
+    (void)config::location::make_private_dirs(shown);
     if (env_.open_path) env_.open_path(shown);
   });
   // The two switches exclude each other: a line of a log is either text with its time or the

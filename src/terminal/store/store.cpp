@@ -14,7 +14,8 @@ std::unique_ptr<Store> Store::load(std::filesystem::path dir) {
     s->connections_ = std::move(*loaded);
     return s;
   }
-  log::error("connections.toml could not be read; it will not be written this run");
+  log::error("connections.toml could not be read ({}: {}); it will not be written this run",
+             (s->dir_ / config::Connections::kFileName).string(), loaded.error().text());
   s->connections_ = config::Connections{};
   s->file_error_ = i18n::tf(i18n::Key::center_unreadable, {{"error", loaded.error().text()}});
   s->unreadable_ = true;

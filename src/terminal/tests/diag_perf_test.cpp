@@ -1,6 +1,7 @@
 // Stall lines, the journal's stall detection and the frame statistics.
 
 #include "terminal/diag/perf.hpp"
+#include "terminal/diag/step_timer.hpp"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,32 @@ TEST(Perf, TheJournalFindsStallsAndTheirPhase) {
   EXPECT_EQ(hang_line(later[0]).substr(hang_line(later[0]).find("): ") + 3),
             "input mouse 60.0 ms; input mouse 60.0 ms; input mouse 60.0 ms; draw 50.0 ms");
   EXPECT_TRUE(j.poll().empty()) << "each stall is handed over once";
+}
+
+// A drag runs an event loop inside the mouse handler that started it and returns seconds later:
+// those seconds were the person dragging, not a stall.
+TEST(Perf, AStepDoesNotCountTheEventLoopItsHandlerRan) {
+  const Clock::time_point t0{};
+  auto at = [&](int ms) { return t0 + milliseconds(ms); };
+  StepTimer steps;
+  ASSERT_TRUE(steps.begin(1, at(0)));            // the press that starts the drag
+  EXPECT_FALSE(steps.begin(1, at(2)));           // an event its handler sends: part of it
+  ASSERT_TRUE(steps.begin(2, at(5)));            // the drag's loop delivers a move
+  EXPECT_EQ(steps.end(at(9)), milliseconds(4));  // which is a step of its own
+  steps.blocked(at(9));                          // the drag's loop waits for the pointer
+  steps.awake(at(2409));
+  ASSERT_TRUE(steps.begin(2, at(2409)));
+  steps.blocked(at(2410));                       // that step runs a loop of its own
+  steps.awake(at(2411));
+  EXPECT_EQ(steps.end(at(2413)), milliseconds(3));
+  EXPECT_EQ(steps.end(at(2420)), milliseconds(12))
+      << "the press worked 0-5 and 2413-2420; the drag's steps and waiting are not its own";
+  EXPECT_FALSE(steps.inside());
+  // Without a nested loop a step is its whole time, and waiting outside any step is nothing.
+  steps.blocked(at(3000));
+  steps.awake(at(3500));
+  ASSERT_TRUE(steps.begin(1, at(3500)));
+  EXPECT_EQ(steps.end(at(3630)), milliseconds(130));
 }
 
 TEST(Perf, FrameStatisticsCoverTheLastInterval) {

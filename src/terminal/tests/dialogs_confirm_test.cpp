@@ -200,6 +200,29 @@ TEST_F(DialogsConfirm, CheckBoxesShareOneStateAndTheWaitingAcceptIsDimmed) {
   EXPECT_TRUE(events.empty());
 }
 
+// A long confirmation sentence beside a footer button was squeezed a word a line and cut: it
+// lies above the buttons, whole, inside the card.
+TEST_F(DialogsConfirm, ACheckBoxSentenceLiesWholeAboveTheButtons) {
+  const std::string sentence =
+      "I checked with the server's administrator that the server's key changed and why";
+  show(Confirm("Host key changed", 540)
+           .action("copy-fp", "Copy new fingerprint")
+           .checkbox(sentence)
+           .require_check()
+           .accept("replace", "Replace and reconnect", ui::Btn::Danger));
+  QCoreApplication::processEvents();
+  auto* box = static_cast<ui::controls::Checkbox*>(named("confirm-extra-1"));
+  QWidget* copy = named("confirm-extra-0");
+  ASSERT_TRUE(box && copy);
+  const QRect b(box->mapTo(card(), QPoint(0, 0)), box->size());
+  const QRect c(copy->mapTo(card(), QPoint(0, 0)), copy->size());
+  EXPECT_LE(b.bottom(), c.top()) << "above the footer";
+  EXPECT_LE(b.right(), card()->width());
+  EXPECT_GE(b.width(), 400) << "wide enough for words, not one a line";
+  EXPECT_GE(box->height(), box->sizeHint().height()) << "every line of the sentence shows";
+  EXPECT_LE(box->sizeHint().height(), 60) << "two lines at most at this width";
+}
+
 TEST_F(DialogsConfirm, CardParts) {
   auto d = show(Confirm("Delete snippet?", 500)
                     .subtitle("first")

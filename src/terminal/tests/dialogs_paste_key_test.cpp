@@ -193,6 +193,30 @@ TEST_F(DialogsPasteKey, WhatThePasteCarries) {
   }
 }
 
+// A paste that lost its line breaks (a web page, a chat) is saved as the key file holds it, so it
+// logs in; a broken body is refused here.
+TEST_F(DialogsPasteKey, AKeyWithoutItsLineBreaksIsSavedWhole) {
+  for (const fs::path& key : {plain, pem}) {
+    seen.clear();
+    show();
+    std::string flat = file(key);
+    std::replace(flat.begin(), flat.end(), '\n', ' ');
+    paste(flat);
+    if (key == pem) passphrase("sesame");
+    click(named("save"));
+    ASSERT_EQ(seen.size(), 1u) << key;
+    EXPECT_EQ(seen[0].text, trimmed(file(key))) << key;
+    stack.pop();
+  }
+  seen.clear();
+  show();
+  std::string broken = file(plain);
+  broken.erase(broken.size() / 2, 10);
+  paste(broken);
+  click(named("save"));
+  EXPECT_TRUE(seen.empty()) << "refused in the dialog";
+}
+
 TEST_F(DialogsPasteKey, EnterInTheTextIsANewLineAndTheCheckRunsElsewhere) {
   // The check is held until the test lets it run, as a background job would.
   std::function<bool()> held_work;

@@ -241,6 +241,22 @@ TEST_F(QuickPalette, GroupsNotesAndTheRemoveButton) {
   EXPECT_EQ(events[1], QuickEvent(ClearRecent{}));
 }
 
+TEST_F(QuickPalette, APortOutOfRangeIsNamedNotLeftAsNoMatch) {
+  auto d = show({saved(1, "web", "web1")}, {});
+  type(QStringLiteral("host:70000"));
+  auto all = texts(card());
+  auto has = [&](const std::string& s) {
+    return std::find(all.begin(), all.end(), s) != all.end();
+  };
+  EXPECT_TRUE(has("Port must be 1–65535."));
+  EXPECT_FALSE(has(std::string(i18n::t(i18n::Key::quick_empty))));
+  key(Qt::Key_Return);
+  EXPECT_TRUE(events.empty()) << "nothing to open";
+  d->input()->setText(QStringLiteral("zzz-nothing"));
+  all = texts(card());
+  EXPECT_FALSE(has("Port must be 1–65535."));
+}
+
 TEST_F(QuickPalette, AThousandsLongListBuildsOnlyTheRowsInView) {
   std::vector<config::Connection> cat;
   for (std::uint64_t i = 1; i <= 5000; ++i)

@@ -144,6 +144,22 @@ TEST_F(DialogsVault, SetupSubmitRules) {
   }
 }
 
+TEST_F(DialogsVault, SetupPromisesARecoveryCodeOnlyWithTheDeviceKey) {
+  auto d = show(MasterSetup::make());
+  settle();
+  auto note = [&] {
+    auto* t = dynamic_cast<ui::controls::Text*>(named("device-key-note"));
+    return t ? t->text() : std::string("(none)");
+  };
+  const std::string off = std::string(i18n::t(i18n::Key::vault_device_key_off_note));
+  const std::string on = std::string(i18n::t(i18n::Key::vault_device_key_note));
+  EXPECT_EQ(note(), off);
+  click(named("device-key"));
+  EXPECT_EQ(note(), on);
+  click(named("device-key"));
+  EXPECT_EQ(note(), off);
+}
+
 TEST_F(DialogsVault, SetupSendsTheDeviceKeyChoiceOnEnterAndNothingWhileBusy) {
   auto d = show(MasterSetup::make());
   std::vector<std::string> seen;

@@ -4,6 +4,7 @@
 
 #include "i18n/i18n.hpp"
 #include "terminal/app/flows/schemes.hpp"
+#include "terminal/schemes/renames.hpp"
 #include "terminal/schemes/scheme_files.hpp"
 #include "terminal/schemes/user_schemes.hpp"
 
@@ -42,7 +43,7 @@ TEST(FlowsSchemes, SettingsFollowARenameOrFallBackWhenASchemeGoes) {
       {"a scheme no setting names", with(Choice::One{"Mine"}), "Other", "New", std::nullopt},
   };
   for (const auto& c : cases) {
-    auto got = renamed(c.settings, c.old_name, c.new_name);
+    auto got = ::tarnwick::schemes::renamed(c.settings, c.old_name, c.new_name);
     ASSERT_EQ(got.has_value(), c.want.has_value()) << c.name;
     if (got) {
       EXPECT_EQ(got->terminal_scheme, *c.want) << c.name;

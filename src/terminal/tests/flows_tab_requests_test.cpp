@@ -41,6 +41,7 @@ TEST(FlowsTabRequests, ClosingATabWithASessionAsksWhileTheSettingIsOn) {
     bool closed;
     bool setting_after;
     std::string_view subtitle;  // empty: the local program's text with the tab's title
+    model::TabKind kind = model::TabKind::Terminal;
   } cases[] = {
       {"local program, Close", true, true, Accept{}, true, true, ""},
       {"remote session, cancelled", false, true, Cancel{}, false, true,
@@ -50,6 +51,11 @@ TEST(FlowsTabRequests, ClosingATabWithASessionAsksWhileTheSettingIsOn) {
        "The connection to build (ci@build.example) will be closed. Running programs may be "
        "interrupted."},
       {"the setting off closes at once", false, false, std::nullopt, true, false, ""},
+      // A panel stops what it runs; the connection is not said to close.
+      {"port forwarding panel", false, true, Cancel{}, false, true, "Its tunnels stop.",
+       model::TabKind::Tunnels},
+      {"files panel", false, true, Cancel{}, false, true, "Its transfers stop.",
+       model::TabKind::Files},
   };
   for (const auto& c : cases) {
     FlowsShell f;
@@ -59,9 +65,9 @@ TEST(FlowsTabRequests, ClosingATabWithASessionAsksWhileTheSettingIsOn) {
     term->local = c.local;
     term->own_title = "bash";
     auto& env = f.shell->environment();
-    auto view = workspace::WorkspaceView::with_tab(
-        c.local ? model::Machine::this_computer() : server(), model::TabKind::Terminal, term, env,
-        f.shell->tab_factory());
+    auto view =
+        workspace::WorkspaceView::with_tab(c.local ? model::Machine::this_computer() : server(),
+                                           c.kind, term, env, f.shell->tab_factory());
     view->set_viewport(1200, 800);
     const auto tab = only_tab(*view);
     // A second tab keeps the workspace (and the window) when the first goes.

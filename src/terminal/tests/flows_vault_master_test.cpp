@@ -683,5 +683,22 @@ TEST_F(VaultMaster, APassphraseALoginAsksForIsOneAnswerWithNothingKept) {
   EXPECT_EQ(vault().attempts(), 0u) << "nothing is tracked to be kept";
 }
 
+TEST(LoginSubtitle, AQuickConnectionsAddressIsSaidOnce) {
+  model::Machine m;
+  m.user = "ann";
+  m.host = "web.example";
+  m.port = 2222;
+  struct Case {
+    const char* name;
+    const char* subtitle;
+  } cases[] = {
+      {"ann@web.example:2222", "ann@web.example:2222"},
+      {"web.example", "ann@web.example:2222"},
+      {"Web server", "Web server · ann@web.example:2222"},
+      {"web", "web · ann@web.example:2222"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(vaults::login_subtitle(c.name, m), c.subtitle) << c.name;
+}
+
 }  // namespace
 }  // namespace tarnwick::app::testing

@@ -6,8 +6,8 @@
 #include <QTest>
 
 #include "terminal/schemes/colors.hpp"
-#include "terminal/schemes/dialogs/scheme_cards.hpp"
-#include "terminal/schemes/dialogs/swatches.hpp"
+#include "terminal/settings/scheme_cards.hpp"
+#include "terminal/settings/swatches.hpp"
 #include "terminal/schemes/scheme_list.hpp"
 #include "terminal/schemes/user_schemes.hpp"
 #include "theme/palette.hpp"

@@ -1,6 +1,8 @@
 // The shell's colour-scheme actions over a real shell: the editor and import answers, delete,
 // export and import through the file pickers, and the settings following renamed schemes.
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -14,6 +16,9 @@
 #include "terminal/schemes/scheme_action.hpp"
 #include "terminal/schemes/scheme_files.hpp"
 #include "terminal/schemes/user_schemes.hpp"
+#include "terminal/settings/dialog.hpp"
+#include "terminal/settings/scheme_card.hpp"
+#include "terminal/ui/controls.hpp"
 #include "terminal/ui/look.hpp"
 
 namespace tarnwick::app::testing {
@@ -303,6 +308,138 @@ TEST(ShellSchemes, ARegistryReloadSeesFilesAddedMeanwhile) {
   ASSERT_TRUE(user_schemes::find("Later"));
   EXPECT_EQ(f.choice(), Choice(SchemeChoice::One{"later"})) << "no rewrite without a rename";
   EXPECT_EQ(&ui::look::current().scheme(), user_schemes::find("Later")) << "and the look uses it";
+}
+
+// ---- with the settings dialog open on the Color schemes page ----
+
+struct PageShell : SchemesShell {
+  std::shared_ptr<settings::SettingsDialog> open_page() {
+    flows->open_settings(*shell, win, static_cast<int>(settings::Page::ColorSchemes));
+    settle();
+    return flows->settings_dialog(*shell);
+  }
+  std::vector<std::string> cards() {
+    std::vector<std::string> out;
+    for (auto* c : shell->find(win)->handle->findChildren<settings::SchemeCard*>())
+      if (c->isVisible()) out.emplace_back(c->scheme().name);
+    return out;
+  }
+  std::vector<std::string> problems() {
+    std::vector<std::string> out;
+    for (auto* t : shell->find(win)->handle->findChildren<ui::controls::Text*>(
+             QStringLiteral("scheme-problem")))
+      if (t->isVisible()) out.push_back(t->text());
+    return out;
+  }
+  // The editor's answer for the user scheme `from`, saved as `to`.
+  void rename(const std::string& from, const std::string& to) {
+    shell->scheme_action({Action::Kind::Edit, from}, win);
+    auto editor = top<store::SchemeEditor>();
+    ASSERT_TRUE(editor);
+    auto edited = editor->scheme();
+    edited.name = to;
+    editor->events().send(store::editor_answer::Save{from, edited});
+    settle();
+  }
+};
+
+TEST(ShellSchemePage, ARenameAndADeleteReachTheOpenDialogsWorkingCopy) {
+  struct Case {
+    const char* what;
+    Choice live;
+    Choice renamed, deleted;
+  } cases[] = {
+      {"the name itself", SchemeChoice::One{"Ocean"}, SchemeChoice::One{"Sea"},
+       SchemeChoice::One{"Tarnwick Dark"}},
+      {"another case", SchemeChoice::One{"ocean"}, SchemeChoice::One{"Sea"},
+       SchemeChoice::One{"Tarnwick Dark"}},
+      {"written with blanks by hand", SchemeChoice::One{" Ocean "}, SchemeChoice::One{"Sea"},
+       SchemeChoice::One{"Tarnwick Dark"}},
+      {"the light half", SchemeChoice::Follow{"Dracula", " ocean"},
+       SchemeChoice::Follow{"Dracula", "Sea"}, SchemeChoice::Follow{"Dracula", "Tarnwick Light"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PageShell f;
+    f.add("Ocean");
+    f.choose(c.live);
+    auto dialog = f.open_page();
+    ASSERT_TRUE(dialog);
+    f.rename("Ocean", "Sea");
+    EXPECT_EQ(dialog->working().terminal_scheme.choice, c.renamed);
+    EXPECT_EQ(f.choice(), c.renamed) << "the live settings follow too";
+    if (std::holds_alternative<SchemeChoice::One>(c.live)) {
+      EXPECT_EQ(dialog->last_dark(), "Sea");
+      EXPECT_EQ(dialog->last_light(), "Sea");
+    }
+
+    f.shell->scheme_action({Action::Kind::Delete, "Sea"}, f.win);
+    EXPECT_TRUE(f.answer(f.win, dialogs::confirm::Accept{}));
+    EXPECT_EQ(dialog->working().terminal_scheme.choice, c.deleted);
+    EXPECT_EQ(f.choice(), c.deleted);
+    EXPECT_EQ(f.top<settings::SettingsDialog>(), dialog) << "the dialog stays open";
+  }
+}
+
+TEST(ShellSchemePage, RequestsOfThePageAreActedOnAtOnceAndNewSchemesShowUnderMine) {
+  PageShell f;
+  auto dialog = f.open_page();
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(f.cards().size(), 13u);
+  dialog->report(settings::event::SchemeRequest{{Action::Kind::Copy, "Nord"}});
+  FlowsShell::settle();
+  auto editor = f.top<store::SchemeEditor>();
+  ASSERT_TRUE(editor) << "the editor opens over the dialog, without a Save";
+  EXPECT_EQ(editor->scheme().name, "Nord (copy)");
+  editor->escape();
+  FlowsShell::settle();
+
+  f.shell->open_scheme_import({}, f.win);
+  auto import = f.top<store::SchemeImport>();
+  ASSERT_TRUE(import);
+  import->events().send(store::import_answer::Save{{f.scheme("Fresh")}});
+  FlowsShell::settle();
+  EXPECT_EQ(f.top<settings::SettingsDialog>(), dialog);
+  EXPECT_EQ(dialog->scheme_filter(), store::SchemeFilter::Mine);
+  EXPECT_EQ(f.cards(), std::vector<std::string>{"Fresh"}) << "without reopening";
+}
+
+TEST(ShellSchemePage, FilesThatAreNoSchemeFilesAreProblemLinesAndNothingWaits) {
+  PageShell f;
+  fs::create_directories(f.folder);
+  ASSERT_EQ(::mkfifo((f.folder / "p.toml").c_str(), 0600), 0) << "a pipe no one writes to";
+  fs::create_symlink("/dev/zero", f.folder / "zero.toml");
+  {
+    std::ofstream big(f.folder / "big.toml");
+    big << store::to_toml(f.scheme("Big")) << "# " << std::string(10 * 1024 * 1024, 'x') << "\n";
+  }
+  std::ofstream(f.folder / "bytes.toml") << "name = \"Bad \xC3\x28\"\n";
+  auto broken = store::to_toml(f.scheme("Two"));
+  broken.replace(broken.find("Two"), 3, "Two\\nLines");
+  std::ofstream(f.folder / "lines.toml") << broken;
+  std::ofstream(f.folder / "Good.toml") << store::to_toml(f.scheme("Good"));
+
+  user_schemes::load(f.folder);  // as at start
+  EXPECT_EQ(user_schemes::failures().size(), 5u);
+  auto dialog = f.open_page();
+  ASSERT_TRUE(dialog);
+  const auto lines = f.problems();
+  ASSERT_EQ(lines.size(), 5u);
+  for (const auto& l : lines) EXPECT_EQ(l.find('\n'), std::string::npos) << l;
+  EXPECT_EQ(f.cards().size(), 14u) << "the good file loads beside them";
+  EXPECT_TRUE(user_schemes::find("Good"));
+}
+
+TEST(ShellSchemePage, OpeningSettingsReadsTheSchemesFolderAgain) {
+  PageShell f;
+  fs::create_directories(f.folder);
+  std::ofstream(f.folder / "Later.toml") << store::to_toml(f.scheme("Later"));
+  std::ofstream(f.folder / "broken.toml") << "name = ";
+  auto dialog = f.open_page();
+  ASSERT_TRUE(dialog);
+  EXPECT_TRUE(user_schemes::find("later"));
+  EXPECT_EQ(f.cards().size(), 14u);
+  EXPECT_EQ(f.problems().size(), 1u);
 }
 
 }  // namespace

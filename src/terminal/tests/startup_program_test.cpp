@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <thread>
 
@@ -138,6 +140,65 @@ TEST_F(StartupProgram, ANormalStartLoadsTheUsersSchemesAndLogsItsTimings) {
       << "the schemes folder is read at start: " << text;
 }
 
+// What stands at a path, to see that a run left it as it found it.
+std::string shape_of(const fs::path& p) {
+  std::error_code ec;
+  const auto st = fs::symlink_status(p, ec);
+  if (ec) return "missing";
+  switch (st.type()) {
+    case fs::file_type::symlink: return "link to " + fs::read_symlink(p, ec).string();
+    case fs::file_type::fifo: return "pipe";
+    case fs::file_type::directory: return "folder";
+    case fs::file_type::regular:
+      return "file of " + std::to_string(fs::file_size(p, ec)) + " bytes, " +
+             std::to_string(std::hash<std::string>{}(testing::read_file(p)));
+    default: return "other";
+  }
+}
+
+TEST_F(StartupProgram, ASettingOrCatalogueFileThatNeverEndsDoesNotStopTheWindow) {
+  // Each of these kept the program from ever showing its window: the open of a pipe waited for
+  // a writer, /dev/zero filled memory, and an oversized file was read whole.
+  const std::string comments = [] {
+    std::string s;
+    while (s.size() < (5u << 20)) s += "# a comment line that takes room but sets nothing at all\n";
+    return s;
+  }();
+  struct Form {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    bool refused_as_catalogue;  // the catalogue's cap is larger than the settings file's
+  } forms[] = {
+      {"pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, true},
+      {"zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, true},
+      {"folder", [](const fs::path& p) { fs::create_directory(p); }, true},
+      {"comments", [&](const fs::path& p) { testing::write_file(p, comments); }, false},
+  };
+  for (const char* file : {"settings.toml", "connections.toml"}) {
+    for (const auto& form : forms) {
+      SCOPED_TRACE(std::string(file) + " as " + form.name);
+      TempDir dir{"tarnwick-hostile"};
+      const fs::path target = dir / file;
+      form.make(target);
+      const std::string before = shape_of(target);
+      Process running(
+          {bin("tarnwick-terminal").string()}, scratch / (std::string(form.name) + ".out"),
+          {{"TARNWICK_CONFIG_DIR", dir.path().string()}, {"QT_QPA_PLATFORM", "offscreen"}});
+      const fs::path log = dir / "logs" / "tarnwick-terminal.log";
+      ASSERT_TRUE(eventually([&] { return has_text(log, "first frame on screen"); }))
+          << running.log();
+      const bool refused = std::string(file) == "settings.toml" || form.refused_as_catalogue;
+      if (refused) {
+        const std::string named =
+            std::string(file) + " could not be read (" + target.string() + ": ";
+        EXPECT_TRUE(has_text(log, named)) << testing::read_file(log);
+      }
+      running.stop();
+      EXPECT_EQ(shape_of(target), before) << "the run left the file as it was";
+    }
+  }
+}
+
 // The files of the crash folder whose names end in `suffix`.
 std::vector<fs::path> reports(const fs::path& data, const std::string& suffix) {
   std::vector<fs::path> out;
@@ -178,6 +239,72 @@ TEST_F(StartupProgram, ACrashTestLeavesAReportThatTheNextStartShows) {
   EXPECT_NE(text.find("crash page: " + done[0].string() + "\n"), std::string::npos) << text;
   EXPECT_NE(testing::read_file(done[0]).find("crash test: panic"), std::string::npos)
       << "with the crashed run's log";
+}
+
+// Asking for help or the version starts nothing; a display that cannot be opened is said in one
+// line, not reported as a crash.
+TEST_F(StartupProgram, HelpVersionAndAMissingDisplayEndAtOnce) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> env;
+    std::vector<std::string> args;
+    int status;
+    std::string says;
+  } cases[] = {
+      {"help", {"QT_QPA_PLATFORM=xcb", "DISPLAY="}, {"--help"}, 0, "Usage: tarnwick-terminal"},
+      {"short help", {"QT_QPA_PLATFORM=offscreen"}, {"-h"}, 0, "  --version"},
+      {"version", {"QT_QPA_PLATFORM=offscreen"}, {"--version"}, 0, "tarnwick-terminal 0."},
+      {"no display",
+       {"QT_QPA_PLATFORM=xcb", "DISPLAY="},
+       {},
+       1,
+       "cannot open the display: neither DISPLAY nor WAYLAND_DISPLAY is set\n"},
+      {"a display nobody serves",
+       {"QT_QPA_PLATFORM=xcb", "DISPLAY=:77"},
+       {},
+       1,
+       "cannot open the display :77\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir{"tarnwick-startup-plain"};
+    std::vector<std::string> argv = {"env", "-u", "WAYLAND_DISPLAY",
+                                     "TARNWICK_CONFIG_DIR=" + dir.path().string()};
+    argv.insert(argv.end(), c.env.begin(), c.env.end());
+    argv.push_back(bin("tarnwick-terminal").string());
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    auto ran = testing::run(argv);
+    EXPECT_EQ(ran.exit_code, c.status) << ran.output;
+    EXPECT_NE(ran.output.find(c.says), std::string::npos) << ran.output;
+    EXPECT_EQ(ran.output.find("This application failed to start"), std::string::npos)
+        << "Qt's own abort message: " << ran.output;
+    EXPECT_TRUE(reports(dir.path(), ".txt").empty()) << "no crash report";
+  }
+}
+
+// On a Wayland desktop the program draws as a Wayland client of its own, not through XWayland.
+TEST_F(StartupProgram, AWaylandDesktopGetsANativeWindow) {
+  if (testing::run({"sh", "-c", "command -v weston"}).exit_code != 0 ||
+      !fs::exists("/usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqwayland-generic.so"))
+    GTEST_SKIP() << "weston or Qt's Wayland platform is not installed";
+  const fs::path runtime = scratch / "runtime";
+  fs::create_directories(runtime);
+  fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+  const std::string socket = "tarnwick-test-" + std::to_string(::getpid());
+  Process compositor({"weston", "--backend=headless-backend.so", "--socket=" + socket,
+                      "--idle-time=0", "--width=1280", "--height=800"},
+                     scratch / "weston.out", {{"XDG_RUNTIME_DIR", runtime.string()}});
+  ASSERT_TRUE(eventually([&] { return fs::exists(runtime / socket); })) << compositor.log();
+  Process running({"env", "-u", "DISPLAY", bin("tarnwick-terminal").string()}, scratch / "wl.out",
+                  {{"TARNWICK_CONFIG_DIR", data.path().string()},
+                   {"QT_QPA_PLATFORM", "wayland"},
+                   {"XDG_RUNTIME_DIR", runtime.string()},
+                   {"WAYLAND_DISPLAY", socket}});
+  const fs::path log = data / "logs" / "tarnwick-terminal.log";
+  ASSERT_TRUE(eventually([&] { return has_text(log, "first frame on screen"); })) << running.log();
+  EXPECT_TRUE(has_text(log, "] tarnwick: display: wayland " + socket + "\n"))
+      << testing::read_file(log);
+  EXPECT_TRUE(running.running());
 }
 
 }  // namespace

@@ -73,6 +73,7 @@ void Text::set_text(std::string text) {
   measured_ = QSize();
   updateGeometry();
   update();
+  sync_tip();
 }
 
 void Text::set_color(Color color) {
@@ -84,7 +85,34 @@ void Text::set_elide(bool on) {
   elide_ = on;
   // Preferred shrinks down to the minimum size hint, which is zero wide when eliding.
   updateGeometry();
+  sync_tip();
 }
+
+void Text::set_wrap_to_width(bool on) {
+  wrap_to_width_ = on;
+  QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  policy.setHeightForWidth(on);
+  setSizePolicy(on ? policy : QSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed));
+  measured_ = QSize();
+  updateGeometry();
+}
+
+int Text::heightForWidth(int width) const {
+  if (!wrap_to_width_) return QWidget::heightForWidth(width);
+  return wrapped_size(kind_, text_, std::max(1, width)).height();
+}
+
+bool Text::elided() const {
+  if (!elide_ || wrap_to_width_ || wrap_width_ > 0) return false;
+  return text_width(text_font(kind_), text_) > width();
+}
+
+void Text::sync_tip() {
+  const QString tip = elided() ? qs(text_) : QString();
+  if (toolTip() != tip) setToolTip(tip);
+}
+
+void Text::resizeEvent(QResizeEvent*) { sync_tip(); }
 
 void Text::set_wrap_width(int width) {
   wrap_width_ = std::max(0, width);
@@ -101,7 +129,10 @@ QSize Text::sizeHint() const {
   return measured_;
 }
 
-QSize Text::minimumSizeHint() const { return elide_ ? QSize(0, sizeHint().height()) : sizeHint(); }
+QSize Text::minimumSizeHint() const {
+  if (wrap_to_width_) return QSize(0, static_cast<int>(text_style(kind_).line_px));
+  return elide_ ? QSize(0, sizeHint().height()) : sizeHint();
+}
 
 void Text::paintEvent(QPaintEvent*) {
   QPainter p(this);
@@ -109,9 +140,14 @@ void Text::paintEvent(QPaintEvent*) {
   p.setFont(f);
   p.setPen(qcolor(color_));
   QString s = qs(text_);
-  // Measured the way the size hint was, so a label given its full width is never cut.
-  if (wrap_width_ > 0 && height() > text_style(kind_).line_px) {
+  if (wrap_to_width_) {
     draw_wrapped(p, kind_, s, QPointF(0, 0), width());
+    return;
+  }
+  // Broken where the size hint measured it: given more room than the wrap width, the lines
+  // would break later, need fewer lines and leave an empty one under the text.
+  if (wrap_width_ > 0 && height() > text_style(kind_).line_px) {
+    draw_wrapped(p, kind_, s, QPointF(0, 0), std::min(width(), wrap_width_));
     return;
   }
   if (elide_ && text_width(f, text_) > width())

@@ -33,20 +33,31 @@ class Text : public QWidget {
   // Break at word boundaries at `width` px (0: one line) and take the lines that needs; for
   // places whose width is fixed, such as a dialog card's header.
   void set_wrap_width(int width);
+  // Break at word boundaries at whatever width the layout gives and take the lines that needs:
+  // for descriptions beside controls, whose column is as wide as the window lets it be.
+  void set_wrap_to_width(bool on);
   const std::string& text() const { return text_; }
   Color color() const { return color_; }
   TextKind kind() const { return kind_; }
+  // Whether the text shows cut with an ellipsis now; its whole text is then its tooltip.
+  bool elided() const;
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
+  bool hasHeightForWidth() const override { return wrap_to_width_; }
+  int heightForWidth(int width) const override;
 
  protected:
   void paintEvent(QPaintEvent*) override;
+  void resizeEvent(QResizeEvent*) override;
 
  private:
+  void sync_tip();
+
   std::string text_;
   TextKind kind_;
   Color color_;
   bool elide_ = false;
+  bool wrap_to_width_ = false;
   int wrap_width_ = 0;
   // The last size measured and the font it was measured in: a layout asks many times, and each
   // measure shapes the text again.

@@ -9,9 +9,10 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 
 #include "base/child_files.hpp"
+#include "config/read_file.hpp"
 
 extern char** environ;
 
@@ -29,8 +30,10 @@ std::string_view trim(std::string_view s) {
 // The value of `key` in `[section]` of an INI-style file.
 std::optional<std::string> ini_value(const std::filesystem::path& file, std::string_view section,
                                      std::string_view key) {
-  std::ifstream in(file);
-  if (!in) return std::nullopt;
+  // A desktop's settings file is small; a pipe or a device there is not read.
+  auto read = config::read_whole_file(file, 1 * config::kMiB);
+  if (!read) return std::nullopt;
+  std::istringstream in(*read);
   std::string line;
   bool inside = false;
   while (std::getline(in, line)) {

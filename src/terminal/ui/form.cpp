@@ -27,9 +27,10 @@ QWidget* label_column(const UiPalette& p, std::string label, std::optional<std::
   if (help) title->addWidget(controls::help_tip("help-" + label, std::move(*help), p, col));
   title->addStretch(1);
   v->addLayout(title);
+  // The description says what the row does: it wraps rather than lose its end.
   if (sub) {
     auto* line = controls::small(std::move(*sub), s.sub, col);
-    line->set_elide(true);
+    line->set_wrap_to_width(true);
     v->addWidget(line);
   }
   v->addStretch(1);

@@ -227,7 +227,8 @@ void WorkspaceView::request_close_tab(TabId tab) {
     if (auto* m = model_.machine_of(it->second)) {
       std::string address =
           !m->user.empty() && m->proto != model::Proto::Serial ? m->user + "@" + m->host : m->host;
-      emit_event(WorkspaceEvent::CloseTab{tab, it->second.title, m->short_name, address});
+      emit_event(
+          WorkspaceEvent::CloseTab{tab, it->second.title, m->short_name, address, it->second.kind});
       return;
     }
   }

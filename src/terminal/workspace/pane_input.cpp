@@ -26,9 +26,10 @@ bool WorkspaceView::ended_key(PaneId pane, PaneKey key, bool shift) {
   auto state = c->session_state();
   if (!state || !content::ended(*state)) return false;
   auto* machine = model_.machine_of(it->second);
-  // Temporary connections of the run (ids from 2^48 up) have nothing saved to reconnect to.
+  // A quick connection's temporary id (2^48 and up) stays known to the store for the whole run,
+  // so it reconnects as a saved one does.
   std::optional<std::uint64_t> saved;
-  if (machine && machine->id && *machine->id < model::TEMP_ID_BASE) saved = machine->id;
+  if (machine && machine->id) saved = machine->id;
   if (!machine || (!saved && !machine->local)) return false;
   if (key == PaneKey::Escape) return !shift && c->cancel_retry();
   skip_startup(tab, shift);

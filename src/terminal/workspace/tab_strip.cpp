@@ -5,12 +5,14 @@
 #include <numeric>
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
 
 #include "terminal/ui/look.hpp"
 #include "terminal/ui/paint.hpp"
+#include "terminal/ui/tip.hpp"
 #include "terminal/workspace/glyphs.hpp"
 #include "terminal/workspace/widgets.hpp"
 
@@ -274,6 +276,28 @@ void TabStrip::mouseDoubleClickEvent(QMouseEvent* e) {
 void TabStrip::leaveEvent(QEvent*) {
   hover_.reset();
   update();
+}
+
+// A title cut with an ellipsis shows whole in the tab's tooltip: tabs whose titles begin alike
+// ("Local walk…") are told apart there.
+bool TabStrip::event(QEvent* e) {
+  if (e->type() != QEvent::ToolTip) return QWidget::event(e);
+  auto* h = static_cast<QHelpEvent*>(e);
+  const int i = slot_at(h->pos());
+  const auto& tabs = ws_.view().model().tabs;
+  if (i < 0) {
+    ui::motion::tip_at(this, QRect(), std::string());
+    return true;
+  }
+  const TabSlot& s = tabs_[static_cast<std::size_t>(i)];
+  auto it = tabs.find(s.tab);
+  std::string tip;
+  if (it != tabs.end()) {
+    const QFontMetricsF m(ui::ui_font(13));
+    if (m.horizontalAdvance(qs(it->second.title)) > s.title.width()) tip = it->second.title;
+  }
+  ui::motion::tip_at(this, s.body.toAlignedRect(), tip);
+  return true;
 }
 
 }  // namespace tarnwick::workspace::widgets

@@ -66,6 +66,7 @@ class TabStrip : public QWidget {
   void mouseDoubleClickEvent(QMouseEvent*) override;
   void leaveEvent(QEvent*) override;
   void resizeEvent(QResizeEvent*) override;
+  bool event(QEvent* e) override;
 
  private:
   int slot_at(QPointF p) const;

@@ -55,6 +55,7 @@ struct WorkspaceEvent {
   struct CloseTab {
     TabId tab;
     std::string title, label, address;
+    model::TabKind kind = model::TabKind::Terminal;  // a panel's question is not a terminal's
   };
   struct TrustHost {
     std::string label, host;

@@ -295,14 +295,15 @@ void WorkspaceWidget::sync_menu() {
       // to the next widget in the chain, possibly another pane: keys typed after Escape or a
       // chosen entry went astray. The active tab takes them back; a dialog that took the focus
       // meanwhile keeps it.
+      // An entry that put the focus into the tab itself (Find… opens its bar there) keeps it.
       if (old) old->close_menu();
       QWidget* holder = QApplication::focusWidget();
       bool in_menu = old && holder && (holder == old.data() || old->isAncestorOf(holder));
-      if (in_menu || takes_focus_from(holder)) {
-        if (auto a = v.active_tab()) {
-          if (auto* c = v.content(a->first)) c->focus();
-        }
-      }
+      const content::ContentView* active = nullptr;
+      if (auto a = v.active_tab()) active = v.content(a->first);
+      QWidget* element = active ? active->element() : nullptr;
+      const bool in_tab = holder && element && element->isAncestorOf(holder);
+      if (active && (in_menu || (takes_focus_from(holder) && !in_tab))) active->focus();
     }
     return;
   }

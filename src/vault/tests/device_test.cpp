@@ -151,6 +151,23 @@ TEST(FileStore, UnreadableKeyFileIsAFailure) {
   EXPECT_EQ(r.error(), std::error_code(EISDIR, std::generic_category()).message());
 }
 
+TEST(FileStore, TheFolderItMakesIsPrivateAndAPipeIsRefused) {
+  testing::TempDir tmp;
+  FileStore store(tmp / "new" / "data");
+  const std::vector<std::uint8_t> id(16, 0x03);
+  const mode_t old = ::umask(022);
+  auto saved = store.save(id, key_of("00112233445566778899aabbccddeeff"));
+  ::umask(old);
+  ASSERT_TRUE(saved.ok()) << saved.error();
+  EXPECT_EQ(mode_of(tmp / "new"), 0700u);
+  EXPECT_EQ(mode_of(tmp / "new" / "data"), 0700u);
+
+  fs::remove(store.path(id));
+  ASSERT_EQ(::mkfifo(store.path(id).c_str(), 0600), 0);
+  auto r = store.load(id);
+  ASSERT_FALSE(r.ok());
+}
+
 TEST(MemoryDeviceStore, KeepsKeysPerVault) {
   MemoryDeviceStore store;
   const std::vector<std::uint8_t> a(16, 1), b(16, 2);

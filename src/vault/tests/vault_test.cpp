@@ -107,6 +107,29 @@ TEST_F(VaultTest, CreateWritesAnUnlockedOwnerOnlyVault) {
   EXPECT_EQ(testing::read_file(file()), f.serialize());
 }
 
+TEST_F(VaultTest, CreateMakesItsFolderPrivateUnderAnyUmask) {
+  const mode_t old = ::umask(022);
+  auto v = Vault::create(tmp_.path() / "new" / "data", kPassword,
+                         device::platform_device_store(tmp_.path() / "new" / "data"), kCheap);
+  ::umask(old);
+  ASSERT_TRUE(v.ok()) << v.error().text();
+  EXPECT_EQ(stat_of(tmp_.path() / "new").mode, 0700u);
+  EXPECT_EQ(stat_of(tmp_.path() / "new" / "data").mode, 0700u);
+}
+
+TEST_F(VaultTest, AVaultFileThatIsNoFileIsAFailureNotAWait) {
+  fs::create_directories(dir());
+  ASSERT_EQ(::mkfifo(file().c_str(), 0600), 0);
+  auto piped = Vault::open(dir(), device::platform_device_store(dir()));
+  ASSERT_FALSE(piped.ok());
+  EXPECT_EQ(piped.error().kind, Error::Io);
+  fs::remove(file());
+  fs::create_symlink("/dev/zero", file());
+  auto endless = Vault::open(dir(), device::platform_device_store(dir()));
+  ASSERT_FALSE(endless.ok());
+  EXPECT_EQ(endless.error().kind, Error::Io);
+}
+
 TEST_F(VaultTest, NewVaultsGetTheFullCostsByDefault) {
   // Only the record is checked here; the benchmark measures what these costs take.
   auto v = Vault::create(dir(), kPassword, device::platform_device_store(dir()));

@@ -184,11 +184,15 @@ void TerminalCore::reflow_primary(uint16_t nc, uint16_t nr) {
   refs.reserve(live.size());
 
   size_t emitted = 0;
+  // Where the screen's own rows begin in the output: rows above it came from the scrollback.
+  Marker screen_top{0, nullptr};
   if (nc == cols) {
     // Same width: nothing rewraps; the scrollback is kept as it is.
     nh.swap_lines(history);
     nh.set_first_abs(history.first_abs());
     emitted = nh.size();
+    screen_top.out_row = emitted;
+    screen_top.placed = true;
     for (uint16_t y = 0; y <= last; ++y) {
       Row& r = s.at(y);
       if (y == s.y) {
@@ -221,6 +225,10 @@ void TerminalCore::reflow_primary(uint16_t nc, uint16_t nr) {
     for (uint16_t y = 0; y <= last; ++y) {
       Row& r = s.at(y);
       size_t start = rw.size();
+      if (y == 0) {
+        screen_top.offset = start;
+        rw.mark(&screen_top);
+      }
       rw.add(r, r.wrapped ? cols : r.used_len());
       if (y == s.y) {
         rw.pad_to(start + s.x + 1u);
@@ -243,6 +251,12 @@ void TerminalCore::reflow_primary(uint16_t nc, uint16_t nr) {
   size_t end = total;
   if (cursor.placed && cursor.out_row + nr < end) end = cursor.out_row + nr;
   size_t start = end > nr ? end - nr : 0;
+  // Rows come back from the scrollback only when the cursor sat on the last row, so the screen
+  // was the continuation of the scrollback. A screen that was cleared, or holds less than it
+  // could, keeps its top where it was: the old lines above stay in the scrollback.
+  bool continues_history = s.y + 1u == rows;
+  if (!continues_history && screen_top.placed && start < screen_top.out_row)
+    start = std::min(screen_top.out_row, end);
   // Rows below the window (only when the cursor forced it) are dropped.
   std::vector<Row> screen_rows(nr);
   Row tmp;

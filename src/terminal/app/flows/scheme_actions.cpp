@@ -22,6 +22,7 @@
 #include "terminal/schemes/scheme_files.hpp"
 #include "terminal/schemes/scheme_list.hpp"
 #include "terminal/schemes/user_schemes.hpp"
+#include "terminal/settings/dialog.hpp"
 
 namespace tarnwick::app {
 
@@ -186,6 +187,8 @@ void Shell::scheme_renamed(std::string_view old_name, const std::optional<std::s
 
 void Shell::schemes_changed(WindowId win) {
   if (auto folder = user_schemes::dir()) user_schemes::load(*folder);
+  if (auto* f = dynamic_cast<ShellFlows*>(flows_.get()))
+    if (auto dialog = f->settings_dialog(*this)) dialog->schemes_changed();
   flows_->apply_settings(*this, win);
 }
 

@@ -1,15 +1,14 @@
 #pragma once
 
 // The shell's rules around colour-scheme actions that need no window: naming a copy, the name an
-// export is offered under, the user text of a scheme file's error, and keeping the settings in
-// step when a scheme is renamed or goes.
+// export is offered under and the user text of a scheme file's error. Settings following a
+// renamed scheme are schemes::renamed, shared with the settings dialog.
 
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "config/settings.hpp"
 #include "terminal/schemes/user_scheme.hpp"
 
 namespace tarnwick::app::schemes {
@@ -25,10 +24,5 @@ std::string export_file_name(std::string_view name);
 
 // What the user is shown for a file that gave no scheme.
 std::string scheme_error_text(const ::tarnwick::schemes::SchemeError& error);
-
-// The settings with every use of `old_name` following the rename, or falling back to the
-// built-in default of its place when the scheme is gone; none when no setting names it.
-std::optional<config::Settings> renamed(const config::Settings& settings, std::string_view old_name,
-                                        const std::optional<std::string>& new_name);
 
 }  // namespace tarnwick::app::schemes

@@ -18,6 +18,7 @@
 #include "terminal/app/modals/sub_in.hpp"
 #include "terminal/app/toasts/toasts.hpp"
 #include "terminal/commands/commands.hpp"
+#include "terminal/schemes/user_schemes.hpp"
 #include "terminal/settings/dialog.hpp"
 
 namespace tarnwick::app {
@@ -54,6 +55,8 @@ void ShellFlows::open_settings(Shell& shell, WindowId win, int page) {
   if (settings_dialog(shell)) return;
   const Win* w = shell.find(win);
   if (!w || !w->handle) return;
+  // Scheme files added, changed or removed by hand since the last load show on the page.
+  if (auto folder = user_schemes::dir()) user_schemes::load(*folder);
 
   settings::Env env;
   for (const auto& c : commands::table()) env.words.command_titles.emplace_back(i18n::t(c.title));
@@ -134,6 +137,10 @@ void ShellFlows::on_settings_event(Shell& shell, const std::shared_ptr<SettingsD
     using K = Shell::ProxyRequest::Kind;
     static constexpr K kinds[] = {K::New, K::Edit, K::Delete};
     shell.proxy_action({kinds[static_cast<std::size_t>(p->action.kind)], p->action.id}, win);
+    return;
+  }
+  if (const auto* r = std::get_if<settings::event::SchemeRequest>(&e)) {
+    shell.scheme_action(r->action, win);
     return;
   }
   if (const auto* v = std::get_if<settings::event::VaultRequest>(&e)) {

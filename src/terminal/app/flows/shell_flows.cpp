@@ -8,6 +8,8 @@
 #include "terminal/app/app_window.hpp"
 #include "terminal/app/flows/schemes.hpp"
 #include "terminal/app/flows/settings_watch.hpp"
+#include "terminal/schemes/renames.hpp"
+#include "terminal/settings/dialog.hpp"
 #include "terminal/commands/key_gate.hpp"
 #include "terminal/ui/look.hpp"
 
@@ -165,9 +167,11 @@ void ShellFlows::toggle_rail(Shell& shell, WindowId, bool left) {
 void ShellFlows::scheme_renamed(Shell& shell, std::string_view old_name,
                                 const std::optional<std::string>& new_name, WindowId win) {
   const config::Settings before = shell.settings();
-  if (auto after = schemes::renamed(before, old_name, new_name)) {
+  if (auto after = ::tarnwick::schemes::renamed(before, old_name, new_name)) {
     save_and_apply(shell, before, *after, win);
   }
+  // An open dialog's working copy follows too, or its next Save would bring the old name back.
+  if (auto dialog = settings_dialog(shell)) dialog->scheme_renamed(old_name, new_name);
 }
 
 void ShellFlows::check_settings_file(Shell& shell) {

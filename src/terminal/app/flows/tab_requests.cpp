@@ -32,6 +32,18 @@ workspace::WorkspaceView* find_view(Shell& shell, std::uint64_t id) {
   return nullptr;
 }
 
+// Closing a panel stops what the panel runs; the connection under it may serve other tabs.
+std::string close_body(const workspace::WorkspaceEvent::CloseTab& request) {
+  switch (request.kind) {
+    case model::TabKind::Tunnels: return text(Key::confirm_close_tunnels_body);
+    case model::TabKind::Files: return text(Key::confirm_close_files_body);
+    case model::TabKind::Info: return text(Key::confirm_close_info_body);
+    default:
+      return i18n::tf(Key::confirm_close_tab_body,
+                      {{"machine", request.label}, {"address", request.address}});
+  }
+}
+
 }  // namespace
 
 void ShellFlows::close_tab_request(Shell& shell, workspace::WorkspaceView& view,
@@ -53,9 +65,7 @@ void ShellFlows::ask_close_tab(Shell& shell, workspace::WorkspaceView& view,
                                const workspace::WorkspaceEvent::CloseTab& request,
                                const std::optional<std::string>& body, WindowId win) {
   Confirm c(i18n::tf(Key::confirm_close_tab_title, {{"tab", request.title}}), 440);
-  c.subtitle(body ? *body
-                  : i18n::tf(Key::confirm_close_tab_body,
-                             {{"machine", request.label}, {"address", request.address}}));
+  c.subtitle(body ? *body : close_body(request));
   c.accept_and_remember(text(Key::confirm_close_dont_ask));
   c.accept("close", text(Key::confirm_close), ui::Btn::Danger);
   const std::uint64_t id = view.id();

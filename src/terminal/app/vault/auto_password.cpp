@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include "base/log.hpp"
+#include "config/quick_connect_address.hpp"
 #include "i18n/i18n.hpp"
 #include "terminal/app/shell.hpp"
 #include "terminal/app/vault/steps.hpp"
@@ -38,6 +39,17 @@ void on_prompt(Shell& shell, const std::shared_ptr<SecretPrompt>& prompt, Window
 
 }  // namespace
 
+namespace vaults {
+
+std::string login_subtitle(const std::string& name, const model::Machine& machine) {
+  // A quick connection is named by what was typed: its address already says all of it.
+  if (auto typed = config::Address::parse(name); typed && typed->host == machine.host)
+    return machine.address();
+  return fmt::format("{} · {}", name, machine.address());
+}
+
+}  // namespace vaults
+
 void vaults::AutoAsk::answer() {
   auto r = reply.take();
   if (r && secret) {
@@ -63,7 +75,7 @@ void Shell::ask_for_login(const workspace::WorkspaceEvent::AskSecret& request, W
       request.key.has_value(),
       request.hop ? fmt::format("{} · {}@{}:{}", request.hop->name, request.hop->user,
                                 request.hop->host, request.hop->port)
-                  : fmt::format("{} · {}", request.machine.name, request.machine.address()),
+                  : vaults::login_subtitle(request.machine.name, request.machine),
       request.hop ? request.hop->user : request.machine.user, false,
       request.retry ? std::optional<std::string>(text(Key::auth_retry_password)) : std::nullopt);
   prompt->once();
@@ -103,9 +115,8 @@ void Shell::auto_password(vaults::AutoAsk ask, bool retry, bool skip_vault, Wind
     note = text(Key::vault_saved_rejected);
   else if (retry)
     note = text(Key::auth_retry_password);
-  auto prompt =
-      SecretPrompt::make(false, fmt::format("{} · {}", ask.connection.name, ask.machine.address()),
-                         ask.connection.user, rejected, std::move(note));
+  auto prompt = SecretPrompt::make(false, vaults::login_subtitle(ask.connection.name, ask.machine),
+                                   ask.connection.user, rejected, std::move(note));
   auto cell = std::make_shared<vaults::AutoAsk>(std::move(ask));
   on_prompt(*this, prompt, win,
             [cell, rejected](Shell& s, std::optional<Submit> submit, WindowId w) {

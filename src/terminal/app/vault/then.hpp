@@ -25,6 +25,10 @@ class KeyPicker;
 
 namespace tarnwick::app::vaults {
 
+// The subtitle of a running login's password question: the connection's name and address, or the
+// address alone where the name is the address as it was typed (a quick connection).
+std::string login_subtitle(const std::string& name, const model::Machine& machine);
+
 // A password the running login of an automatically logging-in connection asks for. Its reply
 // channel sits in a shared single-use slot: the first answer takes it.
 struct AutoAsk {

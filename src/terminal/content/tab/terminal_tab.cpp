@@ -8,6 +8,7 @@
 #include "i18n/i18n.hpp"
 #include "session/remote/launch.hpp"
 #include "session/remote/reconnect.hpp"
+#include "ssh/words.hpp"
 #include "terminal/content/close_reason.hpp"
 #include "terminal/content/tab/tab_element.hpp"
 #include "terminal/content/terminal/options.hpp"
@@ -382,7 +383,7 @@ void TerminalTab::handle_remote(ssh::Event event) {
             startup_.output(Clock::now());
           },
           [&](ssh::event::Closed& e) {
-            log::info("terminal session closed: {}", ssh::debug(e.reason));
+            log::info("terminal session closed: {}", ssh::words(e.reason));
             startup_.disarm(Clock::now());
             startup_task_.reset();
             notice(session::closed::close_reason_text(e.reason), true);

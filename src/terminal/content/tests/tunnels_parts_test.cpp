@@ -154,6 +154,16 @@ TEST_F(TunnelsTexts, StatusLinesAndTogglesByState) {
   stats->open = 1;
   EXPECT_EQ(status_of(&listening, true).text,
             "Listening \u00b7 1 connection \u00b7 \u2191 1.5 KB \u2193 12 B");
+
+  // A connection that went nowhere shows for a while, then the counters come back.
+  const auto at = std::chrono::steady_clock::now();
+  stats->note_failure({at, "127.0.0.1:5432", true, "Connection refused"});
+  auto s = status_of(&listening, true, at + std::chrono::seconds(2));
+  EXPECT_EQ(s.text, "127.0.0.1:5432 refused the connection");
+  EXPECT_EQ(s.tone, Tone::Danger);
+  EXPECT_EQ(status_of(&listening, true, at + kFailureShown).tone, Tone::Success);
+  stats->note_failure({at, "db:5432", false, "no route to host"});
+  EXPECT_EQ(status_of(&listening, true, at).text, "db:5432: no route to host");
 }
 
 TEST(TunnelsParts, RulesComeFromTheSavedOrTheTemporaryConnection) {

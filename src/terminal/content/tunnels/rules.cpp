@@ -92,7 +92,7 @@ std::string remote_failure(ssh::RemoteForwardError error, std::uint16_t port) {
   return std::string(i18n::t(Key::tunnel_err_closed));
 }
 
-Status status_of(const Run* run, bool wanted) {
+Status status_of(const Run* run, bool wanted, std::chrono::steady_clock::time_point now) {
   if (!run) {
     return wanted ? Status{std::string(i18n::t(Key::tunnel_waiting)), Tone::Secondary}
                   : Status{std::string(i18n::t(Key::tunnel_stopped)), Tone::Muted};
@@ -102,6 +102,14 @@ Status status_of(const Run* run, bool wanted) {
   }
   if (const auto* f = std::get_if<run::Failed>(run)) return {f->text, Tone::Danger};
   const auto& r = std::get<run::Running>(*run);
+  // The tunnel listens, but the connection a program just made through it went nowhere: say
+  // where and why while it is fresh, or "0 connections" is all the person sees.
+  if (auto f = r.stats ? r.stats->last_failure() : std::nullopt; f && now - f->at < kFailureShown) {
+    return {f->refused ? i18n::tf(Key::tunnel_target_refused, {{"target", f->target}})
+                       : i18n::tf(Key::tunnel_target_failed,
+                                  {{"target", f->target}, {"error", f->detail}}),
+            Tone::Danger};
+  }
   const auto n = std::to_string(r.stats ? r.stats->open.load() : 0);
   const auto up = byte_text(r.stats ? r.stats->up.load() : 0);
   const auto down = byte_text(r.stats ? r.stats->down.load() : 0);

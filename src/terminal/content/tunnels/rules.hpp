@@ -3,6 +3,7 @@
 // What the tunnels panel shows of a rule and of its forward, as plain texts and choices, so
 // the panel, its menu and the tests read one answer.
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -62,8 +63,12 @@ struct Status {
   std::string text;
   Tone tone = Tone::Muted;
 };
-// A row's status line: from its run state, else from whether it is wanted.
-Status status_of(const Run* run, bool wanted);
+// How long a failed connection of a running rule shows on its row instead of the counters.
+inline constexpr std::chrono::seconds kFailureShown{10};
+// A row's status line: from its run state, else from whether it is wanted; a running rule whose
+// last connection failed within `kFailureShown` of `now` says so.
+Status status_of(const Run* run, bool wanted,
+                 std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now());
 
 // A row's (and its menu's) start, stop or retry action.
 struct ToggleLook {

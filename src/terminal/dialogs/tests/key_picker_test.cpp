@@ -181,6 +181,23 @@ TEST_F(KeyPickerTest, VaultModeShowsNameAndLabel) {
   EXPECT_EQ(label->text(), "ED25519 \u00b7 SHA256:aaaaaaaaaaaa\u2026");
 }
 
+// A chosen key with a long name once widened the connection form past its frame, cutting the
+// right column ("Seri", "Browse"): the name is cut with an ellipsis and shown whole as a tip.
+TEST_F(KeyPickerTest, ALongKeyNameNeverWidensThePicker) {
+  auto list = keys;
+  list[0].name = std::string(120, 'w') + " deploy key";
+  make(std::nullopt, list[0].id, list);
+  EXPECT_LT(picker->minimumSizeHint().width(), 300);
+  window.resize(400, 700);  // the picker gets 360 px
+  QApplication::processEvents();
+  EXPECT_LE(picker->width(), 360);
+  auto* name = static_cast<ui::controls::Text*>(named("key-name"));
+  ASSERT_TRUE(name);
+  EXPECT_LE(name->mapTo(picker, QPoint(name->width(), 0)).x(), picker->width());
+  EXPECT_TRUE(name->elided());
+  EXPECT_EQ(name->toolTip().toStdString(), list[0].name);
+}
+
 TEST_F(KeyPickerTest, MenuEntries) {
   struct Case {
     const char* what;

@@ -199,6 +199,11 @@ TEST(SchemeFileFormat, FileNames) {
       {"Große Nacht", "Große Nacht.toml"},
   };
   for (const auto& c : cases) EXPECT_EQ(file_name(c.name), c.file) << c.name;
+  // A name longer than a file name may be keeps its first 200 bytes, whole characters only.
+  EXPECT_EQ(file_name(std::string(300, 'W')), std::string(200, 'W') + ".toml");
+  std::string wide;
+  for (int i = 0; i < 100; ++i) wide += "\u591C";  // three bytes each
+  EXPECT_EQ(file_name(wide), wide.substr(0, 198) + ".toml");
   EXPECT_EQ(dir("/data"), fs::path("/data/schemes"));
 }
 

@@ -3,6 +3,7 @@
 // against the working copy, the frame colour's picker, the data-directory card and the Vault page.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -502,6 +503,35 @@ TEST_F(Dialog, DiagnosticsCountsCrashReports) {
   std::filesystem::remove_all(tmp_.path() / "logs");
   click("open-logs");
   EXPECT_TRUE(std::filesystem::is_directory(tmp_.path() / "logs"));
+}
+
+// The umask most desktops run with, for the length of a test.
+struct Umask {
+  mode_t old;
+  explicit Umask(mode_t m) : old(::umask(m)) {}
+  ~Umask() { ::umask(old); }
+};
+
+mode_t mode_of(const std::filesystem::path& p) {
+  struct stat st {};
+  EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
+  return st.st_mode & 07777;
+}
+
+TEST_F(Dialog, TheFoldersItMakesAreTheUsersAlone) {
+  // Session logs hold everything typed and shown; logs and crash reports name hosts and paths.
+  Umask everyone_reads(022);
+  FileView file;
+  file.path = tmp_.path() / "settings.toml";
+  open({}, Page::TerminalBasics, file);
+  click("log-dir-open");
+  open({}, Page::Diagnostics, file);
+  click("open-crashes");
+  click("open-logs");
+  for (const char* made : {"session-logs", "logs", "logs/crashes"}) {
+    SCOPED_TRACE(made);
+    EXPECT_EQ(mode_of(tmp_.path() / made), 0700u);
+  }
 }
 
 TEST_F(Dialog, TheFramePickerAndItsTextFollowEachOther) {

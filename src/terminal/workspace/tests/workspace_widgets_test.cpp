@@ -290,6 +290,16 @@ TEST(WorkspaceWidgetInput, TheChosenTabTakesTheKeysOnceItIsOnScreen) {
     EXPECT_EQ(s.ws->menu_popup(), nullptr);
     EXPECT_EQ(QApplication::focusWidget(), c->widget.get()) << (escape ? "escape" : "entry");
   }
+  // An entry that opens a field inside the tab (Find…) leaves the keys in that field.
+  QTest::mousePress(right, Qt::RightButton, {}, right->tab_slots()[0].body.center().toPoint());
+  s.settle();
+  ASSERT_NE(s.ws->menu_popup(), nullptr);
+  auto* field = new QLineEdit(c->widget.get());
+  field->show();
+  s.view().close_menu();
+  field->setFocus(Qt::OtherFocusReason);
+  s.settle();
+  EXPECT_EQ(QApplication::focusWidget(), field);
 }
 
 TEST(WorkspaceWidgetInput, EnterAndEscapeInAnEndedSession) {
@@ -307,7 +317,7 @@ TEST(WorkspaceWidgetInput, EnterAndEscapeInAnEndedSession) {
       {saved(7, "a"), Qt::Key_Return, Qt::ShiftModifier, true, 1, 0},
       {saved(7, "a"), Qt::Key_Return, Qt::ControlModifier, false, 0, 0},
       {Machine::this_computer(), Qt::Key_Return, {}, true, 0, 1},
-      {temporary, Qt::Key_Return, {}, false, 0, 0},
+      {temporary, Qt::Key_Return, {}, true, 1, 0},
       {saved(7, "a"), Qt::Key_Escape, {}, false, 0, 0},
   };
   for (const auto& c : cases) {

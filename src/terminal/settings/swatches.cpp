@@ -1,4 +1,4 @@
-#include "terminal/schemes/dialogs/swatches.hpp"
+#include "terminal/settings/swatches.hpp"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -40,6 +40,7 @@ SchemeRow::SchemeRow(size_t position, const theme::TerminalScheme& scheme,
   row->setSpacing(kRowGap);
   swatch_ = new Swatch(scheme.background, palette.border_strong, kSwatch, kSwatchRadius, this);
   name_ = ui::controls::label(std::string(scheme.name), palette.text, this);
+  name_->set_elide(true);
   name_->setAttribute(Qt::WA_TransparentForMouseEvents);
   row->addWidget(swatch_, 0, Qt::AlignVCenter);
   row->addWidget(name_, 1, Qt::AlignVCenter);

@@ -1,0 +1,153 @@
+#include "terminal/settings/scheme_card.hpp"
+
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include "i18n/i18n.hpp"
+#include "terminal/ui/paint.hpp"
+
+namespace tarnwick::settings {
+
+namespace {
+
+constexpr int kBorder = 2;
+constexpr float kRadius = 8;
+constexpr int kPadTop = 8, kPad = 10;
+constexpr int kLine = 19, kLineGap = 1, kPieceGap = 7;
+constexpr int kSwatchGap = 4, kSwatch = 11, kSwatchSpace = 6;
+constexpr float kSwatchRadius = 3;
+constexpr int kPreview = kPadTop + kLine + kLineGap + kLine + kLineGap + kSwatchGap + kSwatch + kPad;
+constexpr int kNameRow = 36, kNamePad = 10, kNameGap = 6;
+constexpr int kMore = 22, kMoreSpace = 4;
+
+QFont mono_font() {
+  QFont f(QString::fromLatin1(ui::kMonoFamily));
+  f.setPixelSize(12);
+  return f;
+}
+
+}  // namespace
+
+CardMore::CardMore(const theme::UiPalette& p, QWidget* parent)
+    : Fade(std::nullopt, p.hover, 6, parent), palette_(&p) {
+  setObjectName(QStringLiteral("scheme-card-more"));
+  setFixedSize(kMore, kMore);
+  set_clickable(true);
+}
+
+void CardMore::mouseReleaseEvent(QMouseEvent* e) {
+  clicked_at_ = mapTo(window(), e->position().toPoint());
+  Fade::mouseReleaseEvent(e);
+  // The card underneath never sees this click.
+  e->accept();
+}
+
+void CardMore::paint_content(QPainter& p) {
+  p.setFont(ui::text_font(ui::TextKind::Label));
+  p.setPen(ui::qcolor(palette_->text_secondary));
+  p.drawText(QRectF(rect()), Qt::AlignCenter, QStringLiteral("\u22EF"));
+}
+
+SchemeCard::SchemeCard(std::size_t index, const theme::TerminalScheme& scheme, Badge badge,
+                       const theme::UiPalette& p, QWidget* parent)
+    : Fade(badge == Badge::InUse ? p.text : p.border,
+           badge == Badge::InUse ? p.text : p.border_strong, kRadius, parent),
+      index_(index),
+      scheme_(&scheme),
+      badge_(badge),
+      palette_(&p),
+      more_(new CardMore(p, this)) {
+  setObjectName(QStringLiteral("scheme-card%1").arg(index));
+  set_clickable(true);
+  setFixedHeight(kHeight);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+QSize SchemeCard::sizeHint() const { return {180, kHeight}; }
+
+std::string SchemeCard::badge_text() const {
+  switch (badge_) {
+    case Badge::InUse: return std::string(i18n::t(i18n::Key::settings_in_use));
+    case Badge::Mine: return std::string(i18n::t(i18n::Key::scheme_mine));
+    case Badge::None: break;
+  }
+  return {};
+}
+
+void SchemeCard::resizeEvent(QResizeEvent*) {
+  const int row_top = kBorder + kPreview;
+  more_->move(width() - kBorder - kNamePad - kMore, row_top + (kNameRow - kMore) / 2);
+}
+
+QRectF SchemeCard::name_box() const {
+  const qreal top = kBorder + kPreview;
+  qreal right = width() - kBorder - kNamePad - kMore - kMoreSpace;
+  if (const std::string badge = badge_text(); !badge.empty()) {
+    const QFontMetricsF small(ui::text_font(ui::TextKind::Small));
+    right -= small.horizontalAdvance(QString::fromStdString(badge)) + kNameGap;
+  }
+  const qreal left = kBorder + kNamePad;
+  return {left, top, std::max<qreal>(0, right - kNameGap - left), qreal(kNameRow)};
+}
+
+QString SchemeCard::shown_name() const {
+  const QFontMetrics fm(ui::text_font(ui::TextKind::Label));
+  return fm.elidedText(QString::fromUtf8(scheme_->name.data(), qsizetype(scheme_->name.size())),
+                       Qt::ElideRight, static_cast<int>(name_box().width()));
+}
+
+void SchemeCard::paint_content(QPainter& p) {
+  const auto& s = *scheme_;
+  const QRectF inner = QRectF(rect()).adjusted(kBorder, kBorder, -kBorder, -kBorder);
+  QPainterPath clip;
+  clip.addRoundedRect(inner, kRadius - kBorder, kRadius - kBorder);
+  p.save();
+  p.setClipPath(clip);
+  const QRectF preview(inner.left(), inner.top(), inner.width(), kPreview);
+  p.fillRect(preview, ui::qcolor(s.background));
+  p.fillRect(QRectF(inner.left(), preview.bottom(), inner.width(), inner.height() - kPreview),
+             ui::qcolor(palette_->surface));
+
+  const QFont mono = mono_font();
+  const QFontMetricsF fm(mono);
+  p.setFont(mono);
+  auto pieces = [&](qreal top, std::initializer_list<std::pair<const char*, theme::Color>> items) {
+    qreal x = inner.left() + kPad;
+    for (const auto& [text, color] : items) {
+      const QString t = QString::fromLatin1(text);
+      p.setPen(ui::qcolor(color));
+      p.drawText(QRectF(x, top, fm.horizontalAdvance(t) + 1, kLine),
+                 Qt::AlignLeft | Qt::AlignVCenter, t);
+      x += fm.horizontalAdvance(t) + kPieceGap;
+    }
+  };
+  const qreal first = inner.top() + kPadTop;
+  pieces(first, {{"~", s.ansi[4]}, {"$ ls", s.foreground}});
+  pieces(first + kLine + kLineGap,
+         {{"src", s.ansi[4]}, {"ok", s.ansi[2]}, {"warn", s.ansi[3]}, {"err", s.ansi[1]}});
+  const qreal swatches = first + 2 * (kLine + kLineGap) + kSwatchGap;
+  for (int i = 0; i < 8; ++i) {
+    const QRectF r(inner.left() + kPad + i * (kSwatch + kSwatchSpace), swatches, kSwatch, kSwatch);
+    ui::paint_rounded(p, r, kSwatchRadius, s.ansi[static_cast<std::size_t>(i + 1)]);
+  }
+
+  const QRectF name = name_box();
+  p.setFont(ui::text_font(ui::TextKind::Label));
+  p.setPen(ui::qcolor(palette_->text));
+  p.drawText(name, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown_name());
+  if (const std::string badge = badge_text(); !badge.empty()) {
+    const QFont small = ui::text_font(ui::TextKind::Small);
+    p.setFont(small);
+    p.setPen(ui::qcolor(badge_ == Badge::InUse ? palette_->text : palette_->text_muted));
+    const qreal left = name.right() + kNameGap;
+    const qreal right = more_->geometry().left() - kMoreSpace;
+    p.drawText(QRectF(left, name.top(), std::max<qreal>(0, right - left), name.height()),
+               Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
+               QString::fromStdString(badge));
+  }
+  p.restore();
+}
+
+}  // namespace tarnwick::settings
