@@ -16,10 +16,10 @@ namespace tarnwick::bench {
 
 inline ssh::Connection log_in(const testing::Sshd& sshd, const std::filesystem::path& dir) {
   testing::write_file(dir / "known_hosts", sshd.known_hosts_line() + "\n");
-  auto rx = ssh::open_via(
-      ssh::Target{"127.0.0.1", sshd.user(), static_cast<std::uint16_t>(sshd.port())},
-      ssh::auth_data::Key{ssh::key_source::File{sshd.client_key()}, std::nullopt},
-      ssh::KnownHosts{dir / "known_hosts", std::nullopt}, ssh::via::Direct{});
+  auto rx =
+      ssh::open_via(ssh::Target{"127.0.0.1", sshd.user(), static_cast<std::uint16_t>(sshd.port())},
+                    ssh::auth_data::Key{ssh::key_source::File{sshd.client_key()}, std::nullopt},
+                    ssh::KnownHosts{dir / "known_hosts", std::nullopt}, ssh::via::Direct{});
   for (;;) {
     auto ev = rx.pop_for(std::chrono::seconds(60));
     if (!ev) throw std::runtime_error("no connection");

@@ -94,7 +94,8 @@ struct World {
     s.at = dir.path().string();
     s.download_dir = down;
     // Every question answered with an overwrite, as the queue bench does.
-    s.hooks.conflict_prompt = [](files::ConflictQuestion, std::function<void(tarnwick::transfer::Answer)> a) {
+    s.hooks.conflict_prompt = [](files::ConflictQuestion,
+                                 std::function<void(tarnwick::transfer::Answer)> a) {
       a({false, tarnwick::transfer::Choice::Overwrite});
       return tarnwick::content::Form{};
     };
@@ -135,7 +136,11 @@ int main(int argc, char** argv) {
 
     // 1. A big folder: the tab's navigate to the painted rows, and OpenSSH's listing.
     auto listed = tarnwick::bench::best_of(
-        3, [&] { w.tab->navigate(w.dir.path().string()); pump_until([&] { return !w.tab->loading(); }); },
+        3,
+        [&] {
+          w.tab->navigate(w.dir.path().string());
+          pump_until([&] { return !w.tab->loading(); });
+        },
         [&] {
           w.tab->navigate(w.big_folder.string());
           pump_until([&] { return !w.tab->loading(); });
@@ -200,9 +205,7 @@ int main(int argc, char** argv) {
         },
         [&] {
           w.tab->download();
-          pump_until([&] {
-            return !w.tab->rows().empty() && !w.tab->rows().back().active();
-          });
+          pump_until([&] { return !w.tab->rows().empty() && !w.tab->rows().back().active(); });
         },
         [&] {
           if (fs::file_size(w.down / "big") != (mib << 20)) throw std::runtime_error("short copy");

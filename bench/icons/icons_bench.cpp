@@ -34,8 +34,8 @@ constexpr std::size_t kNames = 100000;
 std::vector<std::pair<std::string, bool>> usr_names() {
   std::vector<std::pair<std::string, bool>> out;
   std::error_code ec;
-  for (fs::recursive_directory_iterator it("/usr", fs::directory_options::skip_permission_denied,
-                                           ec),
+  for (fs::recursive_directory_iterator
+           it("/usr", fs::directory_options::skip_permission_denied, ec),
        end;
        it != end && out.size() < kNames; it.increment(ec)) {
     if (ec) break;

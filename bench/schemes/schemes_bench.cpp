@@ -11,9 +11,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "terminal/fonts/term_font.hpp"
 #include "i18n/i18n.hpp"
 #include "terminal/content/terminal/preview.hpp"
+#include "terminal/fonts/term_font.hpp"
 #include "terminal/scheme_dialogs/scheme_editor.hpp"
 #include "terminal/schemes/user_schemes.hpp"
 #include "terminal/ui/color_picker.hpp"
@@ -35,9 +35,9 @@ int run() {
   window.resize(1200, 800);
   new QVBoxLayout(&window);
   window.show();
-  auto editor = std::make_shared<schemes::SchemeEditor>(
-      user_schemes::to_user(theme::TARNWICK_DARK), std::nullopt,
-      [](std::string_view) { return false; });
+  auto editor =
+      std::make_shared<schemes::SchemeEditor>(user_schemes::to_user(theme::TARNWICK_DARK),
+                                              std::nullopt, [](std::string_view) { return false; });
   window.layout()->addWidget(editor->element());
   settle();
   if (!editor->has_preview()) return std::fprintf(stderr, "no preview terminal\n"), 1;

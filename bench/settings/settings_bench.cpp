@@ -87,9 +87,8 @@ int run() {
       settle();
     }
   };
-  const auto ours = bench::best_of(3, close, [&] {
-    open_and_click(settings::Page::ColorSchemes, "scheme-filter", 4);
-  });
+  const auto ours = bench::best_of(
+      3, close, [&] { open_and_click(settings::Page::ColorSchemes, "scheme-filter", 4); });
   close();
   const auto control =
       bench::best_of(3, close, [&] { open_and_click(settings::Page::General, "lang", 2); });

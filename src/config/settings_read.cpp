@@ -17,7 +17,7 @@ namespace {
 std::string quoted_part(std::string_view inside, char quote) {
   static constexpr std::pair<std::string_view, std::string_view> named[] = {
       {"\\n", "a line break"}, {"\\r", "a carriage return"}, {"\\t", "a tab"},
-      {" ", "a space"},         {"\\0", "a zero byte"},       {"EOF", "the end of the file"}};
+      {" ", "a space"},        {"\\0", "a zero byte"},       {"EOF", "the end of the file"}};
   for (auto [raw, name] : named)
     if (inside == raw) return std::string(name);
   if (inside.size() == 6 && inside.starts_with("\\u00")) return "a control character";

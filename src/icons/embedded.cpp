@@ -28,8 +28,7 @@ TARNWICK_ICON_TEXT(tarnwick_icons_files_seti)
 namespace tarnwick::icons {
 namespace {
 
-#define TEXT(sym) \
-  std::string_view(sym##_start, static_cast<std::size_t>(sym##_end - sym##_start))
+#define TEXT(sym) std::string_view(sym##_start, static_cast<std::size_t>(sym##_end - sym##_start))
 
 }  // namespace
 

@@ -37,7 +37,8 @@ struct Pack {
 struct KeyHash {
   std::size_t operator()(const std::pair<std::string_view, std::string_view>& k) const {
     const std::size_t a = std::hash<std::string_view>{}(k.first);
-    return a ^ (std::hash<std::string_view>{}(k.second) + 0x9e3779b97f4a7c15ULL + (a << 6) + (a >> 2));
+    return a ^
+           (std::hash<std::string_view>{}(k.second) + 0x9e3779b97f4a7c15ULL + (a << 6) + (a >> 2));
   }
 };
 using PackMap =
@@ -54,7 +55,8 @@ int pack_index_builds();
 
 namespace detail {
 inline constexpr std::string_view R[] = {"regular"};
-inline constexpr std::string_view PHOSPHOR[] = {"regular", "thin", "light", "bold", "fill", "duotone"};
+inline constexpr std::string_view PHOSPHOR[] = {"regular", "thin", "light",
+                                                "bold",    "fill", "duotone"};
 inline constexpr std::string_view RF[] = {"regular", "fill"};
 inline constexpr std::string_view MATERIAL[] = {"regular", "rounded",      "sharp",
                                                 "fill",    "rounded-fill", "sharp-fill"};
@@ -76,8 +78,8 @@ inline constexpr std::array<Pack, 18> PACKS = {{
     {"iconoir", "Iconoir", "7.12.1", "MIT", "https://iconoir.com", detail::R, 7},
     {"bootstrap", "Bootstrap Icons", "1.13.1", "MIT", "https://icons.getbootstrap.com", detail::R,
      8},
-    {"fontawesome", "Font Awesome Free", "7.3.1", "CC-BY-4.0", "https://fontawesome.com",
-     detail::F, 9},
+    {"fontawesome", "Font Awesome Free", "7.3.1", "CC-BY-4.0", "https://fontawesome.com", detail::F,
+     9},
     {"carbon", "Carbon", "11.89.0", "Apache-2.0", "https://carbondesignsystem.com", detail::R, 10},
     {"ionicons", "Ionicons", "8.1.0", "MIT", "https://ionic.io/ionicons", detail::IONICONS, 11},
     {"pixelarticons", "Pixelarticons", "2.4.1", "MIT", "https://pixelarticons.com", detail::R, 12},

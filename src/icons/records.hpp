@@ -15,7 +15,8 @@ void for_each_record(std::string_view text, Fn&& fn) {
     std::size_t end = text.find('\n', at);
     std::string_view line = text.substr(at, end == std::string_view::npos ? end : end - at);
     at = end == std::string_view::npos ? text.size() : end + 1;
-    if (end != std::string_view::npos && !line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (end != std::string_view::npos && !line.empty() && line.back() == '\r')
+      line.remove_suffix(1);
     if (line.empty() || line.front() == '#') continue;
     const std::size_t t1 = line.find('\t');
     if (t1 == std::string_view::npos) continue;

@@ -125,7 +125,7 @@ Receiver<ExecEvent> start_exec(const Connection& connection, std::string command
       connection.session()->strand());
   auto task = std::make_shared<ExecTask>(connection, std::move(events));
   asio::dispatch(connection.session()->strand(), [task, command = std::move(command),
-                                                   input = std::move(input), close_input]() mutable {
+                                                  input = std::move(input), close_input]() mutable {
     task->start(std::move(command), std::move(input), close_input);
   });
   return std::move(rx);

@@ -78,10 +78,12 @@ Failure Failure::inside(std::string_view name) && {
 }
 
 std::string debug(const Failure& f) {
-  std::string kind = f.kind == FailureKind::OriginalKept ? fmt::format("OriginalKept({:?})", base::lossy_utf8(f.old))
-                                                         : std::string(debug(f.kind));
+  std::string kind = f.kind == FailureKind::OriginalKept
+                         ? fmt::format("OriginalKept({:?})", base::lossy_utf8(f.old))
+                         : std::string(debug(f.kind));
   std::string item = f.item ? fmt::format("Some({:?})", base::lossy_utf8(*f.item)) : "None";
-  return fmt::format("Failure {{ kind: {}, item: {}, detail: {:?} }}", kind, item, base::lossy_utf8(f.detail));
+  return fmt::format("Failure {{ kind: {}, item: {}, detail: {:?} }}", kind, item,
+                     base::lossy_utf8(f.detail));
 }
 
 }  // namespace tarnwick::transfer

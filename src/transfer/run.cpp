@@ -57,9 +57,8 @@ ssh::Task<Finish> download(const Run& r, std::string remote_path, fs::path local
   // Only a plain file is opened: an OPEN of a named pipe keeps the server's SFTP process
   // waiting (every later request of the session with it), and a device never ends.
   if (!std::holds_alternative<ssh::sftp::kind::File>(entry->kind))
-    co_return base::err(
-        Stop::of(Failure::make(FailureKind::Other, fmt::format("{}: not a regular file",
-                                                               entry->name))));
+    co_return base::err(Stop::of(
+        Failure::make(FailureKind::Other, fmt::format("{}: not a regular file", entry->name))));
   const std::string name = entry->name;
   if (!names::usable(name))
     co_return base::err(Stop::of(Failure::make(FailureKind::BadName, name)));

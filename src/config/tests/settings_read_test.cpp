@@ -330,7 +330,8 @@ TEST(SettingsRead, SyntaxErrorsAndMessages) {
   } named[] = {
       {"expected '=', saw 'x'", "expected '=', saw a letter"},
       {"expected value-terminator, saw '7'", "expected value-terminator, saw a digit"},
-      {"expected '\\n' after '\\r', saw EOF", "expected a line break after a carriage return, saw EOF"},
+      {"expected '\\n' after '\\r', saw EOF",
+       "expected a line break after a carriage return, saw EOF"},
       {"expected space or tab, saw '\\t'", "expected space or tab, saw a tab"},
       {"expected ']', saw ','", "expected ']', saw ','"},
       {"expected '=', saw '\\u0007'", "expected '=', saw a control character"},

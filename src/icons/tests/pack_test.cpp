@@ -20,8 +20,8 @@ TEST(Packs, FindByExactId) {
     std::string_view id;
     std::string_view name;  // empty: none
   };
-  const Case cases[] = {{"lucide", "Lucide"}, {"Lucide", ""},          {"", ""},
-                        {"tarnwick", ""},     {"mynaui", "Myna UI Icons"}, {"phosphor ", ""}};
+  const Case cases[] = {{"lucide", "Lucide"},        {"Lucide", ""},   {"", ""}, {"tarnwick", ""},
+                        {"mynaui", "Myna UI Icons"}, {"phosphor ", ""}};
   for (const auto& c : cases) {
     const Pack* p = pack(c.id);
     EXPECT_EQ(p ? p->name : "", c.name) << c.id;
@@ -32,9 +32,10 @@ TEST(Packs, StyleKeepsWhatThePackHasElseItsFirst) {
   struct Case {
     std::string_view pack, asked, got;
   };
-  const Case cases[] = {{"phosphor", "bold", "bold"},  {"phosphor", "rounded", "regular"},
-                        {"fontawesome", "regular", "fill"}, {"material", "sharp-fill", "sharp-fill"},
-                        {"lucide", "", "regular"},      {"ionicons", "Fill", "regular"}};
+  const Case cases[] = {
+      {"phosphor", "bold", "bold"},       {"phosphor", "rounded", "regular"},
+      {"fontawesome", "regular", "fill"}, {"material", "sharp-fill", "sharp-fill"},
+      {"lucide", "", "regular"},          {"ionicons", "Fill", "regular"}};
   for (const auto& c : cases) EXPECT_EQ(pack(c.pack)->style(c.asked), c.got) << c.pack << c.asked;
 }
 

@@ -13,12 +13,24 @@ TEST(TextfileImage, TheLastExtensionDecidesWithoutRegardToAsciiCase) {
     bool image;
   };
   for (const Case& c : std::initializer_list<Case>{
-           {"photo.png", true},      {"PHOTO.JPG", true},    {"a.JpEg", true},
-           {"x.gif", true},          {"x.bmp", true},        {"logo.svg", true},
-           {"favicon.ico", true},    {"pic.webp", true},     {"archive.png.gz", false},
-           {"notes.txt", false},     {"png", false},         {"trailing.", false},
-           {"", false},              {".png", true},         {"dir.d/readme", false},
-           {"x.pngx", false},        {"x.p ng", false},      {"x.\xc3\x89PNG", false},
+           {"photo.png", true},
+           {"PHOTO.JPG", true},
+           {"a.JpEg", true},
+           {"x.gif", true},
+           {"x.bmp", true},
+           {"logo.svg", true},
+           {"favicon.ico", true},
+           {"pic.webp", true},
+           {"archive.png.gz", false},
+           {"notes.txt", false},
+           {"png", false},
+           {"trailing.", false},
+           {"", false},
+           {".png", true},
+           {"dir.d/readme", false},
+           {"x.pngx", false},
+           {"x.p ng", false},
+           {"x.\xc3\x89PNG", false},
        }) {
     EXPECT_EQ(is_image(c.name), c.image) << c.name;
   }

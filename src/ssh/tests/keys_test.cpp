@@ -106,8 +106,8 @@ TEST_F(KeyForms, APasteThatLostItsLineBreaksReadsAsTheKeyFile) {
     }
   }
   // What cannot be made whole is refused, not accepted and then failing at login.
-  const std::string file =
-      t::read_file(make({"cut", {"ssh-keygen", "-q", "-t", "ed25519", "-N", "", "-f", "{}"}, false, {}}));
+  const std::string file = t::read_file(
+      make({"cut", {"ssh-keygen", "-q", "-t", "ed25519", "-N", "", "-f", "{}"}, false, {}}));
   std::string cut = file;
   cut.erase(cut.size() / 2, 12);
   EXPECT_FALSE(summarize_key(normalize_key_text(cut)).ok());

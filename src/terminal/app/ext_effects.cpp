@@ -19,7 +19,8 @@ using nlohmann::json;
 
 namespace {
 
-constexpr const char* NO_TERMINAL = "no terminal to send to: open one first (tarnwick.terminal.open)";
+constexpr const char* NO_TERMINAL =
+    "no terminal to send to: open one first (tarnwick.terminal.open)";
 constexpr const char* OWN_TERMINAL_ONLY =
     "a script run by itself (a trigger) types only into the terminal it runs for";
 constexpr const char* ONLY_WEB = "only http and https addresses can be opened";
@@ -121,11 +122,10 @@ std::optional<std::string> Shell::extension_send_to(const std::vector<std::strin
   return std::nullopt;
 }
 
-std::optional<bridge::Answer> Shell::script_effect(const config::extensions::Manifest& manifest,
-                                                   bridge::Effect effect,
-                                                   std::optional<std::uint64_t> workspace,
-                                                   WindowId win, bool automatic,
-                                                   const std::optional<ext_scripts::Source>& source) {
+std::optional<bridge::Answer> Shell::script_effect(
+    const config::extensions::Manifest& manifest, bridge::Effect effect,
+    std::optional<std::uint64_t> workspace, WindowId win, bool automatic,
+    const std::optional<ext_scripts::Source>& source) {
   auto* target = effect_workspace(*this, workspace);
   auto notice = [&](std::string body, std::optional<toast::Action> action) {
     toast::Notice n;

@@ -77,8 +77,8 @@ void Shell::open_extension(workspace::WorkspaceView& view, const std::string& id
     // The tab keeps the interface host its page would use.
     auto host = std::make_shared<extensions::bridge::Bridge>(manifest, granted, bridge_env());
     auto tab = content::extension::ExtensionTab::create(manifest, std::move(host));
-    if (auto refused = view.add_tab(std::nullopt, model::TabKind::Extension,
-                                    content::ContentView(tab), place))
+    if (auto refused =
+            view.add_tab(std::nullopt, model::TabKind::Extension, content::ContentView(tab), place))
       if (refused->content) refused->content.disconnect();
     return;
   }

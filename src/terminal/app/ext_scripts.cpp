@@ -278,7 +278,8 @@ ext_scripts::Start Shell::run_script(const std::string& id, ext_scripts::Run run
 
   nlohmann::ordered_json context = nlohmann::ordered_json::object();
   context["trigger"] = run.by;
-  context["extension"] = {{"id", manifest.id}, {"name", manifest.name}, {"version", manifest.version}};
+  context["extension"] = {
+      {"id", manifest.id}, {"name", manifest.name}, {"version", manifest.version}};
   for (auto& [k, v] : run.args.items()) context[k] = v;
 
   script::Options options;

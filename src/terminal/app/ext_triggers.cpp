@@ -44,9 +44,9 @@ bool Triggers::failing(const std::string& id, bool now_failed) {
 std::vector<ext_triggers::ExtensionTriggers> Shell::triggers_on() const {
   std::vector<ext_triggers::ExtensionTriggers> out;
   for (auto& [manifest, granted] : extensions_->enabled(settings())) {
-    const auto grant = std::find_if(settings().extensions_enabled.begin(),
-                                    settings().extensions_enabled.end(),
-                                    [&](const auto& g) { return g.id == manifest.id; });
+    const auto grant =
+        std::find_if(settings().extensions_enabled.begin(), settings().extensions_enabled.end(),
+                     [&](const auto& g) { return g.id == manifest.id; });
     ext_triggers::ExtensionTriggers e{manifest, {}};
     for (std::size_t i = 0; i < manifest.triggers.size(); ++i) {
       const bool off = grant != settings().extensions_enabled.end() &&
@@ -89,7 +89,8 @@ void Shell::connect_triggers(std::uint64_t workspace, layout::TabId tab) {
   stop_runs_without_session(handle.get(), *attempt);
 
   const auto it = view->model().tabs.find(tab);
-  const auto* machine = it == view->model().tabs.end() ? nullptr : view->model().machine_of(it->second);
+  const auto* machine =
+      it == view->model().tabs.end() ? nullptr : view->model().machine_of(it->second);
   if (!machine || !machine->id || *machine->id >= model::TEMP_ID_BASE) return;
   const auto* launched = ext_->triggers.session(*attempt);
   if (!launched || launched->connection.id != *machine->id) {
@@ -124,8 +125,8 @@ void Shell::run_queued(const std::string& id) {
     if (q == ext_->triggers.queue.end() || q->second.empty()) return;
     auto waiting = std::move(q->second.front());
     q->second.pop_front();
-    const bool wanted = extensions_->revocations(id) == waiting.revocations &&
-                        waiting.run.source && ext_scripts::live(*waiting.run.source) &&
+    const bool wanted = extensions_->revocations(id) == waiting.revocations && waiting.run.source &&
+                        ext_scripts::live(*waiting.run.source) &&
                         runs_on_connect(id, waiting.run.source->connection);
     if (!workspace_by_id(waiting.workspace) || !wanted) {
       log::info("extension {}: a queued run is no longer wanted; dropped", id);
@@ -135,9 +136,7 @@ void Shell::run_queued(const std::string& id) {
     auto copy = waiting.run;
     switch (run_script(id, std::move(copy), waiting.workspace)) {
       case Start::NotStarted: continue;
-      case Start::Busy:
-        ext_->triggers.queue[id].push_front(std::move(waiting));
-        return;
+      case Start::Busy: ext_->triggers.queue[id].push_front(std::move(waiting)); return;
       case Start::Started: ext_->triggers.running.insert_or_assign(id, std::move(source)); return;
     }
   }

@@ -110,7 +110,8 @@ void Shell::extension_ask_as(const config::extensions::Manifest& asker, ask::Que
   if (!token) {
     flow->token = 0;
     flow->id.clear();  // nothing of ours to end
-    reply.send(base::err(std::string("another question of this extension is waiting for an answer")));
+    reply.send(
+        base::err(std::string("another question of this extension is waiting for an answer")));
     return;
   }
   flow->token = *token;
@@ -135,8 +136,8 @@ void Shell::extension_ask_as(const config::extensions::Manifest& asker, ask::Que
   toast::Action action;
   action.label = std::string(i18n::t(Key::ext_ask_answer));
   auto self = weak();
-  action.run = std::make_shared<std::function<void(std::uint64_t)>>(
-      [hold, self](std::uint64_t window) {
+  action.run =
+      std::make_shared<std::function<void(std::uint64_t)>>([hold, self](std::uint64_t window) {
         auto f = std::move(hold->flow);
         if (!f) return;
         f->toast.reset();

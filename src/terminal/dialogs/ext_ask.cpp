@@ -151,9 +151,8 @@ QWidget* ExtAsk::render() {
   auto* row = new QHBoxLayout(top);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(10);
-  row->addWidget(ui::controls::svg_icon(
-                     ui::controls::icon_path(content::extension::icon_of(icon_)), p.text_secondary,
-                     18, top),
+  row->addWidget(ui::controls::svg_icon(ui::controls::icon_path(content::extension::icon_of(icon_)),
+                                        p.text_secondary, 18, top),
                  0, Qt::AlignTop);
   auto* text_column = new QVBoxLayout();
   text_column->setSpacing(4);
@@ -179,9 +178,10 @@ QWidget* ExtAsk::render() {
     items->setContentsMargins(0, 0, 0, 0);
     items->setSpacing(0);
     for (std::size_t i = 0; i < s->items.size(); ++i) {
-      items->addWidget(new Item(i, s->items[i], i == selected_, p, [weak](std::size_t at, bool twice) {
-        if (auto self = weak.lock()) self->choose(at, twice);
-      }));
+      items->addWidget(
+          new Item(i, s->items[i], i == selected_, p, [weak](std::size_t at, bool twice) {
+            if (auto self = weak.lock()) self->choose(at, twice);
+          }));
     }
     auto* scroll = new QScrollArea(body);
     scroll->setObjectName("ext-ask-items");

@@ -4,8 +4,8 @@
 #include <QHBoxLayout>
 
 #include "i18n/i18n.hpp"
-#include "terminal/ui/controls.hpp"
 #include "terminal/dialogs/strength_meter.hpp"
+#include "terminal/ui/controls.hpp"
 #include "terminal/ui/secret_field.hpp"
 // The vault's file format has a member named like one of Qt's keyword macros.
 #pragma push_macro("slots")
@@ -84,8 +84,7 @@ StrengthMeter* add_new_password(QVBoxLayout* column, const std::string& label,
   return meter;
 }
 
-std::optional<std::string> new_password_problem(std::string_view password,
-                                                std::string_view again) {
+std::optional<std::string> new_password_problem(std::string_view password, std::string_view again) {
   using i18n::Key;
   if (!vault::check_password(password))
     return i18n::tf(Key::vault_too_short, {{"n", std::to_string(vault::kMinPasswordChars)}});

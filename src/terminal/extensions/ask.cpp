@@ -53,7 +53,8 @@ base::Result<std::vector<Choice>, std::string> items(const json& list) {
     } else {
       return Fail{fmt::format("item {}: must be text or {{ label, value }}", i)};
     }
-    if (chars(c.label) > MAX_ITEMS) return Fail{fmt::format("item {}: longer than 200 characters", i)};
+    if (chars(c.label) > MAX_ITEMS)
+      return Fail{fmt::format("item {}: longer than 200 characters", i)};
     if (blank(c.label)) return Fail{fmt::format("item {}: label is empty", i)};
     out.push_back(std::move(c));
   }

@@ -43,7 +43,8 @@ std::optional<std::uint64_t> id_number(const json& j) {
   if (j.is_number_float()) {
     // 3.0 from JavaScript arrives as a float; only whole values in range name an id.
     const double d = j.get<double>();
-    if (d >= 0 && d < 18446744073709551616.0 && d == static_cast<double>(static_cast<std::uint64_t>(d)))
+    if (d >= 0 && d < 18446744073709551616.0 &&
+        d == static_cast<double>(static_cast<std::uint64_t>(d)))
       return static_cast<std::uint64_t>(d);
   }
   return std::nullopt;
@@ -153,12 +154,11 @@ std::string shown_word(std::string_view text) {
   if (start == std::string_view::npos) return "…";
   auto word = text.substr(start);
   word = word.substr(0, std::min(word.size(), word.find_first_of(" \t\r\n\f\v")));
-  const bool plain = !word.empty() && word.size() <= 64 &&
-                     std::all_of(word.begin(), word.end(), [](char c) {
-                       return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                              (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' ||
-                              c == '/' || c == '_';
-                     });
+  const bool plain =
+      !word.empty() && word.size() <= 64 && std::all_of(word.begin(), word.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '+' || c == '-' || c == '.' || c == '/' || c == '_';
+      });
   return plain ? std::string(word) : "…";
 }
 
@@ -202,10 +202,10 @@ base::Result<config::Connection, std::string> Bridge::connection(const json& arg
     if (argument.is_string() && argument.get_ref<const std::string&>() == run_connection_->name) {
       if (as_id) {
         if (const auto* other = catalogue.get(*as_id)) {
-          return Fail{fmt::format(
-              "\"{}\" is the name of this run's connection and the id of \"{}\": use "
-              "ctx.connection.id for this one, or the other's id as a number",
-              argument.get_ref<const std::string&>(), other->name)};
+          return Fail{
+              fmt::format("\"{}\" is the name of this run's connection and the id of \"{}\": use "
+                          "ctx.connection.id for this one, or the other's id as a number",
+                          argument.get_ref<const std::string&>(), other->name)};
         }
       }
       return catalogue.effective(*run_connection_);
@@ -308,8 +308,8 @@ Called Bridge::call(std::string_view method, const json& params) {
     const bool ssh = method == "ssh.connect";
     if (automatic_) return error(AUTOMATIC);
     if (auto refused = need(ssh ? Permission::Exec : Permission::Terminal)) return error(*refused);
-    auto c = ssh ? ssh_connection(param(params, "connection"))
-                 : connection(param(params, "connection"));
+    auto c =
+        ssh ? ssh_connection(param(params, "connection")) : connection(param(params, "connection"));
     if (!c) return error(c.error());
     audit(method, fmt::format(" on {}", c->name), "");
     return {Answer::value(nullptr), effect::Connect{c->id}};

@@ -59,7 +59,8 @@ class ExecLater final : public Later, public std::enable_shared_from_this<ExecLa
     timer_ = std::make_unique<QTimer>();
     timer_->setSingleShot(true);
     QObject::connect(timer_.get(), &QTimer::timeout, [weak] {
-      if (auto self = weak.lock()) self->finish(Fail{fmt::format("timed out after {} s", self->seconds_)});
+      if (auto self = weak.lock())
+        self->finish(Fail{fmt::format("timed out after {} s", self->seconds_)});
     });
     timer_->start(std::chrono::seconds(seconds_));
     // Events that came before the waker was set are taken now.
@@ -137,12 +138,11 @@ int time_limit(const json& params) {
 Answer Bridge::exec(const json& params) {
   if (auto refused = check(granted_, Permission::Exec)) return Answer::error(*refused);
   const json none;
-  auto c = ssh_connection(params.is_object() && params.contains("connection")
-                              ? params["connection"]
-                              : none);
+  auto c = ssh_connection(params.is_object() && params.contains("connection") ? params["connection"]
+                                                                              : none);
   if (!c) return Answer::error(c.error());
-  const json* command = params.is_object() && params.contains("command") ? &params["command"]
-                                                                          : nullptr;
+  const json* command =
+      params.is_object() && params.contains("command") ? &params["command"] : nullptr;
   if (!command || !command->is_string() ||
       command->get_ref<const std::string&>().find_first_not_of(" \t\r\n\f\v") == std::string::npos)
     return Answer::error("command is empty");

@@ -51,10 +51,10 @@ void set_color(UserScheme& s, Slot slot, std::uint32_t rgb) {
 namespace {
 constexpr std::array<Key, 4> kBaseNames{Key::scheme_background, Key::scheme_foreground,
                                         Key::scheme_cursor, Key::scheme_selection};
-constexpr std::array<Key, 8> kAnsiNames{Key::scheme_ansi_black,   Key::scheme_ansi_red,
-                                        Key::scheme_ansi_green,   Key::scheme_ansi_yellow,
-                                        Key::scheme_ansi_blue,    Key::scheme_ansi_magenta,
-                                        Key::scheme_ansi_cyan,    Key::scheme_ansi_white};
+constexpr std::array<Key, 8> kAnsiNames{Key::scheme_ansi_black, Key::scheme_ansi_red,
+                                        Key::scheme_ansi_green, Key::scheme_ansi_yellow,
+                                        Key::scheme_ansi_blue,  Key::scheme_ansi_magenta,
+                                        Key::scheme_ansi_cyan,  Key::scheme_ansi_white};
 std::string str(Key k) { return std::string(i18n::t(k)); }
 }  // namespace
 
@@ -208,8 +208,7 @@ SchemeEditor::SchemeEditor(UserScheme scheme, std::optional<std::string> previou
     w->setParent(parking_.get());
   if (preview_) {
     canvas_ = terminal_view::TermPreview::element(*preview_, preview_scheme_, fonts::TermFont{},
-                                                  ui::look::current().cursor_shape,
-                                                  parking_.get());
+                                                  ui::look::current().cursor_shape, parking_.get());
   }
   show_colors();
 }
@@ -300,7 +299,8 @@ void SchemeEditor::show_colors() {
     contrast_->set_text(line.text);
     contrast_->set_color(line.low ? pal().danger : pal().text_muted);
   }
-  if (preview_box_) static_cast<PreviewBox*>(preview_box_.data())->set_fill(preview_scheme_.background);
+  if (preview_box_)
+    static_cast<PreviewBox*>(preview_box_.data())->set_fill(preview_scheme_.background);
   if (canvas_ && preview_) {
     const auto& look = ui::look::current();
     canvas_->refresh(*preview_, preview_scheme_, fonts::TermFont(look.font, fonts::any_family),
@@ -329,7 +329,8 @@ QWidget* SchemeEditor::swatch(const char* id, Slot slot, int size) {
     if (auto self = weak.lock()) self->pick(slot);
   });
   s->setObjectName(QString::fromLatin1(id));
-  const std::size_t at = slot.kind == Kind::Ansi ? 4u + slot.index : static_cast<std::size_t>(slot.kind);
+  const std::size_t at =
+      slot.kind == Kind::Ansi ? 4u + slot.index : static_cast<std::size_t>(slot.kind);
   swatches_[at] = s;
   s->show_state(scheme_editor::color_of(scheme_, slot), slot == picked_);
   return s;
@@ -355,10 +356,10 @@ QWidget* SchemeEditor::colors() {
   base_row->addStretch(1);
   col->addWidget(boxed(base_row));
   col->addWidget(ui::controls::small(str(Key::scheme_ansi_colors), p.text_muted));
-  static constexpr std::array<Key, 8> ansi{Key::scheme_ansi_black,   Key::scheme_ansi_red,
-                                           Key::scheme_ansi_green,   Key::scheme_ansi_yellow,
-                                           Key::scheme_ansi_blue,    Key::scheme_ansi_magenta,
-                                           Key::scheme_ansi_cyan,    Key::scheme_ansi_white};
+  static constexpr std::array<Key, 8> ansi{Key::scheme_ansi_black, Key::scheme_ansi_red,
+                                           Key::scheme_ansi_green, Key::scheme_ansi_yellow,
+                                           Key::scheme_ansi_blue,  Key::scheme_ansi_magenta,
+                                           Key::scheme_ansi_cyan,  Key::scheme_ansi_white};
   auto* header = new QHBoxLayout;
   header->setSpacing(6);
   auto* corner = new QWidget;
@@ -375,8 +376,8 @@ QWidget* SchemeEditor::colors() {
   for (int bright = 0; bright < 2; ++bright) {
     auto* row = new QHBoxLayout;
     row->setSpacing(6);
-    auto* label = ui::controls::small(str(bright ? Key::scheme_bright : Key::scheme_normal),
-                                      p.text_muted);
+    auto* label =
+        ui::controls::small(str(bright ? Key::scheme_bright : Key::scheme_normal), p.text_muted);
     label->setFixedWidth(36);
     row->addWidget(label, 0, Qt::AlignVCenter);
     for (int n = 0; n < 8; ++n) {
@@ -395,7 +396,8 @@ QWidget* SchemeEditor::render() {
   swatches_ = {};
   dialogs::dialog::DialogParts parts;
   parts.title = str(previous_ ? Key::scheme_edit_title : Key::scheme_new_title);
-  if (scheme_.based_on) parts.subtitle = i18n::tf(Key::scheme_based_on, {{"name", *scheme_.based_on}});
+  if (scheme_.based_on)
+    parts.subtitle = i18n::tf(Key::scheme_based_on, {{"name", *scheme_.based_on}});
   parts.error = error_;
   parts.width = 940;
 

@@ -192,17 +192,16 @@ QWidget* SchemeImport::render() {
     box->setObjectName(QStringLiteral("scheme-import-failed"));
     auto* l = new QVBoxLayout(box);
     l->setContentsMargins(10, 4, 10, 4);
-    auto* text = ui::controls::small(i18n::tf(Key::scheme_import_failed,
-                                              {{"file", file}, {"error", error}}),
-                                     p.danger);
+    auto* text = ui::controls::small(
+        i18n::tf(Key::scheme_import_failed, {{"file", file}, {"error", error}}), p.danger);
     text->set_wrap_width(540);
     l->addWidget(text);
     col->addWidget(box);
   }
   std::weak_ptr<SchemeImport> weak = weak_from_this();
   if (clashes) {
-    auto* overwrite =
-        ui::controls::checkbox("scheme-import-overwrite", replace_, str(Key::scheme_import_overwrite), p);
+    auto* overwrite = ui::controls::checkbox("scheme-import-overwrite", replace_,
+                                             str(Key::scheme_import_overwrite), p);
     QObject::connect(overwrite, &ui::controls::Checkbox::clicked, overwrite, [weak] {
       if (auto self = weak.lock()) self->set_replace(!self->replace());
     });
@@ -211,12 +210,14 @@ QWidget* SchemeImport::render() {
   }
   parts.body = body;
 
-  auto* cancel = ui::controls::button("scheme-import-cancel", ui::Btn::Ghost, str(Key::form_cancel), p);
+  auto* cancel =
+      ui::controls::button("scheme-import-cancel", ui::Btn::Ghost, str(Key::form_cancel), p);
   QObject::connect(cancel, &ui::motion::Fade::clicked, body, [weak] {
     if (auto self = weak.lock()) self->escape();
   });
-  auto* go = ui::controls::button("scheme-import-go", ui::Btn::Primary,
-                                  i18n::tf(Key::scheme_import_go, {{"n", std::to_string(ticked)}}), p);
+  auto* go =
+      ui::controls::button("scheme-import-go", ui::Btn::Primary,
+                           i18n::tf(Key::scheme_import_go, {{"n", std::to_string(ticked)}}), p);
   QObject::connect(go, &ui::motion::Fade::clicked, body, [weak] {
     if (auto self = weak.lock()) self->submit();
   });

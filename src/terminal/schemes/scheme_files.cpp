@@ -57,7 +57,6 @@ base::Result<std::string, std::string> read_whole(const fs::path& path) {
   return std::move(*read);
 }
 
-
 fs::path dir(const fs::path& data_dir) { return data_dir / "schemes"; }
 
 std::string file_name(std::string_view name) {

@@ -192,16 +192,15 @@ void SettingsDialog::build_controls() {
     d->icon_colors_->set(ui::picker::rgb_of(*c), true, d->working_, pal_of());
     d->icon_color_in_place();
   });
-  icon_colors_->edit(icon_colors_->target_for(working_.icons.color,
-                                              tools_of(ui::look::current().rails)),
-                     working_, pal_of());
+  icon_colors_->edit(
+      icon_colors_->target_for(working_.icons.color, tools_of(ui::look::current().rails)), working_,
+      pal_of());
 
   // The boxes draw on the card, not on the application's colours.
   const auto& palette = *ui::look::current().palette;
   for (QLineEdit* e :
        {search_.data(), scrollback_input_.data(), bg_color_input_.data(), font_filter_.data(),
-        known_filter_.data(), keys_filter_.data(), frame_color_->input(),
-        icon_colors_->input()}) {
+        known_filter_.data(), keys_filter_.data(), frame_color_->input(), icon_colors_->input()}) {
     QPalette qp = e->palette();
     qp.setColor(QPalette::Text, ui::qcolor(palette.text));
     qp.setColor(QPalette::PlaceholderText, ui::qcolor(palette.text_muted));
@@ -322,9 +321,9 @@ void SettingsDialog::applied(FileView view, const config::Settings& written) {
     s->setValue(knob::tick_of(k, knob::value(k, working_)));
     s->blockSignals(was);
   }
-  icon_colors_->edit(icon_colors_->target_for(working_.icons.color,
-                                              tools_of(ui::look::current().rails)),
-                     working_, pal_of());
+  icon_colors_->edit(
+      icon_colors_->target_for(working_.icons.color, tools_of(ui::look::current().rails)), working_,
+      pal_of());
   changed();
 }
 
@@ -373,9 +372,9 @@ void SettingsDialog::escape() {
   }
   auto* picker = frame_color_ ? frame_color_->picker() : nullptr;
   auto* icon_picker = icon_colors_ ? icon_colors_->picker() : nullptr;
-  const bool open = term_open_ || startup_open_ || open_select_ || open_menu_ ||
-                    style_menu_open_ || font_menu_ != FontMenu::None ||
-                    (picker && picker->popup_open()) || (icon_picker && icon_picker->popup_open());
+  const bool open = term_open_ || startup_open_ || open_select_ || open_menu_ || style_menu_open_ ||
+                    font_menu_ != FontMenu::None || (picker && picker->popup_open()) ||
+                    (icon_picker && icon_picker->popup_open());
   font_menu_ = FontMenu::None;
   term_open_ = false;
   startup_open_ = false;

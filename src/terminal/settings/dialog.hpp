@@ -16,20 +16,20 @@
 #include <variant>
 #include <vector>
 
-#include <QPoint>
 #include <QImage>
+#include <QPoint>
 #include <QPointer>
 
 #include "base/result.hpp"
-#include "config/proxy.hpp"
 #include "config/extensions.hpp"
+#include "config/proxy.hpp"
 #include "config/settings.hpp"
 #include "session/local_profiles.hpp"
-#include "terminal/schemes/scheme_action.hpp"
-#include "terminal/schemes/scheme_list.hpp"
 #include "terminal/dialogs/modal.hpp"
 #include "terminal/model/emitter.hpp"
 #include "terminal/model/vault_info.hpp"
+#include "terminal/schemes/scheme_action.hpp"
+#include "terminal/schemes/scheme_list.hpp"
 #include "terminal/settings/config_file.hpp"
 #include "terminal/settings/data_dir.hpp"
 #include "terminal/settings/keys.hpp"
@@ -115,10 +115,9 @@ struct RunScript {
   std::string id;
 };
 }  // namespace event
-using SettingsEvent =
-    std::variant<event::Save, event::Apply, event::Close, event::ProxyRequest,
-                 event::DataDirRequest, event::VaultRequest, event::SchemeRequest,
-                 event::CropIcon, event::ConsentRequest, event::RunScript>;
+using SettingsEvent = std::variant<event::Save, event::Apply, event::Close, event::ProxyRequest,
+                                   event::DataDirRequest, event::VaultRequest, event::SchemeRequest,
+                                   event::CropIcon, event::ConsentRequest, event::RunScript>;
 
 // The three pictures of the App icon page: the built-in mark and the classic icon (96 px each),
 // and the user's `app-icon.png` when it can be read.

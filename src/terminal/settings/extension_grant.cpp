@@ -8,8 +8,8 @@
 namespace tarnwick::settings {
 
 void SettingsDialog::grant_extension(const config::extensions::Manifest& manifest) {
-  config::settings::ExtensionGrant grant{manifest.id, extensions::grant_for(manifest.permissions),
-                                         manifest.fingerprint, {}};
+  config::settings::ExtensionGrant grant{
+      manifest.id, extensions::grant_for(manifest.permissions), manifest.fingerprint, {}};
   auto& list = working_.extensions_enabled;
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& g) { return g.id == grant.id; });
   if (it != list.end()) {

@@ -91,8 +91,8 @@ std::uint32_t IconColorEdit::color_of(const config::Settings& w, const Target& t
 IconColorEdit::Target IconColorEdit::target_for(IconColor mode,
                                                 const std::vector<Tool>& tools) const {
   if (mode != IconColor::Tool) return std::nullopt;
-  if (target_ && std::any_of(tools.begin(), tools.end(),
-                             [&](const Tool& t) { return t.id == *target_; }))
+  if (target_ &&
+      std::any_of(tools.begin(), tools.end(), [&](const Tool& t) { return t.id == *target_; }))
     return target_;
   if (tools.empty()) return std::nullopt;
   return tools.front().id;
@@ -140,8 +140,8 @@ void IconColorEdit::reset(config::Settings& w, const ui::UiPalette& palette) {
   edit(target_, w, palette);
 }
 
-void IconColorEdit::choose_mode(IconColor mode, const std::vector<Tool>& tools,
-                                config::Settings& w, const ui::UiPalette& palette) {
+void IconColorEdit::choose_mode(IconColor mode, const std::vector<Tool>& tools, config::Settings& w,
+                                const ui::UiPalette& palette) {
   w.icons.color = mode;
   edit(target_for(mode, tools), w, palette);
 }

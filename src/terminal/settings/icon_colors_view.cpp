@@ -95,14 +95,14 @@ class ToolChip : public ui::motion::Fade {
 QWidget* SettingsDialog::icon_color_section() {
   auto& edit = *icon_colors_;
   const IconColor mode = working_.icons.color;
-  auto* modes = segmented(
-      "icon-color",
-      {str(K::settings_icon_color_gray), str(K::settings_icon_color_bright),
-       str(K::settings_icon_color_tool), str(K::settings_icon_color_custom)},
-      static_cast<std::size_t>(mode), [this](std::size_t i) {
-        icon_colors_->choose_mode(static_cast<IconColor>(i), shown_tools(), working_, pal());
-        changed();
-      });
+  auto* modes = segmented("icon-color",
+                          {str(K::settings_icon_color_gray), str(K::settings_icon_color_bright),
+                           str(K::settings_icon_color_tool), str(K::settings_icon_color_custom)},
+                          static_cast<std::size_t>(mode), [this](std::size_t i) {
+                            icon_colors_->choose_mode(static_cast<IconColor>(i), shown_tools(),
+                                                      working_, pal());
+                            changed();
+                          });
   std::vector<QWidget*> parts{
       row(str(K::settings_icon_color), str(K::settings_icon_color_hint), modes)};
   if (mode == IconColor::Tool) {
@@ -110,7 +110,8 @@ QWidget* SettingsDialog::icon_color_section() {
     const auto tools = shown_tools();
     for (const Tool& t : tools) {
       if (edit.target() && t.id == *edit.target())
-        parts.push_back(icon_color_editor(i18n::tf(K::settings_icon_color_editing, {{"name", t.label}})));
+        parts.push_back(
+            icon_color_editor(i18n::tf(K::settings_icon_color_editing, {{"name", t.label}})));
     }
   } else if (mode == IconColor::Custom) {
     parts.push_back(icon_color_editor(str(K::settings_icon_color_unified)));
@@ -151,11 +152,13 @@ QWidget* SettingsDialog::icon_color_editor(std::string label) {
   input->show();
   keep(edit.picker());
   edit.picker()->show();
-  auto* reset = button("icon-color-reset", ui::Btn::Ghost, str(K::settings_icon_color_reset), [this] {
-    icon_colors_->reset(working_, pal());
-    changed();
-  });
-  return row(std::move(label), std::nullopt, line({bad, box, static_cast<QWidget*>(edit.picker()), reset}, 8));
+  auto* reset =
+      button("icon-color-reset", ui::Btn::Ghost, str(K::settings_icon_color_reset), [this] {
+        icon_colors_->reset(working_, pal());
+        changed();
+      });
+  return row(std::move(label), std::nullopt,
+             line({bad, box, static_cast<QWidget*>(edit.picker()), reset}, 8));
 }
 
 void SettingsDialog::icon_color_in_place() {
@@ -179,11 +182,11 @@ QWidget* SettingsDialog::icon_color_files() {
   auto* row = new QHBoxLayout(w);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(8);
-  row->addWidget(button("icon-color-export", ui::Btn::Secondary,
-                        str(K::settings_icon_color_export), [this] { export_icon_colors(); }),
+  row->addWidget(button("icon-color-export", ui::Btn::Secondary, str(K::settings_icon_color_export),
+                        [this] { export_icon_colors(); }),
                  0, Qt::AlignVCenter);
-  row->addWidget(button("icon-color-import", ui::Btn::Secondary,
-                        str(K::settings_icon_color_import), [this] { import_icon_colors(); }),
+  row->addWidget(button("icon-color-import", ui::Btn::Secondary, str(K::settings_icon_color_import),
+                        [this] { import_icon_colors(); }),
                  0, Qt::AlignVCenter);
   if (const auto& status = icon_colors_->status()) {
     auto* text =
@@ -205,23 +208,24 @@ void SettingsDialog::export_icon_colors() {
   const std::string text = IconColorEdit::export_text(working_, pal(), shown_tools());
   if (!env_.save_to) return;
   std::weak_ptr<SettingsDialog> weak = weak_from_this();
-  env_.save_to(start_folder(), "Tarnwick-icon-colors.toml",
-               [weak, text](std::optional<std::filesystem::path> path) {
-    // The file is written even when the dialog went meanwhile; only the result line needs it.
-    if (!path) return;
-    auto written = icon_colors::write_file(*path, text);
-    auto d = weak.lock();
-    if (!d) return;
-    if (written) {
-      d->icon_colors_->set_status(
-          i18n::tf(K::settings_icon_color_exported, {{"file", dialogs::dialog::tilde(path->string())}}),
-          false);
-    } else {
-      d->icon_colors_->set_status(
-          i18n::tf(K::settings_icon_color_export_failed, {{"error", written.error()}}), true);
-    }
-    d->changed();
-  });
+  env_.save_to(
+      start_folder(), "Tarnwick-icon-colors.toml",
+      [weak, text](std::optional<std::filesystem::path> path) {
+        // The file is written even when the dialog went meanwhile; only the result line needs it.
+        if (!path) return;
+        auto written = icon_colors::write_file(*path, text);
+        auto d = weak.lock();
+        if (!d) return;
+        if (written) {
+          d->icon_colors_->set_status(i18n::tf(K::settings_icon_color_exported,
+                                               {{"file", dialogs::dialog::tilde(path->string())}}),
+                                      false);
+        } else {
+          d->icon_colors_->set_status(
+              i18n::tf(K::settings_icon_color_export_failed, {{"error", written.error()}}), true);
+        }
+        d->changed();
+      });
 }
 
 void SettingsDialog::import_icon_colors() {
@@ -238,9 +242,9 @@ void SettingsDialog::import_icon_colors() {
                       true);
     } else {
       edit.take(*read, shown_tools(), d->working_, pal());
-      edit.set_status(
-          i18n::tf(K::settings_icon_color_imported, {{"file", dialogs::dialog::tilde(path->string())}}),
-          false);
+      edit.set_status(i18n::tf(K::settings_icon_color_imported,
+                               {{"file", dialogs::dialog::tilde(path->string())}}),
+                      false);
     }
     d->changed();
   });

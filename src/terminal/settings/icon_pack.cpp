@@ -144,15 +144,16 @@ QWidget* SettingsDialog::pack_row(const icons::Pack* pack, bool chosen, const st
   const ui::Color ink = chosen ? pal().text : pal().text_secondary;
   std::vector<QWidget*> samples;
   for (std::string_view name : PACK_SAMPLES) {
-    std::string path = pack ? icons::pack_icon_path(
-                                  pack->id, chosen ? std::string_view(style) : pack->styles.front(),
-                                  name)
-                            : ui::controls::own_icon_path(name);
+    std::string path =
+        pack ? icons::pack_icon_path(pack->id,
+                                     chosen ? std::string_view(style) : pack->styles.front(), name)
+             : ui::controls::own_icon_path(name);
     samples.push_back(ui::controls::svg_icon(std::move(path), ink, 16));
   }
   const std::string id = "icon-pack-" + std::string(pack ? pack->id : "tarnwick");
-  auto* row = new ChoiceRow(id, chosen, pack ? std::string(pack->name) : str(K::settings_icon_pack_own),
-                            pack ? std::string(pack->license) : std::string(), std::move(samples));
+  auto* row =
+      new ChoiceRow(id, chosen, pack ? std::string(pack->name) : str(K::settings_icon_pack_own),
+                    pack ? std::string(pack->license) : std::string(), std::move(samples));
   QObject::connect(row, &ui::motion::Fade::clicked, row, [this, pack] {
     icon_pack::pick_pack(working_.icons, pack);
     changed();
@@ -174,14 +175,14 @@ QWidget* SettingsDialog::file_icon_row(const icons::FilePack* files, bool chosen
       // Plain follows the interface pack chosen above, before Apply too.
       samples.push_back(ui::controls::svg_icon(
           icons::pack_icon_path(shown.pack ? shown.pack->id : "tarnwick", shown.style,
-                                      icons::kinds::kind(s.name, s.folder)),
+                                icons::kinds::kind(s.name, s.folder)),
           ink, 16));
     }
   }
   const std::string id = "file-icons-" + std::string(files ? files->id : "plain");
-  auto* row = new ChoiceRow(id, chosen,
-                            files ? std::string(files->name) : str(K::settings_file_icons_plain),
-                            files ? std::string(files->license) : std::string(), std::move(samples));
+  auto* row = new ChoiceRow(
+      id, chosen, files ? std::string(files->name) : str(K::settings_file_icons_plain),
+      files ? std::string(files->license) : std::string(), std::move(samples));
   QObject::connect(row, &ui::motion::Fade::clicked, row, [this, files] {
     working_.icons.files = files ? std::string(files->id) : std::string("plain");
     changed();

@@ -18,7 +18,8 @@ constexpr int kPadTop = 8, kPad = 10;
 constexpr int kLine = 19, kLineGap = 1, kPieceGap = 7;
 constexpr int kSwatchGap = 4, kSwatch = 11, kSwatchSpace = 6;
 constexpr float kSwatchRadius = 3;
-constexpr int kPreview = kPadTop + kLine + kLineGap + kLine + kLineGap + kSwatchGap + kSwatch + kPad;
+constexpr int kPreview =
+    kPadTop + kLine + kLineGap + kLine + kLineGap + kSwatchGap + kSwatch + kPad;
 constexpr int kNameRow = 36, kNamePad = 10, kNameGap = 6;
 constexpr int kMore = 22, kMoreSpace = 4;
 

@@ -69,10 +69,10 @@ QString SchemeField::shown_name() const {
 void SchemeField::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
-  ui::paint_frame(p, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5),
-                  ui::Frame{palette_->panel,
-                            open_ ? palette_->text_secondary : palette_->border_strong,
-                            kFieldRadius});
+  ui::paint_frame(
+      p, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5),
+      ui::Frame{palette_->panel, open_ ? palette_->text_secondary : palette_->border_strong,
+                kFieldRadius});
   p.setFont(ui::text_font(ui::TextKind::Label));
   p.setPen(ui::qcolor(palette_->text));
   p.drawText(name_box(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown_name());

@@ -210,7 +210,8 @@ QWidget* SettingsDialog::scheme_menu_panel() {
   };
   std::vector<ui::MenuEntry> entries;
   if (mine)
-    entries.push_back(ui::MenuEntry::item(str(K::scheme_edit), "pencil", send(SchemeAction::Kind::Edit)));
+    entries.push_back(
+        ui::MenuEntry::item(str(K::scheme_edit), "pencil", send(SchemeAction::Kind::Edit)));
   entries.push_back(ui::MenuEntry::item(str(mine ? K::scheme_copy : K::scheme_copy_edit), "copy",
                                         send(SchemeAction::Kind::Copy)));
   entries.push_back(
@@ -256,15 +257,13 @@ QWidget* SettingsDialog::page_schemes() {
   const auto all = user_schemes::all();
   const Resolved resolved = resolve(working_.terminal_scheme);
 
-  auto* theme = segmented("theme",
-                          {str(K::settings_theme_dark), str(K::settings_theme_light),
-                           str(K::settings_theme_system)},
-                          static_cast<std::size_t>(working_.theme), [this](std::size_t i) {
-                            if (i > 2) return;
-                            edit([i](config::Settings& s) {
-                              s.theme = static_cast<config::settings::Theme>(i);
-                            });
-                          });
+  auto* theme = segmented(
+      "theme",
+      {str(K::settings_theme_dark), str(K::settings_theme_light), str(K::settings_theme_system)},
+      static_cast<std::size_t>(working_.theme), [this](std::size_t i) {
+        if (i > 2) return;
+        edit([i](config::Settings& s) { s.theme = static_cast<config::settings::Theme>(i); });
+      });
   QWidget* colors = nullptr;
   if (const auto* one = std::get_if<Choice::One>(&working_.terminal_scheme.choice)) {
     colors = select_box(SchemeSlot::Single, one->name, 180);
@@ -289,14 +288,13 @@ QWidget* SettingsDialog::page_schemes() {
 
   std::size_t mine = 0;
   for (const auto* s : all) mine += schemes::is_mine(*s) ? 1 : 0;
-  auto* filter = segmented(
-      "scheme-filter",
-      {i18n::tf(K::settings_filter_all, {{"n", std::to_string(all.size())}}),
-       i18n::tf(K::scheme_filter_mine, {{"n", std::to_string(mine)}}),
-       str(K::settings_filter_dark), str(K::settings_filter_light)},
-      static_cast<std::size_t>(scheme_filter_), [this](std::size_t i) {
-        if (i < 4) set_scheme_filter(static_cast<SchemeFilter>(i));
-      });
+  auto* filter = segmented("scheme-filter",
+                           {i18n::tf(K::settings_filter_all, {{"n", std::to_string(all.size())}}),
+                            i18n::tf(K::scheme_filter_mine, {{"n", std::to_string(mine)}}),
+                            str(K::settings_filter_dark), str(K::settings_filter_light)},
+                           static_cast<std::size_t>(scheme_filter_), [this](std::size_t i) {
+                             if (i < 4) set_scheme_filter(static_cast<SchemeFilter>(i));
+                           });
   auto* help = ui::controls::help_tip("schemes-help", {{str(K::settings_schemes_note)}}, pal());
   auto* make = button("scheme-new", ui::Btn::Ghost, str(K::scheme_new), [this] {
     // The scheme in effect for the interface right now.
@@ -323,11 +321,10 @@ QWidget* SettingsDialog::page_schemes() {
     text->setObjectName(QStringLiteral("scheme-mine-empty"));
     empty = text;
   }
-  auto* grid = new schemes::SchemeGrid(
-      std::move(kept), SchemeCard::kHeight,
-      [this, resolved](std::size_t i, const TerminalScheme& s) {
-        return scheme_card(i, s, in_use(resolved, s));
-      });
+  auto* grid = new schemes::SchemeGrid(std::move(kept), SchemeCard::kHeight,
+                                       [this, resolved](std::size_t i, const TerminalScheme& s) {
+                                         return scheme_card(i, s, in_use(resolved, s));
+                                       });
   if (page_area_) grid->follow(page_area_->viewport(), page_area_->verticalScrollBar());
   QWidget* grid_box = grid;
 
@@ -335,9 +332,8 @@ QWidget* SettingsDialog::page_schemes() {
                               settings_card, tools, empty, grid_box};
   for (const auto& [path, error] : user_schemes::failures()) {
     auto* problem = ui::controls::small(
-        i18n::tf(K::scheme_file_problem,
-                 {{"file", one_line(dialogs::dialog::tilde(path.string()))},
-                  {"error", one_line(schemes::error_text(error))}}),
+        i18n::tf(K::scheme_file_problem, {{"file", one_line(dialogs::dialog::tilde(path.string()))},
+                                          {"error", one_line(schemes::error_text(error))}}),
         pal().danger);
     problem->setObjectName(QStringLiteral("scheme-problem"));
     problem->set_elide(true);

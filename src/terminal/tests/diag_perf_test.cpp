@@ -92,7 +92,7 @@ TEST(Perf, AStepDoesNotCountTheEventLoopItsHandlerRan) {
   steps.blocked(at(9));                          // the drag's loop waits for the pointer
   steps.awake(at(2409));
   ASSERT_TRUE(steps.begin(2, at(2409)));
-  steps.blocked(at(2410));                       // that step runs a loop of its own
+  steps.blocked(at(2410));  // that step runs a loop of its own
   steps.awake(at(2411));
   EXPECT_EQ(steps.end(at(2413)), milliseconds(3));
   EXPECT_EQ(steps.end(at(2420)), milliseconds(12))

@@ -10,8 +10,8 @@ namespace tarnwick::app::testing {
 namespace {
 
 namespace t = tarnwick::testing;
-using nlohmann::json;
 using connect::Dest;
+using nlohmann::json;
 
 struct ExtExec : Connecting {
   t::Sshd sshd;
@@ -30,8 +30,8 @@ struct ExtExec : Connecting {
     grant_all(shell());
     EXPECT_EQ(shell().run_script("probe", ext_scripts::Run::by_("settings"), std::nullopt),
               ext_scripts::Start::Started);
-    const bool ended = until([&] { return !shell().script_runs().running("probe"); },
-                             std::chrono::seconds(150));
+    const bool ended =
+        until([&] { return !shell().script_runs().running("probe"); }, std::chrono::seconds(150));
     EXPECT_TRUE(ended);
     const auto* r = shell().script_runs().find("probe");
     return r ? outcome_text(*r) : "(no record)";
@@ -68,16 +68,17 @@ TEST_F(ExtExec, TimeLimitAndTheNinthCommand) {
   EXPECT_EQ(run("try { await tarnwick.ssh.exec('web', 'sleep 5', {timeout: 1}); return 'ran'; }"
                 " catch (e) { return e.message; }"),
             "timed out after 1 s");
-  EXPECT_EQ(run("const p = [];\n"
-                "for (let i = 0; i < 8; i++) p.push(tarnwick.ssh.exec('web', 'sleep 2; echo ' + i));\n"
-                "let ninth;\n"
-                "try { await tarnwick.ssh.exec('web', 'true'); ninth = 'ran'; }"
-                " catch (e) { ninth = e.message; }\n"
-                "const first = await p[0];\n"
-                "const next = await tarnwick.ssh.exec('web', 'echo next');\n"
-                "await Promise.all(p);\n"
-                "return [ninth, first.stdout, next.stdout].join('|');"),
-            "8 commands are already running: wait for one to finish|0\n|next\n");
+  EXPECT_EQ(
+      run("const p = [];\n"
+          "for (let i = 0; i < 8; i++) p.push(tarnwick.ssh.exec('web', 'sleep 2; echo ' + i));\n"
+          "let ninth;\n"
+          "try { await tarnwick.ssh.exec('web', 'true'); ninth = 'ran'; }"
+          " catch (e) { ninth = e.message; }\n"
+          "const first = await p[0];\n"
+          "const next = await tarnwick.ssh.exec('web', 'echo next');\n"
+          "await Promise.all(p);\n"
+          "return [ninth, first.stdout, next.stdout].join('|');"),
+      "8 commands are already running: wait for one to finish|0\n|next\n");
 }
 
 TEST_F(ExtExec, AServerThatGoesDownEndsTheCommandWithoutACode) {

@@ -93,8 +93,9 @@ TEST_F(ExtRuns, RefusalsBeforeTheStart) {
   EXPECT_EQ(shell().run_script("slow", Run::by_("interval"), std::nullopt), Start::Busy);
   EXPECT_TRUE(toasts().empty()) << "an automatic run that meets a running one says nothing";
   EXPECT_EQ(shell().run_script("slow", Run::by_("menu"), view()->id()), Start::Busy);
-  EXPECT_EQ(toasts(), std::vector<std::string>{
-                          "Still running. Wait for it to end, or stop it in Settings → Extensions."});
+  EXPECT_EQ(toasts(),
+            std::vector<std::string>{
+                "Still running. Wait for it to end, or stop it in Settings → Extensions."});
   shell().script_runs().stop("slow");
   EXPECT_EQ(wait_end("slow"), "stopped");
 
@@ -129,8 +130,9 @@ TEST_F(ExtRuns, IntervalTriggersRunOnTheTickAndTypeNowhere) {
   shell().run_due(t0 + std::chrono::seconds(59));
   EXPECT_FALSE(shell().script_runs().find("tick"));
   shell().run_due(t0 + std::chrono::seconds(60));
-  const std::string own = "a script run by itself (a trigger) types only into the terminal it "
-                          "runs for";
+  const std::string own =
+      "a script run by itself (a trigger) types only into the terminal it "
+      "runs for";
   EXPECT_EQ(wait_end("tick"), own + "|" + own + "|ok|" + extensions::bridge::AUTOMATIC);
   EXPECT_TRUE(remote->sent.empty());
   fx.settle();
@@ -159,7 +161,8 @@ TEST_F(ExtRuns, AddressesAndSendsOfARunByHand) {
           "const out = [];\n"
           "for (const url of ['file:///etc/passwd', 'data:text/html,x', 'x.org/?u=file://a', "
           "'example.org']) {\n"
-          "  try { await tarnwick.ui.openUrl(url); out.push('ok'); } catch (e) { out.push(e.message); }\n"
+          "  try { await tarnwick.ui.openUrl(url); out.push('ok'); } catch (e) { "
+          "out.push(e.message); }\n"
           "}\n"
           "await tarnwick.terminal.send('uptime', true, {to: ctx.target});\n"
           "try { await tarnwick.terminal.send('x', false, {to: ['t999']}); }"
@@ -183,7 +186,8 @@ TEST_F(ExtRuns, AddressesAndSendsOfARunByHand) {
 TEST_F(ExtRuns, EachEndOfAQuestionAnswersOnce) {
   install("ask",
           "let r;\n"
-          "try { r = await tarnwick.ui.confirm('Go on?', {danger: true}); } catch (e) { r = e.message; }\n"
+          "try { r = await tarnwick.ui.confirm('Go on?', {danger: true}); } catch (e) { r = "
+          "e.message; }\n"
           "return JSON.stringify(r);",
           "limits = { seconds = 3 }\n");
   grant_all(shell());
@@ -255,7 +259,8 @@ TEST_F(ExtRuns, TwoQuestionsAtOnceAndTheWindowClosing) {
   install("two",
           "const a = tarnwick.ui.prompt('Name?', {value: 'abc'});\n"
           "let second;\n"
-          "try { await tarnwick.ui.confirm('And?'); second = 'asked'; } catch (e) { second = e.message; }\n"
+          "try { await tarnwick.ui.confirm('And?'); second = 'asked'; } catch (e) { second = "
+          "e.message; }\n"
           "return JSON.stringify([second, await a]);",
           "limits = { seconds = 30 }\n");
   grant_all(shell());
@@ -296,7 +301,8 @@ TEST(ExtConsent, TheSentenceMustBeTypedAsItStands) {
   auto d = dialogs::ExtensionConsent::make(m, false);
   std::vector<std::string> got;
   auto sub = d->events().subscribe([&](const dialogs::ConsentEvent& e) {
-    got.push_back(std::holds_alternative<dialogs::extension_consent::Accept>(e) ? "accept" : "cancel");
+    got.push_back(std::holds_alternative<dialogs::extension_consent::Accept>(e) ? "accept"
+                                                                                : "cancel");
   });
   (void)d->element();
   d->input()->setText("nope");

@@ -13,8 +13,8 @@ namespace tarnwick::app::testing {
 namespace {
 
 namespace t = tarnwick::testing;
-using nlohmann::json;
 using connect::Dest;
+using nlohmann::json;
 
 struct ExtTriggers : Connecting {
   t::Sshd sshd;
@@ -22,7 +22,9 @@ struct ExtTriggers : Connecting {
   json stored(const char* key) {
     extensions::bridge::Env env;
     env.data_dir = shell().data_dir();
-    env.catalogue = [this]() -> const config::Connections& { return shell().store().connections(); };
+    env.catalogue = [this]() -> const config::Connections& {
+      return shell().store().connections();
+    };
     ext::Manifest m;
     m.id = "on-connect";
     extensions::bridge::Bridge b(m, {}, env);

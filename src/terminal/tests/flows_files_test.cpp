@@ -40,9 +40,8 @@ struct FilesFlows : ::testing::Test {
   t::TempDir remote{"tarnwick-files-flow"};
 
   void SetUp() override {
-    FilesTab::timing() = content::Timing{std::chrono::milliseconds(50),
-                                         std::chrono::milliseconds(50),
-                                         std::chrono::milliseconds(5)};
+    FilesTab::timing() = content::Timing{
+        std::chrono::milliseconds(50), std::chrono::milliseconds(50), std::chrono::milliseconds(5)};
     auto s = std::make_unique<ConnectServices>();
     services = s.get();
     fx.shell->set_services(std::move(s));
@@ -70,8 +69,7 @@ struct FilesFlows : ::testing::Test {
   }
   bool open_at(const config::Connection& c, std::optional<std::string> folder) {
     shell().begin_connect(
-        c, Dest{Dest::Files{std::move(folder), workspace::Place::right_column(), ws()->id()}},
-        win);
+        c, Dest{Dest::Files{std::move(folder), workspace::Place::right_column(), ws()->id()}}, win);
     return until([&] {
       if (auto q = fx.question(win)) q->events().send(dialogs::confirm::Accept{});
       auto f = tab();

@@ -98,7 +98,8 @@ TEST(Licenses, WriteReplacesOrFailsWithoutWriting) {
 // An export that runs out of room midway (here: the file size limit of a child) reports the
 // failure and leaves the file that was there whole.
 TEST(Licenses, AWriteThatFailsMidwayLeavesTheOldFile) {
-  const fs::path dir = fs::temp_directory_path() / ("tarnwick-lic-cut-" + std::to_string(::getpid()));
+  const fs::path dir =
+      fs::temp_directory_path() / ("tarnwick-lic-cut-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   const fs::path file = dir / "notices.txt";
   std::ofstream(file) << "the earlier export\n";

@@ -6,10 +6,10 @@
 #include <QTest>
 
 #include "terminal/schemes/colors.hpp"
-#include "terminal/settings/scheme_cards.hpp"
-#include "terminal/settings/swatches.hpp"
 #include "terminal/schemes/scheme_list.hpp"
 #include "terminal/schemes/user_schemes.hpp"
+#include "terminal/settings/scheme_cards.hpp"
+#include "terminal/settings/swatches.hpp"
 #include "theme/palette.hpp"
 
 namespace tarnwick::schemes {

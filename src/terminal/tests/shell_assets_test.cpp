@@ -37,11 +37,11 @@ TEST(ShellAssets, IconPathsLoadAndFallBackToTheBuiltInDrawings) {
     bool found;
   } cases[] = {
       {"icons/tarnwick/regular/x.svg", true},
-      {"icons/x.svg", true},                  // a bare name is in the built-in pack
-      {"icons/other-pack/thin/x.svg", true},  // no such pack: the built-in drawing
+      {"icons/x.svg", true},                     // a bare name is in the built-in pack
+      {"icons/other-pack/thin/x.svg", true},     // no such pack: the built-in drawing
       {"icons/codicons/regular/cut.svg", true},  // a pack that lacks it: the built-in drawing
-      {"icons/tarnwick/x.svg", false},        // two parts
-      {"icons/a/b/c/x.svg", false},           // four parts
+      {"icons/tarnwick/x.svg", false},           // two parts
+      {"icons/a/b/c/x.svg", false},              // four parts
       {"icons/tarnwick/regular/nope.svg", false},
       {"icons/tarnwick/regular/x", false},
       {"icons/../regular/x.svg", false},

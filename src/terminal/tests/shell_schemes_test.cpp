@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QTest>
 #include <QThreadPool>
-#include <QFileDialog>
 #include <fstream>
 
 #include "flows_fixture.hpp"
@@ -439,7 +439,7 @@ TEST(ShellSchemePage, RequestsOfThePageAreActedOnAtOnceAndNewSchemesShowUnderMin
   f.shell->open_scheme_import({}, f.win);
   auto import = f.wait_for<store::SchemeImport>();
   ASSERT_TRUE(import);
-  import->events().send(store::import_answer::Save{{f.scheme("Fresh")}});
+  import->events().send(store::import_answer::Save{{ f.scheme("Fresh") }});
   FlowsShell::settle();
   EXPECT_EQ(f.top<settings::SettingsDialog>(), dialog);
   EXPECT_EQ(dialog->scheme_filter(), store::SchemeFilter::Mine);

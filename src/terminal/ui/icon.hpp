@@ -59,8 +59,7 @@ class SvgIcon : public QWidget {
 // own colours; `light` picks a pack's light drawing), or with plain the interface icon of the
 // name's kind ("folder", "file-code", …), tinted. An installed lookup is asked first; an empty
 // path from it falls through to the packs.
-using FileIconLookup =
-    std::function<std::string(std::string_view name, bool folder, bool light)>;
+using FileIconLookup = std::function<std::string(std::string_view name, bool folder, bool light)>;
 void set_file_icon_lookup(FileIconLookup lookup);
 std::string file_icon_path(std::string_view name, bool folder, bool light);
 

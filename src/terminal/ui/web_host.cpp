@@ -157,9 +157,11 @@ std::vector<Rect> subtract(Rect area, const std::vector<Rect>& holes) {
         continue;
       }
       if (top > p.y) next.push_back({p.x, p.y, p.w, top - p.y});
-      if (top + height < p.y + p.h) next.push_back({p.x, top + height, p.w, p.y + p.h - (top + height)});
+      if (top + height < p.y + p.h)
+        next.push_back({p.x, top + height, p.w, p.y + p.h - (top + height)});
       if (left > p.x) next.push_back({p.x, top, left - p.x, height});
-      if (left + width < p.x + p.w) next.push_back({left + width, top, p.x + p.w - (left + width), height});
+      if (left + width < p.x + p.w)
+        next.push_back({left + width, top, p.x + p.w - (left + width), height});
     }
     pieces = std::move(next);
   }

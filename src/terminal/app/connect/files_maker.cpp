@@ -55,14 +55,16 @@ Form ask(files::Question q, std::function<void(std::string)> answer) {
   auto dialog = std::make_shared<dialogs::Confirm>(std::move(c));
   const std::string accept_id = q.accept ? q.accept->id : std::string();
   auto done = std::make_shared<bool>(false);
-  return form_of(dialog, [answer = std::move(answer), accept_id,
-                          done](const dialogs::ConfirmEvent& e) {
-    if (*done) return;
-    *done = true;
-    if (std::holds_alternative<dialogs::confirm::Accept>(e)) return answer(accept_id);
-    if (const auto* a = std::get_if<dialogs::confirm::Action>(&e)) return answer(a->id);
-    answer(std::string());
-  });
+  return form_of(dialog,
+                 [answer = std::move(answer), accept_id, done](const dialogs::ConfirmEvent& e) {
+                   if (*done) return;
+                   *done = true;
+                   if (std::holds_alternative<dialogs::confirm::Accept>(e))
+                     return answer(accept_id);
+                   if (const auto* a = std::get_if<dialogs::confirm::Action>(&e))
+                     return answer(a->id);
+                   answer(std::string());
+                 });
 }
 
 files::NameForm name_prompt(std::string title, std::string action, std::string initial,
@@ -73,13 +75,14 @@ files::NameForm name_prompt(std::string title, std::string action, std::string i
   files::NameForm out;
   // Every submit is an answer (the owner keeps the prompt open on a failure); one cancel is.
   auto cancelled = std::make_shared<bool>(false);
-  out.form = form_of(prompt, [answer = std::move(answer),
-                              cancelled](const dialogs::files::NameEvent& e) {
-    if (*cancelled) return;
-    if (const auto* s = std::get_if<dialogs::files::name_event::Submit>(&e)) return answer(s->name);
-    *cancelled = true;
-    answer(std::nullopt);
-  });
+  out.form =
+      form_of(prompt, [answer = std::move(answer), cancelled](const dialogs::files::NameEvent& e) {
+        if (*cancelled) return;
+        if (const auto* s = std::get_if<dialogs::files::name_event::Submit>(&e))
+          return answer(s->name);
+        *cancelled = true;
+        answer(std::nullopt);
+      });
   out.set_error = [weak](std::string text) {
     if (auto p = weak.lock()) p->set_error(std::move(text));
   };
@@ -99,8 +102,7 @@ Form mode_prompt(std::string name, std::uint32_t mode,
 }
 
 Form conflict_prompt(files::ConflictQuestion q, std::function<void(transfer::Answer)> answer) {
-  auto prompt =
-      dialogs::files::ConflictPrompt::make(q.name, q.is_dir, q.can_replace, q.on_server);
+  auto prompt = dialogs::files::ConflictPrompt::make(q.name, q.is_dir, q.can_replace, q.on_server);
   return form_of(prompt, [answer = std::move(answer)](const transfer::Answer& a) { answer(a); });
 }
 

@@ -2,8 +2,9 @@
 
 // The program's one file and folder picker service: several files (a scheme import), one file
 // (a picture), one folder (the session-log folder, the data directory), several folders (an
-// upload) and a path to save to (an export). Each answers once, later, on the UI thread (nothing when cancelled or closed);
-// the program uses Qt's non-blocking file dialogs, tests put their own answers in.
+// upload) and a path to save to (an export). Each answers once, later, on the UI thread (nothing
+// when cancelled or closed); the program uses Qt's non-blocking file dialogs, tests put their own
+// answers in.
 
 #include <QPointer>
 #include <filesystem>

@@ -37,26 +37,25 @@ void reveal(const std::filesystem::path& file,
   ask << kName;
   auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(ask));
   const QString uri = url_of(file).toString();
-  QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
-                   [open, uri](QDBusPendingCallWatcher* w) {
-                     w->deleteLater();
-                     QDBusPendingReply<bool> owned = *w;
-                     if (owned.isError() || !owned.value()) return open();
-                     auto show = QDBusMessage::createMethodCall(
-                         kName, QStringLiteral("/org/freedesktop/FileManager1"), kName,
-                         QStringLiteral("ShowItems"));
-                     show << QStringList{uri} << QString();
-                     auto* shown = new QDBusPendingCallWatcher(
-                         QDBusConnection::sessionBus().asyncCall(show));
-                     QObject::connect(shown, &QDBusPendingCallWatcher::finished, shown,
-                                      [open](QDBusPendingCallWatcher* s) {
-                                        s->deleteLater();
-                                        if (!s->isError()) return;
-                                        log::info("reveal: file manager refused: {}",
-                                                  s->error().message().toStdString());
-                                        open();
-                                      });
-                   });
+  QObject::connect(
+      watcher, &QDBusPendingCallWatcher::finished, watcher,
+      [open, uri](QDBusPendingCallWatcher* w) {
+        w->deleteLater();
+        QDBusPendingReply<bool> owned = *w;
+        if (owned.isError() || !owned.value()) return open();
+        auto show =
+            QDBusMessage::createMethodCall(kName, QStringLiteral("/org/freedesktop/FileManager1"),
+                                           kName, QStringLiteral("ShowItems"));
+        show << QStringList{uri} << QString();
+        auto* shown = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(show));
+        QObject::connect(
+            shown, &QDBusPendingCallWatcher::finished, shown, [open](QDBusPendingCallWatcher* s) {
+              s->deleteLater();
+              if (!s->isError()) return;
+              log::info("reveal: file manager refused: {}", s->error().message().toStdString());
+              open();
+            });
+      });
 }
 
 }  // namespace tarnwick::app

@@ -8,11 +8,11 @@
 #include "terminal/app/app_window.hpp"
 #include "terminal/app/flows/schemes.hpp"
 #include "terminal/app/flows/settings_watch.hpp"
+#include "terminal/commands/key_gate.hpp"
+#include "terminal/content/web/web_tab.hpp"
 #include "terminal/schemes/renames.hpp"
 #include "terminal/settings/dialog.hpp"
-#include "terminal/commands/key_gate.hpp"
 #include "terminal/ui/look.hpp"
-#include "terminal/content/web/web_tab.hpp"
 
 namespace tarnwick::app {
 

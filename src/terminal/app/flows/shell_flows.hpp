@@ -4,10 +4,10 @@
 // questions, tabs moving between windows, applying and saving settings, restore at start and the
 // layout save. Installed on a shell with `install_flows`; every step runs on the UI thread.
 
+#include <any>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <any>
 #include <functional>
 #include <map>
 #include <memory>

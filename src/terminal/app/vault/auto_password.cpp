@@ -93,9 +93,9 @@ void Shell::ask_for_login(const workspace::WorkspaceEvent::AskSecret& request, W
       request.key.has_value(),
       request.hop ? fmt::format("{} · {}@{}:{}", request.hop->name, request.hop->user,
                                 request.hop->host, request.hop->port)
-                  : request.target.host.empty()
-                      ? vaults::login_subtitle(request.machine.name, request.machine)
-                      : fmt::format("{} · {}", request.machine.name, asked_address(request)),
+      : request.target.host.empty()
+          ? vaults::login_subtitle(request.machine.name, request.machine)
+          : fmt::format("{} · {}", request.machine.name, asked_address(request)),
       request.hop ? request.hop->user : asked_user(request), false,
       request.retry ? std::optional<std::string>(text(Key::auth_retry_password)) : std::nullopt);
   prompt->once();

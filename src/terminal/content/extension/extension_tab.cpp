@@ -23,10 +23,11 @@ namespace {
 using i18n::Key;
 
 constexpr std::array<std::string_view, 35> ICONS = {
-    "globe",  "home",   "server", "monitor",  "cpu",   "gauge",    "chart",  "activity", "database",
-    "box",    "cloud",  "terminal", "code",   "branch", "bug",     "book",   "file",     "folder",
-    "list",   "calendar", "clock", "mail",    "chat",  "bell",     "users",  "link",     "pin",
-    "shield", "key",    "lock",   "star",     "bolt",  "sparkle",  "search", "image"};
+    "globe",    "home",     "server", "monitor", "cpu",      "gauge",    "chart",
+    "activity", "database", "box",    "cloud",   "terminal", "code",     "branch",
+    "bug",      "book",     "file",   "folder",  "list",     "calendar", "clock",
+    "mail",     "chat",     "bell",   "users",   "link",     "pin",      "shield",
+    "key",      "lock",     "star",   "bolt",    "sparkle",  "search",   "image"};
 
 class ExtElement final : public QWidget {
  public:
@@ -55,9 +56,9 @@ class Reload final : public QWidget {
     setToolTip(QString::fromStdString(std::string(i18n::t(Key::ext_reload))));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(ui::controls::svg_icon(ui::controls::icon_path("refresh"), p.text_secondary,
-                                          13, this),
-                   0, Qt::AlignCenter);
+    row->addWidget(
+        ui::controls::svg_icon(ui::controls::icon_path("refresh"), p.text_secondary, 13, this), 0,
+        Qt::AlignCenter);
   }
 
  protected:

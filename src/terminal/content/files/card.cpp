@@ -155,8 +155,8 @@ void FilesView::build_card(FilesTab& t) {
       line->addWidget(name, 1);
       const auto id = r.id;
       auto add = [&](const char* what, Key label, std::function<void(FilesTab&)> f) {
-        auto* b = c::button(std::string(what) + "-" + std::to_string(id), ui::Btn::Ghost,
-                            text(label), p);
+        auto* b =
+            c::button(std::string(what) + "-" + std::to_string(id), ui::Btn::Ghost, text(label), p);
         QObject::connect(b, &c::Button::clicked, b, with(std::move(f)));
         line->addWidget(b);
       };
@@ -191,8 +191,7 @@ void FilesView::build_card(FilesTab& t) {
     auto* fl = new QHBoxLayout(foot);
     fl->setContentsMargins(8, 4, 8, 4);
     fl->addStretch(1);
-    auto* clear =
-        c::button("transfers-clear", ui::Btn::Ghost, text(Key::files_clear_done), p);
+    auto* clear = c::button("transfers-clear", ui::Btn::Ghost, text(Key::files_clear_done), p);
     QObject::connect(clear, &c::Button::clicked, clear,
                      with([](FilesTab& t) { t.clear_finished(); }));
     fl->addWidget(clear);

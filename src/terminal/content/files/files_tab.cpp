@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "base/log.hpp"
-#include "session/utf8.hpp"
 #include "i18n/i18n.hpp"
+#include "session/utf8.hpp"
 #include "terminal/content/call.hpp"
 #include "terminal/content/files/view.hpp"
 #include "terminal/ui/ui_receiver.hpp"

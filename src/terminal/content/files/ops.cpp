@@ -96,14 +96,14 @@ void FilesTab::name_dialog(
   };
   auto held = std::make_shared<Held>();
   std::weak_ptr<FilesTab> weak = weak_from_this();
-  auto form = hooks_.name_prompt(
-      std::move(title), std::move(action), std::move(initial),
-      [weak, held, submit = std::move(submit)](std::optional<std::string> name) {
-        auto t = weak.lock();
-        if (!t) return;
-        if (!name) return t->close(held->id);
-        submit(*t, std::move(*name), held->id, held->set_error);
-      });
+  auto form =
+      hooks_.name_prompt(std::move(title), std::move(action), std::move(initial),
+                         [weak, held, submit = std::move(submit)](std::optional<std::string> name) {
+                           auto t = weak.lock();
+                           if (!t) return;
+                           if (!name) return t->close(held->id);
+                           submit(*t, std::move(*name), held->id, held->set_error);
+                         });
   held->id = form.form.id;
   held->set_error = std::move(form.set_error);
   show(std::move(form.form));
@@ -128,39 +128,17 @@ void FilesTab::ask_rename() {
   auto one = single_selected();
   if (!one) return;
   const std::string old_name = one->name, from = one->path;
-  name_dialog(
-      text(Key::files_rename), text(Key::files_rename), one->name,
-      [old_name, from](FilesTab& t, std::string name, std::uint64_t form,
-                       std::function<void(std::string)> set_error) {
-        if (name == old_name) return t.close(form);
-        if (!t.ready_) return;
-        auto sftp = t.ready_->sftp;
-        const auto to = ssh::sftp::join(ssh::sftp::parent(from), name);
-        call<FilesTab, Done>(
-            t.weak_from_this(),
-            [sftp, from, to](base::Reply<Done> reply) {
-              pass_on(sftp.rename(from, to), std::move(reply));
-            },
-            name_done(form, std::move(set_error), [](FilesTab& tab, std::uint64_t id) {
-              tab.close(id);
-              tab.refresh();
-            }));
-      });
-}
-
-void FilesTab::ask_new(bool folder) {
-  name_dialog(text(folder ? Key::files_new_folder : Key::files_new_file), text(Key::files_create),
-              "",
-              [folder](FilesTab& t, std::string name, std::uint64_t form,
-                       std::function<void(std::string)> set_error) {
+  name_dialog(text(Key::files_rename), text(Key::files_rename), one->name,
+              [old_name, from](FilesTab& t, std::string name, std::uint64_t form,
+                               std::function<void(std::string)> set_error) {
+                if (name == old_name) return t.close(form);
                 if (!t.ready_) return;
                 auto sftp = t.ready_->sftp;
-                const auto path = ssh::sftp::join(t.path_, name);
+                const auto to = ssh::sftp::join(ssh::sftp::parent(from), name);
                 call<FilesTab, Done>(
                     t.weak_from_this(),
-                    [sftp, path, folder](base::Reply<Done> reply) {
-                      pass_on(folder ? sftp.mkdir(path) : sftp.create_empty(path),
-                              std::move(reply));
+                    [sftp, from, to](base::Reply<Done> reply) {
+                      pass_on(sftp.rename(from, to), std::move(reply));
                     },
                     name_done(form, std::move(set_error), [](FilesTab& tab, std::uint64_t id) {
                       tab.close(id);
@@ -169,33 +147,53 @@ void FilesTab::ask_new(bool folder) {
               });
 }
 
+void FilesTab::ask_new(bool folder) {
+  name_dialog(
+      text(folder ? Key::files_new_folder : Key::files_new_file), text(Key::files_create), "",
+      [folder](FilesTab& t, std::string name, std::uint64_t form,
+               std::function<void(std::string)> set_error) {
+        if (!t.ready_) return;
+        auto sftp = t.ready_->sftp;
+        const auto path = ssh::sftp::join(t.path_, name);
+        call<FilesTab, Done>(
+            t.weak_from_this(),
+            [sftp, path, folder](base::Reply<Done> reply) {
+              pass_on(folder ? sftp.mkdir(path) : sftp.create_empty(path), std::move(reply));
+            },
+            name_done(form, std::move(set_error), [](FilesTab& tab, std::uint64_t id) {
+              tab.close(id);
+              tab.refresh();
+            }));
+      });
+}
+
 void FilesTab::ask_mode() {
   auto one = single_selected();
   if (!one || !hooks_.mode_prompt) return;
   const std::string path = one->path;
   auto form_id = std::make_shared<std::uint64_t>(0);
   std::weak_ptr<FilesTab> weak = weak_from_this();
-  auto form = hooks_.mode_prompt(
-      one->name, one->permissions.value_or(0644),
-      [weak, form_id, path](std::optional<std::uint32_t> mode) {
-        auto t = weak.lock();
-        if (!t) return;
-        t->close(*form_id);
-        if (!mode || !t->ready_) return;
-        auto sftp = t->ready_->sftp;
-        ssh::sftp::Attrs attrs;
-        attrs.permissions = *mode & 07777;
-        call<FilesTab, Done>(
-            weak,
-            [sftp, path, attrs](base::Reply<Done> reply) {
-              pass_on(sftp.session->setstat(path, attrs), std::move(reply));
-            },
-            [](FilesTab& tab, Done r) {
-              if (!r) tab.error_ = transfer::error_text(r.error());
-              tab.refresh();
-              tab.changed();
-            });
-      });
+  auto form =
+      hooks_.mode_prompt(one->name, one->permissions.value_or(0644),
+                         [weak, form_id, path](std::optional<std::uint32_t> mode) {
+                           auto t = weak.lock();
+                           if (!t) return;
+                           t->close(*form_id);
+                           if (!mode || !t->ready_) return;
+                           auto sftp = t->ready_->sftp;
+                           ssh::sftp::Attrs attrs;
+                           attrs.permissions = *mode & 07777;
+                           call<FilesTab, Done>(
+                               weak,
+                               [sftp, path, attrs](base::Reply<Done> reply) {
+                                 pass_on(sftp.session->setstat(path, attrs), std::move(reply));
+                               },
+                               [](FilesTab& tab, Done r) {
+                                 if (!r) tab.error_ = transfer::error_text(r.error());
+                                 tab.refresh();
+                                 tab.changed();
+                               });
+                         });
   *form_id = form.id;
   show(std::move(form));
 }
@@ -311,16 +309,15 @@ void FilesTab::ask_conflict(transfer::event::Ask ask) {
   auto form_id = std::make_shared<std::uint64_t>(0);
   auto reply = std::make_shared<std::optional<base::Reply<transfer::Answer>>>(std::move(ask.reply));
   std::weak_ptr<FilesTab> weak = weak_from_this();
-  auto form =
-      hooks_.conflict_prompt(std::move(q), [weak, form_id, reply](transfer::Answer answer) {
-        // One answer per question: a later event of the same prompt only closes it.
-        if (*reply) {
-          auto slot = std::move(**reply);
-          reply->reset();
-          slot.send(answer);
-        }
-        if (auto t = weak.lock()) t->close(*form_id);
-      });
+  auto form = hooks_.conflict_prompt(std::move(q), [weak, form_id, reply](transfer::Answer answer) {
+    // One answer per question: a later event of the same prompt only closes it.
+    if (*reply) {
+      auto slot = std::move(**reply);
+      reply->reset();
+      slot.send(answer);
+    }
+    if (auto t = weak.lock()) t->close(*form_id);
+  });
   *form_id = form.id;
   show(std::move(form));
 }
@@ -379,8 +376,8 @@ std::vector<ui::MenuEntry> FilesTab::menu_items() {
     out.push_back(MenuEntry::item(text(Key::files_copy_path), "copy",
                                   act([](FilesTab& t) { t.copy_paths(); })));
     out.push_back(MenuEntry{ui::MenuSeparator{}});
-    out.push_back(MenuEntry::item(text(Key::files_delete), "x",
-                                  act([](FilesTab& t) { t.ask_delete(); })));
+    out.push_back(
+        MenuEntry::item(text(Key::files_delete), "x", act([](FilesTab& t) { t.ask_delete(); })));
     out.push_back(MenuEntry{ui::MenuSeparator{}});
   }
   out.push_back(MenuEntry::item(text(Key::files_upload), "upload",
@@ -391,8 +388,8 @@ std::vector<ui::MenuEntry> FilesTab::menu_items() {
                                 act([](FilesTab& t) { t.ask_new(true); })));
   out.push_back(MenuEntry::item(text(Key::files_new_file), "file",
                                 act([](FilesTab& t) { t.ask_new(false); })));
-  out.push_back(MenuEntry::item(text(Key::files_refresh), "refresh",
-                                act([](FilesTab& t) { t.refresh(); })));
+  out.push_back(
+      MenuEntry::item(text(Key::files_refresh), "refresh", act([](FilesTab& t) { t.refresh(); })));
   return out;
 }
 

@@ -214,8 +214,7 @@ void RowsArea::dragMoveEvent(QDragMoveEvent* e) {
   e->acceptProposedAction();
   std::optional<std::string> target;
   if (auto at = row_at(e->position().toPoint())) {
-    if (const auto* entry = t->visible_at(*at); entry && entry->folder_like())
-      target = entry->path;
+    if (const auto* entry = t->visible_at(*at); entry && entry->folder_like()) target = entry->path;
   }
   t->set_drop_target(std::move(target));
 }
@@ -227,8 +226,7 @@ void RowsArea::dropEvent(QDropEvent* e) {
   e->acceptProposedAction();
   std::optional<std::string> target;
   if (auto at = row_at(e->position().toPoint())) {
-    if (const auto* entry = t->visible_at(*at); entry && entry->folder_like())
-      target = entry->path;
+    if (const auto* entry = t->visible_at(*at); entry && entry->folder_like()) target = entry->path;
   }
   t->on_drop(paths, std::move(target));
 }

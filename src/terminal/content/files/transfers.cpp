@@ -127,10 +127,9 @@ std::string summary(const std::vector<TransferRow>& rows) {
   if (down > 0) parts.push_back("\u2193 " + std::to_string(down));
   if (total > 0) {
     const float pct = std::round(float(done) / float(total) * 100.f);
-    const auto capped =
-        pct >= float(std::numeric_limits<std::uint32_t>::max())
-            ? std::numeric_limits<std::uint32_t>::max()
-            : static_cast<std::uint32_t>(std::max(0.f, pct));
+    const auto capped = pct >= float(std::numeric_limits<std::uint32_t>::max())
+                            ? std::numeric_limits<std::uint32_t>::max()
+                            : static_cast<std::uint32_t>(std::max(0.f, pct));
     parts.push_back(std::to_string(capped) + "%");
   }
   std::string out;

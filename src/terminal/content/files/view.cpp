@@ -88,8 +88,8 @@ class Tool : public Clickable {
       Clickable::paintEvent(e);
     }
     QPainter painter(this);
-    c::paint_icon(painter, QRectF(rect()), c::icon_path(icon_),
-                  active_ ? p.text : p.text_secondary, 14);
+    c::paint_icon(painter, QRectF(rect()), c::icon_path(icon_), active_ ? p.text : p.text_secondary,
+                  14);
   }
 
  private:
@@ -338,8 +338,7 @@ void FilesView::build_toolbar(FilesTab& t) {
   add("hidden", "eye", Key::files_hidden_tip, t.show_hidden(),
       [](FilesTab& t) { t.toggle_hidden(); });
   add("refresh", "refresh", Key::files_refresh, false, [](FilesTab& t) { t.refresh(); });
-  add("upload", "upload", Key::files_upload_tip, false,
-      [](FilesTab& t) { t.pick_upload(false); });
+  add("upload", "upload", Key::files_upload_tip, false, [](FilesTab& t) { t.pick_upload(false); });
 }
 
 void FilesView::focus_path_editor() {

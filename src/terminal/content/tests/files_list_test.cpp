@@ -32,10 +32,16 @@ using V = std::vector<std::string>;
 TEST(FilesList, TheDisplayOrderKeepsFoldersFirstInEveryColumnAndDirection) {
   // In the listing's own order: folder-like first, then by lower-cased name.
   const std::vector<RemoteEntry> es = {
-      e("B", k::Folder{}, 300, 20, 0755), e("c", k::Link{true}, 100, std::nullopt, 0777),
-      e(".x", k::File{}, 50, 10, 0600),   e("a", k::File{}, 50, std::nullopt, 0644),
-      e("README", k::File{}, 7, 30),      e("readme", k::File{}, 9, 5, 0640),
-      e("eclair", k::File{}, 1, 1, 0644), e("\xc3\xa9" "clair", k::File{}, 2, 2, 0644),
+      e("B", k::Folder{}, 300, 20, 0755),
+      e("c", k::Link{true}, 100, std::nullopt, 0777),
+      e(".x", k::File{}, 50, 10, 0600),
+      e("a", k::File{}, 50, std::nullopt, 0644),
+      e("README", k::File{}, 7, 30),
+      e("readme", k::File{}, 9, 5, 0640),
+      e("eclair", k::File{}, 1, 1, 0644),
+      e("\xc3\xa9"
+        "clair",
+        k::File{}, 2, 2, 0644),
   };
   Order o;
   o.reset(&es);
@@ -47,21 +53,42 @@ TEST(FilesList, TheDisplayOrderKeepsFoldersFirstInEveryColumnAndDirection) {
   };
   for (const Case& c : std::initializer_list<Case>{
            {"name, hidden off", Column::Name, true, false,
-            V{"B", "c", "a", "eclair", "README", "readme", "\xc3\xa9" "clair"}},
+            V{"B", "c", "a", "eclair", "README", "readme",
+              "\xc3\xa9"
+              "clair"}},
            {"name, hidden on: the dot sorts before letters", Column::Name, true, true,
-            V{"B", "c", ".x", "a", "eclair", "README", "readme", "\xc3\xa9" "clair"}},
+            V{"B", "c", ".x", "a", "eclair", "README", "readme",
+              "\xc3\xa9"
+              "clair"}},
            {"name descending: equal names keep the server's order", Column::Name, false, false,
-            V{"c", "B", "\xc3\xa9" "clair", "README", "readme", "eclair", "a"}},
+            V{"c", "B",
+              "\xc3\xa9"
+              "clair",
+              "README", "readme", "eclair", "a"}},
            {"size ascending", Column::Size, true, true,
-            V{"c", "B", "eclair", "\xc3\xa9" "clair", "README", "readme", ".x", "a"}},
+            V{"c", "B", "eclair",
+              "\xc3\xa9"
+              "clair",
+              "README", "readme", ".x", "a"}},
            {"size descending: ties keep the listing order", Column::Size, false, true,
-            V{"B", "c", ".x", "a", "readme", "README", "\xc3\xa9" "clair", "eclair"}},
+            V{"B", "c", ".x", "a", "readme", "README",
+              "\xc3\xa9"
+              "clair",
+              "eclair"}},
            {"modified ascending: no time first in each group", Column::Modified, true, true,
-            V{"c", "B", "a", "eclair", "\xc3\xa9" "clair", "readme", ".x", "README"}},
+            V{"c", "B", "a", "eclair",
+              "\xc3\xa9"
+              "clair",
+              "readme", ".x", "README"}},
            {"modified descending: no time last in each group", Column::Modified, false, true,
-            V{"B", "c", "README", ".x", "readme", "\xc3\xa9" "clair", "eclair", "a"}},
+            V{"B", "c", "README", ".x", "readme",
+              "\xc3\xa9"
+              "clair",
+              "eclair", "a"}},
            {"permissions ascending: none first", Column::Mode, true, true,
-            V{"B", "c", "README", ".x", "readme", "a", "eclair", "\xc3\xa9" "clair"}},
+            V{"B", "c", "README", ".x", "readme", "a", "eclair",
+              "\xc3\xa9"
+              "clair"}},
        }) {
     EXPECT_EQ(names(es, o, c.column, c.ascending, c.hidden), c.expected) << c.name;
   }
@@ -124,7 +151,10 @@ TEST(FilesList, NamesAreDrawnOnOneLineWithTheirBytesKeptElsewhere) {
   EXPECT_EQ(shown("plain.txt"), "plain.txt");
   EXPECT_EQ(shown("two\nlines"), "two\xe2\x90\x8alines");
   EXPECT_EQ(shown("tab\there"), "tab\xe2\x90\x89here");
-  EXPECT_EQ(shown("bad\xff" "byte"), "bad\xef\xbf\xbd" "byte");
+  EXPECT_EQ(shown("bad\xff"
+                  "byte"),
+            "bad\xef\xbf\xbd"
+            "byte");
   EXPECT_EQ(shown("del\x7f"), "del\xe2\x90\xa1");
   EXPECT_EQ(shown("caf\xc3\xa9"), "caf\xc3\xa9");
 }
@@ -137,7 +167,9 @@ TEST(FilesList, CrumbsAndShiftRanges) {
   EXPECT_EQ(crumbs("/srv//www/"), (C{{"/", "/"}, {"srv", "/srv"}, {"www", "/srv/www"}}));
   EXPECT_EQ(crumbs("a/b"), (C{{"/", "/"}, {"a", "/a"}, {"b", "/a/b"}}));
   EXPECT_EQ(crumbs("/my docs/\xc3\xa9t\xc3\xa9"),
-            (C{{"/", "/"}, {"my docs", "/my docs"}, {"\xc3\xa9t\xc3\xa9", "/my docs/\xc3\xa9t\xc3\xa9"}}));
+            (C{{"/", "/"},
+               {"my docs", "/my docs"},
+               {"\xc3\xa9t\xc3\xa9", "/my docs/\xc3\xa9t\xc3\xa9"}}));
 
   const V paths = {"/a", "/b", "/c", "/d"};
   EXPECT_EQ(shift_range(paths, 3, "/b"), (std::pair<std::size_t, std::size_t>{1, 3}));

@@ -123,8 +123,9 @@ struct Files : ::testing::Test {
   // The server's SFTP as nobody, so that the file system refuses what it refuses users.
   void serve_unprivileged() {
     t::SshdOptions o;
-    o.sftp = "/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups "
-             "/usr/lib/openssh/sftp-server";
+    o.sftp =
+        "/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups "
+        "/usr/lib/openssh/sftp-server";
     serve(std::move(o));
   }
   FilesStart start(std::optional<std::string> at = std::nullopt,
@@ -152,12 +153,16 @@ struct Files : ::testing::Test {
     });
     tab->element()->resize(900, 600);
   }
-  bool listed() { return await([&] { return tab->ready() && !tab->loading(); }, 15000); }
+  bool listed() {
+    return await([&] { return tab->ready() && !tab->loading(); }, 15000);
+  }
   void open_listed(std::optional<std::string> at) {
     open(std::move(at));
     ASSERT_TRUE(listed());
   }
-  void wait_listing() { ASSERT_TRUE(await([&] { return !tab->loading(); }, 15000)); }
+  void wait_listing() {
+    ASSERT_TRUE(await([&] { return !tab->loading(); }, 15000));
+  }
   std::string p(const std::string& name) const { return (dir / name).string(); }
   std::vector<std::string> shown() {
     std::vector<std::string> out;
@@ -259,24 +264,40 @@ TEST_F(Files, ClicksRightPressesAndKeysSelectByPath) {
   };
   const M none, shift{true, false}, ctrl{false, true}, both{true, true};
   std::vector<Step> steps = {
-      {"shift with no anchor selects the row alone", [&] { tab->click_row(position("b"), 1, shift); },
-       {"b"}, "b"},
+      {"shift with no anchor selects the row alone",
+       [&] { tab->click_row(position("b"), 1, shift); },
+       {"b"},
+       "b"},
       {"click", [&] { tab->click_row(position("a"), 1, none); }, {"a"}, "a"},
       {"shift range down", [&] { tab->click_row(position("c"), 1, shift); }, {"a", "b", "c"}, "a"},
-      {"control adds", [&] { tab->click_row(position("sub"), 1, ctrl); },
-       {"a", "b", "c", "sub"}, "sub"},
-      {"control removes, the anchor moves", [&] { tab->click_row(position("b"), 1, ctrl); },
-       {"a", "c", "sub"}, "b"},
-      {"shift from the anchor", [&] { tab->click_row(position("d"), 1, shift); },
-       {"b", "c", "d"}, "b"},
+      {"control adds",
+       [&] { tab->click_row(position("sub"), 1, ctrl); },
+       {"a", "b", "c", "sub"},
+       "sub"},
+      {"control removes, the anchor moves",
+       [&] { tab->click_row(position("b"), 1, ctrl); },
+       {"a", "c", "sub"},
+       "b"},
+      {"shift from the anchor",
+       [&] { tab->click_row(position("d"), 1, shift); },
+       {"b", "c", "d"},
+       "b"},
       {"right press on a selected row keeps all",
-       [&] { tab->right_press_row(position("c"), 5, 5); }, {"b", "c", "d"}, "b"},
+       [&] { tab->right_press_row(position("c"), 5, 5); },
+       {"b", "c", "d"},
+       "b"},
       {"right press elsewhere selects it alone",
-       [&] { tab->right_press_row(position("a"), 5, 5); }, {"a"}, "a"},
-      {"control on the only row empties it", [&] { tab->click_row(position("a"), 1, ctrl); },
-       {}, "a"},
-      {"ctrl+a selects the shown rows", [&] { EXPECT_TRUE(tab->on_key(Qt::Key_A, ctrl)); },
-       {"sub", "a", "b", "c", "d"}, "a"},
+       [&] { tab->right_press_row(position("a"), 5, 5); },
+       {"a"},
+       "a"},
+      {"control on the only row empties it",
+       [&] { tab->click_row(position("a"), 1, ctrl); },
+       {},
+       "a"},
+      {"ctrl+a selects the shown rows",
+       [&] { EXPECT_TRUE(tab->on_key(Qt::Key_A, ctrl)); },
+       {"sub", "a", "b", "c", "d"},
+       "a"},
       {"a right press on empty space empties it", [&] { tab->right_press_empty(1, 1); }, {}, "a"},
   };
   for (auto& s : steps) {
@@ -409,7 +430,8 @@ TEST_F(Files, DenialsAreShownWhereTheOperationWasAsked) {
   tab->ask_delete();
   EXPECT_EQ(dialogs.asked.back().q.title, "Delete \u201ckept\u201d?");
   dialogs.asked.back().answer("delete");
-  ASSERT_TRUE(await([&] { return tab->error() == std::optional<std::string>("Permission denied"); }));
+  ASSERT_TRUE(
+      await([&] { return tab->error() == std::optional<std::string>("Permission denied"); }));
   EXPECT_TRUE(fs::exists(dir / "locked/kept"));
   wait_listing();
   EXPECT_FALSE(tab->error()) << "the refreshed listing clears the line";
@@ -428,8 +450,15 @@ TEST_F(Files, TheMenuFollowsTheSelection) {
     head.insert(head.end(), folder_part.begin(), folder_part.end());
     return head;
   };
-  const V rows = {"Download", "Download to\u2026", "--", "Rename", "Permissions\u2026",
-                  "Copy path", "--", "Delete", "--"};
+  const V rows = {"Download",
+                  "Download to\u2026",
+                  "--",
+                  "Rename",
+                  "Permissions\u2026",
+                  "Copy path",
+                  "--",
+                  "Delete",
+                  "--"};
   auto rows_with = [&](V head) {
     head.insert(head.end(), rows.begin(), rows.end());
     return with(head);
@@ -483,7 +512,9 @@ TEST_F(Files, LargeFilesAreAskedAboutAndVeryLargeOnesOfferTheDownload) {
 
   tab->open_file(entry("big.txt"), false);
   ASSERT_EQ(dialogs.asked.size(), 1u);
-  EXPECT_EQ(dialogs.asked[0].q.title, "\u201c" "big.txt\u201d is 5.0 MB");
+  EXPECT_EQ(dialogs.asked[0].q.title,
+            "\u201c"
+            "big.txt\u201d is 5.0 MB");
   ASSERT_TRUE(dialogs.asked[0].q.accept);
   EXPECT_EQ(dialogs.asked[0].q.accept->label, "Open anyway");
   dialogs.asked[0].answer("open");
@@ -501,8 +532,12 @@ TEST_F(Files, LargeFilesAreAskedAboutAndVeryLargeOnesOfferTheDownload) {
   dialogs.asked.back().answer("download");
   EXPECT_EQ(selected_names(), (std::set<std::string>{"huge.bin"}));
   EXPECT_TRUE(tab->transfers_open());
-  ASSERT_TRUE(await([&] { return fs::exists(local / "huge.bin") && !tab->rows().empty() &&
-                                 !tab->rows().front().active(); }, 30000));
+  ASSERT_TRUE(await(
+      [&] {
+        return fs::exists(local / "huge.bin") && !tab->rows().empty() &&
+               !tab->rows().front().active();
+      },
+      30000));
   EXPECT_EQ(fs::file_size(local / "huge.bin"), kOpenAtAll + 1);
 }
 
@@ -570,7 +605,8 @@ TEST_F(Files, ALostConnectionCountsDownAndComesBackToTheSameFolderAndSelection) 
   reconnect_on_request = false;
   server->sshd.stop_all();
   ASSERT_TRUE(await([&] { return !tab->ready(); }, 10000));
-  EXPECT_EQ(tab->error(), "The connection was lost (network down or the server stopped answering).");
+  EXPECT_EQ(tab->error(),
+            "The connection was lost (network down or the server stopped answering).");
   EXPECT_EQ(tab->retry_note(), "Reconnecting in 2 s (try 1 of 9)");
   EXPECT_TRUE(tab->retry_pending());
   EXPECT_TRUE(tab->menu_items().empty());
@@ -605,7 +641,8 @@ TEST_F(Files, WithAutomaticReconnectsOffALossShowsNoCountdown) {
   open_listed(dir.path().string());
   server->sshd.stop_all();
   ASSERT_TRUE(await([&] { return !tab->ready(); }, 10000));
-  EXPECT_EQ(tab->error(), "The connection was lost (network down or the server stopped answering).");
+  EXPECT_EQ(tab->error(),
+            "The connection was lost (network down or the server stopped answering).");
   EXPECT_FALSE(tab->retry_note());
   EXPECT_FALSE(tab->retry_pending());
   look.auto_reconnect = true;
@@ -659,11 +696,12 @@ TEST_F(Files, HostileNamesAndFilesAreHandledByTheirBytes) {
   tab->click_row(position(dash), 1, ctrl);
   tab->click_row(position(bytes), 1, ctrl);
   tab->download();
-  ASSERT_TRUE(await([&] {
-    return tab->rows().size() == 3 &&
-           std::none_of(tab->rows().begin(), tab->rows().end(),
-                        [](const auto& r) { return r.active(); });
-  }, 15000));
+  ASSERT_TRUE(await(
+      [&] {
+        return tab->rows().size() == 3 && std::none_of(tab->rows().begin(), tab->rows().end(),
+                                                       [](const auto& r) { return r.active(); });
+      },
+      15000));
   EXPECT_EQ(t::read_file(local / newline), "payload of " + newline);
   EXPECT_EQ(t::read_file(local / dash), "payload of " + dash);
 
@@ -672,11 +710,12 @@ TEST_F(Files, HostileNamesAndFilesAreHandledByTheirBytes) {
   tab->click_row(position("pipe"), 1, {});
   tab->click_row(position("zero"), 1, ctrl);
   tab->download();
-  ASSERT_TRUE(await([&] {
-    return tab->rows().size() == 2 &&
-           std::none_of(tab->rows().begin(), tab->rows().end(),
-                        [](const auto& r) { return r.active(); });
-  }, 15000));
+  ASSERT_TRUE(await(
+      [&] {
+        return tab->rows().size() == 2 && std::none_of(tab->rows().begin(), tab->rows().end(),
+                                                       [](const auto& r) { return r.active(); });
+      },
+      15000));
   for (const auto& r : tab->rows())
     EXPECT_TRUE(std::holds_alternative<transfer::outcome::Failed>(*r.outcome)) << r.name;
   EXPECT_FALSE(fs::exists(local / "pipe"));

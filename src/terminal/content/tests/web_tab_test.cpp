@@ -43,9 +43,9 @@ TEST(NormalizeUrl, SchemeByHost) {
 TEST(NormalizeUrl, ExtensionsOpenOnlyWebAddresses) {
   for (const char* ok : {"example.org", "https://example.org/x", "HTTP://10.0.0.1:8/", "[::1]"})
     EXPECT_TRUE(openable_from_extension(ok)) << ok;
-  for (const char* refused : {"file:///etc/passwd", "data:text/html,<b>", "about:blank",
-                              "vscode://open?x", "x.org/?u=file://a", "https://", "http:///path",
-                              "https://a b.org", "mailto:x@y.org"})
+  for (const char* refused :
+       {"file:///etc/passwd", "data:text/html,<b>", "about:blank", "vscode://open?x",
+        "x.org/?u=file://a", "https://", "http:///path", "https://a b.org", "mailto:x@y.org"})
     EXPECT_FALSE(openable_from_extension(refused)) << refused;
 }
 

@@ -84,7 +84,9 @@ class TunnelsTab final : public Content, public std::enable_shared_from_this<Tun
 
   // One event of the lease, and the end of a connection (a failed lease, or a loss the watcher
   // found): forwards stop, the reason is shown and a retry is planned.
-  void on_lease_event(session::LeaseEvent event) { lease_follower_.on_lease_event(std::move(event)); }
+  void on_lease_event(session::LeaseEvent event) {
+    lease_follower_.on_lease_event(std::move(event));
+  }
   void fail(std::string text, const ssh::CloseReason& reason);
 
   // Leases again after a loss; ignored (the record released) unless the panel is lost.

@@ -124,12 +124,14 @@ void WebTab::build() {
   middle->setContentsMargins(24, 0, 24, 0);
   middle->setSpacing(10);
   middle->setAlignment(Qt::AlignCenter);
-  middle->addWidget(ui::controls::svg_icon(ui::controls::icon_path("globe"), p.text_muted, 28, body),
-                    0, Qt::AlignHCenter);
+  middle->addWidget(
+      ui::controls::svg_icon(ui::controls::icon_path("globe"), p.text_muted, 28, body), 0,
+      Qt::AlignHCenter);
   auto* title = ui::controls::label(std::string(i18n::t(Key::web_start_title)), p.text, body);
   title->setObjectName("web-title");
   middle->addWidget(title, 0, Qt::AlignHCenter);
-  auto* detail = ui::controls::small(std::string(i18n::t(Key::web_unsupported)), p.text_muted, body);
+  auto* detail =
+      ui::controls::small(std::string(i18n::t(Key::web_unsupported)), p.text_muted, body);
   detail->setObjectName("web-detail");
   detail->set_wrap_width(420);
   middle->addWidget(detail, 0, Qt::AlignHCenter);

@@ -66,8 +66,7 @@ QWidget* ConflictPrompt::render() {
   auto* skip = ui::controls::button("skip", ui::Btn::Ghost, text(Key::files_skip), p);
   QObject::connect(skip, &ui::controls::Button::clicked, skip, choose(transfer::Choice::Skip));
   auto* both = ui::controls::button("rename", ui::Btn::Secondary, text(Key::files_keep_both), p);
-  QObject::connect(both, &ui::controls::Button::clicked, both,
-                   choose(transfer::Choice::KeepBoth));
+  QObject::connect(both, &ui::controls::Button::clicked, both, choose(transfer::Choice::KeepBoth));
   parts.right = {skip, both};
   if (can_replace_) {
     auto* over = ui::controls::button("overwrite", ui::Btn::Danger,

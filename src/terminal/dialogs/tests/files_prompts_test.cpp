@@ -47,10 +47,17 @@ TEST_F(FilesPrompts, NamesAreTrimmedAndASlashOrADotNameRefused) {
     K kind;
     const char* name;
   } cases[] = {
-      {"  notes.txt  ", K::Name, "notes.txt"}, {"   ", K::Nothing, ""},  {"", K::Nothing, ""},
-      {"a/b", K::Bad, ""},                     {"/", K::Bad, ""},        {".", K::Bad, ""},
-      {"..", K::Bad, ""},                      {"...", K::Name, "..."},  {".config", K::Name, ".config"},
-      {"a b", K::Name, "a b"},                 {"\xc2\xa0x\xc2\xa0", K::Name, "x"},
+      {"  notes.txt  ", K::Name, "notes.txt"},
+      {"   ", K::Nothing, ""},
+      {"", K::Nothing, ""},
+      {"a/b", K::Bad, ""},
+      {"/", K::Bad, ""},
+      {".", K::Bad, ""},
+      {"..", K::Bad, ""},
+      {"...", K::Name, "..."},
+      {".config", K::Name, ".config"},
+      {"a b", K::Name, "a b"},
+      {"\xc2\xa0x\xc2\xa0", K::Name, "x"},
       {"back\\slash", K::Name, "back\\slash"},
   };
   for (const auto& c : cases) {
@@ -74,15 +81,15 @@ TEST_F(FilesPrompts, NamesAreTrimmedAndASlashOrADotNameRefused) {
   EXPECT_EQ(std::get<name_event::Submit>(seen[0]).name, "good");
   EXPECT_TRUE(prompt->error_text()) << "the old line stays until the owner closes the prompt";
   prompt->set_error("An item with this name already exists");
-  EXPECT_EQ(named<ui::controls::Text>("name-error")->text(), "An item with this name already exists");
+  EXPECT_EQ(named<ui::controls::Text>("name-error")->text(),
+            "An item with this name already exists");
   click("ok");
   ASSERT_EQ(seen.size(), 2u);
   prompt->escape();
   click("cancel");
-  EXPECT_EQ(std::count_if(seen.begin(), seen.end(),
-                          [](const NameEvent& e) {
-                            return std::holds_alternative<name_event::Cancel>(e);
-                          }),
+  EXPECT_EQ(std::count_if(
+                seen.begin(), seen.end(),
+                [](const NameEvent& e) { return std::holds_alternative<name_event::Cancel>(e); }),
             2);
   EXPECT_FALSE(prompt->closes_on_outside_click());
 }

@@ -18,16 +18,21 @@ TEST(AskParse, RefusesWithTheFirstFailingCheck) {
   json many = json::array();
   for (int i = 0; i < 201; ++i) many.push_back(i);  // item 0 is malformed too
   const Refusal cases[] = {
-      {"ui.confirm", {{"text", "Proceed?"}, {"options", {{"danger", "yes"}}}},
+      {"ui.confirm",
+       {{"text", "Proceed?"}, {"options", {{"danger", "yes"}}}},
        "danger must be true or false"},
       {"ui.select", {{"text", "Pick"}, {"items", json::array()}}, "items is empty"},
       {"ui.select", {{"text", "Pick"}, {"items", many}}, "more than 200 items"},
-      {"ui.select", {{"text", "Pick"}, {"items", {42}}}, "item 0: must be text or { label, value }"},
+      {"ui.select",
+       {{"text", "Pick"}, {"items", {42}}},
+       "item 0: must be text or { label, value }"},
       {"ui.select", {{"text", "Pick"}, {"items", {{{"value", 1}}}}}, "item 0: label is missing"},
       {"ui.select", {{"text", "Pick"}, {"items", {{{"label", " "}}}}}, "item 0: label is empty"},
-      {"ui.select", {{"text", "Pick"}, {"items", {"a", std::string(201, 'x')}}},
+      {"ui.select",
+       {{"text", "Pick"}, {"items", {"a", std::string(201, 'x')}}},
        "item 1: longer than 200 characters"},
-      {"ui.select", {{"text", "Pick"}, {"items", {{{"label", std::string(201, 'x')}}}}},
+      {"ui.select",
+       {{"text", "Pick"}, {"items", {{{"label", std::string(201, 'x')}}}}},
        "item 0: label is longer than 200 characters"},
       {"ui.select", {{"text", "Pick"}, {"items", {{{"label", 3}}}}}, "item 0: label must be text"},
       {"ui.select", {{"text", "Pick"}}, "items must be a list"},
@@ -50,7 +55,9 @@ TEST(AskParse, DefaultsAndBlankLabels) {
   EXPECT_EQ(empty->text, "");
   EXPECT_EQ(std::get<Prompt>(empty->kind), (Prompt{"", ""}));
 
-  auto plain = parse("ui.confirm", {{"text", "Go?"}, {"options", {{"danger", nullptr}, {"ok", "  "}, {"title", "   "}}}});
+  auto plain =
+      parse("ui.confirm",
+            {{"text", "Go?"}, {"options", {{"danger", nullptr}, {"ok", "  "}, {"title", "   "}}}});
   ASSERT_TRUE(plain.ok());
   EXPECT_FALSE(plain->title);
   EXPECT_EQ(std::get<Confirm>(plain->kind), (Confirm{std::nullopt, false}));
@@ -70,9 +77,11 @@ TEST(AskParse, DefaultsAndBlankLabels) {
 
 TEST(AskParse, SelectItemsKeepTheirValues) {
   auto q = parse("ui.select", {{"text", "Pick"},
-                               {"items", {"plain", {{"label", "A"}, {"value", nullptr}},
-                                          {{"label", "B"}, {"value", 0}, {"detail", "zero"}},
-                                          {{"label", "C"}, {"value", {{"k", 1}}}}}}});
+                               {"items",
+                                {"plain",
+                                 {{"label", "A"}, {"value", nullptr}},
+                                 {{"label", "B"}, {"value", 0}, {"detail", "zero"}},
+                                 {{"label", "C"}, {"value", {{"k", 1}}}}}}});
   ASSERT_TRUE(q.ok());
   const auto& items = std::get<Select>(q->kind).items;
   ASSERT_EQ(items.size(), 4u);

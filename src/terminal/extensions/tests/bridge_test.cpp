@@ -87,20 +87,30 @@ TEST_F(BridgeTest, RefusalsComeInTheOrderOfTheChecks) {
        "permission \"connections\" not granted (declare it in extension.toml and allow it in "
        "Settings → Extensions)"},
       // The "to" check comes before the permission it needs.
-      {none.get(), "terminal.send", {{"to", {5}}},
+      {none.get(),
+       "terminal.send",
+       {{"to", {5}}},
        "to must be a terminal id or a list of them (from terminal.list)"},
-      {none.get(), "terminal.send", {{"to", "t5"}},
+      {none.get(),
+       "terminal.send",
+       {{"to", "t5"}},
        "permission \"terminals\" not granted (declare it in extension.toml and allow it in "
        "Settings → Extensions)"},
       {all.get(), "terminal.send", {{"to", json::array()}}, "to is empty"},
-      {all.get(), "terminal.send", {{"to", json(std::vector<std::string>(51, "t1"))}},
+      {all.get(),
+       "terminal.send",
+       {{"to", json(std::vector<std::string>(51, "t1"))}},
        "to names more than 50 terminals"},
       // An automatic run is refused before its permissions are looked at.
       {automatic.get(), "terminal.open", {{"connection", 1}}, AUTOMATIC},
-      {all.get(), "ssh.exec", {{"connection", "box"}, {"command", "  "}},
+      {all.get(),
+       "ssh.exec",
+       {{"connection", "box"}, {"command", "  "}},
        "\"box\" is not an SSH connection"},
       {all.get(), "ssh.exec", {{"connection", "web1"}, {"command", "   "}}, "command is empty"},
-      {all.get(), "ssh.exec", {{"connection", "web1"}, {"command", "uptime"}},
+      {all.get(),
+       "ssh.exec",
+       {{"connection", "web1"}, {"command", "uptime"}},
        "\"web1\" is not connected: call tarnwick.ssh.connect first"},
       {all.get(), "ssh.connected", {{"connection", "Web1"}}, "no saved connection \"Web1\""},
       {all.get(), "ssh.connected", {{"connection", nullptr}}, "no saved connection null"},
@@ -111,7 +121,8 @@ TEST_F(BridgeTest, RefusalsComeInTheOrderOfTheChecks) {
       {none.get(), "storage.set", {{"key", 3}}, "key is missing"},
       {none.get(), "ui.select", {{"text", "Pick"}, {"items", json::array()}}, "items is empty"},
   };
-  for (const auto& c : cases) EXPECT_EQ(error_of(c.bridge->call(c.method, c.params)), c.error) << c.method;
+  for (const auto& c : cases)
+    EXPECT_EQ(error_of(c.bridge->call(c.method, c.params)), c.error) << c.method;
 }
 
 TEST_F(BridgeTest, ConnectionArgumentsNameSavedConnections) {
@@ -202,8 +213,9 @@ TEST_F(BridgeTest, StorageKeepsKeyOrderAndItsLimit) {
   EXPECT_EQ(*b->call("storage.get", {{"key", 5}}).answer.json_value(), json(nullptr));
 
   const auto before = file.str();
-  EXPECT_EQ(error_of(b->call("storage.set", {{"key", "big"}, {"value", std::string(1 << 20, 'x')}})),
-            "storage is limited to 1 MB");
+  EXPECT_EQ(
+      error_of(b->call("storage.set", {{"key", "big"}, {"value", std::string(1 << 20, 'x')}})),
+      "storage is limited to 1 MB");
   std::stringstream after;
   after << std::ifstream(storage_file()).rdbuf();
   EXPECT_EQ(after.str(), before);

@@ -167,9 +167,8 @@ TEST_F(SchemeDialogs, TheContrastLineWarnsBelowFourAndAHalf) {
 }
 
 TEST_F(SchemeDialogs, SaveRefusesBlankAndTakenNamesUntilTheNameIsEdited) {
-  edit(sample("Ocean"), "Ocean", [](std::string_view n) {
-    return user_schemes::name_taken(n, std::string_view("Ocean"));
-  });
+  edit(sample("Ocean"), "Ocean",
+       [](std::string_view n) { return user_schemes::name_taken(n, std::string_view("Ocean")); });
   struct Case {
     const char* typed;
     const char* error;  // nullptr: saved
@@ -229,15 +228,17 @@ TEST_F(SchemeDialogs, RestoreKeepsTheTypedNameAndKeysDoWhatTheyShould) {
 struct ImportCase : SchemeDialogs {
   void open_import(std::vector<FoundScheme> found, SchemeImport::Failed failed = {},
                    std::function<NameClash(std::string_view)> clash = {}) {
-    if (!clash) clash = [](std::string_view name) {
-      const auto* s = user_schemes::find(name);
-      if (!s || !same_name(s->name, name)) return NameClash::Free;
-      return is_mine(*s) ? NameClash::User : NameClash::BuiltIn;
-    };
+    if (!clash)
+      clash = [](std::string_view name) {
+        const auto* s = user_schemes::find(name);
+        if (!s || !same_name(s->name, name)) return NameClash::Free;
+        return is_mine(*s) ? NameClash::User : NameClash::BuiltIn;
+      };
     std::set<std::size_t> ticked;
     for (std::size_t i = 0; i < found.size(); ++i) ticked.insert(i);
     import_ = std::make_shared<SchemeImport>(std::move(found), std::move(failed), ticked, clash);
-    isub_ = import_->events().subscribe([this](const SchemeImportEvent& e) { imports_.push_back(e); });
+    isub_ =
+        import_->events().subscribe([this](const SchemeImportEvent& e) { imports_.push_back(e); });
     window_.layout()->addWidget(import_->element());
     settle();
   }

@@ -27,8 +27,8 @@ std::vector<Tool> default_tools() { return tools_of(rail::rails(config::Settings
 TEST(IconPackPage, StyleLabelsAndTheShownChoice) {
   i18n::set_locale(i18n::Locale::english());
   const std::pair<const char*, const char*> labels[] = {
-      {"thin", "Thin"},   {"rounded-fill", "Rounded fill"}, {"sharp-fill", "Sharp fill"},
-      {"regular", "Regular"}, {"anything", "Regular"},     {"duotone", "Duotone"}};
+      {"thin", "Thin"},       {"rounded-fill", "Rounded fill"}, {"sharp-fill", "Sharp fill"},
+      {"regular", "Regular"}, {"anything", "Regular"},          {"duotone", "Duotone"}};
   for (auto [style, text] : labels) EXPECT_EQ(i18n::t(icon_pack::style_label(style)), text);
 
   struct Case {
@@ -83,10 +83,10 @@ TEST(IconColorEditor, ColoursOfTargets) {
     std::uint32_t rgb;
   };
   const Case cases[] = {
-      {"terminal", &dark(), 0x6E9BF5},   {"snippets", &dark(), 0xE88A4F},
-      {"files", &dark(), 0xD9A441},      {"web", &dark(), 0x010203},
+      {"terminal", &dark(), 0x6E9BF5},       {"snippets", &dark(), 0xE88A4F},
+      {"files", &dark(), 0xD9A441},          {"web", &dark(), 0x010203},
       {"custom:grafana", &dark(), 0xE8E9EC}, {std::nullopt, &dark(), 0xE8E9EC},
-      {std::nullopt, &light(), 0x18181B},  {"terminal", &light(), 0x2F62D0},
+      {std::nullopt, &light(), 0x18181B},    {"terminal", &light(), 0x2F62D0},
   };
   for (const auto& c : cases)
     EXPECT_EQ(IconColorEdit::color_of(w, c.target, *c.palette), c.rgb) << c.target.value_or("-");
@@ -151,10 +151,10 @@ TEST(IconColorEditor, ExportListsTheShownToolsAndImportReplacesTheTable) {
   EXPECT_EQ(file->color, IconColor::Gray);
   EXPECT_EQ(file->custom, std::optional<std::string>("#E8E9EC"));
   const std::map<std::string, std::string> want = {
-      {"ai", "#B78AF0"},       {"files", "#D9A441"},    {"info", "#E07AB0"},
-      {"snippets", "#E88A4F"}, {"terminal", "#6E9BF5"}, {"tunnels", "#4FB0C6"},
-      {"web", "#8B8FF0"}};
-  EXPECT_EQ(file->tools, want) << "a bad entry goes out as the theme's colour; a gone tool not at all";
+      {"ai", "#B78AF0"},       {"files", "#D9A441"},   {"info", "#E07AB0"}, {"snippets", "#E88A4F"},
+      {"terminal", "#6E9BF5"}, {"tunnels", "#4FB0C6"}, {"web", "#8B8FF0"}};
+  EXPECT_EQ(file->tools, want)
+      << "a bad entry goes out as the theme's colour; a gone tool not at all";
 
   IconColorEdit edit;
   config::icon_colors::IconColorFile only_mode;

@@ -7,27 +7,27 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QImage>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "i18n/i18n.hpp"
 #include "config/icon_colors.hpp"
+#include "i18n/i18n.hpp"
 #include "icons/pack.hpp"
 #include "terminal/settings/dialog.hpp"
 #include "terminal/settings/icon_colors.hpp"
-#include "terminal/ui/icon.hpp"
-#include "terminal/ui/look.hpp"
-#include "terminal/ui/menu.hpp"
-#include "terminal/ui/select_box.hpp"
 #include "terminal/settings/rail_drag.hpp"
 #include "terminal/settings/tests/pages_fixture.hpp"
 #include "terminal/store/store.hpp"
 #include "terminal/ui/controls.hpp"
+#include "terminal/ui/icon.hpp"
+#include "terminal/ui/look.hpp"
+#include "terminal/ui/menu.hpp"
 #include "terminal/ui/motion.hpp"
+#include "terminal/ui/select_box.hpp"
 #include "terminal/workspace/tests/x11_pointer.hpp"
 #include "testing/process.hpp"
 
@@ -401,9 +401,9 @@ TEST_F(Pages, ToolColoursAreTypedPerToolAndBlockSaveOnlyInTheirModes) {
   s.icons.color = config::settings::IconColor::Tool;
   applied_look(s);
   open(s, Page::InterfaceIcons);
-  for (const char* id : {"tool-color-terminal", "tool-color-files", "tool-color-snippets",
-                         "tool-color-tunnels", "tool-color-info", "tool-color-web",
-                         "tool-color-ai"})
+  for (const char* id :
+       {"tool-color-terminal", "tool-color-files", "tool-color-snippets", "tool-color-tunnels",
+        "tool-color-info", "tool-color-web", "tool-color-ai"})
     EXPECT_TRUE(find(id)) << id;
   EXPECT_FALSE(find("tool-color-separator"));
   // The first tool is edited, in its theme colour (dark palette).
@@ -421,7 +421,8 @@ TEST_F(Pages, ToolColoursAreTypedPerToolAndBlockSaveOnlyInTheirModes) {
   type_into(icon_input(*dialog_), "123456");
   EXPECT_FALSE(dialog_->icon_color_edit().invalid());
   EXPECT_EQ(dialog_->working().icons.tools.at("terminal"), "#123456");
-  EXPECT_TRUE(find("tool-color-terminal")->findChild<QWidget*>(QStringLiteral("tool-dot"))->isVisible());
+  EXPECT_TRUE(
+      find("tool-color-terminal")->findChild<QWidget*>(QStringLiteral("tool-dot"))->isVisible());
   type_into(icon_input(*dialog_), "abc");
   EXPECT_EQ(dialog_->working().icons.tools.at("terminal"), "#AABBCC");
   EXPECT_EQ(icon_input(*dialog_)->text(), "abc") << "the box keeps what was typed";
@@ -484,8 +485,8 @@ TEST_F(Pages, IconColoursExportAndImportThroughTheFileDialogs) {
   EXPECT_EQ(back->custom, std::optional<std::string>("#E8E9EC"));
   std::vector<std::string> ids;
   for (const auto& [id, c] : back->tools) ids.push_back(id);
-  EXPECT_EQ(ids, (std::vector<std::string>{"ai", "files", "info", "snippets", "terminal",
-                                           "tunnels", "web"}));
+  EXPECT_EQ(ids, (std::vector<std::string>{"ai", "files", "info", "snippets", "terminal", "tunnels",
+                                           "web"}));
   EXPECT_EQ(back->tools.at("ai"), "#B78AF0");
   EXPECT_EQ(back->tools.at("terminal"), "#6E9BF5");
   EXPECT_TRUE(shows("Exported to " + file.string()));
@@ -505,10 +506,12 @@ TEST_F(Pages, IconColoursExportAndImportThroughTheFileDialogs) {
   const Bad bad[] = {
       {"big.toml", big, "The file is too large to be a color file."},
       {"custom.toml", "custom = \"abc\"\n", "The value of custom is not valid."},
-      {"tool.toml", "[tools]\nterminal = \"#12345\"\n", "The value of tools.terminal is not valid."},
+      {"tool.toml", "[tools]\nterminal = \"#12345\"\n",
+       "The value of tools.terminal is not valid."},
       {"not.toml", "[[[", "This is not a TOML file."},
       {"empty.toml", "# nothing\n", "The file has no colors (no color, custom or tools)."},
-      {"latin1.toml", "color = \"gray\" # \xe9\n", "Invalid or incomplete multibyte or wide character"},
+      {"latin1.toml", "color = \"gray\" # \xe9\n",
+       "Invalid or incomplete multibyte or wide character"},
   };
   for (const auto& b : bad) {
     tarnwick::testing::write_file(dir.path() / b.name, b.content);

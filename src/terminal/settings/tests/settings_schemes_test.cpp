@@ -127,9 +127,10 @@ TEST_F(SchemePages, FiltersKeepTheFullListIndexes) {
     std::vector<std::pair<std::size_t, std::string>> first;  // index and name of the first cards
     std::size_t count;
   };
-  for (const auto& c : {Case{schemes::SchemeFilter::Mine, {{0, "Ocean"}, {1, "Paper"}}, 2},
-                        Case{schemes::SchemeFilter::Light, {{1, "Paper"}, {3, "Tarnwick Light"}}, 0},
-                        Case{schemes::SchemeFilter::Dark, {{0, "Ocean"}, {2, "Tarnwick Dark"}}, 0}}) {
+  for (const auto& c :
+       {Case{schemes::SchemeFilter::Mine, {{0, "Ocean"}, {1, "Paper"}}, 2},
+        Case{schemes::SchemeFilter::Light, {{1, "Paper"}, {3, "Tarnwick Light"}}, 0},
+        Case{schemes::SchemeFilter::Dark, {{0, "Ocean"}, {2, "Tarnwick Dark"}}, 0}}) {
     dialog_->set_scheme_filter(c.filter);
     settle();
     const auto shown = cards();
@@ -142,7 +143,8 @@ TEST_F(SchemePages, FiltersKeepTheFullListIndexes) {
       EXPECT_EQ(shown[i]->scheme().name, c.first[i].second);
       EXPECT_EQ(shown[i]->objectName(), QStringLiteral("scheme-card%1").arg(c.first[i].first));
     }
-    for (auto* card : shown) EXPECT_EQ(schemes::is_mine(card->scheme()), card->badge() == Badge::Mine);
+    for (auto* card : shown)
+      EXPECT_EQ(schemes::is_mine(card->scheme()), card->badge() == Badge::Mine);
   }
 }
 
@@ -184,7 +186,8 @@ TEST_F(SchemePages, InUseFallsBackForNamesThatFindNothingAndBeatsMine) {
     std::vector<std::string> in_use;
   };
   for (const auto& c : {Case{"unknown single", Choice{Choice::One{"Gone"}}, {"Tarnwick Dark"}},
-                        Case{"unknown pair", Choice{Choice::Follow{"Gone", "Gone too"}},
+                        Case{"unknown pair",
+                             Choice{Choice::Follow{"Gone", "Gone too"}},
                              {"Tarnwick Dark", "Tarnwick Light"}},
                         Case{"a user scheme, padded", Choice{Choice::One{" ocean "}}, {"Ocean"}}}) {
     SCOPED_TRACE(c.name);
@@ -220,9 +223,8 @@ TEST_F(SchemePages, CardMenusOfferWhatTheSchemeAllows) {
   now_ += std::chrono::milliseconds(301);
   click_widget(card_named("Ocean")->more());
   ASSERT_TRUE(menu());
-  EXPECT_EQ(menu_texts(), (std::vector<std::string>{"Edit", "Copy",
-                                                    "Export as Windows Terminal JSON", "---",
-                                                    "Delete"}));
+  EXPECT_EQ(menu_texts(), (std::vector<std::string>{
+                              "Edit", "Copy", "Export as Windows Terminal JSON", "---", "Delete"}));
   const QPoint at = dialog_->open_menu()->at;
   EXPECT_EQ(menu()->pos().y(), std::min(at.y() + 12, window_.height() - 8 - menu()->height()));
 
