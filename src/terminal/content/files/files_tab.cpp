@@ -121,6 +121,8 @@ void FilesTab::session_ready(std::shared_ptr<session::pool::Shared> shared, Open
   auto [queue, events] = transfer::Transfers::start(sftp, shared->conn);
   watch_transfers(std::move(events));
   ready_.emplace(Ready{std::move(shared), std::move(sftp), std::move(queue)});
+  // The workspace shows the state in its status bar: it hears of the change.
+  report(ContentEvent::Changed{});
   navigate(folder);
 }
 

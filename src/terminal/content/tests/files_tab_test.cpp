@@ -363,8 +363,8 @@ TEST_F(Files, RenameNewDeleteAndPermissionsChangeTheDisk) {
   EXPECT_EQ(dialogs.named[0]->errors[0], "An item with this name already exists");
   EXPECT_EQ(t::read_file(dir / "taken"), "x");
   dialogs.named[0]->answer("two");
-  ASSERT_TRUE(await([&] { return fs::exists(dir / "two"); }));
-  EXPECT_FALSE(fs::exists(dir / "one"));
+  // OpenSSH's server renames a file by a link and an unlink: both names exist for a moment.
+  ASSERT_TRUE(await([&] { return fs::exists(dir / "two") && !fs::exists(dir / "one"); }));
   ASSERT_TRUE(await([&] { return of<ContentEvent::CloseModal>().size() == 2u; }));
   wait_listing();
 
@@ -736,7 +736,7 @@ TEST_F(Files, HostileNamesAndFilesAreHandledByTheirBytes) {
   tab->click_row(position(bytes), 1, {});
   tab->ask_rename();
   dialogs.named.back()->answer("renamed\xff");
-  ASSERT_TRUE(await([&] { return fs::exists(dir / "renamed\xff"); }));
+  ASSERT_TRUE(await([&] { return fs::exists(dir / "renamed\xff") && !fs::exists(dir / bytes); }));
   wait_listing();
   tab->click_row(position(newline), 1, {});
   tab->click_row(position(dots), 1, ctrl);
