@@ -229,6 +229,8 @@ void SettingsDialog::on_slider(Knob k, int tick) {
   changed();
 }
 
+QLineEdit* SettingsDialog::font_search() const { return font_filter_; }
+
 void SettingsDialog::go(Page page) {
   if (page == page_) return;
   page_ = page;

@@ -347,7 +347,7 @@ class SettingsDialog final : public dialogs::Dialog,
     return installed_fonts_;
   }
   bool font_loading() const { return font_task_ != 0; }
-  QLineEdit* font_search() const { return font_filter_; }
+  QLineEdit* font_search() const;
 
   // ---- App icon ----
   QWidget* page_app_icon();
