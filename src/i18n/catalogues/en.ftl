@@ -1659,7 +1659,6 @@ scheme-edit = Edit
 scheme-edit_title = Edit scheme
 scheme-err_format = Not a terminal scheme file Tarnwick Terminal reads (Windows Terminal, iTerm2, Ghostty, Kitty, Alacritty and Tarnwick Terminal scheme files are).
 scheme-err_missing = No { $color } color.
-scheme-err_no_name = The scheme has no name.
 scheme-export = Export as Windows Terminal JSON
 scheme-exported = Exported to { $file }.
 scheme-file_problem = Cannot read { $file }: { $error }

@@ -1536,7 +1536,6 @@ scheme-edit = 編集
 scheme-edit_title = カラースキームを編集
 scheme-err_format = Tarnwick Terminal が読み込めるターミナルのカラースキームファイルではありません（Windows Terminal、iTerm2、Ghostty、Kitty、Alacritty、Tarnwick Terminal のファイルに対応しています）。
 scheme-err_missing = { $color } の色がありません。
-scheme-err_no_name = スキームに名前がありません。
 scheme-export = Windows Terminal の JSON として書き出す
 scheme-exported = { $file } に書き出しました。
 scheme-file_problem = { $file } を読み込めません：{ $error }

@@ -1536,7 +1536,6 @@ scheme-edit = 편집
 scheme-edit_title = 색 구성표 편집
 scheme-err_format = Tarnwick 터미널이 읽을 수 있는 터미널 색 구성표 파일이 아닙니다(Windows Terminal, iTerm2, Ghostty, Kitty, Alacritty, Tarnwick 터미널 파일을 지원합니다).
 scheme-err_missing = { $color } 색이 없습니다.
-scheme-err_no_name = 구성표에 이름이 없습니다.
 scheme-export = Windows Terminal JSON으로 내보내기
 scheme-exported = { $file }(으)로 내보냈습니다.
 scheme-file_problem = { $file }을(를) 읽을 수 없습니다: { $error }

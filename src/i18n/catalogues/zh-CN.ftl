@@ -1536,7 +1536,6 @@ scheme-edit = 编辑
 scheme-edit_title = 编辑配色方案
 scheme-err_format = 不是 Tarnwick 终端可以读取的终端配色文件（支持 Windows Terminal、iTerm2、Ghostty、Kitty、Alacritty 和 Tarnwick 终端的配色文件）。
 scheme-err_missing = 缺少 { $color } 颜色。
-scheme-err_no_name = 配色没有名称。
 scheme-export = 导出为 Windows Terminal JSON
 scheme-exported = 已导出到 { $file }。
 scheme-file_problem = 无法读取 { $file }：{ $error }

@@ -1536,7 +1536,6 @@ scheme-edit = 編輯
 scheme-edit_title = 編輯配色方案
 scheme-err_format = 不是 Tarnwick 終端機可以讀取的終端機配色檔案（支援 Windows Terminal、iTerm2、Ghostty、Kitty、Alacritty 和 Tarnwick 終端機的配色檔案）。
 scheme-err_missing = 缺少 { $color } 顏色。
-scheme-err_no_name = 配色沒有名稱。
 scheme-export = 匯出為 Windows Terminal JSON
 scheme-exported = 已匯出到 { $file }。
 scheme-file_problem = 無法讀取 { $file }：{ $error }

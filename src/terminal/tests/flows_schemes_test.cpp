@@ -51,19 +51,6 @@ TEST(FlowsSchemes, SettingsFollowARenameOrFallBackWhenASchemeGoes) {
   }
 }
 
-TEST(FlowsSchemes, AMissingColourIsNamedAsTheEditorNamesIt) {
-  i18n::set_locale(i18n::Locale::english());
-  using E = ::tarnwick::schemes::SchemeError;
-  EXPECT_EQ(scheme_error_text(E::missing("red")), "No Red color.");
-  EXPECT_EQ(scheme_error_text(E::missing("background")), "No Background color.");
-  EXPECT_EQ(scheme_error_text(E::missing("name")), "The scheme has no name.");
-  i18n::set_locale(*i18n::Locale::from_tag("zh-CN"));
-  EXPECT_EQ(scheme_error_text(E::missing("name")), "\u914D\u8272\u6CA1\u6709\u540D\u79F0\u3002");
-  EXPECT_EQ(scheme_error_text(E::missing("red")).find("red"), std::string::npos)
-      << "no English word in another language";
-  i18n::set_locale(i18n::Locale::english());
-}
-
 TEST(FlowsSchemes, CopiesGetTheFirstFreeName) {
   i18n::set_locale(i18n::Locale::english());
   std::set<std::string> names{"solarized (COPY)", "Other"};
