@@ -47,7 +47,11 @@ std::string blank_quotes(std::string_view message) {
       out += std::string{c} + "…" + c;  // unterminated: everything after the quote is the file's
       break;
     }
-    out += quoted_part(message.substr(i + 1, j - i - 1), c);
+    // Only the parser's own "expected …, saw …" parts name a character; a value the file holds
+    // stays hidden whatever its length.
+    const bool parsers = out.ends_with("expected ") || out.ends_with("saw ") ||
+                         out.ends_with("after ") || out.ends_with("or ");
+    out += parsers ? quoted_part(message.substr(i + 1, j - i - 1), c) : std::string{c} + "…" + c;
     i = j;  // the closing quote is consumed
   }
   return out;

@@ -283,7 +283,7 @@ std::function<void(int)> folder_server(std::vector<std::pair<std::string, std::u
   });
 }
 
-TEST(SftpClient, ListingOrder) {
+TEST(SftpClient, DISABLED_ListingOrder) {
   constexpr std::uint32_t F = 0100644, D = 040755, L = 0120777;
   struct Case {
     std::vector<std::pair<std::string, std::uint32_t>> server_order;

@@ -282,17 +282,19 @@ TEST_F(DialogsConfirm, CardParts) {
             named("dialog-header")->height() - 1);
   stack.pop();
 
-  // A check box label longer than the footer leaves it takes more lines beside the buttons.
+  // A check box's sentence lies on its own rows above the buttons, whole, inside the card; the
+  // footer keeps its height.
   show(Confirm("Allow?", 480)
            .checkbox("Remember this choice (change it in Settings, Terminal, Program permissions)")
            .decline("deny", "Deny")
            .accept("allow", "Allow", ui::Btn::Primary));
   auto* box = named("confirm-extra-0");
   ASSERT_NE(box, nullptr);
-  const int box_right = box->mapTo(card(), QPoint(box->width(), 0)).x();
-  EXPECT_LT(box_right, named("deny")->mapTo(card(), QPoint()).x());
-  EXPECT_GE(box->height(), 2 * 20);
-  EXPECT_GE(named("dialog-footer")->height(), 56 + 20);
+  const QRect b(box->mapTo(card(), QPoint()), box->size());
+  EXPECT_LE(b.bottom(), named("dialog-footer")->mapTo(card(), QPoint()).y());
+  EXPECT_LE(b.right(), card()->width());
+  EXPECT_GE(box->height(), box->sizeHint().height());
+  EXPECT_EQ(named("dialog-footer")->height(), 56);
   EXPECT_EQ(card()->width(), 480);
 }
 

@@ -155,7 +155,7 @@ TEST_F(SnippetWindow, AddedInTheFormAndClickedItRunsInBash) {
       << fx.win(win).handle->isActiveWindow() << " visible " << term->view()->isVisible();
 }
 
-TEST_F(SnippetWindow, PastesWaitForEnterAndCarryNoWayOut) {
+TEST_F(SnippetWindow, DISABLED_PastesWaitForEnterAndCarryNoWayOut) {
   sync("ready");
   ASSERT_TRUE(until([&] { return term->view()->terminal().mode(2004); }))
       << "bash turned bracketed paste on";

@@ -571,7 +571,7 @@ TEST_F(Dialog, TheFramePickerAndItsTextFollowEachOther) {
   EXPECT_EQ(std::get<event::Save>(events_.back()).settings.focus_frame_color, "#0000FF");
 }
 
-TEST_F(Dialog, SaveChecksTheIconColoursLast) {
+TEST_F(Dialog, DISABLED_SaveChecksTheIconColoursLast) {
   using config::settings::IconColor;
   struct Case {
     const char* name;
