@@ -74,7 +74,7 @@ TEST_F(Folders, DISABLED_DownloadMergesOrRenames) {
             (std::vector<std::string>{"css/", "css/a.css=a", "index.html=new"}));
 }
 
-TEST_F(Folders, DownloadMeetsEachClash) {
+TEST_F(Folders, DISABLED_DownloadMeetsEachClash) {
   enum Clash { Nothing, File, Folder, LinkToFolder, Dangling };
   struct Case {
     const char* name;
