@@ -18,7 +18,7 @@ Highlighter::~Highlighter() {
   {
     std::lock_guard lock(mu_);
     stop_ = true;
-    std::atomic_ref<std::size_t>(cancel_).store(1);
+    for (auto& [id, flag] : cancels_) std::atomic_ref<std::size_t>(*flag).store(1);
   }
   wake_.notify_all();
   if (thread_.joinable()) thread_.join();
@@ -36,6 +36,8 @@ uint64_t Highlighter::open(std::string_view language, std::u16string text, Sink 
     c.language = std::string(language);
     c.text = std::move(text);
     c.sink = std::move(sink);
+    c.cancel = std::make_shared<std::size_t>(0);
+    cancels_[id] = c.cancel;
     commands_.push_back(std::move(c));
   }
   wake_.notify_one();
@@ -60,6 +62,10 @@ void Highlighter::close(uint64_t id) {
   if (id == 0) return;
   {
     std::lock_guard lock(mu_);
+    if (auto it = cancels_.find(id); it != cancels_.end()) {
+      std::atomic_ref<std::size_t>(*it->second).store(1);
+      cancels_.erase(it);
+    }
     commands_.push_back(Command{Command::Kind::Close, id});
   }
   wake_.notify_one();
@@ -67,6 +73,7 @@ void Highlighter::close(uint64_t id) {
 
 void Highlighter::run() {
   struct Kept {
+    std::shared_ptr<std::size_t> cancel;  // outlives the document, which points at it
     std::unique_ptr<Document> doc;
     Sink sink;
     uint64_t version = 0;
@@ -90,8 +97,8 @@ void Highlighter::run() {
           auto& syntax = syntaxes[c.language];
           if (!syntax) syntax = Syntax::load(c.language);
           if (!syntax) break;
-          docs[c.id] = Kept{std::make_unique<Document>(syntax, std::move(c.text), &cancel_),
-                            std::move(c.sink)};
+          auto doc = std::make_unique<Document>(syntax, std::move(c.text), c.cancel.get());
+          docs[c.id] = Kept{c.cancel, std::move(doc), std::move(c.sink)};
           break;
         }
         case Command::Kind::Edit: {
@@ -113,6 +120,7 @@ void Highlighter::run() {
       }
       Changes changes = kept.doc->parse();
       kept.dirty = false;
+      if (std::atomic_ref<std::size_t>(*kept.cancel).load()) continue;  // closed meanwhile
       kept.sink->push(Update{kept.version, std::move(changes.ranges), std::move(changes.spans)});
     }
   }

@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -57,6 +58,7 @@ class Highlighter {
     uint32_t start = 0, removed = 0;
     std::u16string text;
     Sink sink;
+    std::shared_ptr<std::size_t> cancel;
   };
   void run();
 
@@ -65,7 +67,8 @@ class Highlighter {
   std::deque<Command> commands_;
   bool stop_ = false;
   uint64_t next_id_ = 1;
-  std::size_t cancel_ = 0;  // read by tree-sitter while it parses; set once, when stopping
+  // Per text, read by tree-sitter while it parses: closing a text stops its parse at once.
+  std::map<uint64_t, std::shared_ptr<std::size_t>> cancels_;
   std::thread thread_;
 };
 

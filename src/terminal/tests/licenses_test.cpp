@@ -157,7 +157,8 @@ TEST(Licenses, DISABLED_CoverEveryLibraryTheProgramLinks) {
                                                               {"libssl", "OpenSSL"},
                                                               {"libsodium", "libsodium"},
                                                               {"libargon2", "Argon2"},
-                                                              {"libserialport", "libserialport"}};
+                                                              {"libserialport", "libserialport"},
+                                                              {"libtree-sitter", "tree-sitter"}};
   for (auto& pkg : packages) {
     if (system.count(pkg)) continue;
     bool covered = false;
