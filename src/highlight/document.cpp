@@ -16,7 +16,6 @@ struct Document::Impl {
   // Where each line begins, for the rows and columns tree-sitter keeps beside byte offsets.
   std::vector<uint32_t> line_starts{0};
   std::vector<Range> pending;  // what the edits since the last parse touched, whole lines
-  bool parsed = false;
 
   ~Impl() {
     if (tree) ts_tree_delete(tree);
@@ -120,7 +119,7 @@ Changes Document::parse() {
   }
   Changes out;
   const auto length = static_cast<uint32_t>(text_.size());
-  if (d.tree && d.parsed) {
+  if (d.tree) {
     uint32_t count = 0;
     TSRange* changed = ts_tree_get_changed_ranges(d.tree, fresh, &count);
     out.ranges = std::move(d.pending);
@@ -135,7 +134,6 @@ Changes Document::parse() {
   d.pending.clear();
   if (d.tree) ts_tree_delete(d.tree);
   d.tree = fresh;
-  d.parsed = true;
   for (const Range& r : out.ranges) {
     auto part = spans(r);
     out.spans.insert(out.spans.end(), part.begin(), part.end());

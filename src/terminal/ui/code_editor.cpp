@@ -180,16 +180,15 @@ void CodeEditor::stop_highlighting() {
   formatting_ = false;
 }
 
-void CodeEditor::on_contents_change(int position, int removed, int added) {
+// Qt counts the paragraph separator at the end of the text into some changes, so its count of
+// removed units is not used: the lengths before and after say what really went.
+void CodeEditor::on_contents_change(int position, int /*removed*/, int added) {
   if (formatting_) return;
-  // Qt counts the paragraph separator at the end of the text into some changes; the lengths
-  // before and after say what really went.
   const auto now = static_cast<uint32_t>(std::max(0, document()->characterCount() - 1));
   const auto pos = static_cast<uint32_t>(std::max(0, position));
   const uint32_t add =
       pos > now ? 0 : std::min(static_cast<uint32_t>(std::max(0, added)), now - pos);
   const int64_t gone = static_cast<int64_t>(length_) + add - now;
-  (void)removed;
   const bool readable = pos <= length_ && gone >= 0 && pos + gone <= length_;
   const bool whole = readable && pos == 0 && static_cast<uint32_t>(gone) == length_;
   if (!readable || whole) {
