@@ -2,7 +2,8 @@
 // highlighted 4 MiB JSON file and into a 4 KiB one, in the same window size. Best of three each,
 // in the same run; the ratio line ends the table (the aim is 2 at most). Beside it, for the
 // large file: how long until its first colours, and what the highlight thread spends on one
-// edit (taken on this thread, with the same parser).
+// edit (taken on this thread, with the same parser). The large file's answers come slower than
+// keys are typed, so fewer of them are put in place during its run than during the small one's.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -68,9 +69,7 @@ int run() {
   small.setPlainText(json_of(4096));
   if (!wait_for_colours(small)) return std::fprintf(stderr, "the small file shows no colours\n"), 1;
 
-  const auto in_large = typing(large);
-  const auto in_small = typing(small);
-
+  // The thread's cost of one edit, taken here while both editors are idle.
   highlight::Document doc(highlight::Syntax::load("json"),
                           std::u16string(reinterpret_cast<const char16_t*>(big.utf16()),
                                          static_cast<std::size_t>(big.size())));
@@ -79,6 +78,9 @@ int run() {
     doc.edit(40, 0, u" ");
     (void)doc.parse();
   });
+
+  const auto in_large = typing(large);
+  const auto in_small = typing(small);
 
   std::printf("| what | best of 3 | | load |\n|---|---|---|---|\n");
   bench::print_row("200 keys in a highlighted 4 MiB JSON file", in_large, 0);
