@@ -94,7 +94,8 @@ class Channel {
   void window_change(std::uint16_t cols, std::uint16_t rows);
   // Written completely, in order, as the server's window allows; `done` runs once every byte
   // went to the library, or with the library's text when the write failed (the channel then
-  // ends with an Error).
+  // ends with an Error). Once the server closed the channel nothing more is sent: what is still
+  // queued is dropped as the channel ends, as the server ended it.
   void write(Bytes bytes, RequestDone done = {});
   // As above; `spent` also gets the buffer back, emptied, just before `done` reports success,
   // so a caller writing much in turns reuses warm memory instead of touching fresh pages.

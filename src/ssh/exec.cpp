@@ -33,13 +33,15 @@ class ExecTask : public std::enable_shared_from_this<ExecTask> {
       if (!r) self->failed(r.error());
     });
     // An empty input leaves the command's standard input open, as a plain command has it,
-    // unless the caller has nothing to give it at all.
+    // unless the caller has nothing to give it at all. Asked before the input is handed on:
+    // a command that reads to the end of its input waits for this end of file.
+    const bool end_input = !input.empty() || close_input;
     if (!input.empty()) {
       channel_.write(std::move(input), [self](RequestResult r) {
         if (!r) self->failed(r.error());
       });
     }
-    if (!input.empty() || close_input) channel_.eof();
+    if (end_input) channel_.eof();
     watch();
   }
 

@@ -134,6 +134,7 @@ void ChannelCore::on_eof(ssh_session, ssh_channel, void* ud) {
 
 void ChannelCore::on_close(ssh_session, ssh_channel, void* ud) {
   auto* self = static_cast<ChannelCore*>(ud);
+  self->remote_closed_ = true;
   self->in_.push_back({In::Close, {}});
   self->poke();
 }
@@ -314,7 +315,10 @@ bool ChannelCore::pull_buffered() {
 
 void ChannelCore::run_ops() {
   while (!ops_.empty() && !end_) {
-    if (!usable()) return;
+    // After the server's close every operation is refused by the library; they are dropped
+    // when the close is handed on, so that the channel ends as the server ended it (with its
+    // output and exit status) and not with the refusal of input that nobody reads any more.
+    if (!usable() || remote_closed_) return;
     Op& o = ops_.front();
     auto answer = [&](int rc) {
       if (rc == SSH_AGAIN) return false;
@@ -355,6 +359,8 @@ void ChannelCore::run_ops() {
                   ssh_channel_write(ch_, x.bytes.data() + x.offset,
                                     static_cast<uint32_t>(std::min<std::size_t>(left, 1 << 20)));
               if (w < 0) {
+                // A close that came in while writing: the write is dropped with the rest.
+                if (remote_closed_) return false;
                 std::string text = session_->error_text();
                 queued_bytes_ -= left;
                 RequestDone d = std::move(x.done);

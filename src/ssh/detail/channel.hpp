@@ -110,6 +110,9 @@ class ChannelCore : public std::enable_shared_from_this<ChannelCore> {
   // `on_data` left it some, until a read drains it.
   bool library_holds_ = true;
   bool close_asked_ = false;
+  // The server's close has come: nothing more can be sent, while what it sent before the
+  // close (output, exit status) still waits to be handed on.
+  bool remote_closed_ = false;
   bool finished_ = false;
   std::deque<Op> ops_;
   std::deque<In> in_;

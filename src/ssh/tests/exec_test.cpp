@@ -30,7 +30,7 @@ ExecLog collect(Receiver<ExecEvent>& rx) {
   return log;
 }
 
-TEST(Exec, DISABLED_OutputErrorsAndStatusKeptApart) {
+TEST(Exec, OutputErrorsAndStatusKeptApart) {
   Server s;
   struct Case {
     const char* command;
@@ -43,7 +43,13 @@ TEST(Exec, DISABLED_OutputErrorsAndStatusKeptApart) {
       {"kill -9 $$", "", "", "", std::nullopt},
       // A script fed on standard input, which then ends.
       {"sh -s", "echo $((6*7))\necho oops >&2\nexit 5\n", "42\n", "oops\n", 5},
+      // Read to its end: the input's end of file must follow it.
       {"wc -c", std::string(300000, 'x'), "300000\n", "", 0},
+      {"wc -c", "x", "1\n", "", 0},
+      // Commands that end before their input is written keep their output and status: the
+      // server's close then meets input still on its way.
+      {"echo early; exit 7", std::string(100, 'x'), "early\n", "", 7},
+      {"echo early >&2; exit 6", std::string(8 << 20, 'x'), "", "early\n", 6},
   };
   // Started together on one connection: each command takes a while to start here.
   std::vector<Receiver<ExecEvent>> running;
