@@ -46,7 +46,9 @@ void watch(const std::shared_ptr<Shared>& shared, std::chrono::seconds limit) {
   }
   shared->signals.close();
   if (cause != detail::NONE) {
-    shared->stop_cause.store(cause);
+    // A stop asked for first keeps its cause: the time limit may run out while it is on its way.
+    std::uint8_t none = detail::NONE;
+    shared->stop_cause.compare_exchange_strong(none, cause);
     shared->wakes.push(detail::Wake{});
   }
 }
@@ -132,11 +134,14 @@ Waited await_promise(Run& run, JSValueConst promise, Settled& settled) {
     if (settled.done) return Waited::Settled;
     if (run.shared->stop_cause.load() != 0) return Waited::Interrupted;
     auto wake = run.shared->wakes.pop();
-    if (!wake || wake->call == 0) return Waited::Interrupted;
+    // An answer sent after the run was told to stop is not handed in: it could let the script
+    // finish as if nothing had stopped it (a question closed because its extension was turned
+    // off answers at once, right after the stop).
+    if (!wake || wake->call == 0 || run.shared->stop_cause.load() != 0) return Waited::Interrupted;
     deliver(run, wake->call, std::move(wake->answer));
     // Take every other answer that came meanwhile before running jobs again.
     while (auto more = run.shared->wakes.try_pop()) {
-      if (more->call == 0) return Waited::Interrupted;
+      if (more->call == 0 || run.shared->stop_cause.load() != 0) return Waited::Interrupted;
       deliver(run, more->call, std::move(more->answer));
     }
   }
@@ -270,7 +275,12 @@ void run_thread(const std::shared_ptr<Shared>& shared,
 }  // namespace
 
 void Stopper::stop() const {
-  if (shared_) shared_->signals.push(Signal::Stop);
+  if (!shared_) return;
+  // Marked here, not only by the watchdog once it wakes: whatever the caller does next (answer
+  // a call, say) reaches the run after the stop, never before it.
+  std::uint8_t none = detail::NONE;
+  shared_->stop_cause.compare_exchange_strong(none, detail::STOPPED);
+  shared_->signals.push(Signal::Stop);
 }
 
 base::Result<Started, std::error_code> start(Options options) {

@@ -120,6 +120,23 @@ TEST(Script, ASuccessKeepsItsValueWhenStoppedAfterwards) {
   EXPECT_EQ(described(seen.outcome), "value 7");
 }
 
+// The host stops the run, then answers the call the script waits on (as a question does when
+// its extension is turned off): the run ends stopped every time, never with what the answer
+// would have let it return.
+TEST(Script, AnAnswerSentAfterTheStopIsNeverSeen) {
+  int finished = 0;
+  for (int i = 0; i < 40; ++i) {
+    Host host;
+    host.before_call = [](const Stopper& s) { s.stop(); };
+    host.call = [](Call& c) { c.reply.send(nlohmann::json("answered")); };
+    auto seen =
+        run(options("export default async () => await __tarnwick_call('ui.confirm', '{}');", 600s),
+            host);
+    finished += described(seen.outcome) != "stopped";
+  }
+  EXPECT_EQ(finished, 0);
+}
+
 TEST(Script, UnhandledRejectionIsLoggedAndTheRunGoesOn) {
   auto seen =
       run("Promise.reject(new Error('lost'));\n"

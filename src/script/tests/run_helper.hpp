@@ -24,6 +24,8 @@ struct Seen {
 struct Host {
   std::function<void(Call&)> call = [](Call& c) { c.reply.send(nlohmann::json(nullptr)); };
   std::function<void(const std::string&, const Stopper&)> on_log;
+  // Runs before `call` and may stop the run first.
+  std::function<void(const Stopper&)> before_call;
 };
 
 inline Options options(std::string source, std::chrono::seconds limit = std::chrono::seconds(30),
@@ -45,6 +47,7 @@ inline Seen run(Options o, Host host = {}) {
   while (auto ev = r->events.pop()) {
     if (auto* c = std::get_if<Call>(&*ev)) {
       seen.methods.push_back(c->method);
+      if (host.before_call) host.before_call(r->stopper);
       host.call(*c);
     } else if (auto* l = std::get_if<Log>(&*ev)) {
       seen.logs.emplace_back(l->level, l->text.into_string());

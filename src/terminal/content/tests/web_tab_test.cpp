@@ -40,12 +40,15 @@ TEST(NormalizeUrl, SchemeByHost) {
   for (const auto& [in, out] : cases) EXPECT_EQ(normalize_url(in), out) << in;
 }
 
-TEST(NormalizeUrl, DISABLED_ExtensionsOpenOnlyWebAddresses) {
-  for (const char* ok : {"example.org", "https://example.org/x", "HTTP://10.0.0.1:8/", "[::1]"})
+TEST(NormalizeUrl, ExtensionsOpenOnlyWebAddresses) {
+  for (const char* ok : {"example.org", "https://example.org/x", "HTTP://10.0.0.1:8/", "[::1]",
+                         "[::1]:8080/x", "localhost:65535", "x.org/a@b"})
     EXPECT_TRUE(openable_from_extension(ok)) << ok;
   for (const char* refused :
        {"file:///etc/passwd", "data:text/html,<b>", "about:blank", "vscode://open?x",
-        "x.org/?u=file://a", "https://", "http:///path", "https://a b.org", "mailto:x@y.org"})
+        "x.org/?u=file://a", "https://", "http:///path", "https://a b.org", "mailto:x@y.org",
+        "javascript:alert(1)", "https://bank.example@other.example", "x.org:80a", "x.org:65536",
+        "x.org:", "[::1]x", "https://:80/"})
     EXPECT_FALSE(openable_from_extension(refused)) << refused;
 }
 

@@ -79,20 +79,32 @@ bool openable_from_extension(std::string_view url) {
   } else {
     return false;
   }
-  // The authority: up to the first "/", "?" or "#"; its host after any "user@" and before the
-  // port. Controls and blanks have no place in an address handed to a browser.
+  // Controls and blanks have no place in an address handed to a browser.
   for (unsigned char c : u)
     if (c < 0x21 || c == 0x7f) return false;
+  // The authority runs up to the first "/", "?" or "#". It may hold no "user@" part: that is
+  // how "mailto:a@b.org" or "javascript:x@y.org" come out of `normalize_url` looking like web
+  // addresses, and how "https://bank.example@other.example" hides where it leads.
   auto authority = rest.substr(0, rest.find_first_of("/?#"));
-  if (auto at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
-  std::string_view host = authority;
-  if (host.starts_with("[")) {
-    auto close = host.find(']');
+  if (authority.find('@') != std::string_view::npos) return false;
+  std::string_view port;
+  if (authority.starts_with("[")) {
+    auto close = authority.find(']');
     if (close == std::string_view::npos || close == 1) return false;
-    return true;
+    port = authority.substr(close + 1);
+  } else {
+    auto colon = authority.find(':');
+    if (authority.substr(0, colon).empty()) return false;
+    port = colon == std::string_view::npos ? std::string_view() : authority.substr(colon);
   }
-  host = host.substr(0, host.find(':'));
-  return !host.empty();
+  if (port.empty()) return true;
+  // Only ":" and a port number may follow the host; "javascript:alert(1)" leaves more here.
+  if (!port.starts_with(':')) return false;
+  port.remove_prefix(1);
+  if (port.empty() || port.size() > 5) return false;
+  unsigned number = 0;
+  auto [end, ec] = std::from_chars(port.data(), port.data() + port.size(), number);
+  return ec == std::errc() && end == port.data() + port.size() && number <= 65535;
 }
 
 }  // namespace tarnwick::content::web
