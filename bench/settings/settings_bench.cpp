@@ -1,10 +1,13 @@
 // What the Color schemes page costs with many schemes of one's own: the settings dialog opened
 // through the shell onto Color schemes with 200 user scheme files in the data folder, then four
 // clicks on the filter chips, each drawn; against the same dialog opened onto General with four
-// clicks on its language choice (the control). Best of three each, in the same run; the last
-// line gives their ratio (the aim is 3 at most).
-
-#include "../common/best_of.hpp"
+// clicks on its language choice (the control). Best of three each, in the same run; a ratio line
+// follows (the aim is 3 at most).
+//
+// Then the Known hosts page opening on 20,000 records in the program's own known_hosts (keys made
+// by ssh-keygen, a third of the lines hashed by ssh-keygen -H): reading, parsing, filtering and
+// the rows in view, against `ssh-keygen -l -f` of the same file, which reads and fingerprints
+// every line too. The aim is 1.2 at most.
 
 #include <QApplication>
 #include <QTest>
@@ -12,7 +15,12 @@
 #include <filesystem>
 #include <string>
 
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <vector>
 
 #include "../common/best_of.hpp"
 #include "config/settings_file.hpp"
@@ -25,12 +33,15 @@
 #include "terminal/schemes/user_schemes.hpp"
 #include "terminal/settings/dialog.hpp"
 #include "terminal/ui/segmented.hpp"
+#include "terminal/ui/virtual_list.hpp"
 
 namespace tarnwick {
 namespace {
 
 constexpr int kSchemes = 200;
 constexpr int kClicks = 4;
+constexpr int kRecords = 20000;
+constexpr int kKeys = 60;
 
 void settle() {
   for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
@@ -41,6 +52,65 @@ ui::controls::SegmentedChoice* choice(QWidget* window, const char* id) {
   for (auto* w : window->findChildren<ui::controls::SegmentedChoice*>(QString::fromLatin1(id)))
     if (w->isVisible()) return w;
   return nullptr;
+}
+
+// Runs a program to its end with its output thrown away; its exit code, or -1.
+int quiet(const std::vector<std::string>& argv) {
+  const pid_t pid = ::fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    std::freopen("/dev/null", "w", stdout);
+    std::freopen("/dev/null", "w", stderr);
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    ::execvp(args[0], args.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string slurp(const std::filesystem::path& p) {
+  std::ifstream in(p);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The program's own known_hosts with kRecords lines over kKeys keys made by ssh-keygen; every
+// third line hashed by ssh-keygen -H. False when ssh-keygen is missing or fails.
+bool make_known_hosts(const std::filesystem::path& dir, const std::filesystem::path& file) {
+  const auto keys = dir / "keys";
+  std::filesystem::create_directories(keys);
+  std::vector<std::string> lines;
+  const char* types[][3] = {{"ed25519", "", ""}, {"ecdsa", "-b", "256"}, {"rsa", "-b", "2048"}};
+  for (int i = 0; i < kKeys; ++i) {
+    const auto* t = types[i % 3];
+    const auto key = (keys / ("k" + std::to_string(i))).string();
+    std::vector<std::string> argv{"ssh-keygen", "-q", "-N", "", "-C", "", "-t", t[0], "-f", key};
+    if (*t[1]) argv.insert(argv.end(), {t[1], t[2]});
+    if (quiet(argv) != 0) return false;
+    std::string pub = slurp(key + ".pub");
+    while (!pub.empty() && (pub.back() == '\n' || pub.back() == ' ')) pub.pop_back();
+    lines.push_back(pub);
+  }
+  std::string plain, to_hash;
+  for (int i = 0; i < kRecords; ++i) {
+    const std::string host = "host" + std::to_string(i) + ".example.net";
+    const std::string line =
+        (i % 5 == 0 ? "[" + host + "]:2222"
+                    : host + ",10.1." + std::to_string(i / 250) + "." + std::to_string(i % 250)) +
+        " " + lines[static_cast<std::size_t>(i % kKeys)] + "\n";
+    (i % 3 == 0 ? to_hash : plain) += line;
+  }
+  const auto hashed = dir / "hashed";
+  std::ofstream(hashed) << to_hash;
+  if (quiet({"ssh-keygen", "-H", "-f", hashed.string()}) != 0) return false;
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file) << plain << slurp(hashed);
+  return true;
 }
 
 int run() {
@@ -95,11 +165,36 @@ int run() {
   close();
   if (!ok) return std::fprintf(stderr, "a choice was not on its page\n"), 1;
 
+  // The user's ~/.ssh/known_hosts stays out of it: HOME is the bench's folder.
+  const auto own = shell->known_hosts().own;
+  if (!make_known_hosts(dir, own)) return std::fprintf(stderr, "ssh-keygen failed\n"), 1;
+  std::size_t listed = 0;
+  const auto hosts = bench::best_of(
+      3, close,
+      [&] {
+        flows.open_settings(*shell, win, static_cast<int>(settings::Page::KnownHostsPage));
+        settle();
+        for (auto* l : handle->findChildren<ui::VirtualList*>(QStringLiteral("known-list")))
+          if (l->isVisible()) listed = l->count();
+      },
+      [&] {
+        if (listed != static_cast<std::size_t>(kRecords)) ok = false;
+      });
+  close();
+  const auto keygen = bench::best_of(3, {}, [&] {
+    ok = quiet({"ssh-keygen", "-l", "-f", own.string()}) == 0 && ok;
+  });
+  if (!ok) return std::fprintf(stderr, "the page or ssh-keygen did not list every record\n"), 1;
+
   std::printf("| what | best of 3 | | load |\n|---|---|---|---|\n");
   bench::print_row("Color schemes with " + std::to_string(kSchemes) + " schemes, 4 filter clicks",
                    ours, 0);
   bench::print_row("General, 4 language clicks (control)", control, 0);
   std::printf("ratio %.2f (aim: 3 at most)\n", ours.seconds / control.seconds);
+  bench::print_row("Known hosts page opening on " + std::to_string(kRecords) + " records", hosts,
+                   0);
+  bench::print_row("ssh-keygen -l -f of the same file (control)", keygen, 0);
+  std::printf("ratio %.2f (aim: 1.2 at most)\n", hosts.seconds / keygen.seconds);
   shell.reset();
   std::filesystem::remove_all(dir);
   return 0;
@@ -109,7 +204,14 @@ int run() {
 }  // namespace tarnwick
 
 int main(int argc, char** argv) {
+  // The bench's own HOME, so that no ~/.ssh/known_hosts of the user's is read.
+  const auto home = std::filesystem::temp_directory_path() /
+                    ("tarnwick-settings-bench-home-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(home);
+  ::setenv("HOME", home.c_str(), 1);
   QApplication app(argc, argv);
   tarnwick::i18n::set_locale(tarnwick::i18n::Locale::english());
-  return tarnwick::run();
+  const int code = tarnwick::run();
+  std::filesystem::remove_all(home);
+  return code;
 }

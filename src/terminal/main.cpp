@@ -34,7 +34,7 @@
 #include "terminal/diag/timed_app.hpp"
 #include "terminal/first_run_view.hpp"
 #include "terminal/instance.hpp"
-#include "terminal/licenses.hpp"
+#include "terminal/licenses/licenses.hpp"
 #include "terminal/schemes/scheme_files.hpp"
 #include "terminal/schemes/user_schemes.hpp"
 #include "terminal/store/store.hpp"
@@ -221,7 +221,7 @@ int run(int argc, char** argv) {
   }
 
   if (args.licenses) {
-    if (auto r = licenses::write(*args.licenses); !r) {
+    if (auto r = licenses::write(*args.licenses, diag::VERSION); !r) {
       std::fprintf(stderr, "%s: %s\n", args.licenses->c_str(), r.error().c_str());
       return 1;
     }

@@ -5,9 +5,12 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
+#include <QTimer>
 
 #include "base/log.hpp"
 #include "terminal/content/terminal/preview.hpp"
+#include "terminal/extensions/registry.hpp"
+#include "terminal/extensions/scripts.hpp"
 #include "terminal/fonts/catalog.hpp"
 #include "terminal/settings/frame_color.hpp"
 #include "terminal/settings/icon_colors.hpp"
@@ -32,6 +35,8 @@ std::shared_ptr<SettingsDialog> SettingsDialog::make(config::Settings settings, 
   auto d = std::shared_ptr<SettingsDialog>(
       new SettingsDialog(std::move(settings), std::move(file), page, store, std::move(env)));
   d->build_controls();
+  // The Extensions page shows the folders as they are now, not as the program last saw them.
+  d->rescan_extensions();
   d->load_preview();
   return d;
 }
@@ -47,6 +52,17 @@ SettingsDialog::SettingsDialog(config::Settings settings, FileView file, Page pa
       env_(std::move(env)),
       parking_(std::make_unique<QWidget>()) {
   if (!env_.clock) env_.clock = [] { return Clock::now(); };
+  known_hosts_ = env_.known_hosts ? *env_.known_hosts : ssh::KnownHosts::default_for(store.dir());
+  runs_ = env_.runs;
+  if (!runs_) {
+    own_runs_ = std::make_unique<extensions::scripts::Runs>();
+    runs_ = own_runs_.get();
+  }
+  registry_ = env_.extensions;
+  if (!registry_) {
+    own_registry_ = std::make_unique<extensions::Registry>(*runs_);
+    registry_ = own_registry_.get();
+  }
   using Choice = config::settings::SchemeChoice;
   if (const auto* pair = std::get_if<Choice::Follow>(&working_.terminal_scheme.choice)) {
     last_dark_ = pair->dark;
@@ -61,6 +77,7 @@ SettingsDialog::~SettingsDialog() {
   close_scheme_popup();
   drop_font_panel();
   key_recorder_.reset();
+  if (runs_observer_ != 0) runs_->forget(runs_observer_);
   subscriptions_.clear();
   // Kept controls that stand in the card go with it; the parked ones go with the parking.
   frame_color_.reset();
@@ -111,6 +128,7 @@ void SettingsDialog::build_controls() {
       });
   font_filter_ = dialogs::input("", std::string(i18n::t(i18n::Key::settings_font_search)));
   known_filter_ = dialogs::input("", std::string(i18n::t(i18n::Key::known_search)));
+  known_filter_->setObjectName(QStringLiteral("known-search"));
   keys_filter_ = dialogs::input("", std::string(i18n::t(i18n::Key::keys_search)));
   for (QLineEdit* e : {font_filter_.data(), known_filter_.data(), keys_filter_.data()})
     QObject::connect(e, &QLineEdit::textChanged, parking_.get(), redraw);
@@ -214,6 +232,23 @@ void SettingsDialog::build_controls() {
   for (auto& s : sliders_) s->setParent(parking_.get());
 
   subscriptions_.push_back(store_->observe(redraw));
+  runs_observer_ = runs_->observe([weak](std::string_view) {
+    if (auto d = weak.lock()) d->runs_changed();
+  });
+}
+
+void SettingsDialog::runs_changed() {
+  // Only the Extensions page draws runs; a script logging fast would otherwise rebuild the page
+  // once per line.
+  if (page_ != Page::Extensions || runs_redraw_queued_) return;
+  runs_redraw_queued_ = true;
+  std::weak_ptr<SettingsDialog> weak = weak_from_this();
+  QTimer::singleShot(0, parking_.get(), [weak] {
+    auto d = weak.lock();
+    if (!d) return;
+    d->runs_redraw_queued_ = false;
+    if (d->page_ == Page::Extensions) d->changed();
+  });
 }
 
 void SettingsDialog::on_slider(Knob k, int tick) {
@@ -241,6 +276,10 @@ void SettingsDialog::go(Page page) {
   open_select_.reset();
   open_menu_.reset();
   style_menu_open_ = false;
+  // Coming back to Known hosts reads both files afresh and forgets what was pending there.
+  known_cache_.reset();
+  known_message_.reset();
+  pending_system_delete_.reset();
   reset_scroll_ = true;
   changed();
 }

@@ -25,6 +25,7 @@
 #include "config/proxy.hpp"
 #include "config/settings.hpp"
 #include "session/local_profiles.hpp"
+#include "ssh/known_hosts.hpp"
 #include "terminal/dialogs/modal.hpp"
 #include "terminal/model/emitter.hpp"
 #include "terminal/model/vault_info.hpp"
@@ -69,6 +70,13 @@ class Catalog;
 namespace tarnwick::terminal_view {
 class TermPreview;
 }
+
+namespace tarnwick::extensions {
+class Registry;
+namespace scripts {
+class Runs;
+}
+}  // namespace tarnwick::extensions
 
 namespace tarnwick::settings {
 
@@ -165,6 +173,29 @@ struct Env {
   std::function<void(std::function<void(std::vector<fonts::FontInfo>)>)> scan_fonts;
   // Where the last scan is kept; unset is the process-wide one.
   fonts::Catalog* font_catalog = nullptr;
+  // The two known-hosts files the program checks servers against; unset is the data folder's
+  // own file and ~/.ssh/known_hosts.
+  std::optional<ssh::KnownHosts> known_hosts;
+  // The program's extension registry and the record of its script runs; unset, the dialog keeps
+  // empty ones of its own.
+  extensions::Registry* extensions = nullptr;
+  extensions::scripts::Runs* runs = nullptr;
+  // Scans an extensions folder off the UI thread and answers on it; unset runs the scan on the
+  // pool. One extension at the caps hashes 64 MiB, which the UI thread must not wait for.
+  std::function<void(const std::filesystem::path&, std::function<void(config::extensions::Scan)>)>
+      scan_extensions;
+  // The registry took a new scan: the program's toolbars follow what is installed now.
+  std::function<void()> extensions_scanned;
+  // The program's version text: the About page's subtitle and the head of exported notices.
+  std::string version;
+};
+
+// The licence browser of the About page while it is open.
+struct LicenseBrowser {
+  std::optional<std::size_t> selected;  // into the notices' component list
+  // The outcome of the last export: its message and whether it failed.
+  std::optional<std::pair<std::string, bool>> status;
+  QPointer<QLineEdit> search;
 };
 
 class FrameColor;
@@ -210,6 +241,50 @@ class SettingsDialog final : public dialogs::Dialog,
   // A consent given in the consent dialog: the extension's grant in the working copy, with
   // every declared permission, the current fingerprint and every trigger on (extensions.cpp).
   void grant_extension(const config::extensions::Manifest& manifest);
+
+  // ---- Known hosts ----
+  QWidget* page_known_hosts();
+  QWidget* record_row(std::size_t index, const ssh::HostRecord& record, bool own);
+  QWidget* confirm_system_delete();
+  void delete_record(const ssh::HostRecord& record);
+  const ssh::KnownHosts& known_hosts() const { return known_hosts_; }
+  // The records as last read; none until the page is drawn, and again after a deletion attempt
+  // or a page switch.
+  const std::shared_ptr<const std::vector<ssh::HostRecord>>& known_cache() const {
+    return known_cache_;
+  }
+  const std::optional<ssh::HostRecord>& pending_system_delete() const {
+    return pending_system_delete_;
+  }
+  const std::optional<std::string>& known_message() const { return known_message_; }
+  QLineEdit* known_search() const { return known_filter_; }
+
+  // ---- Extensions ----
+  QWidget* page_extensions();
+  QWidget* extension_card(const config::extensions::Manifest& manifest);
+  QWidget* trigger_section(const config::extensions::Manifest& manifest,
+                           const config::settings::ExtensionGrant* grant, bool switches);
+  QWidget* script_section(const config::extensions::Manifest& manifest,
+                          const config::settings::ExtensionGrant* grant);
+  // Scans the extensions folder again off the UI thread; the page shows the last scan meanwhile
+  // and is drawn anew when the registry has taken the new one.
+  void rescan_extensions();
+  // Writes the example extensions that are not there yet, then rescans.
+  void add_examples();
+  // The trigger switch of position `at`, as it was drawn (`was_off`).
+  void flip_trigger(const std::string& id, std::uint64_t at, bool was_off);
+  extensions::Registry& extensions() { return *registry_; }
+  extensions::scripts::Runs& runs() { return *runs_; }
+  // Scans asked for and not yet taken.
+  int scans_pending() const { return scans_pending_; }
+
+  // ---- About ----
+  QWidget* page_about();
+  QWidget* license_row(std::size_t index, bool selected);
+  void open_licenses();
+  void close_licenses();
+  void export_licenses();
+  const std::optional<LicenseBrowser>& license_browser() const { return licenses_; }
   // Validates the typed fields and emits Save (close) or Apply; a bad field shows its page.
   void save(bool close);
   // The shell wrote the Apply: the baseline catches up with what the file now holds.
@@ -492,6 +567,26 @@ class SettingsDialog final : public dialogs::Dialog,
   // Opens what the page state says is open, in the window; closes what it says is closed.
   void sync_scheme_popup();
   void close_scheme_popup();
+
+  ssh::KnownHosts known_hosts_;
+  std::shared_ptr<const std::vector<ssh::HostRecord>> known_cache_;
+  std::optional<ssh::HostRecord> pending_system_delete_;
+  std::optional<std::string> known_message_;
+
+  std::unique_ptr<extensions::scripts::Runs> own_runs_;
+  std::unique_ptr<extensions::Registry> own_registry_;
+  extensions::Registry* registry_ = nullptr;
+  extensions::scripts::Runs* runs_ = nullptr;
+  std::uint64_t runs_observer_ = 0;
+  // A run notifies once per log line: they fold into one redraw at the end of the event.
+  bool runs_redraw_queued_ = false;
+  int scans_pending_ = 0;
+  std::uint64_t last_scan_ = 0;
+  void runs_changed();
+
+  std::optional<LicenseBrowser> licenses_;
+  QWidget* license_detail(std::size_t index);
+  QWidget* license_browser_view();
 
   std::vector<content::Subscription> subscriptions_;
   content::Emitter<SettingsEvent> events_;

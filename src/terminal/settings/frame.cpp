@@ -334,6 +334,9 @@ QWidget* SettingsDialog::build_page() {
     case Page::VaultPage: content = page_security(); break;
     case Page::ColorSchemes: content = page_schemes(); break;
     case Page::InterfaceIcons: content = page_icon_pack(); break;
+    case Page::KnownHostsPage: content = page_known_hosts(); break;
+    case Page::Extensions: content = page_extensions(); break;
+    case Page::About: content = page_about(); break;
     default: content = page_heading_only(); break;
   }
   auto* pad = new QWidget;

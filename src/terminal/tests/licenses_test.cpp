@@ -1,4 +1,5 @@
-#include "terminal/licenses.hpp"
+#include "terminal/licenses/licenses.hpp"
+#include "terminal/diag/build_info.hpp"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -48,7 +49,7 @@ TEST(Licenses, NoticesTextLayout) {
       "\nUsed by: beta 2\n\nApache text\n"
       "\n" +
       std::string(78, '-') + "\nUsed by: \n\nunused text\n";
-  EXPECT_EQ(text(l), want);
+  EXPECT_EQ(text(l, diag::VERSION), want);
 }
 
 TEST(Licenses, ParsingIsStrict) {
@@ -83,12 +84,12 @@ TEST(Licenses, WriteReplacesOrFailsWithoutWriting) {
   const fs::path dir = fs::temp_directory_path() / ("tarnwick-lic-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   std::ofstream(dir / "n.txt") << std::string(2'000'000, 'x');
-  ASSERT_TRUE(write(dir / "n.txt"));
+  ASSERT_TRUE(write(dir / "n.txt", diag::VERSION));
   std::ifstream in(dir / "n.txt");
   std::stringstream s;
   s << in.rdbuf();
-  EXPECT_EQ(s.str(), text(get()));
-  auto bad = write(dir / "missing" / "n.txt");
+  EXPECT_EQ(s.str(), text(get(), diag::VERSION));
+  auto bad = write(dir / "missing" / "n.txt", diag::VERSION);
   ASSERT_FALSE(bad);
   EXPECT_FALSE(bad.error().empty());
   EXPECT_FALSE(fs::exists(dir / "missing"));
@@ -109,7 +110,7 @@ TEST(Licenses, AWriteThatFailsMidwayLeavesTheOldFile) {
     ::signal(SIGXFSZ, SIG_IGN);
     rlimit small{4096, 4096};
     ::setrlimit(RLIMIT_FSIZE, &small);
-    ::_exit(write(file) ? 0 : 3);
+    ::_exit(write(file, diag::VERSION) ? 0 : 3);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -122,7 +123,7 @@ TEST(Licenses, AWriteThatFailsMidwayLeavesTheOldFile) {
 }
 
 // The notices must name every library the program really links, apart from the system's own.
-TEST(Licenses, DISABLED_CoverEveryLibraryTheProgramLinks) {
+TEST(Licenses, CoverEveryLibraryTheProgramLinks) {
   const fs::path program = fs::path(TARNWICK_BINARY_DIR) / "bin" / "tarnwick-terminal";
   if (!fs::exists(program)) GTEST_SKIP() << "program not built in this build";
   std::set<std::string> packages;
@@ -158,7 +159,8 @@ TEST(Licenses, DISABLED_CoverEveryLibraryTheProgramLinks) {
                                                               {"libsodium", "libsodium"},
                                                               {"libargon2", "Argon2"},
                                                               {"libserialport", "libserialport"},
-                                                              {"libtree-sitter", "tree-sitter"}};
+                                                              {"libtree-sitter", "tree-sitter"},
+                                                              {"libarchive", "libarchive"}};
   for (auto& pkg : packages) {
     if (system.count(pkg)) continue;
     bool covered = false;

@@ -19,6 +19,7 @@
 #include "terminal/app/local_services.hpp"
 #include "terminal/app/modals/stack.hpp"
 #include "terminal/app/modals/sub_in.hpp"
+#include "terminal/app/program_version.hpp"
 #include "terminal/app/toasts/toasts.hpp"
 #include "terminal/commands/commands.hpp"
 #include "terminal/schemes/user_schemes.hpp"
@@ -116,6 +117,15 @@ void ShellFlows::open_settings(Shell& shell, WindowId win, int page) {
   };
   env.look_again = [local_services] {
     if (auto* l = local_services()) l->set_shells(session::local::detect_shells());
+  };
+
+  env.known_hosts = shell.known_hosts();
+  env.extensions = &shell.extensions();
+  env.runs = &shell.script_runs();
+  env.version = program_version();
+  // A scan that found an extension gone or changed takes it off the toolbars.
+  env.extensions_scanned = [weak = shell.weak()] {
+    if (auto s = weak.lock()) s->refresh_rail();
   };
 
   auto dialog =

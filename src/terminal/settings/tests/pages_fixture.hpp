@@ -52,6 +52,7 @@ class Pages : public ::testing::Test {
       suggested_ = suggested;
       done(save_answer_);
     };
+    if (more_env_) more_env_(env);
     dialog_ = SettingsDialog::make(std::move(s), {}, page, *store_, std::move(env));
     sub_ = dialog_->events().subscribe([this](const SettingsEvent& e) { events_.push_back(e); });
     window_.layout()->addWidget(dialog_->element());
@@ -102,6 +103,8 @@ class Pages : public ::testing::Test {
 
   // Set before `open` to give the dialog a clock of the test's.
   std::function<SettingsDialog::Clock::time_point()> clock_;
+  // Set before `open` to hand the dialog more of the program around it.
+  std::function<void(Env&)> more_env_;
   tarnwick::testing::TempDir tmp_;
   std::unique_ptr<store::Store> store_;
   QWidget window_;

@@ -1,7 +1,9 @@
 #pragma once
 
 // The notices of every open source component the program includes, carried inside the program
-// as JSON and written out as one text file by "--licenses" and the about page.
+// as JSON and written out as one text file by "--licenses" and the about page. Below the settings
+// pages, which browse them; the version that heads the text is handed in by the caller, as only
+// the program's entry knows it.
 
 #include <cstdint>
 #include <filesystem>
@@ -32,9 +34,10 @@ Licenses parse(std::string_view json);
 const Licenses& get();
 // "name version" of every component that uses the text at `position`.
 std::vector<std::string> notices(const Licenses& licenses, std::size_t position);
-// The whole notices text.
-std::string text(const Licenses& licenses);
-// Writes text(get()) to `path` in one write, replacing what was there.
-base::Result<void, std::string> write(const std::filesystem::path& path);
+// The whole notices text of the program at `version`.
+std::string text(const Licenses& licenses, std::string_view version);
+// Writes text(get(), version) to `path`, replacing what was there whole: a write that fails
+// midway leaves the earlier file as it was.
+base::Result<void, std::string> write(const std::filesystem::path& path, std::string_view version);
 
 }  // namespace tarnwick::licenses

@@ -1,11 +1,10 @@
-#include "terminal/licenses.hpp"
+#include "terminal/licenses/licenses.hpp"
 
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "config/durable.hpp"
-#include "terminal/diag/build_info.hpp"
 
 namespace tarnwick::licenses {
 
@@ -84,10 +83,12 @@ std::vector<std::string> notices(const Licenses& l, std::size_t position) {
   return out;
 }
 
-std::string text(const Licenses& l) {
+std::string text(const Licenses& l, std::string_view version) {
   std::string out;
   out.reserve(512);
-  out += std::string("Tarnwick Terminal ") + diag::VERSION + " - third-party software notices\n\n";
+  out += "Tarnwick Terminal ";
+  out += version;
+  out += " - third-party software notices\n\n";
   out +=
       "Tarnwick Terminal includes the open source components listed below. Each is used under its "
       "license; "
@@ -109,9 +110,9 @@ std::string text(const Licenses& l) {
   return out;
 }
 
-base::Result<void, std::string> write(const std::filesystem::path& path) {
+base::Result<void, std::string> write(const std::filesystem::path& path, std::string_view version) {
   // Replaced whole: a write that fails midway leaves the file that was there as it was.
-  if (auto written = config::durable::replace(path, text(get())); !written)
+  if (auto written = config::durable::replace(path, text(get(), version)); !written)
     return base::err(written.error().text());
   return base::Ok{};
 }
