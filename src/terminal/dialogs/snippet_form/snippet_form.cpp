@@ -35,48 +35,39 @@ constexpr const char* kNameSeparator = "\u3001";
 
 const ui::UiPalette& look_palette() { return *ui::look::current().palette; }
 
-// One group to choose; the chosen one is filled.
-class GroupChoice : public QWidget {
- public:
-  GroupChoice(std::uint64_t id, std::string name, bool chosen, std::function<void()> on_click)
-      : id_(id), name_(std::move(name)), chosen_(chosen), on_click_(std::move(on_click)) {
-    setObjectName(QStringLiteral("snippet-group-%1").arg(id));
-    setCursor(Qt::PointingHandCursor);
-    const QFontMetrics fm(ui::text_font(ui::TextKind::Small));
-    setFixedSize(fm.horizontalAdvance(QString::fromStdString(name_)) + 22, kChoiceHeight);
-  }
-  bool chosen() const { return chosen_; }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    const auto& p = look_palette();
-    QPainter g(this);
-    g.setRenderHint(QPainter::Antialiasing);
-    ui::paint_frame(g, QRectF(rect()),
-                    ui::Frame{chosen_ ? std::optional(p.active) : std::nullopt,
-                              chosen_ ? p.text_secondary : p.border, 6});
-    g.setFont(ui::text_font(ui::TextKind::Small));
-    g.setPen(ui::qcolor(chosen_ ? p.text : p.text_secondary));
-    g.drawText(rect().adjusted(10, 0, -10, 0), Qt::AlignVCenter | Qt::AlignLeft,
-               QString::fromStdString(name_));
-  }
-  void mousePressEvent(QMouseEvent* e) override { e->accept(); }
-  void mouseReleaseEvent(QMouseEvent* e) override {
-    e->accept();
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && on_click_)
-      on_click_();
-  }
-
- private:
-  std::uint64_t id_;
-  std::string name_;
-  bool chosen_;
-  std::function<void()> on_click_;
-};
-
 std::string line_text(const QLineEdit* e) { return e ? e->text().toStdString() : std::string(); }
 
 }  // namespace
+
+GroupChoice::GroupChoice(std::uint64_t id, std::string name, bool chosen,
+                         std::function<void()> on_click)
+    : name_(std::move(name)), chosen_(chosen), on_click_(std::move(on_click)) {
+  setObjectName(QStringLiteral("snippet-group-%1").arg(id));
+  setCursor(Qt::PointingHandCursor);
+  const QFontMetrics fm(ui::text_font(ui::TextKind::Small));
+  setFixedSize(fm.horizontalAdvance(QString::fromStdString(name_)) + 22, kChoiceHeight);
+}
+
+void GroupChoice::paintEvent(QPaintEvent*) {
+  const auto& p = look_palette();
+  QPainter g(this);
+  g.setRenderHint(QPainter::Antialiasing);
+  ui::paint_frame(g, QRectF(rect()),
+                  ui::Frame{chosen_ ? std::optional(p.active) : std::nullopt,
+                            chosen_ ? p.text_secondary : p.border, 6});
+  g.setFont(ui::text_font(ui::TextKind::Small));
+  g.setPen(ui::qcolor(chosen_ ? p.text : p.text_secondary));
+  g.drawText(rect().adjusted(10, 0, -10, 0), Qt::AlignVCenter | Qt::AlignLeft,
+             QString::fromStdString(name_));
+}
+
+void GroupChoice::mousePressEvent(QMouseEvent* e) { e->accept(); }
+
+void GroupChoice::mouseReleaseEvent(QMouseEvent* e) {
+  e->accept();
+  if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && on_click_)
+    on_click_();
+}
 
 std::optional<config::Snippet> read(std::uint64_t id, const std::string& name,
                                     const std::string& command, const std::string& note,
@@ -178,6 +169,10 @@ void SnippetForm::focus() {
 
 void SnippetForm::escape() { send(event::Cancel{}); }
 
+std::string SnippetForm::title() const {
+  return text(editing_ ? Key::snippet_edit_title : Key::snippet_add_title);
+}
+
 std::string SnippetForm::hint_text() const { return hint_ ? hint_->text() : std::string(); }
 bool SnippetForm::multi_line_shown() const { return multi_ && !multi_->isHidden(); }
 
@@ -266,7 +261,7 @@ QWidget* SnippetForm::render() {
   note_->show();
 
   dialog::DialogParts parts;
-  parts.title = text(editing_ ? Key::snippet_edit_title : Key::snippet_add_title);
+  parts.title = title();
   parts.body = body;
   parts.width = kWidth;
 

@@ -5,6 +5,7 @@
 // the finished snippet with its group; the snippets tab stores it and closes the form.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include <QPointer>
+#include <QWidget>
 
 #include "config/snippets.hpp"
 #include "terminal/dialogs/modal.hpp"
@@ -47,6 +49,23 @@ std::optional<config::Snippet> read(std::uint64_t id, const std::string& name,
 // True when the command, without its trailing white space, still holds a line feed.
 bool multi_line(const std::string& command);
 
+// One group to choose (object name "snippet-group-<id>"); the chosen one is filled.
+class GroupChoice : public QWidget {
+ public:
+  GroupChoice(std::uint64_t id, std::string name, bool chosen, std::function<void()> on_click);
+  bool chosen() const { return chosen_; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+
+ private:
+  std::string name_;
+  bool chosen_;
+  std::function<void()> on_click_;
+};
+
 class SnippetForm final : public Dialog, public std::enable_shared_from_this<SnippetForm> {
  public:
   using Event = SnippetFormEvent;
@@ -62,6 +81,8 @@ class SnippetForm final : public Dialog, public std::enable_shared_from_this<Sni
   void toggle_auto_run();
 
   bool editing() const { return editing_; }
+  // "Edit snippet" or "Add snippet", as the frame shows it.
+  std::string title() const;
   bool auto_run() const { return auto_run_; }
   std::uint64_t group_id() const { return group_id_; }
   const GroupList& groups() const { return groups_; }
