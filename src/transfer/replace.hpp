@@ -35,4 +35,14 @@ ssh::Task<void> remove_part(ssh::Sftp sftp, std::string path);
 // the original moved aside until the new file has its name. On the caller's strand.
 ssh::Task<Done> commit_remote(ssh::Sftp sftp, std::string part, std::string target);
 
+// The editor's save over an existing remote file: the bytes go to a part file beside it, which
+// takes its place only when the server keeps the file's owner, group and permissions; any
+// failure leaves the file as it was. Through a symbolic link the file it points to is
+// replaced and the link stays.
+ssh::Task<Done> save_file(ssh::Sftp sftp, std::string path, std::string bytes);
+
+// Writes straight into the existing file (create, truncate, write), keeping its owner: the
+// user's choice once a safe save was refused. A failure part way leaves a partial file.
+ssh::Task<Done> save_in_place(ssh::Sftp sftp, std::string path, std::string bytes);
+
 }  // namespace tarnwick::transfer::replace

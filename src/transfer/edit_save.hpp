@@ -1,0 +1,46 @@
+#pragma once
+
+// One save of an editor tab on the SSH runtime: the check that the file on the server is still
+// the one the tab read (unless the user chose to overwrite), the write (safe, or in place), and
+// the server's entry after it. The answer comes back on a runtime thread; the caller carries it
+// to its own. SFTP calls run strictly one after another.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "base/oneshot.hpp"
+#include "ssh/sftp/sftp.hpp"
+#include "transfer/failure.hpp"
+
+namespace tarnwick::transfer::edit {
+
+// What the tab last read or wrote.
+struct Expected {
+  std::uint64_t size = 0;
+  std::optional<std::uint64_t> mtime;
+};
+
+struct Saved {
+  ssh::RemoteEntry entry;
+};
+// Someone changed the file on the server; nothing was written.
+struct Changed {};
+using SaveOutcome = std::variant<Saved, Changed, Failure>;
+
+struct SaveRequest {
+  ssh::Sftp sftp{nullptr};
+  std::string path;
+  std::string bytes;
+  Expected expected;
+  bool overwrite = false;  // skip the check for changes
+  bool in_place = false;   // write into the file itself
+};
+
+// The same file by size and time; a time that only one side knows differs.
+bool unchanged(const Expected& expected, const ssh::RemoteEntry& now);
+
+base::Answer<SaveOutcome> save(SaveRequest request);
+
+}  // namespace tarnwick::transfer::edit

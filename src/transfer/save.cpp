@@ -1,0 +1,102 @@
+// The editor's two ways of writing a remote file back: through a part file that takes the
+// file's place, or, when the user chose it, into the file itself.
+
+#include <fmt/format.h>
+
+#include "base/log.hpp"
+#include "ssh/sftp/packet.hpp"
+#include "transfer/replace.hpp"
+
+namespace tarnwick::transfer::replace {
+
+namespace {
+
+namespace flag = ssh::sftp::wire::open_flag;
+constexpr std::uint32_t kCreateNew = flag::WRITE | flag::CREAT | flag::EXCL;
+constexpr std::uint32_t kOwnerWrite = 0200;
+
+// Writes every byte and closes the file; the first error the server reports is the failure.
+ssh::Task<ssh::sftp::Outcome<void>> write_and_close(ssh::sftp::File file, std::string bytes) {
+  if (!bytes.empty()) {
+    auto writing = file.write(std::move(bytes));
+    auto wrote = co_await ssh::result_of(std::move(writing));
+    if (!wrote) co_return base::err(wrote.error());
+  }
+  auto closing = file.shutdown();
+  co_return co_await ssh::result_of(std::move(closing));
+}
+
+// The checks after the part is written: the owner and group the server left on it, and whether
+// the target may be written at all.
+ssh::Task<Done> part_may_replace(const ssh::Sftp& sftp, const std::string& part,
+                                 const std::string& target) {
+  auto copy = sftp.copy_attributes(target, part);
+  auto copied = co_await ssh::result_of(std::move(copy));
+  if (!copied) log::debug("editor: {}: attributes not copied: {}", target, copied.error().message);
+  auto of_target = sftp.owner(target);
+  auto target_owner = co_await ssh::result_of(std::move(of_target));
+  if (!target_owner) co_return base::err(Failure::from(target_owner.error()));
+  auto of_part = sftp.owner(part);
+  auto part_owner = co_await ssh::result_of(std::move(of_part));
+  if (!part_owner) co_return base::err(Failure::from(part_owner.error()));
+  if (target_owner->has_value() != part_owner->has_value() ||
+      (target_owner->has_value() && **target_owner != **part_owner))
+    co_return base::err(Failure::make(FailureKind::SaveOwnerChanged, target));
+  auto bits = sftp.mode(target);
+  auto mode = co_await ssh::result_of(std::move(bits));
+  if (!mode) co_return base::err(Failure::from(mode.error()));
+  if (*mode && (**mode & kOwnerWrite) == 0)
+    co_return base::err(Failure::make(FailureKind::SaveReadOnly, target));
+  co_return base::Ok{};
+}
+
+}  // namespace
+
+ssh::Task<Done> save_file(ssh::Sftp sftp, std::string path, std::string bytes) {
+  auto asking = sftp.is_link(path);
+  auto link = co_await ssh::result_of(std::move(asking));
+  if (!link) co_return base::err(Failure::from(link.error()));
+  std::string target = path;
+  if (*link) {
+    auto resolving = sftp.canonicalize(path);
+    auto resolved = co_await ssh::result_of(std::move(resolving));
+    if (!resolved) co_return base::err(Failure::from(resolved.error()));
+    target = std::move(*resolved);
+  }
+  const std::string part = remote_part(target);
+  ssh::sftp::Attrs attrs;
+  attrs.permissions = 0600;
+  auto creating = sftp.session->open(part, kCreateNew, attrs);
+  auto created = co_await ssh::result_of(std::move(creating));
+  if (!created) {
+    // Nothing was created, so nothing is removed: an existing file of that name is not ours.
+    if (created.error().kind == ssh::SftpErrorKind::Denied)
+      co_return base::err(Failure::make(FailureKind::SaveCopyDenied, ""));
+    co_return base::err(Failure::from(created.error()));
+  }
+  auto writing = write_and_close(std::move(*created), std::move(bytes));
+  auto written = co_await std::move(writing);
+  if (!written) {
+    co_await remove_part(sftp, part);
+    co_return base::err(Failure::from(written.error()));
+  }
+  auto checking = part_may_replace(sftp, part, target);
+  auto checked = co_await std::move(checking);
+  if (!checked) {
+    co_await remove_part(sftp, part);
+    co_return checked;
+  }
+  // The commit removes the part itself on each of its failures.
+  auto committing = commit_remote(sftp, part, target);
+  co_return co_await std::move(committing);
+}
+
+ssh::Task<Done> save_in_place(ssh::Sftp sftp, std::string path, std::string bytes) {
+  log::info("editor: {}: writing in place, as the user chose", path);
+  auto writing = sftp.write_all(path, std::move(bytes));
+  auto written = co_await ssh::result_of(std::move(writing));
+  if (!written) co_return base::err(Failure::from(written.error()));
+  co_return base::Ok{};
+}
+
+}  // namespace tarnwick::transfer::replace

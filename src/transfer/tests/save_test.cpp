@@ -1,0 +1,200 @@
+// The editor's save of a remote file against a real sshd whose SFTP runs as nobody, so that the
+// file system refuses it what it refuses a user: the safe save and its refusals, what stays on
+// the server after each, links, and the write in place.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "remote.hpp"
+#include "transfer/replace.hpp"
+
+namespace tarnwick::transfer::test {
+namespace {
+
+constexpr uid_t kNobody = 65534;
+
+t::SshdOptions as_nobody() {
+  t::SshdOptions o;
+  o.sftp =
+      "/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups /usr/lib/openssh/sftp-server";
+  return o;
+}
+
+using Save = ssh::Task<replace::Done> (*)(ssh::Sftp, std::string, std::string);
+
+replace::Done run(Save save, const ssh::Sftp& sftp, const fs::path& path, std::string bytes) {
+  auto [reply, answer] = base::oneshot<replace::Done>();
+  auto slot = std::make_shared<decltype(reply)>(std::move(reply));
+  asio::co_spawn(
+      ssh::task_strand(),
+      [slot, save, sftp, path, bytes = std::move(bytes)]() mutable -> ssh::Task<void> {
+        auto task = save(sftp, path.string(), std::move(bytes));
+        auto r = co_await std::move(task);
+        slot->send(std::move(r));
+      },
+      asio::detached);
+  auto got = answer.wait();
+  if (!got) return base::err(Failure::make(FailureKind::Other, "abandoned"));
+  return std::move(*got);
+}
+
+struct Stat {
+  unsigned mode = 0;
+  uid_t uid = 0;
+  bool link = false;
+};
+Stat stat_of(const fs::path& p) {
+  struct stat st;
+  if (::lstat(p.c_str(), &st) != 0) return {};
+  return {static_cast<unsigned>(st.st_mode & 07777), st.st_uid, S_ISLNK(st.st_mode)};
+}
+
+std::vector<std::string> names_in(const fs::path& dir) {
+  std::vector<std::string> out;
+  for (auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+struct Saving : ::testing::Test {
+  ssh::test::Server server{as_nobody()};
+  ssh::Sftp sftp = sftp_on(server.connection);
+  t::TempDir root{"tarnwick-save"};
+  fs::path dir = root.path() / "d";
+
+  // A folder of the given mode, owned by nobody unless `by_root`; its file "f" holds "old".
+  fs::path folder(unsigned mode, bool by_root = false) {
+    fs::create_directory(dir);
+    ::chmod(root.path().c_str(), 0755);
+    ::chmod(dir.c_str(), mode);
+    if (!by_root) {
+      EXPECT_EQ(::chown(dir.c_str(), kNobody, kNobody), 0);
+    }
+    return dir;
+  }
+  fs::path file(unsigned mode, bool by_root = false, const char* name = "f") {
+    auto f = dir / name;
+    t::write_file(f, "old");
+    ::chmod(f.c_str(), mode);
+    if (!by_root) {
+      EXPECT_EQ(::chown(f.c_str(), kNobody, kNobody), 0);
+    }
+    return f;
+  }
+};
+
+TEST_F(Saving, ASafeSaveReplacesTheFileOrLeavesItAsItWas) {
+  struct Case {
+    const char* name;
+    unsigned folder_mode;
+    bool folder_by_root;
+    unsigned file_mode;
+    bool file_by_root;
+    std::optional<FailureKind> fails;
+  } cases[] = {
+      {"owned and writable", 0755, false, 0644, false, {}},
+      {"private stays private", 0700, false, 0600, false, {}},
+      {"a folder nobody may write", 0755, true, 0666, true, FailureKind::SaveCopyDenied},
+      {"another user's file in an open folder", 0777, true, 0666, true,
+       FailureKind::SaveOwnerChanged},
+      {"without owner write", 0755, false, 0444, false, FailureKind::SaveReadOnly},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir);
+    folder(c.folder_mode, c.folder_by_root);
+    auto f = file(c.file_mode, c.file_by_root);
+    auto r = run(replace::save_file, sftp, f, "new text");
+    if (c.fails) {
+      ASSERT_FALSE(r);
+      EXPECT_EQ(r.error().kind, *c.fails) << debug(r.error());
+      EXPECT_EQ(t::read_file(f), "old");
+    } else {
+      ASSERT_TRUE(r) << debug(r.error());
+      EXPECT_EQ(t::read_file(f), "new text");
+    }
+    auto after = stat_of(f);
+    EXPECT_EQ(after.mode, c.file_mode) << "the permissions stay";
+    EXPECT_EQ(after.uid, c.file_by_root ? 0u : kNobody) << "the owner stays";
+    EXPECT_EQ(names_in(dir), std::vector<std::string>{"f"}) << "no hidden file stays behind";
+  }
+}
+
+TEST_F(Saving, ThroughALinkTheFileItNamesIsReplacedAndTheLinkStays) {
+  folder(0755);
+  auto real = file(0640, false, "real");
+  auto link = dir / "link";
+  fs::create_symlink("real", link);
+  auto r = run(replace::save_file, sftp, link, "through the link");
+  ASSERT_TRUE(r) << debug(r.error());
+  EXPECT_TRUE(stat_of(link).link);
+  EXPECT_EQ(fs::read_symlink(link), "real");
+  EXPECT_EQ(t::read_file(real), "through the link");
+  EXPECT_EQ(stat_of(real).mode, 0640u);
+  EXPECT_EQ(names_in(dir), (std::vector<std::string>{"link", "real"}));
+}
+
+TEST_F(Saving, WhatIsNoLongerAPlainFileIsNotReplaced) {
+  folder(0755);
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    FailureKind fails;
+  } cases[] = {
+      {"a folder", [](const fs::path& p) { fs::create_directory(p); }, FailureKind::NotAFile},
+      {"a named pipe", [](const fs::path& p) { ::mkfifo(p.c_str(), 0644); }, FailureKind::NotAFile},
+      {"gone", [](const fs::path&) {}, FailureKind::NotFound},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto target = dir / "t";
+    fs::remove_all(target);
+    c.make(target);
+    if (fs::exists(fs::symlink_status(target))) ::lchown(target.c_str(), kNobody, kNobody);
+    auto r = run(replace::save_file, sftp, target, "new");
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().kind, c.fails) << debug(r.error());
+    auto left = names_in(dir);
+    EXPECT_EQ(left, fs::exists(fs::symlink_status(target)) ? std::vector<std::string>{"t"}
+                                                           : std::vector<std::string>{})
+        << "the part was removed";
+  }
+}
+
+TEST_F(Saving, InPlaceWritesIntoTheFileAndKeepsItsOwner) {
+  // The safe save cannot work here (nobody may not create files in the folder); the user's
+  // choice to write in place can, and the file stays root's.
+  folder(0755, true);
+  auto f = file(0666, true);
+  auto safe = run(replace::save_file, sftp, f, "x");
+  ASSERT_FALSE(safe);
+  EXPECT_EQ(safe.error().kind, FailureKind::SaveCopyDenied);
+  auto r = run(replace::save_in_place, sftp, f, "written in place");
+  ASSERT_TRUE(r) << debug(r.error());
+  EXPECT_EQ(t::read_file(f), "written in place");
+  EXPECT_EQ(stat_of(f).uid, 0u);
+  EXPECT_EQ(stat_of(f).mode, 0666u);
+
+  auto locked = file(0444, true, "locked");
+  auto refused = run(replace::save_in_place, sftp, locked, "no");
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error().kind, FailureKind::PermissionDenied) << debug(refused.error());
+  EXPECT_EQ(t::read_file(locked), "old");
+}
+
+TEST_F(Saving, AnEmptyTextAndALargeOneArriveWhole) {
+  folder(0755);
+  auto f = file(0644);
+  ASSERT_TRUE(run(replace::save_file, sftp, f, ""));
+  EXPECT_EQ(t::read_file(f), "");
+  std::string big;
+  for (int i = 0; big.size() < (6u << 20); ++i) big += "line " + std::to_string(i) + "\n";
+  ASSERT_TRUE(run(replace::save_file, sftp, f, big));
+  EXPECT_EQ(t::read_file(f), big);
+}
+
+}  // namespace
+}  // namespace tarnwick::transfer::test
