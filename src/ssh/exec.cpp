@@ -33,13 +33,15 @@ class ExecTask : public std::enable_shared_from_this<ExecTask> {
       if (!r) self->failed(r.error());
     });
     // An empty input leaves the command's standard input open, as a plain command has it,
-    // unless the caller has nothing to give it at all.
-    if (!input.empty()) {
+    // unless the caller has nothing to give it at all. Asked before the bytes move into the
+    // write: afterwards the input reads as empty and the end of it would never be sent.
+    const bool given = !input.empty();
+    if (given) {
       channel_.write(std::move(input), [self](RequestResult r) {
         if (!r) self->failed(r.error());
       });
     }
-    if (!input.empty() || close_input) channel_.eof();
+    if (given || close_input) channel_.eof();
     watch();
   }
 

@@ -30,7 +30,7 @@ ExecLog collect(Receiver<ExecEvent>& rx) {
   return log;
 }
 
-TEST(Exec, DISABLED_OutputErrorsAndStatusKeptApart) {
+TEST(Exec, OutputErrorsAndStatusKeptApart) {
   Server s;
   struct Case {
     const char* command;
