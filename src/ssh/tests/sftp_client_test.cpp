@@ -254,10 +254,20 @@ TEST(SftpClient, ShortReadsAreAskedAgainAndLimitsAreUsed) {
   EXPECT_EQ(largest_read, 4000u) << "the server's read limit decides the chunk";
 }
 
-// A folder served from a list, in the given order; "link" leads to a folder.
+// A folder served from a list, in the given order; "link" leads to a folder. The folder asked
+// as /d is /srv/d to the server (it was reached through a link), so only a client that asks
+// for the canonical name first finds it.
 std::function<void(int)> folder_server(std::vector<std::pair<std::string, std::uint32_t>> entries) {
   return serving([entries, sent = false](int fd, const Packet& p) mutable {
-    if (p.type == wire::OPENDIR) {
+    if (p.type == wire::REALPATH) {
+      if (path_of(p) != "/d") return send_raw(fd, status(p.id, 2, "no such folder"));
+      Attrs none;
+      send_raw(
+          fd, wire::Writer(wire::NAME).u32(p.id).u32(1).str("/srv/d").str("").attrs(none).finish());
+    } else if (p.type == wire::OPENDIR && path_of(p) != "/srv/d") {
+      send_raw(fd, status(p.id, 2, "no such folder"));
+    } else if (p.type == wire::OPENDIR) {
+      sent = false;  // each opening reads the folder from its start
       send_raw(fd, wire::Writer(wire::HANDLE).u32(p.id).str("d").finish());
     } else if (p.type == wire::READDIR && !sent) {
       sent = true;
@@ -271,7 +281,7 @@ std::function<void(int)> folder_server(std::vector<std::pair<std::string, std::u
       send_raw(fd, w.finish());
     } else if (p.type == wire::READDIR) {
       send_raw(fd, status(p.id, 1));
-    } else if (p.type == wire::STAT && path_of(p) == "/d/link") {
+    } else if (p.type == wire::STAT && path_of(p) == "/srv/d/link") {
       Attrs a;
       a.permissions = 040755;
       send_raw(fd, attrs_reply(p.id, a));
@@ -283,7 +293,7 @@ std::function<void(int)> folder_server(std::vector<std::pair<std::string, std::u
   });
 }
 
-TEST(SftpClient, DISABLED_ListingOrder) {
+TEST(SftpClient, ListingOrder) {
   constexpr std::uint32_t F = 0100644, D = 040755, L = 0120777;
   struct Case {
     std::vector<std::pair<std::string, std::uint32_t>> server_order;
@@ -302,11 +312,21 @@ TEST(SftpClient, DISABLED_ListingOrder) {
     ScriptedServer server(folder_server(c.server_order));
     auto s = server.open();
     ASSERT_TRUE(s);
+    auto listing = done(s->listing("/d"));
+    ASSERT_TRUE(listing) << listing.error();
+    EXPECT_EQ(listing->folder, "/srv/d");
+    std::vector<std::string> got;
+    for (auto& e : listing->entries) {
+      got.push_back(e.name);
+      EXPECT_EQ(e.path, "/srv/d/" + e.name) << "joined to the folder's own name";
+    }
+    EXPECT_EQ(got, c.listed);
+    // The entries alone are the same listing.
     auto list = done(s->list("/d"));
     ASSERT_TRUE(list) << list.error();
-    std::vector<std::string> got;
-    for (auto& e : *list) got.push_back(e.name);
-    EXPECT_EQ(got, c.listed);
+    std::vector<std::string> names;
+    for (auto& e : *list) names.push_back(e.name);
+    EXPECT_EQ(names, c.listed);
   }
 }
 

@@ -28,7 +28,7 @@ class Folders : public ::testing::Test {
   fs::path remote = dir.path() / "remote", local = dir.path() / "local";
 };
 
-TEST_F(Folders, DISABLED_DownloadKeepsNamesAShellWouldMangle) {
+TEST_F(Folders, DownloadKeepsNamesAShellWouldMangle) {
   Server s;
   auto top = remote / "-top 'of' $x;\n";
   fs::create_directories(top / "sub");
@@ -49,7 +49,7 @@ TEST_F(Folders, DISABLED_DownloadKeepsNamesAShellWouldMangle) {
   EXPECT_GT(*q.totals.at(id), 0u);
 }
 
-TEST_F(Folders, DISABLED_DownloadMergesOrRenames) {
+TEST_F(Folders, DownloadMergesOrRenames) {
   Server s;
   fs::create_directories(remote / "www" / "css");
   t::write_file(remote / "www" / "index.html", "new");
@@ -74,7 +74,7 @@ TEST_F(Folders, DISABLED_DownloadMergesOrRenames) {
             (std::vector<std::string>{"css/", "css/a.css=a", "index.html=new"}));
 }
 
-TEST_F(Folders, DISABLED_DownloadMeetsEachClash) {
+TEST_F(Folders, DownloadMeetsEachClash) {
   enum Clash { Nothing, File, Folder, LinkToFolder, Dangling };
   struct Case {
     const char* name;
@@ -149,7 +149,7 @@ TEST_F(Folders, DISABLED_DownloadMeetsEachClash) {
   }
 }
 
-TEST_F(Folders, DISABLED_ALinkToAFolderBringsTheFolder) {
+TEST_F(Folders, ALinkToAFolderBringsTheFolder) {
   Server s;
   fs::create_directories(remote / "real");
   t::write_file(remote / "real" / "f", "content");
@@ -160,7 +160,7 @@ TEST_F(Folders, DISABLED_ALinkToAFolderBringsTheFolder) {
   EXPECT_EQ(tree(local / "alias"), (std::vector<std::string>{"f=content"}));
 }
 
-TEST_F(Folders, DISABLED_AServerWithoutDuOrTar) {
+TEST_F(Folders, AServerWithoutDuOrTar) {
   fs::create_directories(remote / "docs");
   t::write_file(remote / "docs" / "f", "x");
   {
@@ -205,7 +205,7 @@ TEST_F(Folders, AHostileServersArchiveIsRefusedWhole) {
 }
 
 // A few kilobytes whose entry claims a gigabyte of holes: nothing of it reaches the disk.
-TEST_F(Folders, DISABLED_ASparseArchiveIsRefusedBeforeItFillsTheDisk) {
+TEST_F(Folders, ASparseArchiveIsRefusedBeforeItFillsTheDisk) {
   auto evil = dir.path() / "sparse.tar";
   t::write_file(evil,
                 tar_of({file("docs/fine", "ok"), sparse("docs/huge", std::uint64_t{1} << 30)}));
