@@ -87,9 +87,7 @@ class TextBox : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    ui::Color fill = pal().text;
-    fill = ui::Color(fill.r(), fill.g(), fill.b(), 8);
-    ui::paint_frame(p, rect(), {fill, pal().border, 6});
+    ui::paint_frame(p, rect(), {ui::Color::with_alpha(pal().text, 0.03f), pal().border, 6});
   }
 };
 
@@ -144,8 +142,10 @@ QWidget* SettingsDialog::license_browser_view() {
       heading(str(K::about_licenses),
               i18n::tf(K::licenses_count, {{"n", std::to_string(notices.components.size())},
                                            {"texts", std::to_string(notices.texts.size())}}));
-  head->findChildren<ui::controls::Text*>().front()->setObjectName(
-      QStringLiteral("licenses-count"));
+  // The subtitle is the heading's one text of the kit (which has no meta-object of its own).
+  for (auto* w : head->findChildren<QWidget*>())
+    if (auto* sub = dynamic_cast<ui::controls::Text*>(w))
+      sub->setObjectName(QStringLiteral("licenses-count"));
 
   QLineEdit* search = licenses_->search;
   keep(search);

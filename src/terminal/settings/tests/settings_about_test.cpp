@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
 #include "terminal/licenses/licenses.hpp"
+#include "terminal/settings/blocks.hpp"
 #include "terminal/settings/tests/kept_log.hpp"
 #include "terminal/settings/tests/pages_fixture.hpp"
 #include "terminal/settings/third_party.hpp"
@@ -18,6 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace t = tarnwick::testing;
+using blocks::pal;
 using settings::testing::ReadOnlyFolder;
 
 TEST(LicenseSearch, FindsNamesAndLicencesInAnyCase) {
@@ -65,7 +68,9 @@ struct AboutPage : Pages {
 
 TEST_F(AboutPage, TheOverviewAndTheBrowserCountTheSameNotices) {
   open({}, Page::About);
-  EXPECT_TRUE(shows("Tarnwick Terminal"));
+  auto* title = find<QLabel>("page-title");
+  ASSERT_TRUE(title);
+  EXPECT_EQ(title->text(), "Tarnwick Terminal");
   EXPECT_TRUE(shows("Version 9.8.7"));
   EXPECT_TRUE(shows("tarnwick-vt")) << "the terminal engine is the program's own";
   const auto& notices = licenses::get();

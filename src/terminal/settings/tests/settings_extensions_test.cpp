@@ -10,6 +10,7 @@
 #include "config/extensions.hpp"
 #include "terminal/extensions/registry.hpp"
 #include "terminal/extensions/scripts.hpp"
+#include "terminal/settings/blocks.hpp"
 #include "terminal/settings/examples.hpp"
 #include "terminal/settings/extensions.hpp"
 #include "terminal/settings/tests/kept_log.hpp"
@@ -22,6 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace t = tarnwick::testing;
+using blocks::pal;
 namespace ext = config::extensions;
 using config::settings::ExtensionGrant;
 using settings::testing::kept_log;

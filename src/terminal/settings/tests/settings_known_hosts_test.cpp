@@ -35,7 +35,8 @@ struct Keys {
     ed25519 = make("ed25519", {"-t", "ed25519"});
     ecdsa = make("ecdsa", {"-t", "ecdsa", "-b", "256"});
     rsa = make("rsa", {"-t", "rsa", "-b", "2048"});
-    auto listed = t::run({"ssh-keygen", "-l", "-E", "sha256", "-f", (dir.path() / "ed25519.pub").string()});
+    auto listed =
+        t::run({"ssh-keygen", "-l", "-E", "sha256", "-f", (dir.path() / "ed25519.pub").string()});
     std::istringstream words(listed.output);
     std::string bits;
     words >> bits >> ed25519_fingerprint;
