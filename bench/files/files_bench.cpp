@@ -1,7 +1,7 @@
 // The files tab against OpenSSH's sftp on one loopback sshd, in one run: a folder of 50,000
 // entries (a tenth of them links) from `navigate` to the painted list beside `sftp -b` with
 // "ls -la"; re-sorting 100,000 entries beside a plain stable sort by name; 1 GiB through the
-// tab's queue beside the queue alone (bench/transfer's figure). Best of three, with the
+// tab beside a queue of its own on the same session. Best of three, with the
 // machine's load beside each figure.
 //
 //   QT_QPA_PLATFORM=offscreen tarnwick_files_bench
@@ -211,7 +211,31 @@ int main(int argc, char** argv) {
           if (fs::file_size(w.down / "big") != (mib << 20)) throw std::runtime_error("short copy");
         });
     row(fmt::format("{} MiB down through the tab", mib), through);
-    std::cout << "\n(compare with bench/transfer's \"big down\" row of the same run conditions)\n";
+    // The same file through a queue of its own on the tab's session and connection, with
+    // nothing drawn: what the tab adds is the difference.
+    auto alone = tarnwick::bench::best_of(
+        3, [&] { fs::remove(w.down / "big"); },
+        [&] {
+          const auto* live = w.tab->session();
+          if (!live) throw std::runtime_error("the tab lost its session");
+          auto [q, rx] = tarnwick::transfer::Transfers::start(live->sftp, live->lease->conn);
+          auto id = q.submit(tarnwick::transfer::job::Download{(w.dir / "big").string(), w.down});
+          for (;;) {
+            auto ev = rx.pop();
+            if (!ev) throw std::runtime_error("the queue ended");
+            auto* f = std::get_if<tarnwick::transfer::event::Finished>(&*ev);
+            if (!f || f->id != id) continue;
+            if (!std::holds_alternative<tarnwick::transfer::outcome::Done>(f->outcome))
+              throw std::runtime_error("the job ended " + tarnwick::transfer::debug(f->outcome));
+            break;
+          }
+        },
+        [&] {
+          if (fs::file_size(w.down / "big") != (mib << 20)) throw std::runtime_error("short copy");
+        });
+    row(fmt::format("{} MiB down, the queue alone", mib), alone);
+    std::cout << fmt::format("\nratio: {:.3f} (asked: within 5%)\n",
+                             through.seconds / alone.seconds);
   } catch (const std::exception& e) {
     std::cerr << "files bench: " << e.what() << "\n";
     return 1;

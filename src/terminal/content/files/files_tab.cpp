@@ -185,7 +185,8 @@ void FilesTab::listed(std::uint64_t load_no, const std::string& asked,
     return;
   }
   auto& l = *result;
-  if (l.folder != path_) {
+  const bool moved = l.folder != path_;
+  if (moved) {
     selection_.clear();
     anchor_.reset();
   }
@@ -194,6 +195,9 @@ void FilesTab::listed(std::uint64_t load_no, const std::string& asked,
   order_.reset(&entries_);
   error_.reset();
   changed();
+  // The status bar shows the folder: the workspace redraws it only when it hears of a change,
+  // or it would show the old folder until something else happened.
+  if (moved) report(ContentEvent::Changed{});
 }
 
 void FilesTab::navigate(const std::string& folder) {

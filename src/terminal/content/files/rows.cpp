@@ -99,8 +99,7 @@ void RowsArea::paintEvent(QPaintEvent*) {
   const QFont mono_font = ui::ui_font(12, 400, true);
   const QFontMetrics name_metrics(name_font);
   const QFontMetrics small_metrics(small_font);
-  const int fixed = kSizeWidth + kDateWidth + kModeWidth + 3 * kCellGap;
-  const int name_width = std::max(kNameMin, width - 2 * kRowPad - fixed);
+  const auto cells = columns(width);
   for (std::size_t i = first; i < last; ++i) {
     const auto& e = entries[order[i]];
     const QRect row = row_rect(i);
@@ -119,7 +118,7 @@ void RowsArea::paintEvent(QPaintEvent*) {
     }
     p.save();
     p.setClipRect(row);
-    int x = kRowPad;
+    const int x = cells.name_x;
     const bool folder = e.folder_like();
     const QRectF icon(x, row.y() + (kRowHeight - 16) / 2.0, 16, 16);
     c::paint_icon(p, icon, c::file_icon_path(e.name, folder, pal.light), pal.text_muted, 16);
@@ -127,7 +126,7 @@ void RowsArea::paintEvent(QPaintEvent*) {
     const bool link = std::holds_alternative<ssh::sftp::kind::Link>(e.kind);
     const QString arrow = QStringLiteral(" \u2192");
     const int arrow_w = link ? small_metrics.horizontalAdvance(arrow) : 0;
-    const int room = std::max(0, x + name_width - nx - arrow_w);
+    const int room = std::max(0, x + cells.name_width - nx - arrow_w);
     const QString name = name_metrics.elidedText(qs(list::shown(e.name)), Qt::ElideRight, room);
     p.setFont(name_font);
     p.setPen(qcolor(pal.text));
@@ -138,19 +137,16 @@ void RowsArea::paintEvent(QPaintEvent*) {
       p.drawText(QRect(nx + name_metrics.horizontalAdvance(name), row.y(), arrow_w, kRowHeight),
                  Qt::AlignVCenter | Qt::AlignLeft, arrow);
     }
-    x += name_width + kCellGap;
     p.setFont(small_font);
     p.setPen(qcolor(pal.text_secondary));
-    p.drawText(QRect(x, row.y(), kSizeWidth, kRowHeight), Qt::AlignVCenter | Qt::AlignRight,
-               qs(list::size_cell(e)));
-    x += kSizeWidth + kCellGap;
-    p.drawText(QRect(x, row.y(), kDateWidth, kRowHeight), Qt::AlignVCenter | Qt::AlignLeft,
-               qs(list::date(e.modified)));
-    x += kDateWidth + kCellGap;
+    p.drawText(QRect(cells.size_x, row.y(), kSizeWidth, kRowHeight),
+               Qt::AlignVCenter | Qt::AlignRight, qs(list::size_cell(e)));
+    p.drawText(QRect(cells.date_x, row.y(), kDateWidth, kRowHeight),
+               Qt::AlignVCenter | Qt::AlignLeft, qs(list::date(e.modified)));
     p.setFont(mono_font);
     p.setPen(qcolor(pal.text_muted));
-    p.drawText(QRect(x, row.y(), kModeWidth, kRowHeight), Qt::AlignVCenter | Qt::AlignLeft,
-               qs(list::mode_cell(e.permissions)));
+    p.drawText(QRect(cells.mode_x, row.y(), kModeWidth, kRowHeight),
+               Qt::AlignVCenter | Qt::AlignLeft, qs(list::mode_cell(e.permissions)));
     p.restore();
   }
 }

@@ -200,14 +200,18 @@ FilesView::FilesView(std::weak_ptr<FilesTab> tab, QWidget* parent)
   auto* lv = new QVBoxLayout(listing_);
   lv->setContentsMargins(0, 0, 0, 0);
   lv->setSpacing(0);
-  auto* head = new Band();
-  head->setObjectName(QStringLiteral("file-header"));
-  head->setFixedHeight(kRowHeight);
-  header_ = new QHBoxLayout(head);
-  header_->setContentsMargins(kRowPad, 0, kRowPad, 1);
-  header_->setSpacing(kCellGap);
-  lv->addWidget(head);
+  // The cells are placed by hand, by the rows' own geometry: a layout would squeeze them into
+  // each other once the pane is narrower than all columns.
+  header_ = new Band();
+  header_->setObjectName(QStringLiteral("file-header"));
+  header_->setFixedHeight(kRowHeight);
+  header_->setMinimumWidth(0);
+  header_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  lv->addWidget(header_);
   rows_ = new RowsArea(tab_);
+  rows_->setMinimumWidth(0);
+  // A scroll bar that comes or goes changes the rows' width, not the header's.
+  rows_->viewport()->installEventFilter(this);
   lv->addWidget(rows_, 1);
   empty_ = c::small(text(Key::files_empty), look_palette().text_muted, rows_->viewport());
   empty_->setObjectName(QStringLiteral("files-empty"));
@@ -348,6 +352,7 @@ void FilesView::focus_path_editor() {
 }
 
 bool FilesView::eventFilter(QObject* watched, QEvent* e) {
+  if (rows_ && watched == rows_->viewport() && e->type() == QEvent::Resize) place_header();
   if (watched == path_edit_.data() && e->type() == QEvent::FocusOut) {
     if (auto t = tab_.lock()) {
       // After the focus change is done: closing deletes the editor.
@@ -392,30 +397,47 @@ void FilesView::build_hint(FilesTab& t) {
   column->addWidget(code);
 }
 
+Columns columns(int width) {
+  Columns c;
+  const int fixed = kSizeWidth + kDateWidth + kModeWidth + 3 * kCellGap;
+  c.name_x = kRowPad;
+  c.name_width = std::max(kNameMin, width - 2 * kRowPad - fixed);
+  c.size_x = c.name_x + c.name_width + kCellGap;
+  c.date_x = c.size_x + kSizeWidth + kCellGap;
+  c.mode_x = c.date_x + kDateWidth + kCellGap;
+  return c;
+}
+
 void FilesView::build_header(FilesTab& t) {
   std::string key = std::to_string(int(t.sort_column())) + (t.sort_ascending() ? "a" : "d");
   if (key == header_key_) return;
   header_key_ = std::move(key);
-  clear(header_);
+  for (auto* old : header_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    // A cell may be in its own click handler: out of sight now, deleted by the event loop.
+    old->hide();
+    old->setParent(nullptr);
+    old->deleteLater();
+  }
   struct Cell {
     const char* id;
     Key label;
     list::Column column;
-    int width;  // 0: the rest
   };
   static constexpr Cell cells[] = {
-      {"h-name", Key::files_col_name, list::Column::Name, 0},
-      {"h-size", Key::files_col_size, list::Column::Size, kSizeWidth},
-      {"h-date", Key::files_col_modified, list::Column::Modified, kDateWidth},
-      {"h-mode", Key::files_col_mode, list::Column::Mode, kModeWidth},
+      {"h-name", Key::files_col_name, list::Column::Name},
+      {"h-size", Key::files_col_size, list::Column::Size},
+      {"h-date", Key::files_col_modified, list::Column::Modified},
+      {"h-mode", Key::files_col_mode, list::Column::Mode},
   };
   std::weak_ptr<FilesTab> weak = tab_;
   for (const auto& cell : cells) {
     std::string label = text(cell.label);
     if (cell.column == t.sort_column()) label += t.sort_ascending() ? " \u2191" : " \u2193";
-    auto* box = new Clickable([weak, col = cell.column] {
-      if (auto t = weak.lock()) t->sort_by(col);
-    });
+    auto* box = new Clickable(
+        [weak, col = cell.column] {
+          if (auto t = weak.lock()) t->sort_by(col);
+        },
+        header_);
     box->setObjectName(QString::fromLatin1(cell.id));
     box->setCursor(Qt::PointingHandCursor);
     auto* l = new QHBoxLayout(box);
@@ -425,14 +447,25 @@ void FilesView::build_header(FilesTab& t) {
     if (cell.column == list::Column::Size) l->addStretch(1);
     l->addWidget(words);
     if (cell.column != list::Column::Size) l->addStretch(1);
-    if (cell.width) {
-      box->setFixedWidth(cell.width);
-      header_->addWidget(box);
-    } else {
-      box->setMinimumWidth(kNameMin);
-      header_->addWidget(box, 1);
-    }
+    box->show();
   }
+  place_header();
+}
+
+void FilesView::place_header() {
+  if (!header_ || !rows_) return;
+  // The rows' width: with a scroll bar the rows are narrower than the header above them.
+  const auto c = columns(rows_->viewport()->width());
+  const int h = kRowHeight - 1;  // above the divider
+  auto put = [&](const char* id, int x, int w) {
+    if (auto* cell =
+            header_->findChild<QWidget*>(QString::fromLatin1(id), Qt::FindDirectChildrenOnly))
+      cell->setGeometry(x, 0, w, h);
+  };
+  put("h-name", c.name_x, c.name_width);
+  put("h-size", c.size_x, kSizeWidth);
+  put("h-date", c.date_x, kDateWidth);
+  put("h-mode", c.mode_x, kModeWidth);
 }
 
 void FilesView::build_placeholder(FilesTab& t) {
@@ -489,6 +522,7 @@ void FilesView::build_placeholder(FilesTab& t) {
 
 void FilesView::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
+  place_header();
   place_card();
   if (empty_ && empty_->isVisible()) {
     const auto vp = rows_->viewport()->size();

@@ -32,6 +32,15 @@ inline constexpr int kNameMin = 140;
 inline constexpr int kCardWidth = 340;
 inline constexpr int kCardMargin = 12;
 
+// Where the cells of the header and of every row lie in a list `width` px wide: the name takes
+// what the fixed columns leave, never less than its minimum; in a narrow pane the fixed columns
+// run past the right edge and are cut there, in the header as in the rows.
+struct Columns {
+  int name_x = 0, name_width = 0;
+  int size_x = 0, date_x = 0, mode_x = 0;
+};
+Columns columns(int width);
+
 // A box that runs an action on a left click (press and release inside it).
 class Clickable : public QWidget {
  public:
@@ -107,13 +116,14 @@ class FilesView : public QWidget {
   void build_placeholder(FilesTab& t);
   void build_card(FilesTab& t);
   void place_card();
+  void place_header();
 
   std::weak_ptr<FilesTab> tab_;
   QHBoxLayout* toolbar_ = nullptr;
   QWidget* error_line_ = nullptr;
   QWidget* hint_ = nullptr;
   QWidget* listing_ = nullptr;
-  QHBoxLayout* header_ = nullptr;
+  QWidget* header_ = nullptr;
   QWidget* empty_ = nullptr;
   RowsArea* rows_ = nullptr;
   QWidget* placeholder_ = nullptr;
