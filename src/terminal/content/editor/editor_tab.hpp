@@ -1,0 +1,172 @@
+#pragma once
+
+// EditorTab: one remote text file of an SSH machine in a tab of the editor window. It stats and
+// reads the file over the machine's SFTP session (regular files only, at most 50 MiB), decodes
+// it on the pool, fills the text area in slices so that a large file never stalls the window,
+// tells edits from its own filling, reopens the bytes with another encoding, and saves back by
+// safe replacement with the questions that may take (a conflict, writing in place). A save
+// whose connection is gone asks the shell for a new one first. UI thread only; every answer
+// holds the tab weakly.
+
+#include <QPointer>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "session/textfile/codec.hpp"
+#include "terminal/content/content.hpp"
+#include "terminal/content/form.hpp"
+#include "terminal/content/kinds.hpp"
+#include "terminal/content/lease_follower.hpp"
+#include "terminal/content/open_file.hpp"
+#include "terminal/ui/styles.hpp"
+#include "transfer/edit_save.hpp"
+
+class QPlainTextEdit;
+
+namespace tarnwick::content::editor {
+
+namespace textfile = session::textfile;
+
+class EditorView;
+
+// Files larger than this are refused before a byte is read.
+inline constexpr std::uint64_t kLargest = 52'428'800;
+// Text enters the text area this much per turn of the event loop.
+inline constexpr std::size_t kSlice = 256 * 1024;
+
+// A question put with the confirmation dialog; the answer is the accept button's id, the
+// action's id, or empty for every way of declining.
+struct Question {
+  struct Button {
+    std::string id, label;
+  };
+  std::string title, body;
+  std::optional<Button> accept;
+  std::optional<Button> action;
+};
+
+// What the tab needs of the layers above it; a missing hook asks nothing (a question is then
+// taken as declined).
+struct Hooks {
+  std::function<Form(Question, std::function<void(std::string answer)>)> ask;
+};
+
+// The file as last read from or written to the server.
+struct Loaded {
+  std::uint64_t size = 0;
+  std::optional<std::uint64_t> mtime;
+  const textfile::Encoding* encoding = nullptr;
+  std::shared_ptr<const std::string> bytes;
+  bool bom = false, crlf = false;
+  std::optional<textfile::ReadOnly> read_only;
+};
+
+enum class State { Loading, Ready, Failed };
+
+class EditorTab final : public Content,
+                        public FileTabApi,
+                        public std::enable_shared_from_this<EditorTab> {
+ public:
+  static std::shared_ptr<EditorTab> make(OpenFile file, Hooks hooks);
+  ~EditorTab() override;
+
+  // Content.
+  QWidget* element() override;
+  void focus() override;
+  std::vector<ui::MenuEntry> menu_items() override;
+  std::optional<std::string> status_detail() const override { return file_.path; }
+  bool unsaved() const override { return modified_; }
+  void look_changed() override;
+
+  // FileTabApi.
+  std::optional<std::uint64_t> connection() const override { return file_.machine.id; }
+  std::string remote_path() const override { return file_.path; }
+
+  // Reads the file again; `chosen` is handed to the decoder.
+  void load(const textfile::Encoding* chosen);
+  // Decodes the bytes read last with `encoding` and shows them; nothing is read again.
+  void reopen_with(const textfile::Encoding& encoding);
+  // The encoding menu's reopen entry: asks first when there are unsaved changes.
+  void ask_reopen(const textfile::Encoding& encoding);
+  // The encoding menu's save entry: the next save writes in `encoding`.
+  void save_with(const textfile::Encoding& encoding);
+  void save_by(bool in_place, bool overwrite);
+  void toggle_wrap();
+  // The shell's "Save" in its question about closing unsaved files.
+  void save_and_close();
+  // A new lease for a save whose connection was gone (the shell's answer to the tab's
+  // reconnect request); the save waiting for it goes on once the SFTP session stands.
+  void relink(LeaseStart start);
+  // A right press over the tab: the tab menu at the point (window pixels).
+  void open_menu(float x, float y);
+
+  // What the view and the tests read.
+  const OpenFile& file() const { return file_; }
+  State state() const { return state_; }
+  const std::optional<std::string>& failure() const { return failure_; }
+  const std::optional<Loaded>& loaded() const { return loaded_; }
+  const std::optional<std::string>& notice() const { return notice_; }
+  bool modified() const { return modified_; }
+  bool saving() const { return saving_; }
+  bool wrap() const { return wrap_; }
+  bool filling() const { return filling_; }
+  bool close_after_save() const { return close_after_save_; }
+  std::uint64_t version() const { return version_; }
+  bool can_save() const;
+  // The text as it would be saved (LF endings).
+  std::string text() const;
+  QPlainTextEdit* text_area() const;
+  EditorView* view() const;
+
+ private:
+  EditorTab(OpenFile file, Hooks hooks);
+  void start_read(const textfile::Encoding* chosen);
+  void show(textfile::Decoded decoded, std::uint64_t size, std::optional<std::uint64_t> mtime,
+            std::shared_ptr<const std::string> bytes);
+  void fill(std::shared_ptr<const std::string> text, std::size_t at, std::uint64_t generation);
+  void filled();
+  void on_edit();
+  void send_save(std::string bytes, bool in_place, bool overwrite);
+  void saved(transfer::edit::SaveOutcome outcome, bool in_place, bool overwrite,
+             std::uint64_t version_at_start, std::shared_ptr<const std::string> written);
+  void save_failed(const transfer::Failure& failure);
+  void ask(Question q, std::function<void(EditorTab&, const std::string&)> then);
+  void changed();
+  bool connection_lost() const;
+  void link_ready(std::shared_ptr<session::pool::Shared> lease);
+  void link_failed(std::string text);
+
+  OpenFile file_;
+  Hooks hooks_;
+  State state_ = State::Loading;
+  std::optional<std::string> failure_;
+  std::optional<Loaded> loaded_;
+  std::optional<std::string> notice_;
+  std::uint64_t version_ = 0;
+  bool modified_ = false;
+  bool saving_ = false;
+  bool showing_ = false;
+  bool filling_ = false;
+  bool wrap_ = true;
+  bool close_after_save_ = false;
+  bool session_dead_ = false;
+  // Tells one read or fill from the next, so a late slice of a replaced text does nothing.
+  std::uint64_t generation_ = 0;
+  // A save waiting for a new connection: its flags.
+  struct Waiting {
+    bool in_place = false, overwrite = false;
+  };
+  std::optional<Waiting> waiting_link_;
+  std::unique_ptr<LeaseFollower> link_;
+  std::vector<std::shared_ptr<void>> keep_;
+  QPointer<EditorView> view_;
+};
+
+// The name of an encoding with " BOM" when the file carries its mark.
+std::string encoding_label(const Loaded& loaded);
+
+}  // namespace tarnwick::content::editor

@@ -1,0 +1,15 @@
+#pragma once
+
+// The one place the editor's text area is made: whatever kind of plain-text editor the program
+// has for a file of that name. Callers use only QPlainTextEdit's own interface on it.
+
+#include <string_view>
+
+class QPlainTextEdit;
+class QWidget;
+
+namespace tarnwick::content::editor {
+
+QPlainTextEdit* make_text_area(std::string_view file_name, QWidget* parent);
+
+}  // namespace tarnwick::content::editor

@@ -1,0 +1,200 @@
+#include "terminal/content/image_view/image_tab.hpp"
+
+#include <fmt/format.h>
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QThreadPool>
+
+#include "i18n/i18n.hpp"
+#include "terminal/content/call.hpp"
+#include "terminal/content/image_view/svg.hpp"
+#include "terminal/content/image_view/view.hpp"
+#include "terminal/ui/ui_receiver.hpp"
+#include "transfer/failure.hpp"
+
+namespace tarnwick::content::image_view {
+
+namespace {
+
+using i18n::Key;
+
+using ReadResult = base::Result<std::string, ssh::SftpError>;
+
+// Stat first: a named pipe or a device is never opened (its OPEN would hold the server's SFTP
+// process, and every request behind it, until something writes to it).
+void read_file(const ssh::Sftp& sftp, const std::string& path, base::Reply<ReadResult> reply) {
+  auto stat = sftp.stat(path);
+  content::then(std::move(stat), [sftp, path, reply = std::move(reply)](
+                                     ssh::sftp::Outcome<ssh::RemoteEntry> got) mutable {
+    if (!got) return (void)reply.send(base::err(got.error()));
+    if (!std::holds_alternative<ssh::sftp::kind::File>(got->kind)) {
+      return (void)reply.send(base::err(
+          ssh::SftpError{ssh::SftpErrorKind::Other, fmt::format("{} is not a plain file", path)}));
+    }
+    if (got->size > kLargest) {
+      return (void)reply.send(base::err(ssh::SftpError{
+          ssh::SftpErrorKind::TooLarge, fmt::format("{}: {} bytes", path, got->size)}));
+    }
+    auto reading = sftp.read_all(path, kLargest);
+    content::then(std::move(reading),
+                  [reply = std::move(reply)](ssh::sftp::Outcome<std::string> bytes) mutable {
+                    if (!bytes) return (void)reply.send(base::err(bytes.error()));
+                    reply.send(std::move(*bytes));
+                  });
+  });
+}
+
+struct Decoded {
+  bool unsupported = false;
+  std::optional<Dimensions> dims;
+  std::uint64_t size = 0;
+  QImage picture;
+};
+
+// The header's size by the content's own signature, whatever the name says; and the picture,
+// refused past the allocation limit.
+Decoded decode_raster(const std::string& bytes) {
+  Decoded out;
+  out.size = bytes.size();
+  QByteArray data = QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()));
+  QBuffer probe_in(&data);
+  probe_in.open(QIODevice::ReadOnly);
+  QImageReader probe(&probe_in);
+  const QSize declared = probe.size();
+  if (declared.isValid() && declared.width() > 0 && declared.height() > 0)
+    out.dims = Dimensions{std::uint32_t(declared.width()), std::uint32_t(declared.height())};
+  QBuffer in(&data);
+  in.open(QIODevice::ReadOnly);
+  QImageReader reader(&in);
+  reader.setAllocationLimit(kDecodeLimitMiB);
+  QImage img;
+  if (reader.read(&img)) out.picture = img.copy();  // off the borrowed bytes
+  return out;
+}
+
+Decoded decode_svg(const std::string& bytes) {
+  Decoded out;
+  auto png = svg_to_png(bytes);
+  if (!png) {
+    out.unsupported = true;
+    return out;
+  }
+  out.dims = Dimensions{png->width, png->height};
+  out.size = png->bytes.size();
+  out.picture = QImage::fromData(reinterpret_cast<const uchar*>(png->bytes.data()),
+                                 int(png->bytes.size()), "PNG");
+  return out;
+}
+
+}  // namespace
+
+Format format_of(std::string_view name) {
+  const auto dot = name.rfind('.');
+  if (dot == std::string_view::npos || dot + 1 == name.size()) return Format::Unsupported;
+  std::string ext(name.substr(dot + 1));
+  for (auto& c : ext)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  if (ext == "png") return Format::Png;
+  if (ext == "jpg" || ext == "jpeg") return Format::Jpeg;
+  if (ext == "gif") return Format::Gif;
+  if (ext == "webp") return Format::WebP;
+  if (ext == "bmp") return Format::Bmp;
+  if (ext == "ico") return Format::Ico;
+  if (ext == "svg") return Format::Svg;
+  return Format::Unsupported;
+}
+
+std::string size_text(std::uint64_t n) {
+  if (n < 1024) return fmt::format("{} B", n);
+  if (n < 1048576) return fmt::format("{:.1f} KB", double(n) / 1024.0);
+  return fmt::format("{:.1f} MB", double(n) / 1048576.0);
+}
+
+ImageTab::ImageTab(OpenFile file) : file_(std::move(file)), format_(format_of(file_.name)) {}
+
+std::shared_ptr<ImageTab> ImageTab::make(OpenFile file) {
+  std::shared_ptr<ImageTab> tab(new ImageTab(std::move(file)));
+  tab->view_ = new ImageView(tab);
+  tab->start();
+  return tab;
+}
+
+ImageTab::~ImageTab() { delete view_.data(); }
+
+QWidget* ImageTab::element() { return view_.data(); }
+ImageView* ImageTab::view() const { return view_.data(); }
+
+void ImageTab::focus() {
+  if (view_) view_->setFocus(Qt::OtherFocusReason);
+}
+
+void ImageTab::look_changed() { changed(); }
+
+void ImageTab::changed() {
+  if (view_) view_->refresh();
+}
+
+void ImageTab::start() {
+  if (!file_.sftp.session) return fail(std::string(i18n::t(Key::files_failed_unavailable)));
+  auto sftp = file_.sftp;
+  auto path = file_.path;
+  call<ImageTab, ReadResult>(
+      weak_from_this(),
+      [sftp, path](base::Reply<ReadResult> reply) { read_file(sftp, path, std::move(reply)); },
+      [](ImageTab& tab, ReadResult r) {
+        if (!r) return tab.fail(transfer::error_text(r.error()));
+        if (tab.format_ == Format::Unsupported)
+          return tab.fail(std::string(i18n::t(Key::image_unsupported)));
+        auto bytes = std::make_shared<const std::string>(std::move(*r));
+        const bool svg = tab.format_ == Format::Svg;
+        std::weak_ptr<ImageTab> weak = tab.weak_from_this();
+        QThreadPool::globalInstance()->start([bytes, svg, weak] {
+          auto d = std::make_shared<Decoded>(svg ? decode_svg(*bytes) : decode_raster(*bytes));
+          ui::post_to_ui([weak, d] {
+            auto t = weak.lock();
+            if (!t) return;
+            if (d->unsupported) return t->fail(std::string(i18n::t(Key::image_unsupported)));
+            t->ready(d->dims, d->size, std::move(d->picture));
+          });
+        });
+      });
+}
+
+void ImageTab::fail(std::string text) {
+  state_ = State::Failed;
+  failure_ = std::move(text);
+  changed();
+}
+
+void ImageTab::ready(std::optional<Dimensions> dims, std::uint64_t size, QImage picture) {
+  state_ = State::Ready;
+  dimensions_ = dims;
+  byte_size_ = size;
+  picture_ = std::move(picture);
+  changed();
+}
+
+std::string ImageTab::size_line() const {
+  if (state_ != State::Ready) return {};
+  if (!dimensions_) return size_text(byte_size_);
+  return fmt::format("{} \u00D7 {} \u00B7 {}", dimensions_->width, dimensions_->height,
+                     size_text(byte_size_));
+}
+
+void ImageTab::toggle_fit() {
+  fit_ = !fit_;
+  changed();
+}
+
+void ImageTab::open_menu(float x, float y) { report(ContentEvent::OpenMenu{x, y}); }
+
+std::vector<ui::MenuEntry> ImageTab::menu_items() {
+  std::weak_ptr<ImageTab> weak = weak_from_this();
+  return {ui::MenuEntry::item(std::string(i18n::t(fit_ ? Key::image_actual : Key::image_fit)),
+                              std::string("fit"), ui::action([weak] {
+                                if (auto t = weak.lock()) t->toggle_fit();
+                              }))};
+}
+
+}  // namespace tarnwick::content::image_view

@@ -1,0 +1,92 @@
+#pragma once
+
+// ImageTab: one remote picture in a tab of the editor window, read once over the machine's
+// SFTP session and shown fitted to the tab or at actual size. The file is stat'ed first and
+// only a regular file of at most 50 MiB is read. An SVG is rendered to PNG on the pool; other
+// pictures are decoded there with an allocation limit, so a picture that declares an enormous
+// size draws nothing instead of exhausting memory. UI thread only.
+
+#include <QImage>
+#include <QPointer>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "terminal/content/content.hpp"
+#include "terminal/content/kinds.hpp"
+#include "terminal/content/open_file.hpp"
+
+namespace tarnwick::content::image_view {
+
+class ImageView;
+
+inline constexpr std::uint64_t kLargest = 52'428'800;
+// What one decoded picture may take, in MiB (Qt's allocation limit).
+inline constexpr int kDecodeLimitMiB = 512;
+
+enum class Format { Png, Jpeg, Gif, WebP, Bmp, Ico, Svg, Unsupported };
+Format format_of(std::string_view name);
+
+struct Dimensions {
+  std::uint32_t width = 0, height = 0;
+  bool operator==(const Dimensions&) const = default;
+};
+
+enum class State { Loading, Ready, Failed };
+
+// "1023 B", "1.5 KB", "1.0 MB".
+std::string size_text(std::uint64_t bytes);
+
+class ImageTab final : public Content,
+                       public FileTabApi,
+                       public std::enable_shared_from_this<ImageTab> {
+ public:
+  static std::shared_ptr<ImageTab> make(OpenFile file);
+  ~ImageTab() override;
+
+  QWidget* element() override;
+  void focus() override;
+  std::vector<ui::MenuEntry> menu_items() override;
+  std::optional<std::string> status_detail() const override { return file_.path; }
+  void look_changed() override;
+
+  std::optional<std::uint64_t> connection() const override { return file_.machine.id; }
+  std::string remote_path() const override { return file_.path; }
+
+  void toggle_fit();
+  void open_menu(float x, float y);
+
+  const OpenFile& file() const { return file_; }
+  State state() const { return state_; }
+  Format format() const { return format_; }
+  bool fit() const { return fit_; }
+  const std::optional<std::string>& failure() const { return failure_; }
+  const std::optional<Dimensions>& dimensions() const { return dimensions_; }
+  std::uint64_t byte_size() const { return byte_size_; }
+  // The decoded picture; null while loading, after a failure, or when it could not be decoded.
+  const QImage& picture() const { return picture_; }
+  // The toolbar's size text.
+  std::string size_line() const;
+  ImageView* view() const;
+
+ private:
+  explicit ImageTab(OpenFile file);
+  void start();
+  void fail(std::string text);
+  void ready(std::optional<Dimensions> dims, std::uint64_t size, QImage picture);
+  void changed();
+
+  OpenFile file_;
+  Format format_;
+  State state_ = State::Loading;
+  bool fit_ = true;
+  std::optional<std::string> failure_;
+  std::optional<Dimensions> dimensions_;
+  std::uint64_t byte_size_ = 0;
+  QImage picture_;
+  QPointer<ImageView> view_;
+};
+
+}  // namespace tarnwick::content::image_view

@@ -1,0 +1,492 @@
+// The editor tab over a real sshd whose SFTP runs as nobody: opening, editing and saving,
+// the conflict and in-place questions, encodings, the size limit, files that are not plain
+// files, and a save across a lost connection.
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <QPlainTextEdit>
+#include <QTest>
+#include <filesystem>
+
+#include "i18n/i18n.hpp"
+#include "session/tests/remote_peers.hpp"
+#include "terminal/content/editor/editor_tab.hpp"
+#include "terminal/content/editor/view.hpp"
+#include "terminal/content/lease_follower.hpp"
+#include "terminal/ui/controls.hpp"
+#include "view_fixture.hpp"
+
+namespace tarnwick::content::editor {
+namespace {
+
+namespace fs = std::filesystem;
+namespace t = tarnwick::testing;
+using i18n::Key;
+using terminal_view::testing::await;
+
+constexpr uid_t kNobody = 65534;
+
+std::string text(Key k) { return std::string(i18n::t(k)); }
+std::string not_plain(const fs::path& p) {
+  return i18n::tf(Key::files_err_other, {{"error", p.string().append(" is not a plain file")}});
+}
+
+struct Asked {
+  Question q;
+  std::function<void(std::string)> answer;
+};
+
+struct Editor : ::testing::Test {
+  std::unique_ptr<session::test::Server> server;
+  session::pool::Pool pool;
+  Timing timing{std::chrono::milliseconds(50), std::chrono::milliseconds(50),
+                std::chrono::milliseconds(5)};
+  t::TempDir root{"tarnwick-editor"};
+  fs::path dir = root.path() / "d";
+  std::shared_ptr<session::pool::Shared> lease;
+  std::unique_ptr<LeaseFollower> follower;
+  ssh::Sftp sftp{nullptr};
+  std::vector<Asked> asked;
+  std::uint64_t next_form = 100;
+  std::shared_ptr<EditorTab> tab;
+  Subscription sub;
+  std::vector<ContentEvent> events;
+  // What the test does when the tab asks for a new connection.
+  bool relink_on_request = true;
+
+  void SetUp() override {
+    i18n::set_locale(i18n::Locale::english());
+    t::SshdOptions o;
+    o.sftp =
+        "/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups "
+        "/usr/lib/openssh/sftp-server";
+    server = std::make_unique<session::test::Server>(std::move(o));
+    ::chmod(root.path().c_str(), 0755);
+    fs::create_directory(dir);
+    ASSERT_EQ(::chown(dir.c_str(), kNobody, kNobody), 0);
+    connect();
+  }
+  void TearDown() override {
+    sub = {};
+    tab.reset();
+    follower.reset();
+    lease.reset();
+  }
+  LeaseStart start() {
+    LeaseStart s;
+    s.machine.id = 9;
+    s.machine.host = "127.0.0.1";
+    s.machine.name = "box";
+    s.login = server->auth();
+    s.target = server->target();
+    s.known_hosts = server->kh;
+    s.pool = pool;
+    return s;
+  }
+  void connect() {
+    follower =
+        std::make_unique<LeaseFollower>("test", timing,
+                                        LeaseFollower::Handlers{
+                                            .report = [](ContentEvent) {},
+                                            .ready =
+                                                [this](std::shared_ptr<session::pool::Shared> s) {
+                                                  lease = std::move(s);
+                                                  follower->connected(lease->conn);
+                                                },
+                                            .failed = [](std::string, const ssh::CloseReason&) {},
+                                            .changed = [] {},
+                                        });
+    ASSERT_TRUE(follower->open(start()));
+    ASSERT_TRUE(await([&] { return lease != nullptr; }, 15000));
+    auto s = ssh::sftp::wait(ssh::sftp::open(lease->conn));
+    ASSERT_TRUE(s) << s.error().message;
+    sftp = *s;
+  }
+  fs::path put(const std::string& name, const std::string& bytes, unsigned mode = 0644) {
+    auto p = dir / name;
+    t::write_file(p, bytes);
+    ::chmod(p.c_str(), mode);
+    EXPECT_EQ(::chown(p.c_str(), kNobody, kNobody), 0);
+    return p;
+  }
+  Hooks hooks() {
+    Hooks h;
+    h.ask = [this](Question q, std::function<void(std::string)> a) {
+      asked.push_back({std::move(q), std::move(a)});
+      Form f;
+      f.view = std::make_shared<int>(0);
+      f.id = ++next_form;
+      return f;
+    };
+    return h;
+  }
+  void open(const fs::path& path) {
+    OpenFile f;
+    f.machine.id = 9;
+    f.machine.name = "box";
+    f.path = path.string();
+    f.name = path.filename().string();
+    f.sftp = sftp;
+    f.lease = lease;
+    tab = EditorTab::make(std::move(f), hooks());
+    sub = tab->subscribe([this](const ContentEvent& e) {
+      events.push_back(e);
+      if (e.get<ContentEvent::Reconnect>() && relink_on_request) tab->relink(start());
+    });
+    tab->element()->resize(800, 500);
+    tab->element()->show();
+  }
+  bool settled() {
+    return await(
+        [&] { return tab->state() != State::Loading && !tab->filling() && !tab->saving(); }, 20000);
+  }
+  void type(const QString& s) {
+    auto* area = tab->text_area();
+    area->setFocus();
+    area->moveCursor(QTextCursor::End);
+    area->insertPlainText(s);
+  }
+  template <class E>
+  int count() const {
+    int n = 0;
+    for (const auto& e : events) n += e.get<E>() != nullptr;
+    return n;
+  }
+  std::vector<std::string> names() const {
+    std::vector<std::string> out;
+    for (auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  const std::string& banner() const { return tab->view()->banner_text()->text(); }
+};
+
+TEST_F(Editor, OpensEditsAndSavesKeepingTheLineEndings) {
+  auto f = put("notes.txt", "one\r\ntwo\r\n");
+  open(f);
+  ASSERT_TRUE(settled());
+  ASSERT_EQ(tab->state(), State::Ready);
+  EXPECT_EQ(tab->text(), "one\ntwo\n");
+  ASSERT_TRUE(tab->loaded());
+  EXPECT_TRUE(tab->loaded()->crlf);
+  EXPECT_EQ(tab->view()->ending_label()->text(), "CRLF");
+  EXPECT_EQ(tab->view()->encoding_text()->text(), "UTF-8");
+  EXPECT_FALSE(tab->modified()) << "filling the text is no edit";
+  EXPECT_FALSE(tab->can_save());
+
+  const int titles = count<ContentEvent::TitleChanged>();
+  type("three");
+  type("!");
+  EXPECT_TRUE(tab->modified());
+  EXPECT_TRUE(tab->unsaved());
+  EXPECT_EQ(count<ContentEvent::TitleChanged>(), titles + 1) << "the first edit only";
+  EXPECT_TRUE(tab->view()->unsaved_label()->isVisible());
+
+  // Ctrl+S saves and never types the letter; with Shift it is the text area's.
+  QTest::keyClick(tab->text_area(), Qt::Key_S, Qt::ControlModifier);
+  ASSERT_TRUE(settled());
+  EXPECT_EQ(t::read_file(f), "one\r\ntwo\r\nthree!");
+  EXPECT_FALSE(tab->modified());
+  EXPECT_EQ(tab->text(), "one\ntwo\nthree!");
+  EXPECT_FALSE(tab->notice()) << *tab->notice();
+  ASSERT_EQ(count<ContentEvent::RemoteChanged>(), 1);
+  for (const auto& e : events) {
+    if (auto* r = e.get<ContentEvent::RemoteChanged>()) {
+      EXPECT_EQ(r->folder, dir.string());
+    }
+  }
+  EXPECT_EQ(names(), std::vector<std::string>{"notes.txt"}) << "no part file stays";
+  struct stat st;
+  ASSERT_EQ(::stat(f.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0644u);
+
+  // A second save compares against what the first one wrote.
+  type("\n");
+  tab->save_by(false, false);
+  ASSERT_TRUE(settled());
+  EXPECT_TRUE(asked.empty());
+  EXPECT_EQ(t::read_file(f), "one\r\ntwo\r\nthree!\r\n");
+}
+
+TEST_F(Editor, AChangeOnTheServerAsksAndEachAnswerDoesItsPart) {
+  auto f = put("conf", "server 1\n");
+  open(f);
+  ASSERT_TRUE(settled());
+  struct Case {
+    const char* answer;
+    bool types;
+    std::string server_after;
+    std::string text_after;
+  } cases[] = {
+      {"", true, "server 0\n", "server 1\nmine"},
+      {"reload", false, "server 1\n", "server 1\n"},
+      {"overwrite", true, "server 1\nmine", "server 1\nmine"},
+  };
+  int round = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    // The same size each time and an older time: only the time tells.
+    t::write_file(f, "server " + std::to_string(round++ % 2) + "\n");
+    ASSERT_EQ(
+        ::system(("touch -d '2001-01-0" + std::to_string(round) + " 00:00' " + f.string()).c_str()),
+        0);
+    if (c.types) type("mine");
+    asked.clear();
+    tab->save_and_close();
+    ASSERT_TRUE(settled());
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].q.title, text(Key::editor_conflict_title));
+    ASSERT_TRUE(asked[0].q.action);
+    EXPECT_EQ(asked[0].q.action->id, "reload");
+    asked[0].answer(c.answer);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(t::read_file(f), c.server_after);
+    EXPECT_EQ(tab->text(), c.text_after);
+    EXPECT_FALSE(tab->close_after_save());
+  }
+  EXPECT_FALSE(tab->modified());
+  EXPECT_EQ(count<ContentEvent::Close>(), 1) << "the overwrite went through, so the tab closes";
+}
+
+TEST_F(Editor, ASaveAskedForByClosingClosesTheTabOnceSaved) {
+  auto f = put("a.sh", "echo hi\n");
+  open(f);
+  ASSERT_TRUE(settled());
+  type("echo bye\n");
+  tab->save_and_close();
+  ASSERT_TRUE(settled());
+  EXPECT_EQ(t::read_file(f), "echo hi\necho bye\n");
+  EXPECT_EQ(count<ContentEvent::Close>(), 1);
+}
+
+TEST_F(Editor, WithoutASafeSaveTheUserMayWriteInPlace) {
+  // The folder is root's, so nobody can make no part file; the file itself is open to all.
+  ::chown(dir.c_str(), 0, 0);
+  ::chmod(dir.c_str(), 0755);
+  auto f = dir / "shared.txt";
+  t::write_file(f, "old\n");
+  ::chmod(f.c_str(), 0666);
+  open(f);
+  ASSERT_TRUE(settled());
+  for (const char* answer : {"", "in_place"}) {
+    SCOPED_TRACE(answer);
+    type("x");
+    asked.clear();
+    tab->save_by(false, false);
+    ASSERT_TRUE(settled());
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].q.title, text(Key::editor_in_place_title));
+    EXPECT_NE(asked[0].q.body.find(text(Key::editor_save_copy_denied)), std::string::npos);
+    asked[0].answer(answer);
+    ASSERT_TRUE(settled());
+    if (std::string(answer).empty()) {
+      EXPECT_EQ(t::read_file(f), "old\n");
+      ASSERT_TRUE(tab->notice());
+      EXPECT_NE(tab->notice()->find(text(Key::editor_save_copy_denied)), std::string::npos);
+      EXPECT_EQ(banner(), *tab->notice());
+      EXPECT_TRUE(tab->modified());
+    } else {
+      EXPECT_EQ(t::read_file(f), "old\nxx");
+      EXPECT_FALSE(tab->modified());
+      struct stat st;
+      ASSERT_EQ(::stat(f.c_str(), &st), 0);
+      EXPECT_EQ(st.st_uid, 0u) << "the owner stays";
+    }
+  }
+  EXPECT_EQ(asked.size(), 1u) << "a write in place that went through asks nothing more";
+
+  // A file nobody may write fails without a question.
+  ASSERT_EQ(::chown(dir.c_str(), kNobody, kNobody), 0);
+  auto locked = put("locked.txt", "ro\n", 0444);
+  tab.reset();
+  asked.clear();
+  open(locked);
+  ASSERT_TRUE(settled());
+  type("!");
+  tab->save_by(false, false);
+  ASSERT_TRUE(settled());
+  EXPECT_TRUE(asked.empty());
+  ASSERT_TRUE(tab->notice());
+  EXPECT_EQ(*tab->notice(),
+            i18n::tf(Key::editor_save_failed, {{"error", text(Key::editor_save_read_only)}}));
+  EXPECT_EQ(t::read_file(locked), "ro\n");
+}
+
+TEST_F(Editor, EncodingsAreGuessedChosenForReopeningAndForSaving) {
+  // A GBK text is not UTF-8, so the detector decides.
+  const std::string zh = "这是一段用于测试编码的中文文本，服务器上的文件使用国标编码保存。\n";
+  auto gbk = textfile::encode(zh, *textfile::encoding("GBK"), false, false);
+  ASSERT_TRUE(gbk);
+  auto f = put("zh.txt", *gbk);
+  open(f);
+  ASSERT_TRUE(settled());
+  ASSERT_TRUE(tab->loaded());
+  const std::string guessed(tab->loaded()->encoding->name);
+  EXPECT_EQ(tab->text(), zh) << guessed;
+
+  // Reopening reads no byte again: the file may change meanwhile.
+  t::write_file(f, "gone");
+  tab->reopen_with(*textfile::encoding("UTF-8"));
+  ASSERT_TRUE(await([&] { return !tab->filling() && tab->loaded()->encoding->name == "UTF-8"; }));
+  EXPECT_EQ(tab->loaded()->read_only, textfile::ReadOnly::Undecodable);
+  EXPECT_TRUE(tab->text_area()->isReadOnly());
+  EXPECT_EQ(banner(), i18n::tf(Key::editor_ro_undecodable, {{"enc", "UTF-8"}}));
+  EXPECT_FALSE(tab->can_save());
+  tab->save_with(*textfile::encoding("GBK"));
+  EXPECT_EQ(tab->loaded()->encoding->name, "UTF-8") << "a read-only file takes no encoding";
+  tab->reopen_with(*textfile::encoding("GBK"));
+  ASSERT_TRUE(await([&] { return !tab->filling() && tab->loaded()->encoding->name == "GBK"; }));
+  EXPECT_EQ(tab->text(), zh);
+  EXPECT_FALSE(tab->loaded()->read_only);
+
+  // With edits, reopening asks first; declining keeps text and encoding.
+  type("☃");
+  tab->ask_reopen(*textfile::encoding("Big5"));
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].q.title, text(Key::editor_reopen_title));
+  asked[0].answer("");
+  EXPECT_EQ(tab->loaded()->encoding->name, "GBK");
+  EXPECT_EQ(tab->text(), zh + "☃");
+
+  // A snowman has no GBK bytes: nothing reaches the server, the notice names both.
+  tab->save_by(false, false);
+  EXPECT_FALSE(tab->saving());
+  ASSERT_TRUE(tab->notice());
+  EXPECT_EQ(*tab->notice(), i18n::tf(Key::editor_unmappable, {{"ch", "☃"}, {"enc", "GBK"}}));
+  EXPECT_EQ(t::read_file(f), "gone");
+  // Saving as UTF-8 works; the conflict with the outside change is answered by overwriting.
+  tab->save_with(*textfile::encoding("UTF-8"));
+  EXPECT_EQ(tab->view()->encoding_text()->text(), "UTF-8");
+  tab->save_by(false, true);
+  ASSERT_TRUE(settled());
+  EXPECT_EQ(t::read_file(f), zh + "☃");
+}
+
+TEST_F(Editor, MarksFollowTheSaveEncoding) {
+  struct Case {
+    const char* bytes;
+    const char* save_as;
+    const char* label_after;
+    std::string written;
+  } cases[] = {
+      {"\xEF\xBB\xBF"
+       "a",
+       "GBK", "GBK", "a"},
+      {"\xEF\xBB\xBF"
+       "a",
+       "UTF-16LE", "UTF-16LE BOM",
+       std::string("\xFF\xFE"
+                   "a\0",
+                   4)},
+      {"a", "UTF-16BE", "UTF-16BE", std::string("\0a", 2)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.save_as);
+    auto f = put("m.txt", c.bytes);
+    tab.reset();
+    open(f);
+    ASSERT_TRUE(settled());
+    tab->save_with(*textfile::encoding(c.save_as));
+    EXPECT_TRUE(tab->modified()) << "choosing an encoding is a change to save";
+    EXPECT_EQ(tab->view()->encoding_text()->text(), c.label_after);
+    tab->save_by(false, false);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(t::read_file(f), c.written);
+  }
+}
+
+TEST_F(Editor, TheSizeLimitAndFilesThatAreNotPlainFiles) {
+  // Ordinary lines: one line of 50 MiB is a case of its own (the text area lays a whole line
+  // out at each change).
+  std::string limit;
+  limit.reserve(kLargest + 1);
+  while (limit.size() < kLargest) limit += std::string(63, 'x') + "\n";
+  limit.resize(kLargest);
+  put("exact.txt", limit);
+  put("over.txt", limit + "y");
+  put("nul.bin", std::string("a\0b", 3));
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
+  fs::create_symlink("/dev/zero", dir / "zero");
+  struct Case {
+    const char* name;
+    State state;
+    std::string message;
+  } cases[] = {
+      {"exact.txt", State::Ready, ""},
+      {"over.txt", State::Failed, text(Key::files_err_too_large)},
+      {"fifo", State::Failed, not_plain(dir / "fifo")},
+      {"zero", State::Failed, not_plain(dir / "zero")},
+      {"nul.bin", State::Ready, ""},
+      {"missing", State::Failed, text(Key::files_err_not_found)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    tab.reset();
+    open(dir / c.name);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(tab->state(), c.state);
+    if (c.state == State::Failed) {
+      EXPECT_EQ(tab->failure().value_or(""), c.message);
+      EXPECT_EQ(banner(), c.message);
+      EXPECT_FALSE(tab->view()->status_bar()->isVisibleTo(tab->view()));
+      EXPECT_TRUE(tab->menu_items().empty());
+    }
+    // Nothing waits on the session: a listing right after answers.
+    auto listed = ssh::sftp::wait(sftp.list(dir.string()));
+    ASSERT_TRUE(listed) << listed.error().message;
+  }
+  // The last plain one had a zero byte: read-only, and Ctrl+S does nothing.
+  tab.reset();
+  open(dir / "nul.bin");
+  ASSERT_TRUE(settled());
+  EXPECT_EQ(tab->loaded()->read_only, textfile::ReadOnly::Binary);
+  EXPECT_EQ(banner(), text(Key::editor_ro_binary));
+  QTest::keyClick(tab->text_area(), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_FALSE(tab->saving());
+  EXPECT_EQ(t::read_file(dir / "nul.bin"), std::string("a\0b", 3));
+}
+
+TEST_F(Editor, SavingThroughALinkKeepsTheLink) {
+  auto real = put("real.conf", "v=1\n", 0640);
+  fs::create_symlink("real.conf", dir / "link.conf");
+  open(dir / "link.conf");
+  ASSERT_TRUE(settled());
+  type("w=2\n");
+  tab->save_by(false, false);
+  ASSERT_TRUE(settled());
+  EXPECT_FALSE(tab->notice()) << *tab->notice();
+  EXPECT_TRUE(fs::is_symlink(dir / "link.conf"));
+  EXPECT_EQ(t::read_file(real), "v=1\nw=2\n");
+}
+
+TEST_F(Editor, ASaveAfterTheServerWentDownKeepsTheTextAndSavesOnceItIsBack) {
+  auto f = put("long.txt", "start\n");
+  open(f);
+  ASSERT_TRUE(settled());
+  std::string big;
+  while (big.size() < (8u << 20)) big += "a line that is long enough to take some time\n";
+  type(QString::fromStdString(big));
+  tab->save_by(false, false);
+  server->sshd.stop_all();
+  ASSERT_TRUE(settled());
+  const auto on_server = t::read_file(f);
+  EXPECT_TRUE(on_server == "start\n" || on_server == "start\n" + big) << "never a part of it";
+  EXPECT_TRUE(tab->modified() || on_server != "start\n");
+  EXPECT_EQ(tab->text(), "start\n" + big);
+
+  server->sshd.start();
+  type("end\n");
+  const int asked_before = count<ContentEvent::Reconnect>();
+  tab->save_by(false, true);
+  ASSERT_TRUE(await([&] { return !tab->saving(); }, 30000));
+  EXPECT_EQ(count<ContentEvent::Reconnect>(), asked_before + 1) << "a new connection first";
+  EXPECT_FALSE(tab->notice()) << *tab->notice();
+  EXPECT_EQ(t::read_file(f), "start\n" + big + "end\n");
+  EXPECT_FALSE(tab->modified());
+}
+
+}  // namespace
+}  // namespace tarnwick::content::editor

@@ -1,0 +1,284 @@
+// The image tab: SVG drawings rendered without reaching outside the document, and remote
+// pictures over a real sshd (formats by name, dimensions by content, the fit and actual-size
+// layouts, and the pictures and files it refuses).
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <filesystem>
+
+#include "i18n/i18n.hpp"
+#include "session/tests/remote_peers.hpp"
+#include "terminal/content/image_view/image_tab.hpp"
+#include "terminal/content/image_view/svg.hpp"
+#include "terminal/content/image_view/view.hpp"
+#include "terminal/content/lease_follower.hpp"
+#include "terminal/ui/controls.hpp"
+#include "view_fixture.hpp"
+
+namespace tarnwick::content::image_view {
+namespace {
+
+namespace fs = std::filesystem;
+namespace t = tarnwick::testing;
+using i18n::Key;
+using terminal_view::testing::await;
+
+std::string text(Key k) { return std::string(i18n::t(k)); }
+
+std::string png_of(int w, int h, QColor fill) {
+  QImage img(w, h, QImage::Format_RGBA8888);
+  img.fill(fill);
+  QByteArray out;
+  QBuffer b(&out);
+  b.open(QIODevice::WriteOnly);
+  img.save(&b, "PNG");
+  return out.toStdString();
+}
+
+std::uint32_t crc32(std::string_view data) {
+  std::uint32_t c = 0xFFFFFFFFu;
+  for (unsigned char byte : data) {
+    c ^= byte;
+    for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+  }
+  return ~c;
+}
+
+// A small valid PNG whose header claims another size.
+std::string png_declaring(std::uint32_t w, std::uint32_t h) {
+  auto png = png_of(2, 2, Qt::red);
+  auto put32 = [&](std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) png[at + i] = char((v >> (24 - 8 * i)) & 0xFF);
+  };
+  // Signature (8), length (4), "IHDR" (4), then width and height; the CRC covers type and data.
+  put32(16, w);
+  put32(20, h);
+  put32(29, crc32(std::string_view(png).substr(12, 17)));
+  return png;
+}
+
+TEST(Svg, DrawingsShrinkToTheCapAndNeverGrow) {
+  struct Case {
+    double w, h;
+    std::uint32_t out_w, out_h;
+  } cases[] = {
+      {8000, 2000, 4096, 1024}, {300, 150, 300, 150},    {0.4, 0.4, 1, 1},
+      {4096, 4096, 4096, 4096}, {2000, 9000, 911, 4096},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.w << "x" << c.h);
+    EXPECT_EQ(rendered_size(c.w, c.h), std::make_pair(c.out_w, c.out_h));
+  }
+  auto png = svg_to_png(
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="8000" height="2000"><rect width="8000" height="2000" fill="#00ff00"/></svg>)");
+  ASSERT_TRUE(png);
+  EXPECT_EQ(png->width, 4096u);
+  EXPECT_EQ(png->height, 1024u);
+  auto img = QImage::fromData(reinterpret_cast<const uchar*>(png->bytes.data()),
+                              int(png->bytes.size()), "PNG");
+  EXPECT_EQ(img.size(), QSize(4096, 1024));
+  EXPECT_EQ(img.pixelColor(100, 100), QColor(0, 255, 0));
+  EXPECT_FALSE(svg_to_png("<svg"));
+  EXPECT_FALSE(svg_to_png("not a drawing"));
+}
+
+TEST(Svg, NothingOutsideTheDocumentIsLoadedButDataUrlsAre) {
+  t::TempDir dir{"tarnwick-svg"};
+  auto outside = dir.path() / "red.png";
+  {
+    auto bytes = png_of(10, 10, Qt::red);
+    t::write_file(outside, bytes);
+  }
+  const auto blue = QByteArray::fromStdString(png_of(10, 10, Qt::blue)).toBase64().toStdString();
+  const std::string doc =
+      R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="20" height="10">)"
+      R"(<image x="0" y="0" width="10" height="10" xlink:href="file://)" +
+      outside.string() + R"("/><image x="10" y="0" width="10" height="10" href=")" +
+      outside.string() + R"("/></svg>)";
+  const std::string with_data =
+      R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="20" height="10">)"
+      R"(<image x="0" y="0" width="10" height="10" xlink:href="file://)" +
+      outside.string() +
+      R"("/><image x="10" y="0" width="10" height="10" xlink:href="data:image/png;base64,)" + blue +
+      R"("/></svg>)";
+  for (const auto& [name, svg, right] :
+       {std::tuple{"outside only", doc, QColor(0, 0, 0, 0)},
+        std::tuple{"outside and embedded", with_data, QColor(0, 0, 255)}}) {
+    SCOPED_TRACE(name);
+    auto png = svg_to_png(svg);
+    ASSERT_TRUE(png);
+    auto img = QImage::fromData(reinterpret_cast<const uchar*>(png->bytes.data()),
+                                int(png->bytes.size()), "PNG");
+    ASSERT_EQ(img.size(), QSize(20, 10));
+    EXPECT_EQ(img.pixelColor(5, 5).alpha(), 0) << "the local file is not drawn";
+    EXPECT_EQ(img.pixelColor(15, 5), right);
+  }
+}
+
+TEST(ImageFormat, ByTheLastExtensionAndSizesInTheirUnit) {
+  struct Case {
+    const char* name;
+    Format format;
+  } cases[] = {
+      {"PHOTO.JPG", Format::Jpeg},     {"archive.tar.png", Format::Png},
+      {"x.jpeg", Format::Jpeg},        {".png", Format::Png},
+      {"a.svg", Format::Svg},          {"a.webp", Format::WebP},
+      {"noext", Format::Unsupported},  {"a.", Format::Unsupported},
+      {"a.tiff", Format::Unsupported},
+  };
+  for (const auto& c : cases) EXPECT_EQ(format_of(c.name), c.format) << c.name;
+  struct Size {
+    std::uint64_t n;
+    const char* shown;
+  } sizes[] = {
+      {0, "0 B"}, {1023, "1023 B"}, {1536, "1.5 KB"}, {1048576, "1.0 MB"}, {52428800, "50.0 MB"}};
+  for (const auto& s : sizes) EXPECT_EQ(size_text(s.n), s.shown);
+}
+
+struct Images : ::testing::Test {
+  std::unique_ptr<session::test::Server> server;
+  session::pool::Pool pool;
+  Timing timing{std::chrono::milliseconds(50), std::chrono::milliseconds(50),
+                std::chrono::milliseconds(5)};
+  t::TempDir dir{"tarnwick-images"};
+  std::shared_ptr<session::pool::Shared> lease;
+  std::unique_ptr<LeaseFollower> follower;
+  ssh::Sftp sftp{nullptr};
+  std::shared_ptr<ImageTab> tab;
+
+  void SetUp() override {
+    i18n::set_locale(i18n::Locale::english());
+    server = std::make_unique<session::test::Server>();
+    follower = std::make_unique<LeaseFollower>(
+        "test", timing,
+        LeaseFollower::Handlers{.report = [](ContentEvent) {},
+                                .ready =
+                                    [this](std::shared_ptr<session::pool::Shared> s) {
+                                      lease = std::move(s);
+                                      follower->connected(lease->conn);
+                                    },
+                                .failed = [](std::string, const ssh::CloseReason&) {},
+                                .changed = [] {}});
+    LeaseStart s;
+    s.machine.id = 4;
+    s.login = server->auth();
+    s.target = server->target();
+    s.known_hosts = server->kh;
+    s.pool = pool;
+    ASSERT_TRUE(follower->open(std::move(s)));
+    ASSERT_TRUE(await([&] { return lease != nullptr; }, 15000));
+    auto opened = ssh::sftp::wait(ssh::sftp::open(lease->conn));
+    ASSERT_TRUE(opened);
+    sftp = *opened;
+  }
+  void TearDown() override {
+    tab.reset();
+    follower.reset();
+  }
+  void open(const std::string& name, QSize size = {900, 700}) {
+    OpenFile f;
+    f.machine.id = 4;
+    f.path = (dir.path() / name).string();
+    f.name = name;
+    f.sftp = sftp;
+    f.lease = lease;
+    f.image = true;
+    tab.reset();
+    tab = ImageTab::make(std::move(f));
+    tab->element()->resize(size);
+    tab->element()->show();
+    ASSERT_TRUE(await([&] { return tab->state() != State::Loading; }, 20000));
+    QCoreApplication::processEvents();
+  }
+};
+
+TEST_F(Images, PicturesOpenFittedOrAtActualSize) {
+  t::write_file(dir.path() / "small.png", png_of(100, 100, Qt::green));
+  t::write_file(dir.path() / "large.png", png_of(5000, 3000, Qt::green));
+  t::write_file(dir.path() / "really-png.jpg", png_of(30, 20, Qt::green));
+  t::write_file(dir.path() / "d.svg",
+                R"(<svg xmlns="http://www.w3.org/2000/svg" width="300" height="150"/>)");
+  struct Case {
+    const char* name;
+    QSize dims;
+    bool shrinks;  // in fit mode
+  } cases[] = {
+      {"small.png", {100, 100}, false},
+      {"large.png", {5000, 3000}, true},
+      {"really-png.jpg", {30, 20}, false},
+      {"d.svg", {300, 150}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    open(c.name);
+    ASSERT_EQ(tab->state(), State::Ready) << tab->failure().value_or("");
+    ASSERT_TRUE(tab->dimensions());
+    EXPECT_EQ(QSize(int(tab->dimensions()->width), int(tab->dimensions()->height)), c.dims);
+    EXPECT_NE(tab->size_line().find(std::to_string(c.dims.width()) + " \u00D7 " +
+                                    std::to_string(c.dims.height()) + " \u00B7 "),
+              std::string::npos);
+    EXPECT_EQ(tab->view()->size_label()->text(), tab->size_line());
+    EXPECT_TRUE(tab->fit());
+    EXPECT_EQ(tab->view()->fit_label()->text(), text(Key::image_actual));
+    auto fitted = tab->view()->picture_rect();
+    if (c.shrinks) {
+      EXPECT_LT(fitted.width(), c.dims.width());
+      EXPECT_NEAR(fitted.width() / fitted.height(), 5000.0 / 3000.0, 0.01);
+    } else {
+      EXPECT_EQ(fitted.size(), QSizeF(c.dims)) << "never grown";
+    }
+    tab->toggle_fit();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tab->view()->fit_label()->text(), text(Key::image_fit));
+    ASSERT_EQ(tab->menu_items().size(), 1u);
+    EXPECT_EQ(tab->view()->picture_rect().size(), QSizeF(c.dims));
+  }
+}
+
+TEST_F(Images, WhatItRefusesAndWhatDrawsNothing) {
+  t::write_file(dir.path() / "huge.png", png_declaring(100000, 100000));
+  t::write_file(dir.path() / "broken.svg", "<svg");
+  t::write_file(dir.path() / "picture", png_of(4, 4, Qt::red));
+  t::write_file(dir.path() / "big.png", std::string(kLargest + 1, 'x'));
+  ASSERT_EQ(::mkfifo((dir.path() / "pipe.png").c_str(), 0644), 0);
+  fs::create_symlink("/dev/zero", dir.path() / "zero.gif");
+  struct Case {
+    const char* name;
+    State state;
+    std::string message;
+  } cases[] = {
+      {"huge.png", State::Ready, ""},
+      {"broken.svg", State::Failed, text(Key::image_unsupported)},
+      {"picture", State::Failed, text(Key::image_unsupported)},
+      {"big.png", State::Failed, text(Key::files_err_too_large)},
+      {"pipe.png", State::Failed,
+       i18n::tf(Key::files_err_other,
+                {{"error", (dir.path() / "pipe.png").string() + " is not a plain file"}})},
+      {"zero.gif", State::Failed,
+       i18n::tf(Key::files_err_other,
+                {{"error", (dir.path() / "zero.gif").string() + " is not a plain file"}})},
+      {"missing.png", State::Failed, text(Key::files_err_not_found)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    open(c.name);
+    EXPECT_EQ(tab->state(), c.state);
+    EXPECT_EQ(tab->failure().value_or(""), c.message);
+    auto listed = ssh::sftp::wait(sftp.list(dir.path().string()));
+    ASSERT_TRUE(listed) << "nothing waits on the session: " << listed.error().message;
+  }
+  // The header said 100,000 × 100,000: shown in the toolbar, but no picture is made.
+  open("huge.png");
+  ASSERT_TRUE(tab->dimensions());
+  EXPECT_EQ(tab->dimensions()->width, 100000u);
+  EXPECT_TRUE(tab->picture().isNull());
+  EXPECT_TRUE(tab->view()->picture_rect().isEmpty());
+}
+
+}  // namespace
+}  // namespace tarnwick::content::image_view
