@@ -1,11 +1,16 @@
 #include "terminal/content/editor/text_area.hpp"
 
-#include <QPlainTextEdit>
+#include <string>
+
+#include "highlight/syntax.hpp"
+#include "terminal/ui/code_editor.hpp"
 
 namespace tarnwick::content::editor {
 
-QPlainTextEdit* make_text_area(std::string_view, QWidget* parent) {
-  return new QPlainTextEdit(parent);
+QPlainTextEdit* make_text_area(std::string_view file_name, QWidget* parent) {
+  auto* area = new ui::CodeEditor(parent);
+  area->set_language(highlight::language_for(file_name));
+  return area;
 }
 
 }  // namespace tarnwick::content::editor
