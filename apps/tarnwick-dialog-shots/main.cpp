@@ -47,6 +47,7 @@
 #include "terminal/dialogs/snippet_form/snippet_form.hpp"
 #include "terminal/dialogs/startup_form/startup_form.hpp"
 #include "terminal/settings/dialog.hpp"
+#include "terminal/settings/nav.hpp"
 #include "terminal/settings/frame_color.hpp"
 #include "terminal/store/store.hpp"
 #include "terminal/ui/color_picker.hpp"

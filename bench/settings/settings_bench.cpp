@@ -10,6 +10,7 @@
 // every line too. The aim is 1.2 at most.
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <cstdio>
 #include <filesystem>
