@@ -693,9 +693,10 @@ TEST_F(Files, TheWorkspaceHearsOfEachNewFolderAsItsListingLands) {
   }
 }
 
-// Header cells never run into each other: in a pane narrower than all columns the name keeps
-// its minimum and the rest is cut at the right edge, as in the rows; with a scroll bar the
-// header's last column still ends where the rows' does.
+// Header cells and path crumbs never run into each other: in a pane narrower than all columns
+// the name keeps its minimum and the rest is cut at the right edge, as in the rows, and the
+// crumbs keep their widths under the bar's clip; with a scroll bar the header's last column
+// still ends where the rows' does.
 TEST_F(Files, TheHeaderKeepsItsCellsApartAndInLineWithTheRows) {
   serve();
   for (int i = 0; i < 60; ++i) touch(dir / fmt::format("f{:02}", i));
@@ -719,6 +720,18 @@ TEST_F(Files, TheHeaderKeepsItsCellsApartAndInLineWithTheRows) {
               (std::vector<int>{kSizeWidth, kDateWidth, kModeWidth}));
     for (std::size_t i = 1; i < cells.size(); ++i)
       EXPECT_EQ(cells[i].left(), cells[i - 1].right() + 1 + kCellGap) << "cell " << i;
+    // The crumbs of the path bar keep their widths and their order, whatever the bar has.
+    std::vector<QWidget*> crumbs;
+    while (auto* crumb = view->findChild<QWidget*>(QStringLiteral("crumb-%1").arg(crumbs.size())))
+      crumbs.push_back(crumb);
+    ASSERT_GE(crumbs.size(), 3u);
+    for (std::size_t i = 0; i < crumbs.size(); ++i) {
+      EXPECT_EQ(crumbs[i]->width(), crumbs[i]->sizeHint().width()) << "crumb " << i;
+      if (i > 0)
+        EXPECT_GT(crumbs[i]->mapTo(view, QPoint()).x(),
+                  crumbs[i - 1]->mapTo(view, QPoint(crumbs[i - 1]->width(), 0)).x() - 1)
+            << "crumb " << i;
+    }
     const int rows_width = view->rows_area()->viewport()->width();
     EXPECT_LT(rows_width, view->width()) << "sixty rows need a scroll bar";
     if (rows_width - 2 * kRowPad >=
