@@ -7,6 +7,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "i18n/i18n.hpp"
 #include "terminal/content/files/files_tab.hpp"
@@ -85,7 +86,6 @@ void FilesView::build_card(FilesTab& t) {
   if (!card_) {
     card_ = new Card(this);
     card_->setObjectName(QStringLiteral("transfers"));
-    card_->setFixedWidth(kCardWidth);
     auto* shadow = new QGraphicsDropShadowEffect(card_);
     shadow->setBlurRadius(32);
     shadow->setOffset(0, 8);
@@ -95,6 +95,9 @@ void FilesView::build_card(FilesTab& t) {
     v->setContentsMargins(1, 1, 1, 1);
     v->setSpacing(0);
   }
+  // Rebuilt out of sight: parts added to a card on screen are shown only later, by the event
+  // loop, so the size taken now would leave them out and the card would shrink to its border.
+  card_->hide();
   auto* v = static_cast<QVBoxLayout*>(card_->layout());
   while (auto* item = v->takeAt(0)) {
     if (auto* w = item->widget()) {
@@ -200,15 +203,15 @@ void FilesView::build_card(FilesTab& t) {
     card_list_.clear();
   }
   card_->show();
-  card_->raise();
-  card_->adjustSize();
   place_card();
 }
 
 void FilesView::place_card() {
-  if (!card_ || !card_->isVisible()) return;
+  if (!card_ || card_->isHidden()) return;
+  // A pane narrower than the card gets a narrower card, still inside the tab.
+  card_->setFixedWidth(std::max(0, std::min(kCardWidth, width() - 2 * kCardMargin)));
   card_->adjustSize();
-  card_->move(width() - kCardWidth - kCardMargin, height() - card_->height() - kCardMargin);
+  card_->move(width() - card_->width() - kCardMargin, height() - card_->height() - kCardMargin);
   card_->raise();
 }
 

@@ -309,9 +309,14 @@ void FilesView::build_toolbar(FilesTab& t) {
     bar->setCursor(Qt::IBeamCursor);
     bar->set_radius(6);
     bar->set_filled(true);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(6, 0, 6, 0);
+    // The crumbs keep their own widths on a strip of their own, which the bar clips at its
+    // right edge: laid out in the bar itself, a long path squeezed them into each other.
+    auto* strip = new QWidget(bar);
+    strip->setObjectName(QStringLiteral("crumbs"));
+    auto* row = new QHBoxLayout(strip);
+    row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
+    row->setSizeConstraint(QLayout::SetFixedSize);
     const auto crumbs = list::crumbs(t.path());
     for (std::size_t i = 0; i < crumbs.size(); ++i) {
       if (i >= 2) row->addWidget(c::small("/", look_palette().text_muted));
@@ -327,7 +332,8 @@ void FilesView::build_toolbar(FilesTab& t) {
       cl->addWidget(c::small(list::shown(crumbs[i].label), look_palette().text));
       row->addWidget(crumb);
     }
-    row->addStretch(1);
+    strip->adjustSize();
+    strip->move(6, (26 - strip->height()) / 2);
     toolbar_->addWidget(bar, 1);
   }
   if (!ready) return;

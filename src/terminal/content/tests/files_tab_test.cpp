@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QTest>
@@ -671,6 +672,133 @@ TEST_F(Files, FollowingMovesTheTabAndTheHintCopiesTheLine) {
   EXPECT_EQ(tab->path(), p("there"));
   tab->set_follow(false);
   EXPECT_FALSE(tab->awaiting_folder());
+}
+
+// The workspace draws the folder in its status bar when it hears of a change: each listing of
+// another folder tells it, with the new folder already in place.
+TEST_F(Files, TheWorkspaceHearsOfEachNewFolderAsItsListingLands) {
+  serve();
+  fs::create_directory(dir / "there");
+  open_listed(dir.path().string());
+  std::vector<std::optional<std::string>> told;
+  auto watch = tab->subscribe([&](const ContentEvent& e) {
+    if (e.get<ContentEvent::Changed>()) told.push_back(tab->status_detail());
+  });
+  for (const auto& folder : {p("there"), dir.path().string()}) {
+    told.clear();
+    tab->navigate(folder);
+    wait_listing();
+    ASSERT_FALSE(told.empty()) << folder;
+    EXPECT_EQ(told.back(), folder);
+  }
+}
+
+// Header cells and path crumbs never run into each other: in a pane narrower than all columns
+// the name keeps its minimum and the rest is cut at the right edge, as in the rows, and the
+// crumbs keep their widths under the bar's clip; with a scroll bar the header's last column
+// still ends where the rows' does.
+TEST_F(Files, TheHeaderKeepsItsCellsApartAndInLineWithTheRows) {
+  serve();
+  for (int i = 0; i < 60; ++i) touch(dir / fmt::format("f{:02}", i));
+  open_listed(dir.path().string());
+  auto* view = tab->view();
+  ASSERT_TRUE(view);
+  view->show();
+  for (int width : {260, 420, 560, 900}) {
+    SCOPED_TRACE(width);
+    view->resize(width, 500);
+    QCoreApplication::processEvents();
+    std::vector<QRect> cells;
+    for (const char* id : {"h-name", "h-size", "h-date", "h-mode"}) {
+      auto* cell = view->findChild<QWidget*>(QString::fromLatin1(id));
+      ASSERT_TRUE(cell && cell->isVisible()) << id;
+      cells.push_back(cell->geometry());
+    }
+    EXPECT_EQ(cells[0].left(), kRowPad);
+    EXPECT_GE(cells[0].width(), kNameMin);
+    EXPECT_EQ((std::vector<int>{cells[1].width(), cells[2].width(), cells[3].width()}),
+              (std::vector<int>{kSizeWidth, kDateWidth, kModeWidth}));
+    for (std::size_t i = 1; i < cells.size(); ++i)
+      EXPECT_EQ(cells[i].left(), cells[i - 1].right() + 1 + kCellGap) << "cell " << i;
+    // The crumbs of the path bar keep their widths and their order, whatever the bar has.
+    std::vector<QWidget*> crumbs;
+    while (auto* crumb = view->findChild<QWidget*>(QStringLiteral("crumb-%1").arg(crumbs.size())))
+      crumbs.push_back(crumb);
+    ASSERT_GE(crumbs.size(), 3u);
+    for (std::size_t i = 0; i < crumbs.size(); ++i) {
+      EXPECT_EQ(crumbs[i]->width(), crumbs[i]->sizeHint().width()) << "crumb " << i;
+      if (i > 0)
+        EXPECT_GT(crumbs[i]->mapTo(view, QPoint()).x(),
+                  crumbs[i - 1]->mapTo(view, QPoint(crumbs[i - 1]->width(), 0)).x() - 1)
+            << "crumb " << i;
+    }
+    const int rows_width = view->rows_area()->viewport()->width();
+    EXPECT_LT(rows_width, view->width()) << "sixty rows need a scroll bar";
+    if (rows_width - 2 * kRowPad >=
+        kNameMin + kSizeWidth + kDateWidth + kModeWidth + 3 * kCellGap) {
+      EXPECT_EQ(cells[3].right() + 1, rows_width - kRowPad);
+    }
+  }
+}
+
+// The transfers card stays whole and inside the tab through every change of its rows, open
+// or closed, in a wide pane and in one narrower than the card.
+TEST_F(Files, TheTransfersCardKeepsItsSizeAsItsRowsChange) {
+  namespace ev = transfer::event;
+  serve();
+  open_listed(dir.path().string());
+  auto* view = tab->view();
+  ASSERT_TRUE(view);
+  view->show();
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+  } steps[] = {
+      {"queued",
+       [&] {
+         tab->on_transfer(ev::Queued{7, transfer::job::Download{"/srv/www", "/tmp"}});
+       }},
+      {"started",
+       [&] {
+         tab->on_transfer(ev::Started{7, 2048});
+       }},
+      {"finished",
+       [&] {
+         tab->on_transfer(ev::Finished{7, transfer::outcome::Done{"/tmp/www"}});
+       }},
+      {"opened", [&] { tab->toggle_transfers(); }},
+      {"another",
+       [&] {
+         tab->on_transfer(ev::Queued{8, transfer::job::Upload{"/a/b", "/srv"}});
+       }},
+      {"closed", [&] { tab->toggle_transfers(); }},
+  };
+  for (int width : {900, 300}) {
+    view->resize(width, 500);
+    QCoreApplication::processEvents();
+    for (auto& step : steps) {
+      SCOPED_TRACE(std::string(step.what) + " at " + std::to_string(width));
+      step.act();
+      QCoreApplication::processEvents();
+      auto* card = view->card();
+      ASSERT_TRUE(card && card->isVisible());
+      const QRect r = card->geometry();
+      auto* head = card->findChild<QWidget*>(QStringLiteral("transfers-head"));
+      ASSERT_TRUE(head && head->isVisible());
+      EXPECT_GE(r.height(), head->height() + 2) << "the head shows whole";
+      EXPECT_GE(r.height(), card->sizeHint().height());
+      EXPECT_TRUE(view->rect().contains(r)) << "inside the tab";
+      EXPECT_EQ(r.right() + 1 + kCardMargin, view->width());
+      EXPECT_EQ(r.bottom() + 1 + kCardMargin, view->height());
+      EXPECT_EQ(r.width(), std::min(kCardWidth, width - 2 * kCardMargin));
+    }
+    tab->clear_finished();
+    tab->cancel_transfer(8);
+    tab->on_transfer(ev::Finished{8, transfer::outcome::Cancelled{}});
+    tab->clear_finished();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(view->card()->isVisible()) << "no rows, no card";
+  }
 }
 
 // Names a shell or a terminal would trip over are listed, renamed, deleted and downloaded by
