@@ -97,7 +97,10 @@ while :; do
   set -- $M
   set +f
   unset IFS
-  echo @@df
+  # A marker that cannot be written means the channel is gone. The script stops then: SIGPIPE
+  # does not end it when it runs as the first process of a process namespace, or where the
+  # server ignores the signal, and it would sample into the void for ever.
+  echo @@df || exit 0
   # $T is empty or "timeout 5": it is split into words on purpose.
   # shellcheck disable=SC2086
   if [ $# -gt 0 ]; then $T df -kP "$@" 2>/dev/null; else $T df -kP 2>/dev/null; fi |
@@ -111,7 +114,7 @@ while :; do
       }
     }'
 
-  echo @@ps
+  echo @@ps || exit 0
   # pid, ticks, resident pages and name; the name lies between the first opening and the last
   # closing parenthesis and may hold both.
   C=$(cat /proc/[0-9]*/stat 2>/dev/null | awk '{
@@ -168,7 +171,7 @@ while :; do
     }'
   fi
   P=$C
-  echo @@end
+  echo @@end || exit 0
   sleep "$W"
   W=$N
 done

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <thread>
 
 #include "session/remote/route.hpp"
 #include "session/sysinfo/reader.hpp"
@@ -283,6 +284,70 @@ Output run_locally(const std::string& path, const std::string& command,
   ::waitpid(pid, &status, 0);
   ::close(out[0]);
   return run;
+}
+
+// The script ends once nobody reads it, also where SIGPIPE cannot end it: with the signal
+// ignored, and as the first process of a process namespace (whom no default signal ends), as
+// it runs in the tests above. Else a run whose reader went samples on for ever, and keeps the
+// programs of its namespace alive with it.
+TEST(SysinfoScript, EndsWhenItsOutputIsGone) {
+  struct Case {
+    const char* shell;
+    const char* start;  // how `sh -s` is started
+    bool needs_root;
+  };
+  const Case cases[] = {
+      {"dash", "trap '' PIPE; exec sh -s", false},
+      {"bash", "trap '' PIPE; exec sh -s", false},
+      {"busybox", "trap '' PIPE; exec sh -s", false},
+      {"dash", "exec /usr/bin/unshare --pid --fork --kill-child sh -s", true},
+      {"busybox", "exec /usr/bin/unshare --pid --fork --kill-child sh -s", true},
+  };
+  t::TempDir dir{"tarnwick-sysinfo-reader-gone"};
+  t::write_file(dir / "script", script(1));
+  const std::string script_path = (dir / "script").string();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.shell) + ": " + c.start);
+    if (c.needs_root && geteuid() != 0) continue;
+    Tools tools(c.shell, c.shell == std::string("busybox"));
+    int out[2];
+    ASSERT_EQ(::pipe2(out, O_CLOEXEC), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::setpgid(0, 0);
+      ::dup2(::open(script_path.c_str(), O_RDONLY), 0);
+      ::dup2(out[1], 1);
+      ::dup2(::open("/dev/null", O_WRONLY), 2);
+      ::setenv("PATH", tools.path.c_str(), 1);
+      ::execl("/bin/sh", "sh", "-c", c.start, nullptr);
+      ::_exit(127);
+    }
+    ::close(out[1]);
+    // The facts and a first sample, then the reader goes.
+    Output run;
+    Reader reader;
+    char buf[4096];
+    while (run.samples.empty()) {
+      const auto n = ::read(out[0], buf, sizeof buf);
+      if (n <= 0) break;
+      take(run, reader, std::string_view(buf, std::size_t(n)));
+    }
+    ::close(out[0]);
+    EXPECT_EQ(run.facts.size(), 1u) << run.out;
+    EXPECT_EQ(run.samples.size(), 1u) << run.out;
+    // It notices at its next marker, a second later; the wait only bounds a hang.
+    int status = 0;
+    bool ended = false;
+    for (int i = 0; i < 300 && !ended; ++i) {
+      ended = ::waitpid(pid, &status, WNOHANG) == pid;
+      if (!ended) std::this_thread::sleep_for(100ms);
+    }
+    if (!ended) {
+      ::kill(-pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+    }
+    EXPECT_TRUE(ended) << "the script samples on without a reader";
+  }
 }
 
 // A disk whose mount point holds a blank, and one whose name carries a line feed and a forged

@@ -111,9 +111,12 @@ TEST(Errors, NoCommonAlgorithmNamesTheClassAndTheServerList) {
 }
 
 TEST(Errors, KeepaliveNoticesAStoppedServer) {
+  // Three probes a second apart may go unanswered: with one, a loaded machine that kept the
+  // server (or this process) from running for a second ended the connection before the server
+  // was stopped, and its processes were gone.
   tuning::Tuning t;
   t.keepalive = seconds(1);
-  t.keepalive_max = 1;
+  t.keepalive_max = 3;
   TuningScope scope(t);
   t::Sshd sshd;
   Hosts hosts;
@@ -123,10 +126,10 @@ TEST(Errors, KeepaliveNoticesAStoppedServer) {
   ASSERT_TRUE(r.connection);
   // Alive while the server answers.
   std::this_thread::sleep_for(milliseconds(3500));
-  EXPECT_FALSE(r.connection->is_closed());
+  ASSERT_FALSE(r.connection->is_closed()) << sshd.log();
   // The connection's own sshd processes stop answering; the network stays up.
   std::vector<pid_t> stopped = descendants_of(sshd.pid());
-  ASSERT_FALSE(stopped.empty());
+  ASSERT_FALSE(stopped.empty()) << sshd.log();
   for (pid_t p : stopped) ::kill(p, SIGSTOP);
   eventually([&] { return r.connection->is_closed(); }, seconds(10));
   for (pid_t p : stopped) ::kill(p, SIGCONT);

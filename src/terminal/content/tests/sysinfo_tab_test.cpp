@@ -155,21 +155,18 @@ TEST_F(Monitor, NoAnswerAndStartingAgain) {
   EXPECT_TRUE(tab->sampling());
 }
 
-TEST_F(Monitor, DISABLED_CommandsThatEnd) {
-  // Facts, then two lines of error output and status 1: only the first line is told.
+TEST_F(Monitor, CommandsThatEnd) {
+  // Facts, then two lines of error output and status 1: only the first line is told. None of
+  // them reads the script: each ends before or while its input is written.
   tools.add("facts-then-fail",
-            "cat >/dev/null\nprintf '@@info\\nos=Linux\\nhost=x\\n@@end\\n'\n"
+            "printf '@@info\\nos=Linux\\nhost=x\\n@@end\\n'\n"
             "echo '  it broke  ' >&2\necho 'second line' >&2\nexit 1\n");
-  tools.add("silent", "cat >/dev/null\nexit 0\n");
-  tools.add(
-      "long-error",
-      "cat >/dev/null\nprintf '%0200d\\n' 0 >&2\nprintf '@@info\\nos=Linux\\n@@end\\n'\nexit 2\n");
-  tools.add(
-      "blank-first",
-      "cat >/dev/null\nprintf '@@info\\nos=Linux\\n@@end\\n'\nprintf '\\nlater\\n' >&2\nexit 4\n");
-  tools.add("other-system", "cat >/dev/null\nprintf '@@info\\nos=Plan9\\n@@end\\n'\nexit 0\n");
-  // Each takes its input first: a command that ends before the script is written meets the
-  // fault described at the disabled test below.
+  tools.add("silent", "exit 0\n");
+  tools.add("long-error",
+            "printf '%0200d\\n' 0 >&2\nprintf '@@info\\nos=Linux\\n@@end\\n'\nexit 2\n");
+  tools.add("blank-first",
+            "printf '@@info\\nos=Linux\\n@@end\\n'\nprintf '\\nlater\\n' >&2\nexit 4\n");
+  tools.add("other-system", "printf '@@info\\nos=Plan9\\n@@end\\n'\nexit 0\n");
   struct Case {
     const char* command;
     std::string stopped;
@@ -201,12 +198,7 @@ TEST_F(Monitor, DISABLED_CommandsThatEnd) {
   }
 }
 
-// Disabled for now: the session's `bash -c "sh -s"` ends before the script is written, and
-// ssh::Connection::exec_with_input then at times ends the channel on the refused write before
-// it took the exit status, reporting no status and the library's text as error output (the
-// tab then says "Sampling stopped (exit code ?): Remote channel is closed"). The fault is in
-// ssh/exec.cpp; once a command's exit is kept past a failed write this runs again.
-TEST_F(Monitor, DISABLED_NoShOnTheServer) {
+TEST_F(Monitor, NoShOnTheServer) {
   t::TempDir empty{"tarnwick-sysinfo-empty"};
   serve(t::SshdOptions{.path = empty.path().string()});
   open();
