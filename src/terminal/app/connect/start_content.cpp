@@ -13,6 +13,7 @@
 #include "terminal/app/connect/sysinfo_maker.hpp"
 #include "terminal/app/connect/tunnels_maker.hpp"
 #include "terminal/app/shell.hpp"
+#include "terminal/content/editor/editor_tab.hpp"
 #include "terminal/content/files/files_tab.hpp"
 #include "terminal/content/sysinfo/sysinfo_tab.hpp"
 #include "terminal/content/tab/terminal_tab.hpp"
@@ -244,6 +245,19 @@ void Shell::start_content(connect::Pending pending, std::optional<ssh::Auth> aut
       view->set_tab_machine(r->tab, machine);
       monitor->reconnect(connect::sysinfo_start(*this, c, std::move(auth), std::move(upstream),
                                                 std::move(machine), attempt));
+      return;
+    }
+    if (auto editor = view ? view->content_of<content::editor::EditorTab>(r->tab) : nullptr) {
+      // A save whose connection was gone: the tab takes the new lease for its file.
+      content::LeaseStart l;
+      l.machine = machine;
+      l.login = std::move(auth);
+      l.target = session::plan::target_of(c);
+      l.known_hosts = known_hosts();
+      l.upstream = std::move(upstream);
+      l.pool = connect_tables_.pool;
+      l.attempt = attempt;
+      editor->relink(std::move(l));
       return;
     }
     auto terminal = view ? view->content_of<content::tab::TerminalTab>(r->tab) : nullptr;

@@ -5,6 +5,7 @@
 #include "i18n/i18n.hpp"
 #include "terminal/app/app_window.hpp"
 #include "terminal/app/flows/shell_flows.hpp"
+#include "terminal/content/editor/editor_tab.hpp"
 
 namespace tarnwick::app {
 
@@ -56,6 +57,7 @@ void ShellFlows::check_unsaved(Shell& shell, WindowId win, std::uint64_t unsaved
   c.subtitle(sessions > 0 ? i18n::tf(Key::editor_unsaved_sessions, {{"n", number(sessions)}})
                           : text(Key::editor_unsaved_body));
   c.accept("close", text(Key::editor_discard_close), ui::Btn::Danger);
+  c.danger();
   ask(shell, win, std::move(c), [then = std::move(then)](Shell& s, const ConfirmEvent& e) {
     if (accepted(e)) then(s);
   });
@@ -179,8 +181,10 @@ void ShellFlows::ask_close_unsaved(Shell& shell, workspace::WorkspaceView& view,
       s.pop(w);
       if (v) v->close_tab(tab);
     }
-    // Saving belongs to the editor tab, which is not part of the program yet: on "Save" the tab
-    // stays open with its changes.
+    // "Save": the tab saves, and closes itself once the save went through; a failure or a
+    // question on the way leaves it open with its changes.
+    if (!std::holds_alternative<dialogs::confirm::Accept>(e) || !v) return;
+    if (auto editor = v->content_of<content::editor::EditorTab>(tab)) editor->save_and_close();
   });
 }
 

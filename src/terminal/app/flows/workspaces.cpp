@@ -7,6 +7,7 @@
 
 #include "base/log.hpp"
 #include "terminal/app/app_window.hpp"
+#include "terminal/app/editor_window.hpp"
 #include "terminal/app/flows/quick_connect.hpp"
 #include "terminal/app/flows/shell_flows.hpp"
 
@@ -253,6 +254,8 @@ void ShellFlows::on_workspace_event(Shell& shell, workspace::WorkspaceView& view
     auto refused = view.add_tab(model::Machine::this_computer(), model::TabKind::Terminal,
                                 std::move(content), e->place);
     if (refused && refused->content) refused->content.disconnect();
+  } else if (auto* e = event.get<E::OpenEditorWindow>()) {
+    editor_window::open_file(shell, e->file);
   } else if (auto* e = event.get<E::RemoteChanged>()) {
     for (auto* each : shell.all_workspaces()) each->remote_changed(e->machine, e->folder);
   } else if (auto* e = event.get<E::OpenMenu>()) {

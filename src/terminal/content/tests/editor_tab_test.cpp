@@ -17,6 +17,7 @@
 #include "terminal/content/editor/view.hpp"
 #include "terminal/content/lease_follower.hpp"
 #include "terminal/ui/controls.hpp"
+#include "terminal/ui/menu.hpp"
 #include "view_fixture.hpp"
 
 namespace tarnwick::content::editor {
@@ -403,7 +404,10 @@ TEST_F(Editor, TheSizeLimitAndFilesThatAreNotPlainFiles) {
   // out at each change).
   std::string limit;
   limit.reserve(kLargest + 1);
-  while (limit.size() < kLargest) limit += std::string(63, 'x') + "\n";
+  while (limit.size() < kLargest) {
+    limit.append(63, 'x');
+    limit.push_back('\n');
+  }
   limit.resize(kLargest);
   put("exact.txt", limit);
   put("over.txt", limit + "y");
@@ -486,6 +490,88 @@ TEST_F(Editor, ASaveAfterTheServerWentDownKeepsTheTextAndSavesOnceItIsBack) {
   EXPECT_FALSE(tab->notice()) << *tab->notice();
   EXPECT_EQ(t::read_file(f), "start\n" + big + "end\n");
   EXPECT_FALSE(tab->modified());
+}
+
+}  // namespace
+}  // namespace tarnwick::content::editor
+
+namespace tarnwick::content::editor {
+namespace {
+
+// The items of the encoding menu under one of its two titles, by label.
+std::vector<const ui::MenuItem*> section(const ui::menu::MenuPanel& panel, std::size_t nth) {
+  std::vector<const ui::MenuItem*> out;
+  std::size_t titles = 0;
+  for (const auto& e : panel.entries()) {
+    if (std::holds_alternative<ui::MenuTitle>(e.kind)) {
+      ++titles;
+      continue;
+    }
+    if (titles != nth + 1) continue;
+    if (const auto* item = std::get_if<ui::MenuItem>(&e.kind)) out.push_back(item);
+  }
+  return out;
+}
+
+TEST_F(Editor, TheViewFollowsTheTab) {
+  auto f = put("bom.txt",
+               "\xEF\xBB\xBF"
+               "x\r\n");
+  open(f);
+  ASSERT_TRUE(settled());
+  auto* view = tab->view();
+  EXPECT_EQ(view->encoding_text()->text(), "UTF-8 BOM");
+  EXPECT_FALSE(view->banner()->isVisibleTo(view));
+  EXPECT_EQ(view->body_page(), 1);
+
+  // Each opening is a menu of its own, at its own point; the reopen items mark the encoding.
+  view->open_encoding_menu(QPoint(40, 40));
+  auto* first = view->encoding_menu();
+  ASSERT_TRUE(first);
+  view->open_encoding_menu(QPoint(60, 50));
+  auto* second = view->encoding_menu();
+  ASSERT_TRUE(second);
+  EXPECT_NE(first->objectName(), second->objectName());
+  auto reopen = section(*second->panel(), 0);
+  auto save_with = section(*second->panel(), 1);
+  ASSERT_EQ(reopen.size(), textfile::menu_labels().size());
+  ASSERT_EQ(save_with.size(), textfile::menu_labels().size());
+  for (std::size_t i = 0; i < reopen.size(); ++i) {
+    SCOPED_TRACE(reopen[i]->label);
+    EXPECT_EQ(reopen[i]->label, textfile::menu_labels()[i]);
+    EXPECT_EQ(reopen[i]->icon == std::optional<std::string>("check"), reopen[i]->label == "UTF-8");
+    EXPECT_TRUE(reopen[i]->action);
+    EXPECT_TRUE(save_with[i]->action);
+  }
+  // Save with GBK: the mark goes, the label says so, and the tab is unsaved.
+  (*save_with[1]->action)();
+  EXPECT_EQ(view->encoding_text()->text(), "GBK");
+  EXPECT_TRUE(tab->modified());
+  EXPECT_TRUE(view->unsaved_label()->isVisibleTo(view));
+
+  // Ctrl+Shift+S is the text area's; a right press on the toolbar opens the tab menu.
+  QTest::keyClick(tab->text_area(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_FALSE(tab->saving());
+  const int menus = count<ContentEvent::OpenMenu>();
+  QTest::mousePress(view->wrap_toggle()->parentWidget(), Qt::RightButton, {}, QPoint(3, 3));
+  EXPECT_EQ(count<ContentEvent::OpenMenu>(), menus + 1);
+  ASSERT_EQ(tab->menu_items().size(), 5u);
+
+  // The wrap toggle flips the text area's wrapping.
+  EXPECT_EQ(tab->text_area()->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+  tab->toggle_wrap();
+  EXPECT_EQ(tab->text_area()->lineWrapMode(), QPlainTextEdit::NoWrap);
+
+  // While saving, the reopen items are shown disabled and the button reads "Saving…".
+  tab->save_by(false, false);
+  ASSERT_TRUE(tab->saving());
+  view->open_encoding_menu(QPoint(40, 40));
+  for (const auto* item : section(*view->encoding_menu()->panel(), 0)) EXPECT_FALSE(item->action);
+  for (const auto* item : section(*view->encoding_menu()->panel(), 1)) EXPECT_TRUE(item->action);
+  EXPECT_EQ(static_cast<ui::controls::Button*>(view->save_button())->label(),
+            text(Key::editor_saving));
+  ASSERT_TRUE(settled());
+  EXPECT_EQ(t::read_file(f), "x\r\n") << "GBK, without the mark";
 }
 
 }  // namespace

@@ -1,0 +1,118 @@
+// The editor window: remote files open there, each once, pictures as image tabs, and a new
+// window takes the mark when the marked one is gone. The files carry no SFTP session here, so
+// their tabs show a failed read; which tabs there are is what counts.
+
+#include <gtest/gtest.h>
+
+#include "flows_fixture.hpp"
+#include "terminal/app/app_window.hpp"
+#include "terminal/app/editor_window.hpp"
+#include "terminal/content/editor/editor_tab.hpp"
+#include "terminal/content/image_view/image_tab.hpp"
+
+namespace tarnwick::app::testing {
+namespace {
+
+content::OpenFile file(std::optional<std::uint64_t> connection, std::string path,
+                       bool image = false) {
+  content::OpenFile f;
+  f.machine.id = connection;
+  f.machine.name = connection ? "box " + std::to_string(*connection) : "direct";
+  f.path = path;
+  f.name = path.substr(path.rfind('/') + 1);
+  f.size = 12;
+  f.image = image;
+  return f;
+}
+
+struct Shown {
+  std::string title;
+  model::TabKind kind;
+};
+
+std::vector<Shown> tabs_of(const workspace::WorkspaceView& view) {
+  std::vector<Shown> out;
+  for (const auto& [id, tab] : view.model().tabs) out.push_back({tab.title, tab.kind});
+  return out;
+}
+
+TEST(FlowsEditorWindow, FilesOpenOnceEachInOneWindowThatANewOneReplaces) {
+  FlowsShell f;
+  f.open(f.workspace({live_terminal()}));
+  const auto windows_before = f.shell->windows().size();
+
+  editor_window::open_file(*f.shell, file(1, "/etc/hosts"));
+  f.settle();
+  ASSERT_TRUE(f.shell->editor_window());
+  const auto editor = *f.shell->editor_window();
+  const Win* w = f.shell->find(editor);
+  ASSERT_TRUE(w && w->handle);
+  EXPECT_EQ(f.shell->windows().size(), windows_before + 1);
+  EXPECT_EQ(w->handle->windowTitle().toStdString(), "Editor");
+  EXPECT_EQ(w->handle->size(), QSize(1000, 680));
+  ASSERT_TRUE(w->active_view());
+  EXPECT_EQ(w->active_view()->model().title, "Editor");
+
+  struct Step {
+    const char* name;
+    content::OpenFile file;
+    std::size_t tabs_after;
+  } steps[] = {
+      {"the same file again", file(1, "/etc/hosts"), 1},
+      {"the same path on another connection", file(2, "/etc/hosts"), 2},
+      {"a picture", file(1, "/srv/logo.png", true), 3},
+      {"the picture again", file(1, "/srv/logo.png", true), 3},
+  };
+  for (auto& s : steps) {
+    SCOPED_TRACE(s.name);
+    editor_window::open_file(*f.shell, std::move(s.file));
+    f.settle();
+    EXPECT_EQ(f.shell->editor_window(), editor);
+    EXPECT_EQ(f.shell->windows().size(), windows_before + 1) << "no other window";
+    EXPECT_EQ(tabs_of(*f.shell->find(editor)->active_view()).size(), s.tabs_after);
+  }
+  auto* view = f.shell->find(editor)->active_view();
+  int editors = 0, images = 0;
+  for (const auto& [id, tab] : view->model().tabs) {
+    if (tab.kind == model::TabKind::Editor) {
+      ++editors;
+      EXPECT_TRUE(view->content_of<content::editor::EditorTab>(id));
+      EXPECT_EQ(tab.title, "hosts");
+    } else if (tab.kind == model::TabKind::Image) {
+      ++images;
+      EXPECT_TRUE(view->content_of<content::image_view::ImageTab>(id));
+      EXPECT_EQ(tab.title, "logo.png");
+    }
+  }
+  EXPECT_EQ(editors, 2);
+  EXPECT_EQ(images, 1);
+
+  // The marked window closes: the next file opens a new editor window, marked in its turn.
+  f.shell->remove_window(editor);
+  f.settle();
+  EXPECT_FALSE(f.shell->editor_window());
+  editor_window::open_file(*f.shell, file(1, "/etc/hosts"));
+  f.settle();
+  ASSERT_TRUE(f.shell->editor_window());
+  EXPECT_NE(*f.shell->editor_window(), editor);
+  EXPECT_EQ(tabs_of(*f.shell->find(*f.shell->editor_window())->active_view()).size(), 1u);
+}
+
+TEST(FlowsEditorWindow, TheUnsavedQuestionIsRedAndCountsFilesAndSessions) {
+  FlowsShell f;
+  std::vector<std::shared_ptr<FakeContent>> tabs{live_terminal(false, true),
+                                                 live_terminal(false, true), live_terminal()};
+  const auto win = f.open(f.workspace(tabs));
+  f.open(f.workspace({live_terminal(false)}));
+  EXPECT_FALSE(f.flows->request_close_window(*f.shell, win));
+  auto q = f.question(win);
+  ASSERT_TRUE(q);
+  EXPECT_EQ(q->title(), "2 files are not saved");
+  EXPECT_NE(q->subtitle_text().value_or("").find("1 session"), std::string::npos);
+  EXPECT_TRUE(q->has_danger());
+  ASSERT_TRUE(q->accept_button());
+  EXPECT_EQ(std::string(q->accept_button()->id), "close");
+}
+
+}  // namespace
+}  // namespace tarnwick::app::testing
