@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <cstdio>
@@ -120,13 +121,13 @@ void every(const std::string& folder, const std::string& lang) {
   file.path = data / "settings.toml";
   file.text = "# Tarnwick Terminal settings\n[terminal]\nscrollback = 5000\n";
   config::Settings s;
-  for (std::size_t i = 0; i < settings::kPages; ++i) {
+  for (std::size_t i = 0; i < settings::nav::kPages; ++i) {
     char name[32];
     std::snprintf(name, sizeof name, "%s-page-%02zu", lang.c_str(), i);
     shoot(folder, name, false,
           [&](modals::Stack& st) {
             st.push(dialogs::modal(settings::SettingsDialog::make(
-                s, file, static_cast<settings::Page>(i), *store, {})));
+                s, file, static_cast<settings::nav::Page>(i), *store, {})));
           },
           {1100, 1000});
   }

@@ -155,7 +155,7 @@ TEST_F(SnippetWindow, AddedInTheFormAndClickedItRunsInBash) {
       << fx.win(win).handle->isActiveWindow() << " visible " << term->view()->isVisible();
 }
 
-TEST_F(SnippetWindow, DISABLED_PastesWaitForEnterAndCarryNoWayOut) {
+TEST_F(SnippetWindow, PastesWaitForEnterAndCarryNoWayOut) {
   sync("ready");
   ASSERT_TRUE(until([&] { return term->view()->terminal().mode(2004); }))
       << "bash turned bracketed paste on";
@@ -167,22 +167,34 @@ TEST_F(SnippetWindow, DISABLED_PastesWaitForEnterAndCarryNoWayOut) {
   struct Case {
     const char* name;
     std::string command;
+    // On the command line once bash has read the whole paste.
+    std::vector<std::string> shown;
     std::vector<std::string> never;
   };
   const std::vector<Case> cases{
-      {"two lines", "echo two-$((2*2))\necho two-$((3*3))", {"two-4", "two-9"}},
+      {"two lines",
+       "echo two-$((2*2))\necho two-$((3*3))",
+       {"echo two-$((2*2))", "echo two-$((3*3))"},
+       {"two-4", "two-9"}},
+      // The ESC is dropped, so the marker is text and what follows it stays in the paste.
       {"an end of paste inside",
        "echo esc-$((5*5))\x1b[201~\necho out-$((5*5))\n",
+       {"echo esc-$((5*5))[201~", "echo out-$((5*5))"},
        {"esc-25", "out-25"}},
   };
   std::uint64_t id = 20;
   for (const auto& c : cases) {
     tab->activate(put({++id, c.name, c.command, "", false}));
+    // Bash shows a bracketed paste once it has read its end. Ctrl+C before that would cut the
+    // paste in the middle, and readline would take the next command as the rest of it.
+    for (const auto& text : c.shown) ASSERT_TRUE(shows(text)) << c.name << "\n" << screen();
     // Ctrl+C drops the line: had any part of the paste run, its output would be on screen by
     // the time the next command answers.
+    ASSERT_TRUE(term->view()->hasFocus());
     QTest::keyClick(term->view(), Qt::Key_C, Qt::ControlModifier);
     sync(std::string("after") + std::to_string(id));
-    for (const auto& text : c.never) EXPECT_EQ(screen().find(text), std::string::npos) << c.name;
+    for (const auto& text : c.never)
+      EXPECT_EQ(screen().find(text), std::string::npos) << c.name << "\n" << screen();
   }
 }
 
