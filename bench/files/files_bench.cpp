@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
@@ -39,12 +40,17 @@ std::uint64_t env(const char* name, std::uint64_t fallback) {
   return v ? std::strtoull(v, nullptr, 10) : fallback;
 }
 
+// Sleeps between events as the program's own loop does: a loop that polls would take a core
+// from the runtime's threads; on a machine loaded with other builds that alone cost the
+// transfer about 40 % against the queue alone.
 bool pump_until(const std::function<bool()>& done, int ms = 600000) {
   QElapsedTimer timer;
   timer.start();
+  QTimer wake;
+  wake.start(10);
   while (!done()) {
     if (timer.elapsed() > ms) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 5);
+    QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
   }
   return true;
 }
