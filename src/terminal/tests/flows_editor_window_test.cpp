@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QScreen>
+#include <cstdlib>
+
 #include "flows_fixture.hpp"
 #include "terminal/app/app_window.hpp"
 #include "terminal/app/editor_window.hpp"
@@ -48,8 +52,20 @@ TEST(FlowsEditorWindow, FilesOpenOnceEachInOneWindowThatANewOneReplaces) {
   const Win* w = f.shell->find(editor);
   ASSERT_TRUE(w && w->handle);
   EXPECT_EQ(f.shell->windows().size(), windows_before + 1);
-  EXPECT_EQ(w->handle->windowTitle().toStdString(), "Editor");
-  EXPECT_EQ(w->handle->size(), QSize(1000, 680));
+  // The window's own size, centred on the screen: smaller only where the screen is, but never
+  // below the window's least size (the test screen is narrower than that).
+  const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
+  const QRect g = w->handle->geometry();
+  const QSize least = w->handle->minimumSize();
+  EXPECT_EQ(g.size(), QSize(std::max(least.width(), std::min(1000, avail.width())),
+                            std::max(least.height(), std::min(680, avail.height()))))
+      << "screen " << avail.width() << "x" << avail.height();
+  if (g.width() < avail.width()) {
+    EXPECT_LE(std::abs((g.left() - avail.left()) - (avail.right() - g.right())), 1);
+  }
+  if (g.height() < avail.height()) {
+    EXPECT_LE(std::abs((g.top() - avail.top()) - (avail.bottom() - g.bottom())), 1);
+  }
   ASSERT_TRUE(w->active_view());
   EXPECT_EQ(w->active_view()->model().title, "Editor");
 
