@@ -15,15 +15,16 @@ void Rgba::fill(std::array<std::uint8_t, 4> rgba) {
     std::copy(rgba.begin(), rgba.end(), &pixels[i]);
 }
 
-std::uint32_t mean_color(const Rgba& picture) {
+std::uint32_t mean_color(View picture) {
   // 32 bits as in the file format's own tools: a picture past that has been shrunk long before.
+  if (picture.empty()) return 0x000000FFu;
   const std::uint32_t n =
       static_cast<std::uint32_t>(picture.width) * static_cast<std::uint32_t>(picture.height);
   const std::uint32_t step = std::max<std::uint32_t>(n / 4096, 1);
   std::uint64_t sum[3] = {0, 0, 0};
   std::uint64_t seen = 0;
   for (std::uint32_t i = 0; i < n; i += step) {
-    const std::uint8_t* p = picture.pixels.data() + static_cast<std::size_t>(i) * 4;
+    const std::uint8_t* p = picture.data + static_cast<std::size_t>(i) * 4;
     sum[0] += p[0], sum[1] += p[1], sum[2] += p[2];
     ++seen;
   }

@@ -18,10 +18,15 @@ float sinc(float x) {
 
 float lanczos3(float x) { return std::fabs(x) < 3.0f ? sinc(x) * sinc(x / 3.0f) : 0.0f; }
 
+// Weights are whole numbers of 1/2^14: the sums stay in 32 bits (255 × 2^14 × the few taps a
+// lobe has), and whole-number arithmetic is what makes the passes cheap.
+constexpr int kShift = 14;
+constexpr int kOne = 1 << kShift;
+
 // The source pixels one output pixel reads along an axis, and how much each counts.
 struct Taps {
   int first = 0;
-  std::vector<float> weights;
+  std::vector<std::int32_t> weights;  // summing to kOne
 };
 
 std::vector<Taps> taps_for(int in, int out, Filter filter) {
@@ -30,41 +35,60 @@ std::vector<Taps> taps_for(int in, int out, Filter filter) {
   const float widen = std::max(ratio, 1.0f);
   const float radius = (filter == Filter::Triangle ? 1.0f : 3.0f) * widen;
   std::vector<Taps> all(static_cast<std::size_t>(out));
+  std::vector<float> w;
   for (int i = 0; i < out; ++i) {
     const float centre = (static_cast<float>(i) + 0.5f) * ratio;
-    const int lo = std::max(0, static_cast<int>(std::floor(centre - radius)));
-    const int hi = std::min(in - 1, static_cast<int>(std::ceil(centre + radius)));
-    Taps& t = all[static_cast<std::size_t>(i)];
-    t.first = lo;
+    int lo = std::max(0, static_cast<int>(std::floor(centre - radius)));
+    int hi = std::min(in - 1, static_cast<int>(std::ceil(centre + radius)));
+    w.clear();
     float total = 0;
     for (int j = lo; j <= hi; ++j) {
       const float x = (static_cast<float>(j) + 0.5f - centre) / widen;
-      const float w = filter == Filter::Triangle ? triangle(x) : lanczos3(x);
-      t.weights.push_back(w);
-      total += w;
+      w.push_back(filter == Filter::Triangle ? triangle(x) : lanczos3(x));
+      total += w.back();
     }
+    Taps& t = all[static_cast<std::size_t>(i)];
     if (total == 0) {
       // Nothing under the filter (a tiny source): the nearest pixel stands in.
       t.first = std::clamp(static_cast<int>(centre), 0, in - 1);
-      t.weights.assign(1, 1.0f);
-      total = 1;
+      t.weights.assign(1, kOne);
+      continue;
     }
-    for (float& w : t.weights) w /= total;
+    // The ends of the window where the filter is zero cost a multiplication each and add nothing.
+    std::size_t a = 0, b = w.size();
+    while (a + 1 < b && w[a] == 0) ++a;
+    while (b > a + 1 && w[b - 1] == 0) --b;
+    t.first = lo + static_cast<int>(a);
+    std::int32_t sum = 0;
+    std::size_t largest = a;
+    for (std::size_t k = a; k < b; ++k) {
+      const auto q = static_cast<std::int32_t>(std::lround(w[k] / total * kOne));
+      t.weights.push_back(q);
+      sum += q;
+      if (std::fabs(w[k]) > std::fabs(w[largest])) largest = k;
+    }
+    // Rounding each weight may miss the whole by a little: the largest takes the difference, so
+    // a flat colour comes out exactly as it went in.
+    t.weights[largest - a] += kOne - sum;
   }
   return all;
 }
 
-std::uint8_t to_byte(float v) {
-  return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L));
+std::uint8_t to_byte(std::int32_t acc) {
+  return static_cast<std::uint8_t>(std::clamp((acc + kOne / 2) >> kShift, 0, 255));
 }
 
 }  // namespace
 
-Rgba resize(const Rgba& source, int w, int h, Filter filter) {
+Rgba resize(View source, int w, int h, Filter filter) {
   w = std::max(w, 1);
   h = std::max(h, 1);
   if (source.empty()) return Rgba(w, h);
-  if (w == source.width && h == source.height) return source;
+  if (w == source.width && h == source.height) {
+    Rgba copy(w, h);
+    std::copy_n(source.data, copy.pixels.size(), copy.pixels.data());
+    return copy;
+  }
 
   // Rows first (to the new width), then columns; the pass between keeps bytes.
   const auto across = taps_for(source.width, w, filter);
@@ -74,29 +98,32 @@ Rgba resize(const Rgba& source, int w, int h, Filter filter) {
     std::uint8_t* out = wide.at(0, y);
     for (int x = 0; x < w; ++x) {
       const Taps& t = across[static_cast<std::size_t>(x)];
-      float acc[4] = {0, 0, 0, 0};
+      std::int32_t a0 = 0, a1 = 0, a2 = 0, a3 = 0;
       const std::uint8_t* p = row + static_cast<std::size_t>(t.first) * 4;
-      for (float k : t.weights) {
-        acc[0] += k * p[0], acc[1] += k * p[1], acc[2] += k * p[2], acc[3] += k * p[3];
+      for (std::int32_t k : t.weights) {
+        a0 += k * p[0], a1 += k * p[1], a2 += k * p[2], a3 += k * p[3];
         p += 4;
       }
-      for (int c = 0; c < 4; ++c) out[x * 4 + c] = to_byte(acc[c]);
+      std::uint8_t* o = out + static_cast<std::size_t>(x) * 4;
+      o[0] = to_byte(a0), o[1] = to_byte(a1), o[2] = to_byte(a2), o[3] = to_byte(a3);
     }
   }
 
   const auto down = taps_for(source.height, h, filter);
   Rgba result(w, h);
-  std::vector<float> acc(static_cast<std::size_t>(w) * 4);
+  std::vector<std::int32_t> acc(static_cast<std::size_t>(w) * 4);
+  const std::size_t n = acc.size();
   for (int y = 0; y < h; ++y) {
-    std::fill(acc.begin(), acc.end(), 0.0f);
+    std::fill(acc.begin(), acc.end(), 0);
     const Taps& t = down[static_cast<std::size_t>(y)];
+    std::int32_t* a = acc.data();
     for (std::size_t j = 0; j < t.weights.size(); ++j) {
-      const float k = t.weights[j];
+      const std::int32_t k = t.weights[j];
       const std::uint8_t* row = wide.at(0, t.first + static_cast<int>(j));
-      for (std::size_t i = 0; i < acc.size(); ++i) acc[i] += k * row[i];
+      for (std::size_t i = 0; i < n; ++i) a[i] += k * row[i];
     }
     std::uint8_t* out = result.at(0, y);
-    for (std::size_t i = 0; i < acc.size(); ++i) out[i] = to_byte(acc[i]);
+    for (std::size_t i = 0; i < n; ++i) out[i] = to_byte(a[i]);
   }
   return result;
 }

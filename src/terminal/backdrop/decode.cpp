@@ -86,8 +86,8 @@ QByteArray format_of(const std::filesystem::path& path) {
   return {};
 }
 
-base::Result<Decoded, std::string> decode_limited(const std::filesystem::path& path,
-                                                  const Limits& limits) {
+base::Result<Decoded, std::string> decode_as_stored(const std::filesystem::path& path,
+                                                    const Limits& limits) {
   const QByteArray format = format_of(path);
   // Told before the file is opened: a name the program does not read costs nothing.
   if (format.isEmpty()) {
@@ -124,8 +124,16 @@ base::Result<Decoded, std::string> decode_limited(const std::filesystem::path& p
   if (img.isNull()) return base::err(lower(reader.errorString().toStdString()));
   if (format == "jpeg" && !jpeg_complete(*bytes))
     return base::err(std::string("the picture is damaged or incomplete"));
-  out.image = img.convertToFormat(QImage::Format_RGBA8888);
-  if (out.image.isNull()) return base::err(std::string("the picture is too large"));
+  out.image = std::move(img);
+  return out;
+}
+
+base::Result<Decoded, std::string> decode_limited(const std::filesystem::path& path,
+                                                  const Limits& limits) {
+  auto out = decode_as_stored(path, limits);
+  if (!out) return out;
+  out->image = out->image.convertToFormat(QImage::Format_RGBA8888);
+  if (out->image.isNull()) return base::err(std::string("the picture is too large"));
   return out;
 }
 

@@ -25,7 +25,7 @@ struct Limits {
 };
 
 struct Decoded {
-  QImage image;             // RGBA8888, straight alpha
+  QImage image;             // RGBA8888, straight alpha (from `decode_limited`)
   std::uint64_t bytes = 0;  // the file's length
 };
 
@@ -35,5 +35,9 @@ QByteArray format_of(const std::filesystem::path& path);
 // One plain line for the user when it cannot.
 base::Result<Decoded, std::string> decode_limited(const std::filesystem::path& path,
                                                   const Limits& limits = {});
+// The same with the picture in the format the decoder gave it (32-bit words, a palette, 16 bits
+// a channel …), for a caller that converts only what it must.
+base::Result<Decoded, std::string> decode_as_stored(const std::filesystem::path& path,
+                                                    const Limits& limits = {});
 
 }  // namespace tarnwick::backdrop

@@ -42,44 +42,84 @@ float sigma_for(std::uint32_t blur, int kept_longest, int longest) {
   return std::max(static_cast<float>(blur) * scale, 0.5f);
 }
 
+namespace {
+
+// The mean of bytes in blue, green, red order, as 0xRRGGBBFF.
+std::uint32_t red_first(std::uint32_t bgr) {
+  const std::uint32_t b = bgr >> 24, g = (bgr >> 16) & 0xFF, r = (bgr >> 8) & 0xFF;
+  return (r << 24) | (g << 16) | (b << 8) | 0xFFu;
+}
+
+bool all_opaque(picture::View px) {
+  const std::size_t n = static_cast<std::size_t>(px.width) * static_cast<std::size_t>(px.height);
+  for (std::size_t i = 0; i < n; ++i)
+    if (px.data[i * 4 + 3] != 0xFF) return false;
+  return true;
+}
+
+// Qt paints premultiplied pictures without converting them on every frame.
+void premultiply(picture::Span px) {
+  const std::size_t n = static_cast<std::size_t>(px.width) * static_cast<std::size_t>(px.height);
+  for (std::size_t i = 0; i < n; ++i) {
+    std::uint8_t* p = px.data + i * 4;
+    const unsigned a = p[3];
+    for (int c = 0; c < 3; ++c) p[c] = static_cast<std::uint8_t>((p[c] * a + 127) / 255);
+  }
+}
+
+}  // namespace
+
 base::Result<Loaded, std::string> load(const std::filesystem::path& path, std::uint32_t blur) {
   // No side limit of its own: a panorama is shrunk like any picture; the decoder's allocation
   // limit stops what would not fit in memory.
   Limits limits;
   limits.max_side = 0;
-  auto decoded = decode_limited(path, limits);
+  auto decoded = decode_as_stored(path, limits);
   if (!decoded) return base::err(decoded.error());
-  const int width = decoded->image.width(), height = decoded->image.height();
-
-  picture::Rgba px(width, height);
-  for (int y = 0; y < height; ++y)
-    std::copy_n(decoded->image.constScanLine(y), static_cast<std::size_t>(width) * 4, px.at(0, y));
-  decoded->image = QImage();
+  // Qt keeps a pixel of its 32-bit formats as one 0xAARRGGBB word: blue, green, red and alpha
+  // bytes here, the order the windows draw. The pixels are worked on in that order where the
+  // decoder left them; only the mean colour needs to know which byte is which.
+  static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "32-bit pictures are read as blue-first bytes");
+  QImage img = std::move(decoded->image);
+  if (img.format() != QImage::Format_RGB32 && img.format() != QImage::Format_ARGB32) {
+    // Palettes, grey, 16 bits a channel, premultiplied: straight alpha, as the blur wants it.
+    img = img.convertToFormat(QImage::Format_ARGB32);
+    if (img.isNull()) return base::err(std::string("the picture is too large"));
+  }
+  const bool opaque_source = img.format() == QImage::Format_RGB32;
+  const int width = img.width(), height = img.height();
   const auto [w, h] = kept_size(width, height);
-  if (w != width || h != height) px = picture::resize(px, w, h, picture::Filter::Triangle);
+
+  // Shrunk into a buffer of its own, or kept in the decoder's.
+  std::vector<std::uint8_t>* held = nullptr;
+  picture::Span px;
+  if (w != width || h != height) {
+    picture::Rgba shrunk = picture::resize(picture::View{img.constBits(), width, height}, w, h,
+                                           picture::Filter::Triangle);
+    img = QImage();
+    held = new std::vector<std::uint8_t>(std::move(shrunk.pixels));
+    px = picture::Span{held->data(), w, h};
+  } else {
+    px = picture::Span{img.bits(), w, h};
+  }
   if (blur > 0 && w > 0 && h > 0)
     picture::gaussian_blur(px, sigma_for(blur, std::max(w, h), std::max(width, height)));
 
   Loaded out;
-  out.average = theme::Color{picture::mean_color(px)};
-  picture::swap_red_blue(px);
-  // Qt paints opaque and premultiplied pictures without converting them on every frame: a
-  // picture with no see-through pixel is marked opaque, any other is premultiplied in place.
-  bool opaque = true;
-  for (std::size_t i = 3; i < px.pixels.size() && opaque; i += 4) opaque = px.pixels[i] == 0xFF;
-  if (!opaque) {
-    for (std::size_t i = 0; i + 3 < px.pixels.size(); i += 4) {
-      const unsigned a = px.pixels[i + 3];
-      for (std::size_t c = 0; c < 3; ++c)
-        px.pixels[i + c] = static_cast<std::uint8_t>((px.pixels[i + c] * a + 127) / 255);
-    }
+  out.average = theme::Color{red_first(picture::mean_color(px))};
+  // A picture with no see-through pixel is drawn as opaque; any other premultiplied in place.
+  const bool opaque = opaque_source || all_opaque(px);
+  if (!opaque) premultiply(px);
+  const auto format = opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied;
+  if (held) {
+    // The buffer goes to the picture as it is: it lives as long as the last copy of the picture.
+    out.image = QImage(
+        held->data(), w, h, static_cast<qsizetype>(w) * 4, format,
+        [](void* p) { delete static_cast<std::vector<std::uint8_t>*>(p); }, held);
+  } else {
+    img.reinterpretAsFormat(format);
+    out.image = std::move(img);
   }
-  // The buffer goes to the picture as it is: it lives as long as the last copy of the picture.
-  auto* held = new std::vector<std::uint8_t>(std::move(px.pixels));
-  out.image = QImage(
-      held->data(), w, h, static_cast<qsizetype>(w) * 4,
-      opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied,
-      [](void* p) { delete static_cast<std::vector<std::uint8_t>*>(p); }, held);
   out.path = path;
   out.blur = blur;
   out.size = QSize(w, h);

@@ -18,6 +18,13 @@ QString css(theme::Color c) {
 
 }  // namespace
 
+bool layer_under_panes(const Look& look) {
+  using config::settings::BackgroundKind;
+  if (look.background.kind == BackgroundKind::Color) return true;
+  return look.background.kind == BackgroundKind::Image && look.backdrop &&
+         !look.backdrop->image.isNull();
+}
+
 QPalette qt_palette(const theme::UiPalette& p) {
   const ComponentTheme t = component_theme(p);
   QPalette q;

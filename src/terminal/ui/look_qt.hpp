@@ -34,6 +34,10 @@ struct Backdrop {
 
 namespace look {
 
+// Whether the panes lie over a layer of their own (a colour, or a picture that has been
+// loaded): their fills are then the scrim, which must let the layer through.
+bool layer_under_panes(const Look& look);
+
 QPalette qt_palette(const theme::UiPalette& palette);
 QString style_sheet(const theme::UiPalette& palette);
 // Reads the installed look and applies palette, style sheet and the 13-px font to `app`.

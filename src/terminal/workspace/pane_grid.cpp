@@ -3,6 +3,8 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 
 #include "i18n/i18n.hpp"
 #include "terminal/ui/look.hpp"
@@ -29,12 +31,18 @@ Background::Background(WorkspaceWidget& ws, QWidget* parent) : QWidget(parent), 
   setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-bool Background::shown_for_look() const {
-  using config::settings::BackgroundKind;
-  const auto& look = ui::look::current();
-  if (look.background.kind == BackgroundKind::Color) return true;
-  return look.background.kind == BackgroundKind::Image && look.backdrop &&
-         !look.backdrop->image.isNull();
+bool Background::shown_for_look() const { return ui::look::layer_under_panes(ui::look::current()); }
+
+const QImage& Background::scaled(const QImage& image, QSize size) {
+  // Scaled once per picture and size, smoothly: the panes over it are updated many times a
+  // second, and each update paints the part of the layer under them again.
+  if (scaled_key_ != image.cacheKey() || scaled_.size() != size) {
+    scaled_ = size == image.size()
+                  ? image
+                  : image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    scaled_key_ = image.cacheKey();
+  }
+  return scaled_;
 }
 
 void Background::paintEvent(QPaintEvent*) {
@@ -43,21 +51,30 @@ void Background::paintEvent(QPaintEvent*) {
   QPainter p(this);
   const QRect all = rect();
   if (look.background.kind == BackgroundKind::Color) {
+    drop_picture();
     auto c = ui::look::parse_hex(look.background.color).value_or(color(BASE));
     ui::look::fill_around_pages(p, all, theme::Color::with_alpha(c, look.opacity), {});
     return;
   }
-  if (!shown_for_look()) return;
+  if (!shown_for_look()) return drop_picture();
   ui::look::fill_around_pages(p, all, color(BASE), {});
   const QImage& image = look.backdrop->image;
   auto area = ws_.view().page_area();
   auto r =
       body::picture(look.background.fit, look.background.align, static_cast<float>(image.width()),
                     static_cast<float>(image.height()), area.width, area.height);
+  const QSize size(std::max(1, static_cast<int>(std::lround(r.width))),
+                   std::max(1, static_cast<int>(std::lround(r.height))));
   // The setting is a percentage.
   p.setOpacity(std::clamp(look.background.opacity, 0.0f, 100.0f) / 100.0f);
-  ui::look::image_around_pages(p, all, image, QPoint(static_cast<int>(r.x), static_cast<int>(r.y)),
-                               QSize(static_cast<int>(r.width), static_cast<int>(r.height)), {});
+  ui::look::image_around_pages(
+      p, all, scaled(image, size),
+      QPoint(static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y))), size, {});
+}
+
+void Background::drop_picture() {
+  scaled_ = QImage();
+  scaled_key_ = 0;
 }
 
 DividerHandle::DividerHandle(WorkspaceWidget& ws, QWidget* parent) : QWidget(parent), ws_(ws) {}

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <QColor>
+#include <QImage>
 #include <QLineEdit>
 #include <QPointer>
 #include <QRectF>
@@ -167,7 +168,13 @@ class Background : public QWidget {
   void paintEvent(QPaintEvent*) override;
 
  private:
+  // The picture at the size it is drawn, kept while the picture and the size stay.
+  const QImage& scaled(const QImage& image, QSize size);
+  void drop_picture();
+
   WorkspaceWidget& ws_;
+  QImage scaled_;
+  qint64 scaled_key_ = 0;
 };
 
 class PaneGrid : public QWidget {

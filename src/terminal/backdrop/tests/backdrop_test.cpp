@@ -137,6 +137,44 @@ TEST_F(Pictures, TheMeanColourIsOpaqueAndFormatsAreConverted) {
   EXPECT_EQ(png16->average, theme::Color{0xFF0000FFu});
 }
 
+TEST_F(Pictures, EveryKindOfPixelReachesTheWindowsInTheirFormat) {
+  // Kept at its size the picture is worked on where the decoder left it, shrunk in a buffer of
+  // its own; either way the windows get blue-first bytes, marked opaque when nothing shows
+  // through and premultiplied otherwise.
+  struct Case {
+    const char* name;
+    int w;
+    QColor color;
+    QImage::Format stored, want;
+  };
+  const QColor teal(30, 60, 90), half(200, 100, 50, 128), grey(77, 77, 77);
+  const Case cases[] = {
+      {"opaque, kept", 300, teal, QImage::Format_RGB32, QImage::Format_RGB32},
+      {"opaque, shrunk", 3000, teal, QImage::Format_RGB32, QImage::Format_RGB32},
+      {"an alpha channel, all opaque", 300, teal, QImage::Format_ARGB32, QImage::Format_RGB32},
+      {"half transparent, kept", 300, half, QImage::Format_ARGB32,
+       QImage::Format_ARGB32_Premultiplied},
+      {"half transparent, shrunk", 3000, half, QImage::Format_ARGB32,
+       QImage::Format_ARGB32_Premultiplied},
+      {"grey", 3000, grey, QImage::Format_Grayscale8, QImage::Format_RGB32},
+  };
+  for (const auto& c : cases) {
+    QImage img(c.w, 200, c.stored);
+    img.fill(c.color);
+    const auto got = load(save(img, std::string(c.name) + ".png"), 3);
+    ASSERT_TRUE(got) << c.name << ": " << got.error();
+    EXPECT_EQ(got->image.format(), c.want) << c.name;
+    EXPECT_EQ(got->average, theme::Color{(c.color.rgb() << 8) | 0xFFu}) << c.name;
+    // Read back through Qt, which undoes the premultiplication: the colour as it was, give or
+    // take the rounding of a channel at half alpha.
+    const QColor back = got->image.pixelColor(got->image.width() / 2, 100);
+    EXPECT_NEAR(back.red(), c.color.red(), 1) << c.name;
+    EXPECT_NEAR(back.green(), c.color.green(), 1) << c.name;
+    EXPECT_NEAR(back.blue(), c.color.blue(), 1) << c.name;
+    EXPECT_EQ(back.alpha(), c.color.alpha()) << c.name;
+  }
+}
+
 // Each ends in one line of text, at once.
 TEST_F(Pictures, BadFilesEndInAClearLine) {
   QImage small(32, 32, QImage::Format_RGBA8888);

@@ -16,6 +16,7 @@
 #include "terminal/content/terminal/qt_canvas.hpp"
 #include "terminal/fonts/catalog.hpp"
 #include "terminal/ui/look.hpp"
+#include "terminal/ui/look_qt.hpp"
 #include "terminal/ui/motion.hpp"
 #include "terminal/ui/ui_receiver.hpp"
 #include "vt/scheme_colors.hpp"
@@ -86,7 +87,7 @@ TerminalView::TerminalView(SessionPtr session, session::OutputReceiver output,
 
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_InputMethodEnabled);
-  setAttribute(Qt::WA_OpaquePaintEvent);
+  follow_layer();
   setMouseTracking(true);
   setCursor(Qt::IBeamCursor);
 
@@ -221,7 +222,15 @@ void TerminalView::set_grid(uint16_t columns, uint16_t rows) {
 void TerminalView::look_changed() {
   // A new font, size or line height changes the cells, and with them how many fit.
   update_metrics();
+  follow_layer();
   request_redraw();
+}
+
+void TerminalView::follow_layer() {
+  // Over the layer under the panes the fill is the scrim, blended over that layer, so Qt must
+  // draw the layer first on every update. Without one the view covers its whole rectangle and
+  // its fill (opaque, or the window's own translucency) is laid down as it is.
+  setAttribute(Qt::WA_OpaquePaintEvent, !ui::look::layer_under_panes(ui::look::current()));
 }
 
 void TerminalView::set_options(const TerminalOptions& o) {
@@ -309,9 +318,7 @@ Paint TerminalView::build_paint() {
   p.cursor_color =
       options_.program_colors && frame.cursor_color ? opaque(*frame.cursor_color) : s.cursor;
   float fill_alpha = look.opacity;
-  using BK = config::settings::BackgroundKind;
-  if (look.background.kind == BK::Color || (look.background.kind == BK::Image && look.backdrop))
-    fill_alpha = look.background.scrim / 100.0f;
+  if (ui::look::layer_under_panes(look)) fill_alpha = look.background.scrim / 100.0f;
   p.background = opaque(p.frame.background);
   p.fill = theme::Color::with_alpha(p.background, std::clamp(fill_alpha, 0.0f, 1.0f));
   p.selection = s.selection;
@@ -377,12 +384,15 @@ void TerminalView::paintEvent(QPaintEvent*) {
   ++paints_;
   Paint p = build_paint();
   QPainter painter(this);
-  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  // Alone, the fill replaces what the window holds, its alpha included, so a translucent window
+  // shows the desktop and not what was painted there before; over the layer it blends.
+  const bool alone = testAttribute(Qt::WA_OpaquePaintEvent);
+  if (alone) painter.setCompositionMode(QPainter::CompositionMode_Source);
   QtCanvas canvas(painter, fonts::TextSystem::shared());
   QRectF r(rect());
   canvas.quad({float(r.x()), float(r.y()), float(r.width()), float(r.height())}, p.fill);
   painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-  p.fill = theme::Color::rgba(0);  // already laid down without blending
+  p.fill = theme::Color::rgba(0);  // already laid down
   paint_frame({0, 0, float(width()), float(height())}, std::move(p), canvas,
               fonts::TextSystem::shared());
 }

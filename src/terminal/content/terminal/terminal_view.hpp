@@ -152,6 +152,8 @@ class TerminalView : public QWidget, private FindTarget {
   std::size_t scrollback_rows() const override { return options_.scrollback; }
   void layout_grid();
   void update_metrics();
+  // Whether the view paints over the layer under the panes or covers its rectangle alone.
+  void follow_layer();
   const Metrics& metrics();
   // The state a frame shows, brought up to date where it changes rather than in paint: the
   // blink follows the cursor and the focus; the gliding cursor moves on to the current time.
