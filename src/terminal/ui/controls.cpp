@@ -31,33 +31,44 @@ bool left_release_inside(QWidget* w, QMouseEvent* e) {
 
 }  // namespace
 
-QSize wrapped_size(TextKind kind, const std::string& text, int wrap_width) {
-  const QFont f = text_font(kind);
-  const int line = static_cast<int>(text_style(kind).line_px);
-  const int w = text_width(f, text);
-  if (wrap_width <= 0 || w <= wrap_width) return {w, line};
-  const QFontMetrics m(f);
-  const QRect r = m.boundingRect(QRect(0, 0, wrap_width, 1 << 20), Qt::TextWordWrap, qs(text));
-  const int lines = std::max(1, (r.height() + m.lineSpacing() - 1) / m.lineSpacing());
-  return {wrap_width, lines * line};
-}
+namespace {
 
-// Lines broken at words, one per line box of the text style's height, each centred in its box as
-// a single-line text is.
-void draw_wrapped(QPainter& p, TextKind kind, const QString& s, QPointF at, int width) {
+// Lines broken at words at `width`, one per line box of the text style's height, each centred in
+// its box as a single-line text is. Measuring and drawing both lay the text out here: a measure
+// of its own (the font's bounding box over the lines, divided by the line spacing) counted one
+// line more than was drawn whenever a line stood taller than the spacing, and left a blank line
+// under the text.
+int lay_out(QTextLayout& layout, TextKind kind, int width) {
   const qreal line = text_style(kind).line_px;
-  QTextLayout layout(s, text_font(kind));
   QTextOption option;
   option.setWrapMode(QTextOption::WordWrap);
   layout.setTextOption(option);
   layout.beginLayout();
-  for (int n = 0;; ++n) {
+  int n = 0;
+  for (;; ++n) {
     QTextLine l = layout.createLine();
     if (!l.isValid()) break;
     l.setLineWidth(width);
     l.setPosition(QPointF(0, n * line + (line - l.height()) / 2));
   }
   layout.endLayout();
+  return n;
+}
+
+}  // namespace
+
+QSize wrapped_size(TextKind kind, const std::string& text, int wrap_width) {
+  const QFont f = text_font(kind);
+  const int line = static_cast<int>(text_style(kind).line_px);
+  const int w = text_width(f, text);
+  if (wrap_width <= 0 || w <= wrap_width) return {w, line};
+  QTextLayout layout(qs(text), f);
+  return {wrap_width, std::max(1, lay_out(layout, kind, wrap_width)) * line};
+}
+
+void draw_wrapped(QPainter& p, TextKind kind, const QString& s, QPointF at, int width) {
+  QTextLayout layout(s, text_font(kind));
+  lay_out(layout, kind, width);
   layout.draw(&p, at);
 }
 

@@ -183,6 +183,45 @@ TEST(UiControls, TextMeasuresAgainAfterEachChange) {
   EXPECT_EQ(text.sizeHint(), controls::wrapped_size(TextKind::Label, longer, 0));
 }
 
+// A wrapped text is as tall as the lines it draws: ink in its last line box, and none beyond.
+TEST(UiControls, AWrappedTextTakesTheLinesItDraws) {
+  struct Case {
+    TextKind kind;
+    const char* text;
+    int width;
+  };
+  const Case cases[] = {
+      {TextKind::Label, "The master password protects every password saved on this computer.", 420},
+      {TextKind::Label, "The master password protects every password saved on this computer.", 200},
+      {TextKind::Small, "Lock after this much idle time. Locking forgets the master password.",
+       180},
+      {TextKind::Small, "Connect to a jump host first, then through it to this server.", 300},
+      {TextKind::Label,
+       "\u4e3b\u5bc6\u7801\u4fdd\u62a4\u672c\u673a\u4e0a\u4fdd\u5b58\u7684\u6240\u6709\u5bc6\u7801"
+       "\u3002"
+       "\u5982\u679c\u5fd8\u8bb0\u4e86\u5b83\uff0c\u4fdd\u5b58\u7684\u5bc6\u7801\u5c06\u65e0\u6cd5"
+       "\u627e\u56de\u3002",
+       160},
+  };
+  for (const Case& c : cases) {
+    controls::Text text(c.text, c.kind, DARK.text);
+    text.set_wrap_width(c.width);
+    const QSize size = text.sizeHint();
+    text.resize(size);
+    const int line = static_cast<int>(text_style(c.kind).line_px);
+    ASSERT_GT(size.height(), line) << c.text << " at " << c.width;
+    QImage img(size, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    text.render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+    int last_ink = -1;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x)
+        if (qAlpha(img.pixel(x, y)) > 0) last_ink = y;
+    EXPECT_GE(last_ink, size.height() - line)
+        << c.text << " at " << c.width << ": " << size.height() / line << " lines measured";
+  }
+}
+
 TEST(UiControls, ToggleCheckboxAndInputBox) {
   controls::Toggle* t = controls::toggle("t", false, DARK);
   QSignalSpy flips(t, &controls::Toggle::clicked);
