@@ -15,8 +15,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QVBoxLayout>
 #include <cstdio>
 #include <filesystem>
@@ -48,8 +48,8 @@
 #include "terminal/dialogs/snippet_form/snippet_form.hpp"
 #include "terminal/dialogs/startup_form/startup_form.hpp"
 #include "terminal/settings/dialog.hpp"
-#include "terminal/settings/nav.hpp"
 #include "terminal/settings/frame_color.hpp"
+#include "terminal/settings/nav.hpp"
 #include "terminal/store/store.hpp"
 #include "terminal/ui/color_picker.hpp"
 #include "terminal/ui/controls.hpp"
