@@ -160,7 +160,12 @@ TEST(Licenses, CoverEveryLibraryTheProgramLinks) {
                                                               {"libargon2", "Argon2"},
                                                               {"libserialport", "libserialport"},
                                                               {"libtree-sitter", "tree-sitter"},
-                                                              {"libarchive", "libarchive"}};
+                                                              {"libarchive", "libarchive"},
+                                                              {"libuchardet", "uchardet"},
+                                                              {"librsvg", "librsvg"},
+                                                              {"libcairo", "cairo"},
+                                                              {"libglib", "GLib"},
+                                                              {"libgdk-pixbuf", "GdkPixbuf"}};
   for (auto& pkg : packages) {
     if (system.count(pkg)) continue;
     bool covered = false;
