@@ -140,9 +140,11 @@ struct Editor : ::testing::Test {
     tab->element()->resize(800, 500);
     tab->element()->show();
   }
+  // A guard against a hang, not a measure: 50 MiB decoded and filled in on a machine busy with
+  // a whole test run once took longer than 20 s.
   bool settled() {
     return await(
-        [&] { return tab->state() != State::Loading && !tab->filling() && !tab->saving(); }, 20000);
+        [&] { return tab->state() != State::Loading && !tab->filling() && !tab->saving(); }, 60000);
   }
   void type(const QString& s) {
     auto* area = tab->text_area();
