@@ -1,8 +1,10 @@
 // The About page: the program's name and version, the main components it is built on with their
 // licences, and the way into the licence browser, which replaces the page while it is open.
 
-#include <array>
-#include <utility>
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include <QBoxLayout>
 
@@ -21,16 +23,38 @@ namespace {
 
 // What the program is made of, by role: the interface toolkit, the terminal engine (the
 // program's own, under its own licence), SSH, cryptography, the asynchronous runtime, the
-// script engine and the default terminal font.
-constexpr std::array<std::pair<const char*, const char*>, 7> kMainComponents{{
-    {"Qt 6 (Qt Widgets)", "LGPL-3.0-only OR GPL-2.0-only"},
-    {"tarnwick-vt", "MIT"},
-    {"libssh", "LGPL-2.1-or-later"},
-    {"OpenSSL (with libsodium)", "Apache-2.0 AND ISC"},
-    {"Asio", "BSL-1.0"},
-    {"QuickJS", "MIT"},
-    {"JetBrains Mono", "OFL-1.1"},
-}};
+// script engine and the default terminal font. A row whose components the notices list takes
+// their licences from there, so the two never disagree; the others say their own.
+struct MainComponent {
+  const char* name;
+  std::vector<std::string_view> notices;  // names in the notices, their licences joined by AND
+  const char* licence;                    // for what the notices do not list
+};
+
+const std::vector<MainComponent>& main_components() {
+  static const std::vector<MainComponent> rows{
+      {"Qt 6 (Qt Widgets)", {"Qt"}, "LGPL-3.0-only OR GPL-2.0-only"},
+      {"tarnwick-vt", {}, "MIT"},
+      {"libssh", {"libssh"}, "LGPL-2.1-or-later"},
+      {"OpenSSL (with libsodium)", {"OpenSSL", "libsodium"}, "Apache-2.0 AND ISC"},
+      {"Asio", {"Asio"}, "BSL-1.0"},
+      {"QuickJS", {"QuickJS"}, "MIT"},
+      {"JetBrains Mono", {}, "OFL-1.1"},
+  };
+  return rows;
+}
+
+std::string licence_of(const MainComponent& row) {
+  std::string out;
+  for (auto name : row.notices) {
+    const auto& all = licenses::get().components;
+    auto it = std::find_if(all.begin(), all.end(), [&](const auto& c) { return c.n == name; });
+    if (it == all.end()) return row.licence;
+    const bool compound = it->l.find(' ') != std::string::npos && row.notices.size() > 1;
+    out += (out.empty() ? "" : " AND ") + (compound ? "(" + it->l + ")" : it->l);
+  }
+  return out.empty() ? row.licence : out;
+}
 
 }  // namespace
 
@@ -41,11 +65,11 @@ QWidget* SettingsDialog::page_about() {
       heading(str(K::app_name), i18n::tf(K::settings_version, {{"version", env_.version}}));
 
   std::vector<QWidget*> rows;
-  for (std::size_t i = 0; i < kMainComponents.size(); ++i) {
-    const auto& [name, licence] = kMainComponents[i];
-    auto* n = ui::controls::label(name, pal().text);
+  const auto& table = main_components();
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    auto* n = ui::controls::label(table[i].name, pal().text);
     n->setObjectName(QString::fromStdString("about-main-" + std::to_string(i)));
-    auto* l = ui::controls::mono(licence, pal().text_secondary);
+    auto* l = ui::controls::mono(licence_of(table[i]), pal().text_secondary);
     l->setObjectName(QString::fromStdString("about-license-" + std::to_string(i)));
     auto* r = line({n, l});
     static_cast<QBoxLayout*>(r->layout())->setStretch(0, 1);

@@ -216,7 +216,7 @@ QWidget* SettingsDialog::record_row(std::size_t index, const ssh::HostRecord& re
   key->setObjectName(QStringLiteral("known-key"));
   key->set_elide(true);
   auto* text = column({top, key}, 2);
-  l->addWidget(text, 1);
+  l->addWidget(text, 1, Qt::AlignVCenter);
 
   auto* source = ui::controls::small(str(own ? K::known_ours : K::known_system), pal().text_muted);
   source->setObjectName(QStringLiteral("known-source"));

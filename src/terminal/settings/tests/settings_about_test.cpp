@@ -73,6 +73,10 @@ TEST_F(AboutPage, TheOverviewAndTheBrowserCountTheSameNotices) {
   EXPECT_EQ(title->text(), "Tarnwick Terminal");
   EXPECT_TRUE(shows("Version 9.8.7"));
   EXPECT_TRUE(shows("tarnwick-vt")) << "the terminal engine is the program's own";
+  // Rows of components the notices list show the notices' licences.
+  auto* ssh = find<ui::controls::Text>("about-license-2");
+  ASSERT_TRUE(ssh);
+  EXPECT_EQ(ssh->text(), licenses::get().components[component("libssh")].l);
   const auto& notices = licenses::get();
   const std::string n = std::to_string(notices.components.size());
   EXPECT_TRUE(shows("Tarnwick Terminal includes " + n +

@@ -4,6 +4,13 @@ const THRESHOLD = 85;
 const COMMAND = "df -P -x tmpfs -x devtmpfs 2>/dev/null || df -P";
 // 一次运行最多同时执行 8 条命令。
 const AT_ONCE = 8;
+// 通知里最多列出这么多个文件系统，其余的见日志。
+const LISTED = 10;
+
+function listed(lines) {
+  if (lines.length <= LISTED) return lines.join("\n");
+  return lines.slice(0, LISTED).join("\n") + "\n……另有 " + (lines.length - LISTED) + " 个，详见日志";
+}
 
 // df -P 的输出：第一行是表头；每行至少六列，第五列是使用率，第六列起是挂载点。
 function fileSystems(stdout) {
@@ -47,6 +54,7 @@ export default async function main(ctx) {
   }
 
   const full = [];
+  const all = [];
   let failed = 0;
   for (const r of results) {
     if (r.error !== undefined) {
@@ -55,17 +63,27 @@ export default async function main(ctx) {
       continue;
     }
     for (const fs of r.systems) {
-      console.log(r.connection.name + " " + fs.mount + " " + fs.use + "%");
-      if (fs.use >= THRESHOLD) full.push(r.connection.name + " " + fs.mount + " " + fs.use + "%");
+      const line = r.connection.name + " " + fs.mount + " " + fs.use + "%";
+      console.log(line);
+      all.push({ line, use: fs.use });
+      if (fs.use >= THRESHOLD) full.push(line);
     }
   }
 
   const checked = results.length - failed;
+  if (checked === 0) {
+    await tarnwick.ui.notify(failed + " 台机器都检查失败，详见日志。");
+    return;
+  }
   let text;
   if (full.length > 0) {
-    text = "磁盘使用率达到 " + THRESHOLD + "% 的文件系统：\n" + full.join("\n");
+    text = "磁盘使用率达到 " + THRESHOLD + "% 的文件系统：\n" + listed(full);
   } else {
-    text = "已检查的 " + checked + " 台机器，磁盘使用率都低于 " + THRESHOLD + "%。";
+    // 都没超过时，列出用得最多的几个，让你知道检查了什么。
+    all.sort((a, b) => b.use - a.use);
+    text =
+      "已检查的 " + checked + " 台机器，磁盘使用率都低于 " + THRESHOLD + "%：\n" +
+      listed(all.map((fs) => fs.line));
   }
   if (failed > 0) text += "\n另有 " + failed + " 台机器检查失败，详见日志。";
   await tarnwick.ui.notify(text);
