@@ -78,6 +78,50 @@ std::uint8_t to_byte(std::int32_t acc) {
   return static_cast<std::uint8_t>(std::clamp((acc + kOne / 2) >> kShift, 0, 255));
 }
 
+// Along the rows, to `w` pixels a row: each output pixel reads its own few taps.
+Rgba rows_to(View source, int w, Filter filter) {
+  const auto across = taps_for(source.width, w, filter);
+  Rgba out(w, source.height);
+  for (int y = 0; y < source.height; ++y) {
+    const std::uint8_t* row = source.at(0, y);
+    std::uint8_t* o = out.at(0, y);
+    for (int x = 0; x < w; ++x) {
+      const Taps& t = across[static_cast<std::size_t>(x)];
+      std::int32_t a0 = 0, a1 = 0, a2 = 0, a3 = 0;
+      const std::uint8_t* p = row + static_cast<std::size_t>(t.first) * 4;
+      for (std::int32_t k : t.weights) {
+        a0 += k * p[0], a1 += k * p[1], a2 += k * p[2], a3 += k * p[3];
+        p += 4;
+      }
+      o[0] = to_byte(a0), o[1] = to_byte(a1), o[2] = to_byte(a2), o[3] = to_byte(a3);
+      o += 4;
+    }
+  }
+  return out;
+}
+
+// Along the columns, to `h` rows: whole rows are weighed and added, which the compiler turns
+// into vector instructions.
+Rgba columns_to(View source, int h, Filter filter) {
+  const auto down = taps_for(source.height, h, filter);
+  Rgba out(source.width, h);
+  const std::size_t n = static_cast<std::size_t>(source.width) * 4;
+  std::vector<std::int32_t> acc(n);
+  std::int32_t* a = acc.data();
+  for (int y = 0; y < h; ++y) {
+    std::fill(acc.begin(), acc.end(), 0);
+    const Taps& t = down[static_cast<std::size_t>(y)];
+    for (std::size_t j = 0; j < t.weights.size(); ++j) {
+      const std::int32_t k = t.weights[j];
+      const std::uint8_t* row = source.at(0, t.first + static_cast<int>(j));
+      for (std::size_t i = 0; i < n; ++i) a[i] += k * row[i];
+    }
+    std::uint8_t* o = out.at(0, y);
+    for (std::size_t i = 0; i < n; ++i) o[i] = to_byte(a[i]);
+  }
+  return out;
+}
+
 }  // namespace
 
 Rgba resize(View source, int w, int h, Filter filter) {
@@ -89,43 +133,16 @@ Rgba resize(View source, int w, int h, Filter filter) {
     std::copy_n(source.data, copy.pixels.size(), copy.pixels.data());
     return copy;
   }
-
-  // Rows first (to the new width), then columns; the pass between keeps bytes.
-  const auto across = taps_for(source.width, w, filter);
-  Rgba wide(w, source.height);
-  for (int y = 0; y < source.height; ++y) {
-    const std::uint8_t* row = source.at(0, y);
-    std::uint8_t* out = wide.at(0, y);
-    for (int x = 0; x < w; ++x) {
-      const Taps& t = across[static_cast<std::size_t>(x)];
-      std::int32_t a0 = 0, a1 = 0, a2 = 0, a3 = 0;
-      const std::uint8_t* p = row + static_cast<std::size_t>(t.first) * 4;
-      for (std::int32_t k : t.weights) {
-        a0 += k * p[0], a1 += k * p[1], a2 += k * p[2], a3 += k * p[3];
-        p += 4;
-      }
-      std::uint8_t* o = out + static_cast<std::size_t>(x) * 4;
-      o[0] = to_byte(a0), o[1] = to_byte(a1), o[2] = to_byte(a2), o[3] = to_byte(a3);
-    }
+  // The row pass costs the more per pixel, so it runs on the shorter of the two pictures: after
+  // the columns when those shrink, before them when they grow. A side that keeps its length
+  // needs no pass; the pass between keeps bytes.
+  if (h <= source.height) {
+    if (h == source.height) return rows_to(source, w, filter);
+    Rgba tall = columns_to(source, h, filter);
+    return w == source.width ? tall : rows_to(tall.view(), w, filter);
   }
-
-  const auto down = taps_for(source.height, h, filter);
-  Rgba result(w, h);
-  std::vector<std::int32_t> acc(static_cast<std::size_t>(w) * 4);
-  const std::size_t n = acc.size();
-  for (int y = 0; y < h; ++y) {
-    std::fill(acc.begin(), acc.end(), 0);
-    const Taps& t = down[static_cast<std::size_t>(y)];
-    std::int32_t* a = acc.data();
-    for (std::size_t j = 0; j < t.weights.size(); ++j) {
-      const std::int32_t k = t.weights[j];
-      const std::uint8_t* row = wide.at(0, t.first + static_cast<int>(j));
-      for (std::size_t i = 0; i < n; ++i) a[i] += k * row[i];
-    }
-    std::uint8_t* out = result.at(0, y);
-    for (std::size_t i = 0; i < n; ++i) out[i] = to_byte(a[i]);
-  }
-  return result;
+  if (w == source.width) return columns_to(source, h, filter);
+  return columns_to(rows_to(source, w, filter).view(), h, filter);
 }
 
 Rgba cut(const Rgba& source, int x, int y, int w, int h, int n, Filter filter) {

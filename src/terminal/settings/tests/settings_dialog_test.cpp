@@ -17,6 +17,7 @@
 #include "i18n/i18n.hpp"
 #include "terminal/dialogs/frame.hpp"
 #include "terminal/settings/dialog.hpp"
+#include "terminal/settings/icon_colors.hpp"
 #include "terminal/settings/frame_color.hpp"
 #include "terminal/store/store.hpp"
 #include "terminal/ui/color_picker.hpp"
@@ -571,39 +572,53 @@ TEST_F(Dialog, TheFramePickerAndItsTextFollowEachOther) {
   EXPECT_EQ(std::get<event::Save>(events_.back()).settings.focus_frame_color, "#0000FF");
 }
 
-TEST_F(Dialog, DISABLED_SaveChecksTheIconColoursLast) {
+TEST_F(Dialog, SaveChecksTheIconColoursLast) {
   using config::settings::IconColor;
+  // What the box holds decides, in the modes that use it. A text in the settings file that is no
+  // colour is shown as the theme's colour and written back as it stands: it blocks nothing, so a
+  // hand-edited file never keeps every other change from being saved.
   struct Case {
     const char* name;
     IconColor mode;
-    std::string custom;
+    std::vector<const char*> typed;  // into the icon colour box, in turn
     bool frame_bad, scrollback_bad;
     std::optional<Page> shown;  // none: saved
   };
   const Case cases[] = {
-      {"custom", IconColor::Custom, "#12", false, false, Page::InterfaceIcons},
-      {"by tool", IconColor::Tool, "", false, false, Page::InterfaceIcons},
-      {"not in effect", IconColor::Gray, "#12", false, false, std::nullopt},
-      {"frame first", IconColor::Custom, "#12", true, false, Page::WorkspaceBasics},
-      {"scrollback first", IconColor::Tool, "", false, true, Page::TerminalBasics},
+      {"custom", IconColor::Custom, {"#12"}, false, false, Page::InterfaceIcons},
+      {"by tool", IconColor::Tool, {"#12345"}, false, false, Page::InterfaceIcons},
+      {"mended", IconColor::Custom, {"#12", "#123456"}, false, false, std::nullopt},
+      {"not in effect", IconColor::Gray, {"#12"}, false, false, std::nullopt},
+      {"frame first", IconColor::Custom, {"#12"}, true, false, Page::WorkspaceBasics},
+      {"scrollback first", IconColor::Tool, {"#12345"}, false, true, Page::TerminalBasics},
+      {"stored custom", IconColor::Custom, {}, false, false, std::nullopt},
+      {"stored by tool", IconColor::Tool, {}, false, false, std::nullopt},
   };
   for (const auto& c : cases) {
     Settings s;
     s.icons.color = c.mode;
-    s.icons.custom = c.custom;
-    s.icons.tools = {{"files", "#D9A441"}, {"terminal", "#6E9"}};
-    if (c.mode == IconColor::Tool) s.icons.tools["custom:grafana"] = "#12345";
+    s.icons.custom = "#12";
+    s.icons.tools = {{"files", "#D9A441"}, {"terminal", "#6E9"}, {"custom:grafana", "#12345"}};
     s.focus_frame_color = "#3DAA78";
     events_.clear();
     open(s, Page::General);
+    for (const char* text : c.typed) dialog_->icon_color_edit().input()->setText(text);
+    settle();
     if (c.frame_bad) dialog_->frame_color().input()->setText("12");
     if (c.scrollback_bad) dialog_->scrollback_input()->setText("x");
     click("settings-save");
     if (c.shown) {
       EXPECT_EQ(dialog_->page(), *c.shown) << c.name;
       EXPECT_TRUE(events_.empty()) << c.name;
-    } else {
-      EXPECT_EQ(count<event::Save>(), 1u) << c.name;
+      continue;
+    }
+    ASSERT_EQ(count<event::Save>(), 1u) << c.name;
+    const auto& saved = std::get<event::Save>(events_.back()).settings.icons;
+    if (c.typed.empty()) {
+      EXPECT_EQ(saved.custom, "#12") << c.name;
+      EXPECT_EQ(saved.tools, s.icons.tools) << c.name;
+    } else if (c.mode == IconColor::Custom) {
+      EXPECT_EQ(saved.custom, "#123456") << c.name;
     }
   }
 }
