@@ -499,10 +499,13 @@ void FilesView::build_placeholder(FilesTab& t) {
   clear(placeholder_items_);
   auto* s = c::label(status, color);
   s->setObjectName(QStringLiteral("files-status"));
+  // A failure can be longer than a narrow pane is wide: cut there, whole in its tooltip.
+  s->set_elide(true);
   placeholder_items_->addWidget(s, 0, Qt::AlignHCenter);
   if (note) {
     auto* n = c::small(*note, p.text_secondary);
     n->setObjectName(QStringLiteral("files-retry-note"));
+    n->set_elide(true);
     placeholder_items_->addWidget(n, 0, Qt::AlignHCenter);
   }
   if (!buttons) return;

@@ -248,6 +248,15 @@ TEST_F(Files, AMachineWithoutASavedConnectionOpensClosedWithoutACountdown) {
   EXPECT_FALSE(tab->retry_note());
   EXPECT_FALSE(tab->retry_pending());
   EXPECT_TRUE(tab->menu_items().empty());
+  // In a pane narrower than the text the title stays inside it, cut, its whole text its tip.
+  auto* view = tab->element();
+  view->resize(220, 400);
+  view->show();
+  QCoreApplication::processEvents();
+  auto* status = view->findChild<QWidget*>(QStringLiteral("files-status"));
+  ASSERT_TRUE(status && status->isVisible());
+  EXPECT_TRUE(view->rect().contains(QRect(status->mapTo(view, QPoint()), status->size())));
+  EXPECT_EQ(status->toolTip().toStdString(), *tab->error());
 }
 
 TEST_F(Files, ClicksRightPressesAndKeysSelectByPath) {
