@@ -5,8 +5,10 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 
+#include <fstream>
 #include <map>
 
 #include "server.hpp"
@@ -26,8 +28,17 @@ std::map<int, std::string> descriptors_of(pid_t pid) {
   return out;
 }
 
+// The program is in its wait: once `sleep` runs, it still opens (and closes) files of its own
+// while it starts, such as the locale's, and those are not ours.
+bool in_its_sleep(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
+  long number = -1;
+  in >> number;
+  return number == SYS_clock_nanosleep || number == SYS_nanosleep;
+}
+
 // Starts a program that waits, and returns what it holds once it runs that program rather than
-// a copy of this one.
+// a copy of this one and has started waiting.
 std::map<int, std::string> held_by_child(const posix_spawn_file_actions_t* actions) {
   const char* argv[] = {"sleep", "600", nullptr};
   pid_t pid = -1;
@@ -37,7 +48,7 @@ std::map<int, std::string> held_by_child(const posix_spawn_file_actions_t* actio
   bool ran = eventually(
       [&] {
         std::error_code ec;
-        return fs::read_symlink(exe, ec).filename() == "sleep";
+        return fs::read_symlink(exe, ec).filename() == "sleep" && in_its_sleep(pid);
       },
       std::chrono::seconds(60));
   auto held = ran ? descriptors_of(pid) : std::map<int, std::string>{};
