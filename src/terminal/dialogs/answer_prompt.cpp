@@ -131,6 +131,14 @@ QWidget* AnswerPrompt::render() {
     line->set_wrap_width(wrap);
     column->addWidget(line);
   }
+  if (subtitle_ || !fields_.empty()) {
+    // Everything below comes from the server, which can word it as if the program spoke: say
+    // whose words they are before them.
+    auto* from = ui::controls::small(text(Key::answer_from_server), p.text_muted);
+    from->setObjectName(QStringLiteral("answer-from"));
+    from->set_wrap_width(wrap);
+    column->addWidget(from);
+  }
   if (subtitle_) {
     // Name and instructions each on a line of their own.
     auto* lines = new QWidget();

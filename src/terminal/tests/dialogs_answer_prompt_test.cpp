@@ -86,6 +86,19 @@ TEST_F(DialogsAnswerPrompt, RetryAndSubtitleShown) {
   std::vector<std::string> lines;
   for (auto* t : sub_lines->findChildren<ui::controls::Text*>()) lines.push_back(t->text());
   EXPECT_EQ(lines, (std::vector<std::string>{"Duo", "Code"}));
+  // The server's words are said to be its own, above them, and the host is named once: in the
+  // card's subtitle.
+  auto* from = static_cast<ui::controls::Text*>(named("answer-from"));
+  ASSERT_TRUE(from);
+  EXPECT_EQ(from->text(), "Sent by the server:");
+  EXPECT_LT(from->mapTo(&window, QPoint()).y(), sub_lines->mapTo(&window, QPoint()).y());
+}
+
+TEST_F(DialogsAnswerPrompt, APromptWithNothingFromTheServerSaysNothingOfIt) {
+  show(AnswerPrompt::make("t", " ", "", {}, false));
+  EXPECT_EQ(named("answer-from"), nullptr);
+  show(AnswerPrompt::make("t", "", "", {{"Code:", false}}, false));
+  EXPECT_NE(named("answer-from"), nullptr);
 }
 
 TEST_F(DialogsAnswerPrompt, NoQuestionsSendsAnEmptyListAndEveryWayOutCancels) {

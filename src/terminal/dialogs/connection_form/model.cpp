@@ -438,8 +438,7 @@ base::Result<Saved, std::string> submit(const FormState& s, const Inputs& in,
   }
   // The connection step refuses such a host; saved, it would stay in connections.toml and a line
   // break in it would reach the terminal at every connect.
-  if (!config::valid_host(host))
-    return base::err(text(telnet ? Key::form_address_hint_telnet : Key::form_address_hint));
+  if (!config::valid_host(host)) return base::err(text(Key::form_bad_host));
   auto port = parse_port(in.port);
   if (!port) return base::err(text(Key::form_bad_port));
   if (s.auth == AuthKind::Key && key.empty()) return base::err(text(Key::form_key_required));

@@ -54,7 +54,7 @@ base::Result<Checked, i18n::Key> check(std::uint64_t id, ProxyKind kind, const T
   p.host = connection_form::trimmed(typed.host);
   if (p.name.empty() || p.host.empty()) return base::err(Key::proxy_required);
   // Sent in the proxy request as it stands.
-  if (!config::valid_host(p.host)) return base::err(Key::proxy_required);
+  if (!config::valid_host(p.host)) return base::err(Key::form_bad_host);
   auto port = connection_form::parse_port(typed.port);
   if (!port) return base::err(Key::form_bad_port);
   p.port = *port;

@@ -114,21 +114,21 @@ TEST_F(ConnectionFormModel, ChecksRunInTheirOrder) {
       // Hosts the connection step refuses are never saved: a line break would reach the
       // terminal at every connect.
       {"host with a space", [](Opening& o) { o.inputs.host = "my host name"; },
-       "The server's host name or IP, and its SSH port."},
+       "The address is not a valid host name or IP address."},
       {"host with a line feed", [](Opening& o) { o.inputs.host = "web\nevil"; },
-       "The server's host name or IP, and its SSH port."},
+       "The address is not a valid host name or IP address."},
       {"host before the port",
        [](Opening& o) {
          o.inputs.host = "a;b";
          o.inputs.port = "0";
        },
-       "The server's host name or IP, and its SSH port."},
+       "The address is not a valid host name or IP address."},
       {"telnet host",
        [](Opening& o) {
          o.state.protocol = Proto::Telnet;
          o.inputs.host = "dev ice";
        },
-       "The device's host name or IP, and its Telnet port."},
+       "The address is not a valid host name or IP address."},
       {"an IPv6 host passes", [](Opening& o) { o.inputs.host = "fe80::1%eth0"; }, ""},
       {"key kind without key, after the port",
        [](Opening& o) {
