@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <set>
 
-#include "session/remote/plan.hpp"
+#include "terminal/app/connect/lease_start.hpp"
 #include "terminal/app/flows/pickers.hpp"
 #include "terminal/app/flows/reveal.hpp"
 #include "terminal/app/shell.hpp"
@@ -148,13 +148,7 @@ content::files::FilesStart files_start(Shell& shell, const config::Connection& c
                                        model::Machine machine, Attempt attempt,
                                        std::optional<std::string> at) {
   content::files::FilesStart s;
-  s.machine = std::move(machine);
-  s.login = std::move(auth);
-  s.target = session::plan::target_of(c);
-  s.known_hosts = shell.known_hosts();
-  s.upstream = std::move(upstream);
-  s.pool = shell.connect_tables().pool;
-  s.attempt = attempt;
+  fill_lease_start(s, shell, c, std::move(auth), std::move(upstream), std::move(machine), attempt);
   s.at = std::move(at);
   s.download_dir = shell.download_dir();
   s.hooks = files_hooks(shell);
@@ -163,14 +157,7 @@ content::files::FilesStart files_start(Shell& shell, const config::Connection& c
 
 std::shared_ptr<content::files::FilesTab> files_tab_of(const workspace::WorkspaceView& view,
                                                        std::uint64_t connection) {
-  const auto& m = view.model();
-  for (const auto& [tab, record] : m.tabs) {
-    if (record.kind != model::TabKind::Files) continue;
-    const auto* machine = m.machine_of(record);
-    if (!machine || machine->id != connection) continue;
-    if (auto files = view.content_of<content::files::FilesTab>(tab)) return files;
-  }
-  return nullptr;
+  return remote_tab_of<content::files::FilesTab>(view, model::TabKind::Files, connection);
 }
 
 }  // namespace tarnwick::app::connect

@@ -1,6 +1,6 @@
 #include "terminal/app/connect/tunnels_maker.hpp"
 
-#include "session/remote/plan.hpp"
+#include "terminal/app/connect/lease_start.hpp"
 #include "terminal/app/shell.hpp"
 #include "terminal/content/tunnels/tunnels_tab.hpp"
 #include "terminal/dialogs/forward_form.hpp"
@@ -56,14 +56,8 @@ content::tunnels::TunnelsStart tunnels_start(Shell& shell, const config::Connect
                                              std::unique_ptr<session::Upstream> upstream,
                                              model::Machine machine, Attempt attempt) {
   content::tunnels::TunnelsStart s;
-  s.machine = std::move(machine);
-  s.login = std::move(auth);
-  s.target = session::plan::target_of(c);
-  s.known_hosts = shell.known_hosts();
-  s.upstream = std::move(upstream);
-  s.pool = shell.connect_tables().pool;
+  fill_lease_start(s, shell, c, std::move(auth), std::move(upstream), std::move(machine), attempt);
   s.store = &shell.store();
-  s.attempt = attempt;
   s.hooks.open_form = open_form;
   s.hooks.refuse_save = [weak = shell.weak()](std::uint64_t content) {
     auto shell = weak.lock();
@@ -75,14 +69,7 @@ content::tunnels::TunnelsStart tunnels_start(Shell& shell, const config::Connect
 
 std::shared_ptr<content::tunnels::TunnelsTab> tunnels_panel_of(const workspace::WorkspaceView& view,
                                                                std::uint64_t connection) {
-  const auto& m = view.model();
-  for (const auto& [tab, record] : m.tabs) {
-    if (record.kind != model::TabKind::Tunnels) continue;
-    const auto* machine = m.machine_of(record);
-    if (!machine || machine->id != connection) continue;
-    if (auto panel = view.content_of<content::tunnels::TunnelsTab>(tab)) return panel;
-  }
-  return nullptr;
+  return remote_tab_of<content::tunnels::TunnelsTab>(view, model::TabKind::Tunnels, connection);
 }
 
 }  // namespace tarnwick::app::connect
