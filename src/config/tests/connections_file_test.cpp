@@ -2,8 +2,12 @@
 // of newer formats, error messages and safe saving.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -266,16 +270,25 @@ TEST_F(CatalogueOnDisk, UnreadableFilesAreIoErrors) {
 }
 
 TEST_F(CatalogueOnDisk, FailedSaveKeepsThePreviousFile) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
   Connections cat;
   ASSERT_TRUE(cat.save(dir_).ok());
   const std::string before = slurp(dir_ / "connections.toml");
   cat.groups = {"changed"};
-  fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
-  auto r = cat.save(dir_);
-  fs::permissions(dir_, fs::perms::owner_all);
-  ASSERT_FALSE(r.ok());
-  EXPECT_EQ(r.error().kind, Error::Kind::Io);
+  // A write that fails half way (the disk full, a quota): a file size limit in a child, which
+  // holds for root too, where a read-only folder would not.
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit small{8, 8};
+    setrlimit(RLIMIT_FSIZE, &small);
+    auto r = cat.save(dir_);
+    _exit(r.ok() ? 1 : r.error().kind == Error::Kind::Io ? 0 : 2);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the save said it worked, 2: not an I/O error";
   EXPECT_EQ(slurp(dir_ / "connections.toml"), before);
   EXPECT_FALSE(fs::exists(dir_ / ".connections.toml.tmp"));
 }
