@@ -36,7 +36,16 @@ then
 fi
 echo @@end
 
-if command -v timeout >/dev/null 2>&1; then T="timeout 5"; else T=; fi
+# A df that hangs on a dead network mount must not stop the samples. BusyBox before 1.30 takes
+# the limit as "-t 5" and would run a program named "5" instead of df; without timeout, df runs
+# unbounded.
+if timeout 5 true >/dev/null 2>&1; then
+  T="timeout 5"
+elif timeout -t 5 true >/dev/null 2>&1; then
+  T="timeout -t 5"
+else
+  T=
+fi
 B=" "
 for d in /sys/block/*; do
   if [ -e "$d" ]; then B="$B${d##*/} "; fi
@@ -101,7 +110,7 @@ while :; do
   # does not end it when it runs as the first process of a process namespace, or where the
   # server ignores the signal, and it would sample into the void for ever.
   echo @@df || exit 0
-  # $T is empty or "timeout 5": it is split into words on purpose.
+  # $T is empty or the timeout command and its limit: it is split into words on purpose.
   # shellcheck disable=SC2086
   if [ $# -gt 0 ]; then $T df -kP "$@" 2>/dev/null; else $T df -kP 2>/dev/null; fi |
     awk -v B="$B" '!/^@@/ { print }

@@ -233,6 +233,21 @@ TEST(SysinfoScript, DfCannotEndTheBlock) {
   }
 }
 
+// BusyBox before 1.30 takes the limit as "-t 5"; the coreutils form would make it run a
+// program named "5" in place of df, and every sample would come without disks.
+TEST(SysinfoScript, DisksThroughAnOldStyleTimeout) {
+  Tools tools("dash", false);
+  t::write_file(tools.dir / "timeout",
+                "#!/bin/sh\n"
+                "if [ \"$1\" = -t ]; then shift 2; fi\n"
+                "exec \"$@\"\n",
+                std::filesystem::perms(0755));
+  Peer peer(tools.path);
+  auto run = peer.run(std::string(kCommand), [](const Output& r) { return r.samples.size() >= 2; });
+  ASSERT_GE(run.samples.size(), 2u) << run.err << run.out;
+  for (const auto& s : run.samples) EXPECT_FALSE(s.disks.empty()) << run.out;
+}
+
 TEST(SysinfoScript, IntervalLine) {
   struct Case {
     std::uint32_t interval;

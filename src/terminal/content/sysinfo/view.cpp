@@ -181,11 +181,12 @@ void SysinfoView::build_body() {
   // The cards wrap by width and so change the page's height: a vertical bar that came and went
   // with it would change the width again, back and forth without end. It stays.
   scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  // The process table's columns need about 400 px; a narrower column scrolls sideways rather
-  // than cut the cards' right edges off.
-  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  scroll_->setStyleSheet(QStringLiteral(
-      "#sysinfo-body, #sysinfo-body > QWidget, #sysinfo-content { background: transparent; }"));
+  // Only up and down: the cards wrap to the width, and the process table, whose columns need
+  // about 350 px, scrolls sideways inside its own card.
+  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll_->setStyleSheet(
+      QStringLiteral("#sysinfo-body, #sysinfo-body > QWidget, #sysinfo-content, #sysinfo-table-box,"
+                     " #sysinfo-table-box > QWidget, #sysinfo-table { background: transparent; }"));
   auto* content = named(new QWidget(), "sysinfo-content");
   auto* column = new QVBoxLayout(content);
   column->setContentsMargins(kSide, kSide, kSide, kSide);
@@ -403,7 +404,8 @@ void SysinfoView::build_processes() {
     r.box->setObjectName(qs("sysinfo-proc-" + std::to_string(i)));
     proc_rows_.push_back(r);
   }
-  processes_->rows()->addWidget(table_);
+  table_box_ = named(new view::SideScroll(table_), "sysinfo-table-box");
+  processes_->rows()->addWidget(table_box_);
 }
 
 // ---- refreshing -------------------------------------------------------------------------------
@@ -654,7 +656,7 @@ void SysinfoView::refresh_processes(const SysinfoTab& tab) {
   const auto& sample = tab.latest();
   const bool none = !sample || sample->procs.empty();
   procs_wait_->setVisible(none);
-  table_->setVisible(!none);
+  table_box_->setVisible(!none);
   if (none) return;
   const auto rows = ordered(sample->procs, tab.sort());
   for (std::size_t i = 0; i < proc_rows_.size(); ++i) {

@@ -128,6 +128,7 @@ class SysinfoView : public QWidget {
   ui::controls::SegmentedChoice* sort_ = nullptr;
   view::Cell* procs_wait_ = nullptr;
   QWidget* table_ = nullptr;
+  view::SideScroll* table_box_ = nullptr;
   std::vector<ProcRow> proc_rows_;
 };
 

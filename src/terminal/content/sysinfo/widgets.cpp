@@ -1,7 +1,9 @@
 #include "terminal/content/sysinfo/widgets.hpp"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -205,6 +207,47 @@ void CardRow::fit() {
   // The row's own height follows from its cards': the layout above asks again.
   if (resized) updateGeometry();
   fitting_ = false;
+}
+
+SideScroll::SideScroll(QWidget* table, QWidget* parent) : QScrollArea(parent) {
+  setFrameShape(QFrame::NoFrame);
+  setWidgetResizable(true);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  setWidget(table);
+  viewport()->setAutoFillBackground(false);
+  table->setAutoFillBackground(false);
+  // Rows shown or hidden change the table's height: this holder's follows.
+  table->installEventFilter(this);
+}
+
+bool SideScroll::cut() const { return widget() && widget()->minimumSizeHint().width() > width(); }
+
+int SideScroll::height_needed() const {
+  if (!widget()) return 0;
+  const int table = widget()->sizeHint().height();
+  return cut() ? table + horizontalScrollBar()->sizeHint().height() : table;
+}
+
+QSize SideScroll::sizeHint() const {
+  return {widget() ? widget()->sizeHint().width() : 0, height_needed()};
+}
+
+// Any width: the table scrolls rather than widen the page.
+QSize SideScroll::minimumSizeHint() const { return {0, height_needed()}; }
+
+void SideScroll::resizeEvent(QResizeEvent* e) {
+  QScrollArea::resizeEvent(e);
+  if (cut() != was_cut_) {
+    was_cut_ = cut();
+    updateGeometry();
+  }
+}
+
+bool SideScroll::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == widget() && e->type() == QEvent::LayoutRequest) updateGeometry();
+  return QScrollArea::eventFilter(watched, e);
 }
 
 }  // namespace tarnwick::content::sysinfo::view

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <QScrollArea>
 #include <QWidget>
 
 #include "theme/color.hpp"
@@ -111,6 +112,26 @@ class CardRow : public QWidget {
   std::vector<QWidget*> cards_;
   int min_width_, gap_;
   bool fitting_ = false;
+};
+
+// Holds a table that needs more width than a narrow card gives: the table scrolls sideways
+// inside the card, so the page never grows wider than its pane and the other cards keep their
+// right edges (and headlines) in view. As tall as the table, plus the bar when one is needed.
+class SideScroll : public QScrollArea {
+ public:
+  explicit SideScroll(QWidget* table, QWidget* parent = nullptr);
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+  // Whether the table is wider than the room it has.
+  bool cut() const;
+
+ protected:
+  void resizeEvent(QResizeEvent*) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  int height_needed() const;
+  bool was_cut_ = false;
 };
 
 }  // namespace tarnwick::content::sysinfo::view

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include "i18n/i18n.hpp"
@@ -237,6 +239,12 @@ TEST_F(SysinfoPage, DisksAndTheirRows) {
   EXPECT_EQ(usage(0)->text(), "0 B / 1000.0 KB  0%");
   EXPECT_EQ(usage(5)->text(), "750.0 KB / 1000.0 KB  75%");
   EXPECT_EQ(usage(5)->color(), p().text_secondary);
+  // Seven: the six rows and one more.
+  b.df.erase(b.df.find("/dev/zero"));
+  b.uptime = "4002.5 10";
+  feed(b.text());
+  EXPECT_EQ(shown("sysinfo-disks-more"), "1 more");
+  EXPECT_EQ(part("sysinfo-disk-5")->findChild<Cell*>("sysinfo-disk-mount")->text(), "/mnt/5");
   // Used plus available is the whole, not the size column.
   SetUp();
   Block full;
@@ -280,6 +288,38 @@ TEST_F(SysinfoPage, ProcessesSortedAndCut) {
   EXPECT_EQ(row(1, 0), "1020");
   tab->set_sort(Sort::Cpu);
   EXPECT_EQ(row(0, 0), "1020");
+}
+
+// A pane narrower than the process table's columns (the Info tab in a side column): the page
+// keeps to the pane's width, so no card loses its right edge, and the table scrolls sideways
+// inside its card with its last row above the bar.
+TEST_F(SysinfoPage, ANarrowPaneScrollsOnlyTheTable) {
+  Block b;
+  b.ps = "4242 50 300 root a-process-with-a-long-name\n";
+  two_samples(10, b);
+  tab->element()->resize(340, 900);
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  auto* body = part<QScrollArea>("sysinfo-body");
+  const int room = body->viewport()->width();
+  ASSERT_LT(room, 340);
+  for (const char* id : {"sysinfo-cpu-headline", "sysinfo-network-tx", "sysinfo-disks",
+                         "sysinfo-processes", "sysinfo-sort"}) {
+    auto* w = part(id);
+    const int right = w->mapTo(body->viewport(), QPoint(w->width(), 0)).x();
+    EXPECT_LE(right, room) << id << " reaches past the pane";
+  }
+  auto* box = part<view::SideScroll>("sysinfo-table-box");
+  auto* table = part("sysinfo-table");
+  EXPECT_TRUE(box->cut());
+  EXPECT_GT(box->horizontalScrollBar()->maximum(), 0) << "the memory column is reachable";
+  EXPECT_GE(box->viewport()->height(), table->sizeHint().height()) << "no row under the bar";
+  EXPECT_EQ(part("sysinfo-proc-0")->findChildren<Cell*>()[4]->text(), "1.2 MB");
+
+  // Wide again: no bar, no cut.
+  tab->element()->resize(1200, 900);
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  EXPECT_FALSE(box->cut());
+  EXPECT_EQ(box->horizontalScrollBar()->maximum(), 0);
 }
 
 TEST_F(SysinfoPage, OtherSystemsAndStoppedRuns) {
