@@ -97,14 +97,17 @@ bool make_known_hosts(const std::filesystem::path& dir, const std::filesystem::p
     while (!pub.empty() && (pub.back() == '\n' || pub.back() == ' ')) pub.pop_back();
     lines.push_back(pub);
   }
+  // ssh-keygen -H writes one hashed line per name of a line, so the lines to hash carry one name
+  // each: the file keeps kRecords records.
   std::string plain, to_hash;
   for (int i = 0; i < kRecords; ++i) {
     const std::string host = "host" + std::to_string(i) + ".example.net";
-    const std::string line =
-        (i % 5 == 0 ? "[" + host + "]:2222"
-                    : host + ",10.1." + std::to_string(i / 250) + "." + std::to_string(i % 250)) +
-        " " + lines[static_cast<std::size_t>(i % kKeys)] + "\n";
-    (i % 3 == 0 ? to_hash : plain) += line;
+    const bool hash = i % 3 == 0;
+    const std::string names =
+        i % 5 == 0 ? "[" + host + "]:2222"
+        : hash     ? host
+                   : host + ",10.1." + std::to_string(i / 250) + "." + std::to_string(i % 250);
+    (hash ? to_hash : plain) += names + " " + lines[static_cast<std::size_t>(i % kKeys)] + "\n";
   }
   const auto hashed = dir / "hashed";
   std::ofstream(hashed) << to_hash;
@@ -182,10 +185,14 @@ int run() {
         if (listed != static_cast<std::size_t>(kRecords)) ok = false;
       });
   close();
+  if (!ok) return std::fprintf(stderr, "the page listed %zu records of %d\n", listed, kRecords), 1;
+  int keygen_exit = 0;
   const auto keygen = bench::best_of(3, {}, [&] {
-    ok = quiet({"ssh-keygen", "-l", "-f", own.string()}) == 0 && ok;
+    if (const int code = quiet({"ssh-keygen", "-l", "-f", own.string()}); code != 0)
+      keygen_exit = code;
   });
-  if (!ok) return std::fprintf(stderr, "the page or ssh-keygen did not list every record\n"), 1;
+  if (keygen_exit != 0)
+    return std::fprintf(stderr, "ssh-keygen -l -f ended with %d\n", keygen_exit), 1;
 
   std::printf("| what | best of 3 | | load |\n|---|---|---|---|\n");
   bench::print_row("Color schemes with " + std::to_string(kSchemes) + " schemes, 4 filter clicks",

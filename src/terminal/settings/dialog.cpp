@@ -214,16 +214,7 @@ void SettingsDialog::build_controls() {
       icon_colors_->target_for(working_.icons.color, tools_of(ui::look::current().rails)), working_,
       pal_of());
 
-  // The boxes draw on the card, not on the application's colours.
-  const auto& palette = *ui::look::current().palette;
-  for (QLineEdit* e :
-       {search_.data(), scrollback_input_.data(), bg_color_input_.data(), font_filter_.data(),
-        known_filter_.data(), keys_filter_.data(), frame_color_->input(), icon_colors_->input()}) {
-    QPalette qp = e->palette();
-    qp.setColor(QPalette::Text, ui::qcolor(palette.text));
-    qp.setColor(QPalette::PlaceholderText, ui::qcolor(palette.text_muted));
-    e->setPalette(qp);
-  }
+  style_inputs();
   for (QWidget* w : std::initializer_list<QWidget*>{scrollback_input_, bg_color_input_,
                                                     font_filter_, known_filter_, keys_filter_,
                                                     frame_color_->input(), frame_color_->picker(),
@@ -235,6 +226,20 @@ void SettingsDialog::build_controls() {
   runs_observer_ = runs_->observe([weak](std::string_view) {
     if (auto d = weak.lock()) d->runs_changed();
   });
+}
+
+void SettingsDialog::style_inputs() {
+  // The boxes draw on the card, not on the application's colours.
+  const auto& palette = *ui::look::current().palette;
+  for (QLineEdit* e :
+       {search_.data(), scrollback_input_.data(), bg_color_input_.data(), font_filter_.data(),
+        known_filter_.data(), keys_filter_.data(), frame_color_->input(), icon_colors_->input()}) {
+    if (!e) continue;
+    QPalette qp = e->palette();
+    qp.setColor(QPalette::Text, ui::qcolor(palette.text));
+    qp.setColor(QPalette::PlaceholderText, ui::qcolor(palette.text_muted));
+    e->setPalette(qp);
+  }
 }
 
 void SettingsDialog::runs_changed() {

@@ -51,6 +51,11 @@ class Store;
 
 namespace tarnwick::ui::controls {
 class Text;
+class InputBox;
+}  // namespace tarnwick::ui::controls
+
+namespace tarnwick::theme {
+struct UiPalette;
 }
 
 namespace tarnwick::icons {
@@ -258,6 +263,8 @@ class SettingsDialog final : public dialogs::Dialog,
   }
   const std::optional<std::string>& known_message() const { return known_message_; }
   QLineEdit* known_search() const { return known_filter_; }
+  // The navigation's search box around the search input.
+  QWidget* search_box() const;
 
   // ---- Extensions ----
   QWidget* page_extensions();
@@ -476,6 +483,11 @@ class SettingsDialog final : public dialogs::Dialog,
   QWidget* build_page();
   QWidget* build_nav();
   QWidget* build_footer();
+  // The title and its close button, made anew in the current look.
+  void build_bar();
+  // The kept parts of the card in the current look (after a theme was applied).
+  void restyle_frame();
+  void style_inputs();
   void park();
   Clock::time_point now() const;
 
@@ -514,6 +526,10 @@ class SettingsDialog final : public dialogs::Dialog,
   // The card's parts that a refresh replaces.
   QPointer<QScrollArea> nav_area_, page_area_;
   QPointer<QWidget> footer_;
+  QPointer<QWidget> bar_;
+  QPointer<ui::controls::InputBox> search_box_;
+  // The palette the kept parts were styled in.
+  const theme::UiPalette* framed_ = nullptr;
   bool refreshing_ = false;
   std::vector<std::function<void()>> placed_;
   bool reset_scroll_ = false;

@@ -273,7 +273,10 @@ void SettingsDialog::open_font_panel(QWidget* field, FontMenu kind) {
   sl->addWidget(ui::controls::svg_icon(ui::controls::icon_path("search"), pal().text_muted, 14));
   font_filter_->setParent(search);
   font_filter_->setFrame(false);
-  font_filter_->setStyleSheet(QStringLiteral("background:transparent;border:none;"));
+  // The text colour goes in the style sheet: a palette set on the box is not kept across the
+  // style sheet's repolish, so a theme applied meanwhile would not reach it.
+  font_filter_->setStyleSheet(QStringLiteral("background:transparent;border:none;color:%1;")
+                                  .arg(ui::qcolor(pal().text).name()));
   sl->addWidget(font_filter_, 1);
   font_filter_->show();
   col->addWidget(search);

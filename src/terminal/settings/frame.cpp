@@ -1,6 +1,7 @@
 // The dialog's card: the title bar, the navigation with its search, the page area and the
 // footer. The card is made once; a refresh replaces the navigation list, the page and the footer
-// and keeps the search box, the scroll position and the keyboard focus.
+// and keeps the search box, the scroll position and the keyboard focus. A refresh after the look
+// changed restyles the parts it keeps.
 
 #include <algorithm>
 
@@ -53,20 +54,25 @@ class Card : public QWidget {
   }
 };
 
-// A 1 px line in the border colour.
-QWidget* hairline(bool vertical) {
-  auto* w = new QWidget;
-  w->setAutoFillBackground(true);
-  QPalette qp = w->palette();
-  qp.setColor(QPalette::Window, ui::qcolor(pal().border));
-  w->setPalette(qp);
-  if (vertical) {
-    w->setFixedWidth(1);
-  } else {
-    w->setFixedHeight(1);
+// A 1 px line in the border colour, drawn in the look of the moment.
+class Hairline : public QWidget {
+ public:
+  explicit Hairline(bool vertical) {
+    if (vertical) {
+      setFixedWidth(1);
+    } else {
+      setFixedHeight(1);
+    }
   }
-  return w;
-}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.fillRect(rect(), ui::qcolor(pal().border));
+  }
+};
+
+QWidget* hairline(bool vertical) { return new Hairline(vertical); }
 
 QScrollArea* scroll_area(const char* id) {
   auto* a = new QScrollArea;
@@ -113,20 +119,12 @@ QWidget* SettingsDialog::render() {
   col->setSpacing(0);
 
   // Title bar.
-  auto* bar = new QWidget;
-  bar->setFixedHeight(52);
-  auto* bar_row = new QHBoxLayout(bar);
+  bar_ = new QWidget;
+  bar_->setFixedHeight(52);
+  auto* bar_row = new QHBoxLayout(bar_);
   bar_row->setContentsMargins(20, 0, 14, 0);
-  auto* title = new QLabel(QString::fromStdString(str(i18n::Key::settings_title)));
-  title->setFont(ui::ui_font(15, 500));
-  title->setStyleSheet(
-      QStringLiteral("color:%1;background:transparent;").arg(ui::qcolor(pal().text).name()));
-  bar_row->addWidget(title, 1);
-  auto* close = ui::controls::button("settings-close", ui::Btn::Ghost, "\u2715", pal());
-  close->setFixedSize(24, 24);
-  QObject::connect(close, &ui::motion::Fade::clicked, card, [this] { report(event::Close{}); });
-  bar_row->addWidget(close);
-  col->addWidget(bar);
+  build_bar();
+  col->addWidget(bar_);
   col->addWidget(hairline(false));
 
   // Body: navigation and page.
@@ -139,9 +137,9 @@ QWidget* SettingsDialog::render() {
   auto* nav_layout = new QVBoxLayout(nav_col);
   nav_layout->setContentsMargins(12, 12, 12, 12);
   nav_layout->setSpacing(8);
-  auto* search_box = ui::controls::input_box(search_, false);
-  search_box->setFixedHeight(30);
-  nav_layout->addWidget(search_box);
+  search_box_ = ui::controls::input_box(search_, false);
+  search_box_->setFixedHeight(30);
+  nav_layout->addWidget(search_box_);
   nav_area_ = scroll_area("settings-nav");
   nav_layout->addWidget(nav_area_, 1);
   body_row->addWidget(nav_col);
@@ -165,7 +163,38 @@ QWidget* SettingsDialog::render() {
   footer_row->addWidget(build_footer());
   // The card is not in a window yet: the lists open at the first refresh that places it.
   placed_.clear();
+  framed_ = ui::look::current().palette;
   return card;
+}
+
+QWidget* SettingsDialog::search_box() const { return search_box_; }
+
+void SettingsDialog::build_bar() {
+  auto* bar_row = bar_->layout();
+  while (auto* item = bar_row->takeAt(0)) {
+    release(item->widget());
+    delete item;
+  }
+  auto* title = new QLabel(QString::fromStdString(str(i18n::Key::settings_title)));
+  title->setObjectName(QStringLiteral("settings-title"));
+  title->setFont(ui::ui_font(15, 500));
+  title->setStyleSheet(
+      QStringLiteral("color:%1;background:transparent;").arg(ui::qcolor(pal().text).name()));
+  static_cast<QHBoxLayout*>(bar_row)->addWidget(title, 1);
+  auto* close = ui::controls::button("settings-close", ui::Btn::Ghost, "\u2715", pal());
+  close->setFixedSize(24, 24);
+  QObject::connect(close, &ui::motion::Fade::clicked, bar_, [this] { report(event::Close{}); });
+  bar_row->addWidget(close);
+  title->show();
+  close->show();
+}
+
+void SettingsDialog::restyle_frame() {
+  framed_ = ui::look::current().palette;
+  build_bar();
+  if (search_box_) search_box_->set_palette(pal());
+  style_inputs();
+  if (bar_ && bar_->parentWidget()) bar_->parentWidget()->update();
 }
 
 void SettingsDialog::refresh() {
@@ -176,6 +205,9 @@ void SettingsDialog::refresh() {
   const int scroll = reset_scroll_ ? 0 : page_area_->verticalScrollBar()->value();
   const int nav_scroll = nav_area_->verticalScrollBar()->value();
   reset_scroll_ = false;
+  // An applied theme reaches the parts a refresh keeps, too: the title bar, the search box and the
+  // text boxes the pages share kept the colours of the look the dialog opened in.
+  if (framed_ != ui::look::current().palette) restyle_frame();
 
   // The page builds its scheme list or card menu anew once it stands in the window.
   close_scheme_popup();

@@ -146,7 +146,10 @@ QWidget* SettingsDialog::page_known_hosts() {
   keep(known_filter_);
   known_filter_->setParent(search);
   known_filter_->setFrame(false);
-  known_filter_->setStyleSheet(QStringLiteral("background:transparent;border:none;"));
+  // The text colour goes in the style sheet: a palette set on the box is not kept across the
+  // style sheet's repolish, so a theme applied meanwhile would not reach it.
+  known_filter_->setStyleSheet(QStringLiteral("background:transparent;border:none;color:%1;")
+                                   .arg(ui::qcolor(pal().text).name()));
   sl->addWidget(known_filter_, 1);
   known_filter_->show();
   auto* tools = line({help, count});

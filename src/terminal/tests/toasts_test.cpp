@@ -159,5 +159,55 @@ TEST(Toasts, LayerStacksInsideTheWindowAndClicksRunActionsAfterRemoval) {
   EXPECT_EQ(layer.cards().size(), 2u);
 }
 
+// A body of several lines, as scripts write their reports, keeps its lines apart; a long line
+// still wraps, and four lines are the most a card shows.
+TEST(Toasts, BodyLinesEndAtLineFeeds) {
+  struct Case {
+    const char* name;
+    std::string body;
+    std::vector<std::string> lines;
+  };
+  const std::string wide(200, 'w');
+  const Case cases[] = {
+      {"one line", "all fine", {"all fine"}},
+      {"line feeds",
+       "checked 1 machine:\nweb / 24%\r\nweb /home 3%",
+       {"checked 1 machine:", "web / 24%", "web /home 3%"}},
+      {"an empty line kept, trailing ones dropped", "a\n\nb\n\n", {"a", "", "b"}},
+      {"cut after four", "1\n2\n3\n4\n5\n6", {"1", "2", "3", "4"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Notice n = plain("t");
+    n.body = c.body;
+    std::vector<std::string> got;
+    for (const auto& l : body_lines(n, 300)) got.push_back(l.toStdString());
+    EXPECT_EQ(got, c.lines);
+  }
+  // A line wider than the column wraps into lines that each hold part of it.
+  Notice n = plain("t");
+  n.body = "head\n" + wide;
+  const auto lines = body_lines(n, 300);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0], "head");
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    EXPECT_FALSE(lines[i].isEmpty());
+    EXPECT_FALSE(lines[i].contains(QLatin1Char('\n')));
+  }
+
+  // The card is as high as the lines it draws.
+  FakeTimers timers;
+  Toasts list(timers.timer());
+  QWidget window;
+  window.resize(900, 600);
+  ToastLayer layer(
+      &window, 7, [] { return true; }, list);
+  Notice three = plain("three");
+  three.body = "a\nb\nc";
+  list.show(std::move(three));
+  ASSERT_EQ(layer.cards().size(), 1u);
+  EXPECT_EQ(layer.cards()[0]->sizeHint().height(), 12 + 20 + 2 + 3 * 16 + 12);
+}
+
 }  // namespace
 }  // namespace tarnwick::app::toast

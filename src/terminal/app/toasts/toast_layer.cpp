@@ -40,25 +40,41 @@ int text_width(const Toast& t) {
   return std::max(0, w);
 }
 
-// The body's lines, wrapped to the text column and cut after four.
-std::vector<QString> body_lines(const Toast& t) {
+}  // namespace
+
+// A line feed of the body ends its line: a text layout alone would take it for a space and run
+// the next line into this one, which then drew both lines over each other in one line's height.
+std::vector<QString> body_lines(const Notice& notice, int width) {
   std::vector<QString> out;
-  const QString body = qs(t.notice.body);
+  const QString body = qs(notice.body);
   if (body.isEmpty()) return out;
-  QTextLayout layout(body, ui::text_font(ui::TextKind::Small));
-  QTextOption opt;
-  opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  layout.setTextOption(opt);
-  layout.beginLayout();
-  while (out.size() < kBodyLines) {
-    QTextLine line = layout.createLine();
-    if (!line.isValid()) break;
-    line.setLineWidth(text_width(t));
-    out.push_back(body.mid(line.textStart(), line.textLength()));
+  for (QString paragraph : body.split(QLatin1Char('\n'))) {
+    if (out.size() >= static_cast<std::size_t>(kBodyLines)) break;
+    if (paragraph.endsWith(QLatin1Char('\r'))) paragraph.chop(1);
+    if (paragraph.isEmpty()) {
+      out.push_back(paragraph);
+      continue;
+    }
+    QTextLayout layout(paragraph, ui::text_font(ui::TextKind::Small));
+    QTextOption opt;
+    opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(opt);
+    layout.beginLayout();
+    while (out.size() < static_cast<std::size_t>(kBodyLines)) {
+      QTextLine line = layout.createLine();
+      if (!line.isValid()) break;
+      line.setLineWidth(width);
+      out.push_back(paragraph.mid(line.textStart(), line.textLength()));
+    }
+    layout.endLayout();
   }
-  layout.endLayout();
+  while (!out.empty() && out.back().isEmpty()) out.pop_back();
   return out;
 }
+
+namespace {
+
+std::vector<QString> body_lines(const Toast& t) { return body_lines(t.notice, text_width(t)); }
 
 }  // namespace
 

@@ -18,6 +18,10 @@ inline constexpr int RIGHT_GAP = 16;
 inline constexpr int BOTTOM_GAP = 38;
 inline constexpr int CARD_SPACING = 8;
 
+// The lines a card shows of a notice's body in a text column `width` px wide: each line of the
+// body wrapped, four lines at most.
+std::vector<QString> body_lines(const Notice& notice, int width);
+
 // One toast: icon, title, body of at most four lines and the optional action label.
 class Card : public QWidget {
  public:

@@ -9,6 +9,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -27,6 +28,7 @@
 #include "terminal/ui/look.hpp"
 #include "terminal/ui/menu.hpp"
 #include "terminal/ui/motion.hpp"
+#include "terminal/ui/paint.hpp"
 #include "terminal/ui/select_box.hpp"
 #include "terminal/workspace/tests/x11_pointer.hpp"
 #include "testing/process.hpp"
@@ -463,6 +465,39 @@ TEST_F(Pages, ToolColoursAreTypedPerToolAndBlockSaveOnlyInTheirModes) {
   EXPECT_EQ(dialog_->working().icons.custom, "#1A2B3C");
   click("icon-color-reset");
   EXPECT_EQ(dialog_->working().icons.custom, "");
+}
+
+// A theme applied while the dialog is open reaches what a refresh keeps: the title, the search
+// box and the text boxes the pages share; they kept the look the dialog opened in.
+TEST_F(Pages, AnAppliedThemeReachesTheKeptPartsOfTheCard) {
+  Settings s;
+  applied_look(s);
+  ASSERT_FALSE(ui::look::current().palette->light);
+  open(s, Page::KnownHostsPage);
+  auto text_of = [](QLineEdit* e) { return e->palette().color(QPalette::Text); };
+  const QColor dark_text = ui::qcolor(theme::DARK.text);
+  ASSERT_EQ(text_of(dialog_->known_search()), dark_text);
+
+  s.theme = config::settings::Theme::Light;
+  applied_look(s);
+  ASSERT_TRUE(ui::look::current().palette->light);
+  dialog_->changed();
+  settle();
+  const QColor light_text = ui::qcolor(ui::look::current().palette->text);
+  ASSERT_NE(light_text, dark_text);
+  auto* title = find<QLabel>("settings-title");
+  ASSERT_TRUE(title);
+  EXPECT_TRUE(title->styleSheet().contains(light_text.name())) << title->styleSheet().toStdString();
+  EXPECT_EQ(text_of(dialog_->known_search()), light_text);
+  ASSERT_TRUE(find("settings-close")) << "the close button is there once";
+  EXPECT_EQ(window_.findChildren<QLabel*>(QStringLiteral("settings-title")).size(), 1u);
+  // The navigation search box is drawn on the light card, not in the dark look's fill.
+  auto* search = dialog_->search_box();
+  ASSERT_TRUE(search);
+  const QImage box = search->grab().toImage();
+  const QColor inside = box.pixelColor(box.width() - 6, box.height() / 2);
+  EXPECT_GT(inside.lightness(), 128) << inside.name().toStdString();
+  applied_look(Settings{});
 }
 
 TEST_F(Pages, IconColoursExportAndImportThroughTheFileDialogs) {
