@@ -7,6 +7,10 @@
 // edit, and formats only the lines coming into view, so a large file costs no more per keystroke
 // than a small one (QSyntaxHighlighter would visit every line). Texts over 4 MiB are shown
 // without highlighting. Colours come from the terminal colour scheme of the current look.
+//
+// A gutter on the left numbers the lines (a wrapped line once, at its first row); the line of
+// the cursor has the brighter number. It is as wide as the largest number needs, at least three
+// digits, and paints only the lines in view.
 
 #include <QPlainTextEdit>
 
@@ -47,6 +51,9 @@ class CodeEditor : public QPlainTextEdit {
   bool highlighting() const { return doc_ != 0; }
   // Takes the colours of the current look (also done when the application palette changes).
   void look_changed();
+  // The line-number gutter (a child beside the viewport).
+  QWidget* gutter() const { return gutter_; }
+  int gutter_width() const;
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -62,6 +69,9 @@ class CodeEditor : public QPlainTextEdit {
   void mark_dirty(uint32_t start, uint32_t end);
   void build_formats();
   void set_tab_width();
+  void fit_gutter();
+  void paint_gutter(QPaintEvent* event);
+  friend class Gutter;
 
   std::string language_;
   std::shared_ptr<highlight::Highlighter> highlighter_;
@@ -78,6 +88,9 @@ class CodeEditor : public QPlainTextEdit {
   std::size_t bytes_ = 0;  // its UTF-8 size (grown by inserted text, shrunk by one per unit)
   bool formatting_ = false;
   std::array<QTextCharFormat, highlight::KIND_COUNT> formats_;
+  QWidget* gutter_ = nullptr;
+  int gutter_digits_ = 0;
+  int cursor_block_ = -1;
 };
 
 }  // namespace tarnwick::ui
