@@ -115,19 +115,31 @@ TEST(FlowsEditorWindow, FilesOpenOnceEachInOneWindowThatANewOneReplaces) {
 }
 
 TEST(FlowsEditorWindow, TheUnsavedQuestionIsRedAndCountsFilesAndSessions) {
-  FlowsShell f;
-  std::vector<std::shared_ptr<FakeContent>> tabs{live_terminal(false, true),
-                                                 live_terminal(false, true), live_terminal()};
-  const auto win = f.open(f.workspace(tabs));
-  f.open(f.workspace({live_terminal(false)}));
-  EXPECT_FALSE(f.flows->request_close_window(*f.shell, win));
-  auto q = f.question(win);
-  ASSERT_TRUE(q);
-  EXPECT_EQ(q->title(), "2 files are not saved");
-  EXPECT_NE(q->subtitle_text().value_or("").find("1 session"), std::string::npos);
-  EXPECT_TRUE(q->has_danger());
-  ASSERT_TRUE(q->accept_button());
-  EXPECT_EQ(std::string(q->accept_button()->id), "close");
+  struct Case {
+    const char* name;
+    bool with_session;
+    std::string subtitle;
+  } cases[] = {
+      {"a live session", true, "Closing loses these changes and ends 1 session"},
+      {"none", false, std::string(i18n::t(i18n::Key::editor_unsaved_body))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FlowsShell f;
+    std::vector<std::shared_ptr<FakeContent>> tabs{live_terminal(false, true),
+                                                   live_terminal(false, true)};
+    if (c.with_session) tabs.push_back(live_terminal());
+    const auto win = f.open(f.workspace(tabs));
+    f.open(f.workspace({live_terminal(false)}));
+    EXPECT_FALSE(f.flows->request_close_window(*f.shell, win));
+    auto q = f.question(win);
+    ASSERT_TRUE(q);
+    EXPECT_EQ(q->title(), "2 files are not saved");
+    EXPECT_EQ(q->subtitle_text().value_or("").substr(0, c.subtitle.size()), c.subtitle);
+    EXPECT_TRUE(q->has_danger());
+    ASSERT_TRUE(q->accept_button());
+    EXPECT_EQ(std::string(q->accept_button()->id), "close");
+  }
 }
 
 }  // namespace
