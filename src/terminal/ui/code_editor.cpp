@@ -269,6 +269,10 @@ void CodeEditor::on_contents_change(int position, int /*removed*/, int added) {
   const int64_t gone = static_cast<int64_t>(length_) + add - now;
   const bool readable = pos <= length_ && gone >= 0 && pos + gone <= length_;
   const bool whole = readable && pos == 0 && static_cast<uint32_t>(gone) == length_;
+  if (readable)
+    watch_line_lengths(pos, pos + add, whole);
+  else
+    watch_line_lengths(0, now, true);
   if (!readable || whole) {
     restart();
     return;
@@ -293,6 +297,23 @@ void CodeEditor::on_contents_change(int position, int /*removed*/, int added) {
   highlight::move_spans(spans_, edit);
   mark_dirty(pos, pos + add);
   format_block(document()->findBlock(static_cast<int>(pos)));
+}
+
+void CodeEditor::watch_line_lengths(uint32_t from, uint32_t to, bool replaced) {
+  bool long_line = long_lines_ && !replaced;
+  for (QTextBlock b = document()->findBlock(static_cast<int>(from));
+       !long_line && b.isValid() && static_cast<uint32_t>(b.position()) <= to; b = b.next())
+    long_line = b.length() - 1 > LONG_LINE;
+  if (long_line == long_lines_) return;
+  long_lines_ = long_line;
+  // Not in the middle of the document's change: the new mode lays the whole text out again.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        setWordWrapMode(long_lines_ ? QTextOption::WrapAnywhere
+                                    : QTextOption::WrapAtWordBoundaryOrAnywhere);
+      },
+      Qt::QueuedConnection);
 }
 
 void CodeEditor::take(std::vector<highlight::Update> updates) {

@@ -11,6 +11,11 @@
 // A gutter on the left numbers the lines (a wrapped line once, at its first row); the line of
 // the cursor has the brighter number. It is as wide as the largest number needs, at least three
 // digits, and paints only the lines in view.
+//
+// Wrapping between words searches a line for its break opportunities again at every change, from
+// the start of each of its rows: a line without any (minified data, a key or a picture in base64)
+// costs time in the square of its length, 1.8 s a keystroke at 256 KiB. Once a line passes
+// LONG_LINE characters the text wraps anywhere, until it is replaced as a whole.
 
 #include <QPlainTextEdit>
 
@@ -38,6 +43,9 @@ class CodeEditor : public QPlainTextEdit {
  public:
   // The largest text that is highlighted, in bytes of UTF-8.
   static constexpr std::size_t MAX_HIGHLIGHTED = 4u << 20;
+  // A text with a line longer than this, in characters, wraps anywhere rather than between words.
+  static constexpr int LONG_LINE = 16 * 1024;
+  bool wraps_anywhere() const { return wordWrapMode() == QTextOption::WrapAnywhere; }
 
   explicit CodeEditor(QWidget* parent = nullptr);
   ~CodeEditor() override;
@@ -61,6 +69,7 @@ class CodeEditor : public QPlainTextEdit {
 
  private:
   void on_contents_change(int position, int removed, int added);
+  void watch_line_lengths(uint32_t from, uint32_t to, bool replaced);
   void restart();
   void stop_highlighting();
   void take(std::vector<highlight::Update> updates);
@@ -87,6 +96,7 @@ class CodeEditor : public QPlainTextEdit {
   uint32_t length_ = 0;    // the text's length as the highlighter was told it, in UTF-16 units
   std::size_t bytes_ = 0;  // its UTF-8 size (grown by inserted text, shrunk by one per unit)
   bool formatting_ = false;
+  bool long_lines_ = false;  // a line is over LONG_LINE: the text wraps anywhere
   std::array<QTextCharFormat, highlight::KIND_COUNT> formats_;
   QWidget* gutter_ = nullptr;
   int gutter_digits_ = 0;

@@ -9,6 +9,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextLayout>
+#include <functional>
 
 #include "terminal/ui/look.hpp"
 #include "terminal/ui/paint.hpp"
@@ -148,6 +149,44 @@ TEST_F(Editor, ColoursFollowTheLook) {
   editor.look_changed();
   EXPECT_EQ(runs(line(1)), key_and_number(0));
   look::install(before);
+}
+
+TEST_F(Editor, ALongLineMakesTheTextWrapAnywhereUntilItIsReplaced) {
+  const QString longest_between_words(CodeEditor::LONG_LINE, QChar('x'));
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+    bool anywhere;
+  } steps[] = {
+      {"lines up to the limit", [&] { editor.setPlainText("a\n" + longest_between_words); }, false},
+      {"one character more, typed",
+       [&] {
+         QTextCursor c(line(1));
+         c.insertText("y");
+       },
+       true},
+      {"it stays so while the text is edited",
+       [&] {
+         QTextCursor c(line(0));
+         c.insertText("b");
+       },
+       true},
+      {"a new text of ordinary lines", [&] { editor.setPlainText("short\nlines\n"); }, false},
+      {"a long line pasted in the middle",
+       [&] {
+         QTextCursor c(line(1));
+         c.insertText(QString(CodeEditor::LONG_LINE + 1, 'z') + "\n");
+       },
+       true},
+      {"a new text whose last line is long",
+       [&] { editor.setPlainText("x\n" + QString(CodeEditor::LONG_LINE + 1, 'q')); }, true},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.name);
+    s.act();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(editor.wraps_anywhere(), s.anywhere);
+  }
 }
 
 TEST_F(Editor, SoftWrapIsOnAtFirst) {
