@@ -114,6 +114,33 @@ TEST(FlowsEditorWindow, FilesOpenOnceEachInOneWindowThatANewOneReplaces) {
   EXPECT_EQ(tabs_of(*f.shell->find(*f.shell->editor_window())->active_view()).size(), 1u);
 }
 
+TEST(FlowsEditorWindow, AMarkedWindowWithoutAWorkspaceGivesWayToANewOne) {
+  FlowsShell f;
+  f.open(f.workspace({live_terminal()}));
+  editor_window::open_file(*f.shell, file(1, "/etc/hosts"));
+  f.settle();
+  ASSERT_TRUE(f.shell->editor_window());
+  const auto first = *f.shell->editor_window();
+  f.flows->request_close_workspace(*f.shell, first, 0);
+  f.settle();
+  if (const Win* w = f.shell->find(first)) {
+    ASSERT_FALSE(w->active_view()) << "its only workspace is closed";
+  }
+
+  editor_window::open_file(*f.shell, file(1, "/srv/notes.txt"));
+  f.settle();
+  ASSERT_TRUE(f.shell->editor_window());
+  const auto second = *f.shell->editor_window();
+  EXPECT_NE(second, first);
+  ASSERT_TRUE(f.shell->find(second) && f.shell->find(second)->active_view());
+  EXPECT_EQ(tabs_of(*f.shell->find(second)->active_view()).size(), 1u);
+  // The new window is the one used from then on.
+  editor_window::open_file(*f.shell, file(1, "/etc/hosts"));
+  f.settle();
+  EXPECT_EQ(f.shell->editor_window(), second);
+  EXPECT_EQ(tabs_of(*f.shell->find(second)->active_view()).size(), 2u);
+}
+
 TEST(FlowsEditorWindow, TheUnsavedQuestionIsRedAndCountsFilesAndSessions) {
   struct Case {
     const char* name;
