@@ -148,7 +148,7 @@ TEST(FlowsEditorWindow, TheUnsavedQuestionIsRedAndCountsFilesAndSessions) {
     std::string subtitle;
   } cases[] = {
       {"a live session", true, "Closing loses these changes and ends 1 session"},
-      {"none", false, std::string(i18n::t(i18n::Key::editor_unsaved_body))},
+      {"none", false, "Closing loses these changes. Cancel to go back and save."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
