@@ -69,6 +69,29 @@ void BM_DecodeChosenShiftJis(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeChosenShiftJis)->Unit(benchmark::kMillisecond);
 
+// Chinese lines in GBK: the detector guesses, then ICU converts; beside it the conversion alone.
+std::string gbk_text(std::size_t size) {
+  std::string text;
+  const std::string line = "第0001234行：服务器上的配置文件使用国标编码保存。 value = 42;\n";
+  while (text.size() < size) text += line;
+  return in(text, must("GBK"));
+}
+
+void BM_DecodeGuessedGbk(benchmark::State& state) {
+  const std::string bytes = gbk_text(kLargest);
+  for (auto _ : state) benchmark::DoNotOptimize(decode(bytes));
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(bytes.size()));
+}
+BENCHMARK(BM_DecodeGuessedGbk)->Unit(benchmark::kMillisecond);
+
+void BM_DecodeChosenGbk(benchmark::State& state) {
+  const std::string bytes = gbk_text(kLargest);
+  const Encoding& gbk = must("GBK");
+  for (auto _ : state) benchmark::DoNotOptimize(decode(bytes, &gbk));
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(bytes.size()));
+}
+BENCHMARK(BM_DecodeChosenGbk)->Unit(benchmark::kMillisecond);
+
 void BM_EncodeUtf8Crlf(benchmark::State& state) {
   const std::string text = utf8_text(kLargest, "\n");
   for (auto _ : state) benchmark::DoNotOptimize(encode(text, utf8(), false, true));

@@ -1,6 +1,7 @@
 #include "base/utf8.hpp"
 
 #include <cstdint>
+#include <cstring>
 
 namespace tarnwick::base {
 namespace {
@@ -77,6 +78,15 @@ std::string lossy_utf8(std::string_view bytes) {
 std::optional<size_t> invalid_utf8_at(std::string_view bytes) {
   size_t at = 0;
   while (at < bytes.size()) {
+    // Runs of ASCII, the bulk of most texts, go eight bytes at a time: a file of 50 MiB is
+    // checked before it opens.
+    while (at + 8 <= bytes.size()) {
+      uint64_t word;
+      std::memcpy(&word, bytes.data() + at, 8);
+      if (word & 0x8080808080808080ull) break;
+      at += 8;
+    }
+    if (at == bytes.size()) break;
     size_t n = sequence_length(bytes.substr(at));
     if (n == 0) return at;
     at += n;

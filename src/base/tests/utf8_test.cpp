@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 namespace tarnwick::base {
 namespace {
 
@@ -12,6 +15,28 @@ TEST(Utf8, DecodeGivesCodePointsAndOneReplacementPerBadPart) {
                         "b\xed\xa0\x80"),
             U"\uFFFDa\uFFFDb\uFFFD\uFFFD\uFFFD");
   EXPECT_EQ(decode_utf8(""), U"");
+}
+
+// ASCII is skipped by whole words, so each bad sequence is tried after runs of every length
+// around a word's: the answer is always the offset of its first byte.
+TEST(Utf8, TheFirstInvalidByteIsFoundAfterAnyRunOfAscii) {
+  const char* bad[] = {"\xff", "\xc3", "\xe2\x82x", "\xc0\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80"};
+  for (std::size_t run : {0u, 1u, 7u, 8u, 9u, 15u, 16u, 17u, 31u}) {
+    const std::string ascii(run, 'a');
+    for (const char* b : bad) {
+      SCOPED_TRACE(std::to_string(run) + " then " + b);
+      EXPECT_EQ(invalid_utf8_at(ascii + b + "tail of ascii text"), std::optional<std::size_t>(run));
+      EXPECT_FALSE(valid_utf8(ascii + b));
+    }
+    EXPECT_EQ(invalid_utf8_at(ascii), std::nullopt);
+    EXPECT_EQ(invalid_utf8_at(ascii + "\xc3\xa9" + ascii + "\xf0\x9f\x98\x80"), std::nullopt);
+  }
+  EXPECT_EQ(invalid_utf8_at("abc\xff"
+                            "defghijk"),
+            std::optional<std::size_t>(3));
+  EXPECT_EQ(invalid_utf8_at("abcdefgh\xc3\xa9"
+                            "abcdefghij\xff"),
+            std::optional<std::size_t>(20));
 }
 
 }  // namespace

@@ -197,10 +197,11 @@ Converted icu_to_utf8(std::string_view bytes, const char* name) {
   return out;
 }
 
-Converted to_utf8(std::string_view bytes, const Encoding& enc) {
+// `valid_utf8` tells that the bytes were already found to be valid UTF-8.
+Converted to_utf8(std::string_view bytes, const Encoding& enc, bool valid_utf8 = false) {
   switch (enc.kind) {
     case K::Utf8: {
-      if (base::valid_utf8(bytes)) return Converted{std::string(bytes), false};
+      if (valid_utf8 || base::valid_utf8(bytes)) return Converted{std::string(bytes), false};
       return Converted{base::lossy_utf8(bytes), true};
     }
     case K::Utf16Le: return utf16_to_utf8(bytes, true);
@@ -337,12 +338,14 @@ Decoded decode(std::string_view bytes, const Encoding* chosen) {
   }
 
   Decoded d;
+  bool checked_utf8 = false;
   if (chosen) {
     d.encoding = chosen;
   } else if (mark) {
     d.encoding = mark;
   } else if (base::valid_utf8(bytes)) {
     d.encoding = &utf8();
+    checked_utf8 = true;
   } else {
     d.encoding = guess(bytes);
   }
@@ -353,7 +356,7 @@ Decoded decode(std::string_view bytes, const Encoding* chosen) {
   const bool utf16 = d.encoding->kind == K::Utf16Le || d.encoding->kind == K::Utf16Be;
   if (!utf16 && std::memchr(bytes.data(), 0, bytes.size()) != nullptr)
     d.read_only = ReadOnly::Binary;
-  auto converted = to_utf8(bytes, *d.encoding);
+  auto converted = to_utf8(bytes, *d.encoding, checked_utf8);
   if (converted.replaced && !d.read_only) d.read_only = ReadOnly::Undecodable;
   d.text = std::move(converted.text);
   to_lf(d);

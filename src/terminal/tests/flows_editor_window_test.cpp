@@ -114,20 +114,59 @@ TEST(FlowsEditorWindow, FilesOpenOnceEachInOneWindowThatANewOneReplaces) {
   EXPECT_EQ(tabs_of(*f.shell->find(*f.shell->editor_window())->active_view()).size(), 1u);
 }
 
-TEST(FlowsEditorWindow, TheUnsavedQuestionIsRedAndCountsFilesAndSessions) {
+TEST(FlowsEditorWindow, AMarkedWindowWithoutAWorkspaceGivesWayToANewOne) {
   FlowsShell f;
-  std::vector<std::shared_ptr<FakeContent>> tabs{live_terminal(false, true),
-                                                 live_terminal(false, true), live_terminal()};
-  const auto win = f.open(f.workspace(tabs));
-  f.open(f.workspace({live_terminal(false)}));
-  EXPECT_FALSE(f.flows->request_close_window(*f.shell, win));
-  auto q = f.question(win);
-  ASSERT_TRUE(q);
-  EXPECT_EQ(q->title(), "2 files are not saved");
-  EXPECT_NE(q->subtitle_text().value_or("").find("1 session"), std::string::npos);
-  EXPECT_TRUE(q->has_danger());
-  ASSERT_TRUE(q->accept_button());
-  EXPECT_EQ(std::string(q->accept_button()->id), "close");
+  f.open(f.workspace({live_terminal()}));
+  editor_window::open_file(*f.shell, file(1, "/etc/hosts"));
+  f.settle();
+  ASSERT_TRUE(f.shell->editor_window());
+  const auto first = *f.shell->editor_window();
+  f.flows->request_close_workspace(*f.shell, first, 0);
+  f.settle();
+  if (const Win* w = f.shell->find(first)) {
+    ASSERT_FALSE(w->active_view()) << "its only workspace is closed";
+  }
+
+  editor_window::open_file(*f.shell, file(1, "/srv/notes.txt"));
+  f.settle();
+  ASSERT_TRUE(f.shell->editor_window());
+  const auto second = *f.shell->editor_window();
+  EXPECT_NE(second, first);
+  ASSERT_TRUE(f.shell->find(second) && f.shell->find(second)->active_view());
+  EXPECT_EQ(tabs_of(*f.shell->find(second)->active_view()).size(), 1u);
+  // The new window is the one used from then on.
+  editor_window::open_file(*f.shell, file(1, "/etc/hosts"));
+  f.settle();
+  EXPECT_EQ(f.shell->editor_window(), second);
+  EXPECT_EQ(tabs_of(*f.shell->find(second)->active_view()).size(), 2u);
+}
+
+TEST(FlowsEditorWindow, TheUnsavedQuestionIsRedAndCountsFilesAndSessions) {
+  struct Case {
+    const char* name;
+    bool with_session;
+    std::string subtitle;
+  } cases[] = {
+      {"a live session", true, "Closing loses these changes and ends 1 session"},
+      {"none", false, "Closing loses these changes. Cancel to go back and save."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FlowsShell f;
+    std::vector<std::shared_ptr<FakeContent>> tabs{live_terminal(false, true),
+                                                   live_terminal(false, true)};
+    if (c.with_session) tabs.push_back(live_terminal());
+    const auto win = f.open(f.workspace(tabs));
+    f.open(f.workspace({live_terminal(false)}));
+    EXPECT_FALSE(f.flows->request_close_window(*f.shell, win));
+    auto q = f.question(win);
+    ASSERT_TRUE(q);
+    EXPECT_EQ(q->title(), "2 files are not saved");
+    EXPECT_EQ(q->subtitle_text().value_or("").substr(0, c.subtitle.size()), c.subtitle);
+    EXPECT_TRUE(q->has_danger());
+    ASSERT_TRUE(q->accept_button());
+    EXPECT_EQ(std::string(q->accept_button()->id), "close");
+  }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <QEvent>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -45,17 +47,87 @@ std::size_t utf8_size(std::u16string_view s) {
   return n;
 }
 
+// Space left and right of the numbers, in pixels.
+constexpr int GUTTER_PAD = 8;
+
 }  // namespace
+
+// The gutter paints through its editor, which knows the blocks and their places.
+class Gutter : public QWidget {
+ public:
+  explicit Gutter(CodeEditor* editor) : QWidget(editor), editor_(editor) {
+    setObjectName(QStringLiteral("code-gutter"));
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override { editor_->paint_gutter(event); }
+
+ private:
+  CodeEditor* editor_;
+};
 
 CodeEditor::CodeEditor(QWidget* parent) : QPlainTextEdit(parent) {
   setLineWrapMode(QPlainTextEdit::WidgetWidth);
   setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  gutter_ = new Gutter(this);
   setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   set_tab_width();
   build_formats();
+  fit_gutter();
   connect(document(), &QTextDocument::contentsChange, this, &CodeEditor::on_contents_change);
   // Scrolling, resizing and every repaint of the text pass here before they are drawn.
-  connect(this, &QPlainTextEdit::updateRequest, this, [this] { format_visible(); });
+  connect(this, &QPlainTextEdit::updateRequest, this, [this](const QRect& rect, int dy) {
+    format_visible();
+    if (dy)
+      gutter_->scroll(0, dy);
+    else
+      gutter_->update(0, rect.y(), gutter_->width(), rect.height());
+  });
+  connect(this, &QPlainTextEdit::blockCountChanged, this, [this] { fit_gutter(); });
+  // Only the two lines whose numbers change colour are drawn again.
+  connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+    const int now = textCursor().blockNumber();
+    if (now == cursor_block_) return;
+    cursor_block_ = now;
+    gutter_->update();
+  });
+}
+
+int CodeEditor::gutter_width() const {
+  return 2 * GUTTER_PAD + gutter_digits_ * QFontMetrics(font()).horizontalAdvance(QLatin1Char('9'));
+}
+
+void CodeEditor::fit_gutter() {
+  int digits = 1;
+  for (int n = std::max(1, blockCount()); n >= 10; n /= 10) ++digits;
+  digits = std::max(3, digits);
+  if (digits == gutter_digits_) return;
+  gutter_digits_ = digits;
+  setViewportMargins(gutter_width(), 0, 0, 0);
+  const QRect r = contentsRect();
+  gutter_->setGeometry(r.left(), r.top(), gutter_width(), r.height());
+}
+
+void CodeEditor::paint_gutter(QPaintEvent* event) {
+  const auto& p = look::current().panel_palette(false);
+  QPainter painter(gutter_);
+  painter.fillRect(event->rect(), qcolor(p.panel));
+  painter.setFont(font());
+  const int current = textCursor().blockNumber();
+  const int right = gutter_->width() - GUTTER_PAD;
+  const int line_height = QFontMetrics(font()).height();
+  QTextBlock b = firstVisibleBlock();
+  qreal top = blockBoundingGeometry(b).translated(contentOffset()).top();
+  while (b.isValid() && top <= event->rect().bottom()) {
+    const qreal height = blockBoundingRect(b).height();
+    if (b.isVisible() && top + height >= event->rect().top()) {
+      painter.setPen(qcolor(b.blockNumber() == current ? p.text_secondary : p.text_muted));
+      painter.drawText(QRect(0, static_cast<int>(top), right, line_height),
+                       Qt::AlignRight | Qt::AlignVCenter, QString::number(b.blockNumber() + 1));
+    }
+    top += height;
+    b = b.next();
+  }
 }
 
 CodeEditor::~CodeEditor() {
@@ -79,18 +151,24 @@ void CodeEditor::look_changed() {
   build_formats();
   for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) b.setUserState(DIRTY);
   format_visible();
+  gutter_->update();
 }
 
 void CodeEditor::changeEvent(QEvent* event) {
   QPlainTextEdit::changeEvent(event);
-  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
     look_changed();
-  else if (event->type() == QEvent::FontChange)
+  } else if (event->type() == QEvent::FontChange) {
     set_tab_width();
+    gutter_digits_ = 0;
+    fit_gutter();
+  }
 }
 
 void CodeEditor::resizeEvent(QResizeEvent* event) {
   QPlainTextEdit::resizeEvent(event);
+  const QRect r = contentsRect();
+  gutter_->setGeometry(r.left(), r.top(), gutter_width(), r.height());
   format_visible();
 }
 
@@ -191,6 +269,10 @@ void CodeEditor::on_contents_change(int position, int /*removed*/, int added) {
   const int64_t gone = static_cast<int64_t>(length_) + add - now;
   const bool readable = pos <= length_ && gone >= 0 && pos + gone <= length_;
   const bool whole = readable && pos == 0 && static_cast<uint32_t>(gone) == length_;
+  if (readable)
+    watch_line_lengths(pos, pos + add, whole);
+  else
+    watch_line_lengths(0, now, true);
   if (!readable || whole) {
     restart();
     return;
@@ -215,6 +297,23 @@ void CodeEditor::on_contents_change(int position, int /*removed*/, int added) {
   highlight::move_spans(spans_, edit);
   mark_dirty(pos, pos + add);
   format_block(document()->findBlock(static_cast<int>(pos)));
+}
+
+void CodeEditor::watch_line_lengths(uint32_t from, uint32_t to, bool replaced) {
+  bool long_line = long_lines_ && !replaced;
+  for (QTextBlock b = document()->findBlock(static_cast<int>(from));
+       !long_line && b.isValid() && static_cast<uint32_t>(b.position()) <= to; b = b.next())
+    long_line = b.length() - 1 > LONG_LINE;
+  if (long_line == long_lines_) return;
+  long_lines_ = long_line;
+  // Not in the middle of the document's change: the new mode lays the whole text out again.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        setWordWrapMode(long_lines_ ? QTextOption::WrapAnywhere
+                                    : QTextOption::WrapAtWordBoundaryOrAnywhere);
+      },
+      Qt::QueuedConnection);
 }
 
 void CodeEditor::take(std::vector<highlight::Update> updates) {

@@ -139,6 +139,7 @@ TEST_F(Saving, ThroughALinkTheFileItNamesIsReplacedAndTheLinkStays) {
 
 TEST_F(Saving, WhatIsNoLongerAPlainFileIsNotReplaced) {
   folder(0755);
+  const fs::path elsewhere = root.path() / "elsewhere";
   struct Case {
     const char* name;
     std::function<void(const fs::path&)> make;
@@ -147,6 +148,15 @@ TEST_F(Saving, WhatIsNoLongerAPlainFileIsNotReplaced) {
       {"a folder", [](const fs::path& p) { fs::create_directory(p); }, FailureKind::NotAFile},
       {"a named pipe", [](const fs::path& p) { ::mkfifo(p.c_str(), 0644); }, FailureKind::NotAFile},
       {"gone", [](const fs::path&) {}, FailureKind::NotFound},
+      // A link is followed to what it names, here a folder elsewhere that nobody may write in.
+      {"a link to a folder",
+       [&](const fs::path& p) {
+         fs::create_directories(elsewhere / "sub");
+         for (const auto& d : {elsewhere, elsewhere / "sub"})
+           EXPECT_EQ(::chown(d.c_str(), kNobody, kNobody), 0);
+         fs::create_symlink(elsewhere / "sub", p);
+       },
+       FailureKind::NotAFile},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -162,6 +172,7 @@ TEST_F(Saving, WhatIsNoLongerAPlainFileIsNotReplaced) {
                                                            : std::vector<std::string>{})
         << "the part was removed";
   }
+  EXPECT_EQ(names_in(elsewhere), std::vector<std::string>{"sub"}) << "there too";
 }
 
 TEST_F(Saving, InPlaceWritesIntoTheFileAndKeepsItsOwner) {

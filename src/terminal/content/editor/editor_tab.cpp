@@ -409,6 +409,10 @@ void EditorTab::saved(transfer::edit::SaveOutcome outcome, bool in_place, bool o
                       std::uint64_t version_at_start, std::shared_ptr<const std::string> written) {
   saving_ = false;
   if (auto* f = std::get_if<transfer::Failure>(&outcome)) {
+    // A request cut off by a dropped connection fails in the channel's own words ("I/O: …");
+    // what the user must hear is that the connection went and that retrying may work.
+    if (f->kind == FailureKind::Other && file_.lease && file_.lease->conn.is_closed())
+      f->kind = FailureKind::Unavailable;
     // The session's channel is gone (the connection dropped, or the server stopped it): every
     // request on it would fail the same way, so the next save takes a new one.
     if (f->kind == FailureKind::Unavailable) session_dead_ = true;

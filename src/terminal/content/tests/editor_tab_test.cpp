@@ -473,23 +473,36 @@ TEST_F(Editor, ASaveAfterTheServerWentDownKeepsTheTextAndSavesOnceItIsBack) {
   open(f);
   ASSERT_TRUE(settled());
   std::string big;
-  while (big.size() < (8u << 20)) big += "a line that is long enough to take some time\n";
+  while (big.size() < (16u << 20)) big += "a line that is long enough to take some time\n";
   type(QString::fromStdString(big));
   tab->save_by(false, false);
+  // The server goes down while the part file is being written, so the save is truly under way.
+  auto writing = [&] {
+    std::error_code ec;
+    for (auto& e : fs::directory_iterator(dir, ec)) {
+      const auto n = fs::file_size(e.path(), ec);
+      if (!ec && e.path().extension() == ".part" && n > 0 && n < big.size()) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(await(writing, 30000));
   server->sshd.stop_all();
   ASSERT_TRUE(settled());
-  const auto on_server = t::read_file(f);
-  EXPECT_TRUE(on_server == "start\n" || on_server == "start\n" + big) << "never a part of it";
-  EXPECT_TRUE(tab->modified() || on_server != "start\n");
+  EXPECT_EQ(t::read_file(f), "start\n") << "the file on the server is whole";
+  EXPECT_TRUE(tab->modified());
   EXPECT_EQ(tab->text(), "start\n" + big);
+  EXPECT_EQ(tab->notice().value_or(""),
+            i18n::tf(Key::editor_save_failed, {{"error", text(Key::files_failed_unavailable)}}));
 
+  // Save, as the user presses it again once the server is back.
   server->sshd.start();
   type("end\n");
   const int asked_before = count<ContentEvent::Reconnect>();
-  tab->save_by(false, true);
+  tab->save_by(false, false);
   ASSERT_TRUE(await([&] { return !tab->saving(); }, 30000));
   EXPECT_EQ(count<ContentEvent::Reconnect>(), asked_before + 1) << "a new connection first";
   EXPECT_FALSE(tab->notice()) << *tab->notice();
+  EXPECT_TRUE(asked.empty()) << "the server's file is the one read: no conflict";
   EXPECT_EQ(t::read_file(f), "start\n" + big + "end\n");
   EXPECT_FALSE(tab->modified());
 }

@@ -4,10 +4,12 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextLayout>
+#include <functional>
 
 #include "terminal/ui/look.hpp"
 #include "terminal/ui/paint.hpp"
@@ -149,6 +151,44 @@ TEST_F(Editor, ColoursFollowTheLook) {
   look::install(before);
 }
 
+TEST_F(Editor, ALongLineMakesTheTextWrapAnywhereUntilItIsReplaced) {
+  const QString longest_between_words(CodeEditor::LONG_LINE, QChar('x'));
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+    bool anywhere;
+  } steps[] = {
+      {"lines up to the limit", [&] { editor.setPlainText("a\n" + longest_between_words); }, false},
+      {"one character more, typed",
+       [&] {
+         QTextCursor c(line(1));
+         c.insertText("y");
+       },
+       true},
+      {"it stays so while the text is edited",
+       [&] {
+         QTextCursor c(line(0));
+         c.insertText("b");
+       },
+       true},
+      {"a new text of ordinary lines", [&] { editor.setPlainText("short\nlines\n"); }, false},
+      {"a long line pasted in the middle",
+       [&] {
+         QTextCursor c(line(1));
+         c.insertText(QString(CodeEditor::LONG_LINE + 1, 'z') + "\n");
+       },
+       true},
+      {"a new text whose last line is long",
+       [&] { editor.setPlainText("x\n" + QString(CodeEditor::LONG_LINE + 1, 'q')); }, true},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.name);
+    s.act();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(editor.wraps_anywhere(), s.anywhere);
+  }
+}
+
 TEST_F(Editor, SoftWrapIsOnAtFirst) {
   EXPECT_TRUE(editor.soft_wrap());
   editor.set_soft_wrap(false);
@@ -158,6 +198,55 @@ TEST_F(Editor, SoftWrapIsOnAtFirst) {
   editor.set_soft_wrap(true);
   EXPECT_EQ(editor.lineWrapMode(), QPlainTextEdit::WidgetWidth);
   EXPECT_EQ(editor.horizontalScrollBar()->value(), 0);
+}
+
+// How far the farthest pixel of rows [top, top + height) of the gutter is from its background:
+// 0 where nothing is drawn.
+int ink(const QImage& img, int top, int height, QColor background) {
+  int most = 0;
+  for (int y = std::max(0, top); y < std::min(img.height(), top + height); ++y)
+    for (int x = 0; x < img.width(); ++x) {
+      const QColor c = img.pixelColor(x, y);
+      most = std::max(most, std::abs(c.red() - background.red()) +
+                                std::abs(c.green() - background.green()) +
+                                std::abs(c.blue() - background.blue()));
+    }
+  return most;
+}
+
+TEST_F(Editor, TheGutterNumbersEachLineOnceAndBrightensTheCursorsLine) {
+  const QColor background = qcolor(look::current().panel_palette(false).panel);
+  auto row_of = [&](int n) { return editor.cursorRect(QTextCursor(line(n))).top(); };
+  const int h = QFontMetrics(editor.font()).height();
+  // Line 2 wraps over several rows: only its first carries a number.
+  editor.setPlainText("one\ntwo\n" + QString(400, 'w') + "\nfour\n");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(editor.viewport()->geometry().left(), editor.gutter()->geometry().right() + 1)
+      << "the text starts where the gutter ends";
+  QImage img = editor.gutter()->grab().toImage();
+  const int on_cursor = ink(img, row_of(0), h, background);
+  const int other = ink(img, row_of(1), h, background);
+  EXPECT_GT(other, 0) << "every line has a number";
+  EXPECT_GT(on_cursor, other) << "the cursor's line is brighter";
+  QTextCursor end_of_wrapped(line(2));
+  end_of_wrapped.movePosition(QTextCursor::EndOfBlock);
+  ASSERT_GT(editor.cursorRect(end_of_wrapped).top(), row_of(2) + 2 * h);
+  EXPECT_GT(ink(img, row_of(2), h, background), 0);
+  EXPECT_EQ(ink(img, row_of(2) + h, h, background), 0) << "a wrapped line is numbered once";
+
+  editor.setTextCursor(QTextCursor(line(1)));
+  QCoreApplication::processEvents();
+  img = editor.gutter()->grab().toImage();
+  EXPECT_GT(ink(img, row_of(1), h, background), ink(img, row_of(0), h, background))
+      << "the brighter number follows the cursor";
+
+  // At least three digits wide; wider once the numbers need more.
+  const int narrow = editor.gutter_width();
+  editor.setPlainText(QString("x\n").repeated(998));
+  EXPECT_EQ(editor.gutter_width(), narrow);
+  editor.setPlainText(QString("x\n").repeated(999));
+  EXPECT_GT(editor.gutter_width(), narrow);
+  EXPECT_EQ(editor.gutter()->width(), editor.gutter_width());
 }
 
 }  // namespace
