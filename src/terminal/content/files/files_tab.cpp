@@ -193,7 +193,7 @@ void FilesTab::listed(std::uint64_t load_no, const std::string& asked,
   path_ = std::move(l.folder);
   entries_ = std::move(l.entries);
   order_.reset(&entries_);
-  error_.reset();
+  if (load_no != keeps_error_) error_.reset();
   changed();
   // The status bar shows the folder: the workspace redraws it only when it hears of a change,
   // or it would show the old folder until something else happened.
@@ -207,6 +207,11 @@ void FilesTab::navigate(const std::string& folder) {
 
 void FilesTab::refresh() {
   if (!path_.empty()) navigate(std::string(path_));
+}
+
+void FilesTab::fail_operation(std::string text) {
+  error_ = std::move(text);
+  keeps_error_ = load_no_;
 }
 
 void FilesTab::go_up() {

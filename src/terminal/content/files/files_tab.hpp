@@ -237,6 +237,8 @@ class FilesTab final : public Content,
   void watch_transfers(ssh::Receiver<transfer::TransferEvent> events);
   void drain_transfers();
   void release();
+  // Shows what a remote operation refused, kept through the refresh it started just before.
+  void fail_operation(std::string text);
   void submit(transfer::Job job);
   void show(Form form);
   void close(std::uint64_t form);
@@ -280,6 +282,9 @@ class FilesTab final : public Content,
   std::uint64_t opening_ = 0;
   // Raised by every load: a listing that a later load superseded is dropped.
   std::uint64_t load_no_ = 0;
+  // The load that a failed operation started to show what it left: its listing keeps the
+  // operation's error, which would otherwise vanish within milliseconds of being shown.
+  std::uint64_t keeps_error_ = 0;
   QPointer<FilesView> view_;
 };
 

@@ -75,9 +75,9 @@ void FilesTab::ask_delete() {
           remove_all(sftp, paths, 0, std::make_shared<base::Reply<Done>>(std::move(reply)));
         },
         [](FilesTab& tab, Done r) {
-          if (!r) tab.error_ = transfer::error_text(r.error());
           tab.selection_.clear();
           tab.refresh();
+          if (!r) tab.fail_operation(transfer::error_text(r.error()));
           tab.changed();
         });
   });
@@ -189,8 +189,8 @@ void FilesTab::ask_mode() {
                                  pass_on(sftp.session->setstat(path, attrs), std::move(reply));
                                },
                                [](FilesTab& tab, Done r) {
-                                 if (!r) tab.error_ = transfer::error_text(r.error());
                                  tab.refresh();
+                                 if (!r) tab.fail_operation(transfer::error_text(r.error()));
                                  tab.changed();
                                });
                          });

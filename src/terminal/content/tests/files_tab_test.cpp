@@ -443,8 +443,13 @@ TEST_F(Files, DenialsAreShownWhereTheOperationWasAsked) {
   ASSERT_TRUE(
       await([&] { return tab->error() == std::optional<std::string>("Permission denied"); }));
   EXPECT_TRUE(fs::exists(dir / "locked/kept"));
+  // The listing the failed delete asked for arrives within milliseconds: were it to clear the
+  // line, nobody would ever read it.
   wait_listing();
-  EXPECT_FALSE(tab->error()) << "the refreshed listing clears the line";
+  EXPECT_EQ(tab->error(), std::optional<std::string>("Permission denied"));
+  tab->refresh();
+  wait_listing();
+  EXPECT_FALSE(tab->error()) << "a later listing clears the line";
 }
 
 TEST_F(Files, TheMenuFollowsTheSelection) {
