@@ -25,6 +25,7 @@
 #include "terminal/content/snippets/library.hpp"
 #include "terminal/content/snippets/snippets_tab.hpp"
 #include "terminal/content/snippets/view.hpp"
+#include "terminal/ui/look_qt.hpp"
 
 namespace tarnwick {
 namespace {
@@ -114,6 +115,8 @@ struct Tab {
   std::shared_ptr<content::snippets::SnippetsTab> tab;
   Tab() {
     if (!library().save(dir)) std::fprintf(stderr, "cannot write the library\n");
+    // The program's own styles: its scroll bars and inputs are drawn from them.
+    ui::look::sync_component_theme(*qApp);
     tab = content::snippets::SnippetsTab::make(content::snippets::Library::load(dir), {});
     tab->element()->resize(480, 900);
     tab->element()->show();

@@ -80,6 +80,8 @@ Text::Text(std::string text, TextKind kind, Color color, QWidget* parent)
 }
 
 void Text::set_text(std::string text) {
+  // Panels hand every text again at each refresh: the same one asks for no new layout.
+  if (text == text_) return;
   text_ = std::move(text);
   measured_ = QSize();
   updateGeometry();
@@ -88,6 +90,7 @@ void Text::set_text(std::string text) {
 }
 
 void Text::set_color(Color color) {
+  if (color == color_) return;
   color_ = color;
   update();
 }
@@ -397,6 +400,9 @@ void InputBox::set_palette(const UiPalette& p) {
 }
 
 void InputBox::restyle() {
+  const std::pair colors{palette_->text, palette_->text_muted};
+  if (styled_ == colors) return;
+  styled_ = colors;
   // The box gives the input its colours itself: inside dialogs on the window's modal layer the
   // input otherwise drew its text in Qt's default black, unreadable on the dark card.
   const QColor text = qcolor(palette_->text);

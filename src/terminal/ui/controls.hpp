@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QWidget>
@@ -200,6 +201,10 @@ class InputBox : public QWidget {
   QLineEdit* input_;
   bool mono_;
   const UiPalette* palette_;
+  // The colours last given to the input: a style sheet set again, even the same one, makes Qt
+  // polish the input anew, and panels pass their palette at every refresh (each keystroke of a
+  // search).
+  std::optional<std::pair<Color, Color>> styled_;
 };
 
 InputBox* input_box(QLineEdit* input, bool mono, QWidget* parent = nullptr);

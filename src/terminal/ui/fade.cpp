@@ -16,6 +16,8 @@ Fade::Fade(std::optional<Color> rest, Color hover, float radius, QWidget* parent
 }
 
 void Fade::set_colors(std::optional<Color> rest, Color hover) {
+  // Holders pass their colours again at every refresh: the same ones start no fade and no paint.
+  if (rest == rest_ && hover == hover_) return;
   rest_ = rest;
   hover_ = hover;
   step();
