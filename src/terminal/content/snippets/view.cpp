@@ -1,6 +1,8 @@
 #include "terminal/content/snippets/view.hpp"
 
+#include <array>
 #include <cmath>
+#include <unordered_map>
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -158,11 +160,35 @@ int badge(QPainter& g, const QStaticText& s, int x, int center_y, const ui::UiPa
   return w;
 }
 
+// A wheel over the group strip scrolls it sideways: it has no vertical room to scroll.
+class SidewaysWheel : public QObject {
+ public:
+  explicit SidewaysWheel(QScrollArea* area) : QObject(area), area_(area) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() != QEvent::Wheel) return false;
+    auto* w = static_cast<QWheelEvent*>(e);
+    const QPoint d = w->angleDelta();
+    auto* bar = area_->horizontalScrollBar();
+    bar->setValue(bar->value() - (d.x() != 0 ? d.x() : d.y()) / 4);
+    return true;
+  }
+
+ private:
+  QScrollArea* area_;
+};
+
+const QString kVarsBadge = QStringLiteral("{ }");
+const QString kRunBadge = QString(QChar(0x23CE));
+
+}  // namespace
+
 // One line of text, shaped once: measured and then drawn from the same layout (shaping is most
 // of a row's paint). Cut with "…" to the room it is given.
-class Line {
+class RowLine {
  public:
-  Line(const QString& s, const QFont& font, const QFontMetrics& fm, int room) {
+  RowLine(const QString& s, const QFont& font, const QFontMetrics& fm, int room) {
     lay_out(s, font);
     if (width_ > room) lay_out(fm.elidedText(s, Qt::ElideRight, room), font);
     width_ = std::min(width_, room);
@@ -196,34 +222,53 @@ class Line {
   int width_ = 0;
 };
 
-// A wheel over the group strip scrolls it sideways: it has no vertical room to scroll.
-class SidewaysWheel : public QObject {
+// Lines laid out in the last paints, by font, text and room: rows drawn again (a search typed
+// one letter further, a hover, a scroll back) are not shaped again. Two generations of at most
+// kKeep lines each, so a long session keeps a few screens of them; a change of font drops all.
+class LineCache {
  public:
-  explicit SidewaysWheel(QScrollArea* area) : QObject(area), area_(area) {}
+  static constexpr std::size_t kKeep = 256;
+  enum Font { Name, Small, Mono };
 
- protected:
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() != QEvent::Wheel) return false;
-    auto* w = static_cast<QWheelEvent*>(e);
-    const QPoint d = w->angleDelta();
-    auto* bar = area_->horizontalScrollBar();
-    bar->setValue(bar->value() - (d.x() != 0 ? d.x() : d.y()) / 4);
-    return true;
+  void begin_paint(const std::array<QFont, 3>& fonts) {
+    if (fonts != fonts_) {
+      fonts_ = fonts;
+      now_.clear();
+      old_.clear();
+    }
+    if (now_.size() > kKeep) {
+      old_ = std::move(now_);
+      now_.clear();
+    }
+  }
+  const RowLine& get(Font font, const QFontMetrics& fm, const QString& text, int room) {
+    Key key{font, room, text};
+    if (auto hit = now_.find(key); hit != now_.end()) return *hit->second;
+    if (auto node = old_.extract(key)) return *now_.insert(std::move(node)).position->second;
+    auto line = std::make_unique<RowLine>(text, fonts_[font], fm, room);
+    return *now_.emplace(std::move(key), std::move(line)).first->second;
   }
 
  private:
-  QScrollArea* area_;
+  struct Key {
+    Font font;
+    int room;
+    QString text;
+    bool operator==(const Key&) const = default;
+  };
+  struct Hash {
+    std::size_t operator()(const Key& k) const {
+      return qHash(k.text) ^ (static_cast<std::size_t>(k.room) * 31u + k.font);
+    }
+  };
+  std::array<QFont, 3> fonts_;
+  std::unordered_map<Key, std::unique_ptr<RowLine>, Hash> now_, old_;
 };
-
-const QString kVarsBadge = QStringLiteral("{ }");
-const QString kRunBadge = QString(QChar(0x23CE));
-
-}  // namespace
 
 // ---- the list -------------------------------------------------------------------------------
 
 RowList::RowList(std::weak_ptr<SnippetsTab> tab, QWidget* parent)
-    : QWidget(parent), tab_(std::move(tab)) {
+    : QWidget(parent), tab_(std::move(tab)), lines_(std::make_unique<LineCache>()) {
   setObjectName(QStringLiteral("snippet-list"));
   setMouseTracking(true);
   setAttribute(Qt::WA_OpaquePaintEvent, false);
@@ -254,6 +299,8 @@ void RowList::set_rows(std::vector<VisibleRow> rows, bool searching) {
   place_empty();
   update();
 }
+
+RowList::~RowList() = default;
 
 const RowText& RowList::texts(std::size_t i) const {
   const Row& r = rows_.at(i);
@@ -364,6 +411,7 @@ void RowList::paintEvent(QPaintEvent* e) {
   const int from = std::max(0, area.top() / kRowHeight);
   const int to = std::min<int>(static_cast<int>(rows_.size()) - 1, area.bottom() / kRowHeight);
   painted_ = 0;
+  lines_->begin_paint({name_font, small_font, mono_font});
   for (int i = from; i <= to; ++i) {
     const auto& r = rows_[static_cast<std::size_t>(i)];
     const RowText& t = texts(static_cast<std::size_t>(i));
@@ -378,7 +426,8 @@ void RowList::paintEvent(QPaintEvent* e) {
     const QRect line1(inner.left(), inner.top(), inner.width(), 20);
     int right = line1.right() + 1;
     if (r.row.group_name) {
-      const Line group(qs(*r.row.group_name), small_font, small_fm, line1.width());
+      const RowLine& group =
+          lines_->get(LineCache::Small, small_fm, qs(*r.row.group_name), line1.width());
       g.setPen(qcolor(p.text_muted));
       group.draw(g, small_fm, line1, right - group.width());
       right -= group.width() + 6;
@@ -387,7 +436,7 @@ void RowList::paintEvent(QPaintEvent* e) {
     if (t.variables) badges += badge_width(badges_->vars) + 6;
     if (r.row.snippet.auto_run) badges += badge_width(badges_->run) + 6;
     const int name_room = std::max(0, right - line1.left() - badges);
-    const Line name(qs(r.row.snippet.name), name_font, name_fm, name_room);
+    const RowLine& name = lines_->get(LineCache::Name, name_fm, qs(r.row.snippet.name), name_room);
     g.setPen(qcolor(p.text));
     name.draw(g, name_fm, line1, line1.left());
     int x = line1.left() + name.width() + 6;
@@ -399,7 +448,8 @@ void RowList::paintEvent(QPaintEvent* e) {
     // Second line: the preview.
     const QRect line2(inner.left(), line1.bottom() + 1 + 2, inner.width(), 16);
     g.setPen(qcolor(p.text_muted));
-    Line(qs(t.preview), mono_font, mono_fm, line2.width()).draw(g, mono_fm, line2, line2.left());
+    lines_->get(LineCache::Mono, mono_fm, qs(t.preview), line2.width())
+        .draw(g, mono_fm, line2, line2.left());
     ++painted_;
   }
 }

@@ -27,6 +27,8 @@ class QVBoxLayout;
 
 namespace tarnwick::content::snippets {
 
+class LineCache;
+
 // The rows of the list in one widget. Row i is `kRowHeight` high from i × `kRowHeight`.
 class RowList : public QWidget {
  public:
@@ -34,6 +36,7 @@ class RowList : public QWidget {
   static constexpr int kInset = 6;
 
   explicit RowList(std::weak_ptr<SnippetsTab> tab, QWidget* parent = nullptr);
+  ~RowList() override;
   // The rows to show. A row's texts are worked out when it is first drawn or asked for after the
   // change: a broad search matches the whole library, of which a screenful is seen.
   void set_rows(std::vector<VisibleRow> rows, bool searching);
@@ -73,6 +76,7 @@ class RowList : public QWidget {
     QStaticText vars, run;
   };
   std::optional<Badges> badges_;
+  std::unique_ptr<LineCache> lines_;
   std::optional<std::size_t> hover_, pressed_;
   std::size_t painted_ = 0;
   QPointer<ui::controls::Text> empty_text_;

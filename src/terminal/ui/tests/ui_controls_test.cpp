@@ -12,6 +12,7 @@
 #include "terminal/ui/controls.hpp"
 #include "terminal/ui/form.hpp"
 #include "terminal/ui/icon.hpp"
+#include "terminal/ui/paint.hpp"
 #include "terminal/ui/tip.hpp"
 
 namespace tarnwick::ui {
