@@ -97,10 +97,11 @@ class EditSwatch : public QWidget {
     const auto& p = *ui::look::current().palette;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
-    painter.setPen(QPen(ui::qcolor(framed_ ? p.text : p.border), 2));
-    painter.setBrush(ui::qcolor(theme::Color::rgb(rgb_)));
-    painter.drawRoundedRect(r, 6, 6);
+    // A 2 px ring and the colour inside it, as two fills: stroking the ring costs more than
+    // both, and every paint of the card draws twenty of them.
+    const QRectF r(rect());
+    ui::paint_rounded(painter, r, 7, framed_ ? p.text : p.border);
+    ui::paint_rounded(painter, r.adjusted(2, 2, -2, -2), 5, theme::Color::rgb(rgb_));
   }
   void mousePressEvent(QMouseEvent* e) override {
     pressed_ = e->button() == Qt::LeftButton;

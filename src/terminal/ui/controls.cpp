@@ -164,9 +164,17 @@ void Text::paintEvent(QPaintEvent*) {
     draw_wrapped(p, kind_, s, QPointF(0, 0), std::min(width(), wrap_width_));
     return;
   }
-  if (elide_ && text_width(f, text_) > width())
-    s = QFontMetrics(f).elidedText(s, Qt::ElideRight, width());
-  p.drawText(rect(), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, s);
+  if (!shown_ || shown_->text != text_ || shown_->font != f || shown_->width != width()) {
+    if (elide_ && text_width(f, text_) > width())
+      s = QFontMetrics(f).elidedText(s, Qt::ElideRight, width());
+    s.replace(QLatin1Char('\n'), QLatin1Char(' '));  // one line
+    QStaticText line(s);
+    line.setTextFormat(Qt::PlainText);
+    line.prepare(QTransform(), f);
+    shown_ = Shown{text_, f, width(), std::move(line)};
+  }
+  const QSizeF size = shown_->line.size();
+  p.drawStaticText(QPointF(0, std::floor((height() - size.height()) / 2)), shown_->line);
 }
 
 Text* small(std::string text, Color color, QWidget* parent) {

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include <QFont>
+#include <QStaticText>
 #include <QWidget>
 
 class QPainter;
@@ -64,6 +66,15 @@ class Text : public QWidget {
   // measure shapes the text again.
   mutable QSize measured_;
   mutable QFont measured_in_;
+  // The one line last drawn, laid out: panels repaint their labels with every change near them
+  // (a colour dragged in a picker repaints the card), and each layout shapes the text again.
+  struct Shown {
+    std::string text;
+    QFont font;
+    int width = 0;
+    QStaticText line;
+  };
+  std::optional<Shown> shown_;
 };
 
 Text* small(std::string text, Color color, QWidget* parent = nullptr);

@@ -176,6 +176,18 @@ TEST_F(SchemeDialogs, TheContrastLineWarnsBelowFourAndAHalf) {
     EXPECT_EQ(line.text, c.text);
     EXPECT_EQ(line.low, c.low);
   }
+  // In the open editor the line follows each edit, in the danger colour while it is low.
+  auto s = sample("Mine");
+  s.foreground = 0x777777;
+  s.background = 0x777777;
+  edit(s);
+  const auto& p = *ui::look::current().palette;
+  auto* shown = find<ui::controls::Text>("scheme-contrast");
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->color(), p.danger);
+  type_hex("#000000");
+  EXPECT_EQ(shown->text(), "Text contrast 4.7:1: easy to read.");
+  EXPECT_EQ(shown->color(), p.text_muted);
 }
 
 TEST_F(SchemeDialogs, SaveRefusesBlankAndTakenNamesUntilTheNameIsEdited) {
