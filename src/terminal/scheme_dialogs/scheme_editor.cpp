@@ -153,10 +153,10 @@ class PreviewBox : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override {
+    // On whole pixels, as the kit's other frames: drawn from kept slices, not stroked anew.
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    ui::paint_frame(p, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5),
-                    ui::Frame{fill_, pal().border, 6});
+    ui::paint_frame(p, QRectF(rect()), ui::Frame{fill_, pal().border, 6});
   }
 
  private:
@@ -169,8 +169,7 @@ class EditCard : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    ui::paint_frame(p, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5),
-                    ui::Frame{pal().panel, pal().border, 6});
+    ui::paint_frame(p, QRectF(rect()), ui::Frame{pal().panel, pal().border, 6});
   }
 };
 
