@@ -1,8 +1,9 @@
 // What live editing costs in the scheme editor: 500 colour changes from its picker in an open
 // editor (each stored, written into the hex field and shown on the swatches, the contrast line
-// and the preview), against 500 paints of a bare terminal preview in the same colours (the
-// floor: the preview must be painted anyway). Best of three each, in the same run; the last line
-// gives their ratio (the aim is 2 at most).
+// and the preview), against 500 paints of a bare terminal preview in the same colours, alone in
+// a window of its own (the floor: the preview must be painted anyway). Each change is drawn as
+// the next frame draws it: what the change marked for painting. Best of three each, taking turns
+// in the same run; the last line gives their ratio (the aim is 2 at most).
 
 #include "../common/best_of.hpp"
 
@@ -42,28 +43,39 @@ int run() {
   settle();
   if (!editor->has_preview()) return std::fprintf(stderr, "no preview terminal\n"), 1;
 
-  const auto editing = bench::best_of(3, {}, [&] {
-    for (int i = 0; i < kChanges; ++i) {
-      editor->picker()->pick(hue(i));
-      // Each change is drawn before the next, as a drag shows it.
-      editor->element()->repaint();
-    }
-  });
-
+  // The floor in a window of its own, so that neither paint covers the other.
   auto preview = terminal_view::TermPreview::scheme_editor();
   if (!preview) return std::fprintf(stderr, "no preview terminal\n"), 1;
   theme::TerminalScheme scheme = theme::TARNWICK_DARK;
   const fonts::TermFont font(ui::look::current().font, fonts::any_family);
+  QWidget bare;
+  bare.resize(800, 400);
   auto* canvas = terminal_view::TermPreview::element(*preview, scheme, font,
-                                                     ui::look::current().cursor_shape, &window);
-  canvas->show();
-  const auto floor = bench::best_of(3, {}, [&] {
-    for (int i = 0; i < kChanges; ++i) {
-      scheme.background = theme::Color::rgb(ui::picker::rgb_of(hue(i)));
-      canvas->refresh(*preview, scheme, font, ui::look::current().cursor_shape);
-      canvas->repaint();
-    }
-  });
+                                                     ui::look::current().cursor_shape, &bare);
+  bare.show();
+  settle();
+
+  // The two take turns, so that a change in the machine's load falls on both.
+  bench::Best editing, floor;
+  for (int run = 0; run < 3; ++run) {
+    const auto e = bench::best_of(1, {}, [&] {
+      for (int i = 0; i < kChanges; ++i) {
+        editor->picker()->pick(hue(i));
+        // Each change is drawn before the next, as a drag shows it: the next frame paints what
+        // the change marked for painting.
+        QCoreApplication::processEvents();
+      }
+    });
+    if (e.seconds < editing.seconds) editing = e;
+    const auto f = bench::best_of(1, {}, [&] {
+      for (int i = 0; i < kChanges; ++i) {
+        scheme.background = theme::Color::rgb(ui::picker::rgb_of(hue(i)));
+        canvas->refresh(*preview, scheme, font, ui::look::current().cursor_shape);
+        QCoreApplication::processEvents();
+      }
+    });
+    if (f.seconds < floor.seconds) floor = f;
+  }
 
   std::printf("| what | best of 3 | | load |\n|---|---|---|---|\n");
   bench::print_row("500 picker changes in an open editor", editing, 0);

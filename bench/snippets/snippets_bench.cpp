@@ -3,7 +3,8 @@
 // edit's save (the edit, the text of the whole file and its replacement) next to
 // `durable::replace` of the same bytes; and one keystroke in the tab's search box on an
 // offscreen window (the filter over the whole library, the rows and the rows in view painted)
-// next to `SnippetsTab::visible` alone. The last lines give the three ratios.
+// next to `SnippetsTab::visible` alone. Each runs three times; the last lines give the three
+// ratios of the best runs.
 
 #include <benchmark/benchmark.h>
 
@@ -25,6 +26,7 @@
 #include "terminal/content/snippets/library.hpp"
 #include "terminal/content/snippets/snippets_tab.hpp"
 #include "terminal/content/snippets/view.hpp"
+#include "terminal/ui/look_qt.hpp"
 
 namespace tarnwick {
 namespace {
@@ -114,6 +116,8 @@ struct Tab {
   std::shared_ptr<content::snippets::SnippetsTab> tab;
   Tab() {
     if (!library().save(dir)) std::fprintf(stderr, "cannot write the library\n");
+    // The program's own styles: its scroll bars and inputs are drawn from them.
+    ui::look::sync_component_theme(*qApp);
     tab = content::snippets::SnippetsTab::make(content::snippets::Library::load(dir), {});
     tab->element()->resize(480, 900);
     tab->element()->show();
@@ -150,12 +154,12 @@ void BM_Keystroke(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(painted), benchmark::Counter::kAvgIterations);
 }
 
-BENCHMARK(BM_TomlParse)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DurableReplace)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EditSave)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Visible)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Keystroke)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TomlParse)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_DurableReplace)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_EditSave)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_Visible)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_Keystroke)->Unit(benchmark::kMillisecond)->Repetitions(3);
 
 }  // namespace
 }  // namespace tarnwick

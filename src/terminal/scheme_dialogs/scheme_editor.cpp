@@ -97,10 +97,11 @@ class EditSwatch : public QWidget {
     const auto& p = *ui::look::current().palette;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
-    painter.setPen(QPen(ui::qcolor(framed_ ? p.text : p.border), 2));
-    painter.setBrush(ui::qcolor(theme::Color::rgb(rgb_)));
-    painter.drawRoundedRect(r, 6, 6);
+    // A 2 px ring and the colour inside it, as two fills: stroking the ring costs more than
+    // both, and every paint of the card draws twenty of them.
+    const QRectF r(rect());
+    ui::paint_rounded(painter, r, 7, framed_ ? p.text : p.border);
+    ui::paint_rounded(painter, r.adjusted(2, 2, -2, -2), 5, theme::Color::rgb(rgb_));
   }
   void mousePressEvent(QMouseEvent* e) override {
     pressed_ = e->button() == Qt::LeftButton;
@@ -152,10 +153,10 @@ class PreviewBox : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override {
+    // On whole pixels, as the kit's other frames: drawn from kept slices, not stroked anew.
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    ui::paint_frame(p, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5),
-                    ui::Frame{fill_, pal().border, 6});
+    ui::paint_frame(p, QRectF(rect()), ui::Frame{fill_, pal().border, 6});
   }
 
  private:
@@ -168,8 +169,7 @@ class EditCard : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    ui::paint_frame(p, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5),
-                    ui::Frame{pal().panel, pal().border, 6});
+    ui::paint_frame(p, QRectF(rect()), ui::Frame{pal().panel, pal().border, 6});
   }
 };
 

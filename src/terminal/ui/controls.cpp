@@ -80,6 +80,8 @@ Text::Text(std::string text, TextKind kind, Color color, QWidget* parent)
 }
 
 void Text::set_text(std::string text) {
+  // Panels hand every text again at each refresh: the same one asks for no new layout.
+  if (text == text_) return;
   text_ = std::move(text);
   measured_ = QSize();
   updateGeometry();
@@ -88,6 +90,7 @@ void Text::set_text(std::string text) {
 }
 
 void Text::set_color(Color color) {
+  if (color == color_) return;
   color_ = color;
   update();
 }
@@ -161,9 +164,17 @@ void Text::paintEvent(QPaintEvent*) {
     draw_wrapped(p, kind_, s, QPointF(0, 0), std::min(width(), wrap_width_));
     return;
   }
-  if (elide_ && text_width(f, text_) > width())
-    s = QFontMetrics(f).elidedText(s, Qt::ElideRight, width());
-  p.drawText(rect(), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, s);
+  if (!shown_ || shown_->text != text_ || shown_->font != f || shown_->width != width()) {
+    if (elide_ && text_width(f, text_) > width())
+      s = QFontMetrics(f).elidedText(s, Qt::ElideRight, width());
+    s.replace(QLatin1Char('\n'), QLatin1Char(' '));  // one line
+    QStaticText line(s);
+    line.setTextFormat(Qt::PlainText);
+    line.prepare(QTransform(), f);
+    shown_ = Shown{text_, f, width(), std::move(line)};
+  }
+  const QSizeF size = shown_->line.size();
+  p.drawStaticText(QPointF(0, std::floor((height() - size.height()) / 2)), shown_->line);
 }
 
 Text* small(std::string text, Color color, QWidget* parent) {
@@ -397,6 +408,9 @@ void InputBox::set_palette(const UiPalette& p) {
 }
 
 void InputBox::restyle() {
+  const std::pair colors{palette_->text, palette_->text_muted};
+  if (styled_ == colors) return;
+  styled_ = colors;
   // The box gives the input its colours itself: inside dialogs on the window's modal layer the
   // input otherwise drew its text in Qt's default black, unreadable on the dark card.
   const QColor text = qcolor(palette_->text);

@@ -5,8 +5,11 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include <QFont>
+#include <QStaticText>
 #include <QWidget>
 
 class QPainter;
@@ -63,6 +66,15 @@ class Text : public QWidget {
   // measure shapes the text again.
   mutable QSize measured_;
   mutable QFont measured_in_;
+  // The one line last drawn, laid out: panels repaint their labels with every change near them
+  // (a colour dragged in a picker repaints the card), and each layout shapes the text again.
+  struct Shown {
+    std::string text;
+    QFont font;
+    int width = 0;
+    QStaticText line;
+  };
+  std::optional<Shown> shown_;
 };
 
 Text* small(std::string text, Color color, QWidget* parent = nullptr);
@@ -200,6 +212,10 @@ class InputBox : public QWidget {
   QLineEdit* input_;
   bool mono_;
   const UiPalette* palette_;
+  // The colours last given to the input: a style sheet set again, even the same one, makes Qt
+  // polish the input anew, and panels pass their palette at every refresh (each keystroke of a
+  // search).
+  std::optional<std::pair<Color, Color>> styled_;
 };
 
 InputBox* input_box(QLineEdit* input, bool mono, QWidget* parent = nullptr);

@@ -16,6 +16,9 @@ Fade::Fade(std::optional<Color> rest, Color hover, float radius, QWidget* parent
 }
 
 void Fade::set_colors(std::optional<Color> rest, Color hover) {
+  // Holders pass their colours again at every refresh: the same ones, with no fade under way,
+  // ask for no paint.
+  if (rest == rest_ && hover == hover_ && shown_ == target() && !tick_.isActive()) return;
   rest_ = rest;
   hover_ = hover;
   step();

@@ -110,6 +110,7 @@ SvgIcon::SvgIcon(std::string path, Color color, float size, QWidget* parent)
 }
 
 void SvgIcon::set(std::string path, Color color) {
+  if (path == path_ && color == color_) return;
   path_ = std::move(path);
   color_ = color;
   update();

@@ -1,5 +1,9 @@
 #include "terminal/content/snippets/view.hpp"
 
+#include <array>
+#include <cmath>
+#include <unordered_map>
+
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGraphicsOpacityEffect>
@@ -12,6 +16,8 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStaticText>
+#include <QTextLayout>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -53,8 +59,9 @@ class IconButton : public ui::motion::Fade {
     color_ = color;
   }
   void recolor(ui::Color color) {
-    color_ = color;
     set_colors(std::nullopt, look_palette().hover);
+    if (color == color_) return;
+    color_ = color;
     update();
   }
 
@@ -136,21 +143,21 @@ class Strip : public QWidget {
   }
 };
 
-void badge(QPainter& g, const QString& s, int x, int center_y, const ui::UiPalette& p, int* width) {
-  const QFont f = ui::text_font(ui::TextKind::Mono);
-  const QFontMetrics fm(f);
-  const int w = fm.horizontalAdvance(s) + 8;
+// A badge's text is set once; its box is the text's width and 8 px.
+int badge_width(const QStaticText& s) { return static_cast<int>(std::ceil(s.size().width())) + 8; }
+
+// Draws the badge from x, centred on center_y; gives its width.
+int badge(QPainter& g, const QStaticText& s, int x, int center_y, const ui::UiPalette& p) {
+  const int w = badge_width(s);
   const int h = 16;
   const QRectF box(x, center_y - h / 2.0, w, h);
   ui::paint_rounded(g, box, 4, p.hover);
-  g.setFont(f);
   g.setPen(qcolor(p.text_muted));
-  g.drawText(box, Qt::AlignCenter, s);
-  *width = w;
-}
-
-int badge_width(const QString& s) {
-  return QFontMetrics(ui::text_font(ui::TextKind::Mono)).horizontalAdvance(s) + 8;
+  const QSizeF size = s.size();
+  g.drawStaticText(QPointF(box.left() + (box.width() - size.width()) / 2,
+                           box.top() + (box.height() - size.height()) / 2),
+                   s);
+  return w;
 }
 
 // A wheel over the group strip scrolls it sideways: it has no vertical room to scroll.
@@ -177,10 +184,91 @@ const QString kRunBadge = QString(QChar(0x23CE));
 
 }  // namespace
 
+// One line of text, shaped once: measured and then drawn from the same layout (shaping is most
+// of a row's paint). Cut with "…" to the room it is given.
+class RowLine {
+ public:
+  RowLine(const QString& s, const QFont& font, const QFontMetrics& fm, int room) {
+    lay_out(s, font);
+    if (width_ > room) lay_out(fm.elidedText(s, Qt::ElideRight, room), font);
+    width_ = std::min(width_, room);
+  }
+  int width() const { return width_; }
+  // From x, centred in the line's height.
+  void draw(QPainter& g, const QFontMetrics& fm, const QRect& line, int x) const {
+    layout_.draw(&g, QPointF(x, line.top() + (line.height() - fm.height()) / 2));
+  }
+
+ private:
+  void lay_out(const QString& s, const QFont& font) {
+    layout_.clearLayout();
+    layout_.setText(s);
+    layout_.setFont(font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout_.setTextOption(option);
+    layout_.setCacheEnabled(true);
+    layout_.beginLayout();
+    QTextLine line = layout_.createLine();
+    if (line.isValid()) {
+      line.setLineWidth(1e6);
+      line.setPosition(QPointF(0, 0));
+    }
+    layout_.endLayout();
+    width_ = line.isValid() ? static_cast<int>(std::ceil(line.naturalTextWidth())) : 0;
+  }
+
+  QTextLayout layout_;
+  int width_ = 0;
+};
+
+// Lines laid out in the last paints, by font, text and room: rows drawn again (a search typed
+// one letter further, a hover, a scroll back) are not shaped again. Two generations of at most
+// kKeep lines each, so a long session keeps a few screens of them; a change of font drops all.
+class LineCache {
+ public:
+  static constexpr std::size_t kKeep = 256;
+  enum Font { Name, Small, Mono };
+
+  void begin_paint(const std::array<QFont, 3>& fonts) {
+    if (fonts != fonts_) {
+      fonts_ = fonts;
+      now_.clear();
+      old_.clear();
+    }
+    if (now_.size() > kKeep) {
+      old_ = std::move(now_);
+      now_.clear();
+    }
+  }
+  const RowLine& get(Font font, const QFontMetrics& fm, const QString& text, int room) {
+    Key key{font, room, text};
+    if (auto hit = now_.find(key); hit != now_.end()) return *hit->second;
+    if (auto node = old_.extract(key)) return *now_.insert(std::move(node)).position->second;
+    auto line = std::make_unique<RowLine>(text, fonts_[font], fm, room);
+    return *now_.emplace(std::move(key), std::move(line)).first->second;
+  }
+
+ private:
+  struct Key {
+    Font font;
+    int room;
+    QString text;
+    bool operator==(const Key&) const = default;
+  };
+  struct Hash {
+    std::size_t operator()(const Key& k) const {
+      return qHash(k.text) ^ (static_cast<std::size_t>(k.room) * 31u + k.font);
+    }
+  };
+  std::array<QFont, 3> fonts_;
+  std::unordered_map<Key, std::unique_ptr<RowLine>, Hash> now_, old_;
+};
+
 // ---- the list -------------------------------------------------------------------------------
 
 RowList::RowList(std::weak_ptr<SnippetsTab> tab, QWidget* parent)
-    : QWidget(parent), tab_(std::move(tab)) {
+    : QWidget(parent), tab_(std::move(tab)), lines_(std::make_unique<LineCache>()) {
   setObjectName(QStringLiteral("snippet-list"));
   setMouseTracking(true);
   setAttribute(Qt::WA_OpaquePaintEvent, false);
@@ -197,10 +285,7 @@ RowList::RowList(std::weak_ptr<SnippetsTab> tab, QWidget* parent)
 void RowList::set_rows(std::vector<VisibleRow> rows, bool searching) {
   rows_.clear();
   rows_.reserve(rows.size());
-  for (auto& r : rows) {
-    RowText t = row_text(r.snippet);
-    rows_.push_back(Row{std::move(r), std::move(t)});
-  }
+  for (auto& r : rows) rows_.push_back(Row{std::move(r), std::nullopt});
   if (hover_ && *hover_ >= rows_.size()) hover_.reset();
   pressed_.reset();
   setMinimumHeight(static_cast<int>(rows_.size()) * kRowHeight + kInset);
@@ -213,6 +298,14 @@ void RowList::set_rows(std::vector<VisibleRow> rows, bool searching) {
   empty_button_->setVisible(empty && !searching);
   place_empty();
   update();
+}
+
+RowList::~RowList() = default;
+
+const RowText& RowList::texts(std::size_t i) const {
+  const Row& r = rows_.at(i);
+  if (!r.text) r.text = row_text(r.row.snippet);
+  return *r.text;
 }
 
 QRect RowList::row_rect(std::size_t i) const {
@@ -286,7 +379,7 @@ bool RowList::event(QEvent* e) {
     if (!t || t->menu_open() || !row) {
       ui::motion::tip_at(this, QRect(), "");
     } else {
-      ui::motion::tip_at(this, row_rect(*row), rows_[*row].text.tooltip);
+      ui::motion::tip_at(this, row_rect(*row), texts(*row).tooltip);
     }
     return true;
   }
@@ -306,12 +399,22 @@ void RowList::paintEvent(QPaintEvent* e) {
   const QFont small_font = ui::text_font(ui::TextKind::Small);
   const QFont mono_font = ui::text_font(ui::TextKind::Mono);
   const QFontMetrics name_fm(name_font), small_fm(small_font), mono_fm(mono_font);
+  // The two badges never change their text: they are laid out once per font.
+  if (!badges_ || badges_->font != mono_font) {
+    badges_ = Badges{mono_font, QStaticText(kVarsBadge), QStaticText(kRunBadge)};
+    for (QStaticText* t : {&badges_->vars, &badges_->run}) {
+      t->setTextFormat(Qt::PlainText);
+      t->prepare(QTransform(), mono_font);
+    }
+  }
   const QRect area = e->rect();
   const int from = std::max(0, area.top() / kRowHeight);
   const int to = std::min<int>(static_cast<int>(rows_.size()) - 1, area.bottom() / kRowHeight);
   painted_ = 0;
+  lines_->begin_paint({name_font, small_font, mono_font});
   for (int i = from; i <= to; ++i) {
     const auto& r = rows_[static_cast<std::size_t>(i)];
+    const RowText& t = texts(static_cast<std::size_t>(i));
     const QRect box = row_rect(static_cast<std::size_t>(i));
     if (bar_open && open == r.row.snippet.id) {
       ui::paint_rounded(g, QRectF(box), 6, p.active);
@@ -323,36 +426,30 @@ void RowList::paintEvent(QPaintEvent* e) {
     const QRect line1(inner.left(), inner.top(), inner.width(), 20);
     int right = line1.right() + 1;
     if (r.row.group_name) {
-      const QString group = qs(*r.row.group_name);
-      const int w = small_fm.horizontalAdvance(group);
-      g.setFont(small_font);
+      const RowLine& group =
+          lines_->get(LineCache::Small, small_fm, qs(*r.row.group_name), line1.width());
       g.setPen(qcolor(p.text_muted));
-      g.drawText(QRect(right - w, line1.top(), w, line1.height()), Qt::AlignVCenter, group);
-      right -= w + 6;
+      group.draw(g, small_fm, line1, right - group.width());
+      right -= group.width() + 6;
     }
     int badges = 0;
-    if (r.text.variables) badges += badge_width(kVarsBadge) + 6;
-    if (r.row.snippet.auto_run) badges += badge_width(kRunBadge) + 6;
+    if (t.variables) badges += badge_width(badges_->vars) + 6;
+    if (r.row.snippet.auto_run) badges += badge_width(badges_->run) + 6;
     const int name_room = std::max(0, right - line1.left() - badges);
-    const QString name = name_fm.elidedText(qs(r.row.snippet.name), Qt::ElideRight, name_room);
-    g.setFont(name_font);
+    const RowLine& name = lines_->get(LineCache::Name, name_fm, qs(r.row.snippet.name), name_room);
     g.setPen(qcolor(p.text));
-    const int name_w = std::min(name_room, name_fm.horizontalAdvance(name));
-    g.drawText(QRect(line1.left(), line1.top(), name_w, line1.height()), Qt::AlignVCenter, name);
-    int x = line1.left() + name_w + 6;
+    name.draw(g, name_fm, line1, line1.left());
+    int x = line1.left() + name.width() + 6;
     const int mid = line1.top() + line1.height() / 2;
-    int w = 0;
-    if (r.text.variables) {
-      badge(g, kVarsBadge, x, mid, p, &w);
-      x += w + 6;
-    }
-    if (r.row.snippet.auto_run) badge(g, kRunBadge, x, mid, p, &w);
+    // The badges were laid out in the mono font: drawn in another they would be laid out anew.
+    g.setFont(mono_font);
+    if (t.variables) x += badge(g, badges_->vars, x, mid, p) + 6;
+    if (r.row.snippet.auto_run) badge(g, badges_->run, x, mid, p);
     // Second line: the preview.
     const QRect line2(inner.left(), line1.bottom() + 1 + 2, inner.width(), 16);
-    g.setFont(mono_font);
     g.setPen(qcolor(p.text_muted));
-    g.drawText(line2, Qt::AlignVCenter | Qt::AlignLeft,
-               mono_fm.elidedText(qs(r.text.preview), Qt::ElideRight, line2.width()));
+    lines_->get(LineCache::Mono, mono_fm, qs(t.preview), line2.width())
+        .draw(g, mono_fm, line2, line2.left());
     ++painted_;
   }
 }
@@ -660,7 +757,12 @@ void SnippetsView::refresh() {
     bar->refresh(found ? found->snippet.name : std::string(), tab->live_target());
     bar->show();
   }
-  update();
+  // The view itself draws only the panel colour; its parts ask for their own paints, so a
+  // keystroke repaints the search box and the list, not the whole tab.
+  if (panel_ != p.panel) {
+    panel_ = p.panel;
+    update();
+  }
 }
 
 void SnippetsView::paintEvent(QPaintEvent*) {

@@ -4,10 +4,13 @@
 // the list and the variables bar. Everything is read from the tab (and through it from the
 // library) at each refresh; the list paints its rows itself, only those in view.
 
+#include <QFont>
 #include <QPointer>
+#include <QStaticText>
 #include <QWidget>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +27,8 @@ class QVBoxLayout;
 
 namespace tarnwick::content::snippets {
 
+class LineCache;
+
 // The rows of the list in one widget. Row i is `kRowHeight` high from i × `kRowHeight`.
 class RowList : public QWidget {
  public:
@@ -31,11 +36,13 @@ class RowList : public QWidget {
   static constexpr int kInset = 6;
 
   explicit RowList(std::weak_ptr<SnippetsTab> tab, QWidget* parent = nullptr);
-  // The rows to show; their texts are worked out here, once per change.
+  ~RowList() override;
+  // The rows to show. A row's texts are worked out when it is first drawn or asked for after the
+  // change: a broad search matches the whole library, of which a screenful is seen.
   void set_rows(std::vector<VisibleRow> rows, bool searching);
   std::size_t rows() const { return rows_.size(); }
   const VisibleRow& row(std::size_t i) const { return rows_.at(i).row; }
-  const RowText& texts(std::size_t i) const { return rows_.at(i).text; }
+  const RowText& texts(std::size_t i) const;
   QRect row_rect(std::size_t i) const;
   // The row under a point of the widget, if any.
   std::optional<std::size_t> row_at(QPoint p) const;
@@ -56,13 +63,20 @@ class RowList : public QWidget {
  private:
   struct Row {
     VisibleRow row;
-    RowText text;
+    mutable std::optional<RowText> text;
   };
   void place_empty();
   void set_hover(std::optional<std::size_t> row);
 
   std::weak_ptr<SnippetsTab> tab_;
   std::vector<Row> rows_;
+  // The badges' texts, laid out in the font they were drawn in.
+  struct Badges {
+    QFont font;
+    QStaticText vars, run;
+  };
+  std::optional<Badges> badges_;
+  std::unique_ptr<LineCache> lines_;
   std::optional<std::size_t> hover_, pressed_;
   std::size_t painted_ = 0;
   QPointer<ui::controls::Text> empty_text_;
@@ -130,6 +144,7 @@ class SnippetsView : public QWidget {
   QScrollArea* scroll_ = nullptr;
   RowList* list_ = nullptr;
   QPointer<VarBarView> bar_;
+  std::optional<ui::Color> panel_;
 };
 
 }  // namespace tarnwick::content::snippets

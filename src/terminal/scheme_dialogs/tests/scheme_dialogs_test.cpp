@@ -20,6 +20,7 @@
 #include "terminal/ui/controls.hpp"
 #include "terminal/ui/look.hpp"
 #include "terminal/ui/motion.hpp"
+#include "terminal/ui/paint.hpp"
 
 namespace tarnwick::schemes {
 namespace {
@@ -139,8 +140,19 @@ TEST_F(SchemeDialogs, SwatchesPickAndFrameTheEditedColour) {
   EXPECT_EQ(editor_->hex_input()->text().toStdString(), color_hex(editor_->scheme().ansi[9]));
   type_hex("#010203");
   EXPECT_EQ(editor_->scheme().ansi[9], 0x010203u);
+  // The edited colour's square is framed in the text colour, the others in the border colour;
+  // the frame moves with the pick.
+  auto frame = [&](const char* id) {
+    QWidget* w = find(id);
+    return w ? w->grab().toImage().pixelColor(1, w->height() / 2) : QColor();
+  };
+  const auto& p = *ui::look::current().palette;
+  EXPECT_EQ(frame("scheme-ansi9"), ui::qcolor(p.text));
+  EXPECT_EQ(frame("scheme-ansi1"), ui::qcolor(p.border));
   click("scheme-ansi1");
   EXPECT_TRUE(shows("Red \u00B7 1"));
+  EXPECT_EQ(frame("scheme-ansi1"), ui::qcolor(p.text));
+  EXPECT_EQ(frame("scheme-ansi9"), ui::qcolor(p.border));
   click("scheme-base1");
   EXPECT_EQ(editor_->picked(), (Slot{Slot::Kind::Foreground, 0}));
   EXPECT_TRUE(shows("Foreground"));
@@ -164,6 +176,18 @@ TEST_F(SchemeDialogs, TheContrastLineWarnsBelowFourAndAHalf) {
     EXPECT_EQ(line.text, c.text);
     EXPECT_EQ(line.low, c.low);
   }
+  // In the open editor the line follows each edit, in the danger colour while it is low.
+  auto s = sample("Mine");
+  s.foreground = 0x777777;
+  s.background = 0x777777;
+  edit(s);
+  const auto& p = *ui::look::current().palette;
+  auto* shown = find<ui::controls::Text>("scheme-contrast");
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->color(), p.danger);
+  type_hex("#000000");
+  EXPECT_EQ(shown->text(), "Text contrast 4.7:1: easy to read.");
+  EXPECT_EQ(shown->color(), p.text_muted);
 }
 
 TEST_F(SchemeDialogs, SaveRefusesBlankAndTakenNamesUntilTheNameIsEdited) {

@@ -12,6 +12,7 @@
 #include "terminal/ui/controls.hpp"
 #include "terminal/ui/form.hpp"
 #include "terminal/ui/icon.hpp"
+#include "terminal/ui/paint.hpp"
 #include "terminal/ui/tip.hpp"
 
 namespace tarnwick::ui {
@@ -253,6 +254,13 @@ TEST(UiControls, ToggleCheckboxAndInputBox) {
   EXPECT_FALSE(box->focused());
   EXPECT_EQ(box->height(), 32);
   EXPECT_EQ(edit->font().pixelSize(), 12);
+  // The text colour follows the palette given, there and back; giving the same one again
+  // keeps it.
+  for (const UiPalette* p : {&LIGHT, &LIGHT, &DARK}) {
+    box->set_palette(*p);
+    EXPECT_EQ(edit->palette().color(QPalette::Text), qcolor(p->text)) << p->light;
+    EXPECT_EQ(edit->palette().color(QPalette::PlaceholderText), qcolor(p->text_muted));
+  }
   delete t;
   delete c;
 }
