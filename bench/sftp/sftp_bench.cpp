@@ -6,6 +6,7 @@
 //   tarnwick_sftp_bench                              1 GiB
 //   TARNWICK_SFTP_BENCH_MIB=64 tarnwick_sftp_bench   a quick run
 //   TARNWICK_SFTP_BENCH_CIPHER=aes256-gcm@openssh.com tarnwick_sftp_bench
+//   TARNWICK_SFTP_BENCH_ONLY=download tarnwick_sftp_bench   our download alone, for a profiler
 //
 // The server offers one cipher only (chacha20-poly1305 unless named), so both clients encrypt
 // alike whatever their own preferences.
@@ -13,13 +14,17 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <random>
+#include <sstream>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 
 #include "../common/best_of.hpp"
@@ -153,11 +158,57 @@ void ratio(const char* way, const bench::Best& ours, const bench::Best& theirs,
               theirs.seconds / ours.seconds, bare > 0 ? bare / ours.seconds : 0.0);
 }
 
+// CPU time so far of this process's SSH threads (named "tarnwick-ssh"), user and system: the
+// client's own work, without the local disk writes of the main thread.
+double ssh_cpu_seconds() {
+  double ticks = 0;
+  for (const auto& task : fs::directory_iterator("/proc/self/task")) {
+    std::ifstream stat(task.path() / "stat");
+    std::string line;
+    std::getline(stat, line);
+    auto open = line.find('('), close = line.rfind(')');
+    if (open == std::string::npos || close == std::string::npos) continue;
+    if (line.substr(open + 1, close - open - 1) != "tarnwick-ssh") continue;
+    // After the name: state, then fields 4 to 13, then utime and stime.
+    std::istringstream rest(line.substr(close + 2));
+    std::string field;
+    for (int i = 0; i < 11; ++i) rest >> field;
+    double utime = 0, stime = 0;
+    rest >> utime >> stime;
+    ticks += utime + stime;
+  }
+  return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+// Our download alone, three times: what a profiler attached to the run should see. Beside the
+// wall time it prints the least CPU time the SSH threads spent on one copy, which a loaded
+// machine disturbs less when comparing two builds.
+void download_only(World& w) {
+  auto down = w.dir / "down";
+  double least_cpu = 1e300;
+  auto best = bench::best_of(
+      3, [&] { fs::remove(down); },
+      [&] {
+        double before = ssh_cpu_seconds();
+        download_ours(w, down);
+        least_cpu = std::min(least_cpu, ssh_cpu_seconds() - before);
+      },
+      [&] { same(w.source, down); });
+  bench::print_row("download, ours", best, static_cast<double>(file_bytes()));
+  std::printf("CPU time of the SSH threads for one copy, least of 3: %.2f s\n", least_cpu);
+  fs::remove(down);
+}
+
 }  // namespace
 
 int main() {
   try {
     World w;
+    const char* only = std::getenv("TARNWICK_SFTP_BENCH_ONLY");
+    if (only && std::string_view(only) == "download") {
+      download_only(w);
+      return 0;
+    }
     const double bytes = static_cast<double>(file_bytes());
     auto up = w.dir / "up", down = w.dir / "down";
     auto clear = [&] {

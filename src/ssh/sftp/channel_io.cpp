@@ -74,19 +74,33 @@ class ChannelIo : public Stream {
   ~ChannelIo() override { close(); }
 
   Task<std::size_t> read_some(asio::mutable_buffer b, std::error_code& ec) override {
+    auto* out = static_cast<char*>(b.data());
+    return take([out](std::size_t at, const std::uint8_t* p,
+                      std::size_t n) { std::memcpy(out + at, p, n); },
+                b.size(), ec);
+  }
+
+  Task<std::size_t> read_append(std::string& out, std::size_t max, std::error_code& ec) override {
+    return take([&out](std::size_t, const std::uint8_t* p,
+                       std::size_t n) { out.append(reinterpret_cast<const char*>(p), n); },
+                max, ec);
+  }
+
+  // Hands up to `max` queued bytes to `put`, waiting until there are some or the stream ended.
+  template <class Put>
+  Task<std::size_t> take(Put put, std::size_t max, std::error_code& ec) {
     auto s = s_;
     for (;;) {
       bool resume = false;
       std::size_t n = 0;
       {
         std::lock_guard lock(s->mu);
-        auto* out = static_cast<char*>(b.data());
-        while (n < b.size() && !s->in.empty()) {
+        while (n < max && !s->in.empty()) {
           auto& front = s->in.front();
-          auto take = std::min(b.size() - n, front.size() - s->in_front);
-          std::memcpy(out + n, front.data() + s->in_front, take);
-          n += take;
-          s->in_front += take;
+          auto part = std::min(max - n, front.size() - s->in_front);
+          put(n, front.data() + s->in_front, part);
+          n += part;
+          s->in_front += part;
           if (s->in_front == front.size()) {
             s->in.pop_front();
             s->in_front = 0;

@@ -121,21 +121,25 @@ Task<void> Client::write_loop() {
 Task<void> Client::read_loop() {
   auto self = shared_from_this();
   wire::Framer framer;
-  std::vector<char> buf(128 * 1024);
-  std::string body;
+  wire::Packet packet;
   for (;;) {
     std::error_code ec;
-    asio::mutable_buffer b(buf.data(), buf.size());
-    std::size_t n = co_await io_->read_some(b, ec);
+    std::size_t n = 0, want = 0;
+    if (auto* rest = framer.direct(want)) {
+      n = co_await io_->read_append(*rest, want, ec);
+    } else {
+      auto space = framer.space();
+      n = co_await io_->read_some(asio::mutable_buffer(space.data(), space.size()), ec);
+      framer.commit(n);
+    }
     if (dead_) co_return;
     if (ec || n == 0) {
       fail_all(ce::Io{io_failure(ec)});
       co_return;
     }
     last_heard_ = Clock::now();
-    framer.feed(std::string_view(buf.data(), n));
     for (;;) {
-      auto step = framer.next(body);
+      auto step = framer.next(packet);
       if (step == wire::Framer::Step::NeedMore) break;
       if (step != wire::Framer::Step::Packet) {
         // The stream cannot be resynchronised after a bad length.
@@ -149,15 +153,15 @@ Task<void> Client::read_loop() {
         io_->close();
         co_return;
       }
-      auto type = static_cast<std::uint8_t>(body[0]);
+      auto type = static_cast<std::uint8_t>(packet.head[0]);
       if (type == wire::VERSION) {
         if (version_slot_ && !version_slot_->result) {
-          version_slot_->result = Response{type, body.substr(1)};
+          version_slot_->result = Response{type, packet.head.substr(1) + packet.rest};
           version_slot_->timer.cancel();
         }
         continue;
       }
-      wire::Reader r(std::string_view(body).substr(1));
+      wire::Reader r(std::string_view(packet.head).substr(1));
       auto id = r.u32();
       if (!id) {
         fail_all(malformed("short"));
@@ -169,10 +173,17 @@ Task<void> Client::read_loop() {
       if (it == pending_.end()) continue;
       auto slot = std::move(it->second);
       pending_.erase(it);
-      body.erase(0, 5);
-      slot->result = Response{type, std::move(body)};
+      Response reply{type};
+      auto length = r.u32();
+      if (type == wire::DATA && length && *length == packet.rest.size()) {
+        // The data arrived in a string of its own and becomes the caller's as it is.
+        reply.body = std::move(packet.rest);
+        reply.bare_data = true;
+      } else {
+        reply.body = packet.head.substr(5) + packet.rest;
+      }
+      slot->result = std::move(reply);
       slot->timer.cancel();
-      body = std::string();
     }
   }
 }
@@ -348,13 +359,9 @@ CResult<std::optional<std::string>> as_data(CResult<Response> r) {
     return base::err(std::move(failure));
   }
   if (r->type != wire::DATA) return base::err(ClientError(ce::UnexpectedPacket{}));
-  wire::Reader rd(r->body);
-  auto n = rd.u32();
-  if (!n || *n != rd.remaining()) return base::err(malformed("DATA"));
-  // The reply's buffer becomes the data: downloads copy each byte once less.
-  std::string data = std::move(r->body);
-  data.erase(0, 4);
-  return std::optional<std::string>(std::move(data));
+  // The reader checked the length field against what came (`bare_data`).
+  if (!r->bare_data) return base::err(malformed("DATA"));
+  return std::optional<std::string>(std::move(r->body));
 }
 
 }  // namespace tarnwick::ssh::sftp::detail

@@ -38,6 +38,16 @@ class Stream : public ssh::detail::Io {
   virtual Task<void> write_owned(std::vector<std::uint8_t>& bytes, std::error_code& ec) {
     co_await write_all(asio::const_buffer(bytes.data(), bytes.size()), ec);
   }
+  // Appends what arrived to `out`, at most `max` bytes and at least one unless the stream
+  // ended (then 0 and `ec`). A stream that queues what it received copies it straight from
+  // its queue, so a large reply is not written twice.
+  virtual Task<std::size_t> read_append(std::string& out, std::size_t max, std::error_code& ec) {
+    auto old = out.size();
+    out.resize(old + max);
+    auto n = co_await read_some(asio::mutable_buffer(out.data() + old, max), ec);
+    out.resize(old + n);
+    co_return n;
+  }
 };
 using StreamPtr = std::unique_ptr<Stream>;
 
@@ -51,6 +61,8 @@ using CResult = base::Result<T, ClientError>;
 struct Response {
   std::uint8_t type = 0;
   std::string body;
+  // A DATA reply whose length field matched what came: `body` is the data alone.
+  bool bare_data = false;
 };
 
 // One request waiting for its reply.

@@ -1,5 +1,8 @@
 #include "ssh/sftp/packet.hpp"
 
+#include <algorithm>
+#include <cstring>
+
 namespace tarnwick::ssh::sftp::wire {
 
 Writer::Writer(std::uint8_t type) {
@@ -141,33 +144,85 @@ std::optional<std::vector<Name>> read_names(Reader& r) {
   return out;
 }
 
-Framer::Step Framer::next(std::string& body) {
-  auto avail = buf_.size() - at_;
-  if (avail < 4) {
-    if (avail == 0 && at_ > 0) {
-      buf_.clear();
-      at_ = 0;
+namespace {
+// Between packets the stream is read in small pieces: what comes past a packet's head is
+// copied once more, from here into the packet.
+constexpr std::size_t kStage = 4096;
+}  // namespace
+
+void Framer::compact() {
+  if (at_ == end_) {
+    at_ = end_ = 0;
+  } else if (at_ > 0) {
+    std::memmove(stage_.data(), stage_.data() + at_, end_ - at_);
+    end_ -= at_;
+    at_ = 0;
+  }
+}
+
+std::string* Framer::direct(std::size_t& want) {
+  if (!under_way_ || at_ != end_) return nullptr;
+  want = rest_size_ - part_.rest.size();
+  return &part_.rest;
+}
+
+std::span<char> Framer::space() {
+  compact();
+  if (stage_.size() < end_ + kStage) stage_.resize(end_ + kStage);
+  return {stage_.data() + end_, stage_.size() - end_};
+}
+
+void Framer::feed(std::string_view bytes) {
+  compact();
+  if (stage_.size() < end_ + bytes.size()) stage_.resize(end_ + bytes.size());
+  std::memcpy(stage_.data() + end_, bytes.data(), bytes.size());
+  end_ += bytes.size();
+}
+
+Framer::Step Framer::next(Packet& out) {
+  if (!under_way_) {
+    auto avail = end_ - at_;
+    if (avail < 4) {
+      compact();
+      return Step::NeedMore;
     }
+    std::uint32_t n = 0;
+    for (int i = 0; i < 4; ++i) n = (n << 8) | static_cast<std::uint8_t>(stage_[at_ + i]);
+    if (n > kMaxPacket) {
+      refused_ = n;
+      return Step::TooLarge;
+    }
+    if (n == 0) return Step::Empty;
+    auto head = std::min<std::size_t>(n, kHead);
+    if (avail - 4 < head) {
+      compact();
+      return Step::NeedMore;
+    }
+    part_.head.assign(stage_, at_ + 4, head);
+    // Room only: the bytes are appended as they come, each written once.
+    rest_size_ = n - head;
+    part_.rest.reserve(rest_size_);
+    at_ += 4 + head;
+    under_way_ = true;
+  }
+  auto take = std::min(end_ - at_, rest_size_ - part_.rest.size());
+  part_.rest.append(stage_, at_, take);
+  at_ += take;
+  if (part_.rest.size() < rest_size_) {
+    compact();
     return Step::NeedMore;
   }
-  std::uint32_t n = 0;
-  for (int i = 0; i < 4; ++i) n = (n << 8) | static_cast<std::uint8_t>(buf_[at_ + i]);
-  if (n > kMaxPacket) {
-    refused_ = n;
-    return Step::TooLarge;
-  }
-  if (n == 0) return Step::Empty;
-  if (avail - 4 < n) {
-    // Keep the partial packet at the front so the buffer does not creep.
-    if (at_ > 0) {
-      buf_.erase(0, at_);
-      at_ = 0;
-    }
-    return Step::NeedMore;
-  }
-  body.assign(buf_, at_ + 4, n);
-  at_ += 4 + n;
+  under_way_ = false;
+  out = std::move(part_);
+  part_ = Packet{};
   return Step::Packet;
+}
+
+Framer::Step Framer::next(std::string& body) {
+  Packet p;
+  auto step = next(p);
+  if (step == Step::Packet) body = p.head + p.rest;
+  return step;
 }
 
 }  // namespace tarnwick::ssh::sftp::wire

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -114,20 +115,47 @@ struct Name {
 // count is checked against the bytes left before anything is reserved.
 std::optional<std::vector<Name>> read_names(Reader& r);
 
+// The first bytes of a packet body: its type, the request id and, in a DATA reply, the length
+// of the data that follows.
+inline constexpr std::size_t kHead = 9;
+
+// One packet body in two parts, so a DATA reply's bytes are a string of their own.
+struct Packet {
+  std::string head;  // the first kHead bytes (the whole body when shorter)
+  std::string rest;  // everything after them
+};
+
 // Splits a byte stream into packet bodies. Nothing is allocated for a length over kMaxPacket.
+// Once a packet's head is in, the rest of it can be received straight into the string it is
+// handed out in (`direct`): a large reply is copied once on its way from the stream instead of
+// being staged, framed and trimmed.
 class Framer {
  public:
   enum class Step { NeedMore, Packet, TooLarge, Empty };
-  // Appends received bytes.
-  void feed(std::string_view bytes) { buf_.append(bytes); }
-  // The next whole packet body into `body`, or why there is none.
+  // The string the rest of the packet under way is to be appended to, at most `want` bytes
+  // more, then `next`; nothing while received bytes wait in the staging area.
+  std::string* direct(std::size_t& want);
+  // Otherwise the staging area's free room: receive into it, then `commit` how many came.
+  std::span<char> space();
+  void commit(std::size_t n) { end_ += n; }
+  // Copies received bytes in.
+  void feed(std::string_view bytes);
+  // The next whole packet, or why there is none.
+  Step next(Packet& out);
+  // The same, the body in one string.
   Step next(std::string& body);
   // The length of the packet refused with TooLarge.
   std::uint32_t refused_length() const { return refused_; }
 
  private:
-  std::string buf_;
-  std::size_t at_ = 0;
+  void compact();
+  // Received bytes not yet taken: stage_[at_, end_).
+  std::string stage_;
+  std::size_t at_ = 0, end_ = 0;
+  // The packet whose head is in and whose rest is still arriving, `rest_size_` bytes in all.
+  bool under_way_ = false;
+  Packet part_;
+  std::size_t rest_size_ = 0;
   std::uint32_t refused_ = 0;
 };
 

@@ -254,6 +254,64 @@ TEST(SftpClient, ShortReadsAreAskedAgainAndLimitsAreUsed) {
   EXPECT_EQ(largest_read, 4000u) << "the server's read limit decides the chunk";
 }
 
+// DATA replies whose length field disagrees with the packet are refused, and the session goes
+// on; one large reply, sent in pieces, arrives whole.
+TEST(SftpClient, DataRepliesAreCheckedAndArriveWhole) {
+  std::string big(30'000, '\0');
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7 % 251);
+  auto data_with = [](std::uint32_t id, std::uint32_t said, const std::string& bytes) {
+    return wire::Writer(wire::DATA).u32(id).u32(said).finish_before(bytes.size()) + bytes;
+  };
+  struct Case {
+    const char* name;
+    std::function<std::string(std::uint32_t)> reply;  // the answer to the first READ
+    std::string message;                              // empty: the read gives `big`
+  } cases[] = {
+      {"length says more", [&](std::uint32_t id) { return data_with(id, 6, "abc"); },
+       "malformed DATA reply"},
+      {"length says less", [&](std::uint32_t id) { return data_with(id, 2, "abc"); },
+       "malformed DATA reply"},
+      {"no length", [](std::uint32_t id) { return wire::Writer(wire::DATA).u32(id).finish(); },
+       "malformed DATA reply"},
+      {"large, in pieces",
+       [&](std::uint32_t id) { return data_with(id, static_cast<std::uint32_t>(big.size()), big); },
+       ""},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    int reads = 0;
+    ScriptedServer server(serving([&](int fd, const Packet& p) {
+      if (p.type == wire::OPEN)
+        return send_raw(fd, wire::Writer(wire::HANDLE).u32(p.id).str("h").finish());
+      if (p.type == wire::READ && reads++ == 0) {
+        auto reply = c.reply(p.id);
+        // A few bytes, then the rest in uneven pieces: the head and the data split anywhere.
+        for (std::size_t at = 0, step = 3; at < reply.size(); at += step, step = step * 5 + 1)
+          send_raw(fd, reply.substr(at, step));
+        return;
+      }
+      if (p.type == wire::READ) return send_raw(fd, status(p.id, 1, "eof"));
+      if (p.type == wire::STAT) return send_raw(fd, attrs_reply(p.id, file_attrs(5)));
+      send_raw(fd, status(p.id, 0));
+    }));
+    auto s = server.open();
+    ASSERT_TRUE(s) << s.error();
+    auto file = done(s->open_read("/f"));
+    ASSERT_TRUE(file) << file.error();
+    auto chunk = done(file->read());
+    if (c.message.empty()) {
+      ASSERT_TRUE(chunk) << chunk.error();
+      EXPECT_EQ(*chunk == big, true);
+    } else {
+      ASSERT_FALSE(chunk);
+      EXPECT_EQ(chunk.error().message, c.message);
+    }
+    auto after = done(s->stat("/x"));
+    ASSERT_TRUE(after) << after.error();
+    EXPECT_EQ(after->size, 5u);
+  }
+}
+
 // A folder served from a list, in the given order; "link" leads to a folder. The folder asked
 // as /d is /srv/d to the server (it was reached through a link), so only a client that asks
 // for the canonical name first finds it.

@@ -205,6 +205,31 @@ TEST(SftpWire, FramerSplitsAndRefuses) {
   EXPECT_EQ(got[0], a.substr(4));
   EXPECT_EQ(got[1], b.substr(4));
 
+  // A large packet received partly through the staging area and partly straight into its
+  // own string, with a small packet right behind it in the same read.
+  wire::Framer direct;
+  std::string data(100'000, 'd');
+  std::string c = wire::Writer(wire::DATA).u32(9).str(data).finish();
+  direct.feed(std::string_view(c).substr(0, 20));
+  wire::Packet packet;
+  EXPECT_EQ(direct.next(packet), wire::Framer::Step::NeedMore);
+  std::size_t want = 0;
+  auto* rest = direct.direct(want);
+  ASSERT_NE(rest, nullptr);
+  EXPECT_EQ(want, c.size() - 20);
+  rest->append(c, 20, want - 1);
+  EXPECT_EQ(direct.next(packet), wire::Framer::Step::NeedMore);
+  ASSERT_EQ(direct.direct(want), rest);
+  EXPECT_EQ(want, 1u);
+  rest->push_back(c.back());
+  direct.feed(a);
+  EXPECT_EQ(direct.direct(want), nullptr) << "received bytes wait in the staging area";
+  ASSERT_EQ(direct.next(packet), wire::Framer::Step::Packet);
+  EXPECT_EQ(packet.head, c.substr(4, wire::kHead));
+  EXPECT_EQ(packet.rest == data, true);
+  ASSERT_EQ(direct.next(body), wire::Framer::Step::Packet);
+  EXPECT_EQ(body, a.substr(4));
+
   wire::Framer big;
   big.feed(std::string("\x7f\xff\xff\xff", 4));
   EXPECT_EQ(big.next(body), wire::Framer::Step::TooLarge);

@@ -33,7 +33,12 @@ std::string vterm_screen(int cols, int rows, std::string_view bytes) {
   VTermScreen* screen = vterm_obtain_screen(vt.get());
   vterm_screen_enable_altscreen(screen, 1);
   vterm_screen_reset(screen, 1);
-  vterm_input_write(vt.get(), bytes.data(), bytes.size());
+  // In pieces the size of a large pty read: libvterm 0.1.4 crashes on one write of a few MiB.
+  constexpr std::size_t kPiece = 64 * 1024;
+  for (std::size_t at = 0; at < bytes.size(); at += kPiece) {
+    auto piece = bytes.substr(at, kPiece);
+    vterm_input_write(vt.get(), piece.data(), piece.size());
+  }
   std::string out;
   for (int r = 0; r < rows; ++r) {
     std::string line;
