@@ -39,6 +39,7 @@
 #include "terminal/settings/nav.hpp"
 #include "terminal/settings/rail.hpp"
 
+class QLabel;
 class QLineEdit;
 class QScrollArea;
 class QSlider;
@@ -51,7 +52,8 @@ class Store;
 
 namespace tarnwick::ui::controls {
 class Text;
-}
+class InputBox;
+}  // namespace tarnwick::ui::controls
 
 namespace tarnwick::icons {
 struct Pack;
@@ -514,6 +516,15 @@ class SettingsDialog final : public dialogs::Dialog,
   // The card's parts that a refresh replaces.
   QPointer<QScrollArea> nav_area_, page_area_;
   QPointer<QWidget> footer_;
+  // The parts built once with the card, drawn again in the palette of the moment when the
+  // interface theme changes while the dialog is open.
+  QPointer<QLabel> title_;
+  QPointer<QWidget> close_;
+  QPointer<ui::controls::InputBox> search_box_;
+  std::vector<QPointer<QWidget>> hairlines_;
+  const ui::UiPalette* framed_in_ = nullptr;
+  void restyle_frame();
+  QWidget* close_button();
   bool refreshing_ = false;
   std::vector<std::function<void()>> placed_;
   bool reset_scroll_ = false;

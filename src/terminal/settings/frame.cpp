@@ -56,6 +56,7 @@ class Card : public QWidget {
 // A 1 px line in the border colour.
 QWidget* hairline(bool vertical) {
   auto* w = new QWidget;
+  w->setObjectName(QStringLiteral("settings-hairline"));
   w->setAutoFillBackground(true);
   QPalette qp = w->palette();
   qp.setColor(QPalette::Window, ui::qcolor(pal().border));
@@ -118,16 +119,14 @@ QWidget* SettingsDialog::render() {
   auto* bar_row = new QHBoxLayout(bar);
   bar_row->setContentsMargins(20, 0, 14, 0);
   auto* title = new QLabel(QString::fromStdString(str(i18n::Key::settings_title)));
+  title->setObjectName(QStringLiteral("settings-title"));
   title->setFont(ui::ui_font(15, 500));
-  title->setStyleSheet(
-      QStringLiteral("color:%1;background:transparent;").arg(ui::qcolor(pal().text).name()));
+  title_ = title;
   bar_row->addWidget(title, 1);
-  auto* close = ui::controls::button("settings-close", ui::Btn::Ghost, "\u2715", pal());
-  close->setFixedSize(24, 24);
-  QObject::connect(close, &ui::motion::Fade::clicked, card, [this] { report(event::Close{}); });
-  bar_row->addWidget(close);
+  bar_row->addWidget(close_button());
   col->addWidget(bar);
-  col->addWidget(hairline(false));
+  hairlines_.clear();
+  col->addWidget(hairlines_.emplace_back(hairline(false)));
 
   // Body: navigation and page.
   auto* body = new QWidget;
@@ -141,18 +140,19 @@ QWidget* SettingsDialog::render() {
   nav_layout->setSpacing(8);
   auto* search_box = ui::controls::input_box(search_, false);
   search_box->setFixedHeight(30);
+  search_box_ = search_box;
   nav_layout->addWidget(search_box);
   nav_area_ = scroll_area("settings-nav");
   nav_layout->addWidget(nav_area_, 1);
   body_row->addWidget(nav_col);
-  body_row->addWidget(hairline(true));
+  body_row->addWidget(hairlines_.emplace_back(hairline(true)));
   page_area_ = scroll_area("settings-page");
   // A window too narrow for the page (a small mini window) reaches the rest sideways.
   page_area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   body_row->addWidget(page_area_, 1);
   col->addWidget(body, 1);
 
-  col->addWidget(hairline(false));
+  col->addWidget(hairlines_.emplace_back(hairline(false)));
   footer_ = new QWidget;
   footer_->setFixedHeight(58);
   new QHBoxLayout(footer_);
@@ -165,12 +165,47 @@ QWidget* SettingsDialog::render() {
   footer_row->addWidget(build_footer());
   // The card is not in a window yet: the lists open at the first refresh that places it.
   placed_.clear();
+  framed_in_ = nullptr;
+  restyle_frame();
   return card;
+}
+
+QWidget* SettingsDialog::close_button() {
+  auto* close = ui::controls::button("settings-close", ui::Btn::Ghost, "\u2715", pal());
+  close->setFixedSize(24, 24);
+  QObject::connect(close, &ui::motion::Fade::clicked, close, [this] { report(event::Close{}); });
+  close_ = close;
+  return close;
+}
+
+void SettingsDialog::restyle_frame() {
+  const bool made_now = framed_in_ == nullptr;
+  framed_in_ = &pal();
+  if (title_) {
+    title_->setStyleSheet(
+        QStringLiteral("color:%1;background:transparent;").arg(ui::qcolor(pal().text).name()));
+  }
+  if (search_box_) search_box_->set_palette(pal());
+  for (const auto& line : hairlines_) {
+    if (!line) continue;
+    QPalette qp = line->palette();
+    qp.setColor(QPalette::Window, ui::qcolor(pal().border));
+    line->setPalette(qp);
+  }
+  // The button keeps the colours it was made with: a new one takes the old one's place.
+  if (!made_now && close_ && close_->parentWidget()) {
+    QWidget* old = close_;
+    if (auto* row = old->parentWidget()->layout()) {
+      delete row->replaceWidget(old, close_button());
+      release(old);
+    }
+  }
 }
 
 void SettingsDialog::refresh() {
   if (!built() || refreshing_ || !page_area_) return;
   refreshing_ = true;
+  if (framed_in_ != &pal()) restyle_frame();
   // A control that had the keyboard keeps it when it is one the dialog keeps.
   QPointer<QWidget> had_focus = QApplication::focusWidget();
   const int scroll = reset_scroll_ ? 0 : page_area_->verticalScrollBar()->value();

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGraphicsOpacityEffect>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QSlider>
@@ -22,7 +23,9 @@
 #include "terminal/store/store.hpp"
 #include "terminal/ui/color_picker.hpp"
 #include "terminal/ui/controls.hpp"
+#include "terminal/ui/look.hpp"
 #include "terminal/ui/motion.hpp"
+#include "terminal/ui/paint.hpp"
 #include "terminal/ui/segmented.hpp"
 #include "testing/process.hpp"
 
@@ -250,6 +253,40 @@ TEST_F(Dialog, EscapeClosesTheListFirstThenTheDialog) {
   click("settings-cancel");
   click("settings-close");
   EXPECT_EQ(count<event::Close>(), 3u);
+}
+
+// The title, the search box, the lines and the close button were made once with the card: a
+// theme switched while the dialog is open (Apply) reaches them too, not only the pages.
+TEST_F(Dialog, TheFrameTakesAThemeChangedWhileItIsOpen) {
+  const ui::Look before = ui::look::current();
+  for (auto theme : {config::settings::Theme::Dark, config::settings::Theme::Light}) {
+    Settings first;
+    first.theme = theme == config::settings::Theme::Dark ? config::settings::Theme::Light
+                                                         : config::settings::Theme::Dark;
+    ui::look::install(ui::prefs::look(first, false, false));
+    open();
+    Settings then;
+    then.theme = theme;
+    ui::look::install(ui::prefs::look(then, false, false));
+    dialog_->refresh();
+    settle();
+    const auto& p = *ui::look::current().palette;
+    auto* title = find<QLabel>("settings-title");
+    ASSERT_TRUE(title);
+    EXPECT_NE(title->styleSheet().indexOf(ui::qcolor(p.text).name()), -1) << title->styleSheet().toStdString();
+    EXPECT_EQ(dialog_->search_input()->palette().color(QPalette::Text), ui::qcolor(p.text));
+    const auto lines = window_.findChildren<QWidget*>(QStringLiteral("settings-hairline"));
+    ASSERT_EQ(lines.size(), 3);
+    for (auto* line : lines)
+      EXPECT_EQ(line->palette().color(QPalette::Window), ui::qcolor(p.border));
+    // The close button made again in the new colours still closes.
+    const auto closes = count<event::Close>();
+    click("settings-close");
+    EXPECT_EQ(count<event::Close>(), closes + 1);
+    dialog_.reset();
+    settle();
+  }
+  ui::look::install(before);
 }
 
 TEST_F(Dialog, AListClosedByAPressOutsideStaysClosedFor300ms) {
