@@ -273,7 +273,8 @@ TEST_F(Dialog, TheFrameTakesAThemeChangedWhileItIsOpen) {
     const auto& p = *ui::look::current().palette;
     auto* title = find<QLabel>("settings-title");
     ASSERT_TRUE(title);
-    EXPECT_NE(title->styleSheet().indexOf(ui::qcolor(p.text).name()), -1) << title->styleSheet().toStdString();
+    EXPECT_NE(title->styleSheet().indexOf(ui::qcolor(p.text).name()), -1)
+        << title->styleSheet().toStdString();
     EXPECT_EQ(dialog_->search_input()->palette().color(QPalette::Text), ui::qcolor(p.text));
     const auto lines = window_.findChildren<QWidget*>(QStringLiteral("settings-hairline"));
     ASSERT_EQ(lines.size(), 3);
