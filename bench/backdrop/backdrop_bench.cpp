@@ -18,7 +18,9 @@
 #include <filesystem>
 #include <functional>
 #include <random>
+#include <utility>
 
+#include "../common/best_of.hpp"
 #include "i18n/i18n.hpp"
 #include "picture/picture.hpp"
 #include "terminal/backdrop/loader.hpp"
@@ -32,19 +34,27 @@ namespace {
 
 namespace fs = std::filesystem;
 
-double best_of_three(const std::function<void()>& run) {
-  double best = 1e300;
+double time_once(const std::function<void()>& run) {
+  const auto start = std::chrono::steady_clock::now();
+  run();
+  const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+  return took.count();
+}
+
+// The best of three runs of each of the two, which take turns: a slow spell of a busy machine
+// then falls on both rather than on one.
+std::pair<double, double> in_turns(const std::function<void()>& a, const std::function<void()>& b) {
+  double best_a = 1e300, best_b = 1e300;
   for (int i = 0; i < 3; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-    best = std::min(best, took.count());
+    best_a = std::min(best_a, time_once(a));
+    best_b = std::min(best_b, time_once(b));
   }
-  return best;
+  return {best_a, best_b};
 }
 
 void line(const char* what, double a, double b, const char* aim) {
-  std::printf("%-48s %9.1f ms  control %9.1f ms  ratio %.2f (aim %s)\n", what, a, b, a / b, aim);
+  std::printf("%-48s %9.1f ms  control %9.1f ms  ratio %.2f (aim %s)  load %s\n", what, a, b, a / b,
+              aim, bench::load().c_str());
 }
 
 // A photograph-like picture: smooth gradients with fine noise, so it neither compresses to
@@ -68,28 +78,30 @@ fs::path make_photo(const fs::path& dir) {
 
 void pictures(const fs::path& dir) {
   const fs::path photo = make_photo(dir);
-  const double plain = best_of_three([&] {
-    QImageReader reader(QString::fromStdString(photo.string()));
-    const QImage img = reader.read();
-    if (img.isNull()) std::printf("decode failed\n");
-  });
-  const double loaded = best_of_three([&] {
-    auto got = backdrop::load(photo, 8);
-    if (!got) std::printf("load failed: %s\n", got.error().c_str());
-  });
+  const auto [loaded, plain] = in_turns(
+      [&] {
+        auto got = backdrop::load(photo, 8);
+        if (!got) std::printf("load failed: %s\n", got.error().c_str());
+      },
+      [&] {
+        QImageReader reader(QString::fromStdString(photo.string()));
+        const QImage img = reader.read();
+        if (img.isNull()) std::printf("decode failed\n");
+      });
   line("load 5120x2880 PNG, blur 8 / plain decode", loaded, plain, "<= 2");
 
   picture::Rgba square(2560, 2560);
   std::mt19937 rng(3);
   for (auto& b : square.pixels) b = static_cast<std::uint8_t>(rng());
-  const double wide = best_of_three([&] {
-    picture::Rgba p = square;
-    picture::gaussian_blur(p, 40);
-  });
-  const double narrow = best_of_three([&] {
-    picture::Rgba p = square;
-    picture::gaussian_blur(p, 1);
-  });
+  const auto [wide, narrow] = in_turns(
+      [&] {
+        picture::Rgba p = square;
+        picture::gaussian_blur(p, 40);
+      },
+      [&] {
+        picture::Rgba p = square;
+        picture::gaussian_blur(p, 1);
+      });
   line("blur 2560x2560, sigma 40 / sigma 1", wide, narrow, "<= 1.3");
 }
 
@@ -122,8 +134,8 @@ void typing(const fs::path& dir) {
       QCoreApplication::processEvents();
     }
   };
-  const double fonts = best_of_three([&] { type(dialog->font_search()); });
-  const double nav = best_of_three([&] { type(dialog->search_input()); });
+  const auto [fonts, nav] =
+      in_turns([&] { type(dialog->font_search()); }, [&] { type(dialog->search_input()); });
   line("10 keys in the font search, 3000 families", fonts, nav, "<= 2");
 }
 

@@ -16,7 +16,6 @@
 #include "config/settings_file.hpp"
 #include "i18n/i18n.hpp"
 #include "secure/harden.hpp"
-#include "terminal/app/app_icon.hpp"
 #include "terminal/app/app_window.hpp"
 #include "terminal/app/assets.hpp"
 #include "terminal/app/flows/shell_flows.hpp"
@@ -270,7 +269,6 @@ int run(int argc, char** argv) {
   log::info("display: {} {}", QApplication::platformName().toStdString(), display_name());
   const auto t0 = std::chrono::steady_clock::now();
   app::assets::use_icons(settings_file.settings.icons);
-  app::app_icon::init(settings_file.settings.app_icon, located.dir);
   // Asking the desktop may start a short process: the answer arrives while the window opens.
   std::thread([] {
     const bool reduce = ui::motion::desktop_reduces_motion(ui::motion::system_sources());

@@ -181,5 +181,33 @@ TEST(FlowsLook, TheApplicationIconAndTheSshTuningFollowTheSettings) {
   }
 }
 
+// The next run's windows carry the icon chosen in this one from the start, before any setting is
+// applied: a picture of the user's own, decoded in the background, and the built-in ones.
+TEST(FlowsLook, TheChosenApplicationIconIsOnTheWindowsFromTheStart) {
+  LookShell f;
+  QImage blue(256, 256, QImage::Format_RGBA8888);
+  blue.fill(Qt::blue);
+  ASSERT_TRUE(app_icon::save_custom(f.dir.path(), blue));
+  for (auto choice : {AppIcon::Custom, AppIcon::Classic}) {
+    f.set([&](config::Settings& s) { s.app_icon = choice; });
+    // A fresh process: no icon of the last run is left anywhere.
+    f.stop();
+    app_icon::reset();
+    QGuiApplication::setWindowIcon(QIcon());
+    f.start();
+    const WindowId id = f.open(f.workspace({live_terminal()}));
+    auto centre = [&] {
+      const QIcon icon = f.win(id).handle->windowIcon();
+      return icon.isNull() ? QColor() : icon.pixmap(256, 256).toImage().pixelColor(128, 128);
+    };
+    if (choice == AppIcon::Custom) {
+      EXPECT_TRUE(QTest::qWaitFor([&] { return centre() == QColor(Qt::blue); }, 5000));
+    } else {
+      EXPECT_TRUE(QTest::qWaitFor([&] { return centre().isValid(); }, 5000));
+      EXPECT_NE(centre(), QColor(Qt::blue));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tarnwick::app::testing

@@ -1,6 +1,7 @@
 // Embedded icon assets and the application icon.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QCoreApplication>
 #include <QFile>
@@ -196,6 +197,13 @@ TEST_F(AppIconTest, PickedPicturesAreCheckedBeforeCropping) {
   }
   EXPECT_EQ(app_icon::load_source(dir / "junk.png").error(), PictureError::Unreadable);
   EXPECT_EQ(app_icon::load_source(dir / "missing.png").error(), PictureError::Unreadable);
+  // A pipe or a device is refused at once, whichever reader its name leads to.
+  for (const char* name : {"pipe.png", "pipe.svg"}) {
+    ASSERT_EQ(::mkfifo((dir / name).c_str(), 0600), 0);
+    EXPECT_EQ(app_icon::load_source(dir / name).error(), PictureError::Unreadable) << name;
+  }
+  fs::create_symlink("/dev/zero", dir / "zero.svg");
+  EXPECT_EQ(app_icon::load_source(dir / "zero.svg").error(), PictureError::Unreadable);
   // A small file that claims a huge picture is refused without decoding it.
   QImage huge(app_icon::MAX_SIDE + 1, 8, QImage::Format_Mono);
   huge.fill(0);

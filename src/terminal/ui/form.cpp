@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "terminal/ui/controls.hpp"
 #include "terminal/ui/icon.hpp"
@@ -14,6 +15,7 @@ namespace {
 QWidget* label_column(const UiPalette& p, std::string label, std::optional<std::string> sub,
                       std::optional<std::vector<NoteLine>> help, int top, QWidget* parent) {
   const FormRowStyle s = form_row_style(p);
+  const bool alone = !sub && !help;
   auto* col = new QWidget(parent);
   auto* v = new QVBoxLayout(col);
   v->setContentsMargins(0, top, 0, 0);
@@ -34,7 +36,10 @@ QWidget* label_column(const UiPalette& p, std::string label, std::optional<std::
     v->addWidget(line);
   }
   v->addStretch(1);
-  col->setMinimumWidth(static_cast<int>(s.label_min_width));
+  // A long label gives way down to the shared minimum; a short one alone needs no more than its
+  // own width, so a wide control beside it (four segments, say) still fits a narrow column.
+  const int least = static_cast<int>(s.label_min_width);
+  col->setMinimumWidth(alone ? std::min(least, text->sizeHint().width()) : least);
   col->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   return col;
 }

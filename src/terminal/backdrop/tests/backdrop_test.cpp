@@ -202,9 +202,13 @@ TEST_F(Pictures, BadFilesEndInAClearLine) {
                                                      std::string(20 << 20, ' ') + "</svg>");
   const fs::path removed = save(small, "removed.png");
   fs::remove(removed);
+  // Files that are no regular file: a pipe nobody writes to and a device without an end.
+  ASSERT_EQ(::mkfifo((tmp / "pipe.png").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", tmp / "zero.png");
 
-  for (const char* name : {"named.jpg", "noext", "empty.png", "missing.png", "folder.png",
-                           "cut.jpg", "huge.png", "big.svg", "removed.png"}) {
+  for (const char* name :
+       {"named.jpg", "noext", "empty.png", "missing.png", "folder.png", "cut.jpg", "huge.png",
+        "big.svg", "removed.png", "pipe.png", "zero.png"}) {
     // On the pool, as the shell and the page run it: a blocked reader would never finish.
     QFutureWatcher<base::Result<Loaded, std::string>> watcher;
     watcher.setFuture(QtConcurrent::run([p = tmp / name] { return load(p, 8); }));

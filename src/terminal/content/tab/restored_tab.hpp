@@ -27,6 +27,8 @@ class RestoredTab final : public Content,
 
   QWidget* element() override;
   void focus() override;
+  // Drawn again in the colours of the look now in force (a theme switched while it waits).
+  void look_changed() override { rebuild(); }
   std::optional<std::string> reopen() const override { return plan_.detail; }
   std::optional<std::string> address() const override { return plan_.address; }
 

@@ -286,6 +286,25 @@ TEST(UiForm, RowsCardsAndNavigationItems) {
   EXPECT_GE(squeezed->layout()->itemAt(0)->widget()->width(), 120);
   EXPECT_TRUE(squeezed->findChild<QWidget*>("help-" + QString(80, 'L')));
 
+  // A short label alone takes only its own width beside a wide control, so the row fits a column
+  // narrower than the shared label minimum would allow, and the label is still whole.
+  QWidget narrow;
+  auto* nv = new QVBoxLayout(&narrow);
+  nv->setContentsMargins(0, 0, 0, 0);
+  auto* segments = new QWidget;
+  segments->setFixedSize(330, 20);
+  QWidget* short_row = form::form_row(DARK, "Fit", std::nullopt, std::nullopt, segments);
+  nv->addWidget(short_row);
+  narrow.resize(400, 60);
+  narrow.show();
+  QCoreApplication::processEvents();
+  EXPECT_LE(short_row->width(), 400);
+  EXPECT_EQ(segments->width(), 330);
+  EXPECT_LE(segments->geometry().right(), short_row->width());
+  auto* fit = short_row->findChild<controls::Text*>();
+  ASSERT_TRUE(fit);
+  EXPECT_FALSE(fit->elided());
+
   EXPECT_EQ(form::card_with(DARK, {new QWidget}, 8)->hairlines(), 0);
   EXPECT_EQ(form::card_with(DARK, {new QWidget, new QWidget, new QWidget}, 8)->hairlines(), 2);
   EXPECT_EQ(form::card_with(DARK, {}, 8)->hairlines(), 0);

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QTest>
 
 #include "i18n/i18n.hpp"
 #include "terminal/content/tab/restored_tab.hpp"
 #include "terminal/content/tab/terminal_tab.hpp"
 #include "terminal/ui/controls.hpp"
+#include "terminal/ui/look.hpp"
+#include "terminal/ui/paint.hpp"
 #include "terminal/workspace/local_open.hpp"
 #include "workspace_fakes.hpp"
 
@@ -130,6 +133,35 @@ TEST(TabRestored, EnterStartsShiftEnterSkipsOthersDoNothing) {
   EXPECT_FALSE(g.tab->element()->findChild<QWidget*>("restored-start"));
   g.key(Qt::NoModifier);
   EXPECT_EQ(g.restores, 0);
+}
+
+// A placeholder waiting in a window follows a theme switched meanwhile, as the terminals do.
+TEST(TabRestored, ALookChangedWhileItWaitsRedrawsIt) {
+  i18n::set_locale(i18n::Locale::english());
+  const ui::Look before = ui::look::current();
+  auto fill = [](RestoredTab& tab) {
+    QWidget* el = tab.element();
+    el->resize(300, 200);
+    QImage img(el->size(), QImage::Format_ARGB32);
+    el->render(&img);
+    return img.pixelColor(2, 2);
+  };
+  auto expected = [] {
+    const auto& look = ui::look::current();
+    return ui::qcolor(ui::look::scheme_palette(look.scheme(), look.opacity).panel);
+  };
+  config::Settings dark;
+  dark.theme = config::settings::Theme::Dark;
+  ui::look::install(ui::prefs::look(dark, false, false));
+  auto tab = RestoredTab::create(plan(SavedMachine{SavedMachine::Local{}}));
+  EXPECT_EQ(fill(*tab), expected());
+  config::Settings light;
+  light.theme = config::settings::Theme::Light;
+  ui::look::install(ui::prefs::look(light, false, false));
+  ASSERT_NE(expected(), fill(*tab)) << "the two themes' terminal backgrounds differ";
+  tab->look_changed();
+  EXPECT_EQ(fill(*tab), expected());
+  ui::look::install(before);
 }
 
 TEST(TabOpenLocal, IntoATargetANewWorkspaceOrNothing) {
