@@ -138,6 +138,26 @@ std::string to_string(const Found& f) {
   return "Missing(\"" + lossy_utf8(std::get<Missing>(f).dir.native()) + "\")";
 }
 
+std::string words(const Found& f) {
+  auto source = [](Source s) -> std::string {
+    switch (s) {
+      case Source::Env: return "named by TARNWICK_CONFIG_DIR";
+      case Source::Portable: return "beside the program";
+      case Source::Custom: return "chosen before";
+      case Source::Default: return "the default folder";
+    }
+    return "?";
+  };
+  if (auto* r = std::get_if<Ready>(&f))
+    return "data in " + lossy_utf8(r->located.dir.native()) + " (" + source(r->located.source) +
+           ")";
+  if (auto* e = std::get_if<Empty>(&f))
+    return "no data yet in " + lossy_utf8(e->located.dir.native()) + " (" +
+           source(e->located.source) + ")";
+  return "the data folder chosen before is missing: " +
+         lossy_utf8(std::get<Missing>(f).dir.native());
+}
+
 bool same_path(const fs::path& a, const fs::path& b) { return components(a) == components(b); }
 
 bool has_data(const fs::path& folder) {

@@ -54,6 +54,8 @@ struct Missing {
 };
 using Found = std::variant<Ready, Empty, Missing>;
 std::string to_string(const Found& f);
+// What was found, in words for the log: "no data yet in /x (the default folder)".
+std::string words(const Found& f);
 
 // The content of "location.toml" in the default folder.
 struct Pointer {

@@ -138,7 +138,7 @@ int run_first(int argc, char** argv, const Args& args, const config::location::F
   auto claim = instance::claim(places.default_dir);
   if (!claim) return 0;  // the running instance was asked to come forward
   diag::init(places.default_dir, config::Settings{}, args.debug, args.frame_stats);
-  log::info("first run: {}", config::location::to_string(found));
+  log::info("first run: {}", config::location::words(found));
   i18n::set_locale(args.language ? *args.language
                                  : choose_locale(std::nullopt, system_locale_tag()));
 

@@ -143,6 +143,21 @@ TEST(LocationResolve, FollowsTheOrderOfPrecedence) {
   }
 }
 
+TEST(LocationWords, SayWhatWasFoundWithoutTheProgramsShapes) {
+  struct Case {
+    Found found;
+    const char* said;
+  } cases[] = {
+      {Ready{{"/data", Source::Custom}}, "data in /data (chosen before)"},
+      {Empty{{"/home/ann/.config/tarnwick/terminal", Source::Default}},
+       "no data yet in /home/ann/.config/tarnwick/terminal (the default folder)"},
+      {Empty{{"/opt/t/data", Source::Portable}}, "no data yet in /opt/t/data (beside the program)"},
+      {Ready{{"/x", Source::Env}}, "data in /x (named by TARNWICK_CONFIG_DIR)"},
+      {Missing{"/gone"}, "the data folder chosen before is missing: /gone"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(words(c.found), c.said);
+}
+
 TEST(LocationPointer, ChooseRecordsOnlyFoldersThatNeedIt) {
   Layout l;
   fs::path other = l.tmp / "other";

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "base/log.hpp"
+#include "ssh/words.hpp"
 
 namespace tarnwick::session {
 
@@ -158,7 +159,7 @@ Found<std::shared_ptr<pool::Shared>> lease_through(const pool::Pool& pool, Leasi
                           kh, std::move(hop), pool, events);
   if (!in.ok()) {
     log::info("pool: {} (connection {}): not connected: {}", shown, leasing.id,
-              ssh::debug(in.error()));
+              ssh::words(in.error()));
     return base::err(std::move(in.error()));
   }
   auto& done = in.value();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/log.hpp"
 #include "session/remote/lease.hpp"
 #include "session/remote/route.hpp"
 #include "session/tests/remote_peers.hpp"
@@ -207,6 +208,33 @@ TEST(LeaseThrough, HopFailureNamesTheHop) {
   EXPECT_EQ(h->id, std::optional<std::uint64_t>(4));
   EXPECT_TRUE(h->reason->is<ssh::close::Unreachable>()) << ssh::debug(got.error());
   EXPECT_EQ(pool.entries(), 0u);
+}
+
+// The log says why a login went nowhere in words a person reads, not in the program's shapes.
+struct KeptLines : log::Logger {
+  std::vector<std::string> lines;
+  bool enabled(log::Level l, std::string_view) const override { return l >= log::Level::Info; }
+  void log(const log::Record& r) override { lines.emplace_back(r.message); }
+  void flush() override {}
+};
+
+TEST(LeaseThrough, AFailedLoginIsLoggedInWords) {
+  static KeptLines kept;
+  ASSERT_TRUE(log::install(&kept) || log::installed() == &kept);
+  log::set_level(log::Level::Info);
+  kept.lines.clear();
+  Server server;
+  pool::Pool pool;
+  Lessee me;
+  auto l = server.leasing(3);
+  l.target.port = static_cast<std::uint16_t>(t::free_port());
+  ASSERT_FALSE(me.lease(pool, std::move(l), server.kh).ok());
+  std::string said;
+  for (const auto& line : kept.lines)
+    if (line.find("not connected") != std::string::npos && line.starts_with("pool: ")) said = line;
+  EXPECT_NE(said.find("refused the connection"), std::string::npos) << said;
+  EXPECT_EQ(said.find("Unreachable"), std::string::npos) << said;
+  EXPECT_EQ(said.find('{'), std::string::npos) << said;
 }
 
 TEST(PoolConnect, ReportsTheLoginThenReady) {

@@ -126,7 +126,7 @@ Forward rule(std::uint64_t id, ForwardKind kind, int to = 0) {
   return f;
 }
 
-TEST_F(Tunnels, DISABLED_LocalDynamicAndRemoteRulesCarryDataAndALossIsReconnected) {
+TEST_F(Tunnels, LocalDynamicAndRemoteRulesCarryDataAndALossIsReconnected) {
   t::Sshd sshd;
   WebServer web;
   const auto c =

@@ -743,6 +743,42 @@ TEST_F(VaultMaster, APassphraseALoginAsksForIsOneAnswerWithNothingKept) {
   EXPECT_EQ(vault().attempts(), 0u) << "nothing is tracked to be kept";
 }
 
+// The question a running login asks names the server that asks: a quick connection, named by
+// what was typed, says that address once.
+TEST_F(VaultMaster, ARunningLoginsPasswordQuestionSaysAQuickConnectionsAddressOnce) {
+  struct Case {
+    const char* name;
+    ssh::Target target;
+    const char* subtitle;
+  } cases[] = {
+      {"ann@127.0.0.1:2222", {"127.0.0.1", "ann", 2222}, "ann@127.0.0.1:2222"},
+      {"127.0.0.1", {"127.0.0.1", "ann", 2222}, "ann@127.0.0.1:2222"},
+      {"ann@127.0.0.1:2222", {"10.0.0.9", "ann", 2222}, "ann@127.0.0.1:2222 · ann@10.0.0.9:2222"},
+      {"web", {"127.0.0.1", "ann", 2222}, "web · ann@127.0.0.1:2222"},
+  };
+  std::uint64_t attempt = 300;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    model::Machine machine;
+    machine.id = store::Store::kTempBase + 1;
+    machine.name = c.name;
+    machine.user = "ann";
+    machine.host = "127.0.0.1";
+    machine.port = 2222;
+    auto [reply, asked] = base::oneshot<base::SecretBytes>();
+    workspace::WorkspaceEvent::AskSecret request;
+    request.machine = machine;
+    request.target = c.target;
+    request.reply = session::ReplySlot<base::SecretBytes>(std::move(reply));
+    request.attempt = attempt++;
+    shell->ask_for_login(request, win);
+    ASSERT_NE(prompt(), nullptr);
+    EXPECT_EQ(prompt()->subtitle(), c.subtitle);
+    answer("typed", false);
+    ASSERT_TRUE(asked.ready());
+  }
+}
+
 TEST(LoginSubtitle, AQuickConnectionsAddressIsSaidOnce) {
   model::Machine m;
   m.user = "ann";

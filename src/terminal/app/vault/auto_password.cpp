@@ -51,11 +51,15 @@ std::string asked_user(const workspace::WorkspaceEvent::AskSecret& request) {
 
 namespace vaults {
 
-std::string login_subtitle(const std::string& name, const model::Machine& machine) {
+std::string login_subtitle(const std::string& name, const std::string& host,
+                           const std::string& address) {
   // A quick connection is named by what was typed: its address already says all of it.
-  if (auto typed = config::Address::parse(name); typed && typed->host == machine.host)
-    return machine.address();
-  return fmt::format("{} · {}", name, machine.address());
+  if (auto typed = config::Address::parse(name); typed && typed->host == host) return address;
+  return fmt::format("{} · {}", name, address);
+}
+
+std::string login_subtitle(const std::string& name, const model::Machine& machine) {
+  return login_subtitle(name, machine.host, machine.address());
 }
 
 }  // namespace vaults
@@ -95,7 +99,8 @@ void Shell::ask_for_login(const workspace::WorkspaceEvent::AskSecret& request, W
                                 request.hop->host, request.hop->port)
       : request.target.host.empty()
           ? vaults::login_subtitle(request.machine.name, request.machine)
-          : fmt::format("{} · {}", request.machine.name, asked_address(request)),
+          : vaults::login_subtitle(request.machine.name, request.target.host,
+                                   asked_address(request)),
       request.hop ? request.hop->user : asked_user(request), false,
       request.retry ? std::optional<std::string>(text(Key::auth_retry_password)) : std::nullopt);
   prompt->once();

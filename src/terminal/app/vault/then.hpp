@@ -25,8 +25,11 @@ class KeyPicker;
 
 namespace tarnwick::app::vaults {
 
-// The subtitle of a running login's password question: the connection's name and address, or the
-// address alone where the name is the address as it was typed (a quick connection).
+// The subtitle of a running login's password question: the connection's name and the address
+// that asks, or the address alone where the name is that host as it was typed (a quick
+// connection). The machine's own address stands in where the login names no server of its own.
+std::string login_subtitle(const std::string& name, const std::string& host,
+                           const std::string& address);
 std::string login_subtitle(const std::string& name, const model::Machine& machine);
 
 // A password the running login of an automatically logging-in connection asks for. Its reply
