@@ -62,16 +62,24 @@ size_t invalid_span(std::string_view s) {
 std::string lossy_utf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
-  while (!bytes.empty()) {
-    size_t n = sequence_length(bytes);
-    if (n == 0) {
-      out += "\xEF\xBF\xBD";
-      bytes.remove_prefix(invalid_span(bytes));
-    } else {
-      out.append(bytes.substr(0, n));
-      bytes.remove_prefix(n);
+  // Well-formed bytes are copied in runs: a command's megabytes of output are mostly ASCII.
+  size_t run = 0, at = 0;
+  while (at < bytes.size()) {
+    if (static_cast<uint8_t>(bytes[at]) < 0x80) {
+      ++at;
+      continue;
     }
+    const size_t n = sequence_length(bytes.substr(at));
+    if (n != 0) {
+      at += n;
+      continue;
+    }
+    out.append(bytes.substr(run, at - run));
+    out += "\xEF\xBF\xBD";
+    at += invalid_span(bytes.substr(at));
+    run = at;
   }
+  out.append(bytes.substr(run));
   return out;
 }
 

@@ -41,7 +41,7 @@ const makeTarnwick = (call) => {
 };
 globalThis.tarnwick = makeTarnwick(async (method, params) => {
   const sent = JSON.stringify(params == null ? {} : params);
-  const answer = JSON.parse(await __tarnwick_call(method, sent));
+  const answer = await __tarnwick_call(method, sent);
   if (answer.ok === false) throw new Error(answer.error);
   return answer.value;
 });

@@ -39,5 +39,25 @@ TEST(Utf8, TheFirstInvalidByteIsFoundAfterAnyRunOfAscii) {
             std::optional<std::size_t>(20));
 }
 
+// Well-formed bytes stay as they are; each bad part becomes one U+FFFD, wherever it lies.
+TEST(Utf8, LossyKeepsGoodRunsAndReplacesEachBadPart) {
+  const std::string r = "\xEF\xBF\xBD";
+  const struct {
+    std::string in, out;
+  } cases[] = {
+      {"", ""},
+      {"plain text\n", "plain text\n"},
+      {"a\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80z", "a\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80z"},
+      {"\xff"
+       "a\xe2\x82"
+       "b\xed\xa0\x80",
+       r + "a" + r + "b" + r + r + r},
+      {"cut at the end \xf0\x9f\x98", "cut at the end " + r},
+      {"\xc0\xaf overlong", r + r + " overlong"},
+      {"x\x80\x80y\xc3\xa9", "x" + r + r + "y\xc3\xa9"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(lossy_utf8(c.in), c.out) << c.in;
+}
+
 }  // namespace
 }  // namespace tarnwick::base

@@ -41,8 +41,8 @@ export default async () => [
   await attempt(() => tarnwick.storage.get("null")),
   await attempt(() => tarnwick.storage.get("fail")),
   await attempt(() => tarnwick.storage.get("drop")),
-  JSON.parse(await __tarnwick_call("x", "{")).error.startsWith("bad parameters: "),
-  JSON.parse(await __tarnwick_call("n", "null")).ok,
+  (await __tarnwick_call("x", "{")).error.startsWith("bad parameters: "),
+  (await __tarnwick_call("n", "null")).ok,
 ];)js",
                   keyed_host(null_params));
   EXPECT_EQ(value_of(seen),
@@ -55,9 +55,47 @@ export default async () => [
                                                     "storage.get", "storage.get", "n"}));
 }
 
+// The host's value reaches the script as JSON.parse would give it from the value's JSON text.
+TEST(HostCalls, AnswersArriveAsTheValuesOfTheirJsonText) {
+  Host host;
+  host.call = [](Call& c) {
+    if (c.method == "deep") {
+      nlohmann::json v = "bottom";
+      for (int i = 0; i < 300; ++i) v = nlohmann::json::array({v});
+      c.reply.send(v);
+      return;
+    }
+    c.reply.send(nlohmann::json{{"s", "x\u00e9\u4e2d"},
+                                {"bad", std::string("a\xff")},
+                                {"n", -5},
+                                {"big", -4294967296LL},
+                                {"u", 18446744073709551615ULL},
+                                {"f", 1.5},
+                                {"nan", std::nan("")},
+                                {"list", {1, nullptr, true, nlohmann::json::object()}},
+                                {"__proto__", 1},
+                                {"long", std::string(3u << 20, 'y')}});
+  };
+  auto seen = run(R"js(
+export default async () => {
+  const v = (await __tarnwick_call("mixed", "{}")).value;
+  let d = (await __tarnwick_call("deep", "{}")).value, depth = 0;
+  while (Array.isArray(d)) { d = d[0]; depth++; }
+  const own = Object.getPrototypeOf(v) === Object.prototype && Object.keys(v).includes("__proto__");
+  const long = v.long.length;
+  delete v.long;
+  return JSON.stringify([v, own, long, depth, d]);
+};)js",
+                  host);
+  EXPECT_EQ(value_of(seen),
+            "[{\"__proto__\":1,\"bad\":\"a\xEF\xBF\xBD\",\"big\":-4294967296,\"f\":1.5,"
+            "\"list\":[1,null,true,{}],\"n\":-5,\"nan\":null,\"s\":\"x\u00e9\u4e2d\","
+            "\"u\":18446744073709552000},true,3145728,300,\"bottom\"]");
+}
+
 TEST(HostCalls, ParametersUpToOneMebibyte) {
   auto seen = run(R"js(
-const call = (n) => __tarnwick_call("m", '"' + "x".repeat(n - 2) + '"').then(JSON.parse);
+const call = (n) => __tarnwick_call("m", '"' + "x".repeat(n - 2) + '"');
 export default async () => [(await call(1048576)).ok, await call(1048577)];)js");
   EXPECT_EQ(value_of(seen), R"([true,{"ok":false,"error":"parameters are too large"}])");
   EXPECT_EQ(seen.methods, std::vector<std::string>{"m"});
@@ -80,10 +118,10 @@ TEST(HostCalls, AtMostSixtyFourCallsWait) {
 export default async () => {
   const waiting = [];
   for (let i = 0; i < 64; i++) waiting.push(__tarnwick_call("hold", "{}"));
-  const over = JSON.parse(await __tarnwick_call("over", "{}"));
+  const over = await __tarnwick_call("over", "{}");
   console.log("release");
   await Promise.all(waiting);
-  return [over, JSON.parse(await __tarnwick_call("after", "{}")).value];
+  return [over, (await __tarnwick_call("after", "{}")).value];
 };)js",
                   host);
   EXPECT_EQ(value_of(seen),

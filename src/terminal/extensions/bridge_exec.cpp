@@ -76,18 +76,23 @@ class ExecLater final : public Later, public std::enable_shared_from_this<ExecLa
 
   void drain() {
     if (!done_) return;
-    // Looked at before draining: once the producer is done, this drain takes the rest.
-    const bool ended = events_.closed();
-    for (auto& e : events_.drain()) {
-      if (auto* out = std::get_if<ssh::exec_event::Stdout>(&e)) {
-        keep(stdout_, out->bytes);
-      } else if (auto* err = std::get_if<ssh::exec_event::Stderr>(&e)) {
-        keep(stderr_, err->bytes);
-      } else if (auto* end = std::get_if<ssh::exec_event::Done>(&e)) {
-        if (end->status) status_ = end->status;
+    for (;;) {
+      // Looked at before draining: once the producer is done, this drain takes the rest.
+      const bool ended = events_.closed();
+      for (auto& e : events_.drain()) {
+        if (auto* out = std::get_if<ssh::exec_event::Stdout>(&e)) {
+          keep(stdout_, out->bytes);
+        } else if (auto* err = std::get_if<ssh::exec_event::Stderr>(&e)) {
+          keep(stderr_, err->bytes);
+        } else if (auto* end = std::get_if<ssh::exec_event::Done>(&e)) {
+          if (end->status) status_ = end->status;
+        }
       }
+      if (ended) break;
+      // A close that came between the look and the drain woke nobody: the wake-up this drain
+      // took was still pending then. Looked at again, it is not missed.
+      if (!events_.closed()) return;
     }
-    if (!ended) return;
     json o = json::object();
     o["stdout"] = base::lossy_utf8(stdout_);
     o["stderr"] = base::lossy_utf8(stderr_);

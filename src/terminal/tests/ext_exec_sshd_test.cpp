@@ -81,6 +81,17 @@ TEST_F(ExtExec, TimeLimitAndTheNinthCommand) {
       "8 commands are already running: wait for one to finish|0\n|next\n");
 }
 
+// Each answer comes as its command ends, however its last output and its end cross the wake-up
+// of the UI thread: a lost one would leave a command waiting out its limit.
+TEST_F(ExtExec, CommandsOneAfterAnotherEachEndAsTheirCommandDoes) {
+  connect_tab();
+  EXPECT_EQ(run("for (let i = 0; i < 300; i++) {\n"
+                "  try { await tarnwick.ssh.exec('web', 'echo ' + i, {timeout: 10}); }\n"
+                "  catch (e) { return i + ': ' + e.message; }\n"
+                "}\nreturn 'all';"),
+            "all");
+}
+
 TEST_F(ExtExec, AServerThatGoesDownEndsTheCommandWithoutACode) {
   connect_tab();
   install_extension(shell().data_dir(), "probe", "permissions = [\"exec\"]\n",

@@ -183,7 +183,7 @@ TEST_F(ExtRuns, AddressesAndSendsOfARunByHand) {
 }
 
 // Every way a question ends gives the script exactly one answer.
-TEST_F(ExtRuns, DISABLED_EachEndOfAQuestionAnswersOnce) {
+TEST_F(ExtRuns, EachEndOfAQuestionAnswersOnce) {
   install("ask",
           "let r;\n"
           "try { r = await tarnwick.ui.confirm('Go on?', {danger: true}); } catch (e) { r = "

@@ -96,5 +96,44 @@ TEST_F(ExtTriggers, AReconnectStopsTheRunOfTheSessionBefore) {
   })) << sshd.log();
 }
 
+// Twenty runs wait at most: the connection after them gets none.
+TEST_F(ExtTriggers, ATwentyFirstWaitingRunIsDropped) {
+  t::Sshd wide({.config = {"MaxSessions 64"}});
+  const auto c = to_sshd(1, wide, "web");
+  save({c});
+  install_extension(shell().data_dir(), "on-connect",
+                    "limits = { seconds = 120 }\n[[trigger]]\nkind = \"connect\"\n",
+                    "export default async function () {\n"
+                    "  const n = ((await tarnwick.storage.get('n')) || 0) + 1;\n"
+                    "  await tarnwick.storage.set('n', n);\n"
+                    "  if (n === 1) await new Promise(() => {});\n}\n");
+  grant_all(shell());
+  // The first terminal logs in and its run goes on; the others share its connection.
+  shell().begin_connect(c, Dest{}, win);
+  ASSERT_TRUE(trusting_until([&] { return stored("n") == json(1); })) << wide.log();
+  constexpr std::size_t kTabs = 22;
+  for (std::size_t i = 1; i < kTabs; ++i) shell().begin_connect(c, Dest{}, win);
+  ASSERT_TRUE(until([&] {
+    std::size_t up = 0;
+    for (const auto& term : terminals()) {
+      const auto state = term->session_state();
+      up += state && content::connected(*state);
+    }
+    return up == kTabs;
+  })) << wide.log();
+  fx.settle();
+  ASSERT_TRUE(shell().script_runs().running("on-connect"));
+
+  // The first run goes on while 21 more connect: 20 wait, the last is dropped. Once the first
+  // is stopped the waiting ones run one after the other, and when none runs none waits.
+  shell().script_runs().stop("on-connect");
+  ASSERT_TRUE(until([&] {
+    return !shell().script_runs().running("on-connect") && stored("n") == json(kTabs - 1);
+  })) << stored("n");
+  fx.settle();
+  EXPECT_FALSE(shell().script_runs().running("on-connect"));
+  EXPECT_EQ(stored("n"), json(kTabs - 1));
+}
+
 }  // namespace
 }  // namespace tarnwick::app::testing
