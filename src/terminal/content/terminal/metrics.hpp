@@ -18,6 +18,8 @@ struct Metrics {
   float box_top = 0;
   float box_height = 1;
 
+  bool operator==(const Metrics&) const = default;
+
   static Metrics measure(const fonts::TermFont& font, fonts::TextSystem& ts, float size);
 };
 

@@ -119,7 +119,8 @@ void paint_row(const std::vector<vt::Cell>& row, size_t r, const Paint& p, float
   }
 }
 
-void paint_cursor(const Paint& p, float x0, float y0, Canvas& canvas, fonts::TextSystem& ts) {
+void paint_cursor(const Paint& p, const std::vector<std::vector<vt::Cell>>& rows, float x0,
+                  float y0, Canvas& canvas, fonts::TextSystem& ts) {
   const auto& f = p.frame;
   if (!f.cursor_in_view) return;
   const float cw = p.metrics.cell_width, ch = p.metrics.cell_height;
@@ -140,7 +141,7 @@ void paint_cursor(const Paint& p, float x0, float y0, Canvas& canvas, fonts::Tex
   if (p.focused && !p.blink_on) return;
   float X = p.glide ? p.glide->first : cx, Y = p.glide ? p.glide->second : cy;
   float px = x0 + cw * X, py = y0 + ch * Y;
-  const vt::Cell* cell = cy < f.rows.size() && cx < f.rows[cy].size() ? &f.rows[cy][cx] : nullptr;
+  const vt::Cell* cell = cy < rows.size() && cx < rows[cy].size() ? &rows[cy][cx] : nullptr;
   bool wide = cell && cell->width == vt::CellWidth::Wide;
   float w = wide ? 2 * cw : cw;
   float top = py + p.metrics.box_top, h = p.metrics.box_height;
@@ -215,7 +216,15 @@ void paint_frame(const Rect& bounds, Paint p, Canvas& canvas, fonts::TextSystem&
   const float x0 = bounds.x + kPadX, y0 = bounds.y + kPadY;
   for (size_t r = 0; r < p.frame.rows.size(); ++r)
     paint_row(p.frame.rows[r], r, p, x0, y0 + r * p.metrics.cell_height, canvas, ts);
-  paint_cursor(p, x0, y0, canvas, ts);
+  paint_cursor(p, p.frame.rows, x0, y0, canvas, ts);
+}
+
+void paint_rows(const Rect& bounds, const Paint& p, const std::vector<std::vector<vt::Cell>>& rows,
+                const std::vector<char>& which, Canvas& canvas, fonts::TextSystem& ts) {
+  const float x0 = bounds.x + kPadX, y0 = bounds.y + kPadY;
+  for (size_t r = 0; r < rows.size() && r < which.size(); ++r)
+    if (which[r]) paint_row(rows[r], r, p, x0, y0 + r * p.metrics.cell_height, canvas, ts);
+  paint_cursor(p, rows, x0, y0, canvas, ts);
 }
 
 }  // namespace tarnwick::terminal_view

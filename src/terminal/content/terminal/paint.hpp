@@ -1,7 +1,8 @@
 #pragma once
 // Turns one screen of cells into quads and positioned glyphs. The grid is what the user reads,
 // so every glyph cluster is placed on its own cells: proportional fallbacks, wide characters
-// and ligatures never drift. The painter keeps nothing between frames.
+// and ligatures never drift. The painter keeps nothing between frames; a view that repaints
+// only some rows hands it the rows to draw and clips to them.
 
 #include <cstdint>
 #include <optional>
@@ -72,6 +73,14 @@ struct Slot {
 }  // namespace paint
 
 void paint_frame(const Rect& bounds, Paint paint, Canvas& canvas, fonts::TextSystem& ts);
+
+// The rows of `rows` whose flag in `which` is set, then the cursor, with `paint`'s settings (its
+// own frame's rows are not read, so they need not be copied in). No fill: the caller lays it
+// down and clips the canvas to what it repaints. A row's glyphs may reach a little into its
+// neighbours, so the caller also flags the rows around the ones it repaints.
+void paint_rows(const Rect& bounds, const Paint& paint,
+                const std::vector<std::vector<vt::Cell>>& rows, const std::vector<char>& which,
+                Canvas& canvas, fonts::TextSystem& ts);
 
 // Shapes `text` as one line and places each cluster on the cells of its run_slots.
 void paint_run(std::string_view text, const std::vector<paint::Slot>& run_slots,
