@@ -11,6 +11,7 @@
 #   TARNWICK_REDRAW_SECONDS=5 TARNWICK_REDRAW_RUNS=1 bench/redraw/redraw_bench.sh   a quick run
 #   TARNWICK_REDRAW_TERMINALS="program st" ...                                    fewer peers
 #   TARNWICK_REDRAW_PROGRAM=/tmp/old/tarnwick-terminal ...                      another build
+#   TARNWICK_REDRAW_DURING=./perf-during.sh ...  a command given the program's pid, while measured
 set -euo pipefail
 source "$(dirname "$0")/../output/common.sh"
 redraw_load=$build/bench/redraw/tarnwick-redraw-load
@@ -112,7 +113,11 @@ start_terminal() {  # terminal, kind, panes; sets `pid` and waits until the load
   esac
   pid=$!
   started+=("$pid")
-  win=$(window_of "$pid") || { echo "$t: no window" >&2; return 1; }
+  win=$(window_of "$pid") || {
+    echo "$t: no window" >&2
+    [[ $t == program ]] && tail -5 "$work/program.log" >&2
+    return 1
+  }
   if [[ $t == program ]]; then
     shell_or_new_tab "$win" "$work/size.now"
     size_program || return 1
@@ -140,8 +145,14 @@ measure() {  # terminal, kind, panes; prints "ticks load1 load5 load15 size", be
     start_terminal "$t" "$kind" "$panes" || { stop_started; return 1; }
     sleep 2  # the first screens and the start's own work
     n0=$(ticks "$pid")
+    local during=
+    if [[ -n ${TARNWICK_REDRAW_DURING:-} && $t == program ]]; then
+      $TARNWICK_REDRAW_DURING "$pid" &
+      during=$!
+    fi
     sleep "$seconds"
     n1=$(ticks "$pid")
+    [[ -z $during ]] || wait "$during"
     line="$((n1 - n0)) $(load) $(sort -u "$work/size.$t" | tr ' ' x | paste -sd,)"
     stop_started
     if [[ -z $best ]] || ((${line%% *} < ${best%% *})); then best=$line; fi

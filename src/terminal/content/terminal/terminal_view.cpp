@@ -365,22 +365,39 @@ void TerminalView::mark_cursor_rows(const Shown::Cursor& c, std::vector<char>& r
     rows[size_t(std::floor(r))] = 1;
     rows[size_t(std::ceil(r))] = 1;
   };
-  // A preedit sits on the cursor's row; a gliding cursor may stand between two rows.
+  // A gliding cursor may stand between two rows. A preedit sits on the cursor's row, but its
+  // glyphs, of any face, may reach into the rows beside it.
   mark(c.y);
   if (c.glide) mark(c.glide->second);
+  if (c.preedit && !c.preedit->empty()) {
+    mark(c.y - 1.0f);
+    mark(c.y + 1.0f);
+  }
 }
 
-QRect TerminalView::row_band(size_t first, size_t last, size_t rows) const {
+QRect TerminalView::row_band(size_t first, size_t last, size_t rows, float margin) const {
   const float ch = cell_.second;
-  // Ink may reach a pixel or so past its row (antialiased edges, a tall accent); the first and
-  // last rows take the padding beside them too.
-  const float margin = 2;
+  // The first and last rows take the padding beside them too.
   float top = first == 0 ? 0 : kPadY + first * ch - margin;
   float bottom = last + 1 >= rows ? float(height()) : kPadY + (last + 1) * ch + margin;
   const int y0 = std::max(0, int(std::floor(top)));
   const int y1 = std::min(height(), int(std::ceil(bottom)));
   return QRect(0, y0, width(), std::max(0, y1 - y0));
 }
+
+namespace {
+
+// Whether a row's glyphs may reach past its own band: the font's ASCII stays inside its cells
+// when its ascent and descent fit, but a fallback face, an emoji or a stacked mark may not.
+bool may_overflow(const std::vector<vt::Cell>& row, const Metrics& m) {
+  if (m.ink_overflow > 0) return true;
+  for (const auto& c : row)
+    for (char b : c.text)
+      if (static_cast<unsigned char>(b) >= 0x80) return true;
+  return false;
+}
+
+}  // namespace
 
 TerminalView::Shown::Cursor TerminalView::cursor_key(const vt::Frame& f, const Paint& p) {
   // A cursor that is not drawn is the same wherever it stands.
@@ -425,11 +442,14 @@ void TerminalView::flush() {
   std::vector<char> dirty(n, 0);
   s.unsure.resize(n, 0);
   std::swap(dirty, s.unsure);
+  // Rows whose ink, before or after the change, may reach into the rows beside them.
+  std::vector<char> spill(n, 0);
   for (size_t r = 0; r < n; ++r) {
     if (f.versions[r] == s.versions[r]) continue;
     s.versions[r] = f.versions[r];
     // A program often writes a row again as it was; that changes nothing on the screen.
     if (f.rows[r] == s.rows[r]) continue;
+    spill[r] = may_overflow(s.rows[r], p.metrics) || may_overflow(f.rows[r], p.metrics);
     s.rows[r] = f.rows[r];
     dirty[r] = 1;
   }
@@ -451,8 +471,10 @@ void TerminalView::flush() {
       continue;
     }
     size_t e = r;
-    while (e + 1 < n && dirty[e + 1]) ++e;
-    region += row_band(r, e, n);
+    bool spills = spill[r];
+    while (e + 1 < n && dirty[e + 1]) spills |= spill[++e];
+    // What spills may reach as far as the rows beside it (stacked marks go that high).
+    region += row_band(r, e, n, spills ? p.metrics.cell_height : 0);
     r = e + 1;
   }
   if (!region.isEmpty()) update(region);
@@ -512,7 +534,7 @@ void TerminalView::paintEvent(QPaintEvent* e) {
   if (alone) painter.setCompositionMode(QPainter::CompositionMode_Source);
   QtCanvas canvas(painter, fonts::TextSystem::shared());
   // Qt clips the painter to the region asked for; the rows it touches are drawn, and those
-  // beside them, whose glyphs may reach into it.
+  // beside them whose glyphs may reach into it.
   const size_t n = f.rows.size();
   std::vector<char> which(n, 0);
   const float ch = p.metrics.cell_height;
@@ -520,9 +542,12 @@ void TerminalView::paintEvent(QPaintEvent* e) {
     canvas.quad({float(r.x()), float(r.y()), float(r.width()), float(r.height())}, p.fill);
     if (n == 0 || ch <= 0) continue;
     const float top = (r.top() - kPadY) / ch, bottom = (r.bottom() + 1 - kPadY) / ch;
-    const long first = std::clamp(long(std::floor(top)) - 1, 0L, long(n) - 1);
-    const long last = std::clamp(long(std::ceil(bottom)), 0L, long(n) - 1);
+    const long first = std::clamp(long(std::floor(top)), 0L, long(n) - 1);
+    const long last = std::clamp(long(std::ceil(bottom)) - 1, 0L, long(n) - 1);
     for (long k = first; k <= last; ++k) which[size_t(k)] = 1;
+    for (long k : {first - 1, last + 1})
+      if (k >= 0 && k < long(n) && !which[size_t(k)] && may_overflow(f.rows[size_t(k)], p.metrics))
+        which[size_t(k)] = 1;
   }
   painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
   paint_rows({0, 0, float(width()), float(height())}, p, f.rows, which, canvas,

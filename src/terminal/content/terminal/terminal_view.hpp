@@ -176,8 +176,8 @@ class TerminalView : public QWidget, private FindTarget {
   void flush();
   // The rows the cursor can touch, for a cursor as `Shown` keeps it.
   void mark_cursor_rows(const Shown::Cursor& c, std::vector<char>& rows) const;
-  // The widget's band of rows [first, last], with the margin a glyph may reach beyond its row.
-  QRect row_band(size_t first, size_t last, size_t rows) const;
+  // The widget's band of rows [first, last], and `margin` pixels more on either side.
+  QRect row_band(size_t first, size_t last, size_t rows, float margin) const;
 
   void install_reply_route();
   void start_pump(session::OutputReceiver output);

@@ -5,9 +5,11 @@
 
 #include <QBackingStore>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTest>
 
 #include "view_fixture.hpp"
 
@@ -80,6 +82,21 @@ TEST_F(Damage, EachPartialRepaintShowsWhatAFullOneDraws) {
       {"an erase to the end of a row", [&] { f.feed("\x1b[2;4H\x1b[K"); }},
       {"a coloured background", [&] { f.feed("\x1b[10;3H\x1b[42m  wide  \x1b[0m"); }},
       {"wide characters", [&] { f.feed("\x1b[7;1H\xe4\xb8\xad\xe6\x96\x87 text"); }},
+      {"marks stacked over a letter under a row of text",
+       [&] { f.feed("\x1b[6;1HE\xcc\x81\xcc\x81\xcc\x81 \xc3\x85 \xf0\x9f\x98\x80"); }},
+      {"the stacked marks go", [&] { f.feed("\x1b[6;1H\x1b[2K"); }},
+      {"an input method composes",
+       [&] {
+         QInputMethodEvent compose("\u4e2d\u6587", {});
+         QApplication::sendEvent(f.view.get(), &compose);
+         f.settle();
+       }},
+      {"the composition ends",
+       [&] {
+         QInputMethodEvent done;
+         QApplication::sendEvent(f.view.get(), &done);
+         f.settle();
+       }},
       {"the cursor moves alone", [&] { f.feed("\x1b[20;40H"); }},
       {"the cursor hides", [&] { f.feed("\x1b[?25l"); }},
       {"the cursor shows again elsewhere", [&] { f.feed("\x1b[3;3H\x1b[?25h"); }},
@@ -106,8 +123,17 @@ TEST_F(Damage, EachPartialRepaintShowsWhatAFullOneDraws) {
       {"matches of a search",
        [&] {
          f.view->open_find();
-         f.view->find_bar()->input()->setText("scrolled");
-         f.settle();
+         auto* bar = f.view->find_bar();
+         QTest::keyClicks(bar->input(), "scrolled");
+         ASSERT_TRUE(testing::await([&] { return bar->status.complete && bar->status.total; }));
+         ASSERT_FALSE(f.view->terminal().search_spans().empty());
+       }},
+      {"the search narrows to one match",
+       [&] {
+         auto* bar = f.view->find_bar();
+         QTest::keyClicks(bar->input(), " 3");
+         ASSERT_TRUE(
+             testing::await([&] { return bar->status.complete && bar->status.total == 1; }));
        }},
       {"the search ends",
        [&] {
