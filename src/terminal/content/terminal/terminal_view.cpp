@@ -408,23 +408,27 @@ TerminalView::Shown::Cursor TerminalView::cursor_key(const vt::Frame& f, const P
           f.cursor_y,       f.cursor_style,   p.glide,   p.preedit};
 }
 
+TerminalView::Shown::Whole TerminalView::whole_key(const Paint& p) const {
+  return {width(),
+          height(),
+          devicePixelRatioF(),
+          testAttribute(Qt::WA_OpaquePaintEvent),
+          p.metrics,
+          p.fill,
+          p.background,
+          p.selection,
+          p.cursor_color,
+          p.match_color,
+          p.current_match_color,
+          p.frame.foreground,
+          p.frame.background,
+          options_};
+}
+
 void TerminalView::flush() {
   const vt::Frame& f = terminal_.frame();
   Paint p = paint_state();
-  Shown::Whole whole{width(),
-                     height(),
-                     devicePixelRatioF(),
-                     testAttribute(Qt::WA_OpaquePaintEvent),
-                     p.metrics,
-                     p.fill,
-                     p.background,
-                     p.selection,
-                     p.cursor_color,
-                     p.match_color,
-                     p.current_match_color,
-                     p.frame.foreground,
-                     p.frame.background,
-                     options_};
+  const Shown::Whole whole = whole_key(p);
   Shown::Cursor cursor = cursor_key(f, p);
   const size_t n = f.rows.size();
   Shown& s = shown_;
@@ -550,8 +554,12 @@ void TerminalView::paintEvent(QPaintEvent* e) {
         which[size_t(k)] = 1;
   }
   painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-  paint_rows({0, 0, float(width()), float(height())}, p, f.rows, which, canvas,
-             fonts::TextSystem::shared());
+  if (auto whole = whole_key(p); !(whole == pictures_whole_)) {
+    pictures_.clear();
+    pictures_whole_ = std::move(whole);
+  }
+  paint_rows({0, 0, float(width()), float(height())}, p, f.rows, f.versions, which, canvas,
+             fonts::TextSystem::shared(), &pictures_);
 
   if (!shown_.valid || shown_.versions.size() != n) return;  // the next flush repaints all
   auto& unsure = shown_.unsure;

@@ -170,6 +170,7 @@ class TerminalView : public QWidget, private FindTarget {
     std::vector<char> unsure;
   };
   static Shown::Cursor cursor_key(const vt::Frame& f, const Paint& p);
+  Shown::Whole whole_key(const Paint& p) const;
   // Everything a paint needs but the frame's rows, which it reads from the terminal in place.
   Paint paint_state();
   // Asks Qt to repaint what changed since the last flush (see `Shown`).
@@ -242,6 +243,8 @@ class TerminalView : public QWidget, private FindTarget {
   std::optional<Pos> glide_at_;
   uint64_t paints_ = 0;
   Shown shown_;
+  RowPictures pictures_;
+  Shown::Whole pictures_whole_;  // what the kept pictures were drawn with
   std::optional<fonts::TermFont> font_;
   config::settings::TerminalFont font_settings_;
   std::optional<Metrics> metrics_;

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QTest>
 
+#include "terminal/content/terminal/qt_canvas.hpp"
 #include "view_fixture.hpp"
 
 namespace tarnwick::terminal_view {
@@ -39,6 +40,18 @@ struct Damage : ::testing::Test {
   QImage& shown() { return *dynamic_cast<QImage*>(store->paintDevice()); }
   QImage shown_rgb() { return shown().convertToFormat(QImage::Format_RGB32); }
   QImage full() { return f.view->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+  // The same state drawn by the painter alone, with nothing the view keeps between paints.
+  QImage drawn() {
+    QImage image(f.view->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    QtCanvas canvas(painter, fonts::TextSystem::shared());
+    const QSizeF size = f.view->size();
+    paint_frame({0, 0, float(size.width()), float(size.height())}, f.view->build_paint(), canvas,
+                fonts::TextSystem::shared());
+    painter.end();
+    return image.convertToFormat(QImage::Format_RGB32);
+  }
   // Lets the frame fall due and the paint it asks for happen.
   void frame() { f.step(std::chrono::milliseconds(20)); }
   int row_y(int row) const { return int(kPadY + (row + 0.5f) * f.view->cell().second); }
@@ -147,6 +160,8 @@ TEST_F(Damage, EachPartialRepaintShowsWhatAFullOneDraws) {
     c.change();
     frame();
     EXPECT_EQ(differing(shown_rgb(), full()), 0);
+    // The find bar is a widget of its own, which the painter does not draw.
+    if (!f.view->find_open()) EXPECT_EQ(differing(shown_rgb(), drawn()), 0);
   }
 }
 
