@@ -448,35 +448,68 @@ void TerminalView::flush() {
   std::swap(dirty, s.unsure);
   // Rows whose ink, before or after the change, may reach into the rows beside them.
   std::vector<char> spill(n, 0);
+  // Rows where only the cells [first, last] changed; the rest of such a row is left as it is.
+  constexpr size_t kAll = std::numeric_limits<size_t>::max();
+  std::vector<std::pair<size_t, size_t>> cells(n, {0, kAll});
   for (size_t r = 0; r < n; ++r) {
     if (f.versions[r] == s.versions[r]) continue;
     s.versions[r] = f.versions[r];
     // A program often writes a row again as it was; that changes nothing on the screen.
     if (f.rows[r] == s.rows[r]) continue;
     spill[r] = may_overflow(s.rows[r], p.metrics) || may_overflow(f.rows[r], p.metrics);
+    if (!dirty[r] && !spill[r] && s.rows[r].size() == f.rows[r].size()) {
+      const auto& was = s.rows[r];
+      const auto& now = f.rows[r];
+      size_t a = 0, b = now.size() - 1;
+      while (was[a] == now[a]) ++a;
+      while (was[b] == now[b]) --b;
+      cells[r] = {a, b};
+    }
     s.rows[r] = f.rows[r];
     dirty[r] = 1;
   }
+  std::vector<char> whole_rows(n, 0);
   if (p.spans != s.spans) {
     for (const auto* list : {&s.spans, &p.spans})
       for (const auto& span : *list)
-        if (span.row < n) dirty[span.row] = 1;
+        if (span.row < n) whole_rows[span.row] = 1;
     s.spans = std::move(p.spans);
   }
   if (!(cursor == s.cursor)) {
-    mark_cursor_rows(s.cursor, dirty);
-    mark_cursor_rows(cursor, dirty);
+    mark_cursor_rows(s.cursor, whole_rows);
+    mark_cursor_rows(cursor, whole_rows);
     s.cursor = std::move(cursor);
   }
+  for (size_t r = 0; r < n; ++r)
+    if (whole_rows[r]) {
+      dirty[r] = 1;
+      cells[r] = {0, kAll};
+    }
   QRegion region;
+  // A change of a few cells repaints them and some cells on either side: a ligature or a
+  // contextual form around them may change with them, and a glyph may overhang its cell.
+  constexpr size_t kReach = 4;
+  const float cw = p.metrics.cell_width;
+  for (size_t r = 0; r < n; ++r) {
+    if (!dirty[r] || cells[r].second == kAll) continue;
+    QRect band = row_band(r, r, n, 0);
+    const auto [a, b] = cells[r];
+    const int x0 = a <= kReach ? 0 : int(std::floor(kPadX + (a - kReach) * cw));
+    const int x1 = b + kReach + 1 >= f.rows[r].size()
+                       ? width()
+                       : int(std::ceil(kPadX + (b + kReach + 1) * cw));
+    band.setLeft(x0);
+    band.setRight(std::max(x0, x1) - 1);
+    region += band;
+  }
   for (size_t r = 0; r < n;) {
-    if (!dirty[r]) {
+    if (!dirty[r] || cells[r].second != kAll) {
       ++r;
       continue;
     }
     size_t e = r;
     bool spills = spill[r];
-    while (e + 1 < n && dirty[e + 1]) spills |= spill[++e];
+    while (e + 1 < n && dirty[e + 1] && cells[e + 1].second == kAll) spills |= spill[++e];
     // What spills may reach as far as the rows beside it (stacked marks go that high).
     region += row_band(r, e, n, spills ? p.metrics.cell_height : 0);
     r = e + 1;

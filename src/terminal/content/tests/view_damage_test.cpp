@@ -19,7 +19,18 @@ namespace {
 
 using testing::ViewFixture;
 
+// With ligatures on, a change of one cell can change the glyphs of the cells beside it.
+struct WithLigatures {
+  WithLigatures() {
+    ui::Look look;
+    look.font.ligatures = true;
+    ui::look::install(look);
+  }
+  ~WithLigatures() { ui::look::install(ui::Look{}); }
+};
+
 struct Damage : ::testing::Test {
+  WithLigatures ligatures;
   TerminalOptions options() {
     TerminalOptions o;
     o.cursor_style = vt::CursorShape::Block;
@@ -92,6 +103,13 @@ TEST_F(Damage, EachPartialRepaintShowsWhatAFullOneDraws) {
   } cases[] = {
       {"a word on one row", [&] { f.feed("\x1b[5;10Hhello"); }},
       {"a word over another", [&] { f.feed("\x1b[5;10Hxy"); }},
+      {"symbols that join",
+       [&] { f.feed("\x1b[?25l\x1b[8;1Hif a->b || c == d <!-- e --> 0xFF www"); }},
+      {"the arrow turns into another", [&] { f.feed("\x1b[8;5H="); }},
+      {"an equal sign doubles", [&] { f.feed("\x1b[8;16H="); }},
+      {"the comment opener breaks", [&] { f.feed("\x1b[8;22H!"); }},
+      {"the first cell of one row and the last of another",
+       [&] { f.feed("\x1b[8;1H>\x1b[9;80H<\x1b[?25h"); }},
       {"an erase to the end of a row", [&] { f.feed("\x1b[2;4H\x1b[K"); }},
       {"a coloured background", [&] { f.feed("\x1b[10;3H\x1b[42m  wide  \x1b[0m"); }},
       {"wide characters", [&] { f.feed("\x1b[7;1H\xe4\xb8\xad\xe6\x96\x87 text"); }},
@@ -161,7 +179,9 @@ TEST_F(Damage, EachPartialRepaintShowsWhatAFullOneDraws) {
     frame();
     EXPECT_EQ(differing(shown_rgb(), full()), 0);
     // The find bar is a widget of its own, which the painter does not draw.
-    if (!f.view->find_open()) EXPECT_EQ(differing(shown_rgb(), drawn()), 0);
+    if (!f.view->find_open()) {
+      EXPECT_EQ(differing(shown_rgb(), drawn()), 0);
+    }
   }
 }
 
