@@ -97,6 +97,8 @@ const Frame& Terminal::frame() {
   if (cols != f.cols || rows != f.rows.size()) {
     f.cols = cols;
     f.rows.assign(rows, std::vector<Cell>(cols));
+    f.versions.resize(rows);
+    for (auto& v : f.versions) v = ++f.last_version;
   }
 
   // The engine's colour record, or an all-zero one when the read fails.
@@ -129,6 +131,7 @@ const Frame& Terminal::frame() {
       if (y >= f.rows.size()) continue;
       if (it.get_cells(cells) != Status::ok) continue;
       std::vector<Cell>& row = f.rows[y];
+      f.versions[y] = ++f.last_version;
       for (size_t x = 0; x < row.size() && cells.next(); ++x) {
         Cell& cell = row[x];
         blank(cell);

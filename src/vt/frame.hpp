@@ -34,6 +34,10 @@ struct Cell {
 
 struct Frame {
   std::vector<std::vector<Cell>> rows;  // the viewport, top first; each row has `cols` cells
+  // One per row: a new number each time the row is read again, so a painter that keeps what it
+  // drew knows which rows to look at. Numbers are never reused within one terminal.
+  std::vector<uint64_t> versions;
+  uint64_t last_version = 0;
   uint16_t cols = 0;
   std::optional<Rgb> cursor_color;
   bool cursor_in_view = false;

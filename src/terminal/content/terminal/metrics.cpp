@@ -21,6 +21,7 @@ Metrics Metrics::measure(const fonts::TermFont& tf, fonts::TextSystem& ts, float
   float desc = vm ? std::fabs(vm->descent) : 0.2f * s;
   float pad = (m.cell_height - asc - desc) * 0.5f;
   m.baseline = asc + pad;
+  m.ink_overflow = std::max(0.0f, -pad);
   m.underline_y = m.baseline + 0.618f * desc;
   m.strike_y = pad + 0.7f * asc;
   m.box_top = std::max(round_half_away(m.baseline - s * asc / std::max(asc + desc, 1.0f)), 0.0f);

@@ -17,6 +17,10 @@ struct Metrics {
   float strike_y = 0;
   float box_top = 0;
   float box_height = 1;
+  // How far the font's ascent and descent reach past the cell; 0 when they fit inside it.
+  float ink_overflow = 0;
+
+  bool operator==(const Metrics&) const = default;
 
   static Metrics measure(const fonts::TermFont& font, fonts::TextSystem& ts, float size);
 };

@@ -119,7 +119,8 @@ void paint_row(const std::vector<vt::Cell>& row, size_t r, const Paint& p, float
   }
 }
 
-void paint_cursor(const Paint& p, float x0, float y0, Canvas& canvas, fonts::TextSystem& ts) {
+void paint_cursor(const Paint& p, const std::vector<std::vector<vt::Cell>>& rows, float x0,
+                  float y0, Canvas& canvas, fonts::TextSystem& ts) {
   const auto& f = p.frame;
   if (!f.cursor_in_view) return;
   const float cw = p.metrics.cell_width, ch = p.metrics.cell_height;
@@ -140,7 +141,7 @@ void paint_cursor(const Paint& p, float x0, float y0, Canvas& canvas, fonts::Tex
   if (p.focused && !p.blink_on) return;
   float X = p.glide ? p.glide->first : cx, Y = p.glide ? p.glide->second : cy;
   float px = x0 + cw * X, py = y0 + ch * Y;
-  const vt::Cell* cell = cy < f.rows.size() && cx < f.rows[cy].size() ? &f.rows[cy][cx] : nullptr;
+  const vt::Cell* cell = cy < rows.size() && cx < rows[cy].size() ? &rows[cy][cx] : nullptr;
   bool wide = cell && cell->width == vt::CellWidth::Wide;
   float w = wide ? 2 * cw : cw;
   float top = py + p.metrics.box_top, h = p.metrics.box_height;
@@ -215,7 +216,66 @@ void paint_frame(const Rect& bounds, Paint p, Canvas& canvas, fonts::TextSystem&
   const float x0 = bounds.x + kPadX, y0 = bounds.y + kPadY;
   for (size_t r = 0; r < p.frame.rows.size(); ++r)
     paint_row(p.frame.rows[r], r, p, x0, y0 + r * p.metrics.cell_height, canvas, ts);
-  paint_cursor(p, x0, y0, canvas, ts);
+  paint_cursor(p, p.frame.rows, x0, y0, canvas, ts);
+}
+
+namespace {
+
+// Keeps what a row draws while passing it on.
+class Recording final : public Canvas {
+ public:
+  Recording(Canvas& to, std::vector<RowPictures::Op>& ops) : to_(to), ops_(ops) {}
+  void quad(const Rect& r, Color color, float border) override {
+    ops_.push_back({r, color, border, {}, 0});
+    to_.quad(r, color, border);
+  }
+  void glyphs(std::string_view text, const std::vector<PlacedGlyph>& glyphs, Color color,
+              float size) override {
+    ops_.push_back({{}, color, 0, glyphs, size});
+    to_.glyphs(text, glyphs, color, size);
+  }
+  float pixel_ratio() const override { return to_.pixel_ratio(); }
+
+ private:
+  Canvas& to_;
+  std::vector<RowPictures::Op>& ops_;
+};
+
+}  // namespace
+
+void paint_rows(const Rect& bounds, const Paint& p, const std::vector<std::vector<vt::Cell>>& rows,
+                const std::vector<uint64_t>& versions, const std::vector<char>& which,
+                Canvas& canvas, fonts::TextSystem& ts, RowPictures* pictures) {
+  const float x0 = bounds.x + kPadX, y0 = bounds.y + kPadY;
+  if (pictures) pictures->rows_.resize(rows.size());
+  std::vector<vt::MatchSpan> spans;
+  for (size_t r = 0; r < rows.size() && r < which.size(); ++r) {
+    if (!which[r]) continue;
+    const float top = y0 + r * p.metrics.cell_height;
+    if (!pictures || r >= versions.size()) {
+      paint_row(rows[r], r, p, x0, top, canvas, ts);
+      continue;
+    }
+    spans.clear();
+    for (const auto& s : p.spans)
+      if (s.row == r) spans.push_back(s);
+    auto& pic = pictures->rows_[r];
+    if (pic.version == versions[r] && pic.spans == spans) {
+      for (const auto& op : pic.ops) {
+        if (op.size > 0)
+          canvas.glyphs({}, op.glyphs, op.color, op.size);
+        else
+          canvas.quad(op.r, op.color, op.border);
+      }
+      continue;
+    }
+    pic.version = versions[r];
+    pic.spans = spans;
+    pic.ops.clear();
+    Recording recording(canvas, pic.ops);
+    paint_row(rows[r], r, p, x0, top, recording, ts);
+  }
+  paint_cursor(p, rows, x0, y0, canvas, ts);
 }
 
 }  // namespace tarnwick::terminal_view

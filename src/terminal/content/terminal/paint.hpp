@@ -1,7 +1,8 @@
 #pragma once
 // Turns one screen of cells into quads and positioned glyphs. The grid is what the user reads,
 // so every glyph cluster is placed on its own cells: proportional fallbacks, wide characters
-// and ligatures never drift. The painter keeps nothing between frames.
+// and ligatures never drift. The painter keeps nothing between frames; a view that repaints
+// only some rows hands it the rows to draw and clips to them.
 
 #include <cstdint>
 #include <optional>
@@ -72,6 +73,44 @@ struct Slot {
 }  // namespace paint
 
 void paint_frame(const Rect& bounds, Paint paint, Canvas& canvas, fonts::TextSystem& ts);
+
+// What each row drew, kept by a view until the row changes: a row drawn again as it was (under
+// a cursor that moved, beside a change, after an expose) is drawn from its picture, not shaped
+// and laid out again. A picture is for one row number, frame version and set of matches on the
+// row; the view drops them all when anything that changes every row does.
+class RowPictures {
+ public:
+  void clear() { rows_.clear(); }
+  // One command a row drew.
+  struct Op {
+    Rect r;
+    theme::Color color;
+    float border = 0;  // for a quad
+    std::vector<PlacedGlyph> glyphs;
+    float size = 0;  // > 0: a glyph run
+  };
+
+ private:
+  friend void paint_rows(const Rect&, const Paint&, const std::vector<std::vector<vt::Cell>>&,
+                         const std::vector<uint64_t>&, const std::vector<char>&, Canvas&,
+                         fonts::TextSystem&, RowPictures*);
+  struct Picture {
+    uint64_t version = 0;
+    std::vector<vt::MatchSpan> spans;
+    std::vector<Op> ops;
+  };
+  std::vector<Picture> rows_;
+};
+
+// The rows of `rows` whose flag in `which` is set, then the cursor, with `paint`'s settings (its
+// own frame's rows are not read, so they need not be copied in); `versions` are the rows'
+// versions, for `pictures`, which may be null. No fill: the caller lays it down and clips the
+// canvas to what it repaints. A row's glyphs may reach a little into its neighbours, so the
+// caller also flags the rows around the ones it repaints where that can happen.
+void paint_rows(const Rect& bounds, const Paint& paint,
+                const std::vector<std::vector<vt::Cell>>& rows,
+                const std::vector<uint64_t>& versions, const std::vector<char>& which,
+                Canvas& canvas, fonts::TextSystem& ts, RowPictures* pictures);
 
 // Shapes `text` as one line and places each cluster on the cells of its run_slots.
 void paint_run(std::string_view text, const std::vector<paint::Slot>& run_slots,

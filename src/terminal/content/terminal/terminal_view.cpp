@@ -103,14 +103,14 @@ void TerminalView::set_frame_clock(std::unique_ptr<FrameClock> clock) {
   clock_->fire = [this](T t) { on_timer(t); };
   last_paint_.reset();
   // What the old clock still had to do happens on the new one.
-  if (frame) update();
+  if (frame) flush();
   if (blink) clock_->start(T::Blink, kBlink);
   if (glide) clock_->start(T::Glide, kFrame);
 }
 
 void TerminalView::on_timer(FrameClock::Timer timer) {
   switch (timer) {
-    case FrameClock::Timer::Frame: update(); break;
+    case FrameClock::Timer::Frame: flush(); break;
     case FrameClock::Timer::Blink:
       blink_on_ = !blink_on_;
       clock_->start(FrameClock::Timer::Blink, kBlink);
@@ -118,7 +118,7 @@ void TerminalView::on_timer(FrameClock::Timer timer) {
       break;
     case FrameClock::Timer::Glide:
       sync_cursor();
-      update();
+      flush();
       break;
   }
 }
@@ -205,7 +205,7 @@ void TerminalView::request_redraw() {
   if (clock_->active(FrameClock::Timer::Frame)) return;
   const GlideTime since = last_paint_ ? clock_->now() - *last_paint_ : kFrame;
   if (since >= kFrame)
-    update();
+    flush();
   else
     clock_->start(FrameClock::Timer::Frame, kFrame - since);
 }
@@ -304,12 +304,31 @@ void TerminalView::resizeEvent(QResizeEvent*) {
 }
 
 Paint TerminalView::build_paint() {
+  Paint p = paint_state();
+  p.frame.rows = terminal_.frame().rows;
+  p.frame.versions = terminal_.frame().versions;
+  return p;
+}
+
+Paint TerminalView::paint_state() {
   const auto& look = ui::look::current();
   bool focused = hasFocus();
   const vt::Frame& frame = terminal_.frame();
 
   Paint p;
-  p.frame = frame;
+  // All of the frame but its rows, which the painter reads where they are.
+  p.frame.cols = frame.cols;
+  p.frame.cursor_color = frame.cursor_color;
+  p.frame.cursor_in_view = frame.cursor_in_view;
+  p.frame.cursor_x = frame.cursor_x;
+  p.frame.cursor_y = frame.cursor_y;
+  p.frame.cursor_visible = frame.cursor_visible;
+  p.frame.cursor_blinking = frame.cursor_blinking;
+  p.frame.cursor_style = frame.cursor_style;
+  p.frame.colors_changed = frame.colors_changed;
+  p.frame.foreground = frame.foreground;
+  p.frame.background = frame.background;
+  p.frame.last_version = frame.last_version;
   const auto& s = *scheme_;
   if (!options_.program_colors) {
     p.frame.foreground = rgb_of(s.foreground);
@@ -337,6 +356,165 @@ Paint TerminalView::build_paint() {
     p.glide = {{at.col, at.row}};
   }
   return p;
+}
+
+void TerminalView::mark_cursor_rows(const Shown::Cursor& c, std::vector<char>& rows) const {
+  if (!c.in_view || rows.empty()) return;
+  auto mark = [&rows](float y) {
+    const float r = std::clamp(y, 0.0f, float(rows.size() - 1));
+    rows[size_t(std::floor(r))] = 1;
+    rows[size_t(std::ceil(r))] = 1;
+  };
+  // A gliding cursor may stand between two rows. A preedit sits on the cursor's row, but its
+  // glyphs, of any face, may reach into the rows beside it.
+  mark(c.y);
+  if (c.glide) mark(c.glide->second);
+  if (c.preedit && !c.preedit->empty()) {
+    mark(c.y - 1.0f);
+    mark(c.y + 1.0f);
+  }
+}
+
+QRect TerminalView::row_band(size_t first, size_t last, size_t rows, float margin) const {
+  const float ch = cell_.second;
+  // The first and last rows take the padding beside them too.
+  float top = first == 0 ? 0 : kPadY + first * ch - margin;
+  float bottom = last + 1 >= rows ? float(height()) : kPadY + (last + 1) * ch + margin;
+  const int y0 = std::max(0, int(std::floor(top)));
+  const int y1 = std::min(height(), int(std::ceil(bottom)));
+  return QRect(0, y0, width(), std::max(0, y1 - y0));
+}
+
+namespace {
+
+// Whether a row's glyphs may reach past its own band: the font's ASCII stays inside its cells
+// when its ascent and descent fit, but a fallback face, an emoji or a stacked mark may not.
+bool may_overflow(const std::vector<vt::Cell>& row, const Metrics& m) {
+  if (m.ink_overflow > 0) return true;
+  for (const auto& c : row)
+    for (char b : c.text)
+      if (static_cast<unsigned char>(b) >= 0x80) return true;
+  return false;
+}
+
+}  // namespace
+
+TerminalView::Shown::Cursor TerminalView::cursor_key(const vt::Frame& f, const Paint& p) {
+  // A cursor that is not drawn is the same wherever it stands.
+  const bool preedit = p.preedit && !p.preedit->empty();
+  if (!f.cursor_in_view || (!preedit && (!f.cursor_visible || (p.focused && !p.blink_on))))
+    return {};
+  return {f.cursor_in_view, f.cursor_visible, p.focused, p.blink_on, f.cursor_x,
+          f.cursor_y,       f.cursor_style,   p.glide,   p.preedit};
+}
+
+TerminalView::Shown::Whole TerminalView::whole_key(const Paint& p) const {
+  return {width(),
+          height(),
+          devicePixelRatioF(),
+          testAttribute(Qt::WA_OpaquePaintEvent),
+          p.metrics,
+          p.fill,
+          p.background,
+          p.selection,
+          p.cursor_color,
+          p.match_color,
+          p.current_match_color,
+          p.frame.foreground,
+          p.frame.background,
+          options_};
+}
+
+void TerminalView::flush() {
+  const vt::Frame& f = terminal_.frame();
+  Paint p = paint_state();
+  const Shown::Whole whole = whole_key(p);
+  Shown::Cursor cursor = cursor_key(f, p);
+  const size_t n = f.rows.size();
+  Shown& s = shown_;
+  if (!s.valid || !(whole == s.whole) || s.rows.size() != n || s.versions.size() != n) {
+    s.valid = true;
+    s.whole = whole;
+    s.cursor = cursor;
+    s.rows = f.rows;
+    s.versions = f.versions;
+    s.spans = p.spans;
+    s.unsure.assign(n, 0);
+    update();
+    return;
+  }
+  std::vector<char> dirty(n, 0);
+  s.unsure.resize(n, 0);
+  std::swap(dirty, s.unsure);
+  // Rows whose ink, before or after the change, may reach into the rows beside them.
+  std::vector<char> spill(n, 0);
+  // Rows where only the cells [first, last] changed; the rest of such a row is left as it is.
+  constexpr size_t kAll = std::numeric_limits<size_t>::max();
+  std::vector<std::pair<size_t, size_t>> cells(n, {0, kAll});
+  for (size_t r = 0; r < n; ++r) {
+    if (f.versions[r] == s.versions[r]) continue;
+    s.versions[r] = f.versions[r];
+    // A program often writes a row again as it was; that changes nothing on the screen.
+    if (f.rows[r] == s.rows[r]) continue;
+    spill[r] = may_overflow(s.rows[r], p.metrics) || may_overflow(f.rows[r], p.metrics);
+    if (!dirty[r] && !spill[r] && s.rows[r].size() == f.rows[r].size()) {
+      const auto& was = s.rows[r];
+      const auto& now = f.rows[r];
+      size_t a = 0, b = now.size() - 1;
+      while (was[a] == now[a]) ++a;
+      while (was[b] == now[b]) --b;
+      cells[r] = {a, b};
+    }
+    s.rows[r] = f.rows[r];
+    dirty[r] = 1;
+  }
+  std::vector<char> whole_rows(n, 0);
+  if (p.spans != s.spans) {
+    for (const auto* list : {&s.spans, &p.spans})
+      for (const auto& span : *list)
+        if (span.row < n) whole_rows[span.row] = 1;
+    s.spans = std::move(p.spans);
+  }
+  if (!(cursor == s.cursor)) {
+    mark_cursor_rows(s.cursor, whole_rows);
+    mark_cursor_rows(cursor, whole_rows);
+    s.cursor = std::move(cursor);
+  }
+  for (size_t r = 0; r < n; ++r)
+    if (whole_rows[r]) {
+      dirty[r] = 1;
+      cells[r] = {0, kAll};
+    }
+  QRegion region;
+  // A change of a few cells repaints them and some cells on either side: a ligature or a
+  // contextual form around them may change with them, and a glyph may overhang its cell.
+  constexpr size_t kReach = 4;
+  const float cw = p.metrics.cell_width;
+  for (size_t r = 0; r < n; ++r) {
+    if (!dirty[r] || cells[r].second == kAll) continue;
+    QRect band = row_band(r, r, n, 0);
+    const auto [a, b] = cells[r];
+    const int x0 = a <= kReach ? 0 : int(std::floor(kPadX + (a - kReach) * cw));
+    const int x1 = b + kReach + 1 >= f.rows[r].size()
+                       ? width()
+                       : int(std::ceil(kPadX + (b + kReach + 1) * cw));
+    band.setLeft(x0);
+    band.setRight(std::max(x0, x1) - 1);
+    region += band;
+  }
+  for (size_t r = 0; r < n;) {
+    if (!dirty[r] || cells[r].second != kAll) {
+      ++r;
+      continue;
+    }
+    size_t e = r;
+    bool spills = spill[r];
+    while (e + 1 < n && dirty[e + 1] && cells[e + 1].second == kAll) spills |= spill[++e];
+    // What spills may reach as far as the rows beside it (stacked marks go that high).
+    region += row_band(r, e, n, spills ? p.metrics.cell_height : 0);
+    r = e + 1;
+  }
+  if (!region.isEmpty()) update(region);
 }
 
 void TerminalView::sync_cursor() {
@@ -379,22 +557,58 @@ void TerminalView::sync_cursor() {
   glide_at_ = placed;
 }
 
-void TerminalView::paintEvent(QPaintEvent*) {
+void TerminalView::paintEvent(QPaintEvent* e) {
   last_paint_ = clock_->now();
   ++paints_;
-  Paint p = build_paint();
+  const vt::Frame& f = terminal_.frame();
+  Paint p = paint_state();
+  // The cursor where the last flush saw it: the rows repainted now are those it asked for.
+  if (shown_.valid) p.glide = shown_.cursor.glide;
   QPainter painter(this);
   // Alone, the fill replaces what the window holds, its alpha included, so a translucent window
   // shows the desktop and not what was painted there before; over the layer it blends.
   const bool alone = testAttribute(Qt::WA_OpaquePaintEvent);
   if (alone) painter.setCompositionMode(QPainter::CompositionMode_Source);
   QtCanvas canvas(painter, fonts::TextSystem::shared());
-  QRectF r(rect());
-  canvas.quad({float(r.x()), float(r.y()), float(r.width()), float(r.height())}, p.fill);
+  // Qt clips the painter to the region asked for; the rows it touches are drawn, and those
+  // beside them whose glyphs may reach into it.
+  const size_t n = f.rows.size();
+  std::vector<char> which(n, 0);
+  const float ch = p.metrics.cell_height;
+  for (const QRect& r : e->region()) {
+    canvas.quad({float(r.x()), float(r.y()), float(r.width()), float(r.height())}, p.fill);
+    if (n == 0 || ch <= 0) continue;
+    const float top = (r.top() - kPadY) / ch, bottom = (r.bottom() + 1 - kPadY) / ch;
+    const long first = std::clamp(long(std::floor(top)), 0L, long(n) - 1);
+    const long last = std::clamp(long(std::ceil(bottom)) - 1, 0L, long(n) - 1);
+    for (long k = first; k <= last; ++k) which[size_t(k)] = 1;
+    for (long k : {first - 1, last + 1})
+      if (k >= 0 && k < long(n) && !which[size_t(k)] && may_overflow(f.rows[size_t(k)], p.metrics))
+        which[size_t(k)] = 1;
+  }
   painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-  p.fill = theme::Color::rgba(0);  // already laid down
-  paint_frame({0, 0, float(width()), float(height())}, std::move(p), canvas,
-              fonts::TextSystem::shared());
+  if (auto whole = whole_key(p); !(whole == pictures_whole_)) {
+    pictures_.clear();
+    pictures_whole_ = std::move(whole);
+  }
+  paint_rows({0, 0, float(width()), float(height())}, p, f.rows, f.versions, which, canvas,
+             fonts::TextSystem::shared(), &pictures_);
+
+  if (!shown_.valid || shown_.versions.size() != n) return;  // the next flush repaints all
+  auto& unsure = shown_.unsure;
+  unsure.resize(n, 0);
+  for (size_t r = 0; r < n; ++r)
+    if (which[r] && f.versions[r] != shown_.versions[r] && f.rows[r] != shown_.rows[r])
+      unsure[r] = 1;
+  if (p.spans != shown_.spans) {
+    for (const auto& span : p.spans)
+      if (span.row < n) unsure[span.row] = 1;
+  }
+  if (auto drawn = cursor_key(f, p); !(drawn == shown_.cursor)) mark_cursor_rows(drawn, unsure);
+  // Nothing may ask for the flush that repaints them.
+  if (std::find(unsure.begin(), unsure.end(), 1) != unsure.end() &&
+      !clock_->active(FrameClock::Timer::Frame))
+    clock_->start(FrameClock::Timer::Frame, kFrame);
 }
 
 void TerminalView::focusInEvent(QFocusEvent* e) {

@@ -6,6 +6,7 @@
 // TerminalEvent.
 
 #include <QPointer>
+#include <QRegion>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -135,6 +136,50 @@ class TerminalView : public QWidget, private FindTarget {
   void focusOutEvent(QFocusEvent* e) override;
 
  private:
+  // What the screen shows as of the last flush: the next flush asks Qt to repaint only the
+  // rows that differ from it, and nothing when none does.
+  struct Shown {
+    // What changes every row at once.
+    struct Whole {
+      int width = 0, height = 0;
+      qreal pixel_ratio = 0;
+      bool alone = false;
+      Metrics metrics;
+      theme::Color fill, background, selection, cursor, match, current_match;
+      vt::Rgb foreground, background_rgb;
+      TerminalOptions options;
+      bool operator==(const Whole&) const = default;
+    };
+    struct Cursor {
+      bool in_view = false, visible = false, focused = false, blink_on = true;
+      uint16_t x = 0, y = 0;
+      vt::CursorShape style = vt::CursorShape::Block;
+      std::optional<std::pair<float, float>> glide;
+      std::optional<std::string> preedit;
+      bool operator==(const Cursor&) const = default;
+    };
+    bool valid = false;
+    Whole whole;
+    Cursor cursor;
+    std::vector<uint64_t> versions;
+    std::vector<std::vector<vt::Cell>> rows;
+    std::vector<vt::MatchSpan> spans;
+    // Rows a paint drew from a newer state than this one (Qt's own paints, or output that came
+    // between the flush and its paint), and those of a cursor it drew elsewhere: the next
+    // flush repaints them too, so what it drew there cannot stay behind.
+    std::vector<char> unsure;
+  };
+  static Shown::Cursor cursor_key(const vt::Frame& f, const Paint& p);
+  Shown::Whole whole_key(const Paint& p) const;
+  // Everything a paint needs but the frame's rows, which it reads from the terminal in place.
+  Paint paint_state();
+  // Asks Qt to repaint what changed since the last flush (see `Shown`).
+  void flush();
+  // The rows the cursor can touch, for a cursor as `Shown` keeps it.
+  void mark_cursor_rows(const Shown::Cursor& c, std::vector<char>& rows) const;
+  // The widget's band of rows [first, last], and `margin` pixels more on either side.
+  QRect row_band(size_t first, size_t last, size_t rows, float margin) const;
+
   void install_reply_route();
   void start_pump(session::OutputReceiver output);
   void drain_output(uint64_t generation);
@@ -197,6 +242,9 @@ class TerminalView : public QWidget, private FindTarget {
   std::optional<GlideTime> last_paint_;
   std::optional<Pos> glide_at_;
   uint64_t paints_ = 0;
+  Shown shown_;
+  RowPictures pictures_;
+  Shown::Whole pictures_whole_;  // what the kept pictures were drawn with
   std::optional<fonts::TermFont> font_;
   config::settings::TerminalFont font_settings_;
   std::optional<Metrics> metrics_;

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTest>
 #include <QWheelEvent>
 #include <functional>
@@ -109,7 +110,18 @@ TEST(ViewKeys, TypingPaintsWithItsEchoAtOnce) {
   EXPECT_TRUE(f.screen_has("$ \u00e9"));
 
   // A key that ends a selection changes the picture by itself: that paints without an echo.
-  ASSERT_TRUE(f.view->terminal().select(0, 0, 1, 0));
+  // The selection is dragged with the mouse, as a user makes it, and shown first.
+  auto mouse = [&](QEvent::Type type, int column, Qt::MouseButtons held) {
+    const QPointF at(kPadX + (column + 0.5) * f.view->cell().first,
+                     kPadY + 0.5 * f.view->cell().second);
+    QMouseEvent e(type, at, f.view->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+    QApplication::sendEvent(f.view.get(), &e);
+  };
+  mouse(QEvent::MouseButtonPress, 0, Qt::LeftButton);
+  mouse(QEvent::MouseMove, 1, Qt::LeftButton);
+  mouse(QEvent::MouseButtonRelease, 1, Qt::NoButton);
+  ASSERT_NE(f.view->terminal().selection_text().value_or(""), "");
+  f.step(std::chrono::milliseconds(20));  // the selection's paint
   f.step(std::chrono::seconds(1));
   const uint64_t before = f.view->paints();
   key(Qt::Key_A, "a")();

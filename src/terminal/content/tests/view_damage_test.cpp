@@ -1,0 +1,213 @@
+// The view repaints only the rows that changed: what the window holds after each partial
+// repaint must be what a full repaint of the same state draws.
+
+#include <gtest/gtest.h>
+
+#include <QBackingStore>
+#include <QImage>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTest>
+
+#include "terminal/content/terminal/qt_canvas.hpp"
+#include "view_fixture.hpp"
+
+namespace tarnwick::terminal_view {
+namespace {
+
+using testing::ViewFixture;
+
+// With ligatures on, a change of one cell can change the glyphs of the cells beside it.
+struct WithLigatures {
+  WithLigatures() {
+    ui::Look look;
+    look.font.ligatures = true;
+    ui::look::install(look);
+  }
+  ~WithLigatures() { ui::look::install(ui::Look{}); }
+};
+
+struct Damage : ::testing::Test {
+  WithLigatures ligatures;
+  TerminalOptions options() {
+    TerminalOptions o;
+    o.cursor_style = vt::CursorShape::Block;
+    return o;
+  }
+  ViewFixture f{options()};
+  QBackingStore* store = nullptr;
+
+  void SetUp() override {
+    store = f.view->backingStore();
+    ASSERT_NE(store, nullptr);
+    // The offscreen platform paints into an image: what the window shows.
+    if (!dynamic_cast<QImage*>(store->paintDevice())) GTEST_SKIP() << "no image behind the window";
+    testing::await([&] { return f.view->paints() > 0; });
+    f.manual_clock();
+    f.step(std::chrono::milliseconds(20));
+  }
+  QImage& shown() { return *dynamic_cast<QImage*>(store->paintDevice()); }
+  QImage shown_rgb() { return shown().convertToFormat(QImage::Format_RGB32); }
+  QImage full() { return f.view->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+  // The same state drawn by the painter alone, with nothing the view keeps between paints.
+  QImage drawn() {
+    QImage image(f.view->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    QtCanvas canvas(painter, fonts::TextSystem::shared());
+    const QSizeF size = f.view->size();
+    paint_frame({0, 0, float(size.width()), float(size.height())}, f.view->build_paint(), canvas,
+                fonts::TextSystem::shared());
+    painter.end();
+    return image.convertToFormat(QImage::Format_RGB32);
+  }
+  // Lets the frame fall due and the paint it asks for happen.
+  void frame() { f.step(std::chrono::milliseconds(20)); }
+  int row_y(int row) const { return int(kPadY + (row + 0.5f) * f.view->cell().second); }
+  QPointF at(std::pair<int, int> cell) const {
+    return {kPadX + (cell.first + 0.5) * f.view->cell().first, double(row_y(cell.second))};
+  }
+  // A left-button drag from one cell to another, as the mouse sends it.
+  void drag(std::pair<int, int> from, std::pair<int, int> to) {
+    auto send = [&](QEvent::Type type, QPointF p, Qt::MouseButtons held) {
+      QMouseEvent e(type, p, f.view->mapToGlobal(p), Qt::LeftButton, held, Qt::NoModifier);
+      QApplication::sendEvent(f.view.get(), &e);
+    };
+    send(QEvent::MouseButtonPress, at(from), Qt::LeftButton);
+    send(QEvent::MouseMove, at(to), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, at(to), Qt::NoButton);
+    f.settle();
+  }
+};
+
+// Counts the pixels that differ, so a failure says how much was left unpainted.
+long differing(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return -1;
+  long n = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    const auto* pa = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+    const auto* pb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+    for (int x = 0; x < a.width(); ++x) n += (pa[x] & 0xFFFFFF) != (pb[x] & 0xFFFFFF);
+  }
+  return n;
+}
+
+TEST_F(Damage, EachPartialRepaintShowsWhatAFullOneDraws) {
+  f.feed("first line\r\nsecond \x1b[1;31mred\x1b[0m line\r\n");
+  frame();
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  } cases[] = {
+      {"a word on one row", [&] { f.feed("\x1b[5;10Hhello"); }},
+      {"a word over another", [&] { f.feed("\x1b[5;10Hxy"); }},
+      {"symbols that join",
+       [&] { f.feed("\x1b[?25l\x1b[8;1Hif a->b || c == d <!-- e --> 0xFF www"); }},
+      {"the arrow turns into another", [&] { f.feed("\x1b[8;5H="); }},
+      {"an equal sign doubles", [&] { f.feed("\x1b[8;16H="); }},
+      {"the comment opener breaks", [&] { f.feed("\x1b[8;22H!"); }},
+      {"the first cell of one row and the last of another",
+       [&] { f.feed("\x1b[8;1H>\x1b[9;80H<\x1b[?25h"); }},
+      {"an erase to the end of a row", [&] { f.feed("\x1b[2;4H\x1b[K"); }},
+      {"a coloured background", [&] { f.feed("\x1b[10;3H\x1b[42m  wide  \x1b[0m"); }},
+      {"wide characters", [&] { f.feed("\x1b[7;1H\xe4\xb8\xad\xe6\x96\x87 text"); }},
+      {"marks stacked over a letter under a row of text",
+       [&] { f.feed("\x1b[6;1HE\xcc\x81\xcc\x81\xcc\x81 \xc3\x85 \xf0\x9f\x98\x80"); }},
+      {"the stacked marks go", [&] { f.feed("\x1b[6;1H\x1b[2K"); }},
+      {"an input method composes",
+       [&] {
+         QInputMethodEvent compose("\u4e2d\u6587", {});
+         QApplication::sendEvent(f.view.get(), &compose);
+         f.settle();
+       }},
+      {"the composition ends",
+       [&] {
+         QInputMethodEvent done;
+         QApplication::sendEvent(f.view.get(), &done);
+         f.settle();
+       }},
+      {"the cursor moves alone", [&] { f.feed("\x1b[20;40H"); }},
+      {"the cursor hides", [&] { f.feed("\x1b[?25l"); }},
+      {"the cursor shows again elsewhere", [&] { f.feed("\x1b[3;3H\x1b[?25h"); }},
+      {"rows scroll",
+       [&] {
+         f.feed("\x1b[24;1H");
+         for (int i = 0; i < 5; ++i) f.feed("\r\nscrolled " + std::to_string(i));
+       }},
+      {"a selection dragged over two rows",
+       [&] {
+         drag({2, 20}, {12, 21});
+       }},
+      {"output under the selection", [&] { f.feed("\x1b[21;1Hnew"); }},
+      {"a click ends the selection",
+       [&] {
+         drag({30, 5}, {30, 5});
+       }},
+      {"the cursor blinks off", [&] { f.step(std::chrono::milliseconds(600)); }},
+      {"the focus leaves",
+       [&] {
+         f.view->clearFocus();
+         f.settle();
+       }},
+      {"matches of a search",
+       [&] {
+         f.view->open_find();
+         auto* bar = f.view->find_bar();
+         QTest::keyClicks(bar->input(), "scrolled");
+         ASSERT_TRUE(testing::await([&] { return bar->status.complete && bar->status.total; }));
+         ASSERT_FALSE(f.view->terminal().search_spans().empty());
+       }},
+      {"the search narrows to one match",
+       [&] {
+         auto* bar = f.view->find_bar();
+         QTest::keyClicks(bar->input(), " 3");
+         ASSERT_TRUE(
+             testing::await([&] { return bar->status.complete && bar->status.total == 1; }));
+       }},
+      {"the search ends",
+       [&] {
+         f.view->close_find();
+         f.settle();
+       }},
+      {"the screen clears", [&] { f.feed("\x1b[H\x1b[2J"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    frame();
+    EXPECT_EQ(differing(shown_rgb(), full()), 0);
+    // The find bar is a widget of its own, which the painter does not draw.
+    if (!f.view->find_open()) {
+      EXPECT_EQ(differing(shown_rgb(), drawn()), 0);
+    }
+  }
+}
+
+TEST_F(Damage, RowsThatDidNotChangeAreNotRepaintedAndNothingChangedPaintsNothing) {
+  f.feed("\x1b[?25lone\r\ntwo\r\nthree");
+  frame();
+  // A mark the view did not draw, on a row far from the change: it stays while other rows are
+  // repainted, so those repaints do not cover the whole view.
+  const QPoint mark(int(kPadX + 60 * f.view->cell().first), row_y(20));
+  {
+    QPainter p(&shown());
+    p.fillRect(QRect(mark, QSize(3, 3)), Qt::magenta);
+  }
+  const QRgb magenta = shown().pixel(mark);
+  f.feed("\x1b[1;1Hnew");
+  frame();
+  EXPECT_EQ(shown().pixel(mark), magenta);
+  EXPECT_EQ(differing(shown_rgb(), full()), 9) << "the mark, and only it, differs";
+
+  // The same text written again over itself: no paint at all.
+  const uint64_t before = f.view->paints();
+  f.feed("\x1b[2;1Htwo\x1b[3;1Hthree");
+  frame();
+  f.step(std::chrono::milliseconds(100));
+  EXPECT_EQ(f.view->paints(), before);
+}
+
+}  // namespace
+}  // namespace tarnwick::terminal_view
