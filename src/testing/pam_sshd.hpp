@@ -32,6 +32,7 @@ class PamSshd {
                    "\naccount required pam_permit.so\n"
                    "session required pam_permit.so\npassword required pam_deny.so\n",
                std::filesystem::perms(0644));
+    std::filesystem::create_directories(dir_ / "home");
     port_ = free_port();
     std::ostringstream conf;
     for (auto& line : config) conf << line << "\n";
@@ -39,7 +40,10 @@ class PamSshd {
          << (dir_ / "host_key").string() << "\nPidFile none\nAuthorizedKeysFile "
          << (dir_ / "authorized_keys").string()
          << "\nStrictModes no\nUsePAM yes\nPermitRootLogin yes\nPasswordAuthentication yes\n"
-            "KbdInteractiveAuthentication yes\nLogLevel VERBOSE\n";
+            "KbdInteractiveAuthentication yes\nLogLevel VERBOSE\n"
+         // An empty HOME, as the plain test sshd has: the user's own rc files (a shell set-up
+         // that waits a minute on a lock, say) stay out of every session.
+         << "SetEnv \"HOME=" << (dir_ / "home").string() << "\"\n";
     write_file(dir_ / "sshd_config", conf.str());
     std::string script = "mount --bind " + (dir_ / "shadow").string() +
                          " /etc/shadow && mount --bind " + (dir_ / "pam").string() +

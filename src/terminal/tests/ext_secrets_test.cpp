@@ -128,10 +128,8 @@ TEST(ExtSecrets, NoSavedSecretReachesAScriptItsRecordTheLogOrAFile) {
   // The script did reach what it tried: the catalogue, the live machine and its storage.
   ASSERT_EQ(got["list"].size(), 2u) << got.dump();
   EXPECT_EQ(got["connected"], json::array({true, false}));
-  // What the command printed, or why it did not answer, is looked through below: a command over
-  // this sshd is not answered yet (the switched-off test below).
-  EXPECT_TRUE(got["remote"].is_object() || got["remote"] == "error: timed out after 5 s")
-      << got.dump();
+  // What the command printed is looked through below.
+  EXPECT_TRUE(got["remote"].is_object()) << got.dump();
   EXPECT_EQ(got["db"], "error: \"db\" is not connected: call tarnwick.ssh.connect first");
   EXPECT_TRUE(got["stored"].is_number()) << got.dump();
 
@@ -154,12 +152,10 @@ TEST(ExtSecrets, NoSavedSecretReachesAScriptItsRecordTheLogOrAFile) {
   log::set_level(old_level);
 }
 
-// A remote command on a connection to the password-checking sshd (PAM in a mount namespace of
-// its own) is never answered and waits out its limit, after the terminal's shell is open. It
-// failed every one of some 200 runs here, after answering in the first few. A key login to the
-// same sshd fails too, though there sshd logs the command's session starting; commands over the
-// plain test sshd are answered (ExtExec). Switched off until that is found and mended.
-TEST(ExtSecrets, DISABLED_ACommandOnAPasswordLoginIsAnswered) {
+// A remote command on a connection to the password-checking sshd, after the terminal's shell is
+// open. Its sessions once started in the user's own HOME, whose shell set-up could wait a minute
+// on a stale lock, so every command ran out of time.
+TEST(ExtSecrets, ACommandOnAPasswordLoginIsAnswered) {
   t::PamSshd sshd;
   VaultShell vs;
   const auto pam = by_password(1, sshd, "pam");
