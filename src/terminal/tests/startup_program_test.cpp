@@ -109,7 +109,8 @@ TEST_F(StartupProgram, AFirstStartAsksWhereTheDataGoesAndCanBeBroughtForward) {
                                           bin("tarnwick-terminal").string()};
   Process first(start, scratch / "first.out");
   const fs::path log = default_dir / "logs" / "tarnwick-terminal.log";
-  ASSERT_TRUE(eventually([&] { return has_text(log, "first run: no data yet in "); })) << first.log();
+  ASSERT_TRUE(eventually([&] { return has_text(log, "first run: no data yet in "); }))
+      << first.log();
   EXPECT_TRUE(fs::exists(default_dir / "tarnwick-terminal.port"));
   EXPECT_FALSE(fs::exists(default_dir / "settings.toml"))
       << "nothing is recorded before the user chooses";
