@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <array>
 
 #include <fmt/format.h>
 
@@ -360,10 +362,17 @@ QWidget* SchemeEditor::colors() {
                                            Key::scheme_ansi_green, Key::scheme_ansi_yellow,
                                            Key::scheme_ansi_blue,  Key::scheme_ansi_magenta,
                                            Key::scheme_ansi_cyan,  Key::scheme_ansi_white};
+  // The row names and the corner above them take the wider name's width: a fixed guess cuts
+  // a name that the interface font or the language makes longer.
+  const std::array<ui::controls::Text*, 2> row_names{
+      ui::controls::small(str(Key::scheme_normal), p.text_muted),
+      ui::controls::small(str(Key::scheme_bright), p.text_muted)};
+  const int name_width =
+      std::max({36, row_names[0]->sizeHint().width(), row_names[1]->sizeHint().width()});
   auto* header = new QHBoxLayout;
   header->setSpacing(6);
   auto* corner = new QWidget;
-  corner->setFixedWidth(36);
+  corner->setFixedWidth(name_width);
   header->addWidget(corner);
   for (Key k : ansi) {
     auto* name = ui::controls::small(str(k), p.text_muted);
@@ -376,9 +385,8 @@ QWidget* SchemeEditor::colors() {
   for (int bright = 0; bright < 2; ++bright) {
     auto* row = new QHBoxLayout;
     row->setSpacing(6);
-    auto* label =
-        ui::controls::small(str(bright ? Key::scheme_bright : Key::scheme_normal), p.text_muted);
-    label->setFixedWidth(36);
+    auto* label = row_names[static_cast<std::size_t>(bright)];
+    label->setFixedWidth(name_width);
     row->addWidget(label, 0, Qt::AlignVCenter);
     for (int n = 0; n < 8; ++n) {
       const auto index = static_cast<std::uint8_t>(bright * 8 + n);

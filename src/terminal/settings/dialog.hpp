@@ -324,6 +324,8 @@ class SettingsDialog final : public dialogs::Dialog,
   // Only the footer: what typing in a kept text box changes besides its own row, which it
   // updates in place (rebuilding the page would take the keyboard from the box).
   void refresh_footer();
+  // Gives the keyboard to the page's first text box, else to the page area.
+  void focus_page_start(QWidget* page);
 
   // ---- pages (each builds its column from the working copy) ----
   QWidget* page_general();

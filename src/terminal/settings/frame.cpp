@@ -202,6 +202,11 @@ void SettingsDialog::refresh() {
   refreshing_ = true;
   // A control that had the keyboard keeps it when it is one the dialog keeps.
   QPointer<QWidget> had_focus = QApplication::focusWidget();
+  // A click on a page's button gives the keyboard to the list or area around it, which the
+  // rebuild replaces; Qt would then hand it to the next stop in the chain, the navigation's
+  // search, and what is typed next would filter the navigation.
+  const bool focus_in_page =
+      had_focus && (had_focus == page_area_ || page_area_->isAncestorOf(had_focus));
   const int scroll = reset_scroll_ ? 0 : page_area_->verticalScrollBar()->value();
   const int nav_scroll = nav_area_->verticalScrollBar()->value();
   reset_scroll_ = false;
@@ -226,13 +231,27 @@ void SettingsDialog::refresh() {
   page_area_->verticalScrollBar()->setValue(scroll);
   nav_area_->verticalScrollBar()->setValue(nav_scroll);
   refresh_footer();
-  if (had_focus && had_focus->isVisible() && QApplication::focusWidget() != had_focus)
+  const bool kept = had_focus && had_focus->isVisible();
+  if (kept && QApplication::focusWidget() != had_focus)
     had_focus->setFocus(Qt::OtherFocusReason);
+  else if (!kept && focus_in_page)
+    focus_page_start(page);
   // After the focus is back: a step placed here may move it on (a form's first box).
   auto placed = std::move(placed_);
   placed_.clear();
   for (auto& fn : placed) fn();
   refreshing_ = false;
+}
+
+void SettingsDialog::focus_page_start(QWidget* page) {
+  // The page's first text box, else the page area itself: the keyboard stays in the page.
+  for (auto* input : page->findChildren<QLineEdit*>()) {
+    if (input->isVisible() && input->isEnabled() && (input->focusPolicy() & Qt::TabFocus)) {
+      input->setFocus(Qt::OtherFocusReason);
+      return;
+    }
+  }
+  page_area_->setFocus(Qt::OtherFocusReason);
 }
 
 void SettingsDialog::refresh_footer() {

@@ -680,6 +680,9 @@ SnippetsView::SnippetsView(std::weak_ptr<SnippetsTab> tab, QWidget* parent)
   scroll_->setWidgetResizable(true);
   list_ = new RowList(tab_);
   scroll_->setWidget(list_);
+  // The scroll area turns on the list's own fill, in the application's window colour, which is
+  // the interface's grey and not the panel colour of a followed scheme the view paints behind.
+  list_->setAutoFillBackground(false);
   scroll_->viewport()->setAutoFillBackground(false);
   scroll_->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
   root_->addWidget(scroll_, 1);

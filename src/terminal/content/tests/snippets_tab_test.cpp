@@ -14,6 +14,7 @@
 #include "terminal/content/snippets/snippets_tab.hpp"
 #include "terminal/content/snippets/view.hpp"
 #include "terminal/ui/look.hpp"
+#include "terminal/ui/paint.hpp"
 #include "testing/process.hpp"
 
 namespace tarnwick::content::snippets {
@@ -366,6 +367,34 @@ TEST_F(SnippetsTabTest, RowsPaintOnlyWhatIsInView) {
   list->repaint();
   EXPECT_GT(list->painted(), 0u);
   EXPECT_LT(list->painted(), 20u);
+}
+
+TEST_F(SnippetsTabTest, TheListAreaTakesTheSchemesPanelColour) {
+  // A scheme whose background neither interface palette has.
+  static theme::TerminalScheme plum = [] {
+    auto s = theme::TARNWICK_DARK;
+    s.background = theme::Color::rgb(0x3B2440);
+    return s;
+  }();
+  const ui::Look before = ui::look::current();
+  ui::Look look = before;
+  look.light = false;
+  look.dark_scheme = &plum;
+  look.panels_follow_scheme = true;
+  ui::look::install(look);
+  {
+    Tab t(load(), asked_);
+    const QColor panel = ui::qcolor(ui::look::current().panel_palette(false).panel);
+    ASSERT_NE(panel, ui::qcolor(ui::look::current().palette->panel));
+    const QImage shot = t.view().grab().toImage();
+    auto* list = t.view().list();
+    ASSERT_GT(list->height(), static_cast<int>(list->rows()) * RowList::kRowHeight + 8)
+        << "the list has room below its rows";
+    // Just above the view's bottom edge: the list area under the last row, and the header.
+    EXPECT_EQ(shot.pixelColor(shot.width() / 2, shot.height() - 4).rgb(), panel.rgb());
+    EXPECT_EQ(shot.pixelColor(shot.width() - 4, 2).rgb(), panel.rgb());
+  }
+  ui::look::install(before);
 }
 
 TEST_F(SnippetsTabTest, TheThreeMenus) {

@@ -190,6 +190,19 @@ TEST_F(SchemeDialogs, TheContrastLineWarnsBelowFourAndAHalf) {
   EXPECT_EQ(shown->color(), p.text_muted);
 }
 
+TEST_F(SchemeDialogs, TheColourRowNamesShowWhole) {
+  edit(sample("Ocean"));
+  for (const auto* name : {"Normal", "Bright"}) {
+    SCOPED_TRACE(name);
+    const ui::controls::Text* label = nullptr;
+    for (auto* w : window_.findChildren<QWidget*>())
+      if (auto* t = dynamic_cast<ui::controls::Text*>(w); t && t->isVisible() && t->text() == name)
+        label = t;
+    ASSERT_TRUE(label);
+    EXPECT_GE(label->width(), label->sizeHint().width()) << "the name is cut";
+  }
+}
+
 TEST_F(SchemeDialogs, SaveRefusesBlankAndTakenNamesUntilTheNameIsEdited) {
   edit(sample("Ocean"), "Ocean",
        [](std::string_view n) { return user_schemes::name_taken(n, std::string_view("Ocean")); });

@@ -10,7 +10,9 @@
 #include <fstream>
 #include <set>
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QTest>
 
 #include "terminal/settings/known_hosts.hpp"
 #include "terminal/settings/tests/kept_log.hpp"
@@ -212,6 +214,30 @@ TEST_F(KnownHostsPage, AnOwnRecordGoesAtOnceAndASystemOneAfterAsking) {
   EXPECT_NE(read(*files.kh.user).find("# the user's own\n"), std::string::npos);
   EXPECT_TRUE(shows("2 records"));
   EXPECT_FALSE(find("known-message"));
+}
+
+TEST_F(KnownHostsPage, AfterADeleteTheKeyboardStaysInThePage) {
+  open({}, Page::KnownHostsPage);
+  // Whether the keyboard was in the page's search or nowhere in particular, the click on Delete
+  // rebuilds the page: what is typed next goes to the page's search, not the navigation's.
+  for (const bool typed_first : {true, false}) {
+    SCOPED_TRACE(typed_first ? "from the page's search" : "from the navigation's search");
+    if (typed_first)
+      dialog_->known_search()->setFocus(Qt::OtherFocusReason);
+    else
+      dialog_->search_input()->setFocus(Qt::OtherFocusReason);
+    settle();
+    click_in_row(typed_first ? "web1.example.com, 10.0.0.5" : "[db.example.com]:2222",
+                 "known-del-");
+    EXPECT_EQ(QApplication::focusWidget(), dialog_->known_search());
+    const QString nav_before = dialog_->search_input()->text();
+    QTest::keyClicks(QApplication::focusWidget(), "zz");
+    settle();
+    EXPECT_EQ(dialog_->search_input()->text(), nav_before);
+    EXPECT_EQ(dialog_->known_search()->text(), QStringLiteral("zz"));
+    dialog_->known_search()->clear();
+    settle();
+  }
 }
 
 TEST_F(KnownHostsPage, ALineChangedMeanwhileIsReadAgainAndTheSecondTrySucceeds) {
