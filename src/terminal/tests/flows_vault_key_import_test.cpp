@@ -25,6 +25,7 @@
 #include "terminal/ui/fade.hpp"
 #include "terminal/ui/secret_field.hpp"
 #include "testing/peers.hpp"
+#include "testing/tree.hpp"
 
 namespace tarnwick::app::testing {
 namespace {
@@ -160,7 +161,7 @@ TEST_P(KeyIntoVault, TheVaultIsReadiedOverTheFormAndTheKeyLogsIn) {
   EXPECT_EQ(stored[0].id, key_id);
   ASSERT_TRUE(broker().unlocked());
   EXPECT_TRUE(broker().vault()->contains("key:" + key_id));
-  const auto peer = fs::path(TARNWICK_SOURCE_DIR) / "src/vault/tests/data/vault_peer.py";
+  const auto peer = tarnwick::testing::source_dir() / "src/vault/tests/data/vault_peer.py";
   auto read = t::run(
       {"/usr/bin/python3", peer.string(), "read", fx.dir.path().string(), std::string(kMaster)});
   ASSERT_EQ(read.exit_code, 0) << read.output;

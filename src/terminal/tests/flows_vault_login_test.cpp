@@ -18,6 +18,7 @@
 #include "terminal/tests/connect_fixture.hpp"
 #include "terminal/ui/secret_field.hpp"
 #include "testing/pam_sshd.hpp"
+#include "testing/tree.hpp"
 
 namespace tarnwick::app::testing {
 namespace {
@@ -138,8 +139,7 @@ TEST_F(VaultLogin, RememberSetsUpTheVaultThenTheNextLoginsUseOrUnlockIt) {
   })) << sshd.log();
   EXPECT_EQ(accepted(), 1u);
   ASSERT_TRUE(close_newest());
-  const auto peer =
-      std::filesystem::path(TARNWICK_SOURCE_DIR) / "src/vault/tests/data/vault_peer.py";
+  const auto peer = tarnwick::testing::source_dir() / "src/vault/tests/data/vault_peer.py";
   auto read = t::run(
       {"/usr/bin/python3", peer.string(), "read", fx.dir.path().string(), std::string(kMaster)});
   ASSERT_EQ(read.exit_code, 0) << read.output;

@@ -14,6 +14,7 @@
 #include "terminal/store/store.hpp"
 #include "terminal/tests/vault_fixture.hpp"
 #include "testing/process.hpp"
+#include "testing/tree.hpp"
 
 namespace tarnwick::app::testing {
 namespace {
@@ -77,8 +78,7 @@ class VaultMaster : public VaultBegin {
     ASSERT_TRUE(returned());
   }
   std::string run_peer(std::string_view password) {
-    const auto peer =
-        std::filesystem::path(TARNWICK_SOURCE_DIR) / "src/vault/tests/data/vault_peer.py";
+    const auto peer = tarnwick::testing::source_dir() / "src/vault/tests/data/vault_peer.py";
     auto r =
         t::run({"/usr/bin/python3", peer.string(), "read", dir.string(), std::string(password)});
     EXPECT_EQ(r.exit_code, 0) << r.output;

@@ -15,6 +15,7 @@
 #include <memory>
 #include <set>
 #include <sstream>
+#include "testing/tree.hpp"
 
 namespace tarnwick::licenses {
 namespace {
@@ -124,7 +125,7 @@ TEST(Licenses, AWriteThatFailsMidwayLeavesTheOldFile) {
 
 // The notices must name every library the program really links, apart from the system's own.
 TEST(Licenses, CoverEveryLibraryTheProgramLinks) {
-  const fs::path program = fs::path(TARNWICK_BINARY_DIR) / "bin" / "tarnwick-terminal";
+  const fs::path program = tarnwick::testing::binary_dir() / "bin" / "tarnwick-terminal";
   if (!fs::exists(program)) GTEST_SKIP() << "program not built in this build";
   std::set<std::string> packages;
   std::istringstream needed(run("readelf -d '" + program.string() +

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "testing/process.hpp"
+#include "testing/tree.hpp"
 
 namespace tarnwick {
 namespace {
@@ -16,7 +17,7 @@ namespace fs = std::filesystem;
 using testing::Process;
 using testing::TempDir;
 
-fs::path program() { return fs::path(TARNWICK_BINARY_DIR) / "bin" / "tarnwick-terminal"; }
+fs::path program() { return tarnwick::testing::binary_dir() / "bin" / "tarnwick-terminal"; }
 
 bool wait_for_text(const fs::path& file, const std::string& text,
                    std::chrono::seconds limit = std::chrono::seconds(15)) {

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "testing/process.hpp"
+#include "testing/tree.hpp"
 
 namespace tarnwick {
 namespace {
@@ -24,7 +25,7 @@ namespace fs = std::filesystem;
 using testing::Process;
 using testing::TempDir;
 
-fs::path bin(const char* name) { return fs::path(TARNWICK_BINARY_DIR) / "bin" / name; }
+fs::path bin(const char* name) { return tarnwick::testing::binary_dir() / "bin" / name; }
 
 template <class F>
 bool eventually(F done, std::chrono::seconds limit = std::chrono::seconds(15)) {
