@@ -216,7 +216,9 @@ TEST_F(SnippetsOnDisk, FilesThatAreNoLibraryFailAndStayAsTheyAre) {
     ASSERT_FALSE(got.ok()) << c.name;
     EXPECT_EQ(got.error().kind, Error::Kind::Io) << c.name << ": " << got.error().text();
     EXPECT_FALSE(got.error().text().empty()) << c.name;
-    if (plain) EXPECT_EQ(slurp(file()), before) << c.name;
+    if (plain) {
+      EXPECT_EQ(slurp(file()), before) << c.name;
+    }
   }
 }
 

@@ -81,7 +81,9 @@ TEST_F(DialogsVault, MeterRatings) {
   for (const Case& c : cases) {
     const MeterLook look = meter_look(c.password, p);
     EXPECT_EQ(look.lit, c.lit) << c.what;
-    if (c.lit > 0) EXPECT_EQ(look.bar, c.bar) << c.what;
+    if (c.lit > 0) {
+      EXPECT_EQ(look.bar, c.bar) << c.what;
+    }
     EXPECT_EQ(look.text, c.text) << c.what;
     EXPECT_EQ(look.text_color, c.text_color) << c.what;
   }
@@ -137,7 +139,9 @@ TEST_F(DialogsVault, SetupSubmitRules) {
     d->submit();
     EXPECT_EQ(d->error(), c.error) << c.what;
     EXPECT_EQ(sent.size(), c.error ? 0u : 1u) << c.what;
-    if (!c.error && !sent.empty()) EXPECT_EQ(sent[0], c.password) << c.what;
+    if (!c.error && !sent.empty()) {
+      EXPECT_EQ(sent[0], c.password) << c.what;
+    }
     // The fields keep what was typed.
     EXPECT_EQ(d->password()->text(), c.password) << c.what;
     stack.pop();
@@ -226,7 +230,9 @@ TEST_F(DialogsVault, ChangeSubmitRules) {
     EXPECT_EQ(d->error(), c.error) << c.what;
     EXPECT_EQ(named("error") != nullptr, c.error.has_value()) << c.what;
     ASSERT_EQ(sent.size(), c.sent ? 1u : 0u) << c.what;
-    if (c.sent) EXPECT_EQ(sent[0], std::make_pair(c.current, c.password)) << c.what;
+    if (c.sent) {
+      EXPECT_EQ(sent[0], std::make_pair(c.current, c.password)) << c.what;
+    }
     stack.pop();
   }
 }

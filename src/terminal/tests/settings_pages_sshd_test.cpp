@@ -40,7 +40,9 @@ struct SettingsSshd : Connecting {
     FlowsShell::settle();
     auto d = fx.flows->settings_dialog(shell());
     EXPECT_TRUE(d);
-    if (d) EXPECT_TRUE(until([&] { return d->scans_pending() == 0; }));
+    if (d) {
+      EXPECT_TRUE(until([&] { return d->scans_pending() == 0; }));
+    }
     return d;
   }
   void close(const std::shared_ptr<SettingsDialog>& d) {

@@ -131,7 +131,9 @@ TEST(ShellAssets, PackPathsAnswerWithThePacksDrawings) {
   for (const auto& c : cases) {
     const std::string path = assets::pack_file_icon_path(c.pack, c.name, c.folder, c.light);
     EXPECT_EQ(path, c.path) << c.pack << " " << c.name;
-    if (!path.empty()) EXPECT_TRUE(assets::Assets::load(path)) << path;
+    if (!path.empty()) {
+      EXPECT_TRUE(assets::Assets::load(path)) << path;
+    }
   }
 }
 

@@ -741,10 +741,11 @@ TEST_F(Files, TheHeaderKeepsItsCellsApartAndInLineWithTheRows) {
     ASSERT_GE(crumbs.size(), 3u);
     for (std::size_t i = 0; i < crumbs.size(); ++i) {
       EXPECT_EQ(crumbs[i]->width(), crumbs[i]->sizeHint().width()) << "crumb " << i;
-      if (i > 0)
+      if (i > 0) {
         EXPECT_GT(crumbs[i]->mapTo(view, QPoint()).x(),
                   crumbs[i - 1]->mapTo(view, QPoint(crumbs[i - 1]->width(), 0)).x() - 1)
             << "crumb " << i;
+      }
     }
     const int rows_width = view->rows_area()->viewport()->width();
     EXPECT_LT(rows_width, view->width()) << "sixty rows need a scroll bar";

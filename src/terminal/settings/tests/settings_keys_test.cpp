@@ -80,7 +80,9 @@ TEST_F(Keys, RecordingAKeystroke) {
       case Note::InputMethod: note = i18n::tf(K::keys_ime_takes, {{"key", label}}); break;
     }
     EXPECT_EQ(st.key_note, note);
-    if (note) EXPECT_EQ(st.key_note_for, "tab.new_terminal");
+    if (note) {
+      EXPECT_EQ(st.key_note_for, "tab.new_terminal");
+    }
   }
 }
 
