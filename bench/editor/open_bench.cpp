@@ -33,6 +33,7 @@
 
 #include "../common/best_of.hpp"
 #include "../common/login.hpp"
+#include "../common/pump.hpp"
 #include "i18n/i18n.hpp"
 #include "session/textfile/codec.hpp"
 #include "terminal/content/call.hpp"
@@ -61,17 +62,7 @@ std::uint64_t file_bytes() {
 
 // Sleeps between events as the program's own loop does (a polling loop would take a core from
 // the runtime's threads).
-bool pump_until(const std::function<bool()>& done, int ms = 600000) {
-  QElapsedTimer timer;
-  timer.start();
-  QTimer wake;
-  wake.start(10);
-  while (!done()) {
-    if (timer.elapsed() > ms) return false;
-    QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-  }
-  return true;
-}
+using tarnwick::bench::pump_until;
 
 // The longest time between two ticks of a 5 ms timer while it lives.
 class GapWatch {

@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "../common/best_of.hpp"
+#include "../common/pump.hpp"
 #include "config/connection_text.hpp"
 #include "session/remote/pool.hpp"
 #include "terminal/content/files/files_tab.hpp"
@@ -43,17 +44,7 @@ std::uint64_t env(const char* name, std::uint64_t fallback) {
 // Sleeps between events as the program's own loop does: a loop that polls would take a core
 // from the runtime's threads; on a machine loaded with other builds that alone cost the
 // transfer about 40 % against the queue alone.
-bool pump_until(const std::function<bool()>& done, int ms = 600000) {
-  QElapsedTimer timer;
-  timer.start();
-  QTimer wake;
-  wake.start(10);
-  while (!done()) {
-    if (timer.elapsed() > ms) return false;
-    QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-  }
-  return true;
-}
+using tarnwick::bench::pump_until;
 
 struct World {
   t::Sshd sshd;
