@@ -95,3 +95,23 @@ window_of() {
   done
   return 1
 }
+
+# The size the program's shell last wrote to $work/size.now (its run script keeps writing it
+# until told to go), the size once two readings agree, and a field of the window $win.
+size_now() {
+  for _ in $(seq 400); do
+    [[ -s $work/size.now ]] && { cat "$work/size.now"; return 0; }
+    sleep 0.05
+  done
+  echo "the program's shell did not start" >&2
+  return 1
+}
+settle() {  # waits until the shell reports the same size twice in a row
+  local a b
+  a=$(size_now) || return 1
+  sleep 0.4
+  b=$(size_now) || return 1
+  while [[ $a != "$b" ]]; do a=$b; sleep 0.4; b=$(size_now) || return 1; done
+  echo "$b"
+}
+geometry() { xdotool getwindowgeometry --shell "$win" | sed -n "s/^$1=//p"; }

@@ -83,23 +83,6 @@ wait_done urxvt
 stop_started
 
 # The program: its first window is resized until the terminal inside is 160x50.
-size_now() {
-  for _ in $(seq 400); do
-    [[ -s $work/size.now ]] && { cat "$work/size.now"; return 0; }
-    sleep 0.05
-  done
-  echo "the program's shell did not start" >&2
-  return 1
-}
-settle() {  # waits until the shell reports the same size twice in a row
-  local a b
-  a=$(size_now) || return 1
-  sleep 0.4
-  b=$(size_now) || return 1
-  while [[ $a != "$b" ]]; do a=$b; sleep 0.4; b=$(size_now) || return 1; done
-  echo "$b"
-}
-geometry() { xdotool getwindowgeometry --shell "$win" | sed -n "s/^$1=//p"; }
 run_program() {
   SHELL=$work/run.sh BENCH_TAG=program BENCH_WAIT_GO=1 start_program
   win=$(window_of "$program_pid") || return 1

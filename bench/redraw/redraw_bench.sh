@@ -56,23 +56,6 @@ wait_running() {  # tag, how many
 }
 
 # The program's window is resized from outside until its terminal holds cols x rows.
-size_now() {
-  for _ in $(seq 400); do
-    [[ -s $work/size.now ]] && { cat "$work/size.now"; return 0; }
-    sleep 0.05
-  done
-  echo "the program's shell did not start" >&2
-  return 1
-}
-settle() {
-  local a b
-  a=$(size_now) || return 1
-  sleep 0.4
-  b=$(size_now) || return 1
-  while [[ $a != "$b" ]]; do a=$b; sleep 0.4; b=$(size_now) || return 1; done
-  echo "$b"
-}
-geometry() { xdotool getwindowgeometry --shell "$win" | sed -n "s/^$1=//p"; }
 size_program() {
   local r1 c1 r2 c2 r c w h cw ch w1 h1
   read -r r1 c1 < <(settle) || return 1
