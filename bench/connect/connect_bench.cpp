@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "../common/best_of.hpp"
+#include "../common/login.hpp"
 #include "config/connections.hpp"
 #include "config/ssh_config.hpp"
 #include "i18n/i18n.hpp"
@@ -78,19 +79,7 @@ class PromptWatch {
   std::string tail_;
 };
 
-config::Connection saved(std::uint64_t id, std::string name, const t::Sshd& sshd) {
-  config::Connection c;
-  c.id = id;
-  c.name = std::move(name);
-  c.host = "127.0.0.1";
-  c.port = static_cast<std::uint16_t>(sshd.port());
-  c.user = sshd.user();
-  config::SshOptions o;
-  o.auth = config::AuthKind::Key;
-  o.key_path = sshd.client_key();
-  c.protocol = o;
-  return c;
-}
+using bench::key_connection;
 
 struct World {
   t::Sshd bastion, server;
@@ -112,11 +101,11 @@ struct World {
     t::write_file(known_hosts.own,
                   bastion.known_hosts_line() + "\n" + server.known_hosts_line() + "\n");
 
-    catalogue.connections.push_back(saved(kBastion, "bastion", bastion));
-    auto through = saved(kServer, "server", server);
+    catalogue.connections.push_back(key_connection(kBastion, "bastion", bastion));
+    auto through = key_connection(kServer, "server", server);
     through.jump = config::Jump::saved(kBastion);
     catalogue.connections.push_back(through);
-    catalogue.connections.push_back(saved(kServerDirect, "server direct", server));
+    catalogue.connections.push_back(key_connection(kServerDirect, "server direct", server));
 
     // -J hands -F on to the jump host's client, but no -o option: the hosts are named here.
     auto host = [](const std::string& name, const t::Sshd& s) {

@@ -27,6 +27,8 @@
 #include <vector>
 
 #include "../common/best_of.hpp"
+#include "../common/login.hpp"
+#include "../common/quiet.hpp"
 #include "config/settings_file.hpp"
 #include "i18n/i18n.hpp"
 #include "session/remote/plan.hpp"
@@ -74,26 +76,6 @@ void until(F cond, const char* what, std::chrono::seconds limit = std::chrono::s
   }
 }
 
-// Runs a program to its end, its output to /dev/null; true when it exited with 0.
-bool quiet(const std::vector<std::string>& argv) {
-  const pid_t pid = ::fork();
-  if (pid < 0) return false;
-  if (pid == 0) {
-    const int null = ::open("/dev/null", O_RDWR);
-    ::dup2(null, 0);
-    ::dup2(null, 1);
-    ::dup2(null, 2);
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    ::execvp(args[0], args.data());
-    ::_exit(127);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 struct World {
   t::TempDir dir{"tarnwick-bench-exec"};
   t::Sshd sshd;
@@ -114,16 +96,7 @@ struct World {
     win = window->id();
     t::write_file(shell->known_hosts().own, sshd.known_hosts_line() + "\n");
 
-    config::Connection c;
-    c.id = 1;
-    c.name = "web";
-    c.host = "127.0.0.1";
-    c.port = static_cast<std::uint16_t>(sshd.port());
-    c.user = sshd.user();
-    config::SshOptions ssh;
-    ssh.auth = config::AuthKind::Key;
-    ssh.key_path = sshd.client_key();
-    c.protocol = ssh;
+    const config::Connection c = bench::key_connection(1, "web", sshd);
     if (!shell->store().change([&](config::Connections& cat) { cat.upsert(c); }))
       throw std::runtime_error("the connection was not saved");
     shell->begin_connect(c, app::connect::Dest{}, win);
@@ -211,14 +184,14 @@ int run_all() {
       with({"-o", "ControlMaster=no", "-o", "ControlPath=" + control.string()}, {"true"});
   const auto theirs_many = bench::best_of(n, {}, [&] {
     for (int i = 0; i < kCommands; ++i)
-      if (!quiet(client)) throw std::runtime_error("ssh over the master failed");
+      if (bench::run_quiet(client) != 0) throw std::runtime_error("ssh over the master failed");
   });
   bench::print_row(std::to_string(kCommands) + " ssh host true over a ControlMaster", theirs_many,
                    0);
   const auto big =
       with({"-o", "ControlMaster=no", "-o", "ControlPath=" + control.string()}, {kBig});
   const auto theirs_big = bench::best_of(n, {}, [&] {
-    if (!quiet(big)) throw std::runtime_error("ssh over the master failed");
+    if (bench::run_quiet(big) != 0) throw std::runtime_error("ssh over the master failed");
   });
   bench::print_row("8 MiB through the master to /dev/null", theirs_big, 8388608);
   master.stop();

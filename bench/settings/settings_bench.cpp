@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "../common/best_of.hpp"
+#include "../common/quiet.hpp"
 #include "config/settings_file.hpp"
 #include "i18n/i18n.hpp"
 #include "terminal/app/app_window.hpp"
@@ -55,24 +56,6 @@ ui::controls::SegmentedChoice* choice(QWidget* window, const char* id) {
   return nullptr;
 }
 
-// Runs a program to its end with its output thrown away; its exit code, or -1.
-int quiet(const std::vector<std::string>& argv) {
-  const pid_t pid = ::fork();
-  if (pid < 0) return -1;
-  if (pid == 0) {
-    std::freopen("/dev/null", "w", stdout);
-    std::freopen("/dev/null", "w", stderr);
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    ::execvp(args[0], args.data());
-    ::_exit(127);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 std::string slurp(const std::filesystem::path& p) {
   std::ifstream in(p);
   std::stringstream s;
@@ -92,7 +75,7 @@ bool make_known_hosts(const std::filesystem::path& dir, const std::filesystem::p
     const auto key = (keys / ("k" + std::to_string(i))).string();
     std::vector<std::string> argv{"ssh-keygen", "-q", "-N", "", "-C", "", "-t", t[0], "-f", key};
     if (*t[1]) argv.insert(argv.end(), {t[1], t[2]});
-    if (quiet(argv) != 0) return false;
+    if (bench::run_quiet(argv) != 0) return false;
     std::string pub = slurp(key + ".pub");
     while (!pub.empty() && (pub.back() == '\n' || pub.back() == ' ')) pub.pop_back();
     lines.push_back(pub);
@@ -111,7 +94,7 @@ bool make_known_hosts(const std::filesystem::path& dir, const std::filesystem::p
   }
   const auto hashed = dir / "hashed";
   std::ofstream(hashed) << to_hash;
-  if (quiet({"ssh-keygen", "-H", "-f", hashed.string()}) != 0) return false;
+  if (bench::run_quiet({"ssh-keygen", "-H", "-f", hashed.string()}) != 0) return false;
   std::filesystem::create_directories(file.parent_path());
   std::ofstream(file) << plain << slurp(hashed);
   return true;
@@ -188,7 +171,7 @@ int run() {
   if (!ok) return std::fprintf(stderr, "the page listed %zu records of %d\n", listed, kRecords), 1;
   int keygen_exit = 0;
   const auto keygen = bench::best_of(3, {}, [&] {
-    if (const int code = quiet({"ssh-keygen", "-l", "-f", own.string()}); code != 0)
+    if (const int code = bench::run_quiet({"ssh-keygen", "-l", "-f", own.string()}); code != 0)
       keygen_exit = code;
   });
   if (keygen_exit != 0)
