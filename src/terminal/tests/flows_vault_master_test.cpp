@@ -94,6 +94,18 @@ class VaultMaster : public VaultBegin {
     const auto& l = kept().lines;
     return std::find(l.begin(), l.end(), line) != l.end();
   }
+  // A running login's question for the password of `target` on `machine`, asked of the shell.
+  base::Answer<base::SecretBytes> ask_login(const model::Machine& machine, ssh::Target target,
+                                            std::uint64_t attempt) {
+    auto [reply, asked] = base::oneshot<base::SecretBytes>();
+    workspace::WorkspaceEvent::AskSecret request;
+    request.machine = machine;
+    request.target = std::move(target);
+    request.reply = session::ReplySlot<base::SecretBytes>(std::move(reply));
+    request.attempt = attempt;
+    shell->ask_for_login(request, win);
+    return std::move(asked);
+  }
 
   std::shared_ptr<std::chrono::steady_clock::time_point> now;
   std::vector<model::VaultInfo> pushed;
@@ -695,13 +707,7 @@ TEST_F(VaultMaster, ASavedPasswordAnswersOnlyTheServerItWasSavedFor) {
     machine.host = "127.0.0.1";
     machine.port = 2222;
     machine.way = c.way;
-    auto [reply, asked] = base::oneshot<base::SecretBytes>();
-    workspace::WorkspaceEvent::AskSecret request;
-    request.machine = machine;
-    request.target = c.target;
-    request.reply = session::ReplySlot<base::SecretBytes>(std::move(reply));
-    request.attempt = attempt++;
-    shell->ask_for_login(request, win);
+    auto asked = ask_login(machine, c.target, attempt++);
     if (!c.answered.empty()) {
       EXPECT_EQ(prompt(), nullptr);
       ASSERT_TRUE(asked.ready());
@@ -765,13 +771,7 @@ TEST_F(VaultMaster, ARunningLoginsPasswordQuestionSaysAQuickConnectionsAddressOn
     machine.user = "ann";
     machine.host = "127.0.0.1";
     machine.port = 2222;
-    auto [reply, asked] = base::oneshot<base::SecretBytes>();
-    workspace::WorkspaceEvent::AskSecret request;
-    request.machine = machine;
-    request.target = c.target;
-    request.reply = session::ReplySlot<base::SecretBytes>(std::move(reply));
-    request.attempt = attempt++;
-    shell->ask_for_login(request, win);
+    auto asked = ask_login(machine, c.target, attempt++);
     ASSERT_NE(prompt(), nullptr);
     EXPECT_EQ(prompt()->subtitle(), c.subtitle);
     answer("typed", false);
