@@ -71,16 +71,22 @@ TEST_F(ExtTriggers, ThreeConnectionsInARowRunTheScriptThreeTimes) {
   EXPECT_EQ(terms.size(), 3u) << "each run has its own terminal";
 }
 
-TEST_F(ExtTriggers, AReconnectStopsTheRunOfTheSessionBefore) {
-  const auto c = to_sshd(1, sshd, "web");
-  save({c});
-  install_extension(shell().data_dir(), "on-connect",
+// A connect-triggered extension that counts its runs in its storage: the first never ends, the
+// others end with "run N".
+void install_first_run_waits(app::Shell& shell) {
+  install_extension(shell.data_dir(), "on-connect",
                     "limits = { seconds = 120 }\n[[trigger]]\nkind = \"connect\"\n",
-                    "export default async function (ctx) {\n"
+                    "export default async function () {\n"
                     "  const n = ((await tarnwick.storage.get('n')) || 0) + 1;\n"
                     "  await tarnwick.storage.set('n', n);\n"
                     "  if (n === 1) await new Promise(() => {});\n"
                     "  return 'run ' + n;\n}\n");
+}
+
+TEST_F(ExtTriggers, AReconnectStopsTheRunOfTheSessionBefore) {
+  const auto c = to_sshd(1, sshd, "web");
+  save({c});
+  install_first_run_waits(shell());
   grant_all(shell());
   shell().begin_connect(c, Dest{}, win);
   ASSERT_TRUE(trusting_until([&] { return stored("n") == json(1); })) << sshd.log();
@@ -101,12 +107,7 @@ TEST_F(ExtTriggers, ATwentyFirstWaitingRunIsDropped) {
   t::Sshd wide({.config = {"MaxSessions 64"}});
   const auto c = to_sshd(1, wide, "web");
   save({c});
-  install_extension(shell().data_dir(), "on-connect",
-                    "limits = { seconds = 120 }\n[[trigger]]\nkind = \"connect\"\n",
-                    "export default async function () {\n"
-                    "  const n = ((await tarnwick.storage.get('n')) || 0) + 1;\n"
-                    "  await tarnwick.storage.set('n', n);\n"
-                    "  if (n === 1) await new Promise(() => {});\n}\n");
+  install_first_run_waits(shell());
   grant_all(shell());
   // The first terminal logs in and its run goes on; the others share its connection.
   shell().begin_connect(c, Dest{}, win);
