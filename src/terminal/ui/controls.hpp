@@ -26,8 +26,11 @@ namespace tarnwick::ui::controls {
 QSize wrapped_size(TextKind kind, const std::string& text, int wrap_width);
 void draw_wrapped(QPainter& p, TextKind kind, const QString& text, QPointF at, int width);
 
-// One line of text in one of the three text styles; never wraps, optionally elided.
+// One line of text in one of the three text styles; never wraps, optionally elided. Q_OBJECT
+// so that qobject_cast and findChild tell it from other widgets.
 class Text : public QWidget {
+  Q_OBJECT
+
  public:
   Text(std::string text, TextKind kind, Color color, QWidget* parent = nullptr);
   void set_text(std::string text);

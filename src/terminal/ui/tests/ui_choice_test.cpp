@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "i18n/locale.hpp"
+#include "terminal/ui/controls.hpp"
 #include "terminal/ui/menu.hpp"
 #include "terminal/ui/segmented.hpp"
 #include "terminal/ui/select_box.hpp"
@@ -251,7 +252,7 @@ TEST(UiMenu, RowsWithAnEmptyIconLineUpWithRowsWithAnIcon) {
   panel.show();
   auto label_x = [&](size_t i) {
     for (QWidget* w : panel.row(i)->findChildren<QWidget*>())
-      if (w->metaObject() == &QWidget::staticMetaObject && w->height() == 20) return w->x();
+      if (qobject_cast<controls::Text*>(w) && w->height() == 20) return w->x();
     return -1;
   };
   EXPECT_EQ(label_x(0), label_x(1));
