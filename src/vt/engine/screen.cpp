@@ -406,6 +406,11 @@ void TerminalCore::print_run(const uint32_t* cps, size_t n) {
         cell_bits(0, pen.fg, pen.bg, pen.attrs | uint8_t(CellWide::spacer_tail) << 16);
     const Cell* cell = r.cells.data();
     const bool extras = !r.extras.empty();
+    // From the row's extent on every cell is Cell{}: nothing there is wide or holds a grapheme,
+    // so the run reads none of the cells it writes (a line of text on a fresh row, as under a
+    // flood of output). Reading a cell just stored stalls the loop on the store.
+    const bool fresh = r.extent != 0xFFFF && sc.x >= r.extent;
+    const CellBits blank_bits = cell_bits(0, 0, 0, 0);
     const bool was_valid = last_cell_valid;
     const size_t first = i;
     uint32_t x = sc.x;
@@ -419,10 +424,12 @@ void TerminalCore::print_run(const uint32_t* cps, size_t n) {
       if (slot >= kWidthSlots) break;
       const uint32_t w = table[slot];
       if ((w == 2) & (x >= limit)) break;
-      // The cells to be written; a mark looks at the next one, which is harmless.
-      const size_t end = size_t(x) + (w | (w == 0));
-      if (cell[x].wide | cell[end - 1].wide | (end < ncells ? cell[end].wide : 0)) break;
-      if (extras && ((cell[x].flags | cell[end - 1].flags) & cell_flag::grapheme)) break;
+      if (!fresh) {
+        // The cells to be written; a mark looks at the next one, which is harmless.
+        const size_t end = size_t(x) + (w | (w == 0));
+        if (cell[x].wide | cell[end - 1].wide | (end < ncells ? cell[end].wide : 0)) break;
+        if (extras && ((cell[x].flags | cell[end - 1].flags) & cell_flag::grapheme)) break;
+      }
       // Selections by mask: the compiler turns these conditions into branches otherwise.
       const CellBits is_wide = bits_mask(w == 2);
       const uintptr_t is_cell = -uintptr_t(w != 0);
@@ -434,7 +441,8 @@ void TerminalCore::print_run(const uint32_t* cps, size_t n) {
       const uintptr_t has_next = -uintptr_t(x + 1 < ncells);
       char* const next =
           reinterpret_cast<char*>(((at + 16) & has_next) | ((spare + 16) & ~has_next));
-      bits_store(next, bits_select(is_wide, tail_cell, bits_load(next)));
+      // The next cell: a wide character's tail, else what it holds (blank on a fresh row).
+      bits_store(next, bits_select(is_wide, tail_cell, fresh ? blank_bits : bits_load(next)));
       last_x = w ? x : last_x;
       lowest = std::min(lowest, cp);
       marks[nm] = Mark{static_cast<uint16_t>(last_x), cp};
