@@ -65,6 +65,23 @@ void set_scalar(std::string& out, uint32_t cp) {
   }
 }
 
+FrameCursor cursor_of(const engine::RenderState& rs) {
+  engine::RenderCursor cursor;
+  if (rs.get_cursor(cursor) != Status::ok) {
+    cursor = engine::RenderCursor{};
+    cursor.visible = false;
+    cursor.style = engine::CursorStyle::bar;  // the zero value
+  }
+  FrameCursor out;
+  out.cursor_in_view = cursor.has_viewport_position;
+  out.cursor_x = cursor.x;
+  out.cursor_y = cursor.y;
+  out.cursor_visible = cursor.visible;
+  out.cursor_blinking = cursor.blinking;
+  out.cursor_style = shape_of(cursor.style);
+  return out;
+}
+
 }  // namespace
 
 Colors Colors::from_ansi(const std::array<Rgb, 16>& ansi, Rgb foreground, Rgb background,
@@ -109,18 +126,13 @@ const Frame& Terminal::frame() {
   f.cursor_color = colors.has_cursor ? std::optional<Rgb>(colors.cursor) : std::nullopt;
   f.colors_changed = last_colors_ != nullptr && differs(colors, *last_colors_);
 
-  engine::RenderCursor cursor;
-  if (rs.get_cursor(cursor) != Status::ok) {
-    cursor = engine::RenderCursor{};
-    cursor.visible = false;
-    cursor.style = engine::CursorStyle::bar;  // the zero value
-  }
-  f.cursor_in_view = cursor.has_viewport_position;
-  f.cursor_x = cursor.x;
-  f.cursor_y = cursor.y;
-  f.cursor_visible = cursor.visible;
-  f.cursor_blinking = cursor.blinking;
-  f.cursor_style = shape_of(cursor.style);
+  const FrameCursor cursor = cursor_of(rs);
+  f.cursor_in_view = cursor.cursor_in_view;
+  f.cursor_x = cursor.cursor_x;
+  f.cursor_y = cursor.cursor_y;
+  f.cursor_visible = cursor.cursor_visible;
+  f.cursor_blinking = cursor.cursor_blinking;
+  f.cursor_style = cursor.cursor_style;
 
   engine::RowIterator& it = *row_iterator_;
   engine::RowCells& cells = *row_cells_;
@@ -185,6 +197,17 @@ const Frame& Terminal::frame() {
   }
   rs.clean();
   return f;
+}
+
+FrameCursor Terminal::cursor() {
+  engine::RenderState& rs = *render_state_;
+  // A failed read leaves the cursor as the frame last gave it.
+  if (rs.update_cursor(*terminal_) != Status::ok) {
+    const Frame& f = frame_;
+    return FrameCursor{f.cursor_in_view, f.cursor_x,        f.cursor_y,
+                       f.cursor_visible, f.cursor_blinking, f.cursor_style};
+  }
+  return cursor_of(rs);
 }
 
 }  // namespace tarnwick::vt

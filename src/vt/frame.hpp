@@ -32,6 +32,16 @@ struct Cell {
   friend bool operator==(const Cell&, const Cell&) = default;
 };
 
+// The cursor's part of a Frame, which Terminal::cursor reads without the rows.
+struct FrameCursor {
+  bool cursor_in_view = false;
+  uint16_t cursor_x = 0;
+  uint16_t cursor_y = 0;
+  bool cursor_visible = false;
+  bool cursor_blinking = false;
+  CursorShape cursor_style = CursorShape::Block;
+};
+
 struct Frame {
   std::vector<std::vector<Cell>> rows;  // the viewport, top first; each row has `cols` cells
   // One per row: a new number each time the row is read again, so a painter that keeps what it

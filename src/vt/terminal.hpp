@@ -126,6 +126,9 @@ class Terminal {
   // --- screen ---
   // Brings the frame up to date and returns it; valid until the next call on this terminal.
   const Frame& frame();
+  // The cursor as frame() would give it, without reading the rows: cheap enough to follow the
+  // cursor after every batch of output, where the rows are read only for a paint.
+  FrameCursor cursor();
 
   // --- selection (viewport cells) ---
   base::Result<void, Error> select(uint16_t start_col, uint16_t start_row, uint16_t end_col,

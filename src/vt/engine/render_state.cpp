@@ -31,6 +31,19 @@ struct RRow {
 // Holding a snapshot for a program that never ends its synchronized update is bounded.
 constexpr auto kSyncTimeout = std::chrono::seconds(1);
 
+// The cursor of the viewport whose first line is `top`.
+void read_cursor(const TerminalCore& c, uint64_t top, RenderCursor& cu) {
+  uint64_t cabs = c.screen_base() + c.scr->y;
+  cu.has_viewport_position = cabs >= top && cabs < top + c.rows;
+  cu.x = c.scr->x;
+  cu.y = cu.has_viewport_position ? static_cast<uint16_t>(cabs - top) : 0;
+  cu.visible = c.modes.cursor_visible;
+  cu.blinking = c.program_blink ? *c.program_blink : (c.default_blink || c.modes.cursor_blink);
+  cu.style = c.program_style.value_or(c.default_style);
+  cu.wide_tail = c.row(c.scr->y).cells[c.scr->x].wide == uint8_t(CellWide::spacer_tail);
+  cu.password_input = false;
+}
+
 }  // namespace
 
 struct RenderState::Impl {
@@ -150,17 +163,16 @@ Status RenderState::update(Terminal& terminal) {
     }
   }
 
-  // Cursor.
-  RenderCursor& cu = st.cursor;
-  uint64_t cabs = c.screen_base() + c.scr->y;
-  cu.has_viewport_position = cabs >= top && cabs < top + c.rows;
-  cu.x = c.scr->x;
-  cu.y = cu.has_viewport_position ? static_cast<uint16_t>(cabs - top) : 0;
-  cu.visible = c.modes.cursor_visible;
-  cu.blinking = c.program_blink ? *c.program_blink : (c.default_blink || c.modes.cursor_blink);
-  cu.style = c.program_style.value_or(c.default_style);
-  cu.wide_tail = c.row(c.scr->y).cells[c.scr->x].wide == uint8_t(CellWide::spacer_tail);
-  cu.password_input = false;
+  read_cursor(c, top, st.cursor);
+  return Status::ok;
+}
+
+Status RenderState::update_cursor(Terminal& terminal) {
+  const TerminalCore& c = *terminal.impl().core;
+  // A synchronized update shows the snapshot as it was when the update began.
+  if (c.modes.sync_output) return update(terminal);
+  if (Status s = fault::check(fault::Call::render_state_update); s != Status::ok) return s;
+  read_cursor(c, c.viewport_top_abs(), impl_->cursor);
   return Status::ok;
 }
 

@@ -83,6 +83,10 @@ class RenderState {
   // Takes a snapshot of the terminal's viewport. While the program holds synchronized output
   // (mode 2026) the previous snapshot is kept, for at most one second.
   Status update(Terminal& terminal);
+  // Brings only the cursor up to date, reading no rows: for a caller that follows the cursor
+  // after every batch of output and reads the rows once per paint. While the program holds
+  // synchronized output it takes the whole snapshot, as update() does.
+  Status update_cursor(Terminal& terminal);
   // Forgets the dirty marks.
   Status clean();
 

@@ -186,6 +186,45 @@ TEST(Frame, FailedUpdateKeepsThePreviousFrame) {
   EXPECT_EQ(row_text(f.term.frame(), 0), "gone") << "the next update catches up";
 }
 
+// The cursor read alone, before any frame of the same state, gives what that frame gives; also
+// while a synchronized update holds the previous snapshot.
+TEST(Frame, CursorReadAloneMatchesTheFrame) {
+  Fixture f(20, 5);
+  constexpr int kBottom = 99;
+  const struct {
+    const char* bytes;
+    int scroll;  // lines toward older ones; kBottom: back to the bottom
+    int x;       // the column expected, or -1
+    const char* what;
+  } steps[] = {
+      {"abc", 0, 3, "after text"},
+      {"\x1b[5;7H", 0, 6, "moved"},
+      {"\x1b[?25l", 0, -1, "hidden"},
+      {"\x1b[?25h\x1b[?12h", 0, -1, "blinking"},
+      {"\x1b[4 q", 0, -1, "underline shape"},
+      {"\r\n\r\n\r\n\r\n\r\n\r\n", -3, -1, "scrolled back, the cursor out of view"},
+      {"xyz", kBottom, 3, "back at the bottom"},
+      {"\x1b[?2026h\x1b[1;1H", 0, 3, "a synchronized update holds the old cursor"},
+      {"\x1b[?2026l", 0, 0, "the update ended"},
+  };
+  for (const auto& s : steps) {
+    f.term.write(s.bytes);
+    if (s.scroll == kBottom)
+      f.term.scroll_to_bottom();
+    else if (s.scroll)
+      f.term.scroll(s.scroll);
+    const FrameCursor c = f.term.cursor();
+    const Frame& fr = f.term.frame();
+    EXPECT_EQ(c.cursor_in_view, fr.cursor_in_view) << s.what;
+    EXPECT_EQ(c.cursor_x, fr.cursor_x) << s.what;
+    EXPECT_EQ(c.cursor_y, fr.cursor_y) << s.what;
+    EXPECT_EQ(c.cursor_visible, fr.cursor_visible) << s.what;
+    EXPECT_EQ(c.cursor_blinking, fr.cursor_blinking) << s.what;
+    EXPECT_EQ(c.cursor_style, fr.cursor_style) << s.what;
+    if (s.x >= 0) EXPECT_EQ(c.cursor_x, s.x) << s.what;
+  }
+}
+
 TEST(ColorsFromAnsi, CubeAndGreys) {
   std::array<Rgb, 16> ansi;
   for (size_t i = 0; i < 16; ++i) ansi[i] = rgb(uint8_t(i), uint8_t(i), uint8_t(i));

@@ -518,7 +518,9 @@ void TerminalView::flush() {
 }
 
 void TerminalView::sync_cursor() {
-  const vt::Frame& frame = terminal_.frame();
+  // Only the cursor: this follows every batch of output, and reading the rows each time cost
+  // more than the output itself under a flood (a paint reads them).
+  const vt::FrameCursor frame = terminal_.cursor();
   if (frame.cursor_visible && frame.cursor_blinking && hasFocus())
     keep_blinking();
   else
