@@ -16,6 +16,8 @@
 #                                                                and kept for the next run
 #                                                                (else a folder removed after)
 #   TARNWICK_OUTPUT_BENCH_BEFORE=/path/to/tarnwick-terminal      also an older build, same run
+#     (the program started first has measured CJK a quarter slower whichever build it was:
+#     swap the two, with TARNWICK_BUILD_DIR naming the older build's folder, and compare both)
 #   TARNWICK_OUTPUT_BENCH_URXVT=0                                without urxvt
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
