@@ -23,6 +23,7 @@ constexpr size_t kMaxOscBytes = 64 * 1024;
 constexpr size_t kMaxDcsBytes = 4 * 1024;
 
 struct Params {
+  // Slots below count that were left empty hold 0.
   std::array<uint32_t, kMaxParams> value{};
   // Bit i: slot i is a sub-parameter of the slot before it (separated by ':').
   uint32_t sub_mask = 0;
@@ -101,7 +102,7 @@ class Parser {
 
   void feed(const char* bytes, size_t len);
   // Like feed, but stops before a CSI in the ground state that is not the first byte, for a
-  // caller with a quicker way of its own with some of them. Returns the bytes taken, at least one.
+  // caller with a quicker way of its own to read them. Returns the bytes taken, at least one.
   size_t feed_until_csi(const char* bytes, size_t len);
   void reset();
   State state() const { return state_; }
