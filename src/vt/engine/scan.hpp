@@ -90,11 +90,13 @@ inline __attribute__((always_inline)) size_t read_csi(const uint8_t* const p,
   const uint8_t* q = p + 2;
   Params& prm = seq.params;
   uint32_t count = 0, present = 0, sub = 0;
-  // Stored first, long before a dispatch reads them back: stored at the end, the dispatch's test
-  // of both bytes at once waits for the two stores to drain.
-  seq.prefix = 0;
+  // The marker and the intermediates stored together, and first: a dispatch tests them together
+  // with one load, which waits for separate smaller stores to drain.
+  char marker = 0;
+  if (q < end && (*q & 0xFC) == 0x3C) marker = static_cast<char>(*q++);
+  seq.prefix = marker;
+  seq.inter = {};
   seq.inter_count = 0;
-  if (q < end && (*q & 0xFC) == 0x3C) seq.prefix = static_cast<char>(*q++);
   auto finish = [&](uint8_t final_byte, size_t length) {
     prm.count = static_cast<uint8_t>(count);
     prm.present_mask = present;

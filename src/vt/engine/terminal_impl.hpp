@@ -241,13 +241,14 @@ class TerminalCore final : public ParserSink {
     s.x = static_cast<uint16_t>(std::clamp(x, min_x, max_x));
     s.y = static_cast<uint16_t>(std::clamp<int32_t>(y, min_y(), max_y()));
   }
-  // CUP and HVP. The text that follows goes to the new row, after the colours are read: its
-  // record (with where its cells are) is fetched on the way, as random rows of a busy screen
-  // have often left the first-level cache.
-  void cursor_position(const Params& p) {
+  // CUP and HVP. The text that usually follows lands on cells that a busy screen keeps in the
+  // second-level cache at best; they are fetched while the colours after the move are read.
+  __attribute__((always_inline)) void cursor_position(const Params& p) {
     move_to(int32_t(p.get_nz(1, 1)) - 1 + (modes.origin && modes.lr_margins ? left : 0),
             int32_t(p.get_nz(0, 1)) - 1 + (modes.origin ? top : 0));
-    __builtin_prefetch(&scr->at(scr->y));
+    const Cell* at = scr->at(scr->y).cells.data() + scr->x;
+    __builtin_prefetch(at);
+    __builtin_prefetch(at + 8);
   }
   void set_x(int32_t x);
   void linefeed();
