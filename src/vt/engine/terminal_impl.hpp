@@ -293,7 +293,7 @@ class TerminalCore final : public ParserSink {
   void soft_reset();
   void reset_tabs();
   void reset_margins();
-  void sgr(const Params& p);
+  void sgr(const Params& p);  // in write.cpp, inline in the dispatch there
   void decaln();
 
   // Sequences.

@@ -199,7 +199,7 @@ void TerminalCore::csi_dispatch(const Sequence& s) { dispatch_csi(s); }
 // Runs of printable ASCII and control sequences of numbers, one after another, until anything
 // else. Returns the bytes taken.
 //
-// This and the functions it spends its time in (print_ascii, clear_cells, erase_line, sgr,
+// This and the functions it spends its time in (print_ascii, clear_cells, erase_line,
 // fill_cells_avx) start on a cache line: otherwise where their loops fall follows unrelated code
 // elsewhere in the file, and an unrelated change moved a full-screen redraw's rate by a tenth.
 __attribute__((aligned(64))) size_t TerminalCore::quick(const uint8_t* const start,
