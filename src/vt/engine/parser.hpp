@@ -37,7 +37,8 @@ struct Params {
   }
   // Like get() but 0 also means the default, as for cursor movement counts.
   uint32_t get_nz(size_t i, uint32_t def) const {
-    uint32_t v = get(i, def);
+    // An empty slot holds 0, which reads as the default here anyway.
+    const uint32_t v = i < count ? value[i] : 0;
     return v == 0 ? def : v;
   }
   bool is_sub(size_t i) const { return i < count && (sub_mask >> i & 1u); }

@@ -119,7 +119,7 @@ inline __attribute__((always_inline)) size_t read_csi(const uint8_t* const p,
       present |= uint32_t(n != 0) << count;
       if ((sep | 1) == ';') {  // ';' or ':'
         if (++count == kMaxParams) return 0;
-        sub |= uint32_t(sep == ':') << count;
+        if (sep == ':') sub |= 1u << count;
         from = at + 1;
         stops &= stops - 1;
         continue;
