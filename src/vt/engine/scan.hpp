@@ -91,9 +91,10 @@ inline __attribute__((always_inline)) size_t read_csi(const uint8_t* const p,
   Params& prm = seq.params;
   uint32_t count = 0, present = 0, sub = 0;
   // The marker and the intermediates stored together, and first: a dispatch tests them together
-  // with one load, which waits for separate smaller stores to drain.
+  // with one load, which waits for separate smaller stores to drain. The marker is a branch
+  // expected not taken: selected without one, it would hold every later read back.
   char marker = 0;
-  if (q < end && (*q & 0xFC) == 0x3C) marker = static_cast<char>(*q++);
+  if (__builtin_expect(q < end && (*q & 0xFC) == 0x3C, 0)) marker = static_cast<char>(*q++);
   seq.prefix = marker;
   seq.inter = {};
   seq.inter_count = 0;
