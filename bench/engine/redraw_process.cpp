@@ -2,8 +2,8 @@
 // each reading the same file once and printing the final screen. The stream is what a
 // full-screen program sends while it redraws: a cursor move to a random cell, a colour with
 // one parameter, a word of 1 to 10 letters, and now and then an erase to the end of the line.
-// Both screens must come out the same; then each program runs three times and the best wall
-// time counts, with its user time and the machine's load.
+// Both screens must come out the same; then each program runs three times, the two taking turns,
+// and the best wall time counts, with its user and system time and the machine's load.
 //
 //   tarnwick_redraw_process                          16 MiB of updates, 160x50
 //   TARNWICK_REDRAW_MIB=64 tarnwick_redraw_process
@@ -21,6 +21,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../common/best_of.hpp"
@@ -92,14 +93,20 @@ struct Best {
   std::string load;
 };
 
-Best best_of_three(const std::vector<std::string>& argv, const std::string& out) {
-  Best best;
-  best.run.wall = 1e300;
+// Three runs of each program taking turns, so that both meet the same load; the best wall time
+// of each counts, with that run's user and system time.
+std::pair<Best, Best> best_of_three(const std::vector<std::string>& ours,
+                                    const std::vector<std::string>& theirs,
+                                    const std::string& ours_out, const std::string& theirs_out) {
+  Best a, b;
+  a.run.wall = b.run.wall = 1e300;
   for (int i = 0; i < 3; ++i) {
-    auto r = run(argv, out);
-    if (r.wall < best.run.wall) best = {r, tarnwick::bench::load()};
+    auto r = run(ours, ours_out);
+    if (r.wall < a.run.wall) a = {r, tarnwick::bench::load()};
+    r = run(theirs, theirs_out);
+    if (r.wall < b.run.wall) b = {r, tarnwick::bench::load()};
   }
-  return best;
+  return {a, b};
 }
 
 void row(const char* name, const Best& b) {
@@ -134,12 +141,14 @@ int main() {
                 kCols, kRows);
     std::printf("| program | wall | user | system | load (1, 5, 15 min) at the best run |\n");
     std::printf("|---|---|---|---|---|\n");
-    auto a = best_of_three(ours, ours_out);
+    auto [a, b] = best_of_three(ours, theirs, ours_out, theirs_out);
     row("tarnwick-vtdump", a);
-    auto b = best_of_three(theirs, theirs_out);
     row("libvterm", b);
-    std::printf("\ntarnwick-vtdump / libvterm = %.2fx whole process (user time %.2fx)\n",
-                b.run.wall / a.run.wall, b.run.user / a.run.user);
+    std::printf(
+        "\ntarnwick-vtdump / libvterm = %.2fx whole process (user time %.2fx, user and system "
+        "%.2fx)\n",
+        b.run.wall / a.run.wall, b.run.user / a.run.user,
+        (b.run.user + b.run.sys) / (a.run.user + a.run.sys));
     for (auto* f : {&input, &ours_out, &theirs_out}) ::unlink(f->c_str());
     ::rmdir(dir.c_str());
     if (!same) {

@@ -90,19 +90,7 @@ void TerminalCore::esc_dispatch(const Sequence& s) {
 
 // ---------------------------------------------------------------------------------------------
 
-void TerminalCore::csi_dispatch(const Sequence& s) {
-  if (s.final_byte == 'H' && !s.prefix && !s.inter_count) {
-    // Cursor position, the most frequent sequence of full-screen programs, apart: it needs none
-    // of the registers the large switch below saves and restores.
-    const Params& p = s.params;
-    last_cell_valid = false;
-    move_to(int32_t(p.get_nz(1, 1)) - 1 + (modes.origin && modes.lr_margins ? left : 0),
-            int32_t(p.get_nz(0, 1)) - 1 + (modes.origin ? top : 0));
-    return;
-  }
-  csi_sequence(s);
-}
-
+// Every CSI but the cursor positions, colours and line erases, which write.cpp's dispatch takes.
 void TerminalCore::csi_sequence(const Sequence& s) {
   const Params& p = s.params;
   last_cell_valid = last_cell_valid && s.final_byte == 'b';
@@ -164,16 +152,9 @@ void TerminalCore::csi_sequence(const Sequence& s) {
       scr->x = static_cast<uint16_t>(std::clamp<int32_t>(x, 0, cols - 1));
       break;
     }
-    case 'H':
-    case 'f': {
-      int32_t y = int32_t(p.get_nz(0, 1)) - 1 + (modes.origin ? top : 0);
-      int32_t x = int32_t(p.get_nz(1, 1)) - 1 + (modes.origin && modes.lr_margins ? left : 0);
-      move_to(x, y);
-      break;
-    }
+    case 'f': cursor_position(p); break;
     case 'I': tab_forward(p.get_nz(0, 1)); break;
     case 'J': erase_display(p.get(0, 0), false); break;
-    case 'K': erase_line(p.get(0, 0)); break;
     case 'L': insert_lines(p.get_nz(0, 1)); break;
     case 'M': delete_lines(p.get_nz(0, 1)); break;
     case 'P': delete_chars(p.get_nz(0, 1)); break;
@@ -223,7 +204,6 @@ void TerminalCore::csi_sequence(const Sequence& s) {
       for (uint8_t k = 0; k < std::max<uint8_t>(p.count, 1); ++k)
         set_ansi_mode(p.get(k, 0), s.final_byte == 'h');
       break;
-    case 'm': sgr(p); break;
     case 'n': report_device_status(s); break;
     case 'r': {
       uint32_t t = p.get_nz(0, 1), b = p.get_nz(1, rows);
@@ -419,188 +399,6 @@ void TerminalCore::window_ops(const Params& p) {
     reply_fmt("\x1b[6;%u;%ut", unsigned(sz.cell_height), unsigned(sz.cell_width));
   else
     reply_fmt("\x1b[8;%u;%ut", unsigned(sz.rows), unsigned(sz.cols));
-}
-
-// ---------------------------------------------------------------------------------------------
-// SGR
-
-namespace {
-// SGR 1 to 29 as the attribute bits each one clears and sets (0 resets the whole pen apart).
-struct AttrChange {
-  uint16_t clear, set;
-};
-constexpr std::array<AttrChange, 30> kAttrChanges = [] {
-  std::array<AttrChange, 30> t{};
-  auto underline = [](uint16_t kind) {
-    return AttrChange{attr::underline_mask, uint16_t(kind << attr::underline_shift)};
-  };
-  t[1] = {0, attr::bold};
-  t[2] = {0, attr::faint};
-  t[3] = {0, attr::italic};
-  t[4] = underline(1);
-  t[5] = t[6] = {0, attr::blink};
-  t[7] = {0, attr::inverse};
-  t[8] = {0, attr::invisible};
-  t[9] = {0, attr::strike};
-  t[21] = underline(2);
-  t[22] = {attr::bold | attr::faint, 0};
-  t[23] = {attr::italic, 0};
-  t[24] = underline(0);
-  t[25] = {attr::blink, 0};
-  t[27] = {attr::inverse, 0};
-  t[28] = {attr::invisible, 0};
-  t[29] = {attr::strike, 0};
-  return t;
-}();
-}  // namespace
-
-// The forms nearly every program sends: 16 colours, 256 colours and RGB with ';', and the plain
-// attributes, read by the quick way for plain numbers (write.cpp: no sub-parameters, and every
-// slot below the count holds its number, 0 when empty). The pen stays in a local while it changes.
-// The first number of another kind hands the rest to sgr(), which reads every number the same way.
-__attribute__((aligned(64))) void TerminalCore::sgr_plain(const Params& p) {
-  const size_t n = p.count;
-  if (n == 0) {
-    pen = Pen{};
-    return;
-  }
-  Pen next = pen;
-  for (size_t i = 0; i < n; ++i) {
-    const uint32_t v = p.value[i];
-    if (v - 30 < 8) {
-      next.fg = color::index(uint8_t(v - 30));
-    } else if (v - 40 < 8) {
-      next.bg = color::index(uint8_t(v - 40));
-    } else if ((v == 38 || v == 48) && i + 2 < n && p.value[i + 1] == 5) {
-      const uint32_t c = color::index(uint8_t(std::min<uint32_t>(p.value[i + 2], 255)));
-      (v == 38 ? next.fg : next.bg) = c;
-      i += 2;
-    } else if ((v == 38 || v == 48) && i + 4 < n && p.value[i + 1] == 2) {
-      auto channel = [&](size_t k) { return uint8_t(std::min<uint32_t>(p.value[k], 255)); };
-      const uint32_t c = color::rgb(channel(i + 2), channel(i + 3), channel(i + 4));
-      (v == 38 ? next.fg : next.bg) = c;
-      i += 4;
-    } else if (v - 90 < 8) {
-      next.fg = color::index(uint8_t(v - 90 + 8));
-    } else if (v - 100 < 8) {
-      next.bg = color::index(uint8_t(v - 100 + 8));
-    } else if (v == 0) {
-      next = Pen{};
-    } else if (v < kAttrChanges.size()) {
-      next.attrs = uint16_t((next.attrs & ~kAttrChanges[v].clear) | kAttrChanges[v].set);
-    } else if (v == 39) {
-      next.fg = color::kDefault;
-    } else if (v == 49) {
-      next.bg = color::kDefault;
-    } else {
-      pen = next;
-      sgr(p, i);
-      return;
-    }
-  }
-  pen = next;
-}
-
-void TerminalCore::sgr(const Params& p, size_t from) {
-  if (p.count == 0) {
-    pen = Pen{};
-    return;
-  }
-  auto set_ul = [&](uint16_t kind) {
-    pen.attrs = static_cast<uint16_t>((pen.attrs & ~attr::underline_mask) |
-                                      (kind << attr::underline_shift));
-  };
-  for (size_t i = from; i < p.count; ++i) {
-    if (p.is_sub(i)) continue;  // stray sub-parameters of an unknown attribute
-    uint32_t v = p.get(i, 0);
-    // Extended colours: 38/48/58 with ';' or ':' forms.
-    if (v == 38 || v == 48 || v == 58) {
-      uint32_t c = color::kDefault;
-      bool ok = false;
-      bool colon = p.is_sub(i + 1);
-      size_t j = i + 1;
-      uint32_t kind = p.get(j, 0);
-      if (kind == 5) {
-        if (j + 1 < p.count) {
-          c = color::index(static_cast<uint8_t>(std::min<uint32_t>(p.get(j + 1, 0), 255)));
-          ok = true;
-        }
-        j += 1;
-      } else if (kind == 2) {
-        // Colon form may carry a colour-space id: 38:2:id:r:g:b (six slots) or 38:2:r:g:b.
-        size_t first = j + 1;
-        if (colon) {
-          size_t subs = 0;
-          while (p.is_sub(j + 1 + subs)) ++subs;
-          if (subs >= 4) first = j + 2;
-        }
-        if (first + 2 < p.count) {
-          c = color::rgb(static_cast<uint8_t>(std::min<uint32_t>(p.get(first, 0), 255)),
-                         static_cast<uint8_t>(std::min<uint32_t>(p.get(first + 1, 0), 255)),
-                         static_cast<uint8_t>(std::min<uint32_t>(p.get(first + 2, 0), 255)));
-          ok = true;
-        }
-        j = first + 2;
-      }
-      if (colon) {
-        // Skip the whole sub-parameter group whatever it held.
-        j = i;
-        while (p.is_sub(j + 1)) ++j;
-      }
-      if (ok) {
-        if (v == 38)
-          pen.fg = c;
-        else if (v == 48)
-          pen.bg = c;
-      }
-      i = j;
-      continue;
-    }
-    switch (v) {
-      case 0: pen = Pen{}; break;
-      case 1: pen.attrs |= attr::bold; break;
-      case 2: pen.attrs |= attr::faint; break;
-      case 3: pen.attrs |= attr::italic; break;
-      case 4:
-        if (p.is_sub(i + 1)) {
-          uint32_t k = p.get(i + 1, 1);
-          set_ul(static_cast<uint16_t>(std::min<uint32_t>(k, 5)));
-          ++i;
-          while (p.is_sub(i + 1)) ++i;
-        } else {
-          set_ul(1);
-        }
-        break;
-      case 5:
-      case 6: pen.attrs |= attr::blink; break;
-      case 7: pen.attrs |= attr::inverse; break;
-      case 8: pen.attrs |= attr::invisible; break;
-      case 9: pen.attrs |= attr::strike; break;
-      case 21: set_ul(2); break;
-      case 22: pen.attrs &= ~(attr::bold | attr::faint); break;
-      case 23: pen.attrs &= ~attr::italic; break;
-      case 24: set_ul(0); break;
-      case 25: pen.attrs &= ~attr::blink; break;
-      case 27: pen.attrs &= ~attr::inverse; break;
-      case 28: pen.attrs &= ~attr::invisible; break;
-      case 29: pen.attrs &= ~attr::strike; break;
-      case 39: pen.fg = color::kDefault; break;
-      case 49: pen.bg = color::kDefault; break;
-      case 53: pen.attrs |= attr::overline; break;
-      case 55: pen.attrs &= ~attr::overline; break;
-      case 59: break;  // underline colour: parsed, not kept
-      default:
-        if (v >= 30 && v <= 37)
-          pen.fg = color::index(static_cast<uint8_t>(v - 30));
-        else if (v >= 40 && v <= 47)
-          pen.bg = color::index(static_cast<uint8_t>(v - 40));
-        else if (v >= 90 && v <= 97)
-          pen.fg = color::index(static_cast<uint8_t>(v - 90 + 8));
-        else if (v >= 100 && v <= 107)
-          pen.bg = color::index(static_cast<uint8_t>(v - 100 + 8));
-        break;
-    }
-  }
 }
 
 }  // namespace tarnwick::vt::engine

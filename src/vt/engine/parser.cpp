@@ -332,81 +332,13 @@ void Parser::feed_byte(uint8_t b) {
   }
 }
 
-// A complete "ESC [ params final" inside the buffer, without intermediates or controls, is by far
-// the most common sequence; it is parsed here in one go. Anything unusual returns 0 and goes
-// through the state machine instead, which gives the same result.
+// A complete "ESC [ numbers final" inside the buffer is by far the most common sequence; it is
+// read in one go. Anything unusual returns 0 and goes through the state machine instead, which
+// gives the same result.
 size_t Parser::fast_csi(const uint8_t* p, const uint8_t* end) {
-  const uint8_t* q = p + 2;
-  Params& prm = seq_.params;
-  seq_.prefix = 0;
-  seq_.inter_count = 0;
-  if (q < end && *q >= 0x3C && *q <= 0x3F) seq_.prefix = static_cast<char>(*q++);
-  uint32_t count = 0, present = 0, sub = 0;
-  auto finish = [&](uint8_t final_byte) {
-    prm.count = static_cast<uint8_t>(count);
-    prm.present_mask = present;
-    prm.sub_mask = sub;
-    seq_.final_byte = static_cast<char>(final_byte);
-    sink_.csi_dispatch(seq_);
-    return static_cast<size_t>(q - p);
-  };
-  // A whole parameter and its separator per step while eight bytes can be read: a branch per
-  // digit mispredicts on every number of a length unlike the last one.
-  while (end - q >= 8) {
-    uint64_t w;
-    std::memcpy(&w, q, 8);
-    const uint64_t t = w ^ 0x3030303030303030ull;
-    const unsigned n = scan::digit_count(t);
-    if (n == 8) break;  // a long number: the byte loop below saturates it
-    const uint8_t sep = q[n];
-    const uint32_t value = scan::digits_value(t, n);
-    q += n + 1;
-    if (sep == ';' || sep == ':') {
-      if (count + 1 >= kMaxParams) return 0;
-      prm.value[count] = value;
-      present |= uint32_t(n != 0) << count;
-      ++count;
-      if (sep == ':') sub |= 1u << count;
-      continue;
-    }
-    if (sep < 0x40 || sep > 0x7E) return 0;
-    if (count || n) {
-      prm.value[count] = value;
-      present |= uint32_t(n != 0) << count;
-      ++count;
-    }
-    return finish(sep);
-  }
-  // The parameter being read lives in registers until its separator or the final byte.
-  uint32_t value = 0;
-  bool digits = false, any = count != 0;
-  while (q < end) {
-    uint8_t b = *q++;
-    if (b >= '0' && b <= '9') {
-      value = value * 10 + (b - '0');
-      if (value > kMaxParamValue) value = kMaxParamValue;
-      digits = any = true;
-    } else if (b == ';' || b == ':') {
-      if (count + 1 >= kMaxParams) return 0;
-      prm.value[count] = value;
-      present |= uint32_t(digits) << count;
-      ++count;
-      if (b == ':') sub |= 1u << count;
-      value = 0;
-      digits = false;
-      any = true;
-    } else if (b >= 0x40 && b <= 0x7E) {
-      if (any) {
-        prm.value[count] = value;
-        present |= uint32_t(digits) << count;
-        ++count;
-      }
-      return finish(b);
-    } else {
-      return 0;
-    }
-  }
-  return 0;
+  const size_t n = scan::read_csi(p, end, seq_);
+  if (n) sink_.csi_dispatch(seq_);
+  return n;
 }
 
 void ParserSink::print_run(const uint32_t* cps, size_t n) {

@@ -23,6 +23,7 @@ constexpr size_t kMaxOscBytes = 64 * 1024;
 constexpr size_t kMaxDcsBytes = 4 * 1024;
 
 struct Params {
+  // Slots below count that were left empty hold 0.
   std::array<uint32_t, kMaxParams> value{};
   // Bit i: slot i is a sub-parameter of the slot before it (separated by ':').
   uint32_t sub_mask = 0;
@@ -36,7 +37,8 @@ struct Params {
   }
   // Like get() but 0 also means the default, as for cursor movement counts.
   uint32_t get_nz(size_t i, uint32_t def) const {
-    uint32_t v = get(i, def);
+    // An empty slot holds 0, which reads as the default here anyway.
+    const uint32_t v = i < count ? value[i] : 0;
     return v == 0 ? def : v;
   }
   bool is_sub(size_t i) const { return i < count && (sub_mask >> i & 1u); }
@@ -101,7 +103,7 @@ class Parser {
 
   void feed(const char* bytes, size_t len);
   // Like feed, but stops before a CSI in the ground state that is not the first byte, for a
-  // caller with a quicker way of its own with some of them. Returns the bytes taken, at least one.
+  // caller with a quicker way of its own to read them. Returns the bytes taken, at least one.
   size_t feed_until_csi(const char* bytes, size_t len);
   void reset();
   State state() const { return state_; }

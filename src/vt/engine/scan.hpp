@@ -1,7 +1,7 @@
 #pragma once
 
-// Word-at-a-time scanning shared by the parser and the screen's quick path for control
-// sequences: where a run of printable ASCII ends, and the value of a parameter's digits.
+// Word-at-a-time scanning shared by the parser and the screen's quick path: where a run of
+// printable ASCII ends, the value of a parameter's digits, and a whole control sequence of numbers.
 
 #include <algorithm>
 #include <cstddef>
@@ -75,6 +75,91 @@ inline uint32_t digits_value(uint64_t t, unsigned n) {
        ((d >> 16) & 0x000000FF000000FFull) * 0x0000271000000001ull) >>
       32;
   return std::min(static_cast<uint32_t>(d), kMaxParamValue);
+}
+
+// "ESC [ numbers final" whole at p (p[0] ESC, p[1] '['), with a private marker ('<' '=' '>' '?')
+// before the numbers or none, the numbers separated by ';' or ':', into seq as the state machine
+// would leave it. Returns the sequence's length, or 0 for anything else (intermediates, a marker
+// after the numbers began, a control or DEL inside, a number of eight digits or more, more
+// numbers than fit, the end of the buffer), which the state machine then reads.
+//
+// The numbers are read from eight bytes at a time, as many per step as the word holds: a branch
+// per digit mispredicts on every number of a length unlike the last one.
+inline __attribute__((always_inline)) size_t read_csi(const uint8_t* const p,
+                                                      const uint8_t* const end, Sequence& seq) {
+  const uint8_t* q = p + 2;
+  Params& prm = seq.params;
+  uint32_t count = 0, present = 0, sub = 0;
+  // The marker and the intermediates stored together, and first: a dispatch tests them together
+  // with one load, which waits for separate smaller stores to drain. The marker is a branch
+  // expected not taken: selected without one, it would hold every later read back.
+  char marker = 0;
+  if (__builtin_expect(q < end && (*q & 0xFC) == 0x3C, 0)) marker = static_cast<char>(*q++);
+  seq.prefix = marker;
+  seq.inter = {};
+  seq.inter_count = 0;
+  auto finish = [&](uint8_t final_byte, size_t length) {
+    prm.count = static_cast<uint8_t>(count);
+    prm.present_mask = present;
+    prm.sub_mask = sub;
+    seq.final_byte = static_cast<char>(final_byte);
+    return length;
+  };
+  while (end - q >= 8) {
+    uint64_t w;
+    std::memcpy(&w, q, 8);
+    const uint64_t t = w ^ 0x3030303030303030ull;
+    uint64_t stops = non_digits(t);
+    if (!stops) return 0;
+    unsigned from = 0;  // where the number being read starts in the word
+    do {
+      const unsigned at = static_cast<unsigned>(__builtin_ctzll(stops)) >> 3;
+      const unsigned n = at - from;
+      const uint8_t sep = static_cast<uint8_t>(w >> (8 * at));
+      prm.value[count] = digits_value(t >> (8 * from), n);
+      present |= uint32_t(n != 0) << count;
+      if ((sep | 1) == ';') {  // ';' or ':'
+        if (++count == kMaxParams) return 0;
+        if (sep == ':') sub |= 1u << count;
+        from = at + 1;
+        stops &= stops - 1;
+        continue;
+      }
+      if (sep - 0x40u > 0x7Eu - 0x40u) return 0;
+      // The last number counts unless the list is empty.
+      count += (count | n) != 0;
+      return finish(sep, static_cast<size_t>(q - p) + at + 1);
+    } while (stops);
+    // The digits after the last separator go on past the word.
+    q += from;
+  }
+  // The last few bytes of the buffer, one at a time.
+  uint32_t value = 0;
+  bool digits = false;
+  while (q < end) {
+    const uint8_t b = *q++;
+    if (unsigned(b - '0') < 10u) {
+      value = std::min(value * 10 + (b - '0'), kMaxParamValue);
+      digits = true;
+    } else if ((b | 1) == ';') {
+      prm.value[count] = value;
+      present |= uint32_t(digits) << count;
+      if (++count == kMaxParams) return 0;
+      sub |= uint32_t(b == ':') << count;
+      value = 0;
+      digits = false;
+    } else if (b - 0x40u <= 0x7Eu - 0x40u) {
+      if (count || digits) {
+        prm.value[count] = value;
+        present |= uint32_t(digits) << count;
+        ++count;
+      }
+      return finish(b, static_cast<size_t>(q - p));
+    } else {
+      return 0;
+    }
+  }
+  return 0;
 }
 
 }  // namespace tarnwick::vt::engine::scan

@@ -110,19 +110,14 @@ class TerminalCore final : public ParserSink {
   void dcs_put(const char* bytes, size_t len) override;
   void dcs_unhook(bool ok) override;
 
-  // Output of the program. Text and control sequences made of numbers alone take a quick way
-  // here (write.cpp); the parser reads everything else.
+  // Output of the program. Text and control sequences made of numbers take a quick way here
+  // (write.cpp); the parser reads everything else.
   void write(const char* bytes, size_t len);
   size_t quick(const uint8_t* p, const uint8_t* end);
-  size_t quick_csi(const uint8_t* p, const uint8_t* end);
-  // The numbers and the final byte of the CSI quick_csi read. Every slot counts as given: an
-  // empty one holds 0, which is what the sequences read there take it for.
-  Params quick_params = [] {
-    Params p;
-    p.present_mask = ~0u;
-    return p;
-  }();
-  uint8_t quick_final = 0;
+  // What csi_dispatch does, for the quick way to have inline.
+  void dispatch_csi(const Sequence& seq);
+  // The sequence the quick way read last.
+  Sequence quick_seq;
 
   // --- geometry ---
   uint16_t cols = 0, rows = 0;
@@ -246,6 +241,15 @@ class TerminalCore final : public ParserSink {
     s.x = static_cast<uint16_t>(std::clamp(x, min_x, max_x));
     s.y = static_cast<uint16_t>(std::clamp<int32_t>(y, min_y(), max_y()));
   }
+  // CUP and HVP. The text that usually follows lands on cells that a busy screen keeps in the
+  // second-level cache at best; they are fetched while the colours after the move are read.
+  __attribute__((always_inline)) void cursor_position(const Params& p) {
+    move_to(int32_t(p.get_nz(1, 1)) - 1 + (modes.origin && modes.lr_margins ? left : 0),
+            int32_t(p.get_nz(0, 1)) - 1 + (modes.origin ? top : 0));
+    const Cell* at = scr->at(scr->y).cells.data() + scr->x;
+    __builtin_prefetch(at);
+    __builtin_prefetch(at + 8);
+  }
   void set_x(int32_t x);
   void linefeed();
   void index();
@@ -289,12 +293,13 @@ class TerminalCore final : public ParserSink {
   void soft_reset();
   void reset_tabs();
   void reset_margins();
-  void sgr(const Params& p, size_t from = 0);  // the parameters from `from` on
-  void sgr_plain(const Params& p);             // plain numbers only (see quick_csi)
+  void sgr(const Params& p);  // in write.cpp, inline in the dispatch there
   void decaln();
 
   // Sequences.
-  __attribute__((noinline)) void csi_sequence(const Sequence& seq);  // every CSI but CUP
+  // Every CSI but the few dispatch_csi takes itself; apart, as those need none of the registers
+  // its large switch saves and restores.
+  __attribute__((noinline)) void csi_sequence(const Sequence& seq);
   void csi_private(const Sequence& seq);
   void report_device_status(const Sequence& seq);
   void report_mode(const Sequence& seq);

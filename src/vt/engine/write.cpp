@@ -1,21 +1,16 @@
-// The program's output: text and the control sequences full-screen programs redraw with are
-// read here without the parser's general machinery; the parser takes everything else, and gives
-// the same screen for any of it (tests/sequence_paths_test.cpp holds both ways side by side).
+// The program's output: text and control sequences made of numbers are read here without the
+// parser's general machinery and act through the same dispatch the parser calls; the parser takes
+// everything else, and gives the same screen for any of it (tests/sequence_paths_test.cpp holds
+// both ways side by side).
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "vt/engine/scan.hpp"
 #include "vt/engine/terminal_impl.hpp"
 
 namespace tarnwick::vt::engine {
-namespace {
-// The final bytes quick() acts on, as bits from 0x40 on: one test instead of a compare each.
-constexpr uint64_t kQuickFinals =
-    1ull << ('H' - 0x40) | 1ull << ('K' - 0x40) | 1ull << ('m' - 0x40);
-inline bool is_quick_final(uint8_t b) {
-  return static_cast<unsigned>(b - 0x40) < 64 && (kQuickFinals >> (b - 0x40) & 1);
-}
-}  // namespace
 
 void TerminalCore::write(const char* bytes, size_t len) {
   const auto* p = reinterpret_cast<const uint8_t*>(bytes);
@@ -29,85 +24,197 @@ void TerminalCore::write(const char* bytes, size_t len) {
   }
 }
 
-// "ESC [ numbers final" for a cursor position, colours or an erase in the line, with the numbers
-// separated by ';' only, whole in the buffer: read into quick_params a number per step from eight
-// bytes at a time, as the parser's own quick path does. Returns its length, or 0 for anything
-// else (another final byte, a private marker, ':', intermediates, a control inside, a number of
-// eight digits or more, too many numbers, the end of the buffer), which the parser reads.
-// Inside quick's loop and calling nothing, it keeps its values in registers.
-inline __attribute__((always_inline)) size_t TerminalCore::quick_csi(const uint8_t* const p,
-                                                                     const uint8_t* const end) {
-  const uint8_t* q = p + 2;
-  uint32_t count = 0;
-  while (end - q >= 8) {
-    uint64_t w;
-    std::memcpy(&w, q, 8);
-    const uint64_t t = w ^ 0x3030303030303030ull;
-    uint64_t stops = scan::non_digits(t);
-    if (!stops) return 0;
-    unsigned from = 0;  // where the number being read starts in the word
-    do {
-      const unsigned at = static_cast<unsigned>(__builtin_ctzll(stops)) >> 3;
-      const unsigned n = at - from;
-      const uint8_t sep = static_cast<uint8_t>(w >> (8 * at));
-      quick_params.value[count] = scan::digits_value(t >> (8 * from), n);
-      if (sep == ';') {
-        if (++count == kMaxParams) return 0;
-        from = at + 1;
-        stops &= stops - 1;
-        continue;
-      }
-      if (!is_quick_final(sep)) return 0;
-      // The last number counts unless the list is empty.
-      count += (count | n) != 0;
-      quick_params.count = static_cast<uint8_t>(count);
-      quick_final = sep;
-      return static_cast<size_t>(q - p) + at + 1;
-    } while (stops);
-    // The digits after the last separator go on past the word.
-    q += from;
+namespace {
+// What a number alone does to the pen: the bits of each field it keeps, and what it puts in. Read
+// without a branch on the number: the colours and attributes a redraw sends change at random.
+// 38, 48 and 58 take the numbers after them (extended_colour); 4 followed by a sub-parameter
+// picks an underline's kind.
+struct SgrEffect {
+  uint32_t keep_fg = ~0u, fg = 0, keep_bg = ~0u, bg = 0;
+  uint16_t keep_attrs = 0xFFFF, attrs = 0;
+  bool extended = false;
+};
+constexpr size_t kSgrNumbers = 108;  // 107 is the last one that means something alone
+constexpr std::array<SgrEffect, kSgrNumbers + 1> kSgrEffects = [] {
+  std::array<SgrEffect, kSgrNumbers + 1> t{};
+  auto fg = [&](size_t v, uint32_t c) { t[v].keep_fg = 0, t[v].fg = c; };
+  auto bg = [&](size_t v, uint32_t c) { t[v].keep_bg = 0, t[v].bg = c; };
+  auto attrs = [&](size_t v, uint16_t clear, uint16_t set) {
+    t[v].keep_attrs = uint16_t(~clear), t[v].attrs = set;
+  };
+  auto underline = [&](size_t v, uint16_t kind) {
+    attrs(v, attr::underline_mask, uint16_t(kind << attr::underline_shift));
+  };
+  fg(0, color::kDefault), bg(0, color::kDefault), attrs(0, 0xFFFF, 0);
+  attrs(1, 0, attr::bold);
+  attrs(2, 0, attr::faint);
+  attrs(3, 0, attr::italic);
+  underline(4, 1);
+  attrs(5, 0, attr::blink);
+  attrs(6, 0, attr::blink);
+  attrs(7, 0, attr::inverse);
+  attrs(8, 0, attr::invisible);
+  attrs(9, 0, attr::strike);
+  underline(21, 2);
+  attrs(22, attr::bold | attr::faint, 0);
+  attrs(23, attr::italic, 0);
+  underline(24, 0);
+  attrs(25, attr::blink, 0);
+  attrs(27, attr::inverse, 0);
+  attrs(28, attr::invisible, 0);
+  attrs(29, attr::strike, 0);
+  for (uint8_t i = 0; i < 8; ++i) {
+    fg(30 + i, color::index(i));
+    bg(40 + i, color::index(i));
+    fg(90 + i, color::index(uint8_t(8 + i)));
+    bg(100 + i, color::index(uint8_t(8 + i)));
   }
-  return 0;
+  fg(39, color::kDefault);
+  bg(49, color::kDefault);
+  attrs(53, 0, attr::overline);
+  attrs(55, attr::overline, 0);
+  t[38].extended = t[48].extended = t[58].extended = true;
+  return t;
+}();
+
+// 38, 48 and 58 at slot i: a colour from the palette (5) or as red, green and blue (2), with ';'
+// or as a ':' group, which may carry a colour space first (38:2:id:r:g:b). Sets `out` when the
+// colour is whole and returns the last slot the attribute took.
+size_t extended_colour(const Params& p, size_t i, uint32_t& out, bool& ok) {
+  const bool colon = p.is_sub(i + 1);
+  size_t j = i + 1;
+  const uint32_t kind = p.get(j, 0);
+  ok = false;
+  if (kind == 5) {
+    if (j + 1 < p.count) {
+      out = color::index(static_cast<uint8_t>(std::min<uint32_t>(p.get(j + 1, 0), 255)));
+      ok = true;
+    }
+    j += 1;
+  } else if (kind == 2) {
+    size_t first = j + 1;
+    if (colon) {
+      size_t subs = 0;
+      while (p.is_sub(j + 1 + subs)) ++subs;
+      if (subs >= 4) first = j + 2;
+    }
+    if (first + 2 < p.count) {
+      auto channel = [&](size_t k) {
+        return static_cast<uint8_t>(std::min<uint32_t>(p.get(k, 0), 255));
+      };
+      out = color::rgb(channel(first), channel(first + 1), channel(first + 2));
+      ok = true;
+    }
+    j = first + 2;
+  }
+  if (colon) {
+    // The whole sub-parameter group goes, whatever it held.
+    j = i;
+    while (p.is_sub(j + 1)) ++j;
+  }
+  return j;
 }
 
-// Runs of printable ASCII, cursor positions, colours and erases in the line, one after another,
-// until anything else. Returns the bytes taken.
+// 38, 48 and 58 with the numbers they take, and 4 followed by a sub-parameter: the group at slot
+// i applied to `pen`, and the group's last slot. Apart from sgr's loop, which the usual numbers
+// keep in registers.
+struct SgrGroup {
+  Pen pen;
+  size_t last;
+};
+__attribute__((noinline)) SgrGroup sgr_group(const Params& p, size_t i, Pen pen) {
+  const uint32_t v = p.value[i];
+  if (v == 4) {
+    // 4:k, the underline's kind; 4:0 none.
+    const uint32_t k = std::min<uint32_t>(p.get(i + 1, 1), 5);
+    pen.attrs = uint16_t((pen.attrs & ~attr::underline_mask) | (k << attr::underline_shift));
+    ++i;
+    while (p.is_sub(i + 1)) ++i;
+    return {pen, i};
+  }
+  uint32_t c = 0;
+  bool ok = false;
+  i = extended_colour(p, i, c, ok);
+  // The underline colour (58) is read past and not kept.
+  if (ok && v == 38) pen.fg = c;
+  if (ok && v == 48) pen.bg = c;
+  return {pen, i};
+}
+}  // namespace
+
+// Here rather than with the other sequences (control.cpp), for the quick way below to have it
+// inline. The pen stays in a local while it changes. Reads p.value directly: a slot below the
+// count that was left empty holds 0, as SGR takes it.
+inline __attribute__((always_inline)) void TerminalCore::sgr(const Params& p) {
+  const size_t n = p.count;
+  if (n == 0) {
+    pen = Pen{};
+    return;
+  }
+  Pen next = pen;
+  for (size_t i = 0; i < n; ++i) {
+    if (p.sub_mask >> i & 1) continue;  // stray sub-parameters of an unknown attribute
+    const uint32_t v = p.value[i];
+    const SgrEffect& e = kSgrEffects[std::min<size_t>(v, kSgrNumbers)];
+    if (e.extended || (p.sub_mask && v == 4 && p.is_sub(i + 1))) {
+      const SgrGroup g = sgr_group(p, i, next);
+      next = g.pen;
+      i = g.last;
+      continue;
+    }
+    next.fg = (next.fg & e.keep_fg) | e.fg;
+    next.bg = (next.bg & e.keep_bg) | e.bg;
+    next.attrs = uint16_t((next.attrs & e.keep_attrs) | e.attrs);
+  }
+  pen = next;
+}
+
+// Here rather than with the other sequences (control.cpp) so that the quick way below calls it
+// inline: the cursor positions, colours and line erases full-screen programs redraw with act
+// without a call of their own, and every other CSI goes on to csi_sequence. The parser reaches
+// the same code through its sink.
+inline __attribute__((always_inline)) void TerminalCore::dispatch_csi(const Sequence& s) {
+  if (!s.prefix && !s.inter_count) {
+    switch (s.final_byte) {
+      case 'H':
+        last_cell_valid = false;
+        cursor_position(s.params);
+        return;
+      case 'm':
+        last_cell_valid = false;
+        sgr(s.params);
+        return;
+      case 'K':
+        last_cell_valid = false;
+        erase_line(s.params.get(0, 0));
+        return;
+      default: break;
+    }
+  }
+  csi_sequence(s);
+}
+
+void TerminalCore::csi_dispatch(const Sequence& s) { dispatch_csi(s); }
+
+// Runs of printable ASCII and control sequences of numbers, one after another, until anything
+// else. Returns the bytes taken.
 //
 // This and the functions it spends its time in (print_ascii, clear_cells, erase_line,
-// sgr_plain, fill_cells_avx) start on a cache line: otherwise where their loops fall follows
-// unrelated code elsewhere in the file, and an unrelated change moved a full-screen redraw's
-// rate by a tenth.
+// fill_cells_avx) start on a cache line: otherwise where their loops fall follows unrelated code
+// elsewhere in the file, and an unrelated change moved a full-screen redraw's rate by a tenth.
 __attribute__((aligned(64))) size_t TerminalCore::quick(const uint8_t* const start,
                                                         const uint8_t* const end) {
   const uint8_t* p = start;
-  const Params& prm = quick_params;
-  // A position: an empty or zero slot and a missing one mean 1.
-  auto number = [&prm](size_t i) {
-    const uint32_t v = i < prm.count ? prm.value[i] : 0;
-    return int32_t(v ? v : 1);
-  };
   for (;;) {
     const uint8_t* run = p;
     p = scan::printable_end(p, end);
     if (p != run) print_ascii(reinterpret_cast<const char*>(run), static_cast<size_t>(p - run));
     uint16_t intro;
     if (end - p < 3 || (std::memcpy(&intro, p, 2), intro != ('[' << 8 | 0x1B))) break;
-    const size_t n = quick_csi(p, end);
+    const size_t n = scan::read_csi(p, end, quick_seq);
     if (!n) break;
     p += n;
-    last_cell_valid = false;
-    if (quick_final == 'H') {
-      move_to(number(1) - 1 + (modes.origin && modes.lr_margins ? left : 0),
-              number(0) - 1 + (modes.origin ? top : 0));
-      // The text that follows goes to this row, after the colours are read: the row's record
-      // (with where its cells are) is on its way by then. Random rows of a busy screen have
-      // often left the first-level cache.
-      __builtin_prefetch(&scr->at(scr->y));
-    } else if (quick_final == 'm') {
-      sgr_plain(prm);
-    } else {
-      erase_line(prm.count ? prm.value[0] : 0);
-    }
+    dispatch_csi(quick_seq);
   }
   return static_cast<size_t>(p - start);
 }

@@ -1,7 +1,7 @@
-// Cursor moves, colour changes and erases parsed from one buffer take quick paths of their own;
-// fed one byte at a time they go through the state machine and the general dispatch. Both ways
-// must leave the same cells, cursor, pen and dirty rows, alone and in random mixes, also with
-// origin mode, margins, wide characters and a selection in the way.
+// Control sequences of numbers parsed from one buffer take a quick way of their own; fed one byte
+// at a time, or cut in two between writes, they go through the state machine. Every way must
+// leave the same cells, cursor, pen, dirty rows, modes and replies, alone and in random mixes,
+// also with origin mode, margins, wide characters and a selection in the way.
 
 #include <random>
 #include <string>
@@ -28,9 +28,9 @@ const std::vector<std::string>& sequences() {
       "\x1b[48;5;21m", "\x1b[38;5;0m", "\x1b[38;5;255m", "\x1b[38;5;300m", "\x1b[38;5m",
       "\x1b[38;5;m", "\x1b[38m", "\x1b[48m", "\x1b[38;2;1;2;3m", "\x1b[48;2;10;20;30m",
       "\x1b[48;2;10;20m", "\x1b[38;2;300;2;3m", "\x1b[38:5:100m", "\x1b[38:2::1:2:3m", "\x1b[4:3m",
-      "\x1b[4:0m", "\x1b[58;5;3m", "\x1b[59m", "\x1b[38;5;1;48;5;2;1m", "\x1b[1;38;5;33;4m",
-      "\x1b[38;5;1;2m", "\x1b[7;27m", "\x1b[10;11;12;26;50;65535m", "\x1b[>4;2m",
-      "\x1b[31;32;33;34;35;36;37;41;42;43;44;45;46;47;90;91;92;93;94;95;96;97m",
+      "\x1b[4:0m", "\x1b[4:m", "\x1b[58;5;3m", "\x1b[59m", "\x1b[38;5;1;48;5;2;1m",
+      "\x1b[1;38;5;33;4m", "\x1b[38;5;1;2m", "\x1b[7;27m", "\x1b[10;11;12;26;50;65535m",
+      "\x1b[>4;2m", "\x1b[31;32;33;34;35;36;37;41;42;43;44;45;46;47;90;91;92;93;94;95;96;97m",
       // Erase in line
       "\x1b[K", "\x1b[0K", "\x1b[1K", "\x1b[2K", "\x1b[3K", "\x1b[;K", "\x1b[1;2K", "\x1b[?K",
       "\x1b[?2K", "\x1b[0:1K"};
@@ -110,12 +110,102 @@ TEST(SequencePaths, EachSequenceAloneMatchesTheStateMachine) {
       p.write(setup);
       p.write(mode);
       const std::vector<uint64_t> ga = gens_of(p.a()), gb = gens_of(p.b());
-      // The quick ways read eight bytes at a time: a sequence alone at the end of a write is
-      // left to the parser, so text follows it in the same write.
+      // The quick way reads eight bytes at a time, so text follows in the same write.
       p.write(seq + "xyzzy-xyzzy");
       EXPECT_EQ(changed_rows(p.a(), ga), changed_rows(p.b(), gb)) << "sequence " << index;
       expect_same_screen(p.a(), p.b(), index);
       if (HasFatalFailure()) return;
+    }
+    ++index;
+  }
+}
+
+// Every other final a program sends with numbers, in the forms the quick way reads (markers,
+// empty and zero numbers, sub-parameters) and in those it leaves to the state machine
+// (intermediates, a control or DEL inside, a number too long, too many numbers).
+const std::vector<std::string>& other_sequences() {
+  static const std::vector<std::string> s = {
+      // Moves
+      "\x1b[A", "\x1b[0A", "\x1b[3A", "\x1b[9B", "\x1b[2e", "\x1b[4C", "\x1b[30a", "\x1b[3D",
+      "\x1b[2E", "\x1b[F", "\x1b[5G", "\x1b[7`", "\x1b[3;4f", "\x1b[;4f", "\x1b[4d", "\x1b[0d",
+      "\x1b[2I", "\x1b[2Z", "\x1b[1\r;2H", "\x1b[1;2\x7fH", "\x1b[12345678A", "\x1b[65536C",
+      // Editing and scrolling
+      "\x1b[2@", "\x1b[3P", "\x1b[2X", "\x1b[2L", "\x1b[M", "\x1b[2S", "\x1b[2T", "\x1b[1;2;3;4;5T",
+      "\x1b[3b", "\x1b[J", "\x1b[1J", "\x1b[2J", "\x1b[?1J", "\x1b[?2J",
+      // Tabs, margins, modes, the saved cursor
+      "\x1b[g", "\x1b[3g", "\x1b[4h", "\x1b[4;20l", "\x1b[2;5r", "\x1b[;5r", "\x1b[4;r", "\x1b[r",
+      "\x1b[?69h\x1b[3;9s", "\x1b[s", "\x1b[u", "\x1b[?6;7h", "\x1b[?6l", "\x1b[?7l",
+      "\x1b[?25;;1h", "\x1b[?1049h", "\x1b[?1049l", "\x1b[?47h", "\x1b[?1000;1006h", "\x1b[?2004h",
+      "\x1b[2 q", "\x1b[!p", "\x1b[?1;2s",
+      // Replies and key reporting
+      "\x1b[5n", "\x1b[6n", "\x1b[?6n", "\x1b[?15n", "\x1b[?996n", "\x1b[c", "\x1b[0c", "\x1b[>c",
+      "\x1b[>0q", "\x1b[?u", "\x1b[>5u", "\x1b[<u", "\x1b[<9u", "\x1b[=3;2u", "\x1b[>4;2m",
+      "\x1b[>4n", "\x1b[?2004$p", "\x1b[4$p", "\x1b[14t", "\x1b[18t", "\x1b[16t",
+      // Unknown finals, markers and groups
+      "\x1b[5y", "\x1b[1;2~", "\x1b[=5c", "\x1b[>1:2:3m", "\x1b[1:2A", "\x1b[?q"};
+  return s;
+}
+
+// Whatever a sequence may set besides the screen, as text to compare.
+std::string state_of(const TerminalCore& t) {
+  std::string s(reinterpret_cast<const char*>(&t.modes), sizeof t.modes);
+  for (uint32_t v : {uint32_t(t.top), uint32_t(t.bottom), uint32_t(t.left), uint32_t(t.right),
+                     uint32_t(t.modify_other_keys), uint32_t(t.scr->kitty_flags()),
+                     uint32_t(t.program_style.value_or(CursorStyle(99))),
+                     uint32_t(t.program_blink.value_or(false)), uint32_t(t.scr->saved.valid),
+                     uint32_t(t.scr->saved.x), uint32_t(t.scr->saved.y)})
+    s += std::to_string(v) + ",";
+  for (bool stop : t.tabs) s += stop ? 'T' : '.';
+  return s;
+}
+
+TEST(SequencePaths, EveryCsiMatchesTheStateMachineWholeAndCut) {
+  const std::string setup =
+      "\x1b[44m0123456789\xe4\xb8\xad"
+      "abcdefgh\r\n\x1b[0;33m\xf0\x9f\x98\x80"
+      "e\xcc\x81 wxyz\r\n\tq\x1b[3;3H\xe4\xb8\xad\xe4\xb8\xad\x1b[2;12H";
+  auto make = [](Recorder& rec) {
+    auto t = make_terminal(20, 6, &rec);
+    rec.size = SizeReport{6, 20, 8, 16};
+    rec.scheme = ColorScheme::dark;
+    (void)t->resize(20, 6, 8, 16);
+    return t;
+  };
+  std::vector<std::string> all = sequences();
+  all.insert(all.end(), other_sequences().begin(), other_sequences().end());
+  uint32_t index = 0;
+  for (const std::string& seq : all) {
+    for (const char* mode : {"", "\x1b[2;5r\x1b[?6h\x1b[?69h\x1b[4;15s\x1b[2;3H"}) {
+      // Text follows: the quick way reads eight bytes at a time, and the last few of a write one
+      // at a time.
+      const std::string bytes = seq + "xyzzy-xyzzy";
+      Recorder ref_rec;
+      auto ref = make(ref_rec);
+      ref->write(setup);
+      ref->write(mode);
+      const std::vector<uint64_t> ref_gens = gens_of(*ref->impl().core);
+      ref_rec.replies.clear();
+      for (char c : bytes) ref->write(&c, 1);
+      const TerminalCore& b = *ref->impl().core;
+      // Whole (cut 0), cut in two at every byte, and whole at the end of a write.
+      for (size_t cut = 0; cut <= seq.size(); ++cut) {
+        Recorder rec;
+        auto t = make(rec);
+        t->write(setup);
+        t->write(mode);
+        const std::vector<uint64_t> gens = gens_of(*t->impl().core);
+        rec.replies.clear();
+        t->write(bytes.substr(0, cut));
+        t->write(bytes.substr(cut));
+        const TerminalCore& a = *t->impl().core;
+        const uint32_t tag = index * 1000 + uint32_t(cut);
+        EXPECT_EQ(rec.replies, ref_rec.replies) << "sequence " << index << " cut " << cut;
+        EXPECT_EQ(state_of(a), state_of(b)) << "sequence " << index << " cut " << cut;
+        EXPECT_EQ(changed_rows(a, gens), changed_rows(b, ref_gens))
+            << "sequence " << index << " cut " << cut;
+        expect_same_screen(a, b, tag);
+        if (HasFatalFailure()) return;
+      }
     }
     ++index;
   }
@@ -140,12 +230,14 @@ TEST(SequencePaths, RandomMixesMatchTheStateMachine) {
         ASSERT_EQ(p.whole->set_selection(&sel), Status::ok);
         ASSERT_EQ(p.bytewise->set_selection(&sel), Status::ok);
       }
-      const uint32_t pick = rng() % 6;
+      const uint32_t pick = rng() % 7;
       if (pick == 0) {
         // Anywhere on the screen and past it.
         bytes += "\x1b[" + std::to_string(rng() % 9) + ";" + std::to_string(rng() % 24) + "H";
       } else if (pick < 4) {
         bytes += sequences()[rng() % sequences().size()];
+      } else if (pick == 6) {
+        bytes += other_sequences()[rng() % other_sequences().size()];
       } else {
         bytes += scenery()[rng() % scenery().size()];
       }
