@@ -7,6 +7,7 @@
 //   TARNWICK_SFTP_BENCH_MIB=64 tarnwick_sftp_bench   a quick run
 //   TARNWICK_SFTP_BENCH_CIPHER=aes256-gcm@openssh.com tarnwick_sftp_bench
 //   TARNWICK_SFTP_BENCH_ONLY=download tarnwick_sftp_bench   our download alone, for a profiler
+//   TARNWICK_SFTP_BENCH_ONLY=upload tarnwick_sftp_bench     our upload alone, likewise
 //
 // The server offers one cipher only (chacha20-poly1305 unless named), so both clients encrypt
 // alike whatever their own preferences.
@@ -180,23 +181,27 @@ double ssh_cpu_seconds() {
   return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
 }
 
-// Our download alone, three times: what a profiler attached to the run should see. Beside the
-// wall time it prints the least CPU time the SSH threads spent on one copy, which a loaded
-// machine disturbs less when comparing two builds.
-void download_only(World& w) {
-  auto down = w.dir / "down";
+// One way of our copy alone, three times: what a profiler attached to the run should see.
+// Beside the wall time it prints the least CPU time the SSH threads spent on one copy, which a
+// loaded machine disturbs less when comparing two builds.
+void one_way_only(World& w, bool upload) {
+  auto copy = w.dir / (upload ? "up" : "down");
   double least_cpu = 1e300;
   auto best = bench::best_of(
-      3, [&] { fs::remove(down); },
+      3, [&] { fs::remove(copy); },
       [&] {
         double before = ssh_cpu_seconds();
-        download_ours(w, down);
+        if (upload)
+          upload_ours(w, copy);
+        else
+          download_ours(w, copy);
         least_cpu = std::min(least_cpu, ssh_cpu_seconds() - before);
       },
-      [&] { same(w.source, down); });
-  bench::print_row("download, ours", best, static_cast<double>(file_bytes()));
+      [&] { same(w.source, copy); });
+  bench::print_row(upload ? "upload, ours" : "download, ours", best,
+                   static_cast<double>(file_bytes()));
   std::printf("CPU time of the SSH threads for one copy, least of 3: %.2f s\n", least_cpu);
-  fs::remove(down);
+  fs::remove(copy);
 }
 
 }  // namespace
@@ -205,8 +210,8 @@ int main() {
   try {
     World w;
     const char* only = std::getenv("TARNWICK_SFTP_BENCH_ONLY");
-    if (only && std::string_view(only) == "download") {
-      download_only(w);
+    if (only && (std::string_view(only) == "download" || std::string_view(only) == "upload")) {
+      one_way_only(w, std::string_view(only) == "upload");
       return 0;
     }
     const double bytes = static_cast<double>(file_bytes());
