@@ -181,26 +181,67 @@ double ssh_cpu_seconds() {
   return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
 }
 
+// CPU time so far of the processes under the server's listener (the sessions it forked): what
+// a copy costs the server, which bounds an upload on loopback.
+double server_cpu_seconds(pid_t listener) {
+  double ticks = 0;
+  for (const auto& proc : fs::directory_iterator("/proc")) {
+    std::ifstream stat(proc.path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    auto close = line.rfind(')');
+    if (close == std::string::npos) continue;
+    // After the name: state, ppid, then fields 5 to 13, then utime and stime.
+    std::istringstream rest(line.substr(close + 2));
+    std::string state;
+    long ppid = 0;
+    rest >> state >> ppid;
+    // The sessions are children of the listener, their commands grandchildren.
+    bool ours = ppid == listener;
+    if (!ours) {
+      std::ifstream parent(fs::path("/proc") / std::to_string(ppid) / "stat");
+      std::string pline;
+      if (std::getline(parent, pline)) {
+        auto pclose = pline.rfind(')');
+        std::istringstream prest(pline.substr(pclose + 2));
+        long grand = 0;
+        prest >> state >> grand;
+        ours = grand == listener;
+      }
+    }
+    if (!ours) continue;
+    std::string field;
+    for (int i = 0; i < 9; ++i) rest >> field;
+    double utime = 0, stime = 0;
+    rest >> utime >> stime;
+    ticks += utime + stime;
+  }
+  return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
 // One way of our copy alone, three times: what a profiler attached to the run should see.
 // Beside the wall time it prints the least CPU time the SSH threads spent on one copy, which a
 // loaded machine disturbs less when comparing two builds.
 void one_way_only(World& w, bool upload) {
   auto copy = w.dir / (upload ? "up" : "down");
-  double least_cpu = 1e300;
+  double least_cpu = 1e300, least_server = 1e300;
   auto best = bench::best_of(
       3, [&] { fs::remove(copy); },
       [&] {
-        double before = ssh_cpu_seconds();
+        double before = ssh_cpu_seconds(), server_before = server_cpu_seconds(w.sshd.pid());
         if (upload)
           upload_ours(w, copy);
         else
           download_ours(w, copy);
         least_cpu = std::min(least_cpu, ssh_cpu_seconds() - before);
+        least_server = std::min(least_server, server_cpu_seconds(w.sshd.pid()) - server_before);
       },
       [&] { same(w.source, copy); });
   bench::print_row(upload ? "upload, ours" : "download, ours", best,
                    static_cast<double>(file_bytes()));
   std::printf("CPU time of the SSH threads for one copy, least of 3: %.2f s\n", least_cpu);
+  std::printf("CPU time of the server's session processes for one copy, least of 3: %.2f s\n",
+              least_server);
   fs::remove(copy);
 }
 
