@@ -266,6 +266,9 @@ void ChannelCore::deliver() {
         if (handlers_.exit_status) handlers_.exit_status(msg.status);
         break;
       case In::Close:
+        // A request answered just before the close hears its answer, not the close.
+        run_ops();
+        if (end_) return;
         // Bytes the library kept are out of reach once the connection is gone: the channel
         // did not end whole.
         finish(library_holds_ && !usable() ? CloseReason(close::ConnectionLost{})
@@ -318,10 +321,16 @@ void ChannelCore::run_ops() {
     // After the server's close every operation is refused by the library; they are dropped
     // when the close is handed on, so that the channel ends as the server ended it (with its
     // output and exit status) and not with the refusal of input that nobody reads any more.
-    if (!usable() || remote_closed_) return;
+    // A request already sent is the exception: its answer may have come in with the close (a
+    // short command's), and the library hands it over when asked again.
+    if (!usable() || (remote_closed_ && !request_sent_)) return;
     Op& o = ops_.front();
     auto answer = [&](int rc) {
-      if (rc == SSH_AGAIN) return false;
+      if (rc == SSH_AGAIN) {
+        request_sent_ = true;
+        return false;
+      }
+      request_sent_ = false;
       RequestDone d = done_of(o);
       std::string text = rc == SSH_OK ? "" : session_->error_text();
       ops_.pop_front();

@@ -135,6 +135,8 @@ class ChannelCore : public std::enable_shared_from_this<ChannelCore> {
   // The server's close has come: nothing more can be sent, while what it sent before the
   // close (output, exit status) still waits to be handed on.
   bool remote_closed_ = false;
+  // The request in front of the queue went to the server and waits for its answer.
+  bool request_sent_ = false;
   bool finished_ = false;
   std::deque<Op> ops_;
   std::deque<In> in_;
