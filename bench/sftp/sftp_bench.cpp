@@ -1,7 +1,7 @@
 // Copies one large file over SFTP on loopback, both ways, with this client and with OpenSSH's
-// sftp in batch mode against the same sshd and the same file; each row best of three with the
-// machine's load, then our rate over OpenSSH's each way. The sshd it starts is stopped when it
-// ends, fails or is interrupted.
+// sftp in batch mode against the same sshd and the same file, the two taking turns; each row best
+// of three with the machine's load, then our rate over OpenSSH's each way. The sshd it starts is
+// stopped when it ends, fails or is interrupted.
 //
 //   tarnwick_sftp_bench                              1 GiB
 //   TARNWICK_SFTP_BENCH_MIB=64 tarnwick_sftp_bench   a quick run
@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -159,6 +160,29 @@ void ratio(const char* way, const bench::Best& ours, const bench::Best& theirs,
               theirs.seconds / ours.seconds, bare > 0 ? bare / ours.seconds : 0.0);
 }
 
+// Ours and OpenSSH's copy take turns, three of each, so a change of the machine's load meets
+// both alike; each is the best of its three. The turns' own ratios (against OpenSSH's copy
+// without `start`) show how far one run can stray.
+struct Turns {
+  bench::Best ours, theirs;
+  std::string ratios;
+};
+Turns take_turns(const std::function<void()>& clear, const std::function<void()>& ours,
+                 const std::function<void()>& theirs, const std::function<void()>& check,
+                 double start) {
+  Turns t;
+  for (int i = 0; i < 3; ++i) {
+    auto a = bench::best_of(1, clear, ours, check);
+    auto b = bench::best_of(1, clear, theirs, check);
+    if (a.seconds < t.ours.seconds) t.ours = a;
+    if (b.seconds < t.theirs.seconds) t.theirs = b;
+    char one[32];
+    std::snprintf(one, sizeof one, "%s%.2fx", i ? ", " : "", (b.seconds - start) / a.seconds);
+    t.ratios += one;
+  }
+  return t;
+}
+
 // CPU time so far of this process's SSH threads (named "tarnwick-ssh"), user and system: the
 // client's own work, without the local disk writes of the main thread.
 double ssh_cpu_seconds() {
@@ -256,10 +280,10 @@ int main() {
       return 0;
     }
     const double bytes = static_cast<double>(file_bytes());
-    auto up = w.dir / "up", down = w.dir / "down";
+    auto up_file = w.dir / "up", down_file = w.dir / "down";
     auto clear = [&] {
-      fs::remove(up);
-      fs::remove(down);
+      fs::remove(up_file);
+      fs::remove(down_file);
     };
     auto src = w.source.string();
     std::printf("one %llu MiB file on loopback, %u cores, cipher %s both ways\n\n",
@@ -271,24 +295,24 @@ int main() {
     // alone (our session is opened before the timing).
     auto start = bench::best_of(3, {}, [&] { openssh(w, ""); });
     bench::print_row("OpenSSH's start alone", start, 0);
-    auto up_ours = bench::best_of(
-        3, clear, [&] { upload_ours(w, up); }, [&] { same(w.source, up); });
-    bench::print_row("upload, ours", up_ours, bytes);
-    auto up_theirs = bench::best_of(
-        3, clear, [&] { openssh(w, "put " + src + " " + up.string() + "\n"); },
-        [&] { same(w.source, up); });
-    bench::print_row("upload, OpenSSH's sftp", up_theirs, bytes);
-    auto down_ours = bench::best_of(
-        3, clear, [&] { download_ours(w, down); }, [&] { same(w.source, down); });
-    bench::print_row("download, ours", down_ours, bytes);
-    auto down_theirs = bench::best_of(
-        3, clear, [&] { openssh(w, "get " + src + " " + down.string() + "\n"); },
-        [&] { same(w.source, down); });
-    bench::print_row("download, OpenSSH's sftp", down_theirs, bytes);
+    auto up = take_turns(
+        clear, [&] { upload_ours(w, up_file); },
+        [&] { openssh(w, "put " + src + " " + up_file.string() + "\n"); },
+        [&] { same(w.source, up_file); }, start.seconds);
+    bench::print_row("upload, ours", up.ours, bytes);
+    bench::print_row("upload, OpenSSH's sftp", up.theirs, bytes);
+    auto down = take_turns(
+        clear, [&] { download_ours(w, down_file); },
+        [&] { openssh(w, "get " + src + " " + down_file.string() + "\n"); },
+        [&] { same(w.source, down_file); }, start.seconds);
+    bench::print_row("download, ours", down.ours, bytes);
+    bench::print_row("download, OpenSSH's sftp", down.theirs, bytes);
     clear();
     std::printf("\n");
-    ratio("upload", up_ours, up_theirs, start);
-    ratio("download", down_ours, down_theirs, start);
+    std::printf("each turn, ours / OpenSSH's copy without its start: upload %s; download %s\n",
+                up.ratios.c_str(), down.ratios.c_str());
+    ratio("upload", up.ours, up.theirs, start);
+    ratio("download", down.ours, down.theirs, start);
   } catch (const std::exception& e) {
     // The world's destructors have stopped sshd (by pid) by the time this prints.
     std::fprintf(stderr, "sftp bench: %s\n", e.what());
