@@ -1,12 +1,13 @@
 // Copies one large file over SFTP on loopback, both ways, with this client and with OpenSSH's
-// sftp in batch mode against the same sshd and the same file; each row best of three with the
-// machine's load, then our rate over OpenSSH's each way. The sshd it starts is stopped when it
-// ends, fails or is interrupted.
+// sftp in batch mode against the same sshd and the same file, the two taking turns; each row best
+// of three with the machine's load, then our rate over OpenSSH's each way. The sshd it starts is
+// stopped when it ends, fails or is interrupted.
 //
 //   tarnwick_sftp_bench                              1 GiB
 //   TARNWICK_SFTP_BENCH_MIB=64 tarnwick_sftp_bench   a quick run
 //   TARNWICK_SFTP_BENCH_CIPHER=aes256-gcm@openssh.com tarnwick_sftp_bench
 //   TARNWICK_SFTP_BENCH_ONLY=download tarnwick_sftp_bench   our download alone, for a profiler
+//   TARNWICK_SFTP_BENCH_ONLY=upload tarnwick_sftp_bench     our upload alone, likewise
 //
 // The server offers one cipher only (chacha20-poly1305 unless named), so both clients encrypt
 // alike whatever their own preferences.
@@ -20,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -158,6 +160,29 @@ void ratio(const char* way, const bench::Best& ours, const bench::Best& theirs,
               theirs.seconds / ours.seconds, bare > 0 ? bare / ours.seconds : 0.0);
 }
 
+// Ours and OpenSSH's copy take turns, three of each, so a change of the machine's load meets
+// both alike; each is the best of its three. The turns' own ratios (against OpenSSH's copy
+// without `start`) show how far one run can stray.
+struct Turns {
+  bench::Best ours, theirs;
+  std::string ratios;
+};
+Turns take_turns(const std::function<void()>& clear, const std::function<void()>& ours,
+                 const std::function<void()>& theirs, const std::function<void()>& check,
+                 double start) {
+  Turns t;
+  for (int i = 0; i < 3; ++i) {
+    auto a = bench::best_of(1, clear, ours, check);
+    auto b = bench::best_of(1, clear, theirs, check);
+    if (a.seconds < t.ours.seconds) t.ours = a;
+    if (b.seconds < t.theirs.seconds) t.theirs = b;
+    char one[32];
+    std::snprintf(one, sizeof one, "%s%.2fx", i ? ", " : "", (b.seconds - start) / a.seconds);
+    t.ratios += one;
+  }
+  return t;
+}
+
 // CPU time so far of this process's SSH threads (named "tarnwick-ssh"), user and system: the
 // client's own work, without the local disk writes of the main thread.
 double ssh_cpu_seconds() {
@@ -180,23 +205,68 @@ double ssh_cpu_seconds() {
   return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
 }
 
-// Our download alone, three times: what a profiler attached to the run should see. Beside the
-// wall time it prints the least CPU time the SSH threads spent on one copy, which a loaded
-// machine disturbs less when comparing two builds.
-void download_only(World& w) {
-  auto down = w.dir / "down";
-  double least_cpu = 1e300;
+// CPU time so far of the processes under the server's listener (the sessions it forked): what
+// a copy costs the server, which bounds an upload on loopback.
+double server_cpu_seconds(pid_t listener) {
+  double ticks = 0;
+  for (const auto& proc : fs::directory_iterator("/proc")) {
+    std::ifstream stat(proc.path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    auto close = line.rfind(')');
+    if (close == std::string::npos) continue;
+    // After the name: state, ppid, then fields 5 to 13, then utime and stime.
+    std::istringstream rest(line.substr(close + 2));
+    std::string state;
+    long ppid = 0;
+    rest >> state >> ppid;
+    // The sessions are children of the listener, their commands grandchildren.
+    bool ours = ppid == listener;
+    if (!ours) {
+      std::ifstream parent(fs::path("/proc") / std::to_string(ppid) / "stat");
+      std::string pline;
+      if (std::getline(parent, pline)) {
+        auto pclose = pline.rfind(')');
+        std::istringstream prest(pline.substr(pclose + 2));
+        long grand = 0;
+        prest >> state >> grand;
+        ours = grand == listener;
+      }
+    }
+    if (!ours) continue;
+    std::string field;
+    for (int i = 0; i < 9; ++i) rest >> field;
+    double utime = 0, stime = 0;
+    rest >> utime >> stime;
+    ticks += utime + stime;
+  }
+  return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+// One way of our copy alone, three times: what a profiler attached to the run should see.
+// Beside the wall time it prints the least CPU time the SSH threads spent on one copy, which a
+// loaded machine disturbs less when comparing two builds.
+void one_way_only(World& w, bool upload) {
+  auto copy = w.dir / (upload ? "up" : "down");
+  double least_cpu = 1e300, least_server = 1e300;
   auto best = bench::best_of(
-      3, [&] { fs::remove(down); },
+      3, [&] { fs::remove(copy); },
       [&] {
-        double before = ssh_cpu_seconds();
-        download_ours(w, down);
+        double before = ssh_cpu_seconds(), server_before = server_cpu_seconds(w.sshd.pid());
+        if (upload)
+          upload_ours(w, copy);
+        else
+          download_ours(w, copy);
         least_cpu = std::min(least_cpu, ssh_cpu_seconds() - before);
+        least_server = std::min(least_server, server_cpu_seconds(w.sshd.pid()) - server_before);
       },
-      [&] { same(w.source, down); });
-  bench::print_row("download, ours", best, static_cast<double>(file_bytes()));
+      [&] { same(w.source, copy); });
+  bench::print_row(upload ? "upload, ours" : "download, ours", best,
+                   static_cast<double>(file_bytes()));
   std::printf("CPU time of the SSH threads for one copy, least of 3: %.2f s\n", least_cpu);
-  fs::remove(down);
+  std::printf("CPU time of the server's session processes for one copy, least of 3: %.2f s\n",
+              least_server);
+  fs::remove(copy);
 }
 
 }  // namespace
@@ -205,15 +275,15 @@ int main() {
   try {
     World w;
     const char* only = std::getenv("TARNWICK_SFTP_BENCH_ONLY");
-    if (only && std::string_view(only) == "download") {
-      download_only(w);
+    if (only && (std::string_view(only) == "download" || std::string_view(only) == "upload")) {
+      one_way_only(w, std::string_view(only) == "upload");
       return 0;
     }
     const double bytes = static_cast<double>(file_bytes());
-    auto up = w.dir / "up", down = w.dir / "down";
+    auto up_file = w.dir / "up", down_file = w.dir / "down";
     auto clear = [&] {
-      fs::remove(up);
-      fs::remove(down);
+      fs::remove(up_file);
+      fs::remove(down_file);
     };
     auto src = w.source.string();
     std::printf("one %llu MiB file on loopback, %u cores, cipher %s both ways\n\n",
@@ -225,24 +295,24 @@ int main() {
     // alone (our session is opened before the timing).
     auto start = bench::best_of(3, {}, [&] { openssh(w, ""); });
     bench::print_row("OpenSSH's start alone", start, 0);
-    auto up_ours = bench::best_of(
-        3, clear, [&] { upload_ours(w, up); }, [&] { same(w.source, up); });
-    bench::print_row("upload, ours", up_ours, bytes);
-    auto up_theirs = bench::best_of(
-        3, clear, [&] { openssh(w, "put " + src + " " + up.string() + "\n"); },
-        [&] { same(w.source, up); });
-    bench::print_row("upload, OpenSSH's sftp", up_theirs, bytes);
-    auto down_ours = bench::best_of(
-        3, clear, [&] { download_ours(w, down); }, [&] { same(w.source, down); });
-    bench::print_row("download, ours", down_ours, bytes);
-    auto down_theirs = bench::best_of(
-        3, clear, [&] { openssh(w, "get " + src + " " + down.string() + "\n"); },
-        [&] { same(w.source, down); });
-    bench::print_row("download, OpenSSH's sftp", down_theirs, bytes);
+    auto up = take_turns(
+        clear, [&] { upload_ours(w, up_file); },
+        [&] { openssh(w, "put " + src + " " + up_file.string() + "\n"); },
+        [&] { same(w.source, up_file); }, start.seconds);
+    bench::print_row("upload, ours", up.ours, bytes);
+    bench::print_row("upload, OpenSSH's sftp", up.theirs, bytes);
+    auto down = take_turns(
+        clear, [&] { download_ours(w, down_file); },
+        [&] { openssh(w, "get " + src + " " + down_file.string() + "\n"); },
+        [&] { same(w.source, down_file); }, start.seconds);
+    bench::print_row("download, ours", down.ours, bytes);
+    bench::print_row("download, OpenSSH's sftp", down.theirs, bytes);
     clear();
     std::printf("\n");
-    ratio("upload", up_ours, up_theirs, start);
-    ratio("download", down_ours, down_theirs, start);
+    std::printf("each turn, ours / OpenSSH's copy without its start: upload %s; download %s\n",
+                up.ratios.c_str(), down.ratios.c_str());
+    ratio("upload", up.ours, up.theirs, start);
+    ratio("download", down.ours, down.theirs, start);
   } catch (const std::exception& e) {
     // The world's destructors have stopped sshd (by pid) by the time this prints.
     std::fprintf(stderr, "sftp bench: %s\n", e.what());

@@ -1,10 +1,14 @@
 // Whether the window keeps drawing while the vault derives its keys: the longest gap between two
 // runs of a 1 ms timer on the UI thread during 20 unlocks and one change of the master password
 // (each a full-cost key derivation on the vault thread), next to the longest gap of the same
-// timer left idle for as long in the same run. The last line gives their ratio; the aim is 2 at
-// most. Three more lines tell the costs apart: the same derivations on a bare thread with no
-// shell (what the derivation itself takes from the UI thread), the unlocks again with the window
-// hidden (nothing painted), and the longest step of making, showing and submitting one prompt.
+// timer left idle for as long in the same run, and next to its control run: the same twenty
+// prompts made, shown and closed over as long a time with no vault work at all. The last line is
+// the working gap over the control's, the vault work's own cost to the UI thread (1 when it
+// costs nothing beyond asking); the idle ratio above it counts the prompts too, which an idle
+// window never draws. Three more lines tell the costs apart: the same derivations on a bare
+// thread with no shell (what the derivation itself takes from the UI thread), the unlocks again
+// with the window hidden (nothing painted), and the longest step of making, showing and
+// submitting one prompt.
 // The working gap is also given without the gaps that span an ask (the prompt made, shown and
 // submitted in one step, then the window painted): what is left is what the derivations and the
 // prompts leaving cost the UI thread.
@@ -235,6 +239,8 @@ int run() {
   std::printf("ratio of the prompts alone (the floor): %.2f\n",
               resting > 0 ? asking / resting : 0.0);
   std::printf("ratio: %.2f\n", resting > 0 ? working / resting : 0.0);
+  std::printf("ratio, working / control (the same prompts with no vault work): %.2f\n",
+              asking > 0 ? working / asking : 0.0);
   shell.reset();
   std::filesystem::remove_all(dir);
   return 0;

@@ -37,6 +37,14 @@ namespace tarnwick::ssh {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// Bytes that stay where they are until a gathered write has handed them to the library; the
+// owner keeps them alive until then and is let go as soon as they were taken.
+struct Piece {
+  std::shared_ptr<const void> owner;
+  const std::uint8_t* data = nullptr;
+  std::size_t size = 0;
+};
+
 class Channel;
 struct ChannelHandlers;
 
@@ -100,6 +108,8 @@ class Channel {
   // As above; `spent` also gets the buffer back, emptied, just before `done` reports success,
   // so a caller writing much in turns reuses warm memory instead of touching fresh pages.
   void write(Bytes bytes, RequestDone done, std::function<void(Bytes)> spent);
+  // As the first, for pieces written one after another without being copied together first.
+  void write(std::vector<Piece> pieces, RequestDone done);
   void eof();
   // Ends the channel (ByUser) at once: queued operations are dropped, their `done` gets an
   // error. For an orderly end send `eof` and wait for `closed`.

@@ -69,11 +69,11 @@ void ChannelCore::start(Opener opener) {
 }
 
 void ChannelCore::post(Op o) {
-  if (auto* w = std::get_if<op::Write>(&o)) queued_bytes_ += w->bytes.size();
+  if (auto* w = std::get_if<op::Write>(&o)) queued_bytes_ += w->left;
   auto self = shared_from_this();
   asio::post(session_->strand(), [self, o = std::move(o)]() mutable {
     if (self->finished_) {
-      if (auto* w = std::get_if<op::Write>(&o)) self->queued_bytes_ -= w->bytes.size();
+      if (auto* w = std::get_if<op::Write>(&o)) self->queued_bytes_ -= w->left;
       if (auto d = done_of(o)) d(base::err(std::string(kClosedText)));
       return;
     }
@@ -266,6 +266,9 @@ void ChannelCore::deliver() {
         if (handlers_.exit_status) handlers_.exit_status(msg.status);
         break;
       case In::Close:
+        // A request answered just before the close hears its answer, not the close.
+        run_ops();
+        if (end_) return;
         // Bytes the library kept are out of reach once the connection is gone: the channel
         // did not end whole.
         finish(library_holds_ && !usable() ? CloseReason(close::ConnectionLost{})
@@ -318,10 +321,16 @@ void ChannelCore::run_ops() {
     // After the server's close every operation is refused by the library; they are dropped
     // when the close is handed on, so that the channel ends as the server ended it (with its
     // output and exit status) and not with the refusal of input that nobody reads any more.
-    if (!usable() || remote_closed_) return;
+    // A request already sent is the exception: its answer may have come in with the close (a
+    // short command's), and the library hands it over when asked again.
+    if (!usable() || (remote_closed_ && !request_sent_)) return;
     Op& o = ops_.front();
     auto answer = [&](int rc) {
-      if (rc == SSH_AGAIN) return false;
+      if (rc == SSH_AGAIN) {
+        request_sent_ = true;
+        return false;
+      }
+      request_sent_ = false;
       RequestDone d = done_of(o);
       std::string text = rc == SSH_OK ? "" : session_->error_text();
       ops_.pop_front();
@@ -353,16 +362,15 @@ void ChannelCore::run_ops() {
             ops_.pop_front();
             return true;
           } else {
-            while (x.offset < x.bytes.size()) {
-              std::size_t left = x.bytes.size() - x.offset;
-              int w =
-                  ssh_channel_write(ch_, x.bytes.data() + x.offset,
-                                    static_cast<uint32_t>(std::min<std::size_t>(left, 1 << 20)));
+            while (x.left > 0) {
+              auto [data, size] = x.next();
+              int w = ssh_channel_write(
+                  ch_, data, static_cast<uint32_t>(std::min<std::size_t>(size, 1 << 20)));
               if (w < 0) {
                 // A close that came in while writing: the write is dropped with the rest.
                 if (remote_closed_) return false;
                 std::string text = session_->error_text();
-                queued_bytes_ -= left;
+                queued_bytes_ -= x.left;
                 RequestDone d = std::move(x.done);
                 ops_.pop_front();
                 if (d) d(base::err(text));
@@ -370,7 +378,7 @@ void ChannelCore::run_ops() {
                 return true;
               }
               if (w == 0) return false;
-              x.offset += static_cast<std::size_t>(w);
+              x.taken(static_cast<std::size_t>(w));
               queued_bytes_ -= static_cast<std::size_t>(w);
             }
             RequestDone d = std::move(x.done);
@@ -406,7 +414,7 @@ void ChannelCore::release() {
   }
   ch_ = nullptr;
   for (auto& o : ops_) {
-    if (auto* w = std::get_if<op::Write>(&o)) queued_bytes_ -= w->bytes.size() - w->offset;
+    if (auto* w = std::get_if<op::Write>(&o)) queued_bytes_ -= w->left;
     if (auto d = done_of(o)) d(base::err(std::string(kClosedText)));
   }
   ops_.clear();
@@ -470,11 +478,23 @@ void Channel::subsystem(std::string name, RequestDone done) {
 void Channel::window_change(std::uint16_t cols, std::uint16_t rows) {
   core_->post(detail::op::WindowChange{cols, rows});
 }
-void Channel::write(Bytes bytes, RequestDone done) {
-  core_->post(detail::op::Write{std::move(bytes), std::move(done)});
-}
+void Channel::write(Bytes bytes, RequestDone done) { write(std::move(bytes), std::move(done), {}); }
 void Channel::write(Bytes bytes, RequestDone done, std::function<void(Bytes)> spent) {
-  core_->post(detail::op::Write{std::move(bytes), std::move(done), 0, std::move(spent)});
+  detail::op::Write w;
+  w.left = bytes.size();
+  w.bytes = std::move(bytes);
+  w.done = std::move(done);
+  w.spent = std::move(spent);
+  core_->post(std::move(w));
+}
+void Channel::write(std::vector<Piece> pieces, RequestDone done) {
+  detail::op::Write w;
+  // An empty piece would stop the writing at once.
+  std::erase_if(pieces, [](const Piece& p) { return p.size == 0; });
+  for (const auto& p : pieces) w.left += p.size;
+  w.pieces = std::move(pieces);
+  w.done = std::move(done);
+  core_->post(std::move(w));
 }
 void Channel::eof() { core_->post(detail::op::Eof{}); }
 void Channel::close() { core_->close(); }

@@ -39,8 +39,30 @@ struct WindowChange {
 struct Write {
   Bytes bytes;
   RequestDone done;
-  std::size_t offset = 0;
   std::function<void(Bytes)> spent;
+  // When given, written in this order instead of `bytes`.
+  std::vector<Piece> pieces;
+  // Where the library takes up: into `bytes`, or into pieces[piece].
+  std::size_t piece = 0, offset = 0;
+  // Bytes not yet taken by the library.
+  std::size_t left = 0;
+
+  // The bytes the library is to take next, at most one piece's.
+  std::pair<const std::uint8_t*, std::size_t> next() const {
+    if (pieces.empty()) return {bytes.data() + offset, bytes.size() - offset};
+    const Piece& p = pieces[piece];
+    return {p.data + offset, p.size - offset};
+  }
+  void taken(std::size_t n) {
+    offset += n;
+    left -= n;
+    if (!pieces.empty() && offset == pieces[piece].size) {
+      // The library copied them: the owner's memory can go back at once.
+      pieces[piece].owner.reset();
+      ++piece;
+      offset = 0;
+    }
+  }
 };
 struct Eof {};
 }  // namespace op
@@ -113,6 +135,8 @@ class ChannelCore : public std::enable_shared_from_this<ChannelCore> {
   // The server's close has come: nothing more can be sent, while what it sent before the
   // close (output, exit status) still waits to be handed on.
   bool remote_closed_ = false;
+  // The request in front of the queue went to the server and waits for its answer.
+  bool request_sent_ = false;
   bool finished_ = false;
   std::deque<Op> ops_;
   std::deque<In> in_;

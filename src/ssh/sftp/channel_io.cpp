@@ -132,16 +132,42 @@ class ChannelIo : public Stream {
 
   Task<void> write_owned(Bytes& bytes, std::error_code& ec) override {
     auto s = s_;
-    {
-      std::lock_guard lock(s->mu);
-      if (s->ended) {
-        ec = asio::error::eof;
-        co_return;
-      }
-      s->write_done.reset();
-    }
+    if (!begin_write(ec)) co_return;
     std::weak_ptr<Shared> weak = s;
-    auto done = [weak](RequestResult r) {
+    auto spent = [weak](Bytes used) {
+      if (auto s = weak.lock()) {
+        std::lock_guard lock(s->mu);
+        s->spare = std::move(used);
+      }
+    };
+    ch_.write(std::move(bytes), write_done(), std::move(spent));
+    co_await end_write(ec);
+    if (!ec) {
+      std::lock_guard lock(s->mu);
+      bytes = std::move(s->spare);
+    }
+  }
+
+  Task<void> write_pieces(std::vector<Piece>& pieces, std::error_code& ec) override {
+    if (!begin_write(ec)) co_return;
+    ch_.write(std::move(pieces), write_done());
+    pieces.clear();
+    co_await end_write(ec);
+  }
+
+  // A write may start unless the stream ended.
+  bool begin_write(std::error_code& ec) {
+    std::lock_guard lock(s_->mu);
+    if (s_->ended) {
+      ec = asio::error::eof;
+      return false;
+    }
+    s_->write_done.reset();
+    return true;
+  }
+
+  RequestDone write_done() {
+    return [weak = std::weak_ptr<Shared>(s_)](RequestResult r) {
       auto s = weak.lock();
       if (!s) return;
       {
@@ -150,20 +176,15 @@ class ChannelIo : public Stream {
       }
       s->wake_writer();
     };
-    auto spent = [weak](Bytes used) {
-      if (auto s = weak.lock()) {
-        std::lock_guard lock(s->mu);
-        s->spare = std::move(used);
-      }
-    };
-    ch_.write(std::move(bytes), std::move(done), std::move(spent));
+  }
+
+  // Waits until the channel took the whole write, or the stream ended.
+  Task<void> end_write(std::error_code& ec) {
+    auto s = s_;
     for (;;) {
       {
         std::lock_guard lock(s->mu);
-        if (s->write_done && *s->write_done) {
-          bytes = std::move(s->spare);
-          co_return;
-        }
+        if (s->write_done && *s->write_done) co_return;
         // A failed write always ends the channel, and its end (which may reach us a moment
         // after the failure) says why: a refused channel, a refused subsystem, a lost link.
         if (s->ended) {

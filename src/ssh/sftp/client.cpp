@@ -14,6 +14,13 @@ namespace {
 
 // OpenSSH's client asks for the same room under the packet bound for the request header.
 constexpr std::uint32_t kMaxChunk = wire::kMaxPacket - 1024;
+// Tails from this size on are written from their owner's memory rather than copied: below it
+// the copy costs less than a piece of its own.
+constexpr std::size_t kByReference = 16 * 1024;
+
+Piece piece_of(std::shared_ptr<const void> owner, const void* data, std::size_t size) {
+  return Piece{std::move(owner), static_cast<const std::uint8_t*>(data), size};
+}
 
 ClientError malformed(const char* what) {
   return ce::Unusable{fmt::format("malformed {} reply", what)};
@@ -63,7 +70,8 @@ Client::~Client() {
   if (io_) io_->close();
 }
 
-SlotPtr Client::send(std::uint32_t id, std::string packet, std::string_view tail) {
+SlotPtr Client::send(std::uint32_t id, std::string packet, std::string_view tail,
+                     std::shared_ptr<const void> owner) {
   auto slot = std::make_shared<Slot>(strand_);
   slot->id = id;
   slot->queued = Clock::now();
@@ -73,7 +81,16 @@ SlotPtr Client::send(std::uint32_t id, std::string packet, std::string_view tail
   }
   pending_[id] = slot;
   queue(packet);
-  queue(tail);
+  if (owner && tail.size() >= kByReference) {
+    if (!out_.empty()) {
+      auto before = std::make_shared<std::vector<std::uint8_t>>(std::move(out_));
+      out_.clear();
+      pieces_.push_back(piece_of(before, before->data(), before->size()));
+    }
+    pieces_.push_back(piece_of(std::move(owner), tail.data(), tail.size()));
+  } else {
+    queue(tail);
+  }
   out_slots_.push_back(slot);
   if (!writing_) {
     writing_ = true;
@@ -96,17 +113,31 @@ std::string Client::io_failure(std::error_code ec) const {
 Task<void> Client::write_loop() {
   auto self = shared_from_this();
   std::vector<std::uint8_t> buf;
+  std::vector<Piece> pieces;
   std::vector<std::weak_ptr<Slot>> carried;
   // Whatever queued while a write was out goes in the next one, so pipelined requests
   // travel in few large writes.
-  while (!out_.empty() && !dead_) {
+  while ((!out_.empty() || !pieces_.empty()) && !dead_) {
     buf.clear();
     carried.clear();
-    // Two buffers take turns, each keeping its room: fresh memory costs a page fault per page.
-    std::swap(buf, out_);
     std::swap(carried, out_slots_);
     std::error_code ec;
-    co_await io_->write_owned(buf, ec);
+    if (pieces_.empty()) {
+      // Two buffers take turns, each keeping its room: fresh memory costs a page fault per
+      // page.
+      std::swap(buf, out_);
+      co_await io_->write_owned(buf, ec);
+    } else {
+      pieces = std::move(pieces_);
+      pieces_.clear();
+      if (!out_.empty()) {
+        auto rest = std::make_shared<std::vector<std::uint8_t>>(std::move(out_));
+        out_.clear();
+        pieces.push_back(piece_of(rest, rest->data(), rest->size()));
+      }
+      co_await io_->write_pieces(pieces, ec);
+      pieces.clear();
+    }
     if (ec) {
       fail_all(ce::Io{io_failure(ec)});
       break;

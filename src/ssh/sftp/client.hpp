@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "base/result.hpp"
+#include "ssh/channel.hpp"
 #include "ssh/detail/io.hpp"
 #include "ssh/detail/runtime.hpp"
 #include "ssh/sftp/error.hpp"
@@ -37,6 +38,15 @@ class Stream : public ssh::detail::Io {
   // Afterwards `bytes` holds whatever buffer the caller may reuse.
   virtual Task<void> write_owned(std::vector<std::uint8_t>& bytes, std::error_code& ec) {
     co_await write_all(asio::const_buffer(bytes.data(), bytes.size()), ec);
+  }
+  // Writes the pieces in order. A channel queues them as they are, so file data goes to the
+  // library straight from the caller's buffer; the pieces are let go once written.
+  virtual Task<void> write_pieces(std::vector<Piece>& pieces, std::error_code& ec) {
+    for (const auto& p : pieces) {
+      co_await write_all(asio::const_buffer(p.data, p.size), ec);
+      if (ec) break;
+    }
+    pieces.clear();
   }
   // Appends what arrived to `out`, at most `max` bytes and at least one unless the stream
   // ended (then 0 and `ec`). A stream that queues what it received copies it straight from
@@ -97,8 +107,10 @@ class Client : public std::enable_shared_from_this<Client> {
   std::uint32_t next_id() { return ++last_id_; }
   // Queues a packet built with `next_id()` as its id; the reply lands in the slot. `tail`, when
   // given, is the packet's last part (made with `finish_before(tail.size())`): file data
-  // copied once, straight into the outgoing bytes.
-  SlotPtr send(std::uint32_t id, std::string packet, std::string_view tail = {});
+  // copied once, straight into the outgoing bytes. When `owner` keeps the tail's memory alive,
+  // a large tail is not copied at all: it is written from where it is.
+  SlotPtr send(std::uint32_t id, std::string packet, std::string_view tail = {},
+               std::shared_ptr<const void> owner = {});
   // The slot's reply, or Timeout once its time limit passed.
   Task<CResult<Response>> wait(const SlotPtr& slot);
   // Nobody will wait for this slot: its reply is dropped when it comes.
@@ -135,7 +147,10 @@ class Client : public std::enable_shared_from_this<Client> {
   // VERSION has no id; the handshake waits on this slot.
   SlotPtr version_slot_;
   std::vector<std::uint8_t> out_;
-  // The requests inside `out_`, stamped once the write that carries them is done.
+  // Whatever was queued before large tails that are written from where they are: `out_` as it
+  // stood at each, then the tail. The next write takes these, then `out_`.
+  std::vector<Piece> pieces_;
+  // The requests inside `out_` and `pieces_`, stamped once the write that carries them is done.
   std::vector<std::weak_ptr<Slot>> out_slots_;
   bool writing_ = false;
   // When the server last sent a packet.

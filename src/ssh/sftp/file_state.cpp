@@ -79,7 +79,9 @@ Task<CResult<void>> await_oldest_write(FileState& f) {
 Task<CResult<void>> write_bytes(std::shared_ptr<FileState> f, std::string bytes) {
   if (f->closed) co_return base::err(ClientError(ce::Io{"the file is closed"}));
   if (f->write_error) co_return base::err(*f->write_error);
-  std::string_view rest(bytes);
+  // The channel writes the data from this string, which stays alive until it has.
+  auto owner = std::make_shared<const std::string>(std::move(bytes));
+  std::string_view rest(*owner);
   while (!rest.empty()) {
     while (f->writes.size() >= kDepth) {
       auto r = co_await await_oldest_write(*f);
@@ -94,7 +96,7 @@ Task<CResult<void>> write_bytes(std::shared_ptr<FileState> f, std::string bytes)
                     .u64(f->write_offset)
                     .u32(static_cast<std::uint32_t>(n))
                     .finish_before(n);
-    f->writes.push_back(c.send(id, std::move(head), rest.substr(0, n)));
+    f->writes.push_back(c.send(id, std::move(head), rest.substr(0, n), owner));
     f->write_offset += n;
     rest.remove_prefix(n);
   }

@@ -98,6 +98,41 @@ TEST(Channel, InputThenEndOfFile) {
   EXPECT_EQ(seen.end->exit_status, 0u);
 }
 
+// A gathered write goes out in order from where its pieces are, skips empty ones, and lets each
+// owner go once the library has its bytes.
+TEST(Channel, GatheredPiecesGoOutInOrderAndTheirOwnersAreLetGo) {
+  Server s;
+  Seen seen;
+  auto ch = Channel::session(s.connection, seen.handlers());
+  ch.exec("cat");
+  std::string expected;
+  std::vector<Piece> pieces;
+  std::vector<std::weak_ptr<const std::string>> owners;
+  // Larger than a packet and than the window the server opens at first.
+  for (std::size_t size : {7u, 300000u, 0u, 2500000u, 1u}) {
+    std::string text(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) text[i] = static_cast<char>('a' + (i * 31 + size) % 26);
+    expected += text;
+    auto owner = std::make_shared<const std::string>(std::move(text));
+    owners.push_back(owner);
+    pieces.push_back({owner, reinterpret_cast<const std::uint8_t*>(owner->data()), owner->size()});
+  }
+  std::mutex mu;
+  std::optional<RequestResult> wrote;
+  ch.write(std::move(pieces), [&](RequestResult r) {
+    std::lock_guard lock(mu);
+    wrote = std::move(r);
+  });
+  ch.eof();
+  ASSERT_TRUE(seen.wait_end());
+  EXPECT_EQ(seen.out.size(), expected.size());
+  EXPECT_TRUE(seen.out == expected);
+  std::lock_guard lock(mu);
+  ASSERT_TRUE(wrote && *wrote);
+  for (auto& o : owners) EXPECT_TRUE(o.expired());
+  EXPECT_EQ(ch.queued_bytes(), 0u);
+}
+
 TEST(Channel, SubsystemSpeaksItsProtocol) {
   Server s;
   Seen seen;
