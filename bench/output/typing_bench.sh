@@ -84,7 +84,12 @@ for t in $only; do
   fi
 done
 echo
-if [[ -n ${median[program]:-} && -n ${median[st]:-} ]]; then
-  awk -v m="${median[program]}" -v p="${p95[program]}" -v sm="${median[st]}" -v sp="${p95[st]}" \
-    'BEGIN { printf "program / st: median %.2fx, 95th percentile %.2fx (at most 1 is the target)\n", m / sm, p / sp }'
+if [[ -n ${median[program]:-} ]]; then
+  for t in st xterm; do
+    [[ -n ${median[$t]:-} ]] || continue
+    awk -v t=$t -v m="${median[program]}" -v p="${p95[program]}" -v sm="${median[$t]}" -v sp="${p95[$t]}" \
+      'BEGIN { printf "program / %s: median %.2fx, 95th percentile %.2fx\n", t, m / sm, p / sp }'
+  done
+  awk -v m="${median[program]}" -v p="${p95[program]}" 'BEGIN {
+    printf "target: median and 95th percentile at most 3 ms: %s\n", (m <= 3 && p <= 3) ? "met" : "not met" }'
 fi
