@@ -7,11 +7,16 @@
 #
 #   bench/output/typing_bench.sh
 #   TARNWICK_TYPING_BENCH_KEYS=30 bench/output/typing_bench.sh     a quick run
+#   TARNWICK_TYPING_BENCH_ONLY="program st" ...                   only these terminals
+#   TARNWICK_TYPING_BENCH_SAMPLES=DIR ...                          keeps every run's samples there
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 typing=$build/bench/output/tarnwick-typing-bench
 need "$program" "$typing" Xvfb xdotool
 keys=${TARNWICK_TYPING_BENCH_KEYS:-100}
+only=${TARNWICK_TYPING_BENCH_ONLY:-program st urxvt xterm}
+keep=${TARNWICK_TYPING_BENCH_SAMPLES:-}
+[[ -n $keep ]] && mkdir -p "$keep"
 
 # A plain sh with a short prompt at the top of an empty screen.
 mkdir -p "$work/home"
@@ -43,6 +48,7 @@ measure() {  # name, then the command that opens the terminal; prints "median p9
       return 1
     }
     stop_started
+    [[ -n $keep ]] && cp "$work/$name.$run.samples" "$keep/"
     median=$(awk '{print $4}' <<<"$line")
     if [[ -z $best_median ]] || awk -v a="$median" -v b="$best_median" 'BEGIN { exit !(a < b) }'; then
       best_median=$median
@@ -63,7 +69,7 @@ echo
 echo "| terminal | median | 95th percentile | load (1, 5, 15 min) at the best run |"
 echo "|---|---|---|---|"
 declare -A median p95
-for t in program st urxvt xterm; do
+for t in $only; do
   case $t in
     program) cmd=(program_cmd) ;;
     st) cmd=(stterm -f "JetBrains Mono:pixelsize=13" -e "$work/sh") ;;
@@ -78,7 +84,12 @@ for t in program st urxvt xterm; do
   fi
 done
 echo
-if [[ -n ${median[program]:-} && -n ${median[st]:-} ]]; then
-  awk -v m="${median[program]}" -v p="${p95[program]}" -v sm="${median[st]}" -v sp="${p95[st]}" \
-    'BEGIN { printf "program / st: median %.2fx, 95th percentile %.2fx (at most 1 is the target)\n", m / sm, p / sp }'
+if [[ -n ${median[program]:-} ]]; then
+  for t in st xterm; do
+    [[ -n ${median[$t]:-} ]] || continue
+    awk -v t=$t -v m="${median[program]}" -v p="${p95[program]}" -v sm="${median[$t]}" -v sp="${p95[$t]}" \
+      'BEGIN { printf "program / %s: median %.2fx, 95th percentile %.2fx\n", t, m / sm, p / sp }'
+  done
+  awk -v m="${median[program]}" -v p="${p95[program]}" 'BEGIN {
+    printf "target: median and 95th percentile at most 3 ms: %s\n", (m <= 3 && p <= 3) ? "met" : "not met" }'
 fi

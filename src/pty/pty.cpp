@@ -111,6 +111,14 @@ bool await(int fd, short events, int stop_fd) {
   }
 }
 
+// Typed bytes on their way to the terminal. "pty-write" holds `waiting` of them, queued or being
+// written; while it holds any, later bytes queue behind them, so the order stays as typed.
+struct Writes {
+  std::mutex mu;
+  std::size_t waiting = 0;
+  bool ended = false;
+};
+
 void read_loop(std::shared_ptr<Fd> master, std::shared_ptr<base::Channel<Event>> events,
                std::shared_ptr<StopSignal> stop, base::Reply<bool> finished) {
   std::vector<std::uint8_t> buf(kReadChunk);
@@ -137,7 +145,15 @@ void read_loop(std::shared_ptr<Fd> master, std::shared_ptr<base::Channel<Event>>
 
 void write_loop(std::shared_ptr<Fd> master,
                 std::shared_ptr<base::Channel<std::vector<std::uint8_t>>> queue,
-                std::shared_ptr<StopSignal> stop) {
+                std::shared_ptr<StopSignal> stop, std::shared_ptr<Writes> writes) {
+  // Once this ends, typed bytes are dropped, also those Pty::write would write itself.
+  struct Done {
+    Writes& w;
+    ~Done() {
+      std::lock_guard lock(w.mu);
+      w.ended = true;
+    }
+  } done{*writes};
   while (auto item = queue->pop()) {
     const std::uint8_t* p = item->data();
     size_t left = item->size();
@@ -155,6 +171,8 @@ void write_loop(std::shared_ptr<Fd> master,
         return;
       }
     }
+    std::lock_guard lock(writes->mu);
+    --writes->waiting;
   }
 }
 
@@ -162,6 +180,7 @@ void write_loop(std::shared_ptr<Fd> master,
 
 struct Pty::State {
   std::shared_ptr<base::Channel<std::vector<std::uint8_t>>> queue;
+  std::shared_ptr<Writes> writes;
   std::shared_ptr<Child> child;
   std::mutex master_mu;
   std::shared_ptr<Fd> master;  // emptied by the waiter when the child has ended
@@ -268,6 +287,7 @@ base::Result<std::pair<Pty, Events>, Error> Pty::spawn(Launch launch, std::size_
 
   auto state = std::make_shared<State>();
   state->queue = std::make_shared<base::Channel<std::vector<std::uint8_t>>>();
+  state->writes = std::make_shared<Writes>();
   state->child = std::make_shared<Child>();
   state->child->pid = pid;
   state->master = master;
@@ -286,8 +306,8 @@ base::Result<std::pair<Pty, Events>, Error> Pty::spawn(Launch launch, std::size_
                                  std::move(reader_done))]() mutable {
       read_loop(master, events, stop, std::move(*r));
     }).detach();
-    base::spawn("pty-write", [master, q = state->queue, stop] {
-      write_loop(master, q, stop);
+    base::spawn("pty-write", [master, q = state->queue, stop, w = state->writes] {
+      write_loop(master, q, stop, w);
     }).detach();
     auto a = std::make_shared<base::Answer<bool>>(std::move(reader_done_answer));
     base::spawn("pty-wait", [state, stop, a, events] {
@@ -318,8 +338,29 @@ Pty::~Pty() {
 }
 
 void Pty::write(std::span<const std::uint8_t> bytes) {
-  std::vector<std::uint8_t> copy(bytes.begin(), bytes.end());
-  s_->queue->try_push(copy);
+  auto& w = *s_->writes;
+  std::lock_guard lock(w.mu);
+  if (w.ended) return;
+  if (w.waiting == 0) {
+    // Nothing waits before these bytes: the terminal takes what it has room for now, on this
+    // thread. A typed key then reaches the program without waking the writer, whose wake-up
+    // is a good part of the time from a key to its echo.
+    std::lock_guard master_lock(s_->master_mu);
+    if (s_->master) {
+      while (!bytes.empty()) {
+        ssize_t n = ::write(s_->master->get(), bytes.data(), bytes.size());
+        if (n > 0)
+          bytes = bytes.subspan(static_cast<size_t>(n));
+        else if (n < 0 && errno == EINTR)
+          continue;
+        else
+          break;  // full, or failing: the writer waits for room or meets the error
+      }
+    }
+  }
+  if (bytes.empty()) return;
+  std::vector<std::uint8_t> rest(bytes.begin(), bytes.end());
+  if (s_->queue->try_push(rest)) ++w.waiting;
 }
 
 void Pty::write(std::string_view bytes) {

@@ -109,7 +109,8 @@ class Pty {
   // Stops the child as kill() does; never waits.
   ~Pty();
 
-  // Queues a copy for "pty-write"; never blocks. Dropped once the writer has ended.
+  // Writes what the terminal has room for and queues the rest for "pty-write", behind which
+  // later bytes wait; never blocks. Dropped once the writer has ended.
   void write(std::span<const std::uint8_t> bytes);
   void write(std::string_view bytes);
   // A 0 in either is raised to 1. Nothing once the child has ended.

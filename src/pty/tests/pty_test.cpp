@@ -272,6 +272,21 @@ TEST(PtySpawn, TypedBytesReachTheChildInOrder) {
   EXPECT_NE(out.find("abcdefghijkl\ndone"), std::string::npos) << out;
 }
 
+// A write larger than the terminal holds goes in partly at once and partly through the writer:
+// none of it is lost or written twice, and what is written after it, while its rest waits,
+// comes after it.
+TEST(PtySpawn, AWriteLargerThanTheTerminalArrivesWholeAndInOrder) {
+  constexpr int kBig = 200000;
+  auto [pty, events] = start(sh("stty raw -echo; echo ready; sleep 1; head -c " +
+                                std::to_string(kBig + 6) + " | tail -c 7; echo; echo done"));
+  until(events, "ready");
+  pty.write(std::string(kBig, 'x'));
+  for (const char* piece : {"a", "b", "c", "d", "e", "f"}) pty.write(piece);
+  auto out = strip_cr(collect(events).output);
+  EXPECT_NE(out.find("xabcdef\ndone"), std::string::npos)
+      << out.substr(out.size() > 40 ? out.size() - 40 : 0);
+}
+
 TEST(PtyKill, HangUpEndsAnOrdinaryChild) {
   auto [pty, events] = start(sh("echo ready; exec sleep 100"));
   until(events, "ready");

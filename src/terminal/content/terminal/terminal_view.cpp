@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "base/log.hpp"
 #include "terminal/content/terminal/find_bar.hpp"
@@ -28,6 +29,8 @@ namespace {
 constexpr uint64_t kClipboardLimit = 1048576;
 constexpr GlideTime kBlink = std::chrono::milliseconds(530);
 constexpr GlideTime kFrame = std::chrono::milliseconds(16);
+// How long a key's own change of the picture waits for the key's echo to paint with it.
+constexpr GlideTime kEchoWait = std::chrono::milliseconds(5);
 
 template <class T>
 T must(base::Result<T, vt::Error> r, const char* what) {
@@ -102,6 +105,7 @@ void TerminalView::set_frame_clock(std::unique_ptr<FrameClock> clock) {
   clock_ = std::move(clock);
   clock_->fire = [this](T t) { on_timer(t); };
   last_paint_.reset();
+  echo_wait_ = false;
   // What the old clock still had to do happens on the new one.
   if (frame) flush();
   if (blink) clock_->start(T::Blink, kBlink);
@@ -110,7 +114,10 @@ void TerminalView::set_frame_clock(std::unique_ptr<FrameClock> clock) {
 
 void TerminalView::on_timer(FrameClock::Timer timer) {
   switch (timer) {
-    case FrameClock::Timer::Frame: flush(); break;
+    case FrameClock::Timer::Frame:
+      echo_wait_ = false;
+      flush();
+      break;
     case FrameClock::Timer::Blink:
       blink_on_ = !blink_on_;
       clock_->start(FrameClock::Timer::Blink, kBlink);
@@ -200,6 +207,7 @@ void TerminalView::request_redraw() {
   // Every change of what the view shows comes through here, so the cursor's state follows it
   // here rather than in paint.
   sync_cursor();
+  if (std::exchange(echo_wait_, false)) clock_->stop(FrameClock::Timer::Frame);
   // Qt merges update() calls, but a flood of output would still paint as fast as the event
   // loop turns; one paint per 16 ms is all a screen shows.
   if (clock_->active(FrameClock::Timer::Frame)) return;
@@ -208,6 +216,23 @@ void TerminalView::request_redraw() {
     flush();
   else
     clock_->start(FrameClock::Timer::Frame, kFrame - since);
+}
+
+void TerminalView::typed(TypingShows shown) {
+  switch (shown) {
+    case TypingShows::Nothing: sync_cursor(); return;
+    case TypingShows::More: request_redraw(); return;
+    case TypingShows::Cursor: break;
+  }
+  sync_cursor();
+  const bool quiet = !last_paint_ || clock_->now() - *last_paint_ >= kFrame;
+  if (clock_->active(FrameClock::Timer::Frame) || !quiet) {
+    request_redraw();
+    return;
+  }
+  // Whatever comes first paints: the echo, other output or any other change, or this timer.
+  clock_->start(FrameClock::Timer::Frame, kEchoWait);
+  echo_wait_ = true;
 }
 
 void TerminalView::set_grid(uint16_t columns, uint16_t rows) {

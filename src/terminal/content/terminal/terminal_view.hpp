@@ -191,7 +191,11 @@ class TerminalView : public QWidget, private FindTarget {
   // shows a blinking cursor again or takes the composed text away; otherwise the echo paints.
   // A paint for nothing would use up the frame, and the echo, a moment later, would wait for
   // the next one.
-  bool typing_shows_change() const;
+  enum class TypingShows : std::uint8_t { Nothing, Cursor, More };
+  TypingShows typing_shows() const;
+  // After a key, by what it showed before it was sent: a cursor hidden by the blink shows
+  // again with the echo when the echo comes within a few milliseconds, in one paint.
+  void typed(TypingShows shown);
   void refresh_find() override;
   std::uint16_t shown_rows() const override { return grid_.second; }
   std::size_t scrollback_rows() const override { return options_.scrollback; }
@@ -240,6 +244,8 @@ class TerminalView : public QWidget, private FindTarget {
   uint64_t generation_ = 0;
   std::unique_ptr<FrameClock> clock_;
   std::optional<GlideTime> last_paint_;
+  // The frame timer runs only to give a key's echo a moment to come; output paints at once.
+  bool echo_wait_ = false;
   std::optional<Pos> glide_at_;
   uint64_t paints_ = 0;
   Shown shown_;

@@ -199,19 +199,18 @@ bool TerminalView::handle_key(QKeyEvent* e) {
   }
   std::string bytes = key_encoder_.encode(terminal_, press);
   if (bytes.empty()) return false;
-  const bool shown = typing_shows_change();
+  const TypingShows shown = typing_shows();
   terminal_.clear_selection();
   if (auto reach = backward_reach(press)) glide_.glide.note(*reach, clock());
   deliver(bytes);
-  if (shown)
-    request_redraw();
-  else
-    sync_cursor();
+  typed(shown);
   return true;
 }
 
-bool TerminalView::typing_shows_change() const {
-  return marked_text_ || terminal_.scrolled_back() || !blink_on_ || terminal_.selection_text();
+TerminalView::TypingShows TerminalView::typing_shows() const {
+  if (marked_text_ || terminal_.scrolled_back() || terminal_.selection_text())
+    return TypingShows::More;
+  return blink_on_ ? TypingShows::Nothing : TypingShows::Cursor;
 }
 
 void TerminalView::deliver(std::string_view bytes) {
@@ -234,16 +233,13 @@ bool TerminalView::send_text(std::string_view text, bool enter) {
 }
 
 void TerminalView::replace_text_in_range(std::string_view text) {
-  const bool shown = typing_shows_change();
+  const TypingShows shown = typing_shows();
   marked_text_.reset();
   terminal_.clear_selection();
   std::string copy(text);
   std::replace(copy.begin(), copy.end(), '\n', '\r');
   if (!copy.empty()) deliver(copy);
-  if (shown)
-    request_redraw();
-  else
-    sync_cursor();
+  typed(shown);
 }
 
 void TerminalView::inputMethodEvent(QInputMethodEvent* e) {

@@ -130,6 +130,42 @@ TEST(ViewKeys, TypingPaintsWithItsEchoAtOnce) {
   EXPECT_EQ(f.view->terminal().selection_text().value_or(""), "");
 }
 
+// A key typed while the blink hides the cursor shows it again, and its echo a moment later is
+// painted in the same paint instead of waiting for the frame after; without an echo the
+// cursor shows a few milliseconds after the key.
+TEST(ViewKeys, AKeyThatEndsTheBlinkPaintsWithItsEcho) {
+  install_look(config::settings::CopyMode::CtrlShift);
+  ViewFixture f;  // the cursor blinks
+  auto& clock = f.manual_clock(GlideTime(10));
+  f.feed("$ ");
+  auto hidden_by_blink = [&] {
+    for (int i = 0; i < 4 && f.view->blink_on(); ++i) f.step(std::chrono::milliseconds(530));
+    f.step(std::chrono::milliseconds(20));  // well past the blink's paint
+    return !f.view->blink_on();
+  };
+  auto type_a = [&] {
+    QKeyEvent e(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+    QApplication::sendEvent(f.view.get(), &e);
+    f.settle();
+  };
+
+  ASSERT_TRUE(hidden_by_blink());
+  uint64_t before = f.view->paints();
+  type_a();
+  EXPECT_EQ(f.view->paints(), before) << "the key alone waits for its echo";
+  f.feed("a");
+  EXPECT_EQ(f.view->paints() - before, 1u);
+  EXPECT_FALSE(clock.active(FrameClock::Timer::Frame)) << "the echo waits for a frame";
+  EXPECT_TRUE(f.view->blink_on());
+
+  ASSERT_TRUE(hidden_by_blink());
+  before = f.view->paints();
+  type_a();  // no echo comes
+  f.step(std::chrono::milliseconds(5));
+  EXPECT_EQ(f.view->paints() - before, 1u) << "the cursor shows without an echo";
+  EXPECT_TRUE(f.view->blink_on());
+}
+
 TEST(ViewKeys, CopyGesturesFollowTheCopyMode) {
   ViewFixture f;
   f.feed("hello world");

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QTest>
 #include <thread>
 
@@ -12,48 +13,81 @@
 namespace tarnwick::terminal_view {
 namespace {
 
-TEST(ViewPty, TypedCommandOutputAppearsOnScreen) {
-  pty::Launch launch;
-  launch.command = "/bin/sh";
-  launch.env = {{"PS1", "$ "}, {"TERM", "xterm-256color"}};
-  auto spawned = pty::Pty::spawn(launch);
-  ASSERT_TRUE(spawned);
-  auto [p, events] = std::move(*spawned);
-  auto [tx, rx] = session::output_channel();
-  std::thread reader([ev = std::move(events), out = std::move(tx)]() mutable {
-    while (auto e = ev.pop())
-      if (auto* o = std::get_if<pty::Output>(&*e)) out.send(session::Chunk(o->bytes));
-  });
-  auto local = std::make_shared<session::LocalSession>(std::move(p));
-  TerminalView view(local, std::move(rx), theme::TARNWICK_DARK, {});
-  view.resize(700, 400);
-  view.show();
-  view.activateWindow();
-  view.setFocus();
-  ASSERT_TRUE(testing::await([&] { return view.hasFocus(); }));
-  ASSERT_TRUE(testing::await([&] { return view.terminal().frame().cursor_x > 0; }, 10000))
-      << "the shell's prompt";
-  QTest::keyClicks(&view, "echo tw_$((6*7))");
-  QTest::keyClick(&view, Qt::Key_Return);
-  auto screen_has = [&](const std::string& s) {
-    for (auto& row : view.terminal().frame().rows) {
+// A program on its own terminal, shown in a view; its output forwarded by a reader thread.
+struct PtyView {
+  std::shared_ptr<session::LocalSession> local;
+  std::unique_ptr<TerminalView> view;
+  std::thread reader;
+
+  explicit PtyView(pty::Launch launch) {
+    auto spawned = pty::Pty::spawn(std::move(launch));
+    if (!spawned) throw std::runtime_error(spawned.error().text());
+    auto [p, events] = std::move(*spawned);
+    auto [tx, rx] = session::output_channel();
+    reader = std::thread([ev = std::move(events), out = std::move(tx)]() mutable {
+      while (auto e = ev.pop())
+        if (auto* o = std::get_if<pty::Output>(&*e)) out.send(session::Chunk(o->bytes));
+    });
+    local = std::make_shared<session::LocalSession>(std::move(p));
+    view = std::make_unique<TerminalView>(local, std::move(rx), theme::TARNWICK_DARK,
+                                          TerminalOptions{});
+    view->resize(700, 400);
+    view->show();
+    view->activateWindow();
+    view->setFocus();
+  }
+  ~PtyView() {
+    local->kill();
+    local.reset();
+    reader.join();
+  }
+  bool screen_has(const std::string& s) const {
+    for (auto& row : view->terminal().frame().rows) {
       std::string t;
       for (auto& c : row) t += c.text.empty() ? " " : c.text;
       if (t.find(s) != std::string::npos) return true;
     }
     return false;
-  };
-  bool found = testing::await([&] { return screen_has("tw_42"); }, 10000);
-  std::string rows;
-  if (!found)
-    for (auto& row : view.terminal().frame().rows) {
+  }
+  std::string screen() const {
+    std::string rows;
+    for (auto& row : view->terminal().frame().rows) {
       for (auto& c : row) rows += c.text.empty() ? " " : c.text;
       rows += "|\n";
     }
-  EXPECT_TRUE(found) << rows;
-  local->kill();
-  local.reset();
-  reader.join();
+    return rows;
+  }
+};
+
+TEST(ViewPty, TypedCommandOutputAppearsOnScreen) {
+  pty::Launch launch;
+  launch.command = "/bin/sh";
+  launch.env = {{"PS1", "$ "}, {"TERM", "xterm-256color"}};
+  PtyView p(launch);
+  TerminalView& view = *p.view;
+  ASSERT_TRUE(testing::await([&] { return view.hasFocus(); }));
+  ASSERT_TRUE(testing::await([&] { return view.terminal().frame().cursor_x > 0; }, 10000))
+      << "the shell's prompt";
+  QTest::keyClicks(&view, "echo tw_$((6*7))");
+  QTest::keyClick(&view, Qt::Key_Return);
+  EXPECT_TRUE(testing::await([&] { return p.screen_has("tw_42"); }, 10000)) << p.screen();
+}
+
+// A program that writes 16 MiB as fast as it can is shown at the frame rate, not at the rate its
+// output comes in: over the flood, at most one paint per frame interval of the time it took.
+TEST(ViewPty, AFloodPaintsNoMoreOftenThanTheFrameRate) {
+  pty::Launch launch;
+  launch.command = "/bin/sh -c 'yes 0123456789abcdef | head -c 16777216; echo end-$((6*7))'";
+  QElapsedTimer took;
+  took.start();
+  PtyView p(launch);
+  const uint64_t before = p.view->paints();
+  ASSERT_TRUE(testing::await([&] { return p.screen_has("end-42"); }, 60000)) << p.screen();
+  const uint64_t painted = p.view->paints() - before;
+  const qint64 frames = took.elapsed() / 16;
+  // Two paints stand at the ends of the intervals; Qt paints a window just shown by itself.
+  EXPECT_LE(painted, uint64_t(frames) + 4) << "in " << took.elapsed() << " ms";
+  EXPECT_GE(painted, 2u) << "the flood is shown while it runs";
 }
 
 }  // namespace

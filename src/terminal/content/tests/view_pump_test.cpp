@@ -24,6 +24,29 @@ TEST(ViewPump, ChunksApplyInOrderAndPaintOncePerFrame) {
   EXPECT_LE(f.view->paints() - before, 2u) << "many chunks, one repaint";
 }
 
+// Output that keeps coming, each piece on its own wake-up, is painted once per frame: the first
+// piece after a quiet moment at once, the ones after it when the next frame is due.
+TEST(ViewPump, SteadyOutputPaintsOncePerFrame) {
+  TerminalOptions o;
+  o.cursor_blink = false;  // its paints would come at times of their own
+  ViewFixture f(o);
+  f.manual_clock(GlideTime(10));
+  f.feed("start");
+  f.step(std::chrono::seconds(1));
+  const uint64_t before = f.view->paints();
+  constexpr int kPieces = 320;  // one a millisecond: 20 frame intervals
+  for (int i = 0; i < kPieces; ++i) {
+    f.feed("piece " + std::to_string(i) + "\r\n");
+    if (i == 0) EXPECT_EQ(f.view->paints() - before, 1u) << "the first piece waits for nothing";
+    f.step(std::chrono::milliseconds(1));
+  }
+  f.step(std::chrono::milliseconds(16));  // the last frame
+  const uint64_t painted = f.view->paints() - before;
+  EXPECT_GE(painted, 20u) << "every frame shows the output so far";
+  EXPECT_LE(painted, 21u) << "at most one paint a frame";
+  EXPECT_TRUE(f.screen_has("piece " + std::to_string(kPieces - 1)));
+}
+
 TEST(ViewPump, ReattachDropsTheEarlierStream) {
   ViewFixture f;
   auto [old_tx, old_rx] = session::output_channel();
