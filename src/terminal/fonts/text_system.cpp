@@ -284,33 +284,45 @@ struct TextSystem::Impl {
 
   float scale(FaceId f, float size) const { return size / faces[f].upem; }
 
-  // Shapes `piece` alone (no context around it) as `script`, left to right.
+  // Shapes `piece` as `script`, left to right, between two spaces: HarfBuzz can mark a glyph
+  // unsafe to concatenate only where a lookup looked at a neighbour inside the buffer, so a
+  // piece shaped with nothing around it would never show what its edges reach for.
   ShapedPiece shape_alone(FaceId face, std::string_view piece, hb_script_t script,
                           const std::vector<hb_feature_t>& features) {
     if (!buffer) buffer = hb_buffer_create();
+    std::string padded;
+    padded.reserve(piece.size() + 2);
+    padded += ' ';
+    padded += piece;
+    padded += ' ';
     hb_buffer_clear_contents(buffer);
-    hb_buffer_add_utf8(buffer, piece.data(), static_cast<int>(piece.size()), 0,
-                       static_cast<int>(piece.size()));
+    hb_buffer_add_utf8(buffer, padded.data(), static_cast<int>(padded.size()), 0,
+                       static_cast<int>(padded.size()));
     hb_buffer_set_cluster_level(buffer, HB_BUFFER_CLUSTER_LEVEL_MONOTONE_CHARACTERS);
     hb_buffer_set_flags(buffer, HB_BUFFER_FLAG_PRODUCE_UNSAFE_TO_CONCAT);
     hb_buffer_guess_segment_properties(buffer);
     hb_buffer_set_script(buffer, script);
     hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
     hb_shape(faces[face].hb, buffer, features.data(), static_cast<unsigned>(features.size()));
+    hb_buffer_set_flags(buffer, HB_BUFFER_FLAG_DEFAULT);
     unsigned n = 0;
     auto* info = hb_buffer_get_glyph_infos(buffer, &n);
     auto* pos = hb_buffer_get_glyph_positions(buffer, &n);
     ShapedPiece out;
-    out.joinable = true;
-    out.glyphs.reserve(n);
-    for (unsigned g = 0; g < n; ++g) {
+    const auto last = static_cast<uint32_t>(piece.size() + 1);
+    // Each space on a glyph of its own, the piece's glyphs between them, and no glyph marked:
+    // the mark of an edge sits on the glyph after it, the closing space's for the piece's end.
+    out.joinable = n >= 2 && info[0].cluster == 0 && info[n - 1].cluster == last &&
+                   (n < 3 || (info[1].cluster != 0 && info[n - 2].cluster != last));
+    for (unsigned g = 0; g < n; ++g)
       if (hb_glyph_info_get_glyph_flags(&info[g]) &
           (HB_GLYPH_FLAG_UNSAFE_TO_CONCAT | HB_GLYPH_FLAG_UNSAFE_TO_BREAK))
         out.joinable = false;
-      out.glyphs.push_back(
-          {info[g].codepoint, info[g].cluster, pos[g].x_advance, pos[g].x_offset, pos[g].y_offset});
-    }
-    hb_buffer_set_flags(buffer, HB_BUFFER_FLAG_DEFAULT);
+    if (!out.joinable) return out;
+    out.glyphs.reserve(n);
+    for (unsigned g = 1; g + 1 < n; ++g)
+      out.glyphs.push_back({info[g].codepoint, info[g].cluster - 1, pos[g].x_advance,
+                            pos[g].x_offset, pos[g].y_offset});
     return out;
   }
 
