@@ -141,6 +141,8 @@ struct TextSystem::Impl {
   std::unordered_map<std::string, AsciiTable> ascii;
   // Per face, features, script and text: an ASCII word with the spaces after it.
   std::unordered_map<std::string, ShapedPiece> words;
+  // Per face: which ASCII characters it has (1), lacks (-1) or was not asked for yet (0).
+  std::vector<std::array<int8_t, 128>> ascii_cover;
   static constexpr size_t kMaxWords = 1 << 15;
   hb_buffer_t* buffer = nullptr;
 
@@ -385,6 +387,19 @@ struct TextSystem::Impl {
     return true;
   }
 
+  // Whether `text` is ASCII that `face` has every character of.
+  bool has_all_ascii(FaceId face, std::string_view text) {
+    if (face >= ascii_cover.size()) ascii_cover.resize(face + 1);
+    auto& cover = ascii_cover[face];
+    for (char b : text) {
+      const auto c = static_cast<unsigned char>(b);
+      if (c >= 0x80) return false;
+      if (cover[c] == 0) cover[c] = has(face, c) ? 1 : -1;
+      if (cover[c] < 0) return false;
+    }
+    return true;
+  }
+
   void forget_shapes() {
     ascii.clear();
     words.clear();
@@ -529,21 +544,24 @@ ShapedLine TextSystem::shape(std::string_view text, const FontDesc& desc, float 
   ShapedLine line;
   auto primary = impl_->resolve(desc);
   if (!primary || text.empty()) return line;
-  std::vector<FaceId> chain{*primary};
-  for (const auto& fb : desc.fallbacks) {
-    FontDesc d = desc;
-    d.family = fb;
-    d.fallbacks.clear();
-    if (auto id = impl_->resolve(d)) chain.push_back(*id);
-  }
-
   // Split the text into pieces of one face each.
   struct Piece {
     FaceId face;
     size_t start, end;
   };
   std::vector<Piece> pieces;
-  for (size_t i = 0; i < text.size();) {
+  // ASCII the face has is all its own: nothing joins, nothing shows as a picture.
+  if (impl_->reuse && impl_->has_all_ascii(*primary, text))
+    pieces.push_back({*primary, 0, text.size()});
+  std::vector<FaceId> chain{*primary};
+  if (pieces.empty())
+    for (const auto& fb : desc.fallbacks) {
+      FontDesc d = desc;
+      d.family = fb;
+      d.fallbacks.clear();
+      if (auto id = impl_->resolve(d)) chain.push_back(*id);
+    }
+  for (size_t i = pieces.empty() ? 0 : text.size(); i < text.size();) {
     size_t start = i;
     char32_t c = next_code_point(text, i);
     std::optional<FaceId> face;
