@@ -2,8 +2,9 @@
 # CPU a terminal spends while a program redraws its screen: `top -d 0.1`, and
 # tarnwick-redraw-load (10 of the lines rewritten 20 times a second), each for 20 s in a 169x41
 # terminal with the cursor not blinking; the measure is the terminal process's utime+stime from
-# /proc, in clock ticks. The program, st, urxvt (rxvt-unicode) and xterm under the same Xvfb in
-# the same run; then the program with four panes, each running `top -d 0.1`. Best (fewest
+# /proc, in clock ticks, and beside it the X server's over the same time (st, urxvt and xterm have
+# the server blend their glyphs; the program blends its own and sends pixels). The program, st,
+# urxvt (rxvt-unicode) and xterm under the same Xvfb in the same run; then the program with four panes, each running `top -d 0.1`. Best (fewest
 # ticks) of three per cell with the machine's load, and the program's ticks over st's and
 # urxvt's. Builds nothing: build tarnwick-terminal and tarnwick-redraw-load first.
 #
@@ -122,12 +123,13 @@ start_terminal() {  # terminal, kind, panes; sets `pid` and waits until the load
   fi
 }
 
-measure() {  # terminal, kind, panes; prints "ticks load1 load5 load15 size", best of the runs
-  local t=$1 kind=$2 panes=$3 best="" line n0 n1
+measure() {  # terminal, kind, panes; prints "ticks xticks load1 load5 load15 size", best of the runs
+  local t=$1 kind=$2 panes=$3 best="" line n0 n1 x0 x1
   for _ in $(seq "$runs"); do
     start_terminal "$t" "$kind" "$panes" || { stop_started; return 1; }
     sleep 2  # the first screens and the start's own work
     n0=$(ticks "$pid")
+    x0=$(ticks "$xvfb_pid")
     local during=
     if [[ -n ${TARNWICK_REDRAW_DURING:-} && $t == program ]]; then
       $TARNWICK_REDRAW_DURING "$pid" &
@@ -135,8 +137,9 @@ measure() {  # terminal, kind, panes; prints "ticks load1 load5 load15 size", be
     fi
     sleep "$seconds"
     n1=$(ticks "$pid")
+    x1=$(ticks "$xvfb_pid")
     [[ -z $during ]] || wait "$during"
-    line="$((n1 - n0)) $(load) $(sort -u "$work/size.$t" | tr ' ' x | paste -sd,)"
+    line="$((n1 - n0)) $((x1 - x0)) $(load) $(sort -u "$work/size.$t" | tr ' ' x | paste -sd,)"
     stop_started
     if [[ -z $best ]] || ((${line%% *} < ${best%% *})); then best=$line; fi
   done
@@ -147,24 +150,25 @@ start_xvfb
 echo "CPU of the terminal process (utime+stime, $hz ticks a second) over ${seconds} s, ${cols}x$rows;"
 echo "best of $runs; $(nproc) cores"
 echo
-echo "| load | terminal | ticks | load (1, 5, 15 min) at the best run | rows x cols seen |"
-echo "|---|---|---|---|---|"
-declare -A best
+echo "| load | terminal | ticks | X server ticks | load (1, 5, 15 min) at the best run | rows x cols seen |"
+echo "|---|---|---|---|---|---|"
+declare -A best both
 for kind in top fixed; do
   for t in "${terminals[@]}"; do
     [[ $t == program ]] || command -v "$(case $t in st) echo stterm ;; *) echo "$t" ;; esac)" \
-      >/dev/null || { echo "| $kind | $t | missing | | |"; continue; }
-    if read -r n l1 l5 l15 size < <(measure "$t" "$kind" 1); then
+      >/dev/null || { echo "| $kind | $t | missing | | | |"; continue; }
+    if read -r n x l1 l5 l15 size < <(measure "$t" "$kind" 1); then
       best[$kind.$t]=$n
-      echo "| $kind | $t | $n | $l1 $l5 $l15 | $size |"
+      both[$kind.$t]=$((n + x))
+      echo "| $kind | $t | $n | $x | $l1 $l5 $l15 | $size |"
     else
-      echo "| $kind | $t | not measured | | |"
+      echo "| $kind | $t | not measured | | | |"
     fi
   done
 done
 if [[ " ${terminals[*]} " == *" program "* ]]; then
-  if read -r n l1 l5 l15 size < <(measure program top 4); then
-    echo "| top in 4 panes | program | $n | $l1 $l5 $l15 | $size |"
+  if read -r n x l1 l5 l15 size < <(measure program top 4); then
+    echo "| top in 4 panes | program | $n | $x | $l1 $l5 $l15 | $size |"
   fi
 fi
 echo
@@ -174,7 +178,7 @@ for kind in top fixed; do
   for ref in st urxvt xterm; do
     r=${best[$kind.$ref]:-}
     [[ -n $r ]] || continue
-    python3 -c "print('%-5s program / %-5s = %.2fx' % ('$kind', '$ref', $p / max($r, 1)))"
+    python3 -c "print('%-5s program / %-5s = %.2fx   with the X server: %.2fx' % ('$kind', '$ref', $p / max($r, 1), ${both[$kind.program]} / max(${both[$kind.$ref]}, 1)))"
   done
 done
 echo "(target: at most 1 against st)"

@@ -7,10 +7,12 @@
 #include <hb.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <map>
 #include <mutex>
 #include <set>
+#include <unordered_map>
 #include <utility>
 
 #include "base/log.hpp"
@@ -73,6 +75,36 @@ std::string desc_key(const FontDesc& d) {
   return d.family + '\x1f' + std::to_string(d.weight) + (d.italic ? "i" : "r");
 }
 
+// A glyph as HarfBuzz placed it, in font units (the font's scale is its em); converted to
+// pixels only when a line is put together, so a word kept from one line serves every size.
+struct RawGlyph {
+  uint32_t id = 0;
+  uint32_t cluster = 0;  // byte offset into the text shaped
+  int32_t x_advance = 0, x_offset = 0, y_offset = 0;
+};
+
+// A piece of text shaped alone. `joinable`: no glyph is marked unsafe to concatenate, so
+// shaping it beside other joinable pieces gives the glyphs it gives alone.
+struct ShapedPiece {
+  std::vector<RawGlyph> glyphs;
+  bool joinable = false;
+};
+
+// The script HarfBuzz guesses for a text: its first character of a real script.
+hb_script_t script_of(std::string_view text) {
+  auto* funcs = hb_unicode_funcs_get_default();
+  for (size_t i = 0; i < text.size();) {
+    auto s = hb_unicode_script(funcs, next_code_point(text, i));
+    if (s != HB_SCRIPT_COMMON && s != HB_SCRIPT_INHERITED && s != HB_SCRIPT_UNKNOWN) return s;
+  }
+  return HB_SCRIPT_INVALID;
+}
+
+bool is_ascii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char b) { return static_cast<unsigned char>(b) < 0x80; });
+}
+
 }  // namespace
 
 struct TextSystem::Impl {
@@ -95,7 +127,27 @@ struct TextSystem::Impl {
   FcFontSet* color_ranked = nullptr;
   bool color_ranked_done = false;
 
+  // Shaped text kept for later lines. Programs that redraw their screen write the same words
+  // again in new places, and a terminal shapes a whole row where one number changed. Only
+  // pieces HarfBuzz reports safe to join are reused, so a line put together from them has the
+  // glyphs and positions shaping the whole line gives.
+  bool reuse = true;
+  // Per face, features and script: each ASCII character shaped alone (state 1: joinable,
+  // -1: not, 0: not yet asked).
+  struct AsciiTable {
+    std::array<int8_t, 128> state{};
+    std::array<RawGlyph, 128> glyph{};
+  };
+  std::unordered_map<std::string, AsciiTable> ascii;
+  // Per face, features, script and text: an ASCII word with the spaces after it.
+  std::unordered_map<std::string, ShapedPiece> words;
+  // Per face: which ASCII characters it has (1), lacks (-1) or was not asked for yet (0).
+  std::vector<std::array<int8_t, 128>> ascii_cover;
+  static constexpr size_t kMaxWords = 1 << 15;
+  hb_buffer_t* buffer = nullptr;
+
   ~Impl() {
+    if (buffer) hb_buffer_destroy(buffer);
     forget_rankings();
     for (auto& f : faces) {
       if (f.hb) hb_font_destroy(f.hb);
@@ -233,9 +285,129 @@ struct TextSystem::Impl {
   }
 
   float scale(FaceId f, float size) const { return size / faces[f].upem; }
+
+  // Shapes `piece` as `script`, left to right, between two spaces: HarfBuzz can mark a glyph
+  // unsafe to concatenate only where a lookup looked at a neighbour inside the buffer, so a
+  // piece shaped with nothing around it would never show what its edges reach for.
+  ShapedPiece shape_alone(FaceId face, std::string_view piece, hb_script_t script,
+                          const std::vector<hb_feature_t>& features) {
+    if (!buffer) buffer = hb_buffer_create();
+    std::string padded;
+    padded.reserve(piece.size() + 2);
+    padded += ' ';
+    padded += piece;
+    padded += ' ';
+    hb_buffer_clear_contents(buffer);
+    hb_buffer_add_utf8(buffer, padded.data(), static_cast<int>(padded.size()), 0,
+                       static_cast<int>(padded.size()));
+    hb_buffer_set_cluster_level(buffer, HB_BUFFER_CLUSTER_LEVEL_MONOTONE_CHARACTERS);
+    hb_buffer_set_flags(buffer, HB_BUFFER_FLAG_PRODUCE_UNSAFE_TO_CONCAT);
+    hb_buffer_guess_segment_properties(buffer);
+    hb_buffer_set_script(buffer, script);
+    hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
+    hb_shape(faces[face].hb, buffer, features.data(), static_cast<unsigned>(features.size()));
+    hb_buffer_set_flags(buffer, HB_BUFFER_FLAG_DEFAULT);
+    unsigned n = 0;
+    auto* info = hb_buffer_get_glyph_infos(buffer, &n);
+    auto* pos = hb_buffer_get_glyph_positions(buffer, &n);
+    ShapedPiece out;
+    const auto last = static_cast<uint32_t>(piece.size() + 1);
+    // Each space on a glyph of its own, the piece's glyphs between them, and no glyph marked:
+    // the mark of an edge sits on the glyph after it, the closing space's for the piece's end.
+    out.joinable = n >= 2 && info[0].cluster == 0 && info[n - 1].cluster == last &&
+                   (n < 3 || (info[1].cluster != 0 && info[n - 2].cluster != last));
+    for (unsigned g = 0; g < n; ++g)
+      if (hb_glyph_info_get_glyph_flags(&info[g]) &
+          (HB_GLYPH_FLAG_UNSAFE_TO_CONCAT | HB_GLYPH_FLAG_UNSAFE_TO_BREAK))
+        out.joinable = false;
+    if (!out.joinable) return out;
+    out.glyphs.reserve(n);
+    for (unsigned g = 1; g + 1 < n; ++g)
+      out.glyphs.push_back({info[g].codepoint, info[g].cluster - 1, pos[g].x_advance,
+                            pos[g].x_offset, pos[g].y_offset});
+    return out;
+  }
+
+  // The glyphs of an ASCII piece of one face, put together from characters and words kept
+  // from earlier lines; false when some part of it must be shaped with its neighbours.
+  bool shape_ascii(FaceId face, std::string_view text, size_t start, size_t end,
+                   const std::string& feature_key, const std::vector<hb_feature_t>& features,
+                   std::vector<RawGlyph>& out) {
+    const std::string_view piece = text.substr(start, end - start);
+    const hb_script_t script = script_of(piece);
+    std::string key = std::to_string(face) + '\x1f' + feature_key + '\x1f' +
+                      std::to_string(static_cast<uint32_t>(script)) + '\x1f';
+    auto& table = ascii[key];
+    auto joinable_char = [&](unsigned char c) {
+      if (table.state[c] == 0) {
+        const char one = static_cast<char>(c);
+        auto alone = shape_alone(face, std::string_view(&one, 1), script, features);
+        const bool ok = alone.joinable && alone.glyphs.size() == 1;
+        table.state[c] = ok ? 1 : -1;
+        if (ok) table.glyph[c] = alone.glyphs[0];
+      }
+      return table.state[c] > 0;
+    };
+    const size_t mark = out.size();
+    const size_t key_size = key.size();
+    for (size_t w = 0; w < piece.size();) {
+      // A word and the spaces after it.
+      size_t e = w;
+      while (e < piece.size() && piece[e] != ' ') ++e;
+      while (e < piece.size() && piece[e] == ' ') ++e;
+      bool by_chars = true;
+      for (size_t i = w; i < e && by_chars; ++i)
+        by_chars = joinable_char(static_cast<unsigned char>(piece[i]));
+      if (by_chars) {
+        for (size_t i = w; i < e; ++i) {
+          RawGlyph g = table.glyph[static_cast<unsigned char>(piece[i])];
+          g.cluster = static_cast<uint32_t>(start + i);
+          out.push_back(g);
+        }
+      } else {
+        key.resize(key_size);
+        key.append(piece.substr(w, e - w));
+        auto it = words.find(key);
+        if (it == words.end()) {
+          if (words.size() >= kMaxWords) words.clear();
+          it =
+              words.emplace(key, shape_alone(face, piece.substr(w, e - w), script, features)).first;
+        }
+        if (!it->second.joinable) {
+          out.resize(mark);
+          return false;
+        }
+        for (RawGlyph g : it->second.glyphs) {
+          g.cluster += static_cast<uint32_t>(start + w);
+          out.push_back(g);
+        }
+      }
+      w = e;
+    }
+    return true;
+  }
+
+  // Whether `text` is ASCII that `face` has every character of.
+  bool has_all_ascii(FaceId face, std::string_view text) {
+    if (face >= ascii_cover.size()) ascii_cover.resize(face + 1);
+    auto& cover = ascii_cover[face];
+    for (char b : text) {
+      const auto c = static_cast<unsigned char>(b);
+      if (c >= 0x80) return false;
+      if (cover[c] == 0) cover[c] = has(face, c) ? 1 : -1;
+      if (cover[c] < 0) return false;
+    }
+    return true;
+  }
+
+  void forget_shapes() {
+    ascii.clear();
+    words.clear();
+  }
 };
 
-TextSystem::TextSystem() : impl_(std::make_unique<Impl>()) {
+TextSystem::TextSystem(bool reuse_shapes) : impl_(std::make_unique<Impl>()) {
+  impl_->reuse = reuse_shapes;
   FcInit();
   impl_->config = FcConfigGetCurrent();
   if (FT_Init_FreeType(&impl_->ft) != 0) log::error("fonts: cannot start FreeType");
@@ -256,6 +428,7 @@ bool TextSystem::register_file(const std::string& path) {
     impl_->cover.clear();
     impl_->color_cover.clear();
     impl_->forget_rankings();
+    impl_->forget_shapes();
   }
   return ok;
 }
@@ -371,21 +544,24 @@ ShapedLine TextSystem::shape(std::string_view text, const FontDesc& desc, float 
   ShapedLine line;
   auto primary = impl_->resolve(desc);
   if (!primary || text.empty()) return line;
-  std::vector<FaceId> chain{*primary};
-  for (const auto& fb : desc.fallbacks) {
-    FontDesc d = desc;
-    d.family = fb;
-    d.fallbacks.clear();
-    if (auto id = impl_->resolve(d)) chain.push_back(*id);
-  }
-
   // Split the text into pieces of one face each.
   struct Piece {
     FaceId face;
     size_t start, end;
   };
   std::vector<Piece> pieces;
-  for (size_t i = 0; i < text.size();) {
+  // ASCII the face has is all its own: nothing joins, nothing shows as a picture.
+  if (impl_->reuse && impl_->has_all_ascii(*primary, text))
+    pieces.push_back({*primary, 0, text.size()});
+  std::vector<FaceId> chain{*primary};
+  if (pieces.empty())
+    for (const auto& fb : desc.fallbacks) {
+      FontDesc d = desc;
+      d.family = fb;
+      d.fallbacks.clear();
+      if (auto id = impl_->resolve(d)) chain.push_back(*id);
+    }
+  for (size_t i = pieces.empty() ? 0 : text.size(); i < text.size();) {
     size_t start = i;
     char32_t c = next_code_point(text, i);
     std::optional<FaceId> face;
@@ -419,37 +595,54 @@ ShapedLine TextSystem::shape(std::string_view text, const FontDesc& desc, float 
     features.push_back(f);
   }
 
-  hb_buffer_t* buf = hb_buffer_create();
-  float pen = 0;
+  std::string feature_key;
+  for (const auto& [tag, value] : desc.features)
+    feature_key += tag + '=' + std::to_string(value) + ',';
+
+  std::vector<RawGlyph> raw;
+  std::vector<FaceId> raw_face;  // per glyph of `raw`
+  hb_buffer_t* buf = nullptr;
   for (const auto& piece : pieces) {
-    hb_buffer_clear_contents(buf);
-    // The whole text as context, so cluster values are byte offsets into it.
-    hb_buffer_add_utf8(buf, text.data(), static_cast<int>(text.size()),
-                       static_cast<unsigned>(piece.start),
-                       static_cast<int>(piece.end - piece.start));
-    hb_buffer_set_cluster_level(buf, HB_BUFFER_CLUSTER_LEVEL_MONOTONE_CHARACTERS);
-    hb_buffer_guess_segment_properties(buf);
-    // Terminal text runs left to right on the grid whatever its script.
-    hb_buffer_set_direction(buf, HB_DIRECTION_LTR);
-    auto& face = impl_->faces[piece.face];
-    hb_shape(face.hb, buf, features.data(), static_cast<unsigned>(features.size()));
-    unsigned n = 0;
-    auto* info = hb_buffer_get_glyph_infos(buf, &n);
-    auto* pos = hb_buffer_get_glyph_positions(buf, &n);
-    float k = impl_->scale(piece.face, size);
-    for (unsigned g = 0; g < n; ++g) {
-      Glyph out;
-      out.face = piece.face;
-      out.id = info[g].codepoint;
-      out.x = pen + pos[g].x_offset * k;
-      out.y = -pos[g].y_offset * k;
-      out.byte = info[g].cluster;
-      out.emoji = face.file.color;
-      line.glyphs.push_back(out);
-      pen += pos[g].x_advance * k;
+    if (!impl_->reuse || !is_ascii(text.substr(piece.start, piece.end - piece.start)) ||
+        !impl_->shape_ascii(piece.face, text, piece.start, piece.end, feature_key, features, raw)) {
+      if (!buf) buf = hb_buffer_create();
+      hb_buffer_clear_contents(buf);
+      // The whole text as context, so cluster values are byte offsets into it.
+      hb_buffer_add_utf8(buf, text.data(), static_cast<int>(text.size()),
+                         static_cast<unsigned>(piece.start),
+                         static_cast<int>(piece.end - piece.start));
+      hb_buffer_set_cluster_level(buf, HB_BUFFER_CLUSTER_LEVEL_MONOTONE_CHARACTERS);
+      hb_buffer_guess_segment_properties(buf);
+      // Terminal text runs left to right on the grid whatever its script.
+      hb_buffer_set_direction(buf, HB_DIRECTION_LTR);
+      hb_shape(impl_->faces[piece.face].hb, buf, features.data(),
+               static_cast<unsigned>(features.size()));
+      unsigned n = 0;
+      auto* info = hb_buffer_get_glyph_infos(buf, &n);
+      auto* pos = hb_buffer_get_glyph_positions(buf, &n);
+      for (unsigned g = 0; g < n; ++g)
+        raw.push_back({info[g].codepoint, info[g].cluster, pos[g].x_advance, pos[g].x_offset,
+                       pos[g].y_offset});
     }
+    raw_face.resize(raw.size(), piece.face);
   }
-  hb_buffer_destroy(buf);
+  if (buf) hb_buffer_destroy(buf);
+
+  float pen = 0;
+  line.glyphs.reserve(raw.size());
+  for (size_t g = 0; g < raw.size(); ++g) {
+    const auto& face = impl_->faces[raw_face[g]];
+    const float k = impl_->scale(raw_face[g], size);
+    Glyph out;
+    out.face = raw_face[g];
+    out.id = raw[g].id;
+    out.x = pen + raw[g].x_offset * k;
+    out.y = -raw[g].y_offset * k;
+    out.byte = raw[g].cluster;
+    out.emoji = face.file.color;
+    line.glyphs.push_back(out);
+    pen += raw[g].x_advance * k;
+  }
   line.width = pen;
   return line;
 }

@@ -60,7 +60,8 @@ struct FaceFile {
 
 class TextSystem {
  public:
-  TextSystem();
+  // `reuse_shapes` off shapes every line whole, as a reference for the reuse.
+  explicit TextSystem(bool reuse_shapes = true);
   ~TextSystem();
   TextSystem(const TextSystem&) = delete;
   TextSystem& operator=(const TextSystem&) = delete;

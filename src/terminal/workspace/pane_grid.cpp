@@ -114,6 +114,41 @@ GridOverlay::GridOverlay(WorkspaceWidget& ws, QWidget* parent) : QWidget(parent)
   setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
+void GridOverlay::sync(std::optional<layout::Rect> f, QColor color) {
+  // Drop feedback is read from the drag while painting: repainted whenever asked.
+  const bool dropping = ws_.view().drop_target().has_value();
+  if (synced_ && !dropping && !dropping_ && f == frame && color == frame_color) return;
+  synced_ = true;
+  dropping_ = dropping;
+  frame = f;
+  frame_color = color;
+  QRegion covers;
+  if (dropping) {
+    covers = rect();
+  } else if (frame) {
+    // The frame's line, one pixel wide just inside the rectangle, on whole pixels or not.
+    const QRectF outer = qrect(*frame);
+    const QRect out = outer.toAlignedRect();
+    const QRectF in = outer.adjusted(1, 1, -1, -1);
+    covers = QRegion(out);
+    if (in.width() > 0 && in.height() > 0) {
+      const int x0 = int(std::ceil(in.left())), y0 = int(std::ceil(in.top()));
+      const int x1 = int(std::floor(in.right())), y1 = int(std::floor(in.bottom()));
+      if (x1 > x0 && y1 > y0) covers -= QRegion(x0, y0, x1 - x0, y1 - y0);
+    }
+  }
+  if (covers.isEmpty()) {
+    hide();
+    return;
+  }
+  if (dropping)
+    clearMask();
+  else
+    setMask(covers);
+  show();
+  update();
+}
+
 void GridOverlay::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
@@ -204,6 +239,9 @@ void PaneGrid::sync() {
 
   auto page = v.model().pages[v.model().active].id;
   std::map<PaneId, PaneView*> keep;
+  // Raising a widget repaints everything it covers: the stacking is set again only when a
+  // pane or a divider is new.
+  bool restack = false;
   if (page_ != page) {
     page_ = page;
     // Every pane of the page that was shown goes; the loop below builds this page's.
@@ -212,10 +250,12 @@ void PaneGrid::sync() {
   }
   for (const auto& [id, r] : result.panes) {
     PaneView* pv = pane(id);
-    if (!pv)
+    if (!pv) {
       pv = new PaneView(ws_, id, this);
-    else
+      restack = true;
+    } else {
       panes_.erase(id);
+    }
     pv->sync(r, area.width, framed);
     pv->show();
     keep[id] = pv;
@@ -230,21 +270,24 @@ void PaneGrid::sync() {
     d->deleteLater();
   }
   for (std::size_t k = 0; k < result.dividers.size(); ++k) {
-    if (k == dividers_.size()) dividers_.push_back(new DividerHandle(ws_, this));
+    if (k == dividers_.size()) {
+      dividers_.push_back(new DividerHandle(ws_, this));
+      restack = true;
+    }
     dividers_[k]->set(result.dividers[k]);
     dividers_[k]->show();
-    dividers_[k]->raise();
   }
+  if (restack)
+    for (auto* d : dividers_) d->raise();
 
-  overlay_->frame.reset();
+  std::optional<layout::Rect> frame;
   if (framed && v.model().focus) {
     for (const auto& [id, r] : result.panes) {
-      if (id == *v.model().focus) overlay_->frame = body::focus_frame(r, mini);
+      if (id == *v.model().focus) frame = body::focus_frame(r, mini);
     }
   }
-  overlay_->frame_color = ui::qcolor(look.focus_frame_color.value_or(color(GREEN)));
-  overlay_->raise();
-  overlay_->update();
+  overlay_->sync(frame, ui::qcolor(look.focus_frame_color.value_or(color(GREEN))));
+  if (restack) overlay_->raise();
 }
 
 }  // namespace tarnwick::workspace::widgets

@@ -145,9 +145,13 @@ class DividerHandle : public QWidget {
 };
 
 // Drawn above the panes and never in the pointer's way: the focus frame and drop feedback.
+// It covers only what it draws, and repaints only when that changes: whatever a pane under it
+// repaints (a terminal's output, many times a second) would otherwise paint it again too.
 class GridOverlay : public QWidget {
  public:
   GridOverlay(WorkspaceWidget& ws, QWidget* parent);
+  // The focus frame and its colour now, with the drop feedback of a drag under way.
+  void sync(std::optional<layout::Rect> frame, QColor color);
   std::optional<layout::Rect> frame;
   QColor frame_color;
 
@@ -156,6 +160,8 @@ class GridOverlay : public QWidget {
 
  private:
   WorkspaceWidget& ws_;
+  bool synced_ = false;
+  bool dropping_ = false;
 };
 
 class Background : public QWidget {

@@ -178,14 +178,12 @@ void paint_run(std::string_view text, const std::vector<paint::Slot>& run_slots,
   if (run_slots.empty() || text.empty()) return;
   auto line = ts.shape(text, font, m.size);
   const auto& gs = line.glyphs;
-  auto slot_of = [&](uint32_t byte) {
-    size_t f = 0;
-    for (size_t s = 0; s < run_slots.size(); ++s)
-      if (run_slots[s].offset <= byte)
-        f = s;
-      else
-        break;
-    return f;
+  // The slot a byte of the text belongs to: the last one starting at or before it. Slots are
+  // in the order of their text.
+  auto slot_of = [&](uint32_t byte) -> size_t {
+    auto it = std::upper_bound(run_slots.begin(), run_slots.end(), uint64_t(byte),
+                               [](uint64_t b, const paint::Slot& s) { return b < s.offset; });
+    return it == run_slots.begin() ? 0 : size_t(it - run_slots.begin()) - 1;
   };
   std::vector<PlacedGlyph> placed;
   placed.reserve(gs.size());

@@ -109,6 +109,8 @@ void QtCanvas::glyphs(std::string_view, const std::vector<PlacedGlyph>& glyphs, 
     size_t e = i;
     QVector<quint32> ids;
     QVector<QPointF> pos;
+    ids.reserve(qsizetype(glyphs.size() - i));
+    pos.reserve(qsizetype(glyphs.size() - i));
     while (e < glyphs.size() && glyphs[e].face == glyphs[i].face && !glyphs[e].emoji) {
       ids.push_back(glyphs[e].id);
       pos.push_back(QPointF(glyphs[e].x, glyphs[e].y));

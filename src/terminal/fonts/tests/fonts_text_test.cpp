@@ -197,6 +197,56 @@ TEST(FontsShape, LigaturesOnlyWithTheSwitch) {
   EXPECT_TRUE(differs);
 }
 
+// Lines put together from characters and words shaped before give what shaping each line
+// whole gives: kerning, ligatures and contextual forms across word edges, whichever font,
+// style, feature switch and size came before.
+TEST(FontsShape, ReusedWordsShapeAsTheWholeLine) {
+  TextSystem whole(false);
+  FontDesc sans;
+  sans.family = "DejaVu Sans";  // proportional, with kerning pairs
+  FontDesc bold = jb(false);
+  bold.weight = 700;
+  FontDesc italic_lig = jb(true);
+  italic_lig.italic = true;
+  const FontDesc* descs[] = {&sans, &bold, &italic_lig};
+  const FontDesc plain = jb(false), lig = jb(true);
+  const char* texts[] = {
+      "->",
+      "a->b => c == d != e <= f >= g",
+      "AVA To. WAVE Type LTA",
+      "0xFF 0x1f www fi fl ffi",
+      "if (x->y) { return a != b; }",
+      "a  b   c    d ",
+      "top - 00:12:01 up 3 days,  1 user,  load average: 0.52, 0.48",
+      "x中y ->",
+      "  PID USER      PR  NI    VIRT    RES    SHR S  %CPU  %MEM     TIME+ COMMAND",
+  };
+  // Twice over: the second time every word is one seen before.
+  for (int pass = 0; pass < 2; ++pass)
+    for (const char* text : texts)
+      for (float size : {13.0f, 20.0f})
+        for (const FontDesc* d : {&plain, &lig, descs[0], descs[1], descs[2]}) {
+          SCOPED_TRACE(std::string(text) + " / " + d->family + " " + std::to_string(d->weight) +
+                       (d->italic ? " italic" : "") + (d->features.empty() ? " ligatures" : "") +
+                       " at " + std::to_string(size));
+          auto want = whole.shape(text, *d, size);
+          auto got = ts().shape(text, *d, size);
+          ASSERT_EQ(got.glyphs.size(), want.glyphs.size());
+          for (size_t i = 0; i < want.glyphs.size(); ++i) {
+            SCOPED_TRACE(i);
+            const auto &g = got.glyphs[i], &w = want.glyphs[i];
+            // Face numbers are each system's own; the files must agree.
+            EXPECT_EQ(ts().file_of(g.face)->path, whole.file_of(w.face)->path);
+            EXPECT_EQ(g.id, w.id);
+            EXPECT_EQ(g.x, w.x);
+            EXPECT_EQ(g.y, w.y);
+            EXPECT_EQ(g.byte, w.byte);
+            EXPECT_EQ(g.emoji, w.emoji);
+          }
+          EXPECT_EQ(got.width, want.width);
+        }
+}
+
 TEST(FontsMeasure, MissingGlyphMeasuresLikeUnmappedCodePoint) {
   auto face = ts().resolve(jb(false));
   ASSERT_TRUE(face);

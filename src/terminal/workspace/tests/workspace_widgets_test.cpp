@@ -126,6 +126,58 @@ TEST(WorkspaceWidgetGeometry, PanesDividersAndFrameFollowTheLayout) {
   EXPECT_TRUE(m.pane(0).strip()->drag_area().has_value());
 }
 
+// Counts the paints a widget gets.
+class Paints : public QObject {
+ public:
+  explicit Paints(QWidget* w) { w->installEventFilter(this); }
+  int n = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++n;
+    return false;
+  }
+};
+
+// The focus frame lies over the panes: a pane's own repaints (a terminal's output) leave it
+// alone; it repaints when it moves.
+TEST(WorkspaceWidgetGeometry, FrameRepaintsOnlyWhenItChanges) {
+  Screen s;
+  auto a = std::make_shared<ShownTerminal>();
+  auto b = std::make_shared<ShownTerminal>();
+  s.add(a, Machine::this_computer());
+  s.add(b, Machine::this_computer(), TabKind::Terminal,
+        Place::edge(s.page_id(), PaneId{0}, layout::Edge::Right));
+  auto panes = s.view().model().visible().panes();
+  ASSERT_EQ(panes.size(), 2u);
+  PaneId left = panes[0]->id, right = panes[1]->id;
+  auto* overlay = s.grid().overlay();
+  Paints paints(overlay);
+  s.settle();
+  paints.n = 0;
+  for (int i = 0; i < 3; ++i) {
+    a->widget->update();
+    b->widget->update();
+    QApplication::processEvents();
+  }
+  EXPECT_EQ(paints.n, 0);
+  ASSERT_EQ(s.view().model().focus, right);
+  QTest::mouseClick(s.pane(left.value).content_host()->childAt(10, 10), Qt::LeftButton, {},
+                    QPoint(10, 10));
+  s.settle();
+  ASSERT_EQ(s.view().model().focus, left);
+  EXPECT_GT(paints.n, 0);
+  ASSERT_TRUE(overlay->frame.has_value());
+  EXPECT_EQ(*overlay->frame,
+            s.view().model().visible().layout(s.view().page_area()).panes[0].second);
+  // What it covers is the frame's line.
+  const QRect frame = qr(*overlay->frame);
+  EXPECT_TRUE(overlay->mask().contains(frame.topLeft()));
+  EXPECT_TRUE(overlay->mask().contains(frame.bottomRight()));
+  EXPECT_FALSE(overlay->mask().contains(frame.center()));
+  EXPECT_FALSE(overlay->mask().contains(frame.topLeft() + QPoint(1, 1)));
+}
+
 TEST(WorkspaceWidgetContents, HiddenTabsAndPagesKeepTheirWidgetsAlive) {
   Screen s;
   auto a = std::make_shared<ShownTerminal>();
