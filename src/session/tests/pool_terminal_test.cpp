@@ -171,8 +171,11 @@ TEST(PoolTerminal, ATabGoneBeforeItsLoginNeverLogsIn) {
   }
   EXPECT_TRUE(closed->is<ssh::close::ByUser>()) << ssh::debug(*closed);
   trust->send(true);
+  // Every connection the server saw has ended, logged in or not.
   EXPECT_TRUE(eventually([&] {
-    return server.count("Connection closed by") + server.count("Disconnected from") > 0;
+    return server.count("Connection closed by 127.0.0.1") + server.count("Connection reset by") +
+               server.count("Disconnected from user") >=
+           server.count("Connection from");
   })) << server.sshd.log();
   EXPECT_EQ(server.logins(), 0) << server.sshd.log();
   EXPECT_FALSE(pool.has_live(1, server.target(), ""));
