@@ -54,6 +54,18 @@ class Channel {
     on_space_ = std::move(fn);
   }
 
+  // Runs `fn` once, on the closing thread, when the channel closes; at once when it is closed
+  // already. A producer waiting on something else learns this way that nobody listens.
+  void set_close_callback(std::function<void()> fn) {
+    std::unique_lock lock(mu_);
+    if (!closed_) {
+      on_close_ = std::move(fn);
+      return;
+    }
+    lock.unlock();
+    if (fn) fn();
+  }
+
   // Waits while the queue is full. False when the channel is closed (the item is dropped).
   bool push(T item) { return push_impl(std::move(item), true); }
 
@@ -108,10 +120,12 @@ class Channel {
     closed_ = true;
     auto w = wake_pending_ ? nullptr : waker_;
     if (w) wake_pending_ = true;
+    auto closing = std::move(on_close_);
     lock.unlock();
     writable_.notify_all();
     readable_.notify_all();
     if (w) w->wake();
+    if (closing) closing();
   }
 
   bool closed() const {
@@ -184,6 +198,7 @@ class Channel {
   bool was_full_ = false;
   std::shared_ptr<Waker> waker_;
   std::function<void()> on_space_;
+  std::function<void()> on_close_;
 };
 
 // The byte-capped channel of output chunks.

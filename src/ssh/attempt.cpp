@@ -225,7 +225,9 @@ struct Outcome {
 
 Task<Outcome> establish(Inputs& in, Sender<ConnectEvent> events) {
   auto fail = [](CloseReason r) { return Outcome{std::nullopt, std::move(r)}; };
-  events.send(connect_event::Connecting{});
+  // Nobody waits for an attempt whose stream is closed: it goes no further, above all not to the
+  // login, which the server would record for a tab that is already gone.
+  if (!events.send(connect_event::Connecting{})) co_return fail(close::ByUser{});
   // A proxy or a jump host passes the name on as given, and the host key is filed under it.
   if (!config::valid_host(in.target.host))
     co_return fail(close::Error{"not a valid host name: " + base::peer_text(in.target.host)});
@@ -281,7 +283,7 @@ Task<Outcome> establish(Inputs& in, Sender<ConnectEvent> events) {
   }
   // The host key is checked after the key exchange and before anything of the user is sent.
   if (!co_await check_server_key(ctx, in.known_hosts, verdict)) co_return fail(*verdict.take());
-  events.send(connect_event::LoggingIn{});
+  if (!events.send(connect_event::LoggingIn{})) co_return fail(close::ByUser{});
   auto method = co_await login(ctx, in.auth);
   if (!method) co_return fail(std::move(method).error());
 
@@ -320,6 +322,10 @@ Task<void> open_tuned(std::shared_ptr<Inputs> in, Sender<ConnectEvent> events) {
     co_return;
   }
   auto& out = std::get<0>(r);
+  if (!out.connection && events.receiver_gone()) {
+    log::info("ssh: {}: attempt given up, nobody waits for it", who);
+    co_return;
+  }
   if (out.connection) {
     log::info("ssh: {}: logged in ({})", who, words(out.connection->method()));
     events.send(connect_event::Connected{std::move(*out.connection)});

@@ -4,6 +4,7 @@
 // closes the stream: later sends fail and the producer can tell that nobody listens any more.
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -22,6 +23,10 @@ class Sender {
   // False when the receiver is gone; the value is dropped.
   bool send(T value) const { return ch_ && ch_->push(std::move(value)); }
   bool receiver_gone() const { return !ch_ || ch_->closed(); }
+  // Runs `fn` (on the dropping thread) once the receiver is gone; replaces an earlier one.
+  void when_receiver_gone(std::function<void()> fn) const {
+    if (ch_) ch_->set_close_callback(std::move(fn));
+  }
   explicit operator bool() const { return ch_ != nullptr; }
 
  private:
@@ -62,6 +67,13 @@ class Receiver {
   void set_waker(std::shared_ptr<base::Waker> w) { ch_->set_waker(std::move(w)); }
   // The producer is done (items may still be queued: look before draining, then drain).
   bool closed() const { return ch_->closed(); }
+  // Ends the stream for the producer from any thread, as a drop would, while this end stays
+  // with its owner (what is queued stays until it drops the end).
+  std::function<void()> closer() const {
+    return [weak = std::weak_ptr<base::Channel<T>>(ch_)] {
+      if (auto ch = weak.lock()) ch->close();
+    };
+  }
   // Ends the stream for the producer; queued items (and the reply slots they hold) go too.
   void drop() {
     if (!ch_) return;

@@ -58,6 +58,9 @@ Found<ssh::Connection> open_hop(ssh::Target target, ssh::Auth auth, const ssh::K
                                 ssh::Via via, const std::string& way, const LeaseSender& events) {
   using namespace std::chrono;
   auto attempt = ssh::open_via(std::move(target), std::move(auth), kh, std::move(via));
+  // A listener that goes ends the attempt at once, before it logs in for nobody; the checks
+  // below would only see it at the attempt's next event or after a wait.
+  events.when_gone(attempt.closer());
   constexpr auto kCheck = milliseconds(200);
   for (;;) {
     auto before = steady_clock::now();

@@ -87,7 +87,8 @@ class LeaseSender {
   // NOLINTNEXTLINE(google-explicit-constructor): a channel's sender is the usual listener.
   LeaseSender(ssh::Sender<LeaseEvent> tx)
       : sink_([tx](LeaseEvent e) { return tx.send(std::move(e)); }),
-        gone_([tx] { return tx.receiver_gone(); }) {}
+        gone_([tx] { return tx.receiver_gone(); }),
+        on_gone_([tx](std::function<void()> fn) { tx.when_receiver_gone(std::move(fn)); }) {}
   explicit LeaseSender(std::shared_ptr<base::Channel<LeaseEvent>> ch)
       : LeaseSender(ssh::Sender<LeaseEvent>(std::move(ch))) {}
   LeaseSender(std::function<bool(LeaseEvent)> sink, std::function<bool()> gone)
@@ -96,10 +97,16 @@ class LeaseSender {
   // False when nobody listens; the event (and any reply slot in it) is dropped.
   bool send(LeaseEvent e) const { return sink_ && sink_(std::move(e)); }
   bool receiver_gone() const { return !gone_ || gone_(); }
+  // Runs `fn` as soon as nobody listens, where the listener can tell (a channel's sender);
+  // otherwise the route only sees it at its next look.
+  void when_gone(std::function<void()> fn) const {
+    if (on_gone_) on_gone_(std::move(fn));
+  }
 
  private:
   std::function<bool(LeaseEvent)> sink_;
   std::function<bool()> gone_;
+  std::function<void(std::function<void()>)> on_gone_;
 };
 
 namespace route {

@@ -148,6 +148,39 @@ TEST(PoolTerminal, ClosingWhileConnectingLeavesNothingBehind) {
   EXPECT_FALSE(pool.has_live(1, server.target(), ""));
 }
 
+TEST(PoolTerminal, ATabGoneBeforeItsLoginNeverLogsIn) {
+  Server server;
+  pool::Pool pool;
+  // Nothing on file for the server: the login waits on the host-key question, and the tab goes
+  // while it is asked. The answer then reaches an attempt that nobody waits for.
+  tarnwick::testing::TempDir dir{"tarnwick-pool-unknown"};
+  const ssh::KnownHosts unknown{dir.path() / "known_hosts", std::nullopt};
+  auto h = pool::terminal(pool, server.leasing(1), unknown, 80, 24);
+  std::optional<base::Reply<bool>> trust;
+  while (!trust) {
+    auto e = h.events.pop_for(20s);
+    ASSERT_TRUE(e);
+    if (auto* k = std::get_if<ssh::event::HostKey>(&*e)) trust = std::move(k->reply);
+  }
+  h.commands = {};
+  std::optional<ssh::CloseReason> closed;
+  while (!closed) {
+    auto e = h.events.pop_for(20s);
+    ASSERT_TRUE(e);
+    if (auto* c = std::get_if<ssh::event::Closed>(&*e)) closed = c->reason;
+  }
+  EXPECT_TRUE(closed->is<ssh::close::ByUser>()) << ssh::debug(*closed);
+  trust->send(true);
+  // Every connection the server saw has ended, logged in or not.
+  EXPECT_TRUE(eventually([&] {
+    return server.count("Connection closed by 127.0.0.1") + server.count("Connection reset by") +
+               server.count("Disconnected from user") >=
+           server.count("Connection from");
+  })) << server.sshd.log();
+  EXPECT_EQ(server.logins(), 0) << server.sshd.log();
+  EXPECT_FALSE(pool.has_live(1, server.target(), ""));
+}
+
 TEST(PrivateTerminal, OwnConnectionEvenWhenAPooledOneExists) {
   Server server;
   pool::Pool pool;

@@ -42,6 +42,10 @@ struct Runtime {
         // Named by the creator, so the name is there as soon as the runtime is.
         std::thread worker([this, &c] {
           c.run();
+          // The crypto library's state of this thread is freed here, while the library is
+          // still there: left to the thread's own end, it would be freed after the exit has
+          // torn the library down (the exit stops waiting as soon as the count below drops).
+          OPENSSL_thread_stop();
           running.fetch_sub(1);
         });
         pthread_setname_np(worker.native_handle(), name);

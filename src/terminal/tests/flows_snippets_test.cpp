@@ -101,6 +101,24 @@ struct SnippetWindow : ::testing::Test {
       return screen().find(text) != std::string::npos;
     });
   }
+  // Bash has answered a Ctrl+C typed after `text`: "^C" follows it and a fresh prompt (a line
+  // ending in "$" or "#") follows that.
+  bool interrupted_after(const std::string& text) {
+    return until([&] {
+      view->frame();
+      const auto s = screen();
+      const auto at = s.rfind(text);
+      const auto mark = at == std::string::npos ? at : s.find("^C", at);
+      if (mark == std::string::npos) return false;
+      for (auto nl = s.find('\n', mark); nl != std::string::npos; nl = s.find('\n', nl + 1)) {
+        auto end = s.find('\n', nl + 1);
+        auto line = s.substr(nl + 1, end == std::string::npos ? end : end - nl - 1);
+        line.erase(line.find_last_not_of(' ') + 1);
+        if (!line.empty() && (line.back() == '$' || line.back() == '#')) return true;
+      }
+      return false;
+    });
+  }
   std::uint64_t put(config::Snippet s) {
     fx.shell->library()->change([&](config::Snippets& lib) { lib.put(1, s); });
     return s.id;
@@ -155,13 +173,7 @@ TEST_F(SnippetWindow, AddedInTheFormAndClickedItRunsInBash) {
       << fx.win(win).handle->isActiveWindow() << " visible " << term->view()->isVisible();
 }
 
-// Switched off: under a heavy load (a dozen copies side by side, or the whole suite beside other
-// builds) about one run in fifteen ends the same way: the paste "echo esc-$((5*5))[201~" and its
-// second line stand on the command line, the Ctrl+C after them shows no "^C", and the next
-// command's Enter runs both lines with the first letter gone ("bash: cho: command not found",
-// "out-25"). Waiting for bracketed paste to be on again before each paste did not change it. A
-// fault to find: the bytes sent are one ordered write each.
-TEST_F(SnippetWindow, DISABLED_PastesWaitForEnterAndCarryNoWayOut) {
+TEST_F(SnippetWindow, PastesWaitForEnterAndCarryNoWayOut) {
   sync("ready");
   ASSERT_TRUE(until([&] { return term->view()->terminal().mode(2004); }))
       << "bash turned bracketed paste on";
@@ -201,6 +213,9 @@ TEST_F(SnippetWindow, DISABLED_PastesWaitForEnterAndCarryNoWayOut) {
     // the time the next command answers.
     ASSERT_TRUE(term->view()->hasFocus());
     QTest::keyClick(term->view(), Qt::Key_C, Qt::ControlModifier);
+    // Bash 5.2 given more input before it has dealt with a Ctrl+C keeps the line it was meant to
+    // drop, without its first letter, and the next Enter runs it: it must have answered first.
+    ASSERT_TRUE(interrupted_after(c.shown.back())) << c.name << "\n" << screen();
     sync(std::string("after") + std::to_string(id));
     for (const auto& text : c.never)
       EXPECT_EQ(screen().find(text), std::string::npos) << c.name << "\n" << screen();
