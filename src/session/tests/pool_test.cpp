@@ -6,6 +6,7 @@
 #include "session/remote/lease.hpp"
 #include "session/remote/route.hpp"
 #include "session/tests/remote_peers.hpp"
+#include "testing/kept_log.hpp"
 
 namespace tarnwick::session {
 namespace {
@@ -211,18 +212,12 @@ TEST(LeaseThrough, HopFailureNamesTheHop) {
 }
 
 // The log says why a login went nowhere in words a person reads, not in the program's shapes.
-struct KeptLines : log::Logger {
-  std::vector<std::string> lines;
-  bool enabled(log::Level l, std::string_view) const override { return l >= log::Level::Info; }
-  void log(const log::Record& r) override { lines.emplace_back(r.message); }
-  void flush() override {}
-};
-
 TEST(LeaseThrough, AFailedLoginIsLoggedInWords) {
-  static KeptLines kept;
-  ASSERT_TRUE(log::install(&kept) || log::installed() == &kept);
+  bool mine = false;
+  auto& kept = t::kept_log(&mine);
+  ASSERT_TRUE(mine) << "another logger took the process first";
   log::set_level(log::Level::Info);
-  kept.lines.clear();
+  kept.clear();
   Server server;
   pool::Pool pool;
   Lessee me;
@@ -230,7 +225,7 @@ TEST(LeaseThrough, AFailedLoginIsLoggedInWords) {
   l.target.port = static_cast<std::uint16_t>(t::free_port());
   ASSERT_FALSE(me.lease(pool, std::move(l), server.kh).ok());
   std::string said;
-  for (const auto& line : kept.lines)
+  for (const auto& line : kept.messages())
     if (line.find("not connected") != std::string::npos && line.starts_with("pool: ")) said = line;
   EXPECT_NE(said.find("refused the connection"), std::string::npos) << said;
   EXPECT_EQ(said.find("Unreachable"), std::string::npos) << said;

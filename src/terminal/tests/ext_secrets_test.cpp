@@ -14,6 +14,7 @@
 #include "terminal/app/toasts/toasts.hpp"
 #include "terminal/tests/connect_vault_fixture.hpp"
 #include "terminal/tests/ext_fixture.hpp"
+#include "testing/kept_log.hpp"
 
 namespace tarnwick::app::testing {
 namespace {
@@ -22,20 +23,12 @@ namespace t = tarnwick::testing;
 namespace track = session::credentials::track;
 using nlohmann::json;
 
-// Every line the program logs, at any level and from any target (libssh's too).
-struct Everything : log::Logger {
-  std::vector<std::string> lines;
-  bool enabled(log::Level, std::string_view) const override { return true; }
-  void log(const log::Record& r) override {
-    lines.push_back(std::string(r.target) + ": " + std::string(r.message));
-  }
-  void flush() override {}
-};
-Everything& everything() {
-  static Everything e;
-  static const bool mine = log::install(&e) || log::installed() == &e;
-  EXPECT_TRUE(mine) << "another logger took the process first: run this test on its own";
-  return e;
+// Every line the program logs, at any level and from any target (libssh's too), as
+// "target: message".
+std::vector<std::string> everything_logged() {
+  std::vector<std::string> out;
+  for (const auto& l : t::kept_log().lines()) out.push_back(l.target + ": " + l.message);
+  return out;
 }
 
 // The regular files under `root` that hold `needle`, as paths.
@@ -53,10 +46,12 @@ std::vector<std::string> files_holding(const std::filesystem::path& root, std::s
 }
 
 TEST(ExtSecrets, NoSavedSecretReachesAScriptItsRecordTheLogOrAFile) {
-  auto& log_lines = everything();
+  bool mine = false;
+  t::kept_log(&mine).keep_from(log::Level::Trace);
+  ASSERT_TRUE(mine) << "another logger took the process first: run this test on its own";
   const auto old_level = log::level();
   log::set_level(log::Level::Trace);
-  log_lines.lines.clear();
+  t::kept_log().clear();
 
   t::PamSshd sshd;
   VaultShell vs;
@@ -115,7 +110,7 @@ TEST(ExtSecrets, NoSavedSecretReachesAScriptItsRecordTheLogOrAFile) {
   ASSERT_TRUE(until([&] { return !shell.script_runs().running("nosy"); }));
   auto calls = [&] {
     std::string out;
-    for (const auto& line : log_lines.lines)
+    for (const auto& line : everything_logged())
       if (line.find("nosy") != std::string::npos) out += line + "\n";
     return out;
   };
@@ -137,7 +132,7 @@ TEST(ExtSecrets, NoSavedSecretReachesAScriptItsRecordTheLogOrAFile) {
   for (const auto& item : toast::init().items()) shown += item.notice.title + item.notice.body;
   ASSERT_NE(shown.find("\"pam\""), std::string::npos) << "the notice and record hold the list";
   std::string logged;
-  for (const auto& line : log_lines.lines) logged += line + "\n";
+  for (const auto& line : everything_logged()) logged += line + "\n";
   ASSERT_NE(logged.find("nosy"), std::string::npos) << "the run was logged";
 
   for (const std::string& secret :

@@ -13,6 +13,7 @@
 #include "terminal/dialogs/recovery_view.hpp"
 #include "terminal/store/store.hpp"
 #include "terminal/tests/vault_fixture.hpp"
+#include "testing/kept_log.hpp"
 #include "testing/process.hpp"
 #include "testing/tree.hpp"
 
@@ -27,15 +28,9 @@ using std::chrono::seconds;
 constexpr std::string_view kMaster = "correct horse battery";
 
 // The lines the program logs at info level and above, for the few the flows promise.
-struct Kept : log::Logger {
-  std::vector<std::string> lines;
-  bool enabled(log::Level l, std::string_view) const override { return l >= log::Level::Info; }
-  void log(const log::Record& r) override { lines.emplace_back(r.message); }
-  void flush() override {}
-};
-Kept& kept() {
-  static Kept k;
-  static const bool mine = log::install(&k) || log::installed() == &k;
+t::KeptLog& kept() {
+  bool mine = false;
+  auto& k = t::kept_log(&mine);
   EXPECT_TRUE(mine) << "another logger took the process first";
   return k;
 }
@@ -45,7 +40,7 @@ class VaultMaster : public VaultBegin {
   void SetUp() override {
     now = std::make_shared<std::chrono::steady_clock::time_point>();
     VaultBegin::SetUp();
-    kept().lines.clear();
+    kept().clear();
     log::set_level(log::Level::Info);
     info_sub = shell->vault_info_events().subscribe(
         [this](const model::VaultInfo& i) { pushed.push_back(i); });
@@ -90,10 +85,7 @@ class VaultMaster : public VaultBegin {
     for (unsigned char c : s) out += {d[c >> 4], d[c & 15]};
     return out;
   }
-  bool logged(std::string_view line) const {
-    const auto& l = kept().lines;
-    return std::find(l.begin(), l.end(), line) != l.end();
-  }
+  bool logged(std::string_view line) const { return kept().has(line); }
   // A running login's question for the password of `target` on `machine`, asked of the shell.
   base::Answer<base::SecretBytes> ask_login(const model::Machine& machine, ssh::Target target,
                                             std::uint64_t attempt) {

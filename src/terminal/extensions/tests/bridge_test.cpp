@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "base/log.hpp"
+#include "testing/kept_log.hpp"
 #include "testing/process.hpp"
 
 namespace tarnwick::extensions::bridge {
@@ -17,17 +18,10 @@ namespace ext = config::extensions;
 using nlohmann::json;
 
 // The lines logged at info level and above, with their targets.
-struct Kept : log::Logger {
-  std::vector<std::pair<std::string, std::string>> lines;
-  bool enabled(log::Level l, std::string_view) const override { return l >= log::Level::Info; }
-  void log(const log::Record& r) override { lines.emplace_back(r.target, r.message); }
-  void flush() override {}
-};
-Kept& kept() {
-  static Kept k;
-  static const bool mine = log::install(&k) || log::installed() == &k;
-  EXPECT_TRUE(mine) << "another logger took the process first";
-  return k;
+std::vector<std::pair<std::string, std::string>> kept_lines() {
+  std::vector<std::pair<std::string, std::string>> out;
+  for (const auto& l : tarnwick::testing::kept_log().lines()) out.emplace_back(l.target, l.message);
+  return out;
 }
 
 config::Connection saved(std::uint64_t id, std::string name, std::string host = "10.0.0.1") {
@@ -178,9 +172,10 @@ TEST_F(BridgeTest, AnswersAndEffects) {
 }
 
 TEST_F(BridgeTest, AuditLinesShowOnlyTheFirstWord) {
-  auto& k = kept();
+  bool mine = false;
+  tarnwick::testing::kept_log(&mine).clear();
+  ASSERT_TRUE(mine) << "another logger took the process first";
   log::set_level(log::Level::Info);
-  k.lines.clear();
   catalogue.connections = {saved(5, "web1")};
   auto b = make({ext::Permission::Terminal, ext::Permission::Terminals});
   b->audit("exec", " on web1", "df -h /");
@@ -194,7 +189,7 @@ TEST_F(BridgeTest, AuditLinesShowOnlyTheFirstWord) {
        "extension disk-check: terminal.send on 2 terminal(s) `…` (12 chars)"},
       {"tarnwick_terminal::bridge", "extension disk-check: terminal.open on web1 `…` (0 chars)"},
   };
-  EXPECT_EQ(k.lines, want);
+  EXPECT_EQ(kept_lines(), want);
   EXPECT_EQ(shown_word(std::string(65, 'a')), "…");
   EXPECT_EQ(shown_word("ls\t-l"), "ls");
 }

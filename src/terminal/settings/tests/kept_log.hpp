@@ -11,27 +11,14 @@
 #include <vector>
 
 #include "base/log.hpp"
+#include "testing/kept_log.hpp"
 #include "testing/process.hpp"
 
 namespace tarnwick::settings::testing {
 
-struct KeptLog : log::Logger {
-  std::vector<std::pair<log::Level, std::string>> lines;
-  bool enabled(log::Level l, std::string_view) const override { return l >= log::Level::Info; }
-  void log(const log::Record& r) override { lines.emplace_back(r.level, std::string(r.message)); }
-  void flush() override {}
-  // The lines at `level` that contain `part`.
-  std::vector<std::string> with(log::Level level, std::string_view part) const {
-    std::vector<std::string> out;
-    for (const auto& [l, text] : lines)
-      if (l == level && text.find(part) != std::string::npos) out.push_back(text);
-    return out;
-  }
-};
-
-inline KeptLog& kept_log() {
-  static KeptLog k;
-  static const bool mine = log::install(&k) || log::installed() == &k;
+inline tarnwick::testing::KeptLog& kept_log() {
+  bool mine = false;
+  auto& k = tarnwick::testing::kept_log(&mine);
   EXPECT_TRUE(mine) << "another logger took the process first";
   return k;
 }
