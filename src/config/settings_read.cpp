@@ -23,7 +23,7 @@ std::string quoted_part(std::string_view inside, char quote) {
   if (inside.size() == 6 && inside.starts_with("\\u00")) return "a control character";
   if (inside.size() == 1) {
     const unsigned char c = static_cast<unsigned char>(inside[0]);
-    if (c >= 'a' && c <= 'z' || c >= 'A' && c <= 'Z') return "a letter";
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return "a letter";
     if (c >= '0' && c <= '9') return "a digit";
     if (c > ' ' && c < 0x7f) return std::string{quote, inside[0], quote};
   }
