@@ -37,7 +37,9 @@ TEST(ViewPump, SteadyOutputPaintsOncePerFrame) {
   constexpr int kPieces = 320;  // one a millisecond: 20 frame intervals
   for (int i = 0; i < kPieces; ++i) {
     f.feed("piece " + std::to_string(i) + "\r\n");
-    if (i == 0) EXPECT_EQ(f.view->paints() - before, 1u) << "the first piece waits for nothing";
+    if (i == 0) {
+      EXPECT_EQ(f.view->paints() - before, 1u) << "the first piece waits for nothing";
+    }
     f.step(std::chrono::milliseconds(1));
   }
   f.step(std::chrono::milliseconds(16));  // the last frame
