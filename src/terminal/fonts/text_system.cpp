@@ -105,6 +105,27 @@ bool is_ascii(std::string_view text) {
                      [](char b) { return static_cast<unsigned char>(b) < 0x80; });
 }
 
+bool is_regional_indicator(char32_t c) { return c >= 0x1F1E6 && c <= 0x1F1FF; }
+
+// Scripts whose characters take their shapes alone: no joining forms, no reordering and no
+// syllables built from several characters, so what a character's neighbours are only matters
+// through the font's own lookups, which HarfBuzz reports as unsafe to join.
+bool stands_alone(hb_script_t s) {
+  switch (s) {
+    case HB_SCRIPT_COMMON:
+    case HB_SCRIPT_INHERITED:
+    case HB_SCRIPT_LATIN:
+    case HB_SCRIPT_GREEK:
+    case HB_SCRIPT_CYRILLIC:
+    case HB_SCRIPT_HAN:
+    case HB_SCRIPT_HIRAGANA:
+    case HB_SCRIPT_KATAKANA:
+    case HB_SCRIPT_BOPOMOFO:
+    case HB_SCRIPT_INVALID: return true;
+    default: return false;
+  }
+}
+
 }  // namespace
 
 struct TextSystem::Impl {
@@ -115,9 +136,10 @@ struct TextSystem::Impl {
   std::map<std::pair<std::string, int>, FaceId> by_file;
   std::map<std::string, std::optional<FaceId>> by_desc;
   // Per base face and character: the face that covers it when the families asked for do not.
-  std::map<std::pair<FaceId, char32_t>, std::optional<FaceId>> cover;
+  // Hashed: a line of CJK text asks for each of its characters, thousands of them distinct.
+  std::unordered_map<uint64_t, std::optional<FaceId>> cover;
   // Per character: the colour face that draws it as a picture.
-  std::map<char32_t, std::optional<FaceId>> color_cover;
+  std::unordered_map<char32_t, std::optional<FaceId>> color_cover;
   // Every installed face as fontconfig ranks it for a base face's pattern (and once for colour
   // faces). Among the faces that have a character the ranking does not depend on the character,
   // so a character new to `cover` takes the first of these that has it; asking fontconfig to
@@ -141,6 +163,10 @@ struct TextSystem::Impl {
   std::unordered_map<std::string, AsciiTable> ascii;
   // Per face, features, script and text: an ASCII word with the spaces after it.
   std::unordered_map<std::string, ShapedPiece> words;
+  // Per face, features and script: a character of other text shaped alone (absent: not yet
+  // asked; no glyphs: not joinable).
+  std::unordered_map<std::string, std::unordered_map<char32_t, ShapedPiece>> clusters;
+  static constexpr size_t kMaxClusters = 1 << 16;
   // Per face: which ASCII characters it has (1), lacks (-1) or was not asked for yet (0).
   std::vector<std::array<int8_t, 128>> ascii_cover;
   static constexpr size_t kMaxWords = 1 << 15;
@@ -260,7 +286,7 @@ struct TextSystem::Impl {
   }
 
   std::optional<FaceId> covering(FaceId base, const FontDesc& d, char32_t c) {
-    auto key = std::make_pair(base, c);
+    const uint64_t key = (uint64_t(base) << 32) | c;
     if (auto it = cover.find(key); it != cover.end()) return it->second;
     auto set = ranked.find(base);
     if (set == ranked.end()) set = ranked.emplace(base, sorted(pattern(d))).first;
@@ -387,6 +413,77 @@ struct TextSystem::Impl {
     return true;
   }
 
+  // The glyphs of a piece of other text of one face, put together from its clusters (a
+  // character with the marks, selectors and joined characters after it) as kept from earlier
+  // lines; false when some cluster must be shaped with its neighbours, or the piece's script
+  // shapes a character by the ones around it (joining scripts, Hangul jamo, Indic clusters),
+  // where only the whole piece is shaped.
+  bool shape_clusters(FaceId face, std::string_view text, size_t start, size_t end,
+                      const std::string& feature_key, const std::vector<hb_feature_t>& features,
+                      std::vector<RawGlyph>& out) {
+    const std::string_view piece = text.substr(start, end - start);
+    const hb_script_t script = script_of(piece);
+    if (!stands_alone(script)) return false;
+    std::string key = std::to_string(face) + '\x1f' + feature_key + '\x1f' +
+                      std::to_string(static_cast<uint32_t>(script)) + '\x1f';
+    auto& singles = clusters[key];
+    if (singles.size() >= kMaxClusters) singles.clear();
+    auto* funcs = hb_unicode_funcs_get_default();
+    const size_t mark = out.size();
+    const size_t key_size = key.size();
+    for (size_t w = 0; w < piece.size();) {
+      size_t e = w;
+      const char32_t first = next_code_point(piece, e);
+      if (!stands_alone(hb_unicode_script(funcs, first))) {
+        out.resize(mark);
+        return false;
+      }
+      char32_t prev = first;
+      bool single = true;
+      while (e < piece.size()) {
+        size_t n = e;
+        const char32_t c = next_code_point(piece, n);
+        const bool flag_pair = single && is_regional_indicator(first) && is_regional_indicator(c);
+        if (!(joins_previous(c) || prev == 0x200D || flag_pair)) break;
+        if (!stands_alone(hb_unicode_script(funcs, c))) {
+          out.resize(mark);
+          return false;
+        }
+        prev = c;
+        single = false;
+        e = n;
+      }
+      const ShapedPiece* shaped = nullptr;
+      if (single) {
+        auto it = singles.find(first);
+        if (it == singles.end())
+          it = singles.emplace(first, shape_alone(face, piece.substr(w, e - w), script, features))
+                   .first;
+        shaped = &it->second;
+      } else {
+        key.resize(key_size);
+        key.append(piece.substr(w, e - w));
+        auto it = words.find(key);
+        if (it == words.end()) {
+          if (words.size() >= kMaxWords) words.clear();
+          it =
+              words.emplace(key, shape_alone(face, piece.substr(w, e - w), script, features)).first;
+        }
+        shaped = &it->second;
+      }
+      if (!shaped->joinable) {
+        out.resize(mark);
+        return false;
+      }
+      for (RawGlyph g : shaped->glyphs) {
+        g.cluster += static_cast<uint32_t>(start + w);
+        out.push_back(g);
+      }
+      w = e;
+    }
+    return true;
+  }
+
   // Whether `text` is ASCII that `face` has every character of.
   bool has_all_ascii(FaceId face, std::string_view text) {
     if (face >= ascii_cover.size()) ascii_cover.resize(face + 1);
@@ -403,6 +500,7 @@ struct TextSystem::Impl {
   void forget_shapes() {
     ascii.clear();
     words.clear();
+    clusters.clear();
   }
 };
 
@@ -603,8 +701,13 @@ ShapedLine TextSystem::shape(std::string_view text, const FontDesc& desc, float 
   std::vector<FaceId> raw_face;  // per glyph of `raw`
   hb_buffer_t* buf = nullptr;
   for (const auto& piece : pieces) {
-    if (!impl_->reuse || !is_ascii(text.substr(piece.start, piece.end - piece.start)) ||
-        !impl_->shape_ascii(piece.face, text, piece.start, piece.end, feature_key, features, raw)) {
+    const bool ascii = is_ascii(text.substr(piece.start, piece.end - piece.start));
+    const bool reused =
+        impl_->reuse && (ascii ? impl_->shape_ascii(piece.face, text, piece.start, piece.end,
+                                                    feature_key, features, raw)
+                               : impl_->shape_clusters(piece.face, text, piece.start, piece.end,
+                                                       feature_key, features, raw));
+    if (!reused) {
       if (!buf) buf = hb_buffer_create();
       hb_buffer_clear_contents(buf);
       // The whole text as context, so cluster values are byte offsets into it.
