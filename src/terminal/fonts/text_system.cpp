@@ -105,27 +105,6 @@ bool is_ascii(std::string_view text) {
                      [](char b) { return static_cast<unsigned char>(b) < 0x80; });
 }
 
-bool is_regional_indicator(char32_t c) { return c >= 0x1F1E6 && c <= 0x1F1FF; }
-
-// Scripts whose characters take their shapes alone: no joining forms, no reordering and no
-// syllables built from several characters, so what a character's neighbours are only matters
-// through the font's own lookups, which HarfBuzz reports as unsafe to join.
-bool stands_alone(hb_script_t s) {
-  switch (s) {
-    case HB_SCRIPT_COMMON:
-    case HB_SCRIPT_INHERITED:
-    case HB_SCRIPT_LATIN:
-    case HB_SCRIPT_GREEK:
-    case HB_SCRIPT_CYRILLIC:
-    case HB_SCRIPT_HAN:
-    case HB_SCRIPT_HIRAGANA:
-    case HB_SCRIPT_KATAKANA:
-    case HB_SCRIPT_BOPOMOFO:
-    case HB_SCRIPT_INVALID: return true;
-    default: return false;
-  }
-}
-
 }  // namespace
 
 struct TextSystem::Impl {
@@ -136,7 +115,7 @@ struct TextSystem::Impl {
   std::map<std::pair<std::string, int>, FaceId> by_file;
   std::map<std::string, std::optional<FaceId>> by_desc;
   // Per base face and character: the face that covers it when the families asked for do not.
-  // Hashed: a line of CJK text asks for each of its characters, thousands of them distinct.
+  // Hashed: a row of CJK text asks for each of its characters, thousands of them distinct.
   std::unordered_map<uint64_t, std::optional<FaceId>> cover;
   // Per character: the colour face that draws it as a picture.
   std::unordered_map<char32_t, std::optional<FaceId>> color_cover;
@@ -163,10 +142,11 @@ struct TextSystem::Impl {
   std::unordered_map<std::string, AsciiTable> ascii;
   // Per face, features, script and text: an ASCII word with the spaces after it.
   std::unordered_map<std::string, ShapedPiece> words;
-  // Per face, features and script: a character of other text shaped alone (absent: not yet
-  // asked; no glyphs: not joinable).
-  std::unordered_map<std::string, std::unordered_map<char32_t, ShapedPiece>> clusters;
-  static constexpr size_t kMaxClusters = 1 << 16;
+  // Whole lines per description, size and text. Output that scrolls shows each line on one
+  // row after another, a frame apart: the line shaped when it came in serves every row it
+  // passes through. Emptied when full; a few screens of a few panes fit.
+  std::unordered_map<std::string, ShapedLine> lines;
+  static constexpr size_t kMaxLines = 4096;
   // Per face: which ASCII characters it has (1), lacks (-1) or was not asked for yet (0).
   std::vector<std::array<int8_t, 128>> ascii_cover;
   static constexpr size_t kMaxWords = 1 << 15;
@@ -413,77 +393,6 @@ struct TextSystem::Impl {
     return true;
   }
 
-  // The glyphs of a piece of other text of one face, put together from its clusters (a
-  // character with the marks, selectors and joined characters after it) as kept from earlier
-  // lines; false when some cluster must be shaped with its neighbours, or the piece's script
-  // shapes a character by the ones around it (joining scripts, Hangul jamo, Indic clusters),
-  // where only the whole piece is shaped.
-  bool shape_clusters(FaceId face, std::string_view text, size_t start, size_t end,
-                      const std::string& feature_key, const std::vector<hb_feature_t>& features,
-                      std::vector<RawGlyph>& out) {
-    const std::string_view piece = text.substr(start, end - start);
-    const hb_script_t script = script_of(piece);
-    if (!stands_alone(script)) return false;
-    std::string key = std::to_string(face) + '\x1f' + feature_key + '\x1f' +
-                      std::to_string(static_cast<uint32_t>(script)) + '\x1f';
-    auto& singles = clusters[key];
-    if (singles.size() >= kMaxClusters) singles.clear();
-    auto* funcs = hb_unicode_funcs_get_default();
-    const size_t mark = out.size();
-    const size_t key_size = key.size();
-    for (size_t w = 0; w < piece.size();) {
-      size_t e = w;
-      const char32_t first = next_code_point(piece, e);
-      if (!stands_alone(hb_unicode_script(funcs, first))) {
-        out.resize(mark);
-        return false;
-      }
-      char32_t prev = first;
-      bool single = true;
-      while (e < piece.size()) {
-        size_t n = e;
-        const char32_t c = next_code_point(piece, n);
-        const bool flag_pair = single && is_regional_indicator(first) && is_regional_indicator(c);
-        if (!(joins_previous(c) || prev == 0x200D || flag_pair)) break;
-        if (!stands_alone(hb_unicode_script(funcs, c))) {
-          out.resize(mark);
-          return false;
-        }
-        prev = c;
-        single = false;
-        e = n;
-      }
-      const ShapedPiece* shaped = nullptr;
-      if (single) {
-        auto it = singles.find(first);
-        if (it == singles.end())
-          it = singles.emplace(first, shape_alone(face, piece.substr(w, e - w), script, features))
-                   .first;
-        shaped = &it->second;
-      } else {
-        key.resize(key_size);
-        key.append(piece.substr(w, e - w));
-        auto it = words.find(key);
-        if (it == words.end()) {
-          if (words.size() >= kMaxWords) words.clear();
-          it =
-              words.emplace(key, shape_alone(face, piece.substr(w, e - w), script, features)).first;
-        }
-        shaped = &it->second;
-      }
-      if (!shaped->joinable) {
-        out.resize(mark);
-        return false;
-      }
-      for (RawGlyph g : shaped->glyphs) {
-        g.cluster += static_cast<uint32_t>(start + w);
-        out.push_back(g);
-      }
-      w = e;
-    }
-    return true;
-  }
-
   // Whether `text` is ASCII that `face` has every character of.
   bool has_all_ascii(FaceId face, std::string_view text) {
     if (face >= ascii_cover.size()) ascii_cover.resize(face + 1);
@@ -500,7 +409,7 @@ struct TextSystem::Impl {
   void forget_shapes() {
     ascii.clear();
     words.clear();
-    clusters.clear();
+    lines.clear();
   }
 };
 
@@ -642,6 +551,18 @@ ShapedLine TextSystem::shape(std::string_view text, const FontDesc& desc, float 
   ShapedLine line;
   auto primary = impl_->resolve(desc);
   if (!primary || text.empty()) return line;
+  std::string line_key;
+  if (impl_->reuse) {
+    const float bits = size;
+    line_key.assign(reinterpret_cast<const char*>(&bits), sizeof bits);
+    line_key += desc_key(desc);
+    for (const auto& fb : desc.fallbacks) line_key += '\x1f' + fb;
+    for (const auto& [tag, value] : desc.features)
+      line_key += '\x1e' + tag + '=' + std::to_string(value);
+    line_key += '\x1d';
+    line_key += text;
+    if (auto it = impl_->lines.find(line_key); it != impl_->lines.end()) return it->second;
+  }
   // Split the text into pieces of one face each.
   struct Piece {
     FaceId face;
@@ -701,13 +622,8 @@ ShapedLine TextSystem::shape(std::string_view text, const FontDesc& desc, float 
   std::vector<FaceId> raw_face;  // per glyph of `raw`
   hb_buffer_t* buf = nullptr;
   for (const auto& piece : pieces) {
-    const bool ascii = is_ascii(text.substr(piece.start, piece.end - piece.start));
-    const bool reused =
-        impl_->reuse && (ascii ? impl_->shape_ascii(piece.face, text, piece.start, piece.end,
-                                                    feature_key, features, raw)
-                               : impl_->shape_clusters(piece.face, text, piece.start, piece.end,
-                                                       feature_key, features, raw));
-    if (!reused) {
+    if (!impl_->reuse || !is_ascii(text.substr(piece.start, piece.end - piece.start)) ||
+        !impl_->shape_ascii(piece.face, text, piece.start, piece.end, feature_key, features, raw)) {
       if (!buf) buf = hb_buffer_create();
       hb_buffer_clear_contents(buf);
       // The whole text as context, so cluster values are byte offsets into it.
@@ -747,6 +663,10 @@ ShapedLine TextSystem::shape(std::string_view text, const FontDesc& desc, float 
     pen += raw[g].x_advance * k;
   }
   line.width = pen;
+  if (impl_->reuse) {
+    if (impl_->lines.size() >= Impl::kMaxLines) impl_->lines.clear();
+    impl_->lines.emplace(std::move(line_key), line);
+  }
   return line;
 }
 
