@@ -117,6 +117,11 @@ struct TextSystem::Impl {
   // Per base face and character: the face that covers it when the families asked for do not.
   // Hashed: a row of CJK text asks for each of its characters, thousands of them distinct.
   std::unordered_map<uint64_t, std::optional<FaceId>> cover;
+  // Per chain of faces (a description's own and its fallbacks' faces, in order): the face that
+  // draws each character of the Basic Multilingual Plane shown as text; 0 when not yet asked,
+  // else the face + 1. A row of CJK text otherwise asks each face of the chain and then the
+  // hash above for each of its characters, in every frame of scrolling output.
+  std::map<std::vector<FaceId>, std::vector<uint32_t>> picks;
   // Per character: the colour face that draws it as a picture.
   std::unordered_map<char32_t, std::optional<FaceId>> color_cover;
   // Every installed face as fontconfig ranks it for a base face's pattern (and once for colour
@@ -433,6 +438,7 @@ bool TextSystem::register_file(const std::string& path) {
   if (ok) {
     impl_->by_desc.clear();
     impl_->cover.clear();
+    impl_->picks.clear();
     impl_->color_cover.clear();
     impl_->forget_rankings();
     impl_->forget_shapes();
@@ -580,6 +586,11 @@ ShapedLine TextSystem::shape(std::string_view text, const FontDesc& desc, float 
       d.fallbacks.clear();
       if (auto id = impl_->resolve(d)) chain.push_back(*id);
     }
+  std::vector<uint32_t>* picks = nullptr;
+  if (pieces.empty()) {
+    picks = &impl_->picks[chain];
+    if (picks->empty()) picks->resize(0x10000);
+  }
   for (size_t i = pieces.empty() ? 0 : text.size(); i < text.size();) {
     size_t start = i;
     char32_t c = next_code_point(text, i);
@@ -589,6 +600,7 @@ ShapedLine TextSystem::shape(std::string_view text, const FontDesc& desc, float 
     } else if (shows_as_emoji(text, i, c)) {
       face = impl_->color_covering(c);
     }
+    if (!face && c < 0x10000 && (*picks)[c] != 0) face = (*picks)[c] - 1;
     if (!face) {
       for (FaceId f : chain)
         if (impl_->has(f, c)) {
@@ -597,6 +609,7 @@ ShapedLine TextSystem::shape(std::string_view text, const FontDesc& desc, float 
         }
       if (!face && c > 0x20) face = impl_->covering(*primary, desc, c);
       if (!face) face = *primary;
+      if (c < 0x10000) (*picks)[c] = *face + 1;
     }
     if (!pieces.empty() && pieces.back().face == *face && pieces.back().end == start)
       pieces.back().end = i;
