@@ -221,7 +221,8 @@ TEST(FontsShape, ReusedWordsShapeAsTheWholeLine) {
       "x中y ->",
       // Ideographs, kana, emoji with skin tones, ZWJ families, flags, keycaps, presentation
       // selectors, letters with stacked marks, and scripts whose letters join or form
-      // syllables: the pieces are kept per face, size-free, and must not change a glyph.
+      // syllables: a line kept from before, or a face kept for a character, must not change
+      // a glyph in another size, style or feature setting.
       "中文字符 中文 日本語のかな カタカナ 中",
       "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD \xF0\x9F\x91\x8D \xF0\x9F\x91\xA9\xE2\x80\x8D"
       "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7 \xF0\x9F\x87\xAF\xF0\x9F\x87\xB5"
