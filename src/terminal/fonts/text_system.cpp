@@ -115,9 +115,15 @@ struct TextSystem::Impl {
   std::map<std::pair<std::string, int>, FaceId> by_file;
   std::map<std::string, std::optional<FaceId>> by_desc;
   // Per base face and character: the face that covers it when the families asked for do not.
-  std::map<std::pair<FaceId, char32_t>, std::optional<FaceId>> cover;
+  // Hashed: a row of CJK text asks for each of its characters, thousands of them distinct.
+  std::unordered_map<uint64_t, std::optional<FaceId>> cover;
+  // Per chain of faces (a description's own and its fallbacks' faces, in order): the face that
+  // draws each character of the Basic Multilingual Plane shown as text; 0 when not yet asked,
+  // else the face + 1. A row of CJK text otherwise asks each face of the chain and then the
+  // hash above for each of its characters, in every frame of scrolling output.
+  std::map<std::vector<FaceId>, std::vector<uint32_t>> picks;
   // Per character: the colour face that draws it as a picture.
-  std::map<char32_t, std::optional<FaceId>> color_cover;
+  std::unordered_map<char32_t, std::optional<FaceId>> color_cover;
   // Every installed face as fontconfig ranks it for a base face's pattern (and once for colour
   // faces). Among the faces that have a character the ranking does not depend on the character,
   // so a character new to `cover` takes the first of these that has it; asking fontconfig to
@@ -141,6 +147,11 @@ struct TextSystem::Impl {
   std::unordered_map<std::string, AsciiTable> ascii;
   // Per face, features, script and text: an ASCII word with the spaces after it.
   std::unordered_map<std::string, ShapedPiece> words;
+  // Whole lines per description, size and text. Output that scrolls shows each line on one
+  // row after another, a frame apart: the line shaped when it came in serves every row it
+  // passes through. Emptied when full; a few screens of a few panes fit.
+  std::unordered_map<std::string, ShapedLine> lines;
+  static constexpr size_t kMaxLines = 4096;
   // Per face: which ASCII characters it has (1), lacks (-1) or was not asked for yet (0).
   std::vector<std::array<int8_t, 128>> ascii_cover;
   static constexpr size_t kMaxWords = 1 << 15;
@@ -260,7 +271,7 @@ struct TextSystem::Impl {
   }
 
   std::optional<FaceId> covering(FaceId base, const FontDesc& d, char32_t c) {
-    auto key = std::make_pair(base, c);
+    const uint64_t key = (uint64_t(base) << 32) | c;
     if (auto it = cover.find(key); it != cover.end()) return it->second;
     auto set = ranked.find(base);
     if (set == ranked.end()) set = ranked.emplace(base, sorted(pattern(d))).first;
@@ -403,6 +414,7 @@ struct TextSystem::Impl {
   void forget_shapes() {
     ascii.clear();
     words.clear();
+    lines.clear();
   }
 };
 
@@ -426,6 +438,7 @@ bool TextSystem::register_file(const std::string& path) {
   if (ok) {
     impl_->by_desc.clear();
     impl_->cover.clear();
+    impl_->picks.clear();
     impl_->color_cover.clear();
     impl_->forget_rankings();
     impl_->forget_shapes();
@@ -544,6 +557,18 @@ ShapedLine TextSystem::shape(std::string_view text, const FontDesc& desc, float 
   ShapedLine line;
   auto primary = impl_->resolve(desc);
   if (!primary || text.empty()) return line;
+  std::string line_key;
+  if (impl_->reuse) {
+    const float bits = size;
+    line_key.assign(reinterpret_cast<const char*>(&bits), sizeof bits);
+    line_key += desc_key(desc);
+    for (const auto& fb : desc.fallbacks) line_key += '\x1f' + fb;
+    for (const auto& [tag, value] : desc.features)
+      line_key += '\x1e' + tag + '=' + std::to_string(value);
+    line_key += '\x1d';
+    line_key += text;
+    if (auto it = impl_->lines.find(line_key); it != impl_->lines.end()) return it->second;
+  }
   // Split the text into pieces of one face each.
   struct Piece {
     FaceId face;
@@ -561,6 +586,11 @@ ShapedLine TextSystem::shape(std::string_view text, const FontDesc& desc, float 
       d.fallbacks.clear();
       if (auto id = impl_->resolve(d)) chain.push_back(*id);
     }
+  std::vector<uint32_t>* picks = nullptr;
+  if (pieces.empty()) {
+    picks = &impl_->picks[chain];
+    if (picks->empty()) picks->resize(0x10000);
+  }
   for (size_t i = pieces.empty() ? 0 : text.size(); i < text.size();) {
     size_t start = i;
     char32_t c = next_code_point(text, i);
@@ -570,6 +600,7 @@ ShapedLine TextSystem::shape(std::string_view text, const FontDesc& desc, float 
     } else if (shows_as_emoji(text, i, c)) {
       face = impl_->color_covering(c);
     }
+    if (!face && c < 0x10000 && (*picks)[c] != 0) face = (*picks)[c] - 1;
     if (!face) {
       for (FaceId f : chain)
         if (impl_->has(f, c)) {
@@ -578,6 +609,7 @@ ShapedLine TextSystem::shape(std::string_view text, const FontDesc& desc, float 
         }
       if (!face && c > 0x20) face = impl_->covering(*primary, desc, c);
       if (!face) face = *primary;
+      if (c < 0x10000) (*picks)[c] = *face + 1;
     }
     if (!pieces.empty() && pieces.back().face == *face && pieces.back().end == start)
       pieces.back().end = i;
@@ -644,6 +676,10 @@ ShapedLine TextSystem::shape(std::string_view text, const FontDesc& desc, float 
     pen += raw[g].x_advance * k;
   }
   line.width = pen;
+  if (impl_->reuse) {
+    if (impl_->lines.size() >= Impl::kMaxLines) impl_->lines.clear();
+    impl_->lines.emplace(std::move(line_key), line);
+  }
   return line;
 }
 

@@ -219,6 +219,19 @@ TEST(FontsShape, ReusedWordsShapeAsTheWholeLine) {
       "a  b   c    d ",
       "top - 00:12:01 up 3 days,  1 user,  load average: 0.52, 0.48",
       "x中y ->",
+      // Ideographs, kana, emoji with skin tones, ZWJ families, flags, keycaps, presentation
+      // selectors, letters with stacked marks, and scripts whose letters join or form
+      // syllables: a line kept from before, or a face kept for a character, must not change
+      // a glyph in another size, style or feature setting.
+      "中文字符 中文 日本語のかな カタカナ 中",
+      "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD \xF0\x9F\x91\x8D \xF0\x9F\x91\xA9\xE2\x80\x8D"
+      "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7 \xF0\x9F\x87\xAF\xF0\x9F\x87\xB5"
+      "\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7 1\xEF\xB8\x8F\xE2\x83\xA3 \xE2\x9D\xA4\xEF\xB8\x8F"
+      " \xE2\x9D\xA4",
+      "e\xCC\x81 a\xCC\x8A\xCC\x81 na\xC3\xAFve \xCE\xB1\xCE\xB2 \xD0\xB6\xD0\xB8 "
+      "x\xCC\xA3\xCC\x87 \xEF\xAC\x81 ->\xC3\xA9",
+      "\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7 \xED\x95\x9C\xEA\xB8\x80 "
+      "\xE1\x84\x92\xE1\x85\xA1\xE1\x86\xAB \xE0\xA4\xB9\xE0\xA4\xBF\xE0\xA4\x82",
       "  PID USER      PR  NI    VIRT    RES    SHR S  %CPU  %MEM     TIME+ COMMAND",
   };
   // Twice over: the second time every word is one seen before.
