@@ -126,13 +126,7 @@ const Frame& Terminal::frame() {
   f.cursor_color = colors.has_cursor ? std::optional<Rgb>(colors.cursor) : std::nullopt;
   f.colors_changed = last_colors_ != nullptr && differs(colors, *last_colors_);
 
-  const FrameCursor cursor = cursor_of(rs);
-  f.cursor_in_view = cursor.cursor_in_view;
-  f.cursor_x = cursor.cursor_x;
-  f.cursor_y = cursor.cursor_y;
-  f.cursor_visible = cursor.cursor_visible;
-  f.cursor_blinking = cursor.cursor_blinking;
-  f.cursor_style = cursor.cursor_style;
+  static_cast<FrameCursor&>(f) = cursor_of(rs);
 
   engine::RowIterator& it = *row_iterator_;
   engine::RowCells& cells = *row_cells_;
@@ -202,11 +196,7 @@ const Frame& Terminal::frame() {
 FrameCursor Terminal::cursor() {
   engine::RenderState& rs = *render_state_;
   // A failed read leaves the cursor as the frame last gave it.
-  if (rs.update_cursor(*terminal_) != Status::ok) {
-    const Frame& f = frame_;
-    return FrameCursor{f.cursor_in_view, f.cursor_x,        f.cursor_y,
-                       f.cursor_visible, f.cursor_blinking, f.cursor_style};
-  }
+  if (rs.update_cursor(*terminal_) != Status::ok) return frame_;
   return cursor_of(rs);
 }
 

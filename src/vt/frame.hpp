@@ -42,7 +42,9 @@ struct FrameCursor {
   CursorShape cursor_style = CursorShape::Block;
 };
 
-struct Frame {
+// The cursor fields come first, from FrameCursor, so that the cursor read alone and the
+// frame's share one shape.
+struct Frame : FrameCursor {
   std::vector<std::vector<Cell>> rows;  // the viewport, top first; each row has `cols` cells
   // One per row: a new number each time the row is read again, so a painter that keeps what it
   // drew knows which rows to look at. Numbers are never reused within one terminal.
@@ -50,12 +52,6 @@ struct Frame {
   uint64_t last_version = 0;
   uint16_t cols = 0;
   std::optional<Rgb> cursor_color;
-  bool cursor_in_view = false;
-  uint16_t cursor_x = 0;
-  uint16_t cursor_y = 0;
-  bool cursor_visible = false;
-  bool cursor_blinking = false;
-  CursorShape cursor_style = CursorShape::Block;
   // A program changed the colours (OSC 4, 10, 11, 12) away from those last given.
   bool colors_changed = false;
   Rgb foreground;

@@ -221,7 +221,9 @@ TEST(Frame, CursorReadAloneMatchesTheFrame) {
     EXPECT_EQ(c.cursor_visible, fr.cursor_visible) << s.what;
     EXPECT_EQ(c.cursor_blinking, fr.cursor_blinking) << s.what;
     EXPECT_EQ(c.cursor_style, fr.cursor_style) << s.what;
-    if (s.x >= 0) EXPECT_EQ(c.cursor_x, s.x) << s.what;
+    if (s.x >= 0) {
+      EXPECT_EQ(c.cursor_x, s.x) << s.what;
+    }
   }
 }
 

@@ -344,12 +344,7 @@ Paint TerminalView::paint_state() {
   // All of the frame but its rows, which the painter reads where they are.
   p.frame.cols = frame.cols;
   p.frame.cursor_color = frame.cursor_color;
-  p.frame.cursor_in_view = frame.cursor_in_view;
-  p.frame.cursor_x = frame.cursor_x;
-  p.frame.cursor_y = frame.cursor_y;
-  p.frame.cursor_visible = frame.cursor_visible;
-  p.frame.cursor_blinking = frame.cursor_blinking;
-  p.frame.cursor_style = frame.cursor_style;
+  static_cast<vt::FrameCursor&>(p.frame) = frame;
   p.frame.colors_changed = frame.colors_changed;
   p.frame.foreground = frame.foreground;
   p.frame.background = frame.background;
