@@ -56,26 +56,6 @@ wait_running() {  # tag, how many
   return 1
 }
 
-# The program's window is resized from outside until its terminal holds cols x rows.
-size_program() {
-  local r1 c1 r2 c2 r c w h cw ch w1 h1
-  read -r r1 c1 < <(settle) || return 1
-  w1=$(geometry WIDTH); h1=$(geometry HEIGHT)
-  xdotool windowsize "$win" $((w1 + 240)) $((h1 + 240))
-  read -r r2 c2 < <(settle) || return 1
-  cw=$(python3 -c "print(240 / max(1, $c2 - $c1))"); ch=$(python3 -c "print(240 / max(1, $r2 - $r1))")
-  for _ in 1 2 3 4 5 6; do
-    read -r r c < <(settle) || return 1
-    [[ $r == "$rows" && $c == "$cols" ]] && return 0
-    w=$(geometry WIDTH); h=$(geometry HEIGHT)
-    w=$(python3 -c "print(int($w + ($cols - $c) * $cw + ($cw / 2 if $c != $cols else 0)))")
-    h=$(python3 -c "print(int($h + ($rows - $r) * $ch + ($ch / 2 if $r != $rows else 0)))")
-    xdotool windowsize "$win" "$w" "$h"
-  done
-  read -r r c < <(settle) || return 1
-  [[ $r == "$rows" && $c == "$cols" ]] || { echo "program: the grid stays ${c}x$r" >&2; return 1; }
-}
-
 start_terminal() {  # terminal, kind, panes; sets `pid` and waits until the load runs
   local t=$1 kind=$2 panes=$3 data
   rm -f "$work"/running.* "$work"/size.* "$work/go"
@@ -104,7 +84,7 @@ start_terminal() {  # terminal, kind, panes; sets `pid` and waits until the load
   }
   if [[ $t == program ]]; then
     shell_or_new_tab "$win" "$work/size.now"
-    size_program || return 1
+    size_window "$cols" "$rows" || return 1
     touch "$work/go"
     wait_running "$t" 1 || return 1
     if ((panes == 4)); then
