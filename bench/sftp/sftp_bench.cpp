@@ -160,51 +160,6 @@ void ratio(const char* way, const bench::Best& ours, const bench::Best& theirs,
               theirs.seconds / ours.seconds, bare > 0 ? bare / ours.seconds : 0.0);
 }
 
-// Ours and OpenSSH's copy take turns, three of each, so a change of the machine's load meets
-// both alike; each is the best of its three. The turns' own ratios (against OpenSSH's copy
-// without `start`) show how far one run can stray.
-struct Turns {
-  bench::Best ours, theirs;
-  std::string ratios;
-};
-Turns take_turns(const std::function<void()>& clear, const std::function<void()>& ours,
-                 const std::function<void()>& theirs, const std::function<void()>& check,
-                 double start) {
-  Turns t;
-  for (int i = 0; i < 3; ++i) {
-    auto a = bench::best_of(1, clear, ours, check);
-    auto b = bench::best_of(1, clear, theirs, check);
-    if (a.seconds < t.ours.seconds) t.ours = a;
-    if (b.seconds < t.theirs.seconds) t.theirs = b;
-    char one[32];
-    std::snprintf(one, sizeof one, "%s%.2fx", i ? ", " : "", (b.seconds - start) / a.seconds);
-    t.ratios += one;
-  }
-  return t;
-}
-
-// CPU time so far of this process's SSH threads (named "tarnwick-ssh"), user and system: the
-// client's own work, without the local disk writes of the main thread.
-double ssh_cpu_seconds() {
-  double ticks = 0;
-  for (const auto& task : fs::directory_iterator("/proc/self/task")) {
-    std::ifstream stat(task.path() / "stat");
-    std::string line;
-    std::getline(stat, line);
-    auto open = line.find('('), close = line.rfind(')');
-    if (open == std::string::npos || close == std::string::npos) continue;
-    if (line.substr(open + 1, close - open - 1) != "tarnwick-ssh") continue;
-    // After the name: state, then fields 4 to 13, then utime and stime.
-    std::istringstream rest(line.substr(close + 2));
-    std::string field;
-    for (int i = 0; i < 11; ++i) rest >> field;
-    double utime = 0, stime = 0;
-    rest >> utime >> stime;
-    ticks += utime + stime;
-  }
-  return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
-}
-
 // CPU time so far of the processes under the server's listener (the sessions it forked): what
 // a copy costs the server, which bounds an upload on loopback.
 double server_cpu_seconds(pid_t listener) {
@@ -236,6 +191,82 @@ double server_cpu_seconds(pid_t listener) {
     if (!ours) continue;
     std::string field;
     for (int i = 0; i < 9; ++i) rest >> field;
+    double utime = 0, stime = 0;
+    rest >> utime >> stime;
+    ticks += utime + stime;
+  }
+  return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+// The server's CPU time so far: its live sessions and the ones that ended, whose time the
+// listener took in when it reaped them.
+double server_total_cpu_seconds(pid_t listener) {
+  std::ifstream stat(fs::path("/proc") / std::to_string(listener) / "stat");
+  std::string line;
+  std::getline(stat, line);
+  auto close = line.rfind(')');
+  double ticks = 0;
+  if (close != std::string::npos) {
+    // After the name: state, then fields 4 to 15, then cutime and cstime.
+    std::istringstream rest(line.substr(close + 2));
+    std::string field;
+    for (int i = 0; i < 13; ++i) rest >> field;
+    double cutime = 0, cstime = 0;
+    rest >> cutime >> cstime;
+    ticks = cutime + cstime;
+  }
+  return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK)) + server_cpu_seconds(listener);
+}
+
+// Ours and OpenSSH's copy take turns, three of each, so a change of the machine's load meets
+// both alike; each is the best of its three. The turns' own ratios (against OpenSSH's copy
+// without `start`) show how far one run can stray. Beside them, the least CPU time the server
+// spent on one copy for each client: where both clients meet the server's bound, that is what
+// sets the pace.
+struct Turns {
+  bench::Best ours, theirs;
+  std::string ratios;
+  double server_ours = 1e300, server_theirs = 1e300;
+};
+Turns take_turns(const std::function<void()>& clear, const std::function<void()>& ours,
+                 const std::function<void()>& theirs, const std::function<void()>& check,
+                 double start, pid_t listener) {
+  Turns t;
+  auto server_cost = [listener](const std::function<void()>& run, double& least) {
+    double before = server_total_cpu_seconds(listener);
+    run();
+    // OpenSSH's session ends with its copy; its time counts once the listener has reaped it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    least = std::min(least, server_total_cpu_seconds(listener) - before);
+  };
+  for (int i = 0; i < 3; ++i) {
+    bench::Best a, b;
+    server_cost([&] { a = bench::best_of(1, clear, ours, check); }, t.server_ours);
+    server_cost([&] { b = bench::best_of(1, clear, theirs, check); }, t.server_theirs);
+    if (a.seconds < t.ours.seconds) t.ours = a;
+    if (b.seconds < t.theirs.seconds) t.theirs = b;
+    char one[32];
+    std::snprintf(one, sizeof one, "%s%.2fx", i ? ", " : "", (b.seconds - start) / a.seconds);
+    t.ratios += one;
+  }
+  return t;
+}
+
+// CPU time so far of this process's SSH threads (named "tarnwick-ssh"), user and system: the
+// client's own work, without the local disk writes of the main thread.
+double ssh_cpu_seconds() {
+  double ticks = 0;
+  for (const auto& task : fs::directory_iterator("/proc/self/task")) {
+    std::ifstream stat(task.path() / "stat");
+    std::string line;
+    std::getline(stat, line);
+    auto open = line.find('('), close = line.rfind(')');
+    if (open == std::string::npos || close == std::string::npos) continue;
+    if (line.substr(open + 1, close - open - 1) != "tarnwick-ssh") continue;
+    // After the name: state, then fields 4 to 13, then utime and stime.
+    std::istringstream rest(line.substr(close + 2));
+    std::string field;
+    for (int i = 0; i < 11; ++i) rest >> field;
     double utime = 0, stime = 0;
     rest >> utime >> stime;
     ticks += utime + stime;
@@ -298,19 +329,23 @@ int main() {
     auto up = take_turns(
         clear, [&] { upload_ours(w, up_file); },
         [&] { openssh(w, "put " + src + " " + up_file.string() + "\n"); },
-        [&] { same(w.source, up_file); }, start.seconds);
+        [&] { same(w.source, up_file); }, start.seconds, w.sshd.pid());
     bench::print_row("upload, ours", up.ours, bytes);
     bench::print_row("upload, OpenSSH's sftp", up.theirs, bytes);
     auto down = take_turns(
         clear, [&] { download_ours(w, down_file); },
         [&] { openssh(w, "get " + src + " " + down_file.string() + "\n"); },
-        [&] { same(w.source, down_file); }, start.seconds);
+        [&] { same(w.source, down_file); }, start.seconds, w.sshd.pid());
     bench::print_row("download, ours", down.ours, bytes);
     bench::print_row("download, OpenSSH's sftp", down.theirs, bytes);
     clear();
     std::printf("\n");
     std::printf("each turn, ours / OpenSSH's copy without its start: upload %s; download %s\n",
                 up.ratios.c_str(), down.ratios.c_str());
+    std::printf(
+        "the server's CPU time for one copy, least of 3, ours / OpenSSH's (with its login): "
+        "upload %.2f s / %.2f s; download %.2f s / %.2f s\n",
+        up.server_ours, up.server_theirs, down.server_ours, down.server_theirs);
     ratio("upload", up.ours, up.theirs, start);
     ratio("download", down.ours, down.theirs, start);
   } catch (const std::exception& e) {

@@ -287,6 +287,9 @@ Task<Outcome> establish(Inputs& in, Sender<ConnectEvent> events) {
   auto method = co_await login(ctx, in.auth);
   if (!method) co_return fail(std::move(method).error());
 
+  // Past the handshake the pump only copies: on a direct route the library can have the
+  // server's socket itself, which saves every byte a trip through the socket pair.
+  if (std::holds_alternative<via::Direct>(in.via)) co_await session->hand_over_socket();
   std::shared_ptr<JumpHop> hop;
   if (auto* j = std::get_if<via::Jump>(&in.via))
     hop = std::make_shared<JumpHop>(JumpHop{j->connection, j->alone});

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <system_error>
+#include <type_traits>
 
 #include "ssh/detail/runtime.hpp"
 
@@ -18,6 +19,9 @@ class Io {
   virtual void close() = 0;
   // Ends our direction only: the peer reads its end of stream and may still answer.
   virtual void shutdown_send() {}
+  // A plain TCP stream gives up its socket, still open, to a new owner; -1 for any other
+  // stream, or when it cannot. No operation may be waiting on it.
+  virtual int release_tcp() { return -1; }
 };
 
 template <class S>
@@ -38,6 +42,15 @@ class StreamIo : public Io {
   void shutdown_send() override {
     std::error_code ignored;
     s_.lowest_layer().shutdown(asio::socket_base::shutdown_send, ignored);
+  }
+  int release_tcp() override {
+    if constexpr (std::is_same_v<S, asio::ip::tcp::socket>) {
+      std::error_code ec;
+      int fd = s_.release(ec);
+      return ec ? -1 : fd;
+    } else {
+      return -1;
+    }
   }
   S& stream() { return s_; }
 

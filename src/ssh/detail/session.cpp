@@ -1,12 +1,16 @@
 #include "ssh/detail/session.hpp"
 
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <libssh/server.h>
 
 #include <array>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -43,6 +47,42 @@ base::Result<std::pair<int, int>, std::string> socket_pair() {
   return std::pair{sv[0], sv[1]};
 }
 
+// Bytes waiting to be read on a socket.
+std::size_t queued(int fd) {
+  int n = 0;
+  if (::ioctl(fd, FIONREAD, &n) != 0 || n < 0) return 0;
+  return static_cast<std::size_t>(n);
+}
+
+// What the system has received on a TCP socket, read or not: the kernel's tcp_info goes on past
+// the part the C library declares, with fields only ever added at its end.
+std::optional<std::uint64_t> tcp_received(int fd) {
+  struct Info {
+    tcp_info declared;
+    std::uint64_t pacing_rate;
+    std::uint64_t max_pacing_rate;
+    std::uint64_t bytes_acked;
+    std::uint64_t bytes_received;
+  } info{};
+  socklen_t len = sizeof info;
+  if (::getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &len) != 0 ||
+      len < offsetof(Info, bytes_received) + sizeof info.bytes_received)
+    return std::nullopt;
+  return info.bytes_received;
+}
+
+// Whether this system's TCP sockets count what they received (Linux 4.1 on).
+bool tcp_counts() {
+  static const bool counts = [] {
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    bool ok = tcp_received(fd).has_value();
+    ::close(fd);
+    return ok;
+  }();
+  return counts;
+}
+
 }  // namespace
 
 // ---- pump ---------------------------------------------------------------------------------
@@ -52,25 +92,54 @@ Pump::Pump(Strand strand, IoPtr upstream, LocalSocket local,
     : strand_(std::move(strand)),
       up_(std::move(upstream)),
       local_(std::move(local)),
-      greeting_(std::move(greeting)) {}
+      greeting_(std::move(greeting)),
+      exited_(strand_) {
+  exited_.expires_at(asio::steady_timer::time_point::max());
+}
 
 void Pump::start() {
-  auto self = shared_from_this();
+  spawn_downstream();
+  spawn_upstream();
+}
+
+// Each direction can be stopped in its read, and only there, so a pause never cuts a write in
+// two; a read whose bytes came in as it was stopped still passes them on.
+void Pump::spawn_downstream() {
+  ++running_;
   asio::co_spawn(
-      strand_, [self]() { return self->downstream(); }, asio::detached);
+      strand_, [self = shared_from_this()]() { return self->downstream(); },
+      asio::bind_cancellation_slot(down_cancel_.slot(), asio::detached));
+}
+
+void Pump::spawn_upstream() {
+  ++running_;
   asio::co_spawn(
-      strand_, [self]() { return self->upstream(); }, asio::detached);
+      strand_, [self = shared_from_this()]() { return self->upstream(); },
+      asio::bind_cancellation_slot(up_cancel_.slot(), asio::detached));
+}
+
+void Pump::exited() {
+  if (--running_ == 0) exited_.cancel();
 }
 
 Task<void> Pump::downstream() {
   auto self = shared_from_this();
+  co_await asio::this_coro::throw_if_cancelled(false);
   std::vector<char> buf(kPumpChunk);
   for (;;) {
+    if (pausing_) {
+      down_paused_ = true;
+      exited();
+      co_return;
+    }
     std::error_code ec;
+    down_reading_ = true;
     std::size_t n = co_await up_->read_some(asio::buffer(buf), ec);
+    down_reading_ = false;
+    if (pausing_ && n == 0 && ec == asio::error::operation_aborted) continue;
     if (ec || n == 0) break;
     greeting_->record(std::string_view(buf.data(), n));
-    last_rx_ = Clock::now().time_since_epoch().count();
+    received_ += n;
     co_await asio::async_write(local_, asio::buffer(buf.data(), n),
                                asio::redirect_error(asio::use_awaitable, ec));
     if (ec) break;
@@ -78,16 +147,26 @@ Task<void> Pump::downstream() {
   ended_ = true;
   std::error_code ignored;
   local_.shutdown(asio::socket_base::shutdown_send, ignored);
+  exited();
 }
 
 Task<void> Pump::upstream() {
   auto self = shared_from_this();
+  co_await asio::this_coro::throw_if_cancelled(false);
   std::vector<char> buf(kPumpChunk);
   bool refused = false;
   for (;;) {
+    if (pausing_) {
+      up_paused_ = true;
+      exited();
+      co_return;
+    }
     std::error_code ec;
+    up_reading_ = true;
     std::size_t n = co_await local_.async_read_some(asio::buffer(buf),
                                                     asio::redirect_error(asio::use_awaitable, ec));
+    up_reading_ = false;
+    if (pausing_ && n == 0 && ec == asio::error::operation_aborted) continue;
     if (ec || n == 0) break;
     co_await up_->write_all(asio::buffer(buf.data(), n), ec);
     if (ec) {
@@ -96,6 +175,7 @@ Task<void> Pump::upstream() {
     }
   }
   flushed_ = true;
+  exited();
   // A server that hung up may have sent its last packets (a disconnect, its algorithm list)
   // before it went. The library gives up on a socket that hangs up before it has read them,
   // so its side stays open for the other direction to pass them on and end the stream; the
@@ -104,6 +184,71 @@ Task<void> Pump::upstream() {
   up_->close();
   std::error_code ignored;
   local_.close(ignored);
+}
+
+Task<bool> Pump::pause() {
+  auto self = shared_from_this();
+  pausing_ = true;
+  if (down_reading_) down_cancel_.emit(asio::cancellation_type::terminal);
+  if (up_reading_) up_cancel_.emit(asio::cancellation_type::terminal);
+  while (running_ > 0) co_await exited_.async_wait(quiet);
+  pausing_ = false;
+  co_return down_paused_&& up_paused_;
+}
+
+Task<bool> Pump::pass_on() {
+  auto self = shared_from_this();
+  std::vector<char> buf(kPumpChunk);
+  std::error_code ec;
+  local_.non_blocking(true, ec);
+  for (;;) {
+    std::size_t n = local_.read_some(asio::buffer(buf), ec);
+    if (ec == asio::error::would_block || ec == asio::error::try_again) break;
+    if (ec || n == 0) co_return false;
+    co_await up_->write_all(asio::buffer(buf.data(), n), ec);
+    if (ec) {
+      // As the upstream direction does when the server refuses: the library's side stays
+      // open for the server's last packets.
+      up_paused_ = false;
+      flushed_ = true;
+      co_return false;
+    }
+  }
+  local_.non_blocking(false, ec);
+  co_return true;
+}
+
+void Pump::resume() {
+  if (down_paused_) {
+    down_paused_ = false;
+    spawn_downstream();
+  }
+  if (up_paused_) {
+    up_paused_ = false;
+    spawn_upstream();
+  }
+}
+
+std::size_t Pump::unsent() { return queued(local_.native_handle()); }
+
+int Pump::hand_over(int lib_fd) {
+  int fd = up_->release_tcp();
+  if (fd < 0) return -1;
+  down_paused_ = up_paused_ = false;
+  // The library polls its socket but reads and writes it as one that never blocks.
+  int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0 ||
+      ::dup3(fd, lib_fd, O_CLOEXEC) < 0) {
+    ::close(fd);
+    ended_ = true;
+    flushed_ = true;
+    std::error_code ignored;
+    local_.close(ignored);
+    return -2;
+  }
+  std::error_code ignored;
+  local_.close(ignored);
+  return fd;
 }
 
 void Pump::cut() {
@@ -210,11 +355,86 @@ Task<void> Session::wait_io(milliseconds max) {
   input_only_ = false;
 }
 
+bool Session::server_gone() const {
+  if (direct_) return (ssh_get_status(s_) & (SSH_CLOSED | SSH_CLOSED_ERROR)) != 0;
+  return pump_ && pump_->ended();
+}
+
+std::uint64_t Session::received() const {
+  if (direct_) return tcp_received(lib_fd_->native_handle()).value_or(0);
+  return pump_ ? pump_->received() : 0;
+}
+
+Task<void> Session::hand_over_socket() {
+  auto self = shared_from_this();
+  // Keepalives count what the socket received: without that count the pump stays.
+  if (!pump_ || direct_ || closed_ || !tcp_counts()) co_return;
+  auto pump = pump_;
+  const int lib = ssh_get_fd(s_);
+  // The pump's steps run on its strand. Each is made apart from its co_await: GCC 12 destroys
+  // non-trivial temporaries of a co_await expression twice.
+  const auto on_pump = [&pump](auto step) {
+    return asio::co_spawn(
+        pump->strand(), [pump, step]() { return step(*pump); }, asio::use_awaitable);
+  };
+  const auto resume = [](Pump& p) -> Task<void> {
+    p.resume();
+    co_return;
+  };
+  const auto pause = [](Pump& p) { return p.pause(); };
+  const auto pass_on = [](Pump& p) { return p.pass_on(); };
+  const auto hand_over = [lib](Pump& p) -> Task<int> { co_return p.hand_over(lib); };
+
+  auto pausing = on_pump(pause);
+  if (!co_await std::move(pausing)) {
+    auto resuming = on_pump(resume);
+    co_await std::move(resuming);
+    co_return;
+  }
+  if (!event_) {
+    event_ = ssh_event_new();
+    ssh_event_add_session(event_, s_);
+  }
+  // The library takes in what the pump gave it, and what it writes meanwhile is passed on,
+  // until the pair holds nothing either way. Nothing comes from the server while the pump is
+  // paused, so this ends; the bound is for a library that stops reading.
+  bool empty = false;
+  for (int round = 0; round < 1000 && !empty && !closed_; ++round) {
+    if (queued(lib) > 0) {
+      if (ssh_event_dopoll(event_, 0) == SSH_ERROR) break;
+      continue;
+    }
+    if (pump->unsent() > 0) {
+      auto passing = on_pump(pass_on);
+      if (!co_await std::move(passing)) break;
+      continue;
+    }
+    empty = true;
+  }
+  int fd = -1;
+  if (empty && !closed_) {
+    auto handing = on_pump(hand_over);
+    fd = co_await std::move(handing);
+  }
+  if (fd == -2) co_return;  // the pump is cut; the driver finds the connection lost
+  if (fd < 0) {
+    auto resuming = on_pump(resume);
+    co_await std::move(resuming);
+    co_return;
+  }
+  lib_fd_ = std::make_unique<asio::posix::stream_descriptor>(strand_, fd);
+  direct_ = true;
+  pump_.reset();
+  log::debug("ssh: {}: the library has the socket itself", label_);
+}
+
 void Session::start_driver(std::optional<std::chrono::seconds> keepalive,
                            std::uint32_t keepalive_max) {
   auto self = shared_from_this();
-  event_ = ssh_event_new();
-  ssh_event_add_session(event_, s_);
+  if (!event_) {
+    event_ = ssh_event_new();
+    ssh_event_add_session(event_, s_);
+  }
   asio::co_spawn(
       strand_, [self, keepalive, keepalive_max] { return self->drive(keepalive, keepalive_max); },
       asio::detached);
@@ -224,7 +444,7 @@ Task<void> Session::drive(std::optional<std::chrono::seconds> keepalive,
                           std::uint32_t keepalive_max) {
   auto self = shared_from_this();
   auto next = Clock::now() + keepalive.value_or(std::chrono::seconds(0));
-  std::optional<Clock::time_point> sent;
+  std::optional<std::uint64_t> sent;  // what had come in when the last probe went
   std::uint32_t missed = 0;
   while (!closed_) {
     milliseconds wait(250);
@@ -236,7 +456,7 @@ Task<void> Session::drive(std::optional<std::chrono::seconds> keepalive,
     int rc = ssh_event_dopoll(event_, 0);
     for (int round = 1; rc == SSH_OK && round < kPollRounds && !closed_; ++round)
       rc = ssh_event_dopoll(event_, 0);
-    if (rc == SSH_ERROR || !ssh_is_connected(s_) || pump_->ended()) {
+    if (rc == SSH_ERROR || !ssh_is_connected(s_) || server_gone()) {
       log::info("ssh: {}: connection lost", label_);
       end(close::ConnectionLost{});
       break;
@@ -245,7 +465,7 @@ Task<void> Session::drive(std::optional<std::chrono::seconds> keepalive,
     take_messages();
     if (keepalive && Clock::now() >= next) {
       // Any byte from the server since the last probe answers it: the reply, or other traffic.
-      if (sent && pump_->last_received() < *sent) {
+      if (sent && received() == *sent) {
         if (++missed >= keepalive_max) {
           log::info("ssh: {}: {} keepalive(s) unanswered, the connection is lost", label_, missed);
           end(close::ConnectionLost{});
@@ -259,9 +479,9 @@ Task<void> Session::drive(std::optional<std::chrono::seconds> keepalive,
       if (!global_busy_) {
         // The library keeps the answered probe as its pending global request until it is
         // asked again; the first call takes that answer, the second sends the next probe.
-        // Timed before the probe goes: on loopback its answer can be in before the probe's
+        // Counted before the probe goes: on loopback its answer can be in before the probe's
         // call has returned, and a mark taken after it would call a live connection lost.
-        sent = Clock::now();
+        sent = received();
         ssh_send_keepalive(s_);
         ssh_send_keepalive(s_);
       }
@@ -309,6 +529,8 @@ void Session::end(CloseReason why) {
   }
   closed_ = true;
   if (pump_) pump_->cut();
+  // The library's calls fail from now on, and the server reads the end of the stream.
+  if (direct_) ::shutdown(lib_fd_->native_handle(), SHUT_RDWR);
   notify_data();
 }
 
@@ -334,8 +556,9 @@ void Session::disconnect(std::function<void()> then) {
           }
           self->closed_ = true;
           ssh_disconnect(self->s_);
-          // The pump passes the goodbye on, then sees the end of the library's side.
-          std::error_code ignored;
+          // The pump passes the goodbye on, then sees the end of the library's side. A socket
+          // of the library's own has the goodbye already: what the socket holds is sent before
+          // the end of the stream.
           ::shutdown(self->lib_fd_->native_handle(), SHUT_RDWR);
           for (int i = 0; i < 40 && self->pump_ && !self->pump_->flushed(); ++i)
             co_await sleep_for(milliseconds(25));

@@ -26,9 +26,9 @@ namespace tarnwick::ssh::detail {
 using LocalSocket = asio::local::stream_protocol::socket;
 
 // Copies bytes between the library's socket and the real stream, records the server's first
-// bytes, and notes when the server last sent anything (for keepalives). A full socket buffer
-// on either side stops the reading of the other, so the peers' flow control does the rest.
-// It runs on a strand of its own, so its copying goes on beside the library's encryption.
+// bytes, and counts what the server sent (for keepalives). A full socket buffer on either side
+// stops the reading of the other, so the peers' flow control does the rest. It runs on a strand
+// of its own, so its copying goes on beside the library's encryption.
 class Pump : public std::enable_shared_from_this<Pump> {
  public:
   // `local` belongs to `strand`.
@@ -37,26 +37,53 @@ class Pump : public std::enable_shared_from_this<Pump> {
   void start();
   // Closes both sides at once (any thread); waiting reads and writes end.
   void cut();
-  std::chrono::steady_clock::time_point last_received() const {
-    return std::chrono::steady_clock::time_point(
-        std::chrono::steady_clock::duration(last_rx_.load()));
-  }
+  // Bytes received from the server so far.
+  std::uint64_t received() const { return received_.load(); }
   // The server's side ended (nothing more will come from it).
   bool ended() const { return ended_.load(); }
   // Everything the library wrote has been passed on and the real stream is closed.
   bool flushed() const { return flushed_.load(); }
+  const Strand& strand() const { return strand_; }
+
+  // Handing the real stream over to the library, on the pump's strand. `pause` stops both
+  // directions where no byte is held between them: what was read from the server is in the
+  // library's socket, what the library wrote is passed on. False when a direction had ended by
+  // itself. `pass_on` passes on what the library wrote since. `resume` starts again whatever
+  // was paused, as if nothing had happened.
+  Task<bool> pause();
+  Task<bool> pass_on();
+  void resume();
+  // Once paused: puts the server's TCP socket in place of `lib_fd` (the library's end of the
+  // pair) and closes the pair; the pump is done. The socket, or -1 when the stream is not a plain
+  // TCP socket (nothing changed: resume). -2 when the socket was lost on the way (pump cut).
+  int hand_over(int lib_fd);
+  // Bytes the library wrote that the pump has not taken yet (once paused).
+  std::size_t unsent();
 
  private:
   Task<void> downstream();
   Task<void> upstream();
+  void spawn_downstream();
+  void spawn_upstream();
+  void exited();
   void close_both();
   Strand strand_;
   IoPtr up_;
   LocalSocket local_;
   std::shared_ptr<greeting::Greeting> greeting_;
-  std::atomic<std::int64_t> last_rx_{0};
+  std::atomic<std::uint64_t> received_{0};
   std::atomic<bool> ended_{false};
   std::atomic<bool> flushed_{false};
+  // The hand-over's state, on the strand.
+  bool pausing_ = false;
+  bool down_reading_ = false;
+  bool up_reading_ = false;
+  bool down_paused_ = false;
+  bool up_paused_ = false;
+  int running_ = 0;
+  asio::cancellation_signal down_cancel_;
+  asio::cancellation_signal up_cancel_;
+  asio::steady_timer exited_;
 };
 
 class Session : public std::enable_shared_from_this<Session> {
@@ -78,6 +105,11 @@ class Session : public std::enable_shared_from_this<Session> {
   // For a task that gave the library bytes to send and does not wait next (on the strand).
   void output_queued();
 
+  // After login, before anything else uses the session: a stream that is a plain TCP socket
+  // becomes the library's own socket, and the pump between them ends. Anything in the way
+  // leaves the pump as it was.
+  Task<void> hand_over_socket();
+
   // After login: processes incoming packets and sends keepalives until the session ends.
   void start_driver(std::optional<std::chrono::seconds> keepalive, std::uint32_t keepalive_max);
 
@@ -88,7 +120,7 @@ class Session : public std::enable_shared_from_this<Session> {
   void cut();
   bool closed() const { return closed_.load(); }
   // The server's side of the stream has ended.
-  bool server_gone() const { return pump_ && pump_->ended(); }
+  bool server_gone() const;
   std::optional<CloseReason> reason() const;
 
   // The library keeps one pending global request, so requests wanting a reply take turns:
@@ -126,12 +158,16 @@ class Session : public std::enable_shared_from_this<Session> {
   void end(CloseReason why);
   void notify_data();
   void take_messages();
+  // Bytes received from the server so far.
+  std::uint64_t received() const;
 
   Strand strand_;
   ssh_session s_ = nullptr;
   ssh_event event_ = nullptr;
   std::unique_ptr<asio::posix::stream_descriptor> lib_fd_;
   std::shared_ptr<Pump> pump_;
+  // The library reads and writes the server's TCP socket itself (no pump).
+  bool direct_ = false;
   std::shared_ptr<greeting::Greeting> greeting_ = std::make_shared<greeting::Greeting>();
   asio::steady_timer data_signal_;
   // Wakes the driver while it waits for input only, once the library holds output.

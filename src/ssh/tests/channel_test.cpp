@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <csignal>
 #include <mutex>
@@ -228,6 +229,46 @@ TEST(Channel, ADisconnectBeforeTheServerAnswersTheOpenEndsIt) {
     ASSERT_TRUE(ended);
     EXPECT_FALSE(seen.opened);
     EXPECT_EQ(seen.end->reason, CloseReason(close::ConnectionLost{})) << debug(seen.end->reason);
+  }
+}
+
+// The end of the stream reaches the other side while output pours in, whichever side ends it:
+// the server's session processes exit after our disconnect, and a killed server's end is
+// noticed here.
+TEST(Channel, TheConnectionEndsWhileOutputPoursIn) {
+  struct Case {
+    const char* name;
+    bool by_us;
+    CloseReason want;
+  } cases[] = {
+      {"we disconnect", true, close::ByUser{}},
+      {"the server's session is killed", false, close::ConnectionLost{}},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Server s;
+    Seen seen;
+    std::atomic<std::size_t> got{0};
+    auto handlers = seen.handlers();
+    handlers.data = [&got](Bytes& b, bool) {
+      got += b.size();
+      return true;
+    };
+    auto ch = Channel::session(s.connection, handlers);
+    ch.exec("cat /dev/zero");
+    ASSERT_TRUE(eventually([&] { return got.load() > (8u << 20); }, seconds(30))) << got.load();
+    auto sessions = descendants_of(s.sshd.pid());
+    ASSERT_FALSE(sessions.empty());
+    if (c.by_us)
+      s.connection.disconnect();
+    else
+      for (pid_t p : sessions) ::kill(p, SIGKILL);
+    ASSERT_TRUE(seen.wait_end());
+    EXPECT_EQ(seen.end->reason, CloseReason(close::ConnectionLost{})) << debug(seen.end->reason);
+    ASSERT_TRUE(eventually([&] { return s.connection.is_closed(); }, seconds(10)));
+    EXPECT_EQ(s.connection.closed_reason(), c.want);
+    EXPECT_TRUE(eventually([&] { return descendants_of(s.sshd.pid()).empty(); }, seconds(10)))
+        << descendants_of(s.sshd.pid()).size() << " of the server's processes are left";
   }
 }
 

@@ -135,6 +135,10 @@ TEST(Errors, KeepaliveNoticesAStoppedServer) {
   for (pid_t p : stopped) ::kill(p, SIGCONT);
   ASSERT_TRUE(r.connection->is_closed());
   EXPECT_EQ(r.connection->closed_reason(), CloseReason(close::ConnectionLost{}));
+  // The connection given up is closed on our side too: the server, running again, finds the end
+  // of its stream while the connection's handle is still held here.
+  EXPECT_TRUE(eventually([&] { return descendants_of(sshd.pid()).empty(); }, seconds(10)))
+      << descendants_of(sshd.pid()).size() << " of the server's processes are left";
 }
 
 TEST(Errors, AttemptAbandonedDuringAQuestionStops) {
