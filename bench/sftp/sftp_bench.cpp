@@ -1,7 +1,8 @@
 // Copies one large file over SFTP on loopback, both ways, with this client and with OpenSSH's
 // sftp in batch mode against the same sshd and the same file, the two taking turns; each row best
-// of three with the machine's load, then our rate over OpenSSH's each way. The sshd it starts is
-// stopped when it ends, fails or is interrupted.
+// of three with the machine's load, then the server's CPU time per copy for each client and our
+// rate over OpenSSH's each way. The sshd it starts is stopped when it ends, fails or is
+// interrupted.
 //
 //   tarnwick_sftp_bench                              1 GiB
 //   TARNWICK_SFTP_BENCH_MIB=64 tarnwick_sftp_bench   a quick run
