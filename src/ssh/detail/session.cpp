@@ -98,8 +98,11 @@ Pump::Pump(Strand strand, IoPtr upstream, LocalSocket local,
 }
 
 void Pump::start() {
-  spawn_downstream();
-  spawn_upstream();
+  // The hand-over's state belongs to the strand, from the first spawn on.
+  asio::dispatch(strand_, [self = shared_from_this()] {
+    self->spawn_downstream();
+    self->spawn_upstream();
+  });
 }
 
 // Each direction can be stopped in its read, and only there, so a pause never cuts a write in
