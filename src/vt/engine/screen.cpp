@@ -257,10 +257,12 @@ struct CellStores {
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #define TARNWICK_MASKED_STORES "avx512f,avx512bw,avx512vl,bmi2"
-// The same four cells to a store, a word of up to twelve letters in three stores whatever its
-// length, the cells past its end masked off. A redraw's words vary in length at random, and a
-// loop of one store per cell mispredicts its end on almost every word. A masked store touches
-// no memory past its mask, so the row's end needs no care here.
+// Four cells to a store, a word of up to eight letters in two stores whatever its length, the
+// cells past its end masked off. A redraw's words vary in length at random, and a loop of one
+// store per cell mispredicts its end on almost every word. A masked store touches no memory past
+// its mask, so the row's end needs no care here. A store with nothing left to store still costs
+// about as much as one that stores: the third and fourth wait for words that need them.
+static_assert(offsetof(Pen, bg) == offsetof(Pen, fg) + 4, "fg and bg are read with one load");
 struct MaskedCellStores {
   // Bytes 4k .. 4k+3 of v (one to a word) into the first words of four cells, the pen in the rest.
   __attribute__((target(TARNWICK_MASKED_STORES), always_inline)) static __m512i cells(__m512i pen4,
@@ -273,7 +275,11 @@ struct MaskedCellStores {
   // Inline only where the caller has the same target (print_ascii_masked takes in all it calls).
   __attribute__((target(TARNWICK_MASKED_STORES))) static void word(char* c, const char* bytes,
                                                                    size_t len, const Pen& pen) {
-    const __m512i pen4 = _mm512_set4_epi32(int(pen.attrs), int(pen.bg), int(pen.fg), 0);
+    // The pen as a cell (0, fg, bg, attrs), four times: fg and bg come in one load.
+    const __m128i fg_bg = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&pen.fg));
+    const __m128i cell = _mm_insert_epi32(_mm_slli_si128(fg_bg, 4), pen.attrs, 3);
+    const __m512i pen4 = _mm512_maskz_shuffle_i32x4(0xFFFF, _mm512_zextsi128_si512(cell),
+                                                    _mm512_zextsi128_si512(cell), 0);
     // A longer run of text (plain output) keeps to a loop, which it predicts.
     if (__builtin_expect(len > 16, 0)) return CellStores::word(c, bytes, len, pen);
     // The load is masked too, as the word may end at the end of the buffer.
@@ -283,7 +289,7 @@ struct MaskedCellStores {
     const uint64_t mask = _bzhi_u64(~0ull, 4 * n);
     _mm512_mask_storeu_epi32(c, __mmask16(mask), cells(pen4, v, 0));
     _mm512_mask_storeu_epi32(c + 64, __mmask16(mask >> 16), cells(pen4, v, 1));
-    _mm512_mask_storeu_epi32(c + 128, __mmask16(mask >> 32), cells(pen4, v, 2));
+    if (n > 8) _mm512_mask_storeu_epi32(c + 128, __mmask16(mask >> 32), cells(pen4, v, 2));
     if (n > 12) _mm512_mask_storeu_epi32(c + 192, __mmask16(mask >> 48), cells(pen4, v, 3));
   }
 };
