@@ -347,12 +347,12 @@ print_ascii_masked(TerminalCore& t, const char* bytes, size_t len) {
 #endif
 }  // namespace
 
-bool masked_cell_stores = masked_stores_supported();
+bool g_masked_cell_stores = masked_stores_supported();
 
 // Aligned as TerminalCore::quick explains.
 __attribute__((aligned(64))) void TerminalCore::print_ascii(const char* bytes, size_t len) {
 #ifdef TARNWICK_MASKED_STORES
-  if (masked_cell_stores) return print_ascii_masked(*this, bytes, len);
+  if (g_masked_cell_stores) return print_ascii_masked(*this, bytes, len);
 #endif
   if (!print_word<CellStores>(*this, bytes, len)) print_text(bytes, len);
 }

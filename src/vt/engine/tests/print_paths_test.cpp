@@ -126,9 +126,13 @@ TEST(PrintPaths, AWordChangesOnlyItsOwnCells) {
       {"insert mode", "\x1b[4h", 0, kCols - 1, true},
       {"insert mode within margins", "\x1b[4h\x1b[?69h\x1b[4;15s", 3, 14, true},
   };
-  const bool masked = masked_cell_stores;
+  const bool masked = g_masked_cell_stores;
+  struct Restore {
+    bool was;
+    ~Restore() { g_masked_cell_stores = was; }
+  } restore{masked};
   for (const bool use_masked : {masked, false}) {
-    masked_cell_stores = use_masked;
+    g_masked_cell_stores = use_masked;
     for (const WordCase& c : cases) {
       for (uint16_t x = c.left; x <= c.right; ++x) {
         for (uint16_t len = 1; x + len <= c.right + 1; ++len) {
@@ -164,7 +168,6 @@ TEST(PrintPaths, AWordChangesOnlyItsOwnCells) {
       }
     }
   }
-  masked_cell_stores = masked;
 }
 
 }  // namespace
