@@ -7,6 +7,7 @@
 //
 //   tarnwick_redraw_process                          16 MiB of updates, 160x50
 //   TARNWICK_REDRAW_MIB=64 tarnwick_redraw_process
+//   TARNWICK_VTDUMP_BEFORE=/path/to/an/older/tarnwick-vtdump tarnwick_redraw_process
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -93,20 +94,24 @@ struct Best {
   std::string load;
 };
 
-// Three runs of each program taking turns, so that both meet the same load; the best wall time
-// of each counts, with that run's user and system time.
-std::pair<Best, Best> best_of_three(const std::vector<std::string>& ours,
-                                    const std::vector<std::string>& theirs,
-                                    const std::string& ours_out, const std::string& theirs_out) {
-  Best a, b;
-  a.run.wall = b.run.wall = 1e300;
-  for (int i = 0; i < 3; ++i) {
-    auto r = run(ours, ours_out);
-    if (r.wall < a.run.wall) a = {r, tarnwick::bench::load()};
-    r = run(theirs, theirs_out);
-    if (r.wall < b.run.wall) b = {r, tarnwick::bench::load()};
-  }
-  return {a, b};
+// Three runs of each program taking turns, so that all meet the same load; the best wall time of
+// each counts, with that run's user and system time.
+std::vector<Best> best_of_three(const std::vector<std::vector<std::string>>& programs,
+                                const std::vector<std::string>& outs) {
+  std::vector<Best> best(programs.size());
+  for (auto& b : best) b.run.wall = 1e300;
+  for (int i = 0; i < 3; ++i)
+    for (std::size_t k = 0; k < programs.size(); ++k) {
+      auto r = run(programs[k], outs[k]);
+      if (r.wall < best[k].run.wall) best[k] = {r, tarnwick::bench::load()};
+    }
+  return best;
+}
+
+void ratio(const char* what, const Run& ours, const Run& theirs) {
+  std::printf("%s = %.2fx whole process (user time %.2fx, user and system %.2fx)\n", what,
+              theirs.wall / ours.wall, theirs.user / ours.user,
+              (theirs.user + theirs.sys) / (ours.user + ours.sys));
 }
 
 void row(const char* name, const Best& b) {
@@ -133,26 +138,41 @@ int main() {
     std::vector<std::string> ours{TARNWICK_VTDUMP, size(kCols), size(kRows), input};
     std::vector<std::string> theirs{TARNWICK_VTERM_DUMP, size(kCols), size(kRows), input};
 
-    run(ours, ours_out);
-    run(theirs, theirs_out);
-    bool same = read_file(ours_out) == read_file(theirs_out);
+    // TARNWICK_VTDUMP_BEFORE names another build of tarnwick-vtdump (say, of the tree before a
+    // change) to run in the same turns.
+    const char* before = std::getenv("TARNWICK_VTDUMP_BEFORE");
+    std::vector<std::vector<std::string>> programs{ours, theirs};
+    std::vector<std::string> outs{ours_out, theirs_out};
+    const std::string before_out = dir + "/before";
+    if (before) {
+      programs.push_back({before, size(kCols), size(kRows), input});
+      outs.push_back(before_out);
+    }
+    bool same = true;
+    for (std::size_t k = 0; k < programs.size(); ++k) {
+      run(programs[k], outs[k]);
+      same = same && read_file(outs[k]) == read_file(ours_out);
+    }
 
     std::printf("redraw stream of %zu MiB, %dx%d, whole processes, best of 3\n\n", bytes >> 20,
                 kCols, kRows);
     std::printf("| program | wall | user | system | load (1, 5, 15 min) at the best run |\n");
     std::printf("|---|---|---|---|---|\n");
-    auto [a, b] = best_of_three(ours, theirs, ours_out, theirs_out);
-    row("tarnwick-vtdump", a);
-    row("libvterm", b);
-    std::printf(
-        "\ntarnwick-vtdump / libvterm = %.2fx whole process (user time %.2fx, user and system "
-        "%.2fx)\n",
-        b.run.wall / a.run.wall, b.run.user / a.run.user,
-        (b.run.user + b.run.sys) / (a.run.user + a.run.sys));
+    const auto best = best_of_three(programs, outs);
+    row("tarnwick-vtdump", best[0]);
+    row("libvterm", best[1]);
+    if (before) row("tarnwick-vtdump before", best[2]);
+    std::printf("\n");
+    ratio("tarnwick-vtdump / libvterm", best[0].run, best[1].run);
+    if (before) {
+      ratio("before / libvterm", best[2].run, best[1].run);
+      ratio("tarnwick-vtdump / before", best[0].run, best[2].run);
+    }
+    ::unlink(before_out.c_str());
     for (auto* f : {&input, &ours_out, &theirs_out}) ::unlink(f->c_str());
     ::rmdir(dir.c_str());
     if (!same) {
-      std::fprintf(stderr, "redraw bench: the two final screens differ\n");
+      std::fprintf(stderr, "redraw bench: the final screens differ\n");
       return 1;
     }
   } catch (const std::exception& e) {

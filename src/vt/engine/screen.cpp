@@ -242,44 +242,119 @@ void TerminalCore::wrap_now() {
   scr->x = modes.lr_margins ? left : 0;
 }
 
+namespace {
+// The cells of a word of printable ASCII at c: the pen with each byte in a cell's first word.
+// One 16-byte store per cell.
+struct CellStores {
+  __attribute__((always_inline)) static void word(char* c, const char* bytes, size_t len,
+                                                  const Pen& pen) {
+    const CellBits pen_cell = cell_bits(0, pen.fg, pen.bg, pen.attrs);
+#pragma GCC unroll 2
+    for (size_t i = 0; i < len; ++i)
+      bits_store(c + 16 * i, bits_or(pen_cell, cell_bits(static_cast<uint8_t>(bytes[i]), 0, 0, 0)));
+  }
+};
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define TARNWICK_MASKED_STORES "avx512f,avx512bw,avx512vl,bmi2"
+// Four cells to a store, a word of up to eight letters in two stores whatever its length, the
+// cells past its end masked off. A redraw's words vary in length at random, and a loop of one
+// store per cell mispredicts its end on almost every word. A masked store touches no memory past
+// its mask, so the row's end needs no care here. A store with nothing left to store still costs
+// about as much as one that stores: the third and fourth wait for words that need them.
+static_assert(offsetof(Pen, bg) == offsetof(Pen, fg) + 4, "fg and bg are read with one load");
+struct MaskedCellStores {
+  // Bytes 4k .. 4k+3 of v (one to a word) into the first words of four cells, the pen in the rest.
+  __attribute__((target(TARNWICK_MASKED_STORES), always_inline)) static __m512i cells(__m512i pen4,
+                                                                                      __m512i v,
+                                                                                      int k) {
+    const __m512i from = _mm512_set_epi32(3, 3, 3, 3, 2, 2, 2, 2, 1, 1, 1, 1, 0, 0, 0, 0);
+    return _mm512_mask_permutexvar_epi32(pen4, 0x1111,
+                                         _mm512_add_epi32(from, _mm512_set1_epi32(4 * k)), v);
+  }
+  // Inline only where the caller has the same target (print_ascii_masked takes in all it calls).
+  __attribute__((target(TARNWICK_MASKED_STORES))) static void word(char* c, const char* bytes,
+                                                                   size_t len, const Pen& pen) {
+    // The pen as a cell (0, fg, bg, attrs), four times: fg and bg come in one load.
+    const __m128i fg_bg = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&pen.fg));
+    const __m128i cell = _mm_insert_epi32(_mm_slli_si128(fg_bg, 4), pen.attrs, 3);
+    const __m512i pen4 = _mm512_maskz_shuffle_i32x4(0xFFFF, _mm512_zextsi128_si512(cell),
+                                                    _mm512_zextsi128_si512(cell), 0);
+    // A longer run of text (plain output) keeps to a loop, which it predicts.
+    if (__builtin_expect(len > 16, 0)) return CellStores::word(c, bytes, len, pen);
+    // The load is masked too, as the word may end at the end of the buffer.
+    const unsigned n = static_cast<unsigned>(len);
+    const __m512i v = _mm512_maskz_cvtepu8_epi32(
+        0xFFFF, _mm_maskz_loadu_epi8(__mmask16(_bzhi_u32(~0u, n)), bytes));
+    const uint64_t mask = _bzhi_u64(~0ull, 4 * n);
+    _mm512_mask_storeu_epi32(c, __mmask16(mask), cells(pen4, v, 0));
+    _mm512_mask_storeu_epi32(c + 64, __mmask16(mask >> 16), cells(pen4, v, 1));
+    if (n > 8) _mm512_mask_storeu_epi32(c + 128, __mmask16(mask >> 32), cells(pen4, v, 2));
+    if (n > 12) _mm512_mask_storeu_epi32(c + 192, __mmask16(mask >> 48), cells(pen4, v, 3));
+  }
+};
+
+bool masked_stores_supported() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+         __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("bmi2");
+}
+#else
+bool masked_stores_supported() { return false; }
+#endif
+
+// The usual case of print_ascii, as for CUP: a word that fits before the margin, landing on plain
+// cells in a row without graphemes, with no pending wrap, selection or special mode. It needs few
+// enough registers to save none. False when the case is not the usual one.
+template <class Stores>
+__attribute__((always_inline)) inline bool print_word(TerminalCore& t, const char* bytes,
+                                                      size_t len) {
+  Screen& sc = *t.scr;
+  const uint32_t x = sc.x;
+  const uint32_t limit = x <= t.right ? t.right : t.cols - 1u;
+  if (sc.pending_wrap || t.single_shift >= 0 || t.g[t.gl] != Charset::ascii || t.modes.insert ||
+      !t.modes.autowrap || t.selection || len > limit - x + 1)
+    return false;
+  Row& r = sc.at(sc.y);
+  const Cell* cell = r.cells.data();
+  const size_t end = x + len;
+  if ((cell[x].wide | cell[end - 1].wide | (end < r.cells.size() ? cell[end].wide : 0)) ||
+      !r.extras.empty())
+    return false;
+  Stores::word(reinterpret_cast<char*>(r.cells.data() + x), bytes, len, t.pen);
+  r.grow(end);
+  t.touch(r);
+  t.grapheme_state = 0;
+  t.last_cell_valid = true;
+  t.last_cell_x = static_cast<uint16_t>(end - 1);
+  t.last_cell_y = sc.y;
+  t.last_cp = t.last_printed = static_cast<uint8_t>(bytes[len - 1]);
+  if (end > limit) {
+    sc.x = static_cast<uint16_t>(limit);
+    sc.pending_wrap = true;
+  } else {
+    sc.x = static_cast<uint16_t>(end);
+  }
+  return true;
+}
+
+#ifdef TARNWICK_MASKED_STORES
+// Aligned as TerminalCore::quick explains.
+__attribute__((target(TARNWICK_MASKED_STORES), aligned(64), noinline, flatten)) void
+print_ascii_masked(TerminalCore& t, const char* bytes, size_t len) {
+  if (!print_word<MaskedCellStores>(t, bytes, len)) t.print_text(bytes, len);
+}
+#endif
+}  // namespace
+
+bool g_masked_cell_stores = masked_stores_supported();
+
 // Aligned as TerminalCore::quick explains.
 __attribute__((aligned(64))) void TerminalCore::print_ascii(const char* bytes, size_t len) {
-  // The usual case apart, as for CUP: a word that fits before the margin, landing on plain cells
-  // in a row without graphemes, with no pending wrap, selection or special mode. It needs few
-  // enough registers to save none.
-  Screen& sc = *scr;
-  const uint32_t x = sc.x;
-  const uint32_t limit = x <= right ? right : cols - 1u;
-  if (!sc.pending_wrap && single_shift < 0 && g[gl] == Charset::ascii && !modes.insert &&
-      modes.autowrap && !selection && len <= limit - x + 1) {
-    Row& r = sc.at(sc.y);
-    const Cell* cell = r.cells.data();
-    const size_t end = x + len;
-    if (!(cell[x].wide | cell[end - 1].wide | (end < r.cells.size() ? cell[end].wide : 0)) &&
-        r.extras.empty()) {
-      const CellBits pen_cell = cell_bits(0, pen.fg, pen.bg, pen.attrs);
-      char* c = reinterpret_cast<char*>(r.cells.data() + x);
-#pragma GCC unroll 2
-      for (size_t i = 0; i < len; ++i)
-        bits_store(c + 16 * i,
-                   bits_or(pen_cell, cell_bits(static_cast<uint8_t>(bytes[i]), 0, 0, 0)));
-      r.grow(end);
-      touch(r);
-      grapheme_state = 0;
-      last_cell_valid = true;
-      last_cell_x = static_cast<uint16_t>(end - 1);
-      last_cell_y = sc.y;
-      last_cp = last_printed = static_cast<uint8_t>(bytes[len - 1]);
-      if (end > limit) {
-        sc.x = static_cast<uint16_t>(limit);
-        sc.pending_wrap = true;
-      } else {
-        sc.x = static_cast<uint16_t>(end);
-      }
-      return;
-    }
-  }
-  print_text(bytes, len);
+#ifdef TARNWICK_MASKED_STORES
+  if (g_masked_cell_stores) return print_ascii_masked(*this, bytes, len);
+#endif
+  if (!print_word<CellStores>(*this, bytes, len)) print_text(bytes, len);
 }
 
 void TerminalCore::print_text(const char* bytes, size_t len) {

@@ -367,6 +367,10 @@ struct TrackedState {
 
 struct TrackedGridRef::State : TrackedState {};
 
+// Whether printing stores the cells of a word with masked stores, four cells to a store: set at
+// start when the processor has them. Tests turn it off to check the other way too.
+extern bool g_masked_cell_stores;
+
 // Width of a code point in cells (0 for marks that join the previous cell).
 int char_width(uint32_t cp);
 // The DEC special graphics replacement for an ASCII byte, or the byte itself.

@@ -16,6 +16,7 @@ namespace {
 class Log : public ParserSink {
  public:
   std::string out;
+  std::string counts;  // the number of parameters of each CSI
   void print_ascii(const char* b, size_t n) override {
     if (!out.empty() && out.back() == ')' && printing_) {
       out.insert(out.size() - 1, std::string(b, n));  // split runs read as one
@@ -41,6 +42,8 @@ class Log : public ParserSink {
   void csi_dispatch(const Sequence& s) override {
     out += "C(" + std::string(s.prefix ? 1 : 0, s.prefix) + params(s.params) + inter(s) +
            s.final_byte + ") ";
+    // An empty list and one empty number read the same above; a few sequences tell them apart.
+    counts += std::to_string(s.params.count) + ' ';
     printing_ = false;
   }
   void osc_start() override { osc_.clear(); }
@@ -212,6 +215,7 @@ TEST(ParserFastPaths, WholeBuffersGiveTheSameVerbsAsOneByteAtATime) {
     a.feed(bytes.data(), bytes.size());
     for (char c : bytes) b.feed(&c, 1);
     ASSERT_EQ(whole.out, bytewise.out) << "seed " << seed;
+    ASSERT_EQ(whole.counts, bytewise.counts) << "seed " << seed;
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "helpers.hpp"
 #include "same_screen.hpp"
@@ -73,6 +74,99 @@ TEST(PrintPaths, BatchedTextMatchesOneCodePointAtATime) {
     expect_same_screen(*whole->impl().core, *bytewise->impl().core, seed);
     EXPECT_EQ(whole->screen_text(), bytewise->screen_text()) << "seed " << seed;
     if (HasFatalFailure()) return;
+  }
+}
+
+// A word printed in one piece changes its own cells and no other: not the cells after it (up to
+// a row's end or the right margin), nor the colours and attributes of its neighbours, nor a wide
+// character beside it except for the other half of one it cuts. Checked against a model for every
+// start and length that fits, with the cells stored either way printing has.
+struct WordCase {
+  const char* name;
+  std::string setup;  // after each cell of the rows got a style of its own
+  uint16_t left, right;
+  bool insert;
+};
+
+Cell styled_cell(uint32_t cp, const Pen& p) {
+  Cell c;
+  c.cp = cp;
+  c.fg = p.fg;
+  c.bg = p.bg;
+  c.attrs = p.attrs;
+  return c;
+}
+
+// What printing `len` letters at x does to `before`, as a user sees it.
+std::vector<Cell> after_word(std::vector<Cell> row, uint16_t x, uint16_t len, const Pen& pen,
+                             bool insert, uint16_t right) {
+  if (insert) {
+    // The cells from x to the margin move right; those pushed past it are gone.
+    for (int i = right; i >= x + len; --i) row[i] = row[i - len];
+  } else {
+    // A wide character cut in two leaves a blank in its other half, with its colours.
+    if (row[x].wide == uint8_t(CellWide::spacer_tail)) row[x - 1].cp = 0, row[x - 1].wide = 0;
+    const size_t end = x + len;
+    if (end < row.size() && row[end].wide == uint8_t(CellWide::spacer_tail))
+      row[end].cp = 0, row[end].wide = 0;
+  }
+  for (uint16_t i = 0; i < len; ++i) row[x + i] = styled_cell('a' + i, pen);
+  return row;
+}
+
+TEST(PrintPaths, AWordChangesOnlyItsOwnCells) {
+  constexpr uint16_t kCols = 24;
+  const std::vector<WordCase> cases = {
+      {"whole row", "", 0, kCols - 1, false},
+      {"left and right margins", "\x1b[?69h\x1b[4;15s", 3, 14, false},
+      {"wide characters about",
+       "\x1b[1;3H\xe4\xb8\xad\x1b[1;8H\xe6\x96\x87\xe4\xb8\xad\x1b[1;17H\xe4\xb8\xad\x1b[1;23H"
+       "\xe6\x96\x87",
+       0, kCols - 1, false},
+      {"insert mode", "\x1b[4h", 0, kCols - 1, true},
+      {"insert mode within margins", "\x1b[4h\x1b[?69h\x1b[4;15s", 3, 14, true},
+  };
+  const bool masked = g_masked_cell_stores;
+  struct Restore {
+    bool was;
+    ~Restore() { g_masked_cell_stores = was; }
+  } restore{masked};
+  for (const bool use_masked : {masked, false}) {
+    g_masked_cell_stores = use_masked;
+    for (const WordCase& c : cases) {
+      for (uint16_t x = c.left; x <= c.right; ++x) {
+        for (uint16_t len = 1; x + len <= c.right + 1; ++len) {
+          auto t = make_terminal(kCols, 3);
+          std::string fill;
+          for (uint16_t y = 0; y < 3; ++y)
+            for (uint16_t i = 0; i < kCols; ++i)
+              fill += "\x1b[" + std::to_string(1 + i % 2) + ";38;5;" + std::to_string(16 + i) +
+                      ";48;5;" + std::to_string(100 + y * kCols + i) + "m" +
+                      static_cast<char>('A' + i);
+          t->write(fill + "\x1b[0m" + c.setup);
+          TerminalCore& core = *t->impl().core;
+          std::vector<std::vector<Cell>> before;
+          for (uint16_t y = 0; y < 3; ++y) before.push_back(core.scr->at(y).cells);
+          t->write("\x1b[1;" + std::to_string(x + 1) + "H\x1b[3;31;44m" +
+                   std::string("abcdefghijklmnopqrstuvwx").substr(0, len));
+          const std::string where = std::string(c.name) + ", masked " + std::to_string(use_masked) +
+                                    ", column " + std::to_string(x) + ", " + std::to_string(len) +
+                                    " letters";
+          const std::vector<Cell> want = after_word(before[0], x, len, core.pen, c.insert, c.right);
+          for (uint16_t y = 0; y < 3; ++y) {
+            const std::vector<Cell>& got = core.scr->at(y).cells;
+            const std::vector<Cell>& expected = y == 0 ? want : before[y];
+            for (uint16_t i = 0; i < kCols; ++i)
+              ASSERT_EQ(std::memcmp(&got[i], &expected[i], sizeof(Cell)), 0)
+                  << where << ": row " << y << " col " << i << " holds " << got[i].cp << " "
+                  << got[i].fg << " " << got[i].bg << " " << got[i].attrs << " " << int(got[i].wide)
+                  << ", not " << expected[i].cp;
+          }
+          EXPECT_EQ(core.scr->x, std::min<uint16_t>(x + len, c.right)) << where;
+          EXPECT_EQ(core.scr->pending_wrap, x + len > c.right) << where;
+        }
+      }
+    }
   }
 }
 
