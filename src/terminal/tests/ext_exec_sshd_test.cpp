@@ -81,6 +81,17 @@ TEST_F(ExtExec, TimeLimitAndTheNinthCommand) {
       "8 commands are already running: wait for one to finish|0\n|next\n");
 }
 
+// A session the server refuses is an error, not an answer with nothing printed and no code.
+TEST_F(ExtExec, ASessionTheServerRefusesIsAnError) {
+  t::Sshd one({.config = {"MaxSessions 1"}});
+  c = to_sshd(1, one, "web");
+  connect_tab();  // the tab's shell takes the one session
+  const auto text =
+      run("try { return JSON.stringify(await tarnwick.ssh.exec('web', 'echo hi')); }"
+          " catch (e) { return 'error: ' + e.message; }");
+  EXPECT_EQ(text.rfind("error: the command could not be started: ", 0), 0u) << text;
+}
+
 // Each answer comes as its command ends, however its last output and its end cross the wake-up
 // of the UI thread: a lost one would leave a command waiting out its limit.
 TEST_F(ExtExec, CommandsOneAfterAnotherEachEndAsTheirCommandDoes) {
