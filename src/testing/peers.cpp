@@ -111,6 +111,11 @@ Sshd::Sshd(SshdOptions options) {
        << "PasswordAuthentication no\n"
        << "KbdInteractiveAuthentication no\n"
        << "LogLevel VERBOSE\n"
+       // Room above what any test opens at once (OpenSSH allows 10): a command the client gave
+       // up on keeps its session until it ends on the server, and a server under load has not
+       // always freed a session that just ended when the next one opens, so a test that fills
+       // the limit exactly has a session refused now and then.
+       << "MaxSessions 64\n"
        // Sessions get an empty home, so the login shell reads no start-up files of the user
        // running the tests: a heavy ~/.bashrc would otherwise cost seconds on every session
        // and make shell tests depend on the machine. The working folder stays the real home.
