@@ -85,7 +85,10 @@ TEST_F(ExtExec, TimeLimitAndTheNinthCommand) {
 TEST_F(ExtExec, ASessionTheServerRefusesIsAnError) {
   t::Sshd one({.config = {"MaxSessions 1"}});
   c = to_sshd(1, one, "web");
-  connect_tab();  // the tab's shell takes the one session
+  connect_tab();
+  // The tab's shell takes the one session (it may still be on its way once the login is done).
+  ASSERT_TRUE(until([&] { return count_of(one.log(), "Starting session: shell") == 1; }))
+      << one.log();
   const auto text =
       run("try { return JSON.stringify(await tarnwick.ssh.exec('web', 'echo hi')); }"
           " catch (e) { return 'error: ' + e.message; }");
