@@ -1,8 +1,7 @@
 #pragma once
 
 // A saved connection to a test sshd that logs in with the sshd's client key, for the tests and
-// benches that go through the connection catalogue. Header only: the testing library itself
-// does not link config, its users do.
+// benches that go through the connection catalogue.
 
 #include <cstdint>
 #include <string>
