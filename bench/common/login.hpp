@@ -9,7 +9,6 @@
 #include <string>
 #include <variant>
 
-#include "config/connections.hpp"
 #include "ssh/attempt.hpp"
 #include "testing/peers.hpp"
 #include "testing/process.hpp"
@@ -28,22 +27,6 @@ inline ssh::Connection log_in(const testing::Sshd& sshd, const std::filesystem::
     if (auto* c = std::get_if<ssh::connect_event::Connected>(&*ev)) return c->connection;
     if (std::get_if<ssh::connect_event::Failed>(&*ev)) throw std::runtime_error("login failed");
   }
-}
-
-// A saved connection to `sshd` that logs in with its client key.
-inline config::Connection key_connection(std::uint64_t id, std::string name,
-                                         const testing::Sshd& sshd) {
-  config::Connection c;
-  c.id = id;
-  c.name = std::move(name);
-  c.host = "127.0.0.1";
-  c.port = static_cast<std::uint16_t>(sshd.port());
-  c.user = sshd.user();
-  config::SshOptions o;
-  o.auth = config::AuthKind::Key;
-  o.key_path = sshd.client_key();
-  c.protocol = o;
-  return c;
 }
 
 }  // namespace tarnwick::bench

@@ -33,7 +33,6 @@
 #include <vector>
 
 #include "../common/best_of.hpp"
-#include "../common/login.hpp"
 #include "config/connections.hpp"
 #include "config/ssh_config.hpp"
 #include "i18n/i18n.hpp"
@@ -41,6 +40,7 @@
 #include "session/remote/plan.hpp"
 #include "testing/peers.hpp"
 #include "testing/process.hpp"
+#include "testing/sshd_connection.hpp"
 
 extern char** environ;
 
@@ -79,8 +79,6 @@ class PromptWatch {
   std::string tail_;
 };
 
-using bench::key_connection;
-
 struct World {
   t::Sshd bastion, server;
   t::TempDir dir{"tarnwick-connect-bench"};
@@ -101,11 +99,11 @@ struct World {
     t::write_file(known_hosts.own,
                   bastion.known_hosts_line() + "\n" + server.known_hosts_line() + "\n");
 
-    catalogue.connections.push_back(key_connection(kBastion, "bastion", bastion));
-    auto through = key_connection(kServer, "server", server);
+    catalogue.connections.push_back(t::to_sshd(kBastion, bastion, "bastion"));
+    auto through = t::to_sshd(kServer, server, "server");
     through.jump = config::Jump::saved(kBastion);
     catalogue.connections.push_back(through);
-    catalogue.connections.push_back(key_connection(kServerDirect, "server direct", server));
+    catalogue.connections.push_back(t::to_sshd(kServerDirect, server, "server direct"));
 
     // -J hands -F on to the jump host's client, but no -o option: the hosts are named here.
     auto host = [](const std::string& name, const t::Sshd& s) {

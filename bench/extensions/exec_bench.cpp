@@ -27,7 +27,6 @@
 #include <vector>
 
 #include "../common/best_of.hpp"
-#include "../common/login.hpp"
 #include "../common/quiet.hpp"
 #include "config/settings_file.hpp"
 #include "i18n/i18n.hpp"
@@ -42,6 +41,7 @@
 #include "terminal/store/store.hpp"
 #include "testing/peers.hpp"
 #include "testing/process.hpp"
+#include "testing/sshd_connection.hpp"
 
 namespace tarnwick {
 namespace {
@@ -96,7 +96,7 @@ struct World {
     win = window->id();
     t::write_file(shell->known_hosts().own, sshd.known_hosts_line() + "\n");
 
-    const config::Connection c = bench::key_connection(1, "web", sshd);
+    const config::Connection c = t::to_sshd(1, sshd, "web");
     if (!shell->store().change([&](config::Connections& cat) { cat.upsert(c); }))
       throw std::runtime_error("the connection was not saved");
     shell->begin_connect(c, app::connect::Dest{}, win);

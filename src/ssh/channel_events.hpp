@@ -42,6 +42,9 @@ struct Stderr {
 };
 struct Done {
   std::optional<std::uint32_t> status;
+  // Set when the command never ran (the server refused the session or the exec request): why.
+  // A command that started and was cut off has none, whatever it printed.
+  std::optional<std::string> not_started;
 };
 }  // namespace exec_event
 using ExecEvent = std::variant<exec_event::Stdout, exec_event::Stderr, exec_event::Done>;

@@ -30,7 +30,11 @@ class ExecTask : public std::enable_shared_from_this<ExecTask> {
     h.closed = [self](ChannelEnd e) { self->ended(std::move(e)); };
     channel_ = Channel::session(connection_, std::move(h));
     channel_.exec(std::move(command), [self](RequestResult r) {
-      if (!r) self->failed(r.error());
+      if (r) {
+        self->started_ = true;
+      } else {
+        self->failed(r.error());
+      }
     });
     // An empty input leaves the command's standard input open, as a plain command has it,
     // unless the caller has nothing to give it at all. Asked before the input is handed on:
@@ -95,7 +99,8 @@ class ExecTask : public std::enable_shared_from_this<ExecTask> {
     if (failure_) {
       log::debug("ssh: {}: command failed to start: {}", label_, *failure_);
       events_.send(exec_event::Stderr{Bytes(failure_->begin(), failure_->end())});
-      events_.finish(exec_event::Done{std::nullopt});
+      events_.finish(
+          exec_event::Done{std::nullopt, started_ ? std::nullopt : std::optional(*failure_)});
       return;
     }
     events_.finish(exec_event::Done{e.exit_status});
@@ -107,7 +112,8 @@ class ExecTask : public std::enable_shared_from_this<ExecTask> {
   asio::steady_timer watch_;
   Channel channel_;
   std::optional<std::string> failure_;
-  bool quiet_ = false;  // the caller is gone: nothing more is sent
+  bool quiet_ = false;    // the caller is gone: nothing more is sent
+  bool started_ = false;  // the server took the exec request: the command ran
   bool done_ = false;
 };
 

@@ -10,10 +10,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 namespace tarnwick::testing {
 namespace {
@@ -97,11 +99,9 @@ Sshd::Sshd(SshdOptions options) {
   write_file(authorized_keys(), read_file(dir_ / "client_key.pub"));
   fs::create_directories(session_home());
 
-  port_ = free_port();
-  std::ostringstream conf;
-  for (auto& line : options.config) conf << line << "\n";
-  conf << "Port " << port_ << "\n"
-       << "ListenAddress 127.0.0.1\n"
+  std::ostringstream head, conf;
+  for (auto& line : options.config) head << line << "\n";
+  conf << "ListenAddress 127.0.0.1\n"
        << "HostKey " << host_key().string() << "\n"
        << "PidFile none\n"
        << "AuthorizedKeysFile " << authorized_keys().string() << "\n"
@@ -111,6 +111,11 @@ Sshd::Sshd(SshdOptions options) {
        << "PasswordAuthentication no\n"
        << "KbdInteractiveAuthentication no\n"
        << "LogLevel VERBOSE\n"
+       // Room above what any test opens at once (OpenSSH allows 10): a command the client gave
+       // up on keeps its session until it ends on the server, and a server under load has not
+       // always freed a session that just ended when the next one opens, so a test that fills
+       // the limit exactly has a session refused now and then.
+       << "MaxSessions 64\n"
        // Sessions get an empty home, so the login shell reads no start-up files of the user
        // running the tests: a heavy ~/.bashrc would otherwise cost seconds on every session
        // and make shell tests depend on the machine. The working folder stays the real home.
@@ -119,11 +124,20 @@ Sshd::Sshd(SshdOptions options) {
   if (!options.path.empty()) conf << " \"PATH=" << options.path << "\"";
   conf << "\n";
   if (!options.sftp.empty()) conf << "Subsystem sftp " << options.sftp << "\n";
-  write_file(dir_ / "sshd_config", conf.str());
 
-  auto test = run({"/usr/sbin/sshd", "-t", "-f", (dir_ / "sshd_config").string()});
-  if (test.exit_code != 0) throw std::runtime_error("sshd config rejected: " + test.output);
-  start();
+  // The port was free when it was found; another server may take it before this one binds it.
+  // Then this sshd leaves and the next free port is tried.
+  for (int attempt = 1;; ++attempt) {
+    port_ = free_port();
+    write_file(dir_ / "sshd_config",
+               head.str() + "Port " + std::to_string(port_) + "\n" + conf.str());
+    if (attempt == 1) {
+      auto test = run({"/usr/sbin/sshd", "-t", "-f", (dir_ / "sshd_config").string()});
+      if (test.exit_code != 0) throw std::runtime_error("sshd config rejected: " + test.output);
+    }
+    if (launch()) return;
+    if (attempt == 5) throw std::runtime_error("sshd did not start: " + process_.log());
+  }
 }
 
 Sshd::~Sshd() { process_.stop(); }
@@ -137,10 +151,23 @@ void Sshd::stop_all() {
 }
 
 void Sshd::start() {
+  if (!launch()) throw std::runtime_error("sshd did not start: " + process_.log());
+}
+
+bool Sshd::launch() {
   const std::string log = starts_++ == 0 ? "sshd.log" : "sshd-" + std::to_string(starts_) + ".log";
   process_ =
       Process({"/usr/sbin/sshd", "-D", "-e", "-f", (dir_ / "sshd_config").string()}, dir_ / log);
-  await_port(port_, process_, "sshd");
+  // Its own word that it listens, not just a port that accepts: that may be another server's.
+  const std::string listening = "Server listening on 127.0.0.1 port " + std::to_string(port_) + ".";
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < end) {
+    if (process_.log().find(listening) != std::string::npos) return true;
+    if (!process_.running()) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  process_.stop();
+  return false;
 }
 
 std::string Sshd::known_hosts_line() const {

@@ -24,6 +24,7 @@ struct SshdOptions {
   // Host key type for ssh-keygen -t ("ed25519", "rsa", "ecdsa").
   std::string host_key_type = "ed25519";
   // Lines placed before the defaults: sshd takes the first value of a keyword, so these win.
+  // The start is seen in the log: a LogLevel here must keep INFO lines.
   std::vector<std::string> config;
   // Subsystem line; empty leaves SFTP out.
   std::string sftp = "internal-sftp";
@@ -63,6 +64,9 @@ class Sshd {
   void start();
 
  private:
+  // Starts sshd on port_: false when it did not come to listen there (the port was taken).
+  bool launch();
+
   TempDir dir_{"tarnwick-sshd"};
   int port_ = 0;
   int starts_ = 0;

@@ -10,6 +10,7 @@ struct ExecLog {
   std::string out, err;
   std::string kinds;  // 'o', 'e' per chunk, 'D' for the end
   std::optional<std::optional<std::uint32_t>> done;
+  std::optional<std::string> not_started;
 };
 
 ExecLog collect(Receiver<ExecEvent>& rx) {
@@ -23,6 +24,7 @@ ExecLog collect(Receiver<ExecEvent>& rx) {
       log.kinds += 'e';
     } else if (auto* d = std::get_if<exec_event::Done>(&e)) {
       log.done = d->status;
+      log.not_started = d->not_started;
       log.kinds += 'D';
     }
     return false;  // read to the end of the stream: nothing may follow Done
@@ -64,6 +66,7 @@ TEST(Exec, OutputErrorsAndStatusKeptApart) {
     EXPECT_EQ(log.err, c.err);
     ASSERT_TRUE(log.done);
     EXPECT_EQ(*log.done, c.status);
+    EXPECT_EQ(log.not_started, std::nullopt);
     EXPECT_EQ(log.kinds.back(), 'D');
     EXPECT_EQ(log.kinds.find('D'), log.kinds.size() - 1);
   }
@@ -88,6 +91,8 @@ TEST(Exec, FailureToStart) {
   EXPECT_EQ(log.kinds, "eD");
   ASSERT_TRUE(log.done);
   EXPECT_EQ(*log.done, std::nullopt);
+  // Told apart from a command that ran and was cut off, which has no code either.
+  EXPECT_EQ(log.not_started, log.err);
 }
 
 }  // namespace

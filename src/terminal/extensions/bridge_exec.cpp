@@ -86,6 +86,7 @@ class ExecLater final : public Later, public std::enable_shared_from_this<ExecLa
           keep(stderr_, err->bytes);
         } else if (auto* end = std::get_if<ssh::exec_event::Done>(&e)) {
           if (end->status) status_ = end->status;
+          if (end->not_started) not_started_ = end->not_started;
         }
       }
       if (ended) break;
@@ -93,6 +94,10 @@ class ExecLater final : public Later, public std::enable_shared_from_this<ExecLa
       // took was still pending then. Looked at again, it is not missed.
       if (!events_.closed()) return;
     }
+    // A command the server never ran is an error, not an empty answer with no code: the script
+    // would take it for a command that printed nothing.
+    if (not_started_)
+      return finish(Fail{fmt::format("the command could not be started: {}", *not_started_)});
     json o = json::object();
     o["stdout"] = base::lossy_utf8(stdout_);
     o["stderr"] = base::lossy_utf8(stderr_);
@@ -119,6 +124,7 @@ class ExecLater final : public Later, public std::enable_shared_from_this<ExecLa
   std::unique_ptr<QTimer> timer_;
   std::string stdout_, stderr_;
   std::optional<std::uint32_t> status_;
+  std::optional<std::string> not_started_;
 };
 
 int time_limit(const json& params) {

@@ -23,6 +23,7 @@
 #include "terminal/tests/flows_fixture.hpp"
 #include "terminal/workspace/workspace_view.hpp"
 #include "testing/peers.hpp"
+#include "testing/sshd_connection.hpp"
 
 namespace tarnwick::app::testing {
 
@@ -85,21 +86,7 @@ bool until(F cond, std::chrono::seconds limit = std::chrono::seconds(60)) {
   return true;
 }
 
-// A saved SSH connection to the test sshd that logs in with its client key.
-inline config::Connection to_sshd(std::uint64_t id, const tarnwick::testing::Sshd& sshd,
-                                  std::string name) {
-  config::Connection c;
-  c.id = id;
-  c.name = std::move(name);
-  c.host = "127.0.0.1";
-  c.port = static_cast<std::uint16_t>(sshd.port());
-  c.user = sshd.user();
-  config::SshOptions o;
-  o.auth = config::AuthKind::Key;
-  o.key_path = sshd.client_key();
-  c.protocol = o;
-  return c;
-}
+using tarnwick::testing::to_sshd;
 
 inline std::string read(const std::filesystem::path& p) {
   std::ifstream in(p);

@@ -81,6 +81,20 @@ TEST_F(ExtExec, TimeLimitAndTheNinthCommand) {
       "8 commands are already running: wait for one to finish|0\n|next\n");
 }
 
+// A session the server refuses is an error, not an answer with nothing printed and no code.
+TEST_F(ExtExec, ASessionTheServerRefusesIsAnError) {
+  t::Sshd one({.config = {"MaxSessions 1"}});
+  c = to_sshd(1, one, "web");
+  connect_tab();
+  // The tab's shell takes the one session (it may still be on its way once the login is done).
+  ASSERT_TRUE(until([&] { return count_of(one.log(), "Starting session: shell") == 1; }))
+      << one.log();
+  const auto text =
+      run("try { return JSON.stringify(await tarnwick.ssh.exec('web', 'echo hi')); }"
+          " catch (e) { return 'error: ' + e.message; }");
+  EXPECT_EQ(text.rfind("error: the command could not be started: ", 0), 0u) << text;
+}
+
 // Each answer comes as its command ends, however its last output and its end cross the wake-up
 // of the UI thread: a lost one would leave a command waiting out its limit.
 TEST_F(ExtExec, CommandsOneAfterAnotherEachEndAsTheirCommandDoes) {
@@ -94,19 +108,24 @@ TEST_F(ExtExec, CommandsOneAfterAnotherEachEndAsTheirCommandDoes) {
 
 TEST_F(ExtExec, AServerThatGoesDownEndsTheCommandWithoutACode) {
   connect_tab();
+  // The sleep is this test's own by the port in it: the same test beside this one, run by the
+  // same user, must not pass for it. The bracket keeps the pattern from matching the shell that
+  // runs pgrep.
+  const auto port = std::to_string(sshd.port());
+  const std::string command = "echo start; sleep 4207" + port;
+  const std::string running =
+      "pgrep -f 'sleep 420[7]" + port + "$' -u " + sshd.user() + " >/dev/null";
   install_extension(shell().data_dir(), "probe", "permissions = [\"exec\"]\n",
                     "export default async function () {\n"
-                    "  const r = await tarnwick.ssh.exec('web', 'echo start; sleep 4207', "
-                    "{timeout: 120});\n"
-                    "  return JSON.stringify(r);\n}\n");
+                    "  const r = await tarnwick.ssh.exec('web', '" +
+                        command +
+                        "', {timeout: 120});\n"
+                        "  return JSON.stringify(r);\n}\n");
   grant_all(shell());
   ASSERT_EQ(shell().run_script("probe", ext_scripts::Run::by_("settings"), std::nullopt),
             ext_scripts::Start::Started);
-  // The command is running once the server has a sleep of ours (the bracket keeps the pattern
-  // from matching the shell that runs pgrep).
-  ASSERT_TRUE(until([&] {
-    return std::system(("pgrep -f 'sleep 420[7]' -u " + sshd.user() + " >/dev/null").c_str()) == 0;
-  }));
+  // The command is running once the server has that sleep.
+  ASSERT_TRUE(until([&] { return std::system(running.c_str()) == 0; }));
   sshd.stop_all();
   ASSERT_TRUE(until([&] { return !shell().script_runs().running("probe"); }));
   const auto text = outcome_text(*shell().script_runs().find("probe"));

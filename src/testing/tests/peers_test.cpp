@@ -1,7 +1,10 @@
 // Each peer answers as the tests of other modules expect it to.
 
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -31,6 +34,30 @@ TEST(Peers, SshdConfigLinesOverrideDefaults) {
   auto args = sshd.ssh_args();
   args.push_back("true");
   EXPECT_NE(run(args).exit_code, 0) << "key login should be refused";
+}
+
+// A server that cannot listen on its port says so, though something else accepts there: the
+// tests would log in to that other server.
+TEST(Peers, SshdOnAPortTakenMeanwhileDoesNotStart) {
+  Sshd sshd;
+  sshd.stop_all();
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(fd, 0);
+  const int on = 1;
+  setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = htons(static_cast<std::uint16_t>(sshd.port()));
+  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(listen(fd, 4), 0);
+  try {
+    sshd.start();
+    ADD_FAILURE() << "started on a taken port";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("Address already in use"), std::string::npos) << e.what();
+  }
+  close(fd);
 }
 
 TEST(Peers, SocatPairCarriesBytesBothWays) {

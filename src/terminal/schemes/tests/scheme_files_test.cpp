@@ -200,7 +200,8 @@ TEST(SchemeFileFormat, FileNames) {
   };
   for (const auto& c : cases) EXPECT_EQ(file_name(c.name), c.file) << c.name;
   // A name longer than a file name may be keeps its first 200 bytes, whole characters only.
-  EXPECT_EQ(file_name(std::string(300, 'W')), std::string(200, 'W') + ".toml");
+  // Appended in place: moving the result of `+` here draws a false -Warray-bounds from GCC 12.
+  EXPECT_EQ(file_name(std::string(300, 'W')), std::string(200, 'W').append(".toml"));
   std::string wide;
   for (int i = 0; i < 100; ++i) wide += "\u591C";  // three bytes each
   EXPECT_EQ(file_name(wide), wide.substr(0, 198) + ".toml");

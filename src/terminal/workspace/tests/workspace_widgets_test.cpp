@@ -79,13 +79,20 @@ TEST(BodyGeometry, InsetsGripsFramesAndPictures) {
   for (const auto& p : pics) EXPECT_EQ(body::picture(p.fit, p.align, p.w, p.h, 800, 600), p.want);
 }
 
+// Two terminals side by side: the first in the page's pane, the second split off to its right
+// (and focused). Left first.
+std::pair<std::shared_ptr<ShownTerminal>, std::shared_ptr<ShownTerminal>> side_by_side(Screen& s) {
+  auto left = std::make_shared<ShownTerminal>();
+  auto right = std::make_shared<ShownTerminal>();
+  s.add(left, Machine::this_computer());
+  s.add(right, Machine::this_computer(), TabKind::Terminal,
+        Place::edge(s.page_id(), PaneId{0}, layout::Edge::Right));
+  return {left, right};
+}
+
 TEST(WorkspaceWidgetGeometry, PanesDividersAndFrameFollowTheLayout) {
   Screen s;
-  auto a = std::make_shared<ShownTerminal>();
-  auto b = std::make_shared<ShownTerminal>();
-  s.add(a, Machine::this_computer());
-  s.add(b, Machine::this_computer(), TabKind::Terminal,
-        Place::edge(s.page_id(), PaneId{0}, layout::Edge::Right));
+  auto [a, b] = side_by_side(s);
   auto area = s.view().page_area();
   EXPECT_EQ(area, (layout::Rect{0, 0, 910, 594}));
   EXPECT_EQ(s.grid().geometry(), QRect(45, 39, 910, 594));
@@ -143,11 +150,7 @@ class Paints : public QObject {
 // alone; it repaints when it moves.
 TEST(WorkspaceWidgetGeometry, FrameRepaintsOnlyWhenItChanges) {
   Screen s;
-  auto a = std::make_shared<ShownTerminal>();
-  auto b = std::make_shared<ShownTerminal>();
-  s.add(a, Machine::this_computer());
-  s.add(b, Machine::this_computer(), TabKind::Terminal,
-        Place::edge(s.page_id(), PaneId{0}, layout::Edge::Right));
+  auto [a, b] = side_by_side(s);
   auto panes = s.view().model().visible().panes();
   ASSERT_EQ(panes.size(), 2u);
   PaneId left = panes[0]->id, right = panes[1]->id;
@@ -265,9 +268,7 @@ TEST(WorkspaceWidgetInput, TabClicksCloseButtonsAndTheTabMenu) {
 
 TEST(WorkspaceWidgetInput, PressFocusesPanesExceptForTheSnippetsPanel) {
   Screen s;
-  s.add(std::make_shared<ShownTerminal>(), Machine::this_computer());
-  s.add(std::make_shared<ShownTerminal>(), Machine::this_computer(), TabKind::Terminal,
-        Place::edge(s.page_id(), PaneId{0}, layout::Edge::Right));
+  side_by_side(s);
   auto panes = s.view().model().visible().panes();
   ASSERT_EQ(panes.size(), 2u);
   PaneId left = panes[0]->id, right = panes[1]->id;
@@ -396,9 +397,7 @@ TEST(WorkspaceWidgetDividers, DraggingStopsAtMinimumsAndIgnoresBadNumbers) {
   s.env.state.left_rail = s.env.state.right_rail = false;
   s.view().apply_look();
   s.settle();
-  s.add(std::make_shared<ShownTerminal>(), Machine::this_computer());
-  s.add(std::make_shared<ShownTerminal>(), Machine::this_computer(), TabKind::Terminal,
-        Place::edge(s.page_id(), PaneId{0}, layout::Edge::Right));
+  side_by_side(s);
   auto width_of_first = [&] {
     auto laid = s.view().model().visible().layout(s.view().page_area());
     return laid.panes[0].second.width;
