@@ -392,6 +392,16 @@ constexpr std::array<uint8_t, 256> kTextLength = [] {
   return t;
 }();
 
+namespace {
+// Four bytes from p (little-endian) begin with a three-byte sequence led by E1..EC or EE..EF:
+// every such sequence with continuation bytes is well formed (E0 may be overlong, ED may encode
+// a surrogate; both take the general decode).
+inline bool is_plain_three(uint32_t w) {
+  const uint32_t lead = w & 0xFF;
+  return (w & 0xC0C0F0) == 0x8080E0 && lead != 0xE0 && lead != 0xED;
+}
+}  // namespace
+
 // Decodes text that mixes UTF-8 with short stretches of ASCII and hands it over in batches.
 // Stops at anything else, and before a long ASCII stretch, which the caller's word-at-a-time
 // path copies faster. Returns the bytes consumed (0 when p does not start a sequence it takes).
@@ -411,11 +421,28 @@ size_t Parser::text_run(const uint8_t* p, const uint8_t* end) {
     uint32_t cp;
     size_t len;
     if (end - p >= 4) {
+      uint32_t w;
+      std::memcpy(&w, p, 4);
+      if (is_plain_three(w)) {
+        // A run of three-byte characters (ideographs, kana, Hangul, most symbols): their form
+        // alone shows they are well formed, so each takes a few instructions, not the general
+        // decode below.
+        do {
+          buf[n++] = (w & 0x0F) << 12 | (w >> 2 & 0xFC0) | (w >> 16 & 0x3F);
+          p += 3;
+          if (n == std::size(buf)) {
+            sink_.print_run(buf, n);
+            n = 0;
+          }
+          if (end - p < 4) break;
+          std::memcpy(&w, p, 4);
+        } while (is_plain_three(w));
+        ascii = 0;
+        continue;
+      }
       // Any length decodes the same way, without a branch on it: mixed scripts change the
       // length at random. The six-bit groups of a four-byte form, shifted right, give the
       // shorter forms.
-      uint32_t w;
-      std::memcpy(&w, p, 4);
       len = kTextLength[w & 0xFF];
       const uint32_t groups = (w & kLeadBits[len]) << 18 | (w >> 8 & 0x3F) << 12 |
                               (w >> 16 & 0x3F) << 6 | (w >> 24 & 0x3F);

@@ -141,14 +141,12 @@ void Scrollback::push(const Row& row) {
     char* const count_at = p;
     p += 2;
     for (uint16_t i = 0; i < n; ++i) {
-      uint32_t w[4];
-      std::memcpy(w, &cells[i], sizeof w);
-      const uint32_t cp = w[0];
-      const uint32_t wide = w[3] >> 16 & 0xFF;
+      const uint32_t cp = cells[i].cp;
+      const uint32_t wide = cells[i].wide;
       // 0, 1 or 3 as the cell's wide value (a tail's entry is overwritten); a wide cell without
       // a character reads back as a blank, as a blank it is. Arithmetic, not a conditional,
       // which the compiler makes a branch.
-      const uint32_t kind = (wide & 2) | (wide & 1 & (uint32_t(cp != 0) | wide >> 1));
+      const uint32_t kind = wide - (uint32_t(cp == 0) & uint32_t(wide == 1));
       const uint32_t entry = cp | kind << kKindShift;
       std::memcpy(p, &entry, 4);
       p += 3 & -uint32_t(wide != uint8_t(CellWide::spacer_tail));
