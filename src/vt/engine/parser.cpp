@@ -417,7 +417,30 @@ size_t Parser::text_run(const uint8_t* p, const uint8_t* end) {
   size_t n = 0;
   const uint8_t* const start = p;
   size_t ascii = 0;  // printable ASCII bytes at the end of buf, one after another
+  bool handed_back = false;
   while (p < end) {
+    if (uint32_t(*p) - 0x20 < 0x7F - 0x20) {
+      // A word of ASCII between other scripts, a byte at a time without decoding.
+      do {
+        if (ascii + 1 >= kLongAscii) {
+          // Hand the stretch back.
+          n -= ascii;
+          p -= ascii;
+          handed_back = true;
+          break;
+        }
+        buf[n++] = *p++;
+        ++ascii;
+        if (n == std::size(buf)) {
+          sink_.print_run(buf, n);
+          n = 0;
+          // A stretch that began before the batch can no longer be handed back.
+          ascii = 0;
+        }
+      } while (p < end && uint32_t(*p) - 0x20 < 0x7F - 0x20);
+      if (handed_back) break;
+      continue;
+    }
     uint32_t cp;
     size_t len;
     if (end - p >= 4) {
@@ -452,30 +475,15 @@ size_t Parser::text_run(const uint8_t* p, const uint8_t* end) {
                        (cp - 0xD800 < 0x800) | (cp > 0x10FFFF);
       if (bad) break;
     } else {
-      const uint8_t b = *p;
-      if (b >= 0x20 && b < 0x7F) {
-        cp = b;
-        len = 1;
-      } else {
-        len = b >= 0x80 ? utf8_seq(p, end, cp) : 0;
-        if (!len) break;
-      }
+      len = *p >= 0x80 ? utf8_seq(p, end, cp) : 0;
+      if (!len) break;
     }
-    const size_t stretch = (ascii + 1) & -size_t(len == 1);
-    if (stretch >= kLongAscii) {
-      // Hand the stretch back.
-      n -= ascii;
-      p -= ascii;
-      break;
-    }
-    ascii = stretch;
+    ascii = 0;
     buf[n++] = cp;
     p += len;
     if (n == std::size(buf)) {
       sink_.print_run(buf, n);
       n = 0;
-      // A stretch that began before the batch can no longer be handed back.
-      ascii = 0;
     }
   }
   if (n) sink_.print_run(buf, n);
