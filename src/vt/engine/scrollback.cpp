@@ -27,7 +27,7 @@ struct Run {
 // 1 wide (its tail follows implicitly), 3 spacer head.
 constexpr uint32_t kKindShift = 21;
 
-#ifdef __SSE2__
+#if defined(__SSE2__) && defined(__x86_64__)
 // For four cells, by the mask of those that are tails (no entry of their own): the offset of each
 // cell's entry, a tail's where the next entry overwrites it, then the bytes the four take.
 constexpr auto kEntryAt = [] {
@@ -159,31 +159,38 @@ void Scrollback::push(const Row& row) {
     char* const count_at = p;
     p += 2;
     uint16_t i = 0;
-#ifdef __SSE2__
+#if defined(__SSE2__) && defined(__x86_64__)
     // Four cells per step: their entries are made side by side, then stored one after another
     // (a tail's store is written over by the next one).
     for (; i + 4 <= n; i += 4) {
-      __m128i c[4];
-      for (int j = 0; j < 4; ++j)
-        c[j] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + i + j));
+      const auto* const at4 = reinterpret_cast<const __m128i*>(cells + i);
+      const __m128i c0 = _mm_loadu_si128(at4), c1 = _mm_loadu_si128(at4 + 1);
+      const __m128i c2 = _mm_loadu_si128(at4 + 2), c3 = _mm_loadu_si128(at4 + 3);
       const __m128i cps =
-          _mm_unpacklo_epi64(_mm_unpacklo_epi32(c[0], c[1]), _mm_unpacklo_epi32(c[2], c[3]));
+          _mm_unpacklo_epi64(_mm_unpacklo_epi32(c0, c1), _mm_unpacklo_epi32(c2, c3));
       const __m128i last =
-          _mm_unpackhi_epi64(_mm_unpackhi_epi32(c[0], c[1]), _mm_unpackhi_epi32(c[2], c[3]));
+          _mm_unpackhi_epi64(_mm_unpackhi_epi32(c0, c1), _mm_unpackhi_epi32(c2, c3));
       const __m128i wide = _mm_and_si128(_mm_srli_epi32(last, 16), _mm_set1_epi32(0xFF));
       // A wide cell without a character is a blank: its kind drops from 1 to 0.
       const __m128i blank_wide = _mm_and_si128(_mm_cmpeq_epi32(cps, _mm_setzero_si128()),
                                                _mm_cmpeq_epi32(wide, _mm_set1_epi32(1)));
       const __m128i kind = _mm_add_epi32(wide, blank_wide);
-      alignas(16) uint32_t entry[4];
-      _mm_store_si128(reinterpret_cast<__m128i*>(entry),
-                      _mm_or_si128(cps, _mm_slli_epi32(kind, int(kKindShift))));
+      const __m128i entry = _mm_or_si128(cps, _mm_slli_epi32(kind, int(kKindShift)));
       const unsigned tails = static_cast<unsigned>(_mm_movemask_ps(
           _mm_castsi128_ps(_mm_cmpeq_epi32(wide, _mm_set1_epi32(int(CellWide::spacer_tail))))));
-      // Where each entry goes, by which of the four are tails: no chain of additions.
-      const auto& at = kEntryAt[tails];
-      for (int j = 0; j < 4; ++j) std::memcpy(p + at[j], &entry[j], 4);
-      p += at[4];
+      // Where each entry goes, by which of the four are tails: no chain of additions. The
+      // entries leave the register whole; read back from memory they would wait on the store.
+      const auto& to = kEntryAt[tails];
+      const uint64_t low = static_cast<uint64_t>(_mm_cvtsi128_si64(entry));
+      const uint64_t high =
+          static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(entry, entry)));
+      const auto e0 = static_cast<uint32_t>(low), e1 = static_cast<uint32_t>(low >> 32);
+      const auto e2 = static_cast<uint32_t>(high), e3 = static_cast<uint32_t>(high >> 32);
+      std::memcpy(p + to[0], &e0, 4);
+      std::memcpy(p + to[1], &e1, 4);
+      std::memcpy(p + to[2], &e2, 4);
+      std::memcpy(p + to[3], &e3, 4);
+      p += to[4];
     }
 #endif
     for (; i < n; ++i) {

@@ -2,7 +2,6 @@
 // leave identical cells: code points, styles, wide halves, grapheme marks, wrap flags, cursor and
 // the character REP repeats. Random lines of mixed scripts hit every way out of a batch.
 
-#include <cstring>
 #include <random>
 #include <string>
 
@@ -61,20 +60,6 @@ std::string random_stream(uint32_t seed, uint16_t cols, uint16_t rows) {
     }
   }
   return s;
-}
-
-TEST(PrintPaths, BatchedTextMatchesOneCodePointAtATime) {
-  for (uint32_t seed = 1; seed <= 60; ++seed) {
-    const uint16_t cols = static_cast<uint16_t>(8 + seed % 13), rows = 5;
-    std::string bytes = random_stream(seed, cols, rows);
-    auto whole = make_terminal(cols, rows);
-    whole->write(bytes);
-    auto bytewise = make_terminal(cols, rows);
-    for (char ch : bytes) bytewise->write(&ch, 1);
-    expect_same_screen(*whole->impl().core, *bytewise->impl().core, seed);
-    EXPECT_EQ(whole->screen_text(), bytewise->screen_text()) << "seed " << seed;
-    if (HasFatalFailure()) return;
-  }
 }
 
 // The lines a screen pushed into its scrollback, cell for cell.
@@ -163,6 +148,20 @@ TEST(PrintPaths, TextRunsMatchTheGeneralPathAtEveryCut) {
       expect_same_history(*t->impl().core, want, label);
       if (HasFatalFailure()) return;
     }
+  }
+}
+
+TEST(PrintPaths, BatchedTextMatchesOneCodePointAtATime) {
+  for (uint32_t seed = 1; seed <= 60; ++seed) {
+    const uint16_t cols = static_cast<uint16_t>(8 + seed % 13), rows = 5;
+    std::string bytes = random_stream(seed, cols, rows);
+    auto whole = make_terminal(cols, rows);
+    whole->write(bytes);
+    auto bytewise = make_terminal(cols, rows);
+    for (char ch : bytes) bytewise->write(&ch, 1);
+    expect_same_screen(*whole->impl().core, *bytewise->impl().core, seed);
+    EXPECT_EQ(whole->screen_text(), bytewise->screen_text()) << "seed " << seed;
+    if (HasFatalFailure()) return;
   }
 }
 
