@@ -463,6 +463,17 @@ size_t Parser::text_run(const uint8_t* p, const uint8_t* end) {
         ascii = 0;
         continue;
       }
+      if ((w & 0xC0C0FFFF) == 0x80809FF0) {
+        // U+1F000..U+1FFFF (emoji, their skin tones, most pictographs): always well formed.
+        buf[n++] = 0x1F000 | (w >> 10 & 0xFC0) | (w >> 24 & 0x3F);
+        p += 4;
+        ascii = 0;
+        if (n == std::size(buf)) {
+          sink_.print_run(buf, n);
+          n = 0;
+        }
+        continue;
+      }
       // Any length decodes the same way, without a branch on it: mixed scripts change the
       // length at random. The six-bit groups of a four-byte form, shifted right, give the
       // shorter forms.
