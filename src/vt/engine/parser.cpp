@@ -392,6 +392,16 @@ constexpr std::array<uint8_t, 256> kTextLength = [] {
   return t;
 }();
 
+namespace {
+// Four bytes from p (little-endian) begin with a three-byte sequence led by E1..EC or EE..EF:
+// every such sequence with continuation bytes is well formed (E0 may be overlong, ED may encode
+// a surrogate; both take the general decode).
+inline bool is_plain_three(uint32_t w) {
+  const uint32_t lead = w & 0xFF;
+  return (w & 0xC0C0F0) == 0x8080E0 && lead != 0xE0 && lead != 0xED;
+}
+}  // namespace
+
 // Decodes text that mixes UTF-8 with short stretches of ASCII and hands it over in batches.
 // Stops at anything else, and before a long ASCII stretch, which the caller's word-at-a-time
 // path copies faster. Returns the bytes consumed (0 when p does not start a sequence it takes).
@@ -407,15 +417,66 @@ size_t Parser::text_run(const uint8_t* p, const uint8_t* end) {
   size_t n = 0;
   const uint8_t* const start = p;
   size_t ascii = 0;  // printable ASCII bytes at the end of buf, one after another
+  bool handed_back = false;
   while (p < end) {
+    if (uint32_t(*p) - 0x20 < 0x7F - 0x20) {
+      // A word of ASCII between other scripts, a byte at a time without decoding.
+      do {
+        if (ascii + 1 >= kLongAscii) {
+          // Hand the stretch back.
+          n -= ascii;
+          p -= ascii;
+          handed_back = true;
+          break;
+        }
+        buf[n++] = *p++;
+        ++ascii;
+        if (n == std::size(buf)) {
+          sink_.print_run(buf, n);
+          n = 0;
+          // A stretch that began before the batch can no longer be handed back.
+          ascii = 0;
+        }
+      } while (p < end && uint32_t(*p) - 0x20 < 0x7F - 0x20);
+      if (handed_back) break;
+      continue;
+    }
     uint32_t cp;
     size_t len;
     if (end - p >= 4) {
+      uint32_t w;
+      std::memcpy(&w, p, 4);
+      if (is_plain_three(w)) {
+        // A run of three-byte characters (ideographs, kana, Hangul, most symbols): their form
+        // alone shows they are well formed, so each takes a few instructions, not the general
+        // decode below.
+        do {
+          buf[n++] = (w & 0x0F) << 12 | (w >> 2 & 0xFC0) | (w >> 16 & 0x3F);
+          p += 3;
+          if (n == std::size(buf)) {
+            sink_.print_run(buf, n);
+            n = 0;
+          }
+          if (end - p < 4) break;
+          std::memcpy(&w, p, 4);
+        } while (is_plain_three(w));
+        ascii = 0;
+        continue;
+      }
+      if ((w & 0xC0C0FFFF) == 0x80809FF0) {
+        // U+1F000..U+1FFFF (emoji, their skin tones, most pictographs): always well formed.
+        buf[n++] = 0x1F000 | (w >> 10 & 0xFC0) | (w >> 24 & 0x3F);
+        p += 4;
+        ascii = 0;
+        if (n == std::size(buf)) {
+          sink_.print_run(buf, n);
+          n = 0;
+        }
+        continue;
+      }
       // Any length decodes the same way, without a branch on it: mixed scripts change the
       // length at random. The six-bit groups of a four-byte form, shifted right, give the
       // shorter forms.
-      uint32_t w;
-      std::memcpy(&w, p, 4);
       len = kTextLength[w & 0xFF];
       const uint32_t groups = (w & kLeadBits[len]) << 18 | (w >> 8 & 0x3F) << 12 |
                               (w >> 16 & 0x3F) << 6 | (w >> 24 & 0x3F);
@@ -425,30 +486,15 @@ size_t Parser::text_run(const uint8_t* p, const uint8_t* end) {
                        (cp - 0xD800 < 0x800) | (cp > 0x10FFFF);
       if (bad) break;
     } else {
-      const uint8_t b = *p;
-      if (b >= 0x20 && b < 0x7F) {
-        cp = b;
-        len = 1;
-      } else {
-        len = b >= 0x80 ? utf8_seq(p, end, cp) : 0;
-        if (!len) break;
-      }
+      len = *p >= 0x80 ? utf8_seq(p, end, cp) : 0;
+      if (!len) break;
     }
-    const size_t stretch = (ascii + 1) & -size_t(len == 1);
-    if (stretch >= kLongAscii) {
-      // Hand the stretch back.
-      n -= ascii;
-      p -= ascii;
-      break;
-    }
-    ascii = stretch;
+    ascii = 0;
     buf[n++] = cp;
     p += len;
     if (n == std::size(buf)) {
       sink_.print_run(buf, n);
       n = 0;
-      // A stretch that began before the batch can no longer be handed back.
-      ascii = 0;
     }
   }
   if (n) sink_.print_run(buf, n);

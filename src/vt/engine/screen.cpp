@@ -494,6 +494,36 @@ void TerminalCore::print_run(const uint32_t* cps, size_t n) {
     bool wrap = false;
     size_t nm = 0;
     while (i < n) {
+      if (fresh) {
+        // On a fresh row the cells need no reading and a mark no scratch: the characters up
+        // to the next mark take a shorter step, which lines of ideographs spend most time in.
+        // It stops short of the limit and of the row's last cell (the general step takes
+        // those), so a wide character always fits and the next cell always exists.
+        const uint32_t stop = std::min<uint32_t>(limit, static_cast<uint32_t>(ncells) - 1);
+        while (i < n) {
+          const uint32_t cp = cps[i];
+          const uint32_t slot = width_slot(cp);
+          if (slot >= kWidthSlots) break;
+          const uint32_t w = table[slot];
+          if ((w == 0) | (x >= stop)) break;
+          const CellBits is_wide = bits_mask(w == 2);
+          char* const at = cells + 16 * size_t(x);
+          bits_store(at,
+                     bits_or(bits_select(is_wide, wide_cell, narrow_cell), cell_bits(cp, 0, 0, 0)));
+          // A wide character's tail; past a narrow one the cell stays blank, as it already is.
+          bits_store(at + 16, bits_select(is_wide, tail_cell, blank_bits));
+          last_x = x;
+          lowest = std::min(lowest, cp);
+          x += w;
+          ++i;
+          if (x > limit) {
+            x = limit;
+            wrap = true;
+            break;
+          }
+        }
+        if (wrap || i == n) break;
+      }
       const uint32_t cp = cps[i];
       const uint32_t slot = width_slot(cp);
       if (slot >= kWidthSlots) break;

@@ -1,6 +1,7 @@
 #include "vt/engine/scrollback.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #ifdef __SSE2__
@@ -25,6 +26,23 @@ struct Run {
 // A mixed line's cell: the code point in the low 21 bits, then its kind: 0 narrow or blank,
 // 1 wide (its tail follows implicitly), 3 spacer head.
 constexpr uint32_t kKindShift = 21;
+
+#if defined(__SSE2__) && defined(__x86_64__)
+// For four cells, by the mask of those that are tails (no entry of their own): the offset of each
+// cell's entry, a tail's where the next entry overwrites it, then the bytes the four take.
+constexpr auto kEntryAt = [] {
+  std::array<std::array<uint8_t, 5>, 16> t{};
+  for (unsigned tails = 0; tails < 16; ++tails) {
+    uint8_t at = 0;
+    for (unsigned j = 0; j < 4; ++j) {
+      t[tails][j] = at;
+      if (!(tails >> j & 1u)) at += 3;
+    }
+    t[tails][4] = at;
+  }
+  return t;
+}();
+#endif
 
 uint16_t get_u16(const char*& p) {
   uint16_t v = static_cast<uint8_t>(p[0]) | static_cast<uint16_t>(static_cast<uint8_t>(p[1]) << 8);
@@ -140,15 +158,48 @@ void Scrollback::push(const Row& row) {
     mixed = true;
     char* const count_at = p;
     p += 2;
-    for (uint16_t i = 0; i < n; ++i) {
-      uint32_t w[4];
-      std::memcpy(w, &cells[i], sizeof w);
-      const uint32_t cp = w[0];
-      const uint32_t wide = w[3] >> 16 & 0xFF;
+    uint16_t i = 0;
+#if defined(__SSE2__) && defined(__x86_64__)
+    // Four cells per step: their entries are made side by side, then stored one after another
+    // (a tail's store is written over by the next one).
+    for (; i + 4 <= n; i += 4) {
+      const auto* const at4 = reinterpret_cast<const __m128i*>(cells + i);
+      const __m128i c0 = _mm_loadu_si128(at4), c1 = _mm_loadu_si128(at4 + 1);
+      const __m128i c2 = _mm_loadu_si128(at4 + 2), c3 = _mm_loadu_si128(at4 + 3);
+      const __m128i cps =
+          _mm_unpacklo_epi64(_mm_unpacklo_epi32(c0, c1), _mm_unpacklo_epi32(c2, c3));
+      const __m128i last =
+          _mm_unpackhi_epi64(_mm_unpackhi_epi32(c0, c1), _mm_unpackhi_epi32(c2, c3));
+      const __m128i wide = _mm_and_si128(_mm_srli_epi32(last, 16), _mm_set1_epi32(0xFF));
+      // A wide cell without a character is a blank: its kind drops from 1 to 0.
+      const __m128i blank_wide = _mm_and_si128(_mm_cmpeq_epi32(cps, _mm_setzero_si128()),
+                                               _mm_cmpeq_epi32(wide, _mm_set1_epi32(1)));
+      const __m128i kind = _mm_add_epi32(wide, blank_wide);
+      const __m128i entry = _mm_or_si128(cps, _mm_slli_epi32(kind, int(kKindShift)));
+      const unsigned tails = static_cast<unsigned>(_mm_movemask_ps(
+          _mm_castsi128_ps(_mm_cmpeq_epi32(wide, _mm_set1_epi32(int(CellWide::spacer_tail))))));
+      // Where each entry goes, by which of the four are tails: no chain of additions. The
+      // entries leave the register whole; read back from memory they would wait on the store.
+      const auto& to = kEntryAt[tails];
+      const uint64_t low = static_cast<uint64_t>(_mm_cvtsi128_si64(entry));
+      const uint64_t high =
+          static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(entry, entry)));
+      const auto e0 = static_cast<uint32_t>(low), e1 = static_cast<uint32_t>(low >> 32);
+      const auto e2 = static_cast<uint32_t>(high), e3 = static_cast<uint32_t>(high >> 32);
+      std::memcpy(p + to[0], &e0, 4);
+      std::memcpy(p + to[1], &e1, 4);
+      std::memcpy(p + to[2], &e2, 4);
+      std::memcpy(p + to[3], &e3, 4);
+      p += to[4];
+    }
+#endif
+    for (; i < n; ++i) {
+      const uint32_t cp = cells[i].cp;
+      const uint32_t wide = cells[i].wide;
       // 0, 1 or 3 as the cell's wide value (a tail's entry is overwritten); a wide cell without
       // a character reads back as a blank, as a blank it is. Arithmetic, not a conditional,
       // which the compiler makes a branch.
-      const uint32_t kind = (wide & 2) | (wide & 1 & (uint32_t(cp != 0) | wide >> 1));
+      const uint32_t kind = wide - (uint32_t(cp == 0) & uint32_t(wide == 1));
       const uint32_t entry = cp | kind << kKindShift;
       std::memcpy(p, &entry, 4);
       p += 3 & -uint32_t(wide != uint8_t(CellWide::spacer_tail));
