@@ -12,16 +12,26 @@
 #   TARNWICK_REDRAW_SECONDS=5 TARNWICK_REDRAW_RUNS=1 bench/redraw/redraw_bench.sh   a quick run
 #   TARNWICK_REDRAW_TERMINALS="program st" ...                                    fewer peers
 #   TARNWICK_REDRAW_PROGRAM=/tmp/old/tarnwick-terminal ...                      another build
+#   TARNWICK_REDRAW_BEFORE=/tmp/old/tarnwick-terminal ...   that build too, as "before", in the
+#                                                           same run, with program / before
 #   TARNWICK_REDRAW_DURING=./perf-during.sh ...  a command given the program's pid, while measured
 set -euo pipefail
 source "$(dirname "$0")/../output/common.sh"
 redraw_load=$build/bench/redraw/tarnwick-redraw-load
 # Another build of the program (a copy kept from before a change) measured in its place.
 program=${TARNWICK_REDRAW_PROGRAM:-$program}
+# A build from before a change, measured beside the program in the same run.
+before=${TARNWICK_REDRAW_BEFORE:-}
 need "$program" "$redraw_load" Xvfb xdotool python3 top
 seconds=${TARNWICK_REDRAW_SECONDS:-20}
 runs=${TARNWICK_REDRAW_RUNS:-3}
 terminals=(${TARNWICK_REDRAW_TERMINALS:-program st urxvt xterm})
+if [[ -n $before ]]; then
+  need "$before"
+  others=()
+  for t in "${terminals[@]}"; do [[ $t == program ]] || others+=("$t"); done
+  terminals=(program before "${others[@]}")
+fi
 cols=169 rows=41
 hz=$(getconf CLK_TCK)
 
@@ -60,15 +70,17 @@ start_terminal() {  # terminal, kind, panes; sets `pid` and waits until the load
   local t=$1 kind=$2 panes=$3 data
   rm -f "$work"/running.* "$work"/size.* "$work/go"
   export BENCH_KIND=$kind BENCH_TAG=$t
+  local bin=$program
+  [[ $t == before ]] && bin=$before
   case $t in
-    program)
+    program | before)
       data=$work/data-$RANDOM
       mkdir -p "$data"
       printf '%s\n' '[terminal]' 'cursor_blink = false' '' '[keys]' \
         '"terminal.new_local" = "ctrl+shift+t"' '"pane.split_right" = "alt+shift+="' \
         '"pane.split_down" = "alt+shift+-"' '"pane.focus_left" = "ctrl+alt+left"' \
         >"$data/settings.toml"
-      SHELL=$work/run.sh BENCH_WAIT_GO=1 TARNWICK_CONFIG_DIR=$data "$program" \
+      SHELL=$work/run.sh BENCH_WAIT_GO=1 TARNWICK_CONFIG_DIR=$data "$bin" \
         >"$work/program.log" 2>&1 &
       ;;
     st) stterm -g ${cols}x$rows -f "JetBrains Mono:pixelsize=13" -e "$work/run.sh" & ;;
@@ -79,10 +91,10 @@ start_terminal() {  # terminal, kind, panes; sets `pid` and waits until the load
   started+=("$pid")
   win=$(window_of "$pid") || {
     echo "$t: no window" >&2
-    [[ $t == program ]] && tail -5 "$work/program.log" >&2
+    [[ $t == program || $t == before ]] && tail -5 "$work/program.log" >&2
     return 1
   }
-  if [[ $t == program ]]; then
+  if [[ $t == program || $t == before ]]; then
     shell_or_new_tab "$win" "$work/size.now"
     size_window "$cols" "$rows" || return 1
     touch "$work/go"
@@ -135,7 +147,7 @@ echo "|---|---|---|---|---|---|"
 declare -A best both
 for kind in top fixed; do
   for t in "${terminals[@]}"; do
-    [[ $t == program ]] || command -v "$(case $t in st) echo stterm ;; *) echo "$t" ;; esac)" \
+    [[ $t == program || $t == before ]] || command -v "$(case $t in st) echo stterm ;; *) echo "$t" ;; esac)" \
       >/dev/null || { echo "| $kind | $t | missing | | | |"; continue; }
     if read -r n x l1 l5 l15 size < <(measure "$t" "$kind" 1); then
       best[$kind.$t]=$n
@@ -146,11 +158,13 @@ for kind in top fixed; do
     fi
   done
 done
-if [[ " ${terminals[*]} " == *" program "* ]]; then
-  if read -r n x l1 l5 l15 size < <(measure program top 4); then
-    echo "| top in 4 panes | program | $n | $x | $l1 $l5 $l15 | $size |"
+for t in program before; do
+  [[ " ${terminals[*]} " == *" $t "* ]] || continue
+  if read -r n x l1 l5 l15 size < <(measure $t top 4); then
+    best[panes.$t]=$n
+    echo "| top in 4 panes | $t | $n | $x | $l1 $l5 $l15 | $size |"
   fi
-fi
+done
 echo
 for kind in top fixed; do
   p=${best[$kind.program]:-}
@@ -160,5 +174,10 @@ for kind in top fixed; do
     [[ -n $r ]] || continue
     python3 -c "print('%-5s program / %-5s = %.2fx   with the X server: %.2fx' % ('$kind', '$ref', $p / max($r, 1), ${both[$kind.program]} / max(${both[$kind.$ref]}, 1)))"
   done
+done
+for kind in top fixed panes; do
+  p=${best[$kind.program]:-} b=${best[$kind.before]:-}
+  [[ -n $p && -n $b ]] || continue
+  python3 -c "print('%-5s program / before = %.2fx' % ('$kind', $p / max($b, 1)))"
 done
 echo "(target: at most 1 against st)"
