@@ -29,6 +29,7 @@
 #include <stdexcept>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "../common/best_of.hpp"
 #include "../common/login.hpp"
@@ -161,62 +162,54 @@ void ratio(const char* way, const bench::Best& ours, const bench::Best& theirs,
               theirs.seconds / ours.seconds, bare > 0 ? bare / ours.seconds : 0.0);
 }
 
+// A process's or thread's /proc stat: its name, and the fields after it, from the state (field
+// 3) on. Empty when it is gone.
+struct Stat {
+  std::string name;
+  std::vector<std::string> fields;
+  long number(size_t field) const {  // field as proc(5) counts them, from 1
+    return field >= 3 && field - 3 < fields.size() ? std::atol(fields[field - 3].c_str()) : 0;
+  }
+};
+Stat read_stat(const fs::path& file) {
+  std::ifstream in(file);
+  std::string line;
+  Stat out;
+  // The name may hold spaces and parentheses: it ends at the last ')'.
+  if (!std::getline(in, line)) return out;
+  auto open = line.find('('), close = line.rfind(')');
+  if (open == std::string::npos || close == std::string::npos) return out;
+  out.name = line.substr(open + 1, close - open - 1);
+  std::istringstream rest(line.substr(close + 1));
+  for (std::string f; rest >> f;) out.fields.push_back(std::move(f));
+  return out;
+}
+constexpr size_t kPpid = 4, kUtime = 14, kStime = 15, kCutime = 16, kCstime = 17;
+
+double seconds_of(long ticks) { return static_cast<double>(ticks) / ::sysconf(_SC_CLK_TCK); }
+
 // CPU time so far of the processes under the server's listener (the sessions it forked): what
 // a copy costs the server, which bounds an upload on loopback.
 double server_cpu_seconds(pid_t listener) {
-  double ticks = 0;
+  long ticks = 0;
   for (const auto& proc : fs::directory_iterator("/proc")) {
-    std::ifstream stat(proc.path() / "stat");
-    std::string line;
-    if (!std::getline(stat, line)) continue;
-    auto close = line.rfind(')');
-    if (close == std::string::npos) continue;
-    // After the name: state, ppid, then fields 5 to 13, then utime and stime.
-    std::istringstream rest(line.substr(close + 2));
-    std::string state;
-    long ppid = 0;
-    rest >> state >> ppid;
+    const Stat st = read_stat(proc.path() / "stat");
+    if (st.fields.empty()) continue;
     // The sessions are children of the listener, their commands grandchildren.
-    bool ours = ppid == listener;
-    if (!ours) {
-      std::ifstream parent(fs::path("/proc") / std::to_string(ppid) / "stat");
-      std::string pline;
-      if (std::getline(parent, pline)) {
-        auto pclose = pline.rfind(')');
-        std::istringstream prest(pline.substr(pclose + 2));
-        long grand = 0;
-        prest >> state >> grand;
-        ours = grand == listener;
-      }
-    }
-    if (!ours) continue;
-    std::string field;
-    for (int i = 0; i < 9; ++i) rest >> field;
-    double utime = 0, stime = 0;
-    rest >> utime >> stime;
-    ticks += utime + stime;
+    const long ppid = st.number(kPpid);
+    const bool ours =
+        ppid == listener ||
+        read_stat(fs::path("/proc") / std::to_string(ppid) / "stat").number(kPpid) == listener;
+    if (ours) ticks += st.number(kUtime) + st.number(kStime);
   }
-  return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
+  return seconds_of(ticks);
 }
 
 // The server's CPU time so far: its live sessions and the ones that ended, whose time the
 // listener took in when it reaped them.
 double server_total_cpu_seconds(pid_t listener) {
-  std::ifstream stat(fs::path("/proc") / std::to_string(listener) / "stat");
-  std::string line;
-  std::getline(stat, line);
-  auto close = line.rfind(')');
-  double ticks = 0;
-  if (close != std::string::npos) {
-    // After the name: state, then fields 4 to 15, then cutime and cstime.
-    std::istringstream rest(line.substr(close + 2));
-    std::string field;
-    for (int i = 0; i < 13; ++i) rest >> field;
-    double cutime = 0, cstime = 0;
-    rest >> cutime >> cstime;
-    ticks = cutime + cstime;
-  }
-  return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK)) + server_cpu_seconds(listener);
+  const Stat st = read_stat(fs::path("/proc") / std::to_string(listener) / "stat");
+  return seconds_of(st.number(kCutime) + st.number(kCstime)) + server_cpu_seconds(listener);
 }
 
 // Ours and OpenSSH's copy take turns, three of each, so a change of the machine's load meets
@@ -256,23 +249,12 @@ Turns take_turns(const std::function<void()>& clear, const std::function<void()>
 // CPU time so far of this process's SSH threads (named "tarnwick-ssh"), user and system: the
 // client's own work, without the local disk writes of the main thread.
 double ssh_cpu_seconds() {
-  double ticks = 0;
+  long ticks = 0;
   for (const auto& task : fs::directory_iterator("/proc/self/task")) {
-    std::ifstream stat(task.path() / "stat");
-    std::string line;
-    std::getline(stat, line);
-    auto open = line.find('('), close = line.rfind(')');
-    if (open == std::string::npos || close == std::string::npos) continue;
-    if (line.substr(open + 1, close - open - 1) != "tarnwick-ssh") continue;
-    // After the name: state, then fields 4 to 13, then utime and stime.
-    std::istringstream rest(line.substr(close + 2));
-    std::string field;
-    for (int i = 0; i < 11; ++i) rest >> field;
-    double utime = 0, stime = 0;
-    rest >> utime >> stime;
-    ticks += utime + stime;
+    const Stat st = read_stat(task.path() / "stat");
+    if (st.name == "tarnwick-ssh") ticks += st.number(kUtime) + st.number(kStime);
   }
-  return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
+  return seconds_of(ticks);
 }
 
 // One way of our copy alone, three times: what a profiler attached to the run should see.
