@@ -443,7 +443,7 @@ TEST_F(SystemKeyFile, StartsInTheSshFolderWithHiddenFilesShown) {
   EXPECT_TRUE(d->filter().testFlag(QDir::Hidden));
   // The hidden key can be chosen there, and becomes the picker's file.
   d->selectFile(home() + "/.ssh/.hidden_key");
-  d->accept();
+  QMetaObject::invokeMethod(d, "accept");
   QTest::qWait(20);
   EXPECT_EQ(picker->value(),
             (Value{std::nullopt, fs::path((home() + "/.ssh/.hidden_key").toStdString())}));
