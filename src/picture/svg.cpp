@@ -25,6 +25,10 @@ struct Unref {
 
 // Past this the estimate is "far too much" whatever the picture's size.
 constexpr double kSaturated = 1e15;
+// Elements and <use> references followed inside one another; deeper is refused as too much
+// work (libxml2 itself stops documents nested deeper than 256 elements), and the walk's stack
+// stays small on any worker.
+constexpr int kDeepest = 512;
 
 // libxml2 asks this for every external entity and DTD; the answer is always no, so neither the
 // estimate below nor librsvg's own parser can be made to open a file, a pipe or a URL.
@@ -97,7 +101,11 @@ class Estimate {
     }
   }
 
-  void collect(xmlNode* n) {
+  void collect(xmlNode* n, int depth = 0) {
+    if (depth > kDeepest) {
+      cyclic_ = true;
+      return;
+    }
     if (!seen_.insert(n).second) return;
     ++elements_;
     if (auto id = attribute(n, "id")) ids_.emplace(*id, n);
@@ -116,7 +124,7 @@ class Estimate {
       each_child(n, [&](xmlNode* c) { count += local_name(c).starts_with("fe") ? 1 : 0; });
       if (auto id = attribute(n, "id")) primitives_[*id] = count;
     }
-    each_child(n, [&](xmlNode* c) { collect(c); });
+    each_child(n, [&](xmlNode* c) { collect(c, depth + 1); });
   }
 
   double own_passes(xmlNode* n) const {
@@ -143,7 +151,7 @@ class Estimate {
 
   Cost cost(xmlNode* n) {
     if (auto m = memo_.find(n); m != memo_.end()) return m->second;
-    if (!open_.insert(n).second) {
+    if (open_.size() >= kDeepest || !open_.insert(n).second) {
       cyclic_ = true;
       return {};
     }
@@ -174,7 +182,9 @@ class Estimate {
   std::unordered_map<std::string, double> primitives_;
   std::unordered_map<xmlNode*, Cost> memo_;
   double most_primitives_ = 0, elements_ = 0;
-  bool style_filters_ = false, style_groups_ = false, cyclic_ = false;
+  // A loop of references, or nesting past kDeepest: the drawing is refused.
+  bool cyclic_ = false;
+  bool style_filters_ = false, style_groups_ = false;
 };
 
 // The document's size in pixels: its width and height, or its view box without them.
@@ -205,7 +215,7 @@ double passes(std::string_view document) {
   refuse_outside_once();
   std::unique_ptr<xmlDoc, Unref> doc(
       xmlReadMemory(document.data(), static_cast<int>(std::min<std::size_t>(document.size(), INT32_MAX)),
-                    nullptr, nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+                    nullptr, nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_COMPACT));
   // What libxml2 cannot read, librsvg will not draw either; it costs nothing to try.
   if (!doc) return 1;
   xmlNode* root = xmlDocGetRootElement(doc.get());

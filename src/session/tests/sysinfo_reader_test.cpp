@@ -381,9 +381,9 @@ TEST(SysinfoReader, MemoryStaysBounded) {
   wide.feed(rows + "@@end\n");
   auto held = samples_of(wide.feed(rows.replace(rows.find("1 1\n"), 4, "2 1\n") + "@@end\n"));
   ASSERT_EQ(held.size(), 1u);
-  const std::size_t kept = held[0].procs.size() + held[0].disks.size();
-  EXPECT_GT(kept, 0u);
-  EXPECT_LE(kept * name.size(), kMaxBlockBytes);
+  const std::size_t held_rows = held[0].procs.size() + held[0].disks.size();
+  EXPECT_GT(held_rows, 0u);
+  EXPECT_LE(held_rows * name.size(), kMaxBlockBytes);
   EXPECT_EQ(held[0].uptime, 2.0) << "the lines before the cap are read as usual";
 }
 

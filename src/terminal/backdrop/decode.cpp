@@ -128,7 +128,7 @@ base::Result<QImage, Failure> decode_bytes(std::string_view bytes, const QByteAr
   const QImage::Format stored = reader.imageFormat();
   const int bits = stored == QImage::Format_Invalid
                        ? 32
-                       : std::max(32, QImage::toPixelFormat(stored).bitsPerPixel());
+                       : std::max(32, int(QImage::toPixelFormat(stored).bitsPerPixel()));
   std::uint64_t most = (std::uint64_t(limits.allocation_mb) << 20) * 8 / std::uint64_t(bits);
   if (limits.max_pixels) most = std::min(most, limits.max_pixels);
   if (size.isValid()) {

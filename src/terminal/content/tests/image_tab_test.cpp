@@ -9,7 +9,6 @@
 
 #include <QBuffer>
 #include <QImage>
-#include <QThreadPool>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +16,7 @@
 
 #include "i18n/i18n.hpp"
 #include "session/tests/remote_peers.hpp"
+#include "terminal/backdrop/pool.hpp"
 #include "terminal/content/image_view/image_tab.hpp"
 #include "terminal/content/image_view/svg.hpp"
 #include "terminal/content/image_view/view.hpp"
@@ -184,7 +184,7 @@ struct Images : ::testing::Test {
     tab.reset();
     follower.reset();
   }
-  void open(const std::string& name, QSize size = {900, 700}) {
+  void open(const std::string& name, QSize size = {900, 700}, bool wait = true) {
     OpenFile f;
     f.machine.id = 4;
     f.path = (dir.path() / name).string();
@@ -196,6 +196,7 @@ struct Images : ::testing::Test {
     tab = ImageTab::make(std::move(f));
     tab->element()->resize(size);
     tab->element()->show();
+    if (!wait) return;
     ASSERT_TRUE(await([&] { return tab->state() != State::Loading; }, 20000));
     QCoreApplication::processEvents();
   }
@@ -324,8 +325,8 @@ long peak_kb(bool reset) {
   return -1;
 }
 
-// A 8192 × 8192 picture is 256 MiB decoded: it is held once, never copied, and it is decoded on
-// the picture pool, which does not wait behind a shared pool that is busy.
+// A 8192 × 8192 picture is 256 MiB decoded: it is held once, never copied. Pictures are decoded
+// on a pool of their own: with that pool busy, a picture waits, whatever the shared pool does.
 TEST_F(Images, ALargePictureIsHeldOnceOnItsOwnPool) {
   {
     QImage img(8192, 8192, QImage::Format_RGB32);
@@ -336,23 +337,31 @@ TEST_F(Images, ALargePictureIsHeldOnceOnItsOwnPool) {
     img.save(&b, "PNG");
     t::write_file(dir.path() / "wide.png", out.toStdString());
   }
-  // Every thread of the shared pool is kept busy until the picture is ready.
-  std::atomic<bool> release{false};
-  auto* shared = QThreadPool::globalInstance();
-  const int threads = shared->maxThreadCount();
-  for (int i = 0; i < threads; ++i)
-    shared->start([&release] {
-      while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    });
+  t::write_file(dir.path() / "small.png", png_of(10, 10, Qt::green));
   if (peak_kb(true) < 0) GTEST_SKIP() << "no VmHWM";
   const long before = peak_kb(false);
   open("wide.png");
   const long grown = peak_kb(false) - before;
-  release = true;
-  shared->waitForDone();
   ASSERT_EQ(tab->state(), State::Ready) << tab->failure().value_or("");
   EXPECT_EQ(tab->picture().size(), QSize(8192, 8192));
   EXPECT_LT(grown, 384 * 1024) << "kilobytes at the peak: the 256 MiB picture twice over?";
+  tab.reset();
+
+  std::atomic<bool> release{false};
+  auto& pictures = backdrop::picture_pool();
+  for (int i = 0; i < pictures.maxThreadCount(); ++i)
+    pictures.start([&release] {
+      while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    });
+  open("small.png", {900, 700}, false);
+  // The server answers in order: once a later request is answered, the picture has been read.
+  ASSERT_TRUE(ssh::sftp::wait(sftp.list(dir.path().string())));
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  EXPECT_EQ(tab->state(), State::Loading) << "decoded elsewhere than on the picture pool";
+  release = true;
+  ASSERT_TRUE(await([&] { return tab->state() != State::Loading; }, 20000));
+  EXPECT_EQ(tab->state(), State::Ready);
+  pictures.waitForDone();
 }
 
 }  // namespace
