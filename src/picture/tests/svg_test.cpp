@@ -139,14 +139,22 @@ TEST(SvgBudget, WorkIsBoundedBeforeDrawing) {
       R"(width="10" height="10"><g id="a"><use xlink:href="#b"/></g>)"
       R"(<g id="b"><use xlink:href="#a"/></g></svg>)";
   EXPECT_GT(passes(loop), kPixelBudget);
-  // Nor a chain of 5,000 references, each to the next, down the worker's stack.
+  // Nor a chain of 5,000 references, each to the next, down the worker's stack; nor one that
+  // multiplies a shape by walking back through the earlier ones.
   std::string chain =
       R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" )"
-      R"(width="10" height="10"><rect id="u0" width="1" height="1"/>)";
-  for (int i = 1; i <= 5000; ++i)
-    chain += "<use id=\"u" + std::to_string(i) + "\" xlink:href=\"#u" + std::to_string(i - 1) + "\"/>";
-  chain += "</svg>";
+      R"(width="10" height="10">)";
+  std::string back = chain + R"(<rect id="u0" width="1" height="1"/>)";
+  for (int i = 1; i <= 5000; ++i) {
+    chain += "<use id=\"u" + std::to_string(i) + "\" xlink:href=\"#u" + std::to_string(i + 1) + "\"/>";
+    back += "<use id=\"u" + std::to_string(i) + "\" xlink:href=\"#u" + std::to_string(i - 1) + "\"/>";
+  }
+  chain += R"(<rect id="u5001" width="1" height="1"/></svg>)";
+  back += "</svg>";
   EXPECT_GT(passes(chain), kPixelBudget);
+  auto walked = render(back);
+  ASSERT_FALSE(walked);
+  EXPECT_EQ(walked.error().kind, ErrorKind::TooMuchWork);
 }
 
 TEST(SvgBudget, SquaresAndCancelling) {

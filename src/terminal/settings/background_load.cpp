@@ -43,8 +43,8 @@ void SettingsDialog::pick_image() {
     if (!d || !chosen || chosen->empty()) return;
     // The oldest picture still in use: of two picks that both fail, the one before both.
     if (!d->bg_before_pick_) {
-      d->bg_before_pick_ = BgBefore{d->working_.background.image, d->working_.background.kind,
-                                    d->bg_error_ ? nullptr : d->bg_preview_};
+      d->bg_before_pick_ =
+          BgBefore{d->working_.background.image, d->working_.background.kind, d->bg_preview_};
     }
     d->working_.background.image = *chosen;
     d->working_.background.kind = config::settings::BackgroundKind::Image;

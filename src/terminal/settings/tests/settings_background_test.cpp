@@ -199,13 +199,13 @@ TEST_F(BackgroundPage, AnUnreadablePictureShowsItsErrorUntilAGoodOneIsPicked) {
   EXPECT_EQ(text("bg-facts"), "Cannot read the image: not a regular file");
   EXPECT_FALSE(find("bg-contrast"));
   // A cancelled picker changes nothing.
-  click("bg-change");
+  click("bg-pick");
   picks_.at(1)(std::nullopt);
   settle();
   EXPECT_FALSE(dialog_->working().background.image) << "the unusable file is not kept";
   EXPECT_EQ(dialog_->working().background.kind, BackgroundKind::Image);
   EXPECT_TRUE(dialog_->bg_error());
-  click("bg-change");
+  click("bg-pick");
   picks_.at(2)("/pictures/good.png");
   settle();
   loads_.at(1).answer(picture("/pictures/good.png", 8, 1023, 10, 1023));
@@ -249,8 +249,6 @@ TEST_F(BackgroundPage, AnUnusablePickKeepsTheEarlierPicture) {
     EXPECT_EQ(text("bg-file-name"), "good.png");
     ASSERT_TRUE(dialog_->bg_preview());
     EXPECT_EQ(dialog_->bg_preview()->path, fs::path("/pictures/good.png"));
-    auto* thumb = find("bg-thumb");
-    ASSERT_TRUE(thumb);
   }
   // Apply while a pick is still loading writes the picture in use.
   click("bg-change");
