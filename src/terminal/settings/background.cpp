@@ -129,6 +129,9 @@ QWidget* SettingsDialog::page_background() {
     if (auto c = background::contrast(bg, scheme, bg_preview_.get())) {
       auto* l = ui::controls::small(background::contrast_line(*c), pal().text_muted);
       l->setObjectName(QStringLiteral("bg-contrast"));
+      // A sentence under the slider: it wraps in the column it is given, never widening the
+      // page past the preview beside it.
+      l->set_wrap_to_width(true);
       scrim.push_back(l);
     }
     bg_rows.push_back(column(scrim, 4));

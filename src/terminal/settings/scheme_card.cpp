@@ -80,6 +80,11 @@ std::string SchemeCard::badge_text() const {
 void SchemeCard::resizeEvent(QResizeEvent*) {
   const int row_top = kBorder + kPreview;
   more_->move(width() - kBorder - kNamePad - kMore, row_top + (kNameRow - kMore) / 2);
+  ui::fit::tip(*this, name(), shown_name() != name());
+}
+
+QString SchemeCard::name() const {
+  return QString::fromUtf8(scheme_->name.data(), qsizetype(scheme_->name.size()));
 }
 
 QRectF SchemeCard::name_box() const {
@@ -94,9 +99,25 @@ QRectF SchemeCard::name_box() const {
 }
 
 QString SchemeCard::shown_name() const {
-  const QFontMetrics fm(ui::text_font(ui::TextKind::Label));
-  return fm.elidedText(QString::fromUtf8(scheme_->name.data(), qsizetype(scheme_->name.size())),
-                       Qt::ElideRight, static_cast<int>(name_box().width()));
+  return ui::fit::line(ui::text_font(ui::TextKind::Label), name(),
+                       static_cast<int>(name_box().width()))
+      .shown;
+}
+
+QRectF SchemeCard::badge_box() const {
+  const QRectF name = name_box();
+  const qreal left = name.right() + kNameGap;
+  const qreal right = width() - kBorder - kNamePad - kMore - kMoreSpace;
+  return {left, name.top(), std::max<qreal>(0, right - left), name.height()};
+}
+
+std::vector<ui::fit::Shown> SchemeCard::shown() const {
+  std::vector<ui::fit::Shown> out{
+      {name(), {shown_name()}, ui::text_font(ui::TextKind::Label), name_box().toRect()}};
+  if (const std::string badge = badge_text(); !badge.empty())
+    out.push_back({QString::fromStdString(badge), {QString::fromStdString(badge)},
+                   ui::text_font(ui::TextKind::Small), badge_box().toAlignedRect()});
+  return out;
 }
 
 void SchemeCard::paint_content(QPainter& p) {
@@ -142,10 +163,7 @@ void SchemeCard::paint_content(QPainter& p) {
     const QFont small = ui::text_font(ui::TextKind::Small);
     p.setFont(small);
     p.setPen(ui::qcolor(badge_ == Badge::InUse ? palette_->text : palette_->text_muted));
-    const qreal left = name.right() + kNameGap;
-    const qreal right = more_->geometry().left() - kMoreSpace;
-    p.drawText(QRectF(left, name.top(), std::max<qreal>(0, right - left), name.height()),
-               Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
+    p.drawText(badge_box(), Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
                QString::fromStdString(badge));
   }
   p.restore();

@@ -11,6 +11,7 @@
 #include <QPoint>
 
 #include "terminal/ui/fade.hpp"
+#include "terminal/ui/fit.hpp"
 #include "theme/palette.hpp"
 #include "theme/scheme.hpp"
 
@@ -35,7 +36,7 @@ class CardMore : public ui::motion::Fade {
   QPoint clicked_at_;
 };
 
-class SchemeCard : public ui::motion::Fade {
+class SchemeCard : public ui::motion::Fade, public ui::fit::Shows {
   Q_OBJECT
 
  public:
@@ -52,6 +53,8 @@ class SchemeCard : public ui::motion::Fade {
   CardMore* more() const { return more_; }
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override { return {120, kHeight}; }
+  // A name cut by the badge is told in full by the card's tooltip.
+  std::vector<ui::fit::Shown> shown() const override;
 
  protected:
   void paint_content(QPainter&) override;
@@ -59,6 +62,8 @@ class SchemeCard : public ui::motion::Fade {
 
  private:
   QRectF name_box() const;
+  QRectF badge_box() const;
+  QString name() const;
 
   std::size_t index_;
   const theme::TerminalScheme* scheme_;

@@ -148,20 +148,36 @@ QSize NavItem::sizeHint() const {
   return {w, static_cast<int>(s.height)};
 }
 
+QRect NavItem::label_box() const {
+  const NavItemStyle s = nav_item_style(active_, indented_, palette_);
+  int x = static_cast<int>(s.pad_left);
+  if (icon_) x += static_cast<int>(s.icon_size + s.gap);
+  return {x, 0, std::max(0, static_cast<int>(width() - s.pad_right) - x), height()};
+}
+
+std::vector<fit::Shown> NavItem::shown() const {
+  const QFont f = text_font(TextKind::Label);
+  const QString whole = QString::fromStdString(label_);
+  return {{whole, {fit::line(f, whole, label_box().width()).shown}, f, label_box()}};
+}
+
+void NavItem::resizeEvent(QResizeEvent*) {
+  const QString whole = QString::fromStdString(label_);
+  fit::tip(*this, whole, fit::line(text_font(TextKind::Label), whole, label_box().width()).cut);
+}
+
 void NavItem::paint_content(QPainter& p) {
   const NavItemStyle s = nav_item_style(active_, indented_, palette_);
-  qreal x = s.pad_left;
   if (icon_) {
-    controls::paint_icon(p, QRectF(x, 0, s.icon_size, height()), controls::icon_path(*icon_),
-                         s.content, s.icon_size);
-    x += s.icon_size + s.gap;
+    controls::paint_icon(p, QRectF(s.pad_left, 0, s.icon_size, height()),
+                         controls::icon_path(*icon_), s.content, s.icon_size);
   }
   const QFont f = text_font(TextKind::Label);
   p.setFont(f);
   p.setPen(qcolor(s.content));
-  const int room = static_cast<int>(width() - s.pad_right - x);
-  p.drawText(QRectF(x, 0, room, height()), Qt::AlignVCenter | Qt::TextSingleLine,
-             QFontMetrics(f).elidedText(QString::fromStdString(label_), Qt::ElideRight, room));
+  const QRect box = label_box();
+  p.drawText(box, Qt::AlignVCenter | Qt::TextSingleLine,
+             fit::line(f, QString::fromStdString(label_), box.width()).shown);
 }
 
 NavItem* nav_item(std::string id, std::optional<std::string> icon, std::string label, bool active,

@@ -37,6 +37,7 @@ void SelectBox::show_state(std::string current, bool open, bool enabled, Entries
   // Entries are rebuilt each time the holder shows its state, as it may have changed them.
   close_list();
   if (open_ && enabled_) open_list();
+  fit::tip(*this, QString::fromStdString(current_), fitted().cut);
   update();
 }
 
@@ -94,27 +95,42 @@ void SelectBox::place_list() {
 }
 
 void SelectBox::moveEvent(QMoveEvent*) { place_list(); }
-void SelectBox::resizeEvent(QResizeEvent*) { place_list(); }
+void SelectBox::resizeEvent(QResizeEvent*) {
+  place_list();
+  fit::tip(*this, QString::fromStdString(current_), fitted().cut);
+}
+
+QRect SelectBox::text_box() const {
+  const SelectFieldStyle s = select_field_style(list_shown(), enabled_, palette_);
+  const int pad = static_cast<int>(s.pad_x);
+  int right = width() - pad;
+  if (s.chevron_shown) right -= static_cast<int>(s.chevron_size + s.gap);
+  return {pad, 0, std::max(0, right - pad), height()};
+}
+
+fit::Line SelectBox::fitted() const {
+  return fit::line(text_font(TextKind::Label), QString::fromStdString(current_),
+                   text_box().width());
+}
+
+std::vector<fit::Shown> SelectBox::shown() const {
+  return {{QString::fromStdString(current_), {fitted().shown}, text_font(TextKind::Label),
+           text_box()}};
+}
 
 void SelectBox::paintEvent(QPaintEvent*) {
   const SelectFieldStyle s = select_field_style(list_shown(), enabled_, palette_);
   QPainter p(this);
   p.setOpacity(s.opacity);
   paint_frame(p, rect(), s.frame);
-  const qreal pad = s.pad_x;
-  qreal right = width() - pad;
   if (s.chevron_shown) {
+    const qreal right = width() - s.pad_x;
     const QRectF chev(right - s.chevron_size, 0, s.chevron_size, height());
     controls::paint_icon(p, chev, controls::icon_path("chevron"), s.chevron, s.chevron_size);
-    right -= s.chevron_size + s.gap;
   }
-  const QFont f = text_font(TextKind::Label);
-  p.setFont(f);
+  p.setFont(text_font(TextKind::Label));
   p.setPen(qcolor(s.text));
-  const QRectF text(pad, 0, right - pad, height());
-  const QString shown = QFontMetrics(f).elidedText(QString::fromStdString(current_), Qt::ElideRight,
-                                                   static_cast<int>(text.width()));
-  p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, shown);
+  p.drawText(text_box(), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, fitted().shown);
 }
 
 void SelectBox::mousePressEvent(QMouseEvent* e) {

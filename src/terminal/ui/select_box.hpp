@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "terminal/ui/fit.hpp"
 #include "terminal/ui/menu.hpp"
 #include "terminal/ui/styles.hpp"
 
@@ -22,7 +23,7 @@ namespace tarnwick::ui::form {
 // An item with "✓" as its hint when selected.
 MenuEntry select_item(std::string label, bool selected, Action action);
 
-class SelectBox : public QWidget {
+class SelectBox : public QWidget, public fit::Shows {
  public:
   using Entries = std::function<std::vector<MenuEntry>()>;
 
@@ -39,6 +40,7 @@ class SelectBox : public QWidget {
   QWidget* list() const { return list_; }
   menu::MenuPanel* panel() const { return panel_; }
   QSize sizeHint() const override;
+  std::vector<fit::Shown> shown() const override;
 
  protected:
   void paintEvent(QPaintEvent*) override;
@@ -51,6 +53,9 @@ class SelectBox : public QWidget {
   void open_list();
   void close_list();
   void place_list();
+  // Where the current choice is drawn, and the choice as it fits there.
+  QRect text_box() const;
+  fit::Line fitted() const;
 
   std::string id_;
   std::string current_;

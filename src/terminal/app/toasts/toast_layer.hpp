@@ -10,10 +10,14 @@
 #include <vector>
 
 #include "terminal/app/toasts/toasts.hpp"
+#include "terminal/ui/fit.hpp"
 
 namespace tarnwick::app::toast {
 
+// A card is as wide as its text needs, from CARD_WIDTH up to CARD_MAX_WIDTH (and the window's
+// room); a longer text wraps at that width.
 inline constexpr int CARD_WIDTH = 340;
+inline constexpr int CARD_MAX_WIDTH = 480;
 inline constexpr int RIGHT_GAP = 16;
 inline constexpr int BOTTOM_GAP = 38;
 inline constexpr int CARD_SPACING = 8;
@@ -22,22 +26,27 @@ inline constexpr int CARD_SPACING = 8;
 // body wrapped, four lines at most.
 std::vector<QString> body_lines(const Notice& notice, int width);
 
-// One toast: icon, title, body of at most four lines and the optional action label.
-class Card : public QWidget {
+// One toast: icon, title, body of at most four lines and the optional action label. `most` is
+// the widest it may grow.
+class Card : public QWidget, public ui::fit::Shows {
  public:
-  Card(Toast toast, std::uint64_t window_id, Toasts& list, QWidget* parent);
+  Card(Toast toast, std::uint64_t window_id, Toasts& list, int most, QWidget* parent);
   std::uint64_t id() const { return toast_.id; }
   const Toast& toast() const { return toast_; }
   QSize sizeHint() const override;
+  std::vector<ui::fit::Shown> shown() const override;
 
  protected:
   void paintEvent(QPaintEvent*) override;
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
-  int body_height() const;
+  int text_width() const;
+  std::vector<QString> title_lines() const;
+  std::vector<QString> body_lines() const;
 
   Toast toast_;
+  int width_;
   std::uint64_t window_id_;
   Toasts& list_;
 };

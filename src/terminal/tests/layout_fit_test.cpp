@@ -1,0 +1,293 @@
+// Every settings page and every dialog laid out in a window of the smallest size the program
+// allows, in each of the five languages: no text is drawn wider than its box, a cut text tells
+// its whole in its tooltip, nothing sticks out of the frame around it, and the descriptions a
+// case names are shown whole. It measures what is drawn, so it holds whatever the texts say.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QTest>
+
+#include "config/extensions.hpp"
+#include "i18n/i18n.hpp"
+#include "script/engine.hpp"
+#include "terminal/app/modals/stack.hpp"
+#include "terminal/app/placement.hpp"
+#include "terminal/dialogs/connection_form/connection_form.hpp"
+#include "terminal/extensions/registry.hpp"
+#include "terminal/extensions/scripts.hpp"
+#include "terminal/dialogs/change_password.hpp"
+#include "terminal/dialogs/confirm.hpp"
+#include "terminal/dialogs/credential_form.hpp"
+#include "terminal/dialogs/extension_consent.hpp"
+#include "terminal/dialogs/answer_prompt.hpp"
+#include "terminal/dialogs/files/conflict_prompt.hpp"
+#include "terminal/dialogs/files/mode_prompt.hpp"
+#include "terminal/dialogs/files/name_prompt.hpp"
+#include "terminal/dialogs/forward_form.hpp"
+#include "terminal/dialogs/group_prompt/group_prompt.hpp"
+#include "terminal/dialogs/startup_form/startup_form.hpp"
+#include "terminal/app/modals/error.hpp"
+#include "terminal/dialogs/master_prompt.hpp"
+#include "terminal/dialogs/master_setup.hpp"
+#include "terminal/dialogs/paste_key.hpp"
+#include "terminal/dialogs/picker.hpp"
+#include "terminal/dialogs/proxy_form/proxy_form.hpp"
+#include "terminal/dialogs/quick_connect.hpp"
+#include "terminal/dialogs/recovery_view.hpp"
+#include "terminal/dialogs/secret_prompt.hpp"
+#include "terminal/dialogs/snippet_form/snippet_form.hpp"
+#include "terminal/dialogs/ssh_import.hpp"
+#include "terminal/scheme_dialogs/scheme_editor.hpp"
+#include "terminal/schemes/user_schemes.hpp"
+#include "theme/scheme.hpp"
+#include "terminal/settings/dialog.hpp"
+#include "terminal/store/store.hpp"
+#include "terminal/ui/look_qt.hpp"
+#include "terminal/ui/controls.hpp"
+#include "terminal/ui/motion.hpp"
+#include "terminal/ui/tests/fit_check.hpp"
+#include "testing/process.hpp"
+
+namespace tarnwick {
+namespace {
+
+namespace fs = std::filesystem;
+using settings::Page;
+
+class Fits : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ui::motion::set_reduce_motion(true);
+    store_ = store::Store::load(tmp_.path());
+    const auto least = app::windows::min_size(config::settings::UiMode::Workbench);
+    window_.resize(int(least.width), int(least.height));
+    window_.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_));
+  }
+  void TearDown() override {
+    i18n::set_locale(i18n::Locale::english());
+    ui::motion::set_reduce_motion(false);
+  }
+  static void settle() {
+    for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  settings::Env settings_env() {
+    settings::Env env;
+    env.runs = &runs_;
+    env.extensions = &registry_;
+    env.scan_extensions = [](const fs::path& dir, auto done) {
+      done(config::extensions::scan(dir));
+    };
+    env.scan_fonts = [](auto done) { done({}); };
+    env.load_picture = [](const fs::path& p, std::uint32_t blur, auto done) {
+      auto out = std::make_shared<ui::Backdrop>();
+      out->path = p;
+      out->blur = blur;
+      out->image = QImage(640, 400, QImage::Format_ARGB32);
+      out->image.fill(Qt::white);
+      out->size = out->image.size();
+      out->width = 3000;
+      out->height = 2000;
+      out->bytes = 2621440;
+      out->average = theme::Color{0xF0F0F0FFu};
+      done(std::shared_ptr<const ui::Backdrop>(out));
+    };
+    env.version = "1.0.0";
+    return env;
+  }
+  std::shared_ptr<dialogs::ModalView> settings_page(Page page, config::Settings s = {}) {
+    auto d = settings::SettingsDialog::make(std::move(s), {}, page, *store_, settings_env());
+    keep_ = d;
+    return dialogs::modal(d);
+  }
+
+  // An extension whose last run went past its memory limit.
+  void install_extension() {
+    const fs::path dir = config::extensions::dir(tmp_.path()) / "probe";
+    fs::create_directories(dir);
+    tarnwick::testing::write_file(dir / "extension.toml",
+                                  "name = \"Disk check of the build machines\"\n"
+                                  "script = \"main.js\"\npermissions = [\"exec\"]\n"
+                                  "[limits]\nseconds = 30\nmemory_mb = 16\n");
+    tarnwick::testing::write_file(dir / "main.js", "export default async function () {}\n");
+    registry_.apply(config::extensions::dir(tmp_.path()),
+                    config::extensions::scan(config::extensions::dir(tmp_.path())));
+    auto started = script::start(
+        script::Options{"m.js", "", "", nullptr, std::chrono::seconds(60), 8u << 20});
+    ASSERT_TRUE(started.ok());
+    while (started->events.pop()) {
+    }
+    runs_.begin_by("probe", started->stopper, "button");
+    runs_.end("probe", base::err(script::Failure{script::Failure::Kind::Memory, {}}));
+  }
+
+  // The faults of the view on top of a fresh stack, and of the descriptions named in `whole`
+  // when they are shown cut.
+  std::vector<std::string> faults_of(const std::shared_ptr<dialogs::ModalView>& view,
+                                     const std::vector<std::string>& whole) {
+    modals::Stack stack(&window_);
+    stack.push(view);
+    settle();
+    QWidget* card = stack.card_box();
+    if (!card) return {"no card shown"};
+    auto out = ui::fit::check::faults(*card);
+    for (const std::string& id : whole) {
+      bool found = false;
+      for (auto* t : card->findChildren<ui::controls::Text*>(QString::fromStdString(id))) {
+        if (!t->isVisible()) continue;
+        found = true;
+        if (t->elided()) out.push_back(id + ": a description cut to one line: " + t->text());
+      }
+      if (!found) out.push_back(id + ": not shown");
+    }
+    stack.pop();
+    settle();
+    keep_.reset();
+    return out;
+  }
+
+  tarnwick::testing::TempDir tmp_;
+  std::unique_ptr<store::Store> store_;
+  extensions::scripts::Runs runs_;
+  extensions::Registry registry_{runs_};
+  QWidget window_;
+  std::shared_ptr<void> keep_;
+};
+
+struct Case {
+  std::string name;
+  std::function<std::shared_ptr<dialogs::ModalView>(Fits&)> open;
+  std::vector<std::string> whole = {};
+};
+
+TEST_F(Fits, EveryPageAndDialogFitsTheSmallestWindowInEveryLanguage) {
+  install_extension();
+  std::vector<Case> cases;
+  for (std::size_t i = 0; i < settings::nav::kPages; ++i) {
+    const auto page = static_cast<Page>(i);
+    cases.push_back({"settings page " + std::to_string(i),
+                     [page](Fits& f) { return f.settings_page(page); },
+                     page == Page::Extensions ? std::vector<std::string>{"ext-state-probe"}
+                                              : std::vector<std::string>{}});
+  }
+  cases.push_back({"background with a picture", [](Fits& f) {
+                     config::Settings s;
+                     s.background.kind = config::settings::BackgroundKind::Image;
+                     s.background.image = config::settings::PathValue(fs::path("/pictures/a.png"));
+                     return f.settings_page(Page::BackgroundTransparency, s);
+                   }});
+
+  // The connection form with a key from the vault chosen, its name longer than the field.
+  cases.push_back({"connection form, vault key", [](Fits& f) {
+                     dialogs::connection_form::Opener o;
+                     config::Connection c;
+                     c.id = 7;
+                     c.name = "build machine";
+                     c.host = "build-07.lab.example.org";
+                     c.user = "ann";
+                     config::SshOptions ssh;
+                     ssh.auth = config::AuthKind::Key;
+                     ssh.key_id = "00112233445566aa";
+                     c.protocol = ssh;
+                     o.editing = c;
+                     o.keys = {{"00112233445566aa", "the deploy key of the nightly build machines",
+                                "ssh-ed25519", "SHA256:q1w2e3r4t5y6u7i8o9p0", "ssh-ed25519 AAAA",
+                                false, 1700000000}};
+                     auto d = dialogs::connection_form::ConnectionForm::make(o, *f.store_);
+                     f.keep_ = d;
+                     return dialogs::modal(d);
+                   }});
+  cases.push_back({"scheme editor", [](Fits& f) {
+                     auto d = std::make_shared<schemes::SchemeEditor>(
+                         user_schemes::to_user(theme::TARNWICK_DARK), std::nullopt,
+                         [](std::string_view) { return false; });
+                     f.keep_ = d;
+                     return dialogs::modal(d);
+                   }});
+  auto plain = [](auto make) {
+    return [make](Fits& f) {
+      auto d = make();
+      f.keep_ = d;
+      return dialogs::modal(d);
+    };
+  };
+  cases.push_back({"change password", plain([] { return dialogs::ChangePassword::make(); })});
+  cases.push_back({"master setup", plain([] { return dialogs::MasterSetup::make(); })});
+  cases.push_back({"master prompt", plain([] {
+                     return dialogs::MasterPrompt::make("Unlock the vault",
+                                                        "Enter the master password", "Unlock", true);
+                   })});
+  cases.push_back({"recovery code", plain([] {
+                     return dialogs::RecoveryView::make("ABCD-EFGH-IJKL-MNOP-QRST-UVWX", false);
+                   })});
+  cases.push_back({"key passphrase", plain([] {
+                     return dialogs::SecretPrompt::make(true, "build machine", "ann", false,
+                                                        std::nullopt);
+                   })});
+  cases.push_back({"paste key", plain([] { return dialogs::PasteKey::make(); })});
+  cases.push_back({"proxy form", plain([] {
+                     return dialogs::proxy_form::ProxyForm::make(std::nullopt, 1, false);
+                   })});
+  cases.push_back({"forward form",
+                   plain([] { return dialogs::ForwardForm::make(std::nullopt, 1); })});
+
+  cases.push_back({"credential form", plain([] {
+                     return dialogs::CredentialForm::make({}, false, 0, false, false, {});
+                   })});
+  cases.push_back({"snippet form", plain([] {
+                     return dialogs::SnippetForm::make({}, false, 1, {{1, "Everyday"}});
+                   })});
+  cases.push_back({"startup form", plain([] {
+                     return dialogs::StartupForm::make({}, "", std::nullopt, {});
+                   })});
+  cases.push_back({"group prompt", plain([] { return dialogs::GroupPrompt::make({"web"}); })});
+  cases.push_back({"extension consent", [](Fits& f) {
+                     auto d = dialogs::ExtensionConsent::make(f.registry_.installed()->manifests.front(), true);
+                     f.keep_ = d;
+                     return dialogs::modal(d);
+                   }});
+  cases.push_back({"answer prompt", plain([] {
+                     return dialogs::AnswerPrompt::make(
+                         "Verification", "build machine", "Answer the questions of the server.",
+                         {{"Password:", false}, {"Verification code:", true}}, true);
+                   })});
+  cases.push_back({"new folder", plain([] {
+                     return dialogs::files::NamePrompt::make("New folder", "Create", "");
+                   })});
+  cases.push_back({"file conflict", plain([] {
+                     return dialogs::files::ConflictPrompt::make(
+                         "a-rather-long-file-name-from-the-nightly-build.tar.gz", false, true, true);
+                   })});
+  cases.push_back({"permissions", plain([] {
+                     return dialogs::files::ModePrompt::make("deploy.sh", 0755);
+                   })});
+  cases.push_back({"error notice", plain([] {
+                     return std::make_shared<dialogs::Confirm>(modals::error_dialog(
+                         "Cannot save", "The file /home/ann/.config/tarnwick/settings.toml "
+                                        "could not be replaced: permission denied"));
+                   })});
+
+  std::vector<std::string> failures;
+  for (std::size_t l = 0; l < i18n::Locale::count; ++l) {
+    const i18n::Locale locale(static_cast<i18n::Locale::Id>(l));
+    i18n::set_locale(locale);
+    for (const Case& c : cases) {
+      for (const std::string& f : faults_of(c.open(*this), c.whole))
+        failures.push_back(c.name + " [" + std::string(locale.tag()) + "] " + f);
+    }
+  }
+  std::string all;
+  for (const auto& f : failures) all += f + "\n";
+  EXPECT_TRUE(failures.empty()) << failures.size() << " faults:\n" << all;
+}
+
+}  // namespace
+}  // namespace tarnwick
