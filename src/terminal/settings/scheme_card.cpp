@@ -6,6 +6,7 @@
 #include <QPainterPath>
 
 #include "i18n/i18n.hpp"
+#include "terminal/ui/fit.hpp"
 #include "terminal/ui/paint.hpp"
 
 namespace tarnwick::settings {
@@ -64,6 +65,15 @@ SchemeCard::SchemeCard(std::size_t index, const theme::TerminalScheme& scheme, B
   set_clickable(true);
   setFixedHeight(kHeight);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  // A name the badge leaves too little room for is cut, and told in full by the tooltip.
+  ui::fit::follow(*this, [this]() -> std::vector<ui::fit::Shown> {
+    std::vector<ui::fit::Shown> out{
+        {name(), {shown_name()}, ui::text_font(ui::TextKind::Label), name_box().toRect()}};
+    if (const std::string badge = badge_text(); !badge.empty())
+      out.push_back({QString::fromStdString(badge), {QString::fromStdString(badge)},
+                     ui::text_font(ui::TextKind::Small), badge_box().toAlignedRect()});
+    return out;
+  });
 }
 
 QSize SchemeCard::sizeHint() const { return {180, kHeight}; }
@@ -80,7 +90,6 @@ std::string SchemeCard::badge_text() const {
 void SchemeCard::resizeEvent(QResizeEvent*) {
   const int row_top = kBorder + kPreview;
   more_->move(width() - kBorder - kNamePad - kMore, row_top + (kNameRow - kMore) / 2);
-  ui::fit::tip(*this, name(), shown_name() != name());
 }
 
 QString SchemeCard::name() const {
@@ -111,14 +120,6 @@ QRectF SchemeCard::badge_box() const {
   return {left, name.top(), std::max<qreal>(0, right - left), name.height()};
 }
 
-std::vector<ui::fit::Shown> SchemeCard::shown() const {
-  std::vector<ui::fit::Shown> out{
-      {name(), {shown_name()}, ui::text_font(ui::TextKind::Label), name_box().toRect()}};
-  if (const std::string badge = badge_text(); !badge.empty())
-    out.push_back({QString::fromStdString(badge), {QString::fromStdString(badge)},
-                   ui::text_font(ui::TextKind::Small), badge_box().toAlignedRect()});
-  return out;
-}
 
 void SchemeCard::paint_content(QPainter& p) {
   const auto& s = *scheme_;

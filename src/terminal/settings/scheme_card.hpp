@@ -11,7 +11,6 @@
 #include <QPoint>
 
 #include "terminal/ui/fade.hpp"
-#include "terminal/ui/fit.hpp"
 #include "theme/palette.hpp"
 #include "theme/scheme.hpp"
 
@@ -36,7 +35,7 @@ class CardMore : public ui::motion::Fade {
   QPoint clicked_at_;
 };
 
-class SchemeCard : public ui::motion::Fade, public ui::fit::Shows {
+class SchemeCard : public ui::motion::Fade {
   Q_OBJECT
 
  public:
@@ -53,8 +52,6 @@ class SchemeCard : public ui::motion::Fade, public ui::fit::Shows {
   CardMore* more() const { return more_; }
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override { return {120, kHeight}; }
-  // A name cut by the badge is told in full by the card's tooltip.
-  std::vector<ui::fit::Shown> shown() const override;
 
  protected:
   void paint_content(QPainter&) override;

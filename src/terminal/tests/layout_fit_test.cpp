@@ -60,8 +60,9 @@ namespace {
 namespace fs = std::filesystem;
 using settings::Page;
 
+// The cases of the table reach into the fixture: everything of it is public.
 class Fits : public ::testing::Test {
- protected:
+ public:
   void SetUp() override {
     ui::motion::set_reduce_motion(true);
     store_ = store::Store::load(tmp_.path());

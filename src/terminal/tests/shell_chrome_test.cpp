@@ -133,12 +133,12 @@ TEST_F(ShellTest, WorkspaceTabsCutTheirNamesToTheirRoomAndTellThemInFull) {
       ASSERT_TRUE(title);
       EXPECT_EQ(title->text(), c.title);
       EXPECT_LE(tab->width(), 220);
-      const auto drawn = title->shown().front().lines.front();
+      const auto drawn = ui::fit::check::drawn(*title).front().lines.front();
       EXPECT_EQ(title->elided(), c.cut) << drawn.toStdString();
       if (c.cut) {
         EXPECT_TRUE(drawn.isEmpty() || drawn.endsWith(QChar(0x2026))) << drawn.toStdString();
         // Cut to the room the label has, not to a width fixed beforehand.
-        const QFontMetricsF fm(title->shown().front().font);
+        const QFontMetricsF fm(ui::fit::check::drawn(*title).front().font);
         EXPECT_GT(fm.horizontalAdvance(drawn), title->width() - fm.horizontalAdvance("W\u2026"))
             << drawn.toStdString() << " in " << title->width() << " px";
         EXPECT_EQ(tab->toolTip().toStdString(), c.title);

@@ -245,7 +245,7 @@ TEST(Toasts, ACardGrowsToItsTextThenWraps) {
     EXPECT_GE(card->width(), CARD_WIDTH);
     EXPECT_LE(card->width(), CARD_MAX_WIDTH);
     for (const auto& fault : ui::fit::check::faults(layer)) ADD_FAILURE() << fault;
-    const auto shown = card->shown().front();
+    const auto shown = ui::fit::drawn_by(*card).front();
     QString drawn;
     for (const auto& line : shown.lines) drawn += (drawn.isEmpty() ? "" : " ") + line;
     EXPECT_EQ(drawn.toStdString(), c.title) << "the whole title, on as many lines as it needs";

@@ -119,28 +119,11 @@ int Text::heightForWidth(int width) const {
 }
 
 bool Text::elided() const {
-  if (!elide_ || wraps()) return false;
+  if (!elide_ || wrap_to_width_ || wrap_width_ > 0) return false;
   return text_width(text_font(kind_), text_) > width();
 }
 
-bool Text::wraps() const {
-  return wrap_to_width_ || (wrap_width_ > 0 && height() > text_style(kind_).line_px);
-}
-
 void Text::sync_tip() { fit::tip(*this, qs(text_), elided()); }
-
-std::vector<fit::Shown> Text::shown() const {
-  const QFont f = text_font(kind_);
-  fit::Shown s{qs(text_), {}, f, rect()};
-  if (wraps()) {
-    s.lines = fit::wrap(f, s.whole, wrap_to_width_ ? width() : std::min(width(), wrap_width_));
-  } else if (elide_) {
-    s.lines = {fit::line(f, s.whole, width()).shown};
-  } else {
-    s.lines = {QString(s.whole).replace(QLatin1Char('\n'), QLatin1Char(' '))};
-  }
-  return {s};
-}
 
 void Text::resizeEvent(QResizeEvent*) { sync_tip(); }
 

@@ -15,7 +15,6 @@
 class QPainter;
 
 #include "terminal/ui/fade.hpp"
-#include "terminal/ui/fit.hpp"
 #include "terminal/ui/styles.hpp"
 
 class QLineEdit;
@@ -29,7 +28,7 @@ void draw_wrapped(QPainter& p, TextKind kind, const QString& text, QPointF at, i
 
 // One line of text in one of the three text styles; never wraps, optionally elided. Q_OBJECT
 // so that qobject_cast and findChild tell it from other widgets.
-class Text : public QWidget, public fit::Shows {
+class Text : public QWidget {
   Q_OBJECT
 
  public:
@@ -48,7 +47,6 @@ class Text : public QWidget, public fit::Shows {
   TextKind kind() const { return kind_; }
   // Whether the text shows cut with an ellipsis now; its whole text is then its tooltip.
   bool elided() const;
-  std::vector<fit::Shown> shown() const override;
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
   bool hasHeightForWidth() const override { return wrap_to_width_; }
@@ -60,8 +58,6 @@ class Text : public QWidget, public fit::Shows {
 
  private:
   void sync_tip();
-  // Whether it is drawn as broken lines now.
-  bool wraps() const;
 
   std::string text_;
   TextKind kind_;

@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QRegularExpression>
 #include <QTextLayout>
+#include <QEvent>
 #include <QWidget>
 
 namespace tarnwick::ui::fit {
@@ -88,6 +89,58 @@ std::vector<QString> wrap(const QFont& font, const QString& text, int width) {
   return out;
 }
 
-int grown(int natural, int least, int most) { return std::clamp(natural, least, std::max(least, most)); }
+int grown(int natural, int least, int most) {
+  return std::clamp(natural, least, std::max(least, most));
+}
+
+bool cut(const Shown& s) {
+  QString whole = s.whole;
+  whole.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  return s.lines.size() == 1 && s.lines[0] != whole;
+}
+
+namespace {
+
+// A child of the control that hears its size change and its tooltip asked for.
+class Follower : public QObject {
+ public:
+  Follower(QWidget& w, std::function<std::vector<Shown>()> drawn)
+      : QObject(&w), widget_(w), drawn_(std::move(drawn)) {
+    setObjectName(QStringLiteral("fit-follower"));
+    w.installEventFilter(this);
+  }
+  std::vector<Shown> drawn() const { return drawn_(); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (watched == &widget_ && (e->type() == QEvent::Resize || e->type() == QEvent::ToolTip))
+      sync();
+    return false;
+  }
+
+ private:
+  void sync() {
+    const auto shown = drawn_();
+    for (const Shown& s : shown) {
+      if (cut(s)) return tip(widget_, s.whole, true);
+    }
+    for (const Shown& s : shown) tip(widget_, s.whole, false);
+  }
+
+  QWidget& widget_;
+  std::function<std::vector<Shown>()> drawn_;
+};
+
+}  // namespace
+
+void follow(QWidget& w, std::function<std::vector<Shown>()> drawn) {
+  new Follower(w, std::move(drawn));
+}
+
+std::vector<Shown> drawn_by(const QWidget& w) {
+  for (QObject* child : w.children())
+    if (auto* f = dynamic_cast<Follower*>(child)) return f->drawn();
+  return {};
+}
 
 }  // namespace tarnwick::ui::fit

@@ -6,6 +6,7 @@
 // grows up to its maximum width and wraps from there. Controls that paint their own text fit it
 // here and say what they drew, so a test can hold every view to the rule.
 
+#include <functional>
 #include <vector>
 
 #include <QFont>
@@ -51,11 +52,13 @@ struct Shown {
   QRect box;
 };
 
-// Implemented by the controls that draw text themselves.
-class Shows {
- public:
-  virtual ~Shows() = default;
-  virtual std::vector<Shown> shown() const = 0;
-};
+// For a control that draws its own text: `drawn` gives what it draws at its size now. The
+// control's tooltip follows its size: the whole of the first text drawn cut, none while nothing
+// is cut. The checks of the views read the same answer.
+void follow(QWidget& w, std::function<std::vector<Shown>()> drawn);
+// What the widget said it draws, through `follow`; nothing when it said nothing.
+std::vector<Shown> drawn_by(const QWidget& w);
+// Whether a text is drawn cut: on one line, and not the whole of it.
+bool cut(const Shown& s);
 
 }  // namespace tarnwick::ui::fit

@@ -12,7 +12,6 @@
 #include <QWidget>
 
 #include "terminal/ui/fade.hpp"
-#include "terminal/ui/fit.hpp"
 #include "terminal/ui/styles.hpp"
 
 namespace tarnwick::ui::form {
@@ -43,9 +42,7 @@ class Card : public QWidget {
 Card* card_with(const UiPalette& p, std::vector<QWidget*> rows, int row_padding,
                 QWidget* parent = nullptr);
 
-// A row of a navigation column; a label longer than the column is cut and told in full by its
-// tooltip.
-class NavItem : public motion::Fade, public fit::Shows {
+class NavItem : public motion::Fade {
  public:
   NavItem(std::optional<std::string> icon, std::string label, bool active, bool indented,
           const UiPalette& p, QWidget* parent = nullptr);
@@ -54,15 +51,11 @@ class NavItem : public motion::Fade, public fit::Shows {
   // Where the icon or label starts, from the left edge.
   int content_left() const;
   QSize sizeHint() const override;
-  std::vector<fit::Shown> shown() const override;
 
  protected:
   void paint_content(QPainter& p) override;
-  void resizeEvent(QResizeEvent*) override;
 
  private:
-  QRect label_box() const;
-
   std::optional<std::string> icon_;
   std::string label_;
   bool active_, indented_;

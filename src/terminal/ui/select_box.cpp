@@ -1,10 +1,13 @@
 #include "terminal/ui/select_box.hpp"
 
+#include <algorithm>
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include "terminal/ui/fit.hpp"
 #include "terminal/ui/icon.hpp"
 #include "terminal/ui/paint.hpp"
 #include "terminal/ui/popup.hpp"
@@ -16,12 +19,31 @@ MenuEntry select_item(std::string label, bool selected, Action action) {
   return selected ? MenuEntry::hint(std::move(e), "✓") : e;
 }
 
+namespace {
+
+// Where the field draws its choice: between the padding and the chevron.
+QRect text_box(const SelectFieldStyle& s, int width, int height) {
+  qreal right = width - s.pad_x;
+  if (s.chevron_shown) right -= s.chevron_size + s.gap;
+  return QRectF(s.pad_x, 0, std::max<qreal>(0, right - s.pad_x), height).toRect();
+}
+
+}  // namespace
+
 SelectBox::SelectBox(std::string id, int width, const UiPalette& p, QWidget* parent)
     : QWidget(parent), id_(std::move(id)), width_(width), palette_(p) {
   setObjectName(QString::fromStdString(id_));
   // The field never takes the keyboard focus and handles no keys.
   setFocusPolicy(Qt::NoFocus);
   setFixedSize(width_, static_cast<int>(select_field_style(false, true, p).height));
+  // A choice longer than the field is cut, and told in full by the field's tooltip.
+  fit::follow(*this, [this]() -> std::vector<fit::Shown> {
+    const QFont f = text_font(TextKind::Label);
+    const QRect box =
+        text_box(select_field_style(list_shown(), enabled_, palette_), this->width(), height());
+    const QString whole = QString::fromStdString(current_);
+    return {{whole, {fit::line(f, whole, box.width()).shown}, f, box}};
+  });
 }
 
 SelectBox::~SelectBox() { close_list(); }
@@ -37,7 +59,6 @@ void SelectBox::show_state(std::string current, bool open, bool enabled, Entries
   // Entries are rebuilt each time the holder shows its state, as it may have changed them.
   close_list();
   if (open_ && enabled_) open_list();
-  fit::tip(*this, QString::fromStdString(current_), fitted().cut);
   update();
 }
 
@@ -95,42 +116,25 @@ void SelectBox::place_list() {
 }
 
 void SelectBox::moveEvent(QMoveEvent*) { place_list(); }
-void SelectBox::resizeEvent(QResizeEvent*) {
-  place_list();
-  fit::tip(*this, QString::fromStdString(current_), fitted().cut);
-}
-
-QRect SelectBox::text_box() const {
-  const SelectFieldStyle s = select_field_style(list_shown(), enabled_, palette_);
-  const int pad = static_cast<int>(s.pad_x);
-  int right = width() - pad;
-  if (s.chevron_shown) right -= static_cast<int>(s.chevron_size + s.gap);
-  return {pad, 0, std::max(0, right - pad), height()};
-}
-
-fit::Line SelectBox::fitted() const {
-  return fit::line(text_font(TextKind::Label), QString::fromStdString(current_),
-                   text_box().width());
-}
-
-std::vector<fit::Shown> SelectBox::shown() const {
-  return {{QString::fromStdString(current_), {fitted().shown}, text_font(TextKind::Label),
-           text_box()}};
-}
+void SelectBox::resizeEvent(QResizeEvent*) { place_list(); }
 
 void SelectBox::paintEvent(QPaintEvent*) {
   const SelectFieldStyle s = select_field_style(list_shown(), enabled_, palette_);
   QPainter p(this);
   p.setOpacity(s.opacity);
   paint_frame(p, rect(), s.frame);
+  const qreal pad = s.pad_x;
+  qreal right = width() - pad;
   if (s.chevron_shown) {
-    const qreal right = width() - s.pad_x;
     const QRectF chev(right - s.chevron_size, 0, s.chevron_size, height());
     controls::paint_icon(p, chev, controls::icon_path("chevron"), s.chevron, s.chevron_size);
   }
-  p.setFont(text_font(TextKind::Label));
+  const QFont f = text_font(TextKind::Label);
+  p.setFont(f);
   p.setPen(qcolor(s.text));
-  p.drawText(text_box(), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, fitted().shown);
+  const QRect text = text_box(s, width(), height());
+  p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+             fit::line(f, QString::fromStdString(current_), text.width()).shown);
 }
 
 void SelectBox::mousePressEvent(QMouseEvent* e) {

@@ -12,7 +12,6 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "terminal/ui/fit.hpp"
 #include "terminal/ui/menu.hpp"
 #include "terminal/ui/styles.hpp"
 
@@ -23,7 +22,7 @@ namespace tarnwick::ui::form {
 // An item with "✓" as its hint when selected.
 MenuEntry select_item(std::string label, bool selected, Action action);
 
-class SelectBox : public QWidget, public fit::Shows {
+class SelectBox : public QWidget {
  public:
   using Entries = std::function<std::vector<MenuEntry>()>;
 
@@ -40,7 +39,6 @@ class SelectBox : public QWidget, public fit::Shows {
   QWidget* list() const { return list_; }
   menu::MenuPanel* panel() const { return panel_; }
   QSize sizeHint() const override;
-  std::vector<fit::Shown> shown() const override;
 
  protected:
   void paintEvent(QPaintEvent*) override;
@@ -53,9 +51,6 @@ class SelectBox : public QWidget, public fit::Shows {
   void open_list();
   void close_list();
   void place_list();
-  // Where the current choice is drawn, and the choice as it fits there.
-  QRect text_box() const;
-  fit::Line fitted() const;
 
   std::string id_;
   std::string current_;

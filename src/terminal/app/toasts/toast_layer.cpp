@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "terminal/ui/fit.hpp"
 #include "terminal/ui/icon.hpp"
 #include "terminal/ui/look.hpp"
 #include "terminal/ui/paint.hpp"
@@ -141,6 +142,25 @@ void ToastLayer::place() {
   move(window->width() - RIGHT_GAP - width(), window->height() - BOTTOM_GAP - height());
 }
 
+namespace {
+
+// What a card draws, where.
+std::vector<ui::fit::Shown> drawn(const Toast& toast, const std::vector<QString>& title,
+                                  const std::vector<QString>& body, int text_width) {
+  const int x = kPad + kIcon + kGap;
+  const int title_height = static_cast<int>(title.size()) * kTitleLine;
+  std::vector<ui::fit::Shown> out{{qs(toast.notice.title), title,
+                                   ui::text_font(ui::TextKind::Label),
+                                   QRect(x, kPad, text_width, title_height)}};
+  if (!body.empty())
+    out.push_back({qs(toast.notice.body), body, ui::text_font(ui::TextKind::Small),
+                   QRect(x, kPad + title_height + 2, text_width,
+                         static_cast<int>(body.size()) * kBodyLine)});
+  return out;
+}
+
+}  // namespace
+
 Card::Card(Toast toast, std::uint64_t window_id, Toasts& list, int most, QWidget* parent)
     : QWidget(parent),
       toast_(std::move(toast)),
@@ -149,6 +169,7 @@ Card::Card(Toast toast, std::uint64_t window_id, Toasts& list, int most, QWidget
       list_(list) {
   setCursor(Qt::PointingHandCursor);
   setObjectName(QStringLiteral("toast%1").arg(toast_.id));
+  ui::fit::follow(*this, [this] { return drawn(toast_, title_lines(), body_lines(), text_width()); });
 }
 
 int Card::text_width() const { return std::max(0, width_ - chrome_width(toast_)); }
@@ -170,20 +191,6 @@ QSize Card::sizeHint() const {
   return {width_, 2 * kPad + std::max({kIcon, text, action})};
 }
 
-std::vector<ui::fit::Shown> Card::shown() const {
-  const int x = kPad + kIcon + kGap;
-  const auto title = title_lines();
-  const int title_height = static_cast<int>(title.size()) * kTitleLine;
-  std::vector<ui::fit::Shown> out{{qs(toast_.notice.title), title,
-                                   ui::text_font(ui::TextKind::Label),
-                                   QRect(x, kPad, text_width(), title_height)}};
-  const auto body = body_lines();
-  if (!body.empty())
-    out.push_back({qs(toast_.notice.body), body, ui::text_font(ui::TextKind::Small),
-                   QRect(x, kPad + title_height + 2, text_width(),
-                         static_cast<int>(body.size()) * kBodyLine)});
-  return out;
-}
 
 void Card::paintEvent(QPaintEvent*) {
   const auto& pal = ui_palette();

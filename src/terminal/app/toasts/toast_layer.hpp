@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "terminal/app/toasts/toasts.hpp"
-#include "terminal/ui/fit.hpp"
 
 namespace tarnwick::app::toast {
 
@@ -28,13 +27,12 @@ std::vector<QString> body_lines(const Notice& notice, int width);
 
 // One toast: icon, title, body of at most four lines and the optional action label. `most` is
 // the widest it may grow.
-class Card : public QWidget, public ui::fit::Shows {
+class Card : public QWidget {
  public:
   Card(Toast toast, std::uint64_t window_id, Toasts& list, int most, QWidget* parent);
   std::uint64_t id() const { return toast_.id; }
   const Toast& toast() const { return toast_; }
   QSize sizeHint() const override;
-  std::vector<ui::fit::Shown> shown() const override;
 
  protected:
   void paintEvent(QPaintEvent*) override;

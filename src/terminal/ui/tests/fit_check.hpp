@@ -18,7 +18,9 @@
 #include <QScrollBar>
 #include <QWidget>
 
+#include "terminal/ui/controls.hpp"
 #include "terminal/ui/fit.hpp"
+#include "terminal/ui/paint.hpp"
 
 namespace tarnwick::ui::fit::check {
 
@@ -48,11 +50,28 @@ inline bool inside_qt_control(const QWidget* w, const QWidget* root) {
   return qobject_cast<const QScrollBar*>(w) != nullptr;
 }
 
+// What a widget draws of its texts: a kit text as its public state says it draws itself, a
+// control that paints its own as it told `fit::follow`.
+inline std::vector<Shown> drawn(const QWidget& w) {
+  const auto* t = dynamic_cast<const controls::Text*>(&w);
+  if (!t) return drawn_by(w);
+  const QFont f = text_font(t->kind());
+  Shown s{QString::fromStdString(t->text()), {}, f, t->rect()};
+  if (t->hasHeightForWidth() || t->height() > text_style(t->kind()).line_px) {
+    s.lines = wrap(f, s.whole, t->width());
+  } else if (t->elided()) {
+    s.lines = {line(f, s.whole, t->width()).shown};
+  } else {
+    s.lines = {QString(s.whole).replace(QLatin1Char('\n'), QLatin1Char(' '))};
+  }
+  return {s};
+}
+
 inline std::string px(double v) { return std::to_string(static_cast<int>(std::ceil(v))); }
 
 inline void check_texts(const QWidget* w, const std::string& name, std::vector<std::string>& out) {
-  if (auto* shows = dynamic_cast<const Shows*>(w)) {
-    for (const Shown& s : shows->shown()) {
+  if (const auto texts = drawn(*w); !texts.empty()) {
+    for (const Shown& s : texts) {
       const QFontMetricsF fm(s.font);
       for (const QString& line : s.lines) {
         const qreal wide = fm.horizontalAdvance(line);
@@ -60,10 +79,7 @@ inline void check_texts(const QWidget* w, const std::string& name, std::vector<s
           out.push_back(name + ": \"" + line.toStdString() + "\" is " + px(wide) +
                         " px wide in a box of " + std::to_string(s.box.width()));
       }
-      QString whole = s.whole;
-      whole.replace(QLatin1Char('\n'), QLatin1Char(' '));
-      const bool cut = s.lines.size() == 1 && s.lines[0] != whole;
-      if (cut && w->toolTip() != s.whole)
+      if (cut(s) && w->toolTip() != s.whole)
         out.push_back(name + ": \"" + s.lines[0].toStdString() + "\" is cut and its tooltip is \"" +
                       w->toolTip().toStdString() + "\"");
     }
