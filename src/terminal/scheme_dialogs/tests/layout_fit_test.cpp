@@ -2,9 +2,13 @@
 // allows, in each of the five languages: no text is drawn wider than its box, a cut text tells
 // its whole in its tooltip, nothing sticks out of the frame around it, and the descriptions a
 // case names are shown whole. It measures what is drawn, so it holds whatever the texts say.
+// With TARNWICK_FIT_SHOTS naming a folder it also saves a picture of each, in both palettes
+// (run it on a real X server to see them as the desktop draws them).
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,15 +16,15 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "config/extensions.hpp"
 #include "i18n/i18n.hpp"
 #include "script/engine.hpp"
-#include "terminal/app/modals/stack.hpp"
-#include "terminal/app/placement.hpp"
 #include "terminal/dialogs/connection_form/connection_form.hpp"
 #include "terminal/extensions/registry.hpp"
 #include "terminal/extensions/scripts.hpp"
+#include "terminal/content/extension/extension_tab.hpp"
 #include "terminal/dialogs/change_password.hpp"
 #include "terminal/dialogs/confirm.hpp"
 #include "terminal/dialogs/credential_form.hpp"
@@ -32,7 +36,6 @@
 #include "terminal/dialogs/forward_form.hpp"
 #include "terminal/dialogs/group_prompt/group_prompt.hpp"
 #include "terminal/dialogs/startup_form/startup_form.hpp"
-#include "terminal/app/modals/error.hpp"
 #include "terminal/dialogs/master_prompt.hpp"
 #include "terminal/dialogs/master_setup.hpp"
 #include "terminal/dialogs/paste_key.hpp"
@@ -45,6 +48,7 @@
 #include "terminal/dialogs/ssh_import.hpp"
 #include "terminal/scheme_dialogs/scheme_editor.hpp"
 #include "terminal/schemes/user_schemes.hpp"
+#include "theme/palette.hpp"
 #include "theme/scheme.hpp"
 #include "terminal/settings/dialog.hpp"
 #include "terminal/store/store.hpp"
@@ -60,14 +64,37 @@ namespace {
 namespace fs = std::filesystem;
 using settings::Page;
 
+// The least size of a window in workbench mode (the shell's windows::min_size).
+constexpr QSize kSmallest{900, 560};
+
+// The card where a window's modal layer puts it: as wide as it asks within 16 px of each side,
+// as high as it asks under its top pad (110 px, or 24 px for a centred card) and 24 px above the
+// bottom edge.
+QWidget* place_card(QWidget& window, QWidget* card, bool centered) {
+  auto* box = new QWidget(&window);
+  box->setObjectName(QStringLiteral("modal-card"));
+  auto* column = new QVBoxLayout(box);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->addWidget(card);
+  card->show();
+  const int top = centered ? 24 : 110;
+  const int room_w = std::max(0, window.width() - 2 * 16);
+  const int room_h = std::max(0, window.height() - top - 24);
+  const QSize hint = box->sizeHint();
+  const int w = std::min(hint.width(), room_w);
+  const int h = std::min(box->hasHeightForWidth() ? box->heightForWidth(w) : hint.height(), room_h);
+  box->setGeometry(16 + (room_w - w) / 2, centered ? top + (room_h - h) / 2 : top, w, h);
+  box->show();
+  return box;
+}
+
 // The cases of the table reach into the fixture: everything of it is public.
 class Fits : public ::testing::Test {
  public:
   void SetUp() override {
     ui::motion::set_reduce_motion(true);
     store_ = store::Store::load(tmp_.path());
-    const auto least = app::windows::min_size(config::settings::UiMode::Workbench);
-    window_.resize(int(least.width), int(least.height));
+    window_.resize(kSmallest);
     window_.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_));
   }
@@ -130,15 +157,24 @@ class Fits : public ::testing::Test {
     runs_.end("probe", base::err(script::Failure{script::Failure::Kind::Memory, {}}));
   }
 
-  // The faults of the view on top of a fresh stack, and of the descriptions named in `whole`
-  // when they are shown cut.
+  static void use_palette(bool light) {
+    ui::Look look;
+    look.palette = light ? &theme::LIGHT : &theme::DARK;
+    look.light = light;
+    ui::look::install(look);
+    ui::look::sync_component_theme(*qApp);
+  }
+
+  // The faults of the view's card placed on the window, and of the descriptions named in
+  // `whole` when they are shown cut.
   std::vector<std::string> faults_of(const std::shared_ptr<dialogs::ModalView>& view,
-                                     const std::vector<std::string>& whole) {
-    modals::Stack stack(&window_);
-    stack.push(view);
+                                     const std::vector<std::string>& whole,
+                                     const std::string& shot) {
+    QWidget* card = place_card(window_, view->element(), view->centered());
+    view->focus();
     settle();
-    QWidget* card = stack.card_box();
-    if (!card) return {"no card shown"};
+    if (const char* folder = std::getenv("TARNWICK_FIT_SHOTS"); folder && *folder)
+      window_.grab().save(QString::fromStdString(std::string(folder) + "/" + shot + ".png"));
     auto out = ui::fit::check::faults(*card);
     for (const std::string& id : whole) {
       bool found = false;
@@ -149,9 +185,13 @@ class Fits : public ::testing::Test {
       }
       if (!found) out.push_back(id + ": not shown");
     }
-    stack.pop();
-    settle();
+    // The card stays its dialog's, as when the layer lets it go.
+    QWidget* element = view->element();
+    element->hide();
+    element->setParent(nullptr);
+    delete card;
     keep_.reset();
+    settle();
     return out;
   }
 
@@ -270,20 +310,48 @@ TEST_F(Fits, EveryPageAndDialogFitsTheSmallestWindowInEveryLanguage) {
   cases.push_back({"permissions", plain([] {
                      return dialogs::files::ModePrompt::make("deploy.sh", 0755);
                    })});
-  cases.push_back({"error notice", plain([] {
-                     return std::make_shared<dialogs::Confirm>(modals::error_dialog(
-                         "Cannot save", "The file /home/ann/.config/tarnwick/settings.toml "
-                                        "could not be replaced: permission denied"));
+  cases.push_back({"question", plain([] {
+                     dialogs::Confirm c("Delete the connection?");
+                     c.subtitle("The record of build machine and its saved password go; the file "
+                                "/home/ann/.config/tarnwick/connections.toml is replaced whole.");
+                     c.accept("delete", "Delete", ui::Btn::Danger);
+                     return std::make_shared<dialogs::Confirm>(std::move(c));
                    })});
 
+  const bool shots = std::getenv("TARNWICK_FIT_SHOTS") != nullptr;
   std::vector<std::string> failures;
+  for (const bool light : shots ? std::vector<bool>{false, true} : std::vector<bool>{false}) {
+    use_palette(light);
+    for (std::size_t l = 0; l < i18n::Locale::count; ++l) {
+      const i18n::Locale locale(static_cast<i18n::Locale::Id>(l));
+      i18n::set_locale(locale);
+      for (const Case& c : cases) {
+        std::string shot = c.name + "-" + std::string(locale.tag()) + (light ? "-light" : "-dark");
+        for (char& ch : shot)
+          if (ch == ' ' || ch == ',') ch = '-';
+        for (const std::string& f : faults_of(c.open(*this), c.whole, shot))
+          failures.push_back(c.name + " [" + std::string(locale.tag()) + "] " + f);
+      }
+    }
+  }
+  use_palette(false);
+  // A tab's panel in a narrow pane: a rail panel is 340 px wide.
   for (std::size_t l = 0; l < i18n::Locale::count; ++l) {
     const i18n::Locale locale(static_cast<i18n::Locale::Id>(l));
     i18n::set_locale(locale);
-    for (const Case& c : cases) {
-      for (const std::string& f : faults_of(c.open(*this), c.whole))
-        failures.push_back(c.name + " [" + std::string(locale.tag()) + "] " + f);
-    }
+    auto tab = content::extension::ExtensionTab::create(registry_.installed()->manifests.front(),
+                                                        nullptr);
+    QWidget pane;
+    pane.resize(340, 560);
+    auto* column = new QVBoxLayout(&pane);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(tab->element());
+    pane.show();
+    settle();
+    for (const std::string& f : ui::fit::check::faults(pane))
+      failures.push_back("extension panel [" + std::string(locale.tag()) + "] " + f);
+    column->removeWidget(tab->element());
+    tab->element()->setParent(nullptr);
   }
   std::string all;
   for (const auto& f : failures) all += f + "\n";
