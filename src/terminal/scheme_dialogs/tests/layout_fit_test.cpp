@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QScrollArea>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -23,6 +24,7 @@
 #include "script/engine.hpp"
 #include "terminal/dialogs/connection_form/connection_form.hpp"
 #include "terminal/extensions/registry.hpp"
+#include "terminal/fonts/catalog.hpp"
 #include "terminal/extensions/scripts.hpp"
 #include "terminal/content/extension/extension_tab.hpp"
 #include "terminal/dialogs/change_password.hpp"
@@ -168,14 +170,14 @@ class Fits : public ::testing::Test {
   // The faults of the view's card placed on the window, and of the descriptions named in
   // `whole` when they are shown cut.
   std::vector<std::string> faults_of(const std::shared_ptr<dialogs::ModalView>& view,
-                                     const std::vector<std::string>& whole,
+                                     const std::vector<std::string>& whole, bool layout,
                                      const std::string& shot) {
     QWidget* card = place_card(window_, view->element(), view->centered());
     view->focus();
     settle();
     if (const char* folder = std::getenv("TARNWICK_FIT_SHOTS"); folder && *folder)
       window_.grab().save(QString::fromStdString(std::string(folder) + "/" + shot + ".png"));
-    auto out = ui::fit::check::faults(*card);
+    auto out = ui::fit::check::faults(*card, layout);
     for (const std::string& id : whole) {
       bool found = false;
       for (auto* t : card->findChildren<ui::controls::Text*>(QString::fromStdString(id))) {
@@ -195,6 +197,30 @@ class Fits : public ::testing::Test {
     return out;
   }
 
+  // How wide the settings page's content is laid out with these settings, and how wide once
+  // the widget named `without` is hidden.
+  std::pair<int, int> page_width(Page page, config::Settings s, const char* without) {
+    auto view = settings_page(page, std::move(s));
+    QWidget* card = place_card(window_, view->element(), view->centered());
+    settle();
+    auto* area = card->findChild<QScrollArea*>(QStringLiteral("settings-page"));
+    auto width = [area] { return area && area->widget() ? area->widget()->width() : -1; };
+    const int with = width();
+    int less = -1;
+    if (auto* hidden = card->findChild<QWidget*>(QString::fromLatin1(without))) {
+      hidden->hide();
+      settle();
+      less = width();
+    }
+    QWidget* element = view->element();
+    element->hide();
+    element->setParent(nullptr);
+    delete card;
+    keep_.reset();
+    settle();
+    return {with, less};
+  }
+
   tarnwick::testing::TempDir tmp_;
   std::unique_ptr<store::Store> store_;
   extensions::scripts::Runs runs_;
@@ -207,6 +233,8 @@ struct Case {
   std::string name;
   std::function<std::shared_ptr<dialogs::ModalView>(Fits&)> open;
   std::vector<std::string> whole = {};
+  // Also hold it to nothing sticking out of its frame (the views whose overflow was mended).
+  bool layout = false;
 };
 
 TEST_F(Fits, EveryPageAndDialogFitsTheSmallestWindowInEveryLanguage) {
@@ -245,7 +273,9 @@ TEST_F(Fits, EveryPageAndDialogFitsTheSmallestWindowInEveryLanguage) {
                      auto d = dialogs::connection_form::ConnectionForm::make(o, *f.store_);
                      f.keep_ = d;
                      return dialogs::modal(d);
-                   }});
+                   },
+                   {},
+                   true});
   cases.push_back({"scheme editor", [](Fits& f) {
                      auto d = std::make_shared<schemes::SchemeEditor>(
                          user_schemes::to_user(theme::TARNWICK_DARK), std::nullopt,
@@ -329,12 +359,28 @@ TEST_F(Fits, EveryPageAndDialogFitsTheSmallestWindowInEveryLanguage) {
         std::string shot = c.name + "-" + std::string(locale.tag()) + (light ? "-light" : "-dark");
         for (char& ch : shot)
           if (ch == ' ' || ch == ',') ch = '-';
-        for (const std::string& f : faults_of(c.open(*this), c.whole, shot))
+        for (const std::string& f : faults_of(c.open(*this), c.whole, c.layout, shot))
           failures.push_back(c.name + " [" + std::string(locale.tag()) + "] " + f);
       }
     }
   }
   use_palette(false);
+  // With a picture chosen the contrast line under the scrim wraps in its column: the page is no
+  // wider for it.
+  for (std::size_t l = 0; l < i18n::Locale::count; ++l) {
+    const i18n::Locale locale(static_cast<i18n::Locale::Id>(l));
+    i18n::set_locale(locale);
+    config::Settings with;
+    with.background.kind = config::settings::BackgroundKind::Image;
+    with.background.image = config::settings::PathValue(fs::path("/pictures/a.png"));
+    const auto [page, without_line] = page_width(Page::BackgroundTransparency, with, "bg-contrast");
+    if (without_line < 0)
+      failures.push_back("background page [" + std::string(locale.tag()) + "] no contrast line");
+    else if (page > without_line)
+      failures.push_back("background page [" + std::string(locale.tag()) + "] is " +
+                         std::to_string(page) + " px wide, " + std::to_string(without_line) +
+                         " without its contrast line");
+  }
   // A tab's panel in a narrow pane: a rail panel is 340 px wide.
   for (std::size_t l = 0; l < i18n::Locale::count; ++l) {
     const i18n::Locale locale(static_cast<i18n::Locale::Id>(l));

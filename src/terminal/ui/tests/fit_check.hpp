@@ -4,6 +4,7 @@
 // text carries its whole as its tooltip, and no widget sticks out of the one around it (what
 // lies outside is never drawn). It measures what is shown, so it holds for any text.
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -105,8 +106,40 @@ inline void check_texts(const QWidget* w, const std::string& name, std::vector<s
   }
 }
 
-// Every fault of the widgets shown under `root`, one line each.
-inline std::vector<std::string> faults(const QWidget& root) {
+// The least width a layout gives a widget.
+inline int least_width(const QWidget* c) {
+  const bool shrinks = c->sizePolicy().horizontalPolicy() & QSizePolicy::ShrinkFlag;
+  const int hint = shrinks ? c->minimumSizeHint().width() : c->sizeHint().width();
+  return std::max(c->minimumWidth(), c->sizePolicy().horizontalPolicy() == QSizePolicy::Ignored
+                                         ? c->minimumWidth()
+                                         : hint);
+}
+
+// The deepest widget under `w` whose least width runs past `right` (in `w`'s coordinates): what
+// makes it wider than its room.
+inline std::string widened_by(const QWidget* w, int right, const QWidget* root) {
+  const QWidget* at = w;
+  for (;;) {
+    const QWidget* next = nullptr;
+    int reach = right;
+    for (const QObject* o : at->children()) {
+      const auto* c = qobject_cast<const QWidget*>(o);
+      if (!c || !c->isVisible() || c->isWindow()) continue;
+      const int end = c->mapTo(w, QPoint(0, 0)).x() + least_width(c);
+      if (end > reach) {
+        reach = end;
+        next = c;
+      }
+    }
+    if (!next) break;
+    at = next;
+  }
+  return name_of(at, root) + " (least " + std::to_string(least_width(at)) + " px)";
+}
+
+// Every fault of the widgets shown under `root`, one line each; with `geometry`, also every
+// widget that sticks out of its parent or makes a scroll area scroll sideways.
+inline std::vector<std::string> faults(const QWidget& root, bool geometry = true) {
   std::vector<std::string> out;
   std::set<const QWidget*> seen;
   for (const QWidget* w : root.findChildren<QWidget*>()) {
@@ -115,7 +148,7 @@ inline std::vector<std::string> faults(const QWidget& root) {
     const std::string name = name_of(w, &root);
     check_texts(w, name, out);
     const QWidget* parent = w->parentWidget();
-    if (!parent) continue;
+    if (!parent || !geometry) continue;
     const QRect r = w->geometry();
     // What scrolls in a viewport may run past it downwards, never sideways.
     const auto* area = parent->parentWidget()
@@ -124,7 +157,8 @@ inline std::vector<std::string> faults(const QWidget& root) {
     const bool scrolled = area && area->viewport() == parent;
     if (scrolled && area->horizontalScrollBar()->isVisible())
       out.push_back(name_of(area, &root) + ": scrolls sideways, its content is " +
-                    std::to_string(r.width()) + " px in " + std::to_string(parent->width()));
+                    std::to_string(r.width()) + " px in " + std::to_string(parent->width()) +
+                    ", widened by " + widened_by(w, parent->width(), &root));
     if (r.left() < 0 || r.right() >= parent->width())
       if (!scrolled || r.width() > parent->width())
         out.push_back(name + ": spans x " + std::to_string(r.left()) + ".." +
