@@ -16,6 +16,7 @@
 #include "terminal/app/chrome_widgets.hpp"
 #include "terminal/app/shell.hpp"
 #include "terminal/ui/controls.hpp"
+#include "terminal/ui/fit.hpp"
 #include "terminal/ui/icon.hpp"
 #include "terminal/ui/look.hpp"
 #include "terminal/ui/paint.hpp"

@@ -245,7 +245,8 @@ TEST_F(Fits, EveryPageAndDialogFitsTheSmallestWindowInEveryLanguage) {
     cases.push_back({"settings page " + std::to_string(i),
                      [page](Fits& f) { return f.settings_page(page); },
                      page == Page::Extensions ? std::vector<std::string>{"ext-state-probe"}
-                                              : std::vector<std::string>{}});
+                                              : std::vector<std::string>{},
+                     page == Page::BackgroundTransparency});
   }
   cases.push_back({"background with a picture", [](Fits& f) {
                      config::Settings s;
