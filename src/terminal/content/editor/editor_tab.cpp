@@ -579,15 +579,18 @@ void EditorTab::saved(transfer::edit::SaveOutcome outcome, const Sent& sent) {
   loaded_->bytes = sent.bytes;
   loaded_->lines = sent.lines;
   cut_.reset();
+  const bool typed = version_ != sent.version;
+  if (!typed) encoding_chosen_ = false;
   if (auto* area = text_area()) {
     auto* doc = area->document();
+    showing_ = true;
     doc->setModified(false);
     // Typed during the save: the text saved lies somewhere back in the undo steps, where
     // undoing cannot be told apart from other texts, so no undo clears the mark now.
-    if (version_ != sent.version) doc->setModified(true);
+    if (typed) doc->setModified(true);
+    showing_ = false;
   }
-  if (version_ == sent.version) encoding_chosen_ = false;
-  modified_ = encoding_chosen_ || version_ != sent.version;
+  modified_ = encoding_chosen_ || typed;
   log::info("saved {}", file_.path);
   report(ContentEvent::TitleChanged{});
   report(ContentEvent::RemoteChanged{file_.machine, ssh::sftp::parent(file_.path)});

@@ -32,9 +32,6 @@ using terminal_view::testing::await;
 constexpr uid_t kNobody = 65534;
 
 std::string text(Key k) { return std::string(i18n::t(k)); }
-std::string not_plain(const fs::path& p) {
-  return i18n::tf(Key::files_err_other, {{"error", p.string().append(" is not a plain file")}});
-}
 
 struct Asked {
   Question q;

@@ -10,6 +10,9 @@
 namespace tarnwick::content::editor {
 namespace {
 
+// A suite of its own: the fixture of editor_tab_test.cpp is another class of the same name.
+struct EditorSave : Editor {};
+
 // Puts `s` at the end of the n-th line, as typing there would.
 void type_at_line_end(QPlainTextEdit* area, int line, const QString& s) {
   QTextCursor c(area->document()->findBlockByNumber(line));
@@ -18,7 +21,7 @@ void type_at_line_end(QPlainTextEdit* area, int line, const QString& s) {
   area->insertPlainText(s);
 }
 
-TEST_F(Editor, WhatIsNotEditedIsSavedByteForByte) {
+TEST_F(EditorSave, WhatIsNotEditedIsSavedByteForByte) {
   // Lone CRs, CR LFs in a file of LFs and LFs in a file of CR LFs, U+2028, U+2029, the
   // characters the text area keeps for its frames, and controls that look binary but hold no
   // zero byte.
@@ -64,7 +67,7 @@ TEST_F(Editor, WhatIsNotEditedIsSavedByteForByte) {
   }
 }
 
-TEST_F(Editor, TheUnsavedMarkFollowsUndoAndCtrlYRedoes) {
+TEST_F(EditorSave, TheUnsavedMarkFollowsUndoAndCtrlYRedoes) {
   auto f = put("u.txt", "alpha\n");
   open(f);
   ASSERT_TRUE(settled());
@@ -104,7 +107,7 @@ TEST_F(Editor, TheUnsavedMarkFollowsUndoAndCtrlYRedoes) {
   EXPECT_TRUE(tab->modified());
 }
 
-TEST_F(Editor, ALinkSwappedInOnTheServerIsNotWrittenThroughWithoutAnAnswer) {
+TEST_F(EditorSave, ALinkSwappedInOnTheServerIsNotWrittenThroughWithoutAnAnswer) {
   // The co-tenant's trick: the name becomes a link to the user's own file, given the size and
   // time of the file that was opened, so that no change shows.
   auto notes = put("notes.txt", "shared\n");
@@ -200,7 +203,7 @@ while True:
   return "/usr/bin/python3 " + script.string() + " " + flag.string() + " " + Editor::kAsNobody;
 }
 
-TEST_F(Editor, ASaveCutAfterTheOriginalWasMovedAsideSaysWhereBothAreAndMendsItNextTime) {
+TEST_F(EditorSave, ASaveCutAfterTheOriginalWasMovedAsideSaysWhereBothAreAndMendsItNextTime) {
   serve(cutting_server(root.path() / "cut-once"));
   auto f = put("plan.txt", "original\n");
   open(f);
@@ -236,7 +239,7 @@ TEST_F(Editor, ASaveCutAfterTheOriginalWasMovedAsideSaysWhereBothAreAndMendsItNe
   EXPECT_EQ(names(), std::vector<std::string>{"plan.txt"});
 }
 
-TEST_F(Editor, ACutSaveWhoseNameWasTakenMeanwhileLeavesTheOriginalWhereItIs) {
+TEST_F(EditorSave, ACutSaveWhoseNameWasTakenMeanwhileLeavesTheOriginalWhereItIs) {
   serve(cutting_server(root.path() / "cut-once"));
   auto f = put("plan.txt", "original\n");
   open(f);
@@ -260,7 +263,7 @@ TEST_F(Editor, ACutSaveWhoseNameWasTakenMeanwhileLeavesTheOriginalWhereItIs) {
   EXPECT_TRUE(kept) << "the original is not thrown away";
 }
 
-TEST_F(Editor, AReconnectThatNeverComesEndsTheSaveAndKeepsTheEdits) {
+TEST_F(EditorSave, AReconnectThatNeverComesEndsTheSaveAndKeepsTheEdits) {
   auto f = put("r.txt", "start\n");
   open(f);
   ASSERT_TRUE(settled());
@@ -285,7 +288,7 @@ TEST_F(Editor, AReconnectThatNeverComesEndsTheSaveAndKeepsTheEdits) {
   }
 }
 
-TEST_F(Editor, ALineTooLongToLayOutOpensReadOnlyInPieces) {
+TEST_F(EditorSave, ALineTooLongToLayOutOpensReadOnlyInPieces) {
   const std::string fits(kLongestLine, 'a');
   const std::string over = std::string(kLongestLine + 1, 'b') + "\nshort\n";
   put("fits.txt", fits);
@@ -314,7 +317,7 @@ TEST_F(Editor, ALineTooLongToLayOutOpensReadOnlyInPieces) {
   EXPECT_EQ(t::read_file(f), over);
 }
 
-TEST_F(Editor, AShortTextInTheInterfacesEastAsianEncodingIsReadInIt) {
+TEST_F(EditorSave, AShortTextInTheInterfacesEastAsianEncodingIsReadInIt) {
   const std::string zh = "\xE4\xBD\xA0\xE5\xA5\xBD\xE4\xB8\x96\xE7\x95\x8C\n";  // 你好世界
   auto gbk = textfile::encode(zh, *textfile::encoding("GBK"), false, false);
   ASSERT_TRUE(gbk);

@@ -7,6 +7,10 @@
 namespace tarnwick::content::editor {
 namespace {
 
+std::string not_plain(const fs::path& p) {
+  return i18n::tf(Key::files_err_other, {{"error", p.string().append(" is not a plain file")}});
+}
+
 TEST_F(Editor, OpensEditsAndSavesKeepingTheLineEndings) {
   auto f = put("notes.txt", "one\r\ntwo\r\n");
   open(f);
