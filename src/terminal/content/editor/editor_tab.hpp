@@ -39,8 +39,8 @@ class EditorView;
 inline constexpr std::uint64_t kLargest = 52'428'800;
 // Text enters the text area this much at a time, and for about kFillTurn per turn of the event
 // loop.
-inline constexpr std::size_t kSlice = 64 * 1024;
-inline constexpr std::chrono::milliseconds kFillTurn{20};
+inline constexpr std::size_t kSlice = 16 * 1024;
+inline constexpr std::chrono::milliseconds kFillTurn{8};
 // The text area lays a line out whole, at about half a microsecond a character, on every change
 // of it: a longer line is not edited here (the file opens read-only) and is shown in pieces.
 inline constexpr std::size_t kLongestLine = 64 * 1024;
