@@ -1093,9 +1093,11 @@ editor-unsaved_title = { $n ->
     }
 editor-window = Editor
 editor-wrap = Wrap lines
+image-cannot_show = Cannot show this picture: { $reason }
 image-actual = Actual size
 image-fit = Fit
 image-unsupported = This image format can't be previewed yet
+image-too_large = too large (at most { $pixels } pixels)
 
 ## Port forwarding
 
@@ -1294,6 +1296,8 @@ settings-bg_color_bad = Enter a color like #RRGGBB.
 settings-bg_color_value = Color
 settings-bg_image = Image
 settings-bg_load_failed = Cannot read the image: { $error }
+settings-bg_not_picture = { $name } is not a picture: { $reason }
+settings-bg_too_large = { $name } is too large (at most { $pixels } pixels)
 settings-bg_no_image = No image chosen yet
 settings-bg_none = None
 settings-bg_pick = Choose image…

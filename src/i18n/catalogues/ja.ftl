@@ -1003,9 +1003,11 @@ editor-unsaved_sessions = 閉じるとこれらの変更は失われ、{ $n } �
 editor-unsaved_title = { $n } 個のファイルが保存されていません
 editor-window = エディター
 editor-wrap = 行を折り返す
+image-cannot_show = この画像を表示できません：{ $reason }
 image-actual = 実際のサイズ
 image-fit = ウィンドウに合わせる
 image-unsupported = この画像形式はまだプレビューできません
+image-too_large = 大きすぎます（最大 { $pixels } ピクセル）
 
 ## ポートフォワーディング
 
@@ -1180,6 +1182,8 @@ settings-bg_color_bad = #RRGGBB の形式で色を入力してください。
 settings-bg_color_value = 色
 settings-bg_image = 画像
 settings-bg_load_failed = 画像を読み込めません：{ $error }
+settings-bg_not_picture = { $name } は画像ではありません：{ $reason }
+settings-bg_too_large = { $name } は大きすぎます（最大 { $pixels } ピクセル）
 settings-bg_no_image = 画像はまだ選ばれていません
 settings-bg_none = なし
 settings-bg_pick = 画像を選ぶ…

@@ -1003,9 +1003,11 @@ editor-unsaved_sessions = 닫으면 이 변경 내용이 사라지고 세션 { $
 editor-unsaved_title = 파일 { $n }개가 저장되지 않았습니다
 editor-window = 편집기
 editor-wrap = 줄 바꿈
+image-cannot_show = 이 그림을 표시할 수 없습니다: { $reason }
 image-actual = 실제 크기
 image-fit = 창에 맞추기
 image-unsupported = 이 이미지 형식은 아직 미리 볼 수 없습니다
+image-too_large = 너무 큽니다(최대 { $pixels }픽셀)
 
 ## 포트 포워딩
 
@@ -1180,6 +1182,8 @@ settings-bg_color_bad = #RRGGBB 같은 색을 입력하세요.
 settings-bg_color_value = 색
 settings-bg_image = 이미지
 settings-bg_load_failed = 이미지를 읽을 수 없습니다: { $error }
+settings-bg_not_picture = { $name }은(는) 그림이 아닙니다: { $reason }
+settings-bg_too_large = { $name }은(는) 너무 큽니다(최대 { $pixels }픽셀)
 settings-bg_no_image = 아직 이미지를 고르지 않았습니다
 settings-bg_none = 없음
 settings-bg_pick = 이미지 선택…

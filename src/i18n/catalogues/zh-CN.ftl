@@ -1003,9 +1003,11 @@ editor-unsaved_sessions = 关闭会丢失这些更改，并结束 { $n } 个会�
 editor-unsaved_title = 有 { $n } 个文件未保存
 editor-window = 编辑器
 editor-wrap = 自动换行
+image-cannot_show = 无法显示这张图片：{ $reason }
 image-actual = 实际大小
 image-fit = 适应窗口
 image-unsupported = 暂时无法预览这种图片格式
+image-too_large = 太大（最多 { $pixels } 像素）
 
 ## 端口转发
 
@@ -1180,6 +1182,8 @@ settings-bg_color_bad = 请输入 #RRGGBB 这样的颜色。
 settings-bg_color_value = 颜色
 settings-bg_image = 图片
 settings-bg_load_failed = 无法读取图片：{ $error }
+settings-bg_not_picture = { $name } 不是图片：{ $reason }
+settings-bg_too_large = { $name } 太大（最多 { $pixels } 像素）
 settings-bg_no_image = 尚未选择图片
 settings-bg_none = 无
 settings-bg_pick = 选择图片…

@@ -1003,9 +1003,11 @@ editor-unsaved_sessions = 關閉會遺失這些更改，並結束 { $n } 個工�
 editor-unsaved_title = 有 { $n } 個檔案未儲存
 editor-window = 編輯器
 editor-wrap = 自動換行
+image-cannot_show = 無法顯示這張圖片：{ $reason }
 image-actual = 實際大小
 image-fit = 適應視窗
 image-unsupported = 暫時無法預覽這種圖片格式
+image-too_large = 太大（最多 { $pixels } 像素）
 
 ## 連接埠轉送
 
@@ -1180,6 +1182,8 @@ settings-bg_color_bad = 請輸入 #RRGGBB 這樣的顏色。
 settings-bg_color_value = 顏色
 settings-bg_image = 圖片
 settings-bg_load_failed = 無法讀取圖片：{ $error }
+settings-bg_not_picture = { $name } 不是圖片：{ $reason }
+settings-bg_too_large = { $name } 太大（最多 { $pixels } 像素）
 settings-bg_no_image = 尚未選擇圖片
 settings-bg_none = 無
 settings-bg_pick = 選擇圖片…

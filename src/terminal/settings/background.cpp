@@ -242,7 +242,13 @@ QWidget* SettingsDialog::image_row() {
   if (!image || image->empty()) {
     auto* none = ui::controls::label(str(K::settings_bg_no_image), pal().text_muted);
     none->setObjectName(QStringLiteral("bg-no-image"));
-    return line({none, button("bg-pick", ui::Btn::Secondary, str(K::settings_bg_pick), pick)}, 12);
+    auto* choose =
+        line({none, button("bg-pick", ui::Btn::Secondary, str(K::settings_bg_pick), pick)}, 12);
+    if (!bg_error_) return choose;
+    // A picked file that could not be used, named with the reason.
+    auto* why = ui::controls::small(bg_error_text(), pal().danger);
+    why->setObjectName(QStringLiteral("bg-facts"));
+    return column({choose, why}, 6);
   }
   auto* thumb = new Thumbnail(bg_preview_ ? bg_preview_->image : QImage());
   const std::filesystem::path path = *image;
@@ -252,12 +258,13 @@ QWidget* SettingsDialog::image_row() {
   name->set_elide(true);
   std::string facts;
   ui::Color facts_color = pal().text_muted;
-  if (bg_preview_) {
+  if (bg_error_) {
+    // Also over the earlier picture kept after a failed pick.
+    facts = bg_error_text();
+    facts_color = pal().danger;
+  } else if (bg_preview_) {
     facts = std::to_string(bg_preview_->width) + "×" + std::to_string(bg_preview_->height) + " · " +
             background::size_text(bg_preview_->bytes);
-  } else if (bg_error_) {
-    facts = i18n::tf(K::settings_bg_load_failed, {{"error", *bg_error_}});
-    facts_color = pal().danger;
   }
   auto* facts_line = ui::controls::small(facts, facts_color);
   facts_line->setObjectName(QStringLiteral("bg-facts"));
@@ -270,6 +277,7 @@ QWidget* SettingsDialog::image_row() {
     d->working_.background.image.reset();
     d->bg_preview_.reset();
     d->bg_error_.reset();
+    d->bg_before_pick_.reset();
     d->changed();
   });
   auto* framed = new QWidget;
