@@ -5,8 +5,8 @@
 #include "config/connections.hpp"
 #include "config/durable.hpp"
 #include "config/location.hpp"
-#include "config/toml_parse.hpp"
 #include "config/settings_read.hpp"
+#include "config/toml_parse.hpp"
 #include "config/utf8.hpp"
 
 namespace tarnwick::config {

@@ -33,7 +33,8 @@ class DepthScan {
         // An array of tables holds the table: one level more than its key.
         section = key_segments(']') + (array ? 1 : 0);
         if (over(section, start)) break;
-        skip_line();  // the closing brackets and a comment; a header holds no strings spanning lines
+        skip_line();  // the closing brackets and a comment; a header holds no strings spanning
+                      // lines
       } else if (i_ < s_.size()) {
         const std::size_t start = i_;
         const std::size_t segments = key_segments('=');
@@ -57,9 +58,7 @@ class DepthScan {
     std::size_t depth;  // of the container itself
   };
 
-  char peek(std::size_t ahead = 0) const {
-    return i_ + ahead < s_.size() ? s_[i_ + ahead] : '\0';
-  }
+  char peek(std::size_t ahead = 0) const { return i_ + ahead < s_.size() ? s_[i_ + ahead] : '\0'; }
   bool at(std::string_view word) const { return s_.substr(i_, word.size()) == word; }
 
   void next_line() {

@@ -12,13 +12,9 @@
 #include <string>
 #include <string_view>
 
+#include "config/toml_depth.hpp"
+
 namespace tarnwick::config::toml_read {
-
-// The same limit toml++ sets for inline tables and arrays, here for the tree as a whole:
-// tables of headers and dotted keys, arrays and inline tables counted alike.
-inline constexpr std::size_t kMaxDepth = 256;
-
-inline constexpr std::string_view kTooDeep = "nesting deeper than 256 levels";
 
 // toml::parse, after the depth check; throws toml::parse_error for either fault.
 toml::table parse(std::string_view text);

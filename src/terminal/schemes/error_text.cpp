@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "config/toml_error.hpp"
+#include "config/toml_depth.hpp"
 #include "i18n/i18n.hpp"
 
 namespace tarnwick::schemes {
@@ -31,11 +31,12 @@ std::string role_label(std::string_view role) {
 std::string syntax_text(const SchemeError& error) {
   if (error.detail == kNameControl) return std::string(i18n::t(K::scheme_err_name_control));
   if (error.notation.empty()) return error.detail;
-  if (error.detail == kNestedTooDeeply || error.detail == config::kTooDeep) return std::string(i18n::t(K::scheme_err_too_deep));
+  if (error.detail == kNestedTooDeeply || error.detail == config::toml_read::kTooDeep)
+    return std::string(i18n::t(K::scheme_err_too_deep));
   if (error.line == 0) return i18n::tf(K::scheme_err_syntax, {{"notation", error.notation}});
   return i18n::tf(K::scheme_err_syntax_at, {{"notation", error.notation},
-                                             {"line", std::to_string(error.line)},
-                                             {"column", std::to_string(error.column)}});
+                                            {"line", std::to_string(error.line)},
+                                            {"column", std::to_string(error.column)}});
 }
 
 }  // namespace

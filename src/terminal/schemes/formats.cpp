@@ -130,7 +130,8 @@ std::string plain_json(std::string_view text) {
       i = string_end(out, i);
     } else if (out[i] == ',') {
       std::size_t j = i + 1;
-      while (j < out.size() && (out[j] == ' ' || out[j] == '\t' || out[j] == '\n' || out[j] == '\r'))
+      while (j < out.size() &&
+             (out[j] == ' ' || out[j] == '\t' || out[j] == '\n' || out[j] == '\r'))
         ++j;
       if (j < out.size() && (out[j] == '}' || out[j] == ']')) out[i] = ' ';
     }
@@ -141,7 +142,8 @@ std::string plain_json(std::string_view text) {
 base::Result<std::vector<UserScheme>, SchemeError> windows_terminal(std::string_view text,
                                                                     std::string_view stem) {
   const std::string plain = plain_json(text);
-  if (base::json_deeper_than(plain)) return base::err(SchemeError::syntax_in("JSON", kNestedTooDeeply));
+  if (base::json_deeper_than(plain))
+    return base::err(SchemeError::syntax_in("JSON", kNestedTooDeeply));
   json doc;
   try {
     doc = json::parse(plain);

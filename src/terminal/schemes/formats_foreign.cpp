@@ -70,7 +70,8 @@ base::Result<UserScheme, SchemeError> iterm2(std::string_view text, std::string_
   std::vector<Token> tokens;
   for (std::size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at)) {
     const auto close = text.find('>', at);
-    if (close == std::string_view::npos) return base::err(SchemeError::syntax_in("XML", "unclosed tag"));
+    if (close == std::string_view::npos)
+      return base::err(SchemeError::syntax_in("XML", "unclosed tag"));
     const auto tag = trim(text.substr(at + 1, close - at - 1));
     const auto name = first_word(tag).first;
     at = close + 1;

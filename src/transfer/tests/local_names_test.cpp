@@ -17,10 +17,16 @@ TEST(LocalNames, ADownloadReplacesControlsAndBidiControlsInTheNamesItMakes) {
   fs::create_directories(remote / "dir\nwith\x1b[2J");
   fs::create_directories(local);
   // Shown as it is, "invoice_\u202Efdp.sh" reads "invoice_hs.pdf".
-  t::write_file(remote / "invoice_\xe2\x80\xae" "fdp.sh", "one");
+  t::write_file(remote /
+                    "invoice_\xe2\x80\xae"
+                    "fdp.sh",
+                "one");
   t::write_file(remote / "dir\nwith\x1b[2J" / "bell\x07\xe2\x81\xa6", "two");
 
-  auto file = q.run(job::Download{(remote / "invoice_\xe2\x80\xae" "fdp.sh").string(), local});
+  auto file = q.run(job::Download{(remote / "invoice_\xe2\x80\xae"
+                                            "fdp.sh")
+                                      .string(),
+                                  local});
   EXPECT_TRUE(std::holds_alternative<outcome::Done>(file)) << debug(file);
   auto folder = q.run(job::DownloadDir{(remote / "dir\nwith\x1b[2J").string(), local});
   EXPECT_TRUE(std::holds_alternative<outcome::Done>(folder)) << debug(folder);
