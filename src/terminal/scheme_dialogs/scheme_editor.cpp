@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include <fmt/format.h>
 
@@ -401,17 +402,28 @@ QWidget* SchemeEditor::colors() {
       ui::controls::small(str(Key::scheme_bright), p.text_muted)};
   const int name_width =
       std::max({36, row_names[0]->sizeHint().width(), row_names[1]->sizeHint().width()});
+  // Each column is as wide as its name, at least a swatch wide: a name cut to a swatch's width
+  // read "Ye…" and "Ma…" in English, and the swatches stay centred under their names.
+  std::array<int, 8> cell{};
+  const QFontMetricsF small_metrics(ui::text_font(ui::TextKind::Small));
+  for (std::size_t i = 0; i < ansi.size(); ++i)
+    cell[i] = std::max(30, static_cast<int>(std::ceil(
+                               small_metrics.horizontalAdvance(QString::fromStdString(str(ansi[i]))))));
+  auto centred = [](QWidget* child, int width) {
+    auto* box = new QWidget;
+    box->setFixedWidth(width);
+    auto* h = new QHBoxLayout(box);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(child, 0, Qt::AlignCenter);
+    return box;
+  };
   auto* header = new QHBoxLayout;
   header->setSpacing(6);
   auto* corner = new QWidget;
   corner->setFixedWidth(name_width);
   header->addWidget(corner);
-  for (Key k : ansi) {
-    auto* name = ui::controls::small(str(k), p.text_muted);
-    name->set_elide(true);
-    name->setFixedWidth(30);
-    header->addWidget(name);
-  }
+  for (std::size_t i = 0; i < ansi.size(); ++i)
+    header->addWidget(centred(ui::controls::small(str(ansi[i]), p.text_muted), cell[i]));
   header->addStretch(1);
   col->addWidget(boxed(header));
   for (int bright = 0; bright < 2; ++bright) {
@@ -423,7 +435,9 @@ QWidget* SchemeEditor::colors() {
     for (int n = 0; n < 8; ++n) {
       const auto index = static_cast<std::uint8_t>(bright * 8 + n);
       const std::string id = "scheme-ansi" + std::to_string(index);
-      row->addWidget(swatch(id.c_str(), Slot::ansi(index), 30), 0, Qt::AlignVCenter);
+      row->addWidget(centred(swatch(id.c_str(), Slot::ansi(index), 30),
+                             cell[static_cast<std::size_t>(n)]),
+                     0, Qt::AlignVCenter);
     }
     row->addStretch(1);
     col->addWidget(boxed(row));

@@ -2,6 +2,7 @@
 // its fit, alignment, opacity, blur and scrim), the window material and opacity, the two
 // translucency switches and the text boost, beside a preview of a window and the contrast line.
 
+#include <QBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
@@ -58,6 +59,55 @@ class Thumbnail : public QWidget {
 
  private:
   QImage picture_;
+};
+
+// The rows and the preview column side by side; where the page is too narrow for that, one under the other instead of pushing the page wider
+// than its window. Its least width is the stacked one, so the scroll area never holds it wider
+// than the window and its own width tells which way it can lie.
+class Sides : public QWidget {
+ public:
+  Sides(QWidget* first, QWidget* second, int gap, Qt::Alignment beside, const char* name)
+      : first_(first), second_(second), gap_(gap), beside_(beside) {
+    layout_ = new QBoxLayout(QBoxLayout::LeftToRight, this);
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(gap);
+    layout_->setSizeConstraint(QLayout::SetNoConstraint);
+    layout_->addWidget(first, 1, beside);
+    layout_->addWidget(second, 0, beside);
+    setObjectName(QString::fromLatin1(name));
+  }
+  bool side_by_side() const { return layout_->direction() == QBoxLayout::LeftToRight; }
+  QSize minimumSizeHint() const override {
+    return QSize(std::max(least(first_), least(second_)),
+                 QWidget::minimumSizeHint().height());
+  }
+  QSize sizeHint() const override {
+    return QSize(std::max(minimumSizeHint().width(), QWidget::sizeHint().width()),
+                 QWidget::sizeHint().height());
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override {
+    const bool both = width() >= least(first_) + gap_ + least(second_);
+    if (both != side_by_side()) {
+      layout_->setDirection(both ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+      layout_->setSpacing(both ? gap_ : 6);
+      layout_->setAlignment(second_, both ? beside_ : beside_ | Qt::AlignLeft);
+      updateGeometry();
+    }
+    QWidget::resizeEvent(e);
+  }
+
+ private:
+  static int least(const QWidget* w) {
+    return w->minimumWidth() == w->maximumWidth() ? w->minimumWidth()
+                                                  : w->minimumSizeHint().width();
+  }
+  QWidget* first_;
+  QWidget* second_;
+  int gap_;
+  Qt::Alignment beside_;
+  QBoxLayout* layout_;
 };
 
 template <class E>
@@ -129,6 +179,9 @@ QWidget* SettingsDialog::page_background() {
     if (auto c = background::contrast(bg, scheme, bg_preview_.get())) {
       auto* l = ui::controls::small(background::contrast_line(*c), pal().text_muted);
       l->setObjectName(QStringLiteral("bg-contrast"));
+      // A sentence under the slider: it wraps in the column it is given, never widening the
+      // page past the preview beside it.
+      l->set_wrap_to_width(true);
       scrim.push_back(l);
     }
     bg_rows.push_back(column(scrim, 4));
@@ -176,12 +229,7 @@ QWidget* SettingsDialog::page_background() {
                         spacer, muted(K::settings_platform), muted(K::settings_platform_note)},
                        8);
   right->setFixedWidth(260);
-  auto* sides = new QWidget;
-  auto* l = new QHBoxLayout(sides);
-  l->setContentsMargins(0, 0, 0, 0);
-  l->setSpacing(28);
-  l->addWidget(left, 1, Qt::AlignTop);
-  l->addWidget(right, 0, Qt::AlignTop);
+  auto* sides = new Sides(left, right, 28, Qt::AlignTop, "bg-sides");
   return column({heading(str(K::settings_nav_background), str(K::settings_background_sub)), sides});
 }
 
