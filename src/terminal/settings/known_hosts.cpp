@@ -10,6 +10,7 @@
 #include <QPainter>
 
 #include "base/log.hpp"
+#include "base/peer_text.hpp"
 #include "terminal/dialogs/frame.hpp"
 #include "terminal/settings/blocks.hpp"
 #include "terminal/settings/dialog.hpp"
@@ -57,7 +58,9 @@ bool own(const ssh::KnownHosts& files, const ssh::HostRecord& record) {
 std::string host_text(const ssh::HostRecord& record) {
   if (record.hashed) return std::string(i18n::t(i18n::Key::known_hashed));
   std::string out;
-  for (const auto& p : record.patterns) out += (out.empty() ? "" : ", ") + p;
+  // The file may come from anywhere: a host written with escapes or bidi controls is shown
+  // with them visible.
+  for (const auto& p : record.patterns) out += (out.empty() ? "" : ", ") + base::peer_name(p);
   return out;
 }
 
