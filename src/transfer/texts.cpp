@@ -1,6 +1,7 @@
 // User texts of failures: the one place where a failure becomes words.
 
 #include "i18n/i18n.hpp"
+#include "ssh/sftp/path.hpp"
 #include "transfer/failure.hpp"
 
 namespace tarnwick::transfer {
@@ -9,6 +10,11 @@ using i18n::Key;
 using ssh::sftp::SftpErrorKind;
 
 namespace {
+
+std::string last_name(std::string_view path) {
+  auto slash = path.rfind('/');
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
 
 std::string reason(const Failure& f) {
   switch (f.kind) {
@@ -27,6 +33,13 @@ std::string reason(const Failure& f) {
     case FailureKind::SaveCopyDenied: return std::string(i18n::t(Key::editor_save_copy_denied));
     case FailureKind::SaveOwnerChanged: return std::string(i18n::t(Key::editor_save_owner_changed));
     case FailureKind::SaveReadOnly: return std::string(i18n::t(Key::editor_save_read_only));
+    case FailureKind::LinkMoved:
+      return i18n::tf(Key::editor_link_moved, {{"link", f.detail}, {"target", f.target}});
+    case FailureKind::SaveCut:
+      return i18n::tf(Key::editor_save_cut, {{"name", last_name(f.target)},
+                                             {"old", last_name(f.old)},
+                                             {"part", last_name(f.part)},
+                                             {"folder", ssh::sftp::parent(f.target)}});
     case FailureKind::Other: return f.detail;
   }
   return f.detail;
