@@ -64,6 +64,7 @@ window-close_body = { $n ->
        *[other] All { $n } sessions in this window will end (SSH connections close, local programs end). Running programs may be interrupted.
     }
 window-close_title = Close the window “{ $name }”?
+window-close_title_many = Close the window with its { $n } workspaces?
 
 ## About and licenses
 
@@ -625,6 +626,7 @@ answer-title = The server asks for verification
 auth-connect = Connect
 auth-key_error_title = Cannot read the private key
 auth-once_note = Used for this connection only; not saved.
+auth-once_note_box = Unticked, it is used for this connection only and not saved.
 auth-passphrase = Key passphrase
 auth-passphrase_hint = The passphrase of the key file, not the Tarnwick Terminal master password.
 auth-passphrase_title = Enter key passphrase
@@ -634,6 +636,7 @@ auth-password_title = Enter server password
 auth-remember = Remember password
 auth-remember_cred_note = Saved in the credential “{ $name }” once the connection succeeds; every connection using it will use it.
 auth-remember_note = Saved to the encrypted vault on this computer once the connection succeeds.
+auth-remember_passphrase = Remember passphrase
 auth-retry_passphrase = Wrong passphrase, try again.
 auth-retry_password = Wrong password, try again.
 hostkey-changed_body = The host key of { $host } does not match the recorded one. The server may have been reinstalled or rekeyed, or someone may be impersonating it.
@@ -1281,7 +1284,7 @@ settings-app_icon = App icon
 settings-app_icon_change = Change picture…
 settings-app_icon_classic = Classic >_
 settings-app_icon_custom = Custom
-settings-app_icon_sub = The icon of windows, the taskbar and Alt+Tab; the program file (.exe) keeps its own.
+settings-app_icon_sub = The icon of windows, the taskbar and Alt+Tab. On Wayland, desktops show the icon of the installed desktop entry instead.
 settings-app_icon_sub_mac = The icon of the Dock and the app switcher.
 settings-app_icon_tarnwick = Tarnwick
 settings-app_icon_upload = Upload a picture…
@@ -1425,6 +1428,7 @@ settings-keepalive_off = Off
 settings-known_hosts_sub = Server fingerprints you have trusted, checked on every connection.
 settings-language = Interface language
 settings-language_auto = System
+settings-language_forced = This run uses { $language }, as the command line asks. The choice here applies when Tarnwick Terminal starts without it.
 settings-language_note = Applies after restarting Tarnwick Terminal.
 settings-legacy = Old servers
 settings-legacy_hint = Also offer old algorithms no longer considered safe; only for old devices
@@ -1468,6 +1472,7 @@ settings-log_timestamps = Time each line
 settings-log_timestamps_hint = Each line of a text log begins with its time.
 settings-material = Window material
 settings-material_acrylic = Acrylic
+settings-material_no_compositor = No compositor is running, so windows stay opaque: Transparent and Acrylic need a compositing window manager.
 settings-material_opaque = Opaque
 settings-material_transparent = Transparent
 settings-mini_mode = Interface

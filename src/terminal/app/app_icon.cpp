@@ -36,16 +36,15 @@ constexpr std::string_view CLASSIC =
     R"(</svg>)";
 
 // The mark: a light shield-like emblem on the dark square, carrying a small prompt, with an
-// amber accent where a cursor would blink.
-constexpr std::string_view MARK =
-    R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">)"
-    R"(<rect width="64" height="64" rx="16" fill="#17191d"/>)"
-    R"(<path d="M14 16h36v20c0 9-8 15-18 18c-10-3-18-9-18-18z" fill="#f8f0da"/>)"
-    R"(<path d="M22 24l7 6-7 6" fill="none" stroke="#17191d" stroke-width="3.4" )"
-    R"(stroke-linecap="round" stroke-linejoin="round"/>)"
-    R"(<path d="M32 37h8" fill="none" stroke="#17191d" stroke-width="3.4" stroke-linecap="round"/>)"
-    R"(<rect x="42" y="33" width="5" height="8" rx="1.5" fill="#c98a3d"/>)"
-    R"(</svg>)";
+// amber accent where a cursor would blink. Kept as a file: the install puts the same drawing in
+// the desktop's icon theme.
+std::string_view mark() {
+  static const QByteArray svg = [] {
+    QFile f(QStringLiteral(":/app/tarnwick-terminal.svg"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }();
+  return {svg.constData(), static_cast<std::size_t>(svg.size())};
+}
 
 struct Current {
   AppIcon choice = AppIcon::Tarnwick;
@@ -89,13 +88,13 @@ std::optional<fs::file_time_type> file_time(const fs::path& p) {
 QImage tile_for(AppIcon choice, const std::optional<QImage>& custom) {
   if (choice == AppIcon::Custom && custom) return scaled(*custom, 64);
   if (choice == AppIcon::Classic) return rendered(CLASSIC, 64);
-  return rendered(MARK, 64);
+  return rendered(mark(), 64);
 }
 
 }  // namespace
 
 std::string_view classic_svg() { return CLASSIC; }
-std::string_view mark_svg() { return MARK; }
+std::string_view mark_svg() { return mark(); }
 
 std::optional<QImage> render_svg(std::string_view svg, int n) {
   if (n <= 0) return std::nullopt;
@@ -219,7 +218,7 @@ QImage window_icon() {
   if (!current) return {};
   if (current->choice == AppIcon::Custom && current->custom) return scaled(*current->custom, 256);
   if (current->choice == AppIcon::Classic) return rendered(CLASSIC, 256);
-  return rendered(MARK, 256);
+  return rendered(mark(), 256);
 }
 
 QImage title_bar() {
@@ -235,7 +234,7 @@ std::uint64_t current_serial() {
 
 Tiles tiles(const fs::path& data_dir) {
   Tiles t;
-  t.mark = rendered(MARK, 96);
+  t.mark = rendered(mark(), 96);
   t.classic = rendered(CLASSIC, 96);
   // The program's own copy, normalised when it was chosen: a few hundred kilobytes.
   if (auto read = config::read_whole_file(custom_path(data_dir), 16 * config::kMiB))

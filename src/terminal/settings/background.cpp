@@ -199,7 +199,9 @@ QWidget* SettingsDialog::page_background() {
     dim(popups, 0.4);
   }
   std::vector<QWidget*> window_rows{
-      row(str(K::settings_material), std::nullopt,
+      row(str(K::settings_material),
+          opaque || env_.see_through ? std::nullopt
+                                     : std::optional(str(K::settings_material_no_compositor)),
           segmented("material",
                     {str(K::settings_material_opaque), str(K::settings_material_acrylic),
                      str(K::settings_material_transparent)},

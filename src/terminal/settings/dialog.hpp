@@ -24,6 +24,7 @@
 #include "config/extensions.hpp"
 #include "config/proxy.hpp"
 #include "config/settings.hpp"
+#include "i18n/locale.hpp"
 #include "session/local_profiles.hpp"
 #include "ssh/known_hosts.hpp"
 #include "terminal/backdrop/decode.hpp"
@@ -194,6 +195,12 @@ struct Env {
   std::function<void()> extensions_scanned;
   // The program's version text: the About page's subtitle and the head of exported notices.
   std::string version;
+  // Whether windows can be see-through here: only while a compositor runs. Without one the
+  // Background page says why Transparent and Acrylic change nothing.
+  bool see_through = true;
+  // The interface language the command line chose for this run, which the setting does not
+  // change until a start without it.
+  std::optional<i18n::Locale> language_in_force;
 };
 
 // The licence browser of the About page while it is open.

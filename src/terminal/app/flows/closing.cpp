@@ -101,7 +101,12 @@ bool ShellFlows::request_close_window(Shell& shell, WindowId win) {
     return false;
   }
   if (total.sessions > 0 && shell.settings().confirm_close_workspace) {
-    Confirm c(i18n::tf(Key::window_close_title, {{"name", w->title}}), 440);
+    // The window's title names its focused tab, which stands for the whole window only while
+    // the window holds one workspace; with several, the question counts them instead.
+    const auto held = w->workspaces.size();
+    Confirm c(held > 1 ? i18n::tf(Key::window_close_title_many, {{"n", number(held)}})
+                       : i18n::tf(Key::window_close_title, {{"name", w->title}}),
+              440);
     c.subtitle(i18n::tf(Key::window_close_body, {{"n", number(total.sessions)}}));
     c.accept("close", text(Key::window_close_accept), ui::Btn::Danger);
     ask(shell, win, std::move(c), [close](Shell& s, const ConfirmEvent& e) {
