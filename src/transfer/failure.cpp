@@ -24,6 +24,10 @@ const char* debug(FailureKind k) {
     case FailureKind::SaveCopyDenied: return "SaveCopyDenied";
     case FailureKind::SaveOwnerChanged: return "SaveOwnerChanged";
     case FailureKind::SaveReadOnly: return "SaveReadOnly";
+    case FailureKind::OwnerDiffers: return "OwnerDiffers";
+    case FailureKind::ReadOnly: return "ReadOnly";
+    case FailureKind::Overrun: return "Overrun";
+    case FailureKind::ServerFull: return "ServerFull";
     case FailureKind::Other: return "Other";
   }
   return "Other";
@@ -78,9 +82,11 @@ Failure Failure::inside(std::string_view name) && {
 }
 
 std::string debug(const Failure& f) {
-  std::string kind = f.kind == FailureKind::OriginalKept
-                         ? fmt::format("OriginalKept({:?})", base::lossy_utf8(f.old))
-                         : std::string(debug(f.kind));
+  std::string kind = debug(f.kind);
+  if (f.kind == FailureKind::OriginalKept)
+    kind = fmt::format("OriginalKept({:?})", base::lossy_utf8(f.old));
+  else if (!f.owner.empty())
+    kind = fmt::format("{}({:?})", kind, base::lossy_utf8(f.owner));
   std::string item = f.item ? fmt::format("Some({:?})", base::lossy_utf8(*f.item)) : "None";
   return fmt::format("Failure {{ kind: {}, item: {}, detail: {:?} }}", kind, item,
                      base::lossy_utf8(f.detail));

@@ -26,6 +26,14 @@ enum class FailureKind {
   SaveCopyDenied,
   SaveOwnerChanged,
   SaveReadOnly,
+  // A replacement would hand the file of `Failure::owner` to the user.
+  OwnerDiffers,
+  // The file is not writable: for its owner, or (with `owner` set) for the user, who is not it.
+  ReadOnly,
+  // The server sent more of a file than its size said (`detail`: that size).
+  Overrun,
+  // The server's disk has no room left for what was written.
+  ServerFull,
   Other,
 };
 
@@ -35,6 +43,8 @@ struct Failure {
   FailureKind kind = FailureKind::Other;
   // The remote path of the original, for OriginalKept only.
   std::string old;
+  // The name of the file's owner where it is not the user, for OwnerDiffers and ReadOnly.
+  std::string owner;
   // Relative path below an uploaded folder, "/" between levels.
   std::optional<std::string> item;
   std::string detail;
