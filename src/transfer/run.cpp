@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "base/log.hpp"
 #include "transfer/local.hpp"
@@ -101,7 +102,9 @@ ssh::Task<Finish> download(const Run& r, std::string remote_path, fs::path local
   const fs::path write_path = replace::local_part(target);
   // A file may grow while it is read, as a log does; past that margin the server is sending
   // what its size never said, and the download stops.
-  const std::uint64_t allowed = entry->size + std::max<std::uint64_t>(kGrowth, entry->size / 8);
+  const std::uint64_t margin = std::max<std::uint64_t>(kGrowth, entry->size / 8);
+  constexpr auto kMost = std::numeric_limits<std::uint64_t>::max() - 1;
+  const std::uint64_t allowed = entry->size > kMost - margin ? kMost : entry->size + margin;
 
   auto opening = r.ctx.sftp.open_read(remote_path, allowed + 1);
   auto remote = co_await ssh::result_of(std::move(opening));

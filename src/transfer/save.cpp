@@ -59,11 +59,11 @@ ssh::Task<Done> save_file(ssh::Sftp sftp, std::string path, std::string bytes) {
   // of the shared check its own way, and offers to write in place where that keeps the owner.
   auto committing = commit_remote(sftp, part, target);
   auto committed = co_await std::move(committing);
-  if (!committed && committed.error().kind == FailureKind::OwnerDiffers)
-    committed.error().kind = FailureKind::SaveOwnerChanged;
-  else if (!committed && committed.error().kind == FailureKind::ReadOnly)
-    committed.error().kind = FailureKind::SaveReadOnly;
-  co_return committed;
+  if (committed) co_return committed;
+  auto failure = std::move(committed).error();
+  if (failure.kind == FailureKind::OwnerDiffers) failure.kind = FailureKind::SaveOwnerChanged;
+  if (failure.kind == FailureKind::ReadOnly) failure.kind = FailureKind::SaveReadOnly;
+  co_return base::err(std::move(failure));
 }
 
 ssh::Task<Done> save_in_place(ssh::Sftp sftp, std::string path, std::string bytes) {

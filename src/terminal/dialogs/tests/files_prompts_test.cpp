@@ -121,6 +121,7 @@ TEST_F(FilesPrompts, TheBoxesAndTheOctalFieldEditOneMode) {
   std::vector<ModeEvent> seen;
   auto sub = prompt->events().subscribe([&](const ModeEvent& e) { seen.push_back(e); });
   show(*prompt);
+  EXPECT_FALSE(named<ui::controls::Text>("dialog-subtitle")) << "no note on a plain file";
   EXPECT_EQ(prompt->octal_input()->text(), "755");
   EXPECT_EQ(named<ui::controls::Text>("mode-string")->text(), "rwxr-xr-x");
   click("mode4");  // group write
@@ -146,6 +147,13 @@ TEST_F(FilesPrompts, TheBoxesAndTheOctalFieldEditOneMode) {
   EXPECT_EQ(prompt->octal_input()->text(), "755");
   prompt->escape();
   EXPECT_TRUE(std::holds_alternative<mode_event::Cancel>(seen.back()));
+
+  // On a link the note says whose bits these are.
+  auto on_link = ModePrompt::make("key-link", 0600, "the note");
+  show(*on_link);
+  ASSERT_TRUE(named<ui::controls::Text>("dialog-subtitle"));
+  EXPECT_EQ(named<ui::controls::Text>("dialog-subtitle")->text(), "the note");
+  EXPECT_EQ(on_link->octal_input()->text(), "600");
 }
 
 TEST_F(FilesPrompts, TheConflictQuestionSaysWhereAndOffersWhatTheJobCanDo) {
