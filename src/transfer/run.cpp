@@ -65,9 +65,9 @@ ssh::Task<Finish> download(const Run& r, std::string remote_path, fs::path local
   if (!std::holds_alternative<ssh::sftp::kind::File>(entry->kind))
     co_return base::err(Stop::of(
         Failure::make(FailureKind::Other, fmt::format("{}: not a regular file", entry->name))));
-  const std::string name = entry->name;
-  if (!names::usable(name))
-    co_return base::err(Stop::of(Failure::make(FailureKind::BadName, name)));
+  if (!names::usable(entry->name))
+    co_return base::err(Stop::of(Failure::make(FailureKind::BadName, entry->name)));
+  const std::string name = names::local(entry->name);
   Meter meter(r.ctx, r.id);
   meter.start(entry->size);
 

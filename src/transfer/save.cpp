@@ -25,19 +25,25 @@ ssh::Task<ssh::sftp::Outcome<void>> write_and_close(ssh::sftp::File file, std::s
   co_return co_await ssh::result_of(std::move(closing));
 }
 
-}  // namespace
+// The file a save writes: the path itself, or the file the pinned link names. A link that is
+// not the pinned one is never followed.
+ssh::Task<base::Result<std::string, Failure>> pinned_target(const ssh::Sftp& sftp,
+                                                            const std::string& path,
+                                                            const std::optional<Pin>& pin) {
+  auto pinning = pin_of(sftp, path);
+  auto now = co_await std::move(pinning);
+  if (!now) co_return base::err(Failure::from(now.error()));
+  if (pin && now->link && !(pin->link && now->target == pin->target))
+    co_return base::err(Failure::link_moved(path, now->target));
+  co_return std::move(now->target);
+}
 
-ssh::Task<Done> save_file(ssh::Sftp sftp, std::string path, std::string bytes) {
-  auto asking = sftp.is_link(path);
-  auto link = co_await ssh::result_of(std::move(asking));
-  if (!link) co_return base::err(Failure::from(link.error()));
-  std::string target = path;
-  if (*link) {
-    auto resolving = sftp.canonicalize(path);
-    auto resolved = co_await ssh::result_of(std::move(resolving));
-    if (!resolved) co_return base::err(Failure::from(resolved.error()));
-    target = std::move(*resolved);
-  }
+ssh::Task<Done> save_pinned(ssh::Sftp sftp, std::string path, std::string bytes,
+                            std::optional<Pin> pin) {
+  auto resolving = pinned_target(sftp, path, pin);
+  auto resolved = co_await std::move(resolving);
+  if (!resolved) co_return base::err(std::move(resolved).error());
+  const std::string target = std::move(*resolved);
   const std::string part = remote_part(target);
   ssh::sftp::Attrs attrs;
   attrs.permissions = 0600;
@@ -66,12 +72,45 @@ ssh::Task<Done> save_file(ssh::Sftp sftp, std::string path, std::string bytes) {
   co_return base::err(std::move(failure));
 }
 
-ssh::Task<Done> save_in_place(ssh::Sftp sftp, std::string path, std::string bytes) {
+ssh::Task<Done> in_place_pinned(ssh::Sftp sftp, std::string path, std::string bytes,
+                                std::optional<Pin> pin) {
+  auto resolving = pinned_target(sftp, path, pin);
+  auto resolved = co_await std::move(resolving);
+  if (!resolved) co_return base::err(std::move(resolved).error());
   log::info("editor: {}: writing in place, as the user chose", path);
-  auto writing = sftp.write_all(path, std::move(bytes));
+  auto writing = sftp.write_all(*resolved, std::move(bytes));
   auto written = co_await ssh::result_of(std::move(writing));
   if (!written) co_return base::err(Failure::from(written.error()));
   co_return base::Ok{};
+}
+
+}  // namespace
+
+ssh::Task<ssh::sftp::Outcome<Pin>> pin_of(ssh::Sftp sftp, std::string path) {
+  auto asking = sftp.is_link(path);
+  auto link = co_await ssh::result_of(std::move(asking));
+  if (!link) co_return base::err(link.error());
+  if (!*link) co_return Pin{false, std::move(path)};
+  auto resolving = sftp.canonicalize(path);
+  auto resolved = co_await ssh::result_of(std::move(resolving));
+  if (!resolved) co_return base::err(resolved.error());
+  co_return Pin{true, std::move(*resolved)};
+}
+
+ssh::Task<Done> save_file(ssh::Sftp sftp, std::string path, std::string bytes, Pin pin) {
+  return save_pinned(std::move(sftp), std::move(path), std::move(bytes), std::move(pin));
+}
+
+ssh::Task<Done> save_file(ssh::Sftp sftp, std::string path, std::string bytes) {
+  return save_pinned(std::move(sftp), std::move(path), std::move(bytes), std::nullopt);
+}
+
+ssh::Task<Done> save_in_place(ssh::Sftp sftp, std::string path, std::string bytes, Pin pin) {
+  return in_place_pinned(std::move(sftp), std::move(path), std::move(bytes), std::move(pin));
+}
+
+ssh::Task<Done> save_in_place(ssh::Sftp sftp, std::string path, std::string bytes) {
+  return in_place_pinned(std::move(sftp), std::move(path), std::move(bytes), std::nullopt);
 }
 
 }  // namespace tarnwick::transfer::replace

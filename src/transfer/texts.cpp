@@ -1,6 +1,7 @@
 // User texts of failures: the one place where a failure becomes words.
 
 #include "i18n/i18n.hpp"
+#include "ssh/sftp/path.hpp"
 #include "transfer/failure.hpp"
 
 namespace tarnwick::transfer {
@@ -10,9 +11,9 @@ using ssh::sftp::SftpErrorKind;
 
 namespace {
 
-std::string last_name(const std::string& path) {
+std::string last_name(std::string_view path) {
   auto slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
 std::string reason(const Failure& f) {
@@ -41,6 +42,13 @@ std::string reason(const Failure& f) {
                       {{"name", last_name(f.detail)}, {"owner", f.owner}});
     case FailureKind::Overrun: return i18n::tf(Key::files_failed_overrun, {{"size", f.detail}});
     case FailureKind::ServerFull: return std::string(i18n::t(Key::files_failed_server_full));
+    case FailureKind::LinkMoved:
+      return i18n::tf(Key::editor_link_moved, {{"link", f.detail}, {"target", f.target}});
+    case FailureKind::SaveCut:
+      return i18n::tf(Key::editor_save_cut, {{"name", last_name(f.target)},
+                                             {"old", last_name(f.old)},
+                                             {"part", last_name(f.part)},
+                                             {"folder", ssh::sftp::parent(f.target)}});
     case FailureKind::Other: return f.detail;
   }
   return f.detail;

@@ -99,7 +99,11 @@ Task<CResult<std::vector<wire::Name>>> read_dir(C c, std::string folder) {
   co_return all;
 }
 
-bool dot_or_dotdot(const std::string& name) { return name == "." || name == ".."; }
+// "." and "..", and what no folder can hold: an empty name or one with a "/" would join to the
+// folder itself or to a path elsewhere, and every action on the entry would act there.
+bool no_entry(const std::string& name) {
+  return name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos;
+}
 
 Task<CResult<bool>> exists_of(C c, std::string path) {
   auto r = co_await stat_of(c, wire::STAT, std::move(path));
@@ -146,7 +150,7 @@ Task<Outcome<Listing>> listing_task(C c, std::string asked) {
   std::vector<Keyed> keyed;
   keyed.reserve(names->size());
   for (auto& n : *names) {
-    if (dot_or_dotdot(n.filename)) continue;
+    if (no_entry(n.filename)) continue;
     auto path = join(folder, n.filename);
     auto e = entry(std::move(n.filename), std::move(path), n.attrs);
     keyed.push_back(Keyed{std::move(e), std::string()});
@@ -187,7 +191,7 @@ Task<CResult<std::vector<std::string>>> children_of(C c, std::string folder) {
   if (!names) co_return base::err(std::move(names).error());
   std::vector<std::string> out;
   for (auto& n : *names)
-    if (!dot_or_dotdot(n.filename)) out.push_back(join(folder, n.filename));
+    if (!no_entry(n.filename)) out.push_back(join(folder, n.filename));
   co_return out;
 }
 

@@ -366,6 +366,9 @@ TEST(SftpClient, ListingOrder) {
       {{{"abc", F}, {"ab", F}, {"dangling", L}, {"Ab", D}}, {"Ab", "ab", "abc", "dangling"}},
       // Lower-cased fully, then compared as UTF-8 bytes: "é" comes after "z".
       {{{"Éclair", F}, {"éa", F}, {"zed", F}}, {"zed", "éa", "Éclair"}},
+      // A name no folder holds would join to the folder itself or elsewhere: a download of the
+      // empty one saved the whole folder under its own name.
+      {{{"", D}, {"a.txt", F}, {"../etc/passwd", F}, {"x/", F}}, {"a.txt"}},
   };
   for (auto& c : cases) {
     ScriptedServer server(folder_server(c.server_order));

@@ -7,16 +7,18 @@
 #include <QFutureWatcher>
 #include <QPainter>
 #include <QPointer>
-#include <QSvgRenderer>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <mutex>
 
 #include "base/log.hpp"
 #include "config/durable.hpp"
 #include "config/read_file.hpp"
+#include "picture/svg.hpp"
 #include "terminal/backdrop/decode.hpp"
+#include "terminal/backdrop/pool.hpp"
 
 namespace tarnwick::app::app_icon {
 
@@ -97,33 +99,24 @@ std::string_view mark_svg() { return MARK; }
 
 std::optional<QImage> render_svg(std::string_view svg, int n) {
   if (n <= 0) return std::nullopt;
-  QSvgRenderer renderer(QByteArray(svg.data(), static_cast<qsizetype>(svg.size())));
-  if (!renderer.isValid()) return std::nullopt;
-  QImage canvas(n, n, QImage::Format_ARGB32_Premultiplied);
-  if (canvas.isNull()) return std::nullopt;
-  canvas.fill(Qt::transparent);
-  QSizeF size = renderer.defaultSize();
-  if (size.isEmpty()) size = renderer.viewBoxF().size();
-  if (size.isEmpty()) size = QSizeF(n, n);
-  const double scale = double(n) / std::max(size.width(), size.height());
-  const double w = size.width() * scale, h = size.height() * scale;
-  {
-    QPainter p(&canvas);
-    renderer.render(&p, QRectF((n - w) / 2, (n - h) / 2, w, h));
-  }
-  return canvas.convertToFormat(QImage::Format_RGBA8888);
+  picture::svg::Options options;
+  options.square = static_cast<std::uint32_t>(n);
+  auto drawn = picture::svg::render(svg, options);
+  if (!drawn) return std::nullopt;
+  QImage out(drawn->width, drawn->height, QImage::Format_RGBA8888);
+  if (out.isNull()) return std::nullopt;
+  for (int y = 0; y < drawn->height; ++y)
+    std::memcpy(out.scanLine(y), drawn->at(0, y), std::size_t(drawn->width) * 4);
+  return out;
 }
 
 base::Result<QImage, PictureError> load_source(const fs::path& path) {
-  std::string ext = path.extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   QImage picture;
-  if (ext == ".svg") {
-    // Read as every picture from outside is: a regular file, capped while reading.
-    auto text = config::read_whole_file(path, MAX_SVG_BYTES);
-    if (!text) return base::err(PictureError::Unreadable);
-    auto img = render_svg(*text, 512);
+  // Read as every picture from outside is: a regular file, capped while reading; the content
+  // says whether it is a drawing, whatever the name.
+  auto bytes = config::read_whole_file(path, MAX_SVG_BYTES);
+  if (bytes && backdrop::content_of(*bytes) == backdrop::Content::Svg) {
+    auto img = render_svg(*bytes, 512);
     if (!img) return base::err(PictureError::Unreadable);
     picture = *img;
   } else {
@@ -187,7 +180,7 @@ void init(AppIcon choice, const fs::path& data_dir, std::function<void()> ready)
   };
   auto decode = [file]() -> base::Result<QImage, std::string> {
     auto d = backdrop::decode_limited(file);
-    if (!d) return base::err(d.error());
+    if (!d) return base::err(d.error().line());
     return std::move(d->image);
   };
   if (!QCoreApplication::instance()) {
@@ -200,7 +193,7 @@ void init(AppIcon choice, const fs::path& data_dir, std::function<void()> ready)
                      finish(watcher->result());
                      watcher->deleteLater();
                    });
-  watcher->setFuture(QtConcurrent::run(decode));
+  watcher->setFuture(QtConcurrent::run(&backdrop::picture_pool(), decode));
 }
 
 bool update(AppIcon choice, const fs::path& data_dir, std::function<void()> ready) {

@@ -6,6 +6,7 @@
 
 #include <system_error>
 
+#include "base/json_depth.hpp"
 #include "base/utf8.hpp"
 #include "config/durable.hpp"
 #include "config/location.hpp"
@@ -32,6 +33,8 @@ base::Result<ordered, std::string> load(const std::filesystem::path& file) {
     return Fail{unreadable(config::read_error_text(bytes.error()))};
   }
   if (!base::valid_utf8(*bytes)) return Fail{unreadable("it is not UTF-8 text")};
+  if (base::json_deeper_than(*bytes))
+    return Fail{unreadable(fmt::format("it is nested deeper than {} levels", base::kMaxJsonDepth))};
   ordered j = ordered::parse(*bytes, nullptr, false);
   if (j.is_discarded()) return Fail{unreadable("it is not valid JSON")};
   if (!j.is_object()) return Fail{unreadable("it does not hold a JSON object")};

@@ -324,7 +324,8 @@ QWidget* SettingsDialog::script_section(const ext::Manifest& m,
                                 ext_card::failed(*record) ? pal().danger : pal().text_secondary);
   }
   state->setObjectName(QString::fromStdString("ext-state-" + m.id));
-  state->set_elide(true);
+  // How the last run ended is a sentence ("Used more than its memory limit…"): it wraps.
+  state->set_wrap_to_width(true);
   std::vector<QWidget*> row{state};
   if (running) {
     row.push_back(

@@ -130,10 +130,11 @@ TEST(FlowsSchemeFiles, WindowsTerminalFilesReadBackOrSayWhyNot) {
       {"not JSON at all", write("junk.json", "<plist>"),
        std::string(i18n::t(i18n::Key::scheme_err_format))},
       // A lone object is taken for one scheme, so what it lacks first is named.
-      {"JSON without a scheme", write("other.json", "{\"profiles\": []}"), "No background color."},
+      {"JSON without a scheme", write("other.json", "{\"profiles\": []}"),
+       "The color “Background” is missing."},
       {"JSON that is not an object", write("number.json", "42"),
        std::string(i18n::t(i18n::Key::scheme_err_format))},
-      {"a colour missing", write("nored.json", no_red), "No red color."},
+      {"a colour missing", write("nored.json", no_red), "The color “Red” is missing."},
       {"no such file", dir.path() / "missing.json", "No such file or directory"},
   };
   for (const auto& c : cases) {

@@ -776,9 +776,10 @@ TEST_F(Files, TheWorkspaceHearsOfEachNewFolderAsItsListingLands) {
   }
 }
 
-// Header cells and path crumbs never run into each other: in a pane narrower than all columns
-// the name keeps its minimum and the rest is cut at the right edge, as in the rows, and the
-// crumbs keep their widths under the bar's clip; with a scroll bar the header's last column
+// Header cells and path crumbs never run into each other, and nothing is cut at the edge: in a
+// pane narrower than all columns the name keeps its minimum and the last columns are left out,
+// in the header as in the rows; the crumbs keep their widths, and a path longer than its bar
+// shows its end, the whole path in the bar's tooltip; with a scroll bar the header's last column
 // still ends where the rows' does.
 TEST_F(Files, TheHeaderKeepsItsCellsApartAndInLineWithTheRows) {
   serve();
@@ -787,22 +788,43 @@ TEST_F(Files, TheHeaderKeepsItsCellsApartAndInLineWithTheRows) {
   auto* view = tab->view();
   ASSERT_TRUE(view);
   view->show();
+  const std::vector<int> fixed{kSizeWidth, kDateWidth, kModeWidth};
   for (int width : {260, 420, 560, 900}) {
     SCOPED_TRACE(width);
     view->resize(width, 500);
     QCoreApplication::processEvents();
+    const int rows_width = view->rows_area()->viewport()->width();
+    EXPECT_LT(rows_width, view->width()) << "sixty rows need a scroll bar";
     std::vector<QRect> cells;
+    bool gone = false;
     for (const char* id : {"h-name", "h-size", "h-date", "h-mode"}) {
       auto* cell = view->findChild<QWidget*>(QString::fromLatin1(id));
-      ASSERT_TRUE(cell && cell->isVisible()) << id;
+      ASSERT_TRUE(cell) << id;
+      if (!cell->isVisible()) {
+        gone = true;
+        continue;
+      }
+      EXPECT_FALSE(gone) << id << " shown after a column left out";
       cells.push_back(cell->geometry());
     }
+    ASSERT_FALSE(cells.empty()) << "the name always shows";
     EXPECT_EQ(cells[0].left(), kRowPad);
     EXPECT_GE(cells[0].width(), kNameMin);
-    EXPECT_EQ((std::vector<int>{cells[1].width(), cells[2].width(), cells[3].width()}),
-              (std::vector<int>{kSizeWidth, kDateWidth, kModeWidth}));
-    for (std::size_t i = 1; i < cells.size(); ++i)
+    for (std::size_t i = 1; i < cells.size(); ++i) {
+      EXPECT_EQ(cells[i].width(), fixed[i - 1]) << "cell " << i;
       EXPECT_EQ(cells[i].left(), cells[i - 1].right() + 1 + kCellGap) << "cell " << i;
+    }
+    EXPECT_LE(cells.back().right() + 1, rows_width - kRowPad) << "no cell past the rows";
+    if (gone) {
+      int wanted = kNameMin;
+      for (std::size_t i = 0; i < cells.size(); ++i) wanted += fixed[i] + kCellGap;
+      EXPECT_GT(wanted, rows_width - 2 * kRowPad) << "a column is left out only when it does not fit";
+    }
+    if (rows_width - 2 * kRowPad >=
+        kNameMin + kSizeWidth + kDateWidth + kModeWidth + 3 * kCellGap) {
+      EXPECT_EQ(cells.size(), 4u);
+      EXPECT_EQ(cells[3].right() + 1, rows_width - kRowPad);
+    }
     // The crumbs of the path bar keep their widths and their order, whatever the bar has.
     std::vector<QWidget*> crumbs;
     while (auto* crumb = view->findChild<QWidget*>(QStringLiteral("crumb-%1").arg(crumbs.size())))
@@ -816,12 +838,16 @@ TEST_F(Files, TheHeaderKeepsItsCellsApartAndInLineWithTheRows) {
             << "crumb " << i;
       }
     }
-    const int rows_width = view->rows_area()->viewport()->width();
-    EXPECT_LT(rows_width, view->width()) << "sixty rows need a scroll bar";
-    if (rows_width - 2 * kRowPad >=
-        kNameMin + kSizeWidth + kDateWidth + kModeWidth + 3 * kCellGap) {
-      EXPECT_EQ(cells[3].right() + 1, rows_width - kRowPad);
-    }
+    auto* bar = view->findChild<QWidget*>(QStringLiteral("path"));
+    ASSERT_TRUE(bar);
+    auto* strip = bar->findChild<QWidget*>(QStringLiteral("crumbs"));
+    ASSERT_TRUE(strip);
+    const int last_right = crumbs.back()->mapTo(bar, QPoint(crumbs.back()->width(), 0)).x();
+    EXPECT_LE(last_right, bar->width()) << "the folder shown is the part of the path in view";
+    if (strip->width() > bar->width())
+      EXPECT_EQ(bar->toolTip().toStdString(), list::shown(tab->path()));
+    else
+      EXPECT_TRUE(bar->toolTip().isEmpty());
   }
 }
 

@@ -1,5 +1,7 @@
 #include "terminal/dialogs/files/mode_prompt.hpp"
 
+#include <algorithm>
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -132,7 +134,12 @@ QWidget* ModePrompt::render() {
     auto* row = new QHBoxLayout();
     row->setSpacing(16);
     auto* who = ui::controls::label(text(kWho[r].label), p.text_secondary);
-    who->setFixedWidth(64);
+    // At least 64 px, so the check boxes line up; as wide as the longest name of the three.
+    int widest = 64;
+    for (const auto& w : kWho)
+      widest = std::max(widest,
+                        ui::controls::wrapped_size(ui::TextKind::Label, text(w.label), 0).width());
+    who->setFixedWidth(widest);
     row->addWidget(who);
     for (int c = 0; c < 3; ++c) {
       const std::uint32_t bit = 1u << (kWho[r].shift + kWhat[c].shift);

@@ -240,6 +240,11 @@ TEST_F(BridgeTest, HostileStorageFilesAreRefusedAndLeftAlone) {
   refused("1 MiB + 1");
   EXPECT_EQ(std::filesystem::file_size(storage_file()), (1u << 20) + 2);
 
+  // Accepted, a value this deep took the UI thread's stack with it when it was dumped.
+  std::ofstream(storage_file(), std::ios::trunc)
+      << "{\"k\": " << std::string(300000, '[') << std::string(300000, ']') << "}";
+  refused("nested 300,000 deep");
+
   std::filesystem::remove(storage_file());
   std::filesystem::create_symlink("/dev/zero", storage_file());
   refused("a link to /dev/zero");
