@@ -24,6 +24,10 @@ const char* debug(FailureKind k) {
     case FailureKind::SaveCopyDenied: return "SaveCopyDenied";
     case FailureKind::SaveOwnerChanged: return "SaveOwnerChanged";
     case FailureKind::SaveReadOnly: return "SaveReadOnly";
+    case FailureKind::OwnerDiffers: return "OwnerDiffers";
+    case FailureKind::ReadOnly: return "ReadOnly";
+    case FailureKind::Overrun: return "Overrun";
+    case FailureKind::ServerFull: return "ServerFull";
     case FailureKind::LinkMoved: return "LinkMoved";
     case FailureKind::SaveCut: return "SaveCut";
     case FailureKind::Other: return "Other";
@@ -102,6 +106,7 @@ std::string debug(const Failure& f) {
     kind = fmt::format("SaveCut({:?}, {:?})", base::lossy_utf8(f.old), base::lossy_utf8(f.part));
   if (f.kind == FailureKind::LinkMoved)
     kind = fmt::format("LinkMoved({:?})", base::lossy_utf8(f.target));
+  if (!f.owner.empty()) kind = fmt::format("{}({:?})", kind, base::lossy_utf8(f.owner));
   std::string item = f.item ? fmt::format("Some({:?})", base::lossy_utf8(*f.item)) : "None";
   return fmt::format("Failure {{ kind: {}, item: {}, detail: {:?} }}", kind, item,
                      base::lossy_utf8(f.detail));

@@ -104,11 +104,14 @@ ssh::Task<Done> commit_remote(ssh::Sftp sftp, std::string part, std::string targ
     if (!is_link) co_return base::err(Failure::from(is_link.error()));
     co_return base::err(not_a_file(target));
   }
-  auto copy = sftp.copy_attributes(target, part);
-  auto copied = co_await ssh::result_of(std::move(copy));
-  if (!copied) log::info("transfer: {}: permissions not kept: {}", target, copied.error().message);
+  auto checking = may_replace(sftp, part, target);
+  auto allowed = co_await std::move(checking);
+  if (!allowed) {
+    co_await remove_part(sftp, part);
+    co_return allowed;
+  }
   // Checked even after a copy that reported success: a server may accept a change and keep
-  // other bits, and the editor's save makes the same check.
+  // other bits.
   bool private_ok = co_await stays_private(sftp, part, target);
   if (!private_ok) {
     co_await remove_part(sftp, part);

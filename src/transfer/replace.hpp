@@ -51,9 +51,16 @@ Done commit_local(const std::filesystem::path& part, const std::filesystem::path
 // may still be there.
 ssh::Task<bool> remove_part(ssh::Sftp sftp, std::string path);
 
+// Whether a written remote part file may take the target's place. The part first takes the
+// target's owner, group and permission bits where the server allows it; then the target must
+// keep its owner (OwnerDiffers, or ReadOnly when the user may not write it either, both naming
+// the owner) and be writable by its owner (ReadOnly). Leaves the part file where it is.
+ssh::Task<Done> may_replace(ssh::Sftp sftp, std::string part, std::string target);
+
 // Makes a written remote part file (created 600) take the place of an existing plain file: the
 // original's owner and bits where the server allows it, never more open than the original, and
-// the original moved aside until the new file has its name. On the caller's strand.
+// the original moved aside until the new file has its name; never when `may_replace` refuses.
+// On the caller's strand.
 ssh::Task<Done> commit_remote(ssh::Sftp sftp, std::string part, std::string target);
 
 // The editor's save over an existing remote file: the bytes go to a part file beside it, which

@@ -13,7 +13,6 @@ namespace {
 
 namespace flag = ssh::sftp::wire::open_flag;
 constexpr std::uint32_t kCreateNew = flag::WRITE | flag::CREAT | flag::EXCL;
-constexpr std::uint32_t kOwnerWrite = 0200;
 
 // Writes every byte and closes the file; the first error the server reports is the failure.
 ssh::Task<ssh::sftp::Outcome<void>> write_and_close(ssh::sftp::File file, std::string bytes) {
@@ -24,30 +23,6 @@ ssh::Task<ssh::sftp::Outcome<void>> write_and_close(ssh::sftp::File file, std::s
   }
   auto closing = file.shutdown();
   co_return co_await ssh::result_of(std::move(closing));
-}
-
-// The checks after the part is written: the owner and group the server left on it, and whether
-// the target may be written at all.
-ssh::Task<Done> part_may_replace(const ssh::Sftp& sftp, const std::string& part,
-                                 const std::string& target) {
-  auto copy = sftp.copy_attributes(target, part);
-  auto copied = co_await ssh::result_of(std::move(copy));
-  if (!copied) log::debug("editor: {}: attributes not copied: {}", target, copied.error().message);
-  auto of_target = sftp.owner(target);
-  auto target_owner = co_await ssh::result_of(std::move(of_target));
-  if (!target_owner) co_return base::err(Failure::from(target_owner.error()));
-  auto of_part = sftp.owner(part);
-  auto part_owner = co_await ssh::result_of(std::move(of_part));
-  if (!part_owner) co_return base::err(Failure::from(part_owner.error()));
-  if (target_owner->has_value() != part_owner->has_value() ||
-      (target_owner->has_value() && **target_owner != **part_owner))
-    co_return base::err(Failure::make(FailureKind::SaveOwnerChanged, target));
-  auto bits = sftp.mode(target);
-  auto mode = co_await ssh::result_of(std::move(bits));
-  if (!mode) co_return base::err(Failure::from(mode.error()));
-  if (*mode && (**mode & kOwnerWrite) == 0)
-    co_return base::err(Failure::make(FailureKind::SaveReadOnly, target));
-  co_return base::Ok{};
 }
 
 // The file a save writes: the path itself, or the file the pinned link names. A link that is
@@ -86,15 +61,15 @@ ssh::Task<Done> save_pinned(ssh::Sftp sftp, std::string path, std::string bytes,
     co_await remove_part(sftp, part);
     co_return base::err(Failure::from(written.error()));
   }
-  auto checking = part_may_replace(sftp, part, target);
-  auto checked = co_await std::move(checking);
-  if (!checked) {
-    co_await remove_part(sftp, part);
-    co_return checked;
-  }
-  // The commit removes the part itself on each of its failures.
+  // The commit removes the part itself on each of its failures. The editor words a refusal
+  // of the shared check its own way, and offers to write in place where that keeps the owner.
   auto committing = commit_remote(sftp, part, target);
-  co_return co_await std::move(committing);
+  auto committed = co_await std::move(committing);
+  if (committed) co_return committed;
+  auto failure = std::move(committed).error();
+  if (failure.kind == FailureKind::OwnerDiffers) failure.kind = FailureKind::SaveOwnerChanged;
+  if (failure.kind == FailureKind::ReadOnly) failure.kind = FailureKind::SaveReadOnly;
+  co_return base::err(std::move(failure));
 }
 
 ssh::Task<Done> in_place_pinned(ssh::Sftp sftp, std::string path, std::string bytes,

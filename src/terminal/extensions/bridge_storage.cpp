@@ -9,6 +9,7 @@
 #include "base/json_depth.hpp"
 #include "base/utf8.hpp"
 #include "config/durable.hpp"
+#include "config/location.hpp"
 #include "config/read_file.hpp"
 #include "terminal/extensions/bridge.hpp"
 
@@ -72,9 +73,8 @@ Answer Bridge::storage_set(const json& params) const {
   auto stored = load(file);
   if (!stored) return Answer::error(stored.error());
   (*stored)[key.get<std::string>()] = ordered::parse(param(params, "value").dump());
-  std::error_code ec;
-  std::filesystem::create_directories(file.parent_path(), ec);
-  if (ec) return Answer::error(ec.message());
+  if (auto made = config::location::make_private_dirs(file.parent_path()); !made)
+    return Answer::error(made.error().text());
   const std::string text = stored->dump(2);
   if (text.size() > MAX_STORAGE) return Answer::error("storage is limited to 1 MB");
   if (auto written = config::durable::replace(file, text); !written)

@@ -17,6 +17,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "base/log.hpp"
+#include "config/location.hpp"
 #include "terminal/extensions/registry.hpp"
 #include "terminal/extensions/scripts.hpp"
 #include "terminal/extensions/triggers.hpp"
@@ -170,8 +171,7 @@ QWidget* SettingsDialog::page_extensions() {
     if (!d) return;
     const auto& now = d->registry_->installed();
     const auto folder = now ? now->dir : ext::dir(d->store_->dir());
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);  // the platform is asked to open it anyway
+    (void)config::location::make_private_dirs(folder);  // the platform is asked to open it anyway
     if (d->env_.open_path) d->env_.open_path(folder);
   });
   auto* tools = line({count, help});

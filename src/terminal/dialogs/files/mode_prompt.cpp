@@ -56,8 +56,9 @@ std::string octal_text(std::uint32_t mode) {
   return out;
 }
 
-std::shared_ptr<ModePrompt> ModePrompt::make(std::string name, std::uint32_t mode) {
-  std::shared_ptr<ModePrompt> prompt(new ModePrompt(std::move(name), mode));
+std::shared_ptr<ModePrompt> ModePrompt::make(std::string name, std::uint32_t mode,
+                                             std::optional<std::string> note) {
+  std::shared_ptr<ModePrompt> prompt(new ModePrompt(std::move(name), mode, std::move(note)));
   std::weak_ptr<ModePrompt> weak = prompt;
   auto* edit = prompt->octal_.data();
   QObject::connect(edit, &QLineEdit::returnPressed, edit, [weak] {
@@ -70,8 +71,11 @@ std::shared_ptr<ModePrompt> ModePrompt::make(std::string name, std::uint32_t mod
   return prompt;
 }
 
-ModePrompt::ModePrompt(std::string name, std::uint32_t mode)
-    : name_(std::move(name)), mode_(mode & 07777), octal_(input(octal_text(mode), "755")) {
+ModePrompt::ModePrompt(std::string name, std::uint32_t mode, std::optional<std::string> note)
+    : name_(std::move(name)),
+      mode_(mode & 07777),
+      note_(std::move(note)),
+      octal_(input(octal_text(mode), "755")) {
   octal_->setObjectName(QStringLiteral("mode-octal"));
 }
 
@@ -166,6 +170,7 @@ QWidget* ModePrompt::render() {
 
   dialog::DialogParts parts;
   parts.title = i18n::tf(Key::files_mode_title, {{"name", content::files::list::shown(name_)}});
+  parts.subtitle = note_;
   parts.body = body;
   parts.width = kWidth;
   auto* quiet = ui::controls::button("cancel", ui::Btn::Ghost, text(Key::form_cancel), p);

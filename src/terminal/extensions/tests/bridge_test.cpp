@@ -199,6 +199,9 @@ TEST_F(BridgeTest, StorageKeepsKeyOrderAndItsLimit) {
   EXPECT_EQ(*b->call("storage.get", {{"key", "k"}}).answer.json_value(), json(nullptr));
   EXPECT_FALSE(std::filesystem::exists(storage_file()));
   ASSERT_EQ(error_of(b->call("storage.set", {{"key", "z"}, {"value", 1}})), "(no error)");
+  EXPECT_EQ(std::filesystem::status(storage_file().parent_path()).permissions(),
+            std::filesystem::perms::owner_all)
+      << "private like the rest of the data folder";
   ASSERT_EQ(error_of(b->call("storage.set", {{"key", "a"}})), "(no error)");
   ASSERT_EQ(error_of(b->call("storage.set", {{"key", "z"}, {"value", {1, 2}}})), "(no error)");
   std::stringstream file;
