@@ -6,6 +6,7 @@
 #include "config/durable.hpp"
 #include "config/location.hpp"
 #include "config/settings_read.hpp"
+#include "config/toml_parse.hpp"
 #include "config/utf8.hpp"
 
 namespace tarnwick::config {
@@ -49,7 +50,7 @@ bool read_list(const toml::table& doc, std::string_view key, std::string_view re
 base::Result<Connections, Error> Connections::parse(std::string_view text) {
   toml::table doc;
   try {
-    doc = toml::parse(text);
+    doc = toml_read::parse(text);
   } catch (const toml::parse_error& e) {
     std::optional<uint32_t> line;
     if (e.source().begin.line > 0) line = static_cast<uint32_t>(e.source().begin.line);

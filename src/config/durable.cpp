@@ -12,6 +12,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr mode_t kNewFileMode = 0600;
+// A name that is taken again right after each removal is someone's doing: give up.
+constexpr int kCreateAttempts = 3;
 
 bool write_all(int fd, const char* data, size_t size) {
   while (size > 0) {
@@ -52,7 +54,14 @@ base::Result<void, IoError> replace(const fs::path& path, std::string_view bytes
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) mode = st.st_mode & 07777;
 
-  int fd = ::open(tmp->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kNewFileMode);
+  // Made new, never opened as found: in a folder others may write (an export's), a link
+  // planted under the staging name would otherwise have its target emptied and overwritten.
+  // A leftover of an earlier crash is removed first; removing a link removes only the link.
+  int fd = -1;
+  for (int attempt = 0; attempt < kCreateAttempts && fd < 0; ++attempt) {
+    fd = ::open(tmp->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kNewFileMode);
+    if (fd < 0 && (errno != EEXIST || ::unlink(tmp->c_str()) != 0)) break;
+  }
   if (fd < 0) return base::err(IoError::last());
 
   auto fail = [&](int e) -> base::Result<void, IoError> {
@@ -61,7 +70,6 @@ base::Result<void, IoError> replace(const fs::path& path, std::string_view bytes
     return base::err(IoError::from_errno(e));
   };
 
-  // A stale staging file from an earlier crash keeps its own mode through O_CREAT, so set it.
   if (::fchmod(fd, mode) != 0) return fail(errno);
   if (!write_all(fd, bytes.data(), bytes.size())) return fail(errno);
   if (::fsync(fd) != 0) return fail(errno);

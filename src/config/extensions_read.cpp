@@ -234,10 +234,10 @@ base::Result<Manifest, std::string> read(const fs::path& folder, std::string* sc
   if (!text) return base::err("extension.toml: " + text.error());
   Raw raw;
   try {
-    toml::table doc = toml::parse(*text);
+    toml::table doc = toml_read::parse(*text);
     if (Fault f = raw_of(doc, raw)) return base::err("extension.toml: " + *f);
   } catch (const toml::parse_error& e) {
-    return base::err("extension.toml: " + toml_read::error_text(e));
+    return base::err("extension.toml: " + toml_read::fault_text(e));
   }
 
   for (const auto& p : raw.permissions) {

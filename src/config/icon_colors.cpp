@@ -25,7 +25,7 @@ base::Result<IconColorFile, IconColorError> read(std::string_view text) {
   using Kind = IconColorError::Kind;
   toml::table doc;
   try {
-    doc = toml::parse(text);
+    doc = toml_read::parse(text);
   } catch (const toml::parse_error&) {
     return base::err(IconColorError{Kind::BadSyntax, {}});
   }

@@ -16,6 +16,7 @@
 #include "base/log.hpp"
 #include "config/durable.hpp"
 #include "config/read_file.hpp"
+#include "config/toml_parse.hpp"
 #include "config/toml_text.hpp"
 #include "config/utf8.hpp"
 
@@ -203,7 +204,7 @@ Pointer Pointer::read(const fs::path& folder) {
   std::string text = std::move(*read);
   if (!valid_utf8(text)) return p;
   try {
-    toml::table doc = toml::parse(text);
+    toml::table doc = toml_read::parse(text);
     if (auto* v = doc.get("data_dir"); v && v->is_string())
       p.data_dir = fs::path(v->as_string()->get());
     if (auto* v = doc.get("move_from"); v && v->is_string())

@@ -8,6 +8,7 @@
 #include "config/connection_text.hpp"
 #include "config/durable.hpp"
 #include "config/location.hpp"
+#include "config/toml_parse.hpp"
 #include "config/toml_text.hpp"
 #include "config/utf8.hpp"
 
@@ -23,7 +24,7 @@ constexpr const char* kHeader =
 std::optional<std::vector<RecentEntry>> read_entries(std::string_view text) {
   toml::table doc;
   try {
-    doc = toml::parse(text);
+    doc = toml_read::parse(text);
   } catch (const toml::parse_error&) {
     return std::nullopt;
   }

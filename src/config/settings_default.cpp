@@ -60,7 +60,7 @@ std::string build() {
       {"color = \"gray\"", "工具栏与标题栏图标颜色：gray | bright | tool | custom"},
       {"custom = \"\"", "color = custom 时使用的颜色 #RRGGBB"},
       {"tools = {}", "color = tool 时各工具的颜色，如 terminal = \"#4EC9B0\""},
-      {"files = \"material\"", "文件管理器图标：material | plain"},
+      {"files = \"material\"", "文件管理器图标：material | seti | plain"},
       {""},
       {"[appearance.rail]", "左右两侧工具栏（所有窗口共用）"},
       {"left = [\"terminal\", \"files\", \"snippets\"]"},

@@ -169,7 +169,7 @@ std::vector<std::pair<std::string, std::string>> message_args(const Problem& p) 
 base::Result<Parsed, SyntaxError> parse(std::string_view text) {
   toml::table doc;
   try {
-    doc = toml::parse(text);
+    doc = toml_read::parse(text);
   } catch (const toml::parse_error& e) {
     return base::err(
         SyntaxError{blank_quotes(e.description()), static_cast<uint32_t>(e.source().begin.line)});

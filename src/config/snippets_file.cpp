@@ -11,6 +11,7 @@
 #include "config/read_file.hpp"
 #include "config/snippets.hpp"
 #include "config/toml_error.hpp"
+#include "config/toml_parse.hpp"
 #include "config/toml_text.hpp"
 #include "config/utf8.hpp"
 
@@ -147,7 +148,7 @@ base::Result<Snippets, Error> Snippets::parse(std::string_view text) {
     return base::err(Error::from_io(IoError::invalid_input("stream did not contain valid UTF-8")));
   toml::table doc;
   try {
-    doc = toml::parse(text);
+    doc = toml_read::parse(text);
   } catch (const toml::parse_error& e) {
     std::optional<uint32_t> line;
     if (e.source().begin.line > 0) line = static_cast<uint32_t>(e.source().begin.line);

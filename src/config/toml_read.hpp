@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "config/toml_error.hpp"
+#include "config/toml_parse.hpp"
 
 namespace tarnwick::config::toml_read {
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "base/json_depth.hpp"
 #include "base/utf8.hpp"
 
 #include "script/run.hpp"
@@ -151,6 +152,13 @@ JSValue js_call(JSContext* ctx, JSValueConst, int argc, JSValueConst* argv) {
     run.budget->calls.fetch_sub(1);
     return answer_now(
         fmt::format("more than {} calls are waiting: await some first", MAX_WAITING_CALLS));
+  }
+  // Refused here, on the script thread: the UI thread copies and dumps what it is handed, and
+  // a value too deep for its stack would take the whole program down.
+  if (base::json_deeper_than(params)) {
+    run.budget->calls.fetch_sub(1);
+    return answer_now(
+        fmt::format("bad parameters: nested deeper than {} levels", base::kMaxJsonDepth));
   }
   nlohmann::json value;
   try {

@@ -189,16 +189,16 @@ std::vector<HostRecord> records(const fs::path& file) {
   std::vector<HostRecord> out;
   auto text = read_text(file, true);
   if (!text) return out;
-  // Lines of a damaged or foreign file are not trusted piecemeal.
-  if (auto at = base::invalid_utf8_at(*text)) {
-    log::warn("known_hosts {}: not valid UTF-8 at byte {}; no record of it is used", file.string(),
-              *at);
-    return out;
-  }
   std::size_t no = 0;
   for (auto line : split_keep(*text)) {
     ++no;
     if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+    // One damaged line costs only itself: dropping the whole file would drop its @revoked
+    // lines too, and a revoked key would be offered as a new one.
+    if (base::invalid_utf8_at(line)) {
+      log::warn("known_hosts {}: line {} is not valid UTF-8; skipped", file.string(), no);
+      continue;
+    }
     if (auto r = parse_line(file, line, no)) out.push_back(std::move(*r));
   }
   return out;

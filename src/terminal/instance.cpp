@@ -21,6 +21,7 @@
 
 #include "base/channel.hpp"
 #include "base/child_files.hpp"
+#include "base/child_limits.hpp"
 #include "base/log.hpp"
 #include "base/thread.hpp"
 #include "config/location.hpp"
@@ -256,6 +257,9 @@ base::Result<pid_t, std::string> launch(const fs::path& exe, const std::vector<s
   pid_t pid = 0;
   // glibc's posix_spawn reports a failed exec here rather than in a child that exits 127.
   base::ChildFiles files;
+  // The new program records the core limit it starts with as the one to give its shells: it
+  // must be the one this program started with, not the 0 it runs under.
+  base::child_limits::Lent limits;
   const int r = ::posix_spawn(&pid, exe.c_str(), files.actions(), nullptr, argv.data(), environ);
   if (r != 0)
     return base::err(exe.string() + ": " + std::error_code(r, std::generic_category()).message());

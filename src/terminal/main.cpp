@@ -18,6 +18,7 @@
 #include "secure/harden.hpp"
 #include "terminal/app/app_window.hpp"
 #include "terminal/app/assets.hpp"
+#include "terminal/app/command_line_language.hpp"
 #include "terminal/app/flows/shell_flows.hpp"
 #include "terminal/app/local_services.hpp"
 #include "terminal/app/program_version.hpp"
@@ -32,6 +33,7 @@
 #include "terminal/diag/perf.hpp"
 #include "terminal/diag/timed_app.hpp"
 #include "terminal/first_run_view.hpp"
+#include "terminal/fonts/bundled.hpp"
 #include "terminal/instance.hpp"
 #include "terminal/licenses/licenses.hpp"
 #include "terminal/schemes/scheme_files.hpp"
@@ -151,8 +153,9 @@ int run_first(int argc, char** argv, const ParsedArgs& parsed, const config::loc
   std::optional<OpeningDisplay> opening(std::in_place);
   diag::perf::TimedApplication app(argc, argv);
   opening.reset();
-  QApplication::setApplicationName("tarnwick-terminal");
-  QApplication::setDesktopFileName("tarnwick-terminal");
+  QApplication::setApplicationName(TARNWICK_APP_ID);
+  QApplication::setDesktopFileName(TARNWICK_APP_ID);
+  fonts::bundled::register_at_start();
   ui::look::install(ui::prefs::look(config::Settings{}, true, false));
   ui::look::sync_component_theme(app);
   diag::frame_stats::set_shown(args.frame_stats);
@@ -272,10 +275,11 @@ int run(int argc, char** argv) {
   std::optional<OpeningDisplay> opening(std::in_place);
   diag::perf::TimedApplication app(argc, argv);
   opening.reset();
-  QApplication::setApplicationName("tarnwick-terminal");
-  QApplication::setDesktopFileName("tarnwick-terminal");
+  QApplication::setApplicationName(TARNWICK_APP_ID);
+  QApplication::setDesktopFileName(TARNWICK_APP_ID);
   log::info("display: {} {}", QApplication::platformName().toStdString(), display_name());
   const auto t0 = std::chrono::steady_clock::now();
+  fonts::bundled::register_at_start();
   app::assets::use_icons(settings_file.settings.icons);
   // Asking the desktop may start a short process: the answer arrives while the window opens.
   std::thread([] {
@@ -290,6 +294,7 @@ int run(int argc, char** argv) {
   if (shell->store().unreadable()) credentials.set_connections_unreadable();
   app::Shell::set_the(shell);
   shell->set_program(program_hooks());
+  app::set_command_line_language(args.language);
   auto services =
       std::make_unique<app::LocalServices>(session::local::detect_shells(), std::move(credentials));
   auto* local = services.get();

@@ -8,14 +8,19 @@ namespace tarnwick::transfer::edit {
 namespace {
 
 ssh::Task<SaveOutcome> save_task(SaveRequest r) {
+  if (r.cut) {
+    auto back = replace::put_back(r.sftp, *r.cut);
+    auto put = co_await std::move(back);
+    if (!put) co_return std::move(put).error();
+  }
   if (!r.overwrite) {
     auto looking = r.sftp.stat(r.path);
     auto now = co_await ssh::result_of(std::move(looking));
     if (!now) co_return Failure::from(now.error());
     if (!unchanged(r.expected, *now)) co_return Changed{};
   }
-  auto writing = r.in_place ? replace::save_in_place(r.sftp, r.path, std::move(r.bytes))
-                            : replace::save_file(r.sftp, r.path, std::move(r.bytes));
+  auto writing = r.in_place ? replace::save_in_place(r.sftp, r.path, std::move(r.bytes), r.pin)
+                            : replace::save_file(r.sftp, r.path, std::move(r.bytes), r.pin);
   auto written = co_await std::move(writing);
   if (!written) co_return std::move(written).error();
   auto looking = r.sftp.stat(r.path);
@@ -31,18 +36,36 @@ bool unchanged(const Expected& expected, const ssh::RemoteEntry& now) {
   return now.size == expected.size && now.modified == expected.mtime;
 }
 
-base::Answer<SaveOutcome> save(SaveRequest request) {
-  auto [reply, answer] = base::oneshot<SaveOutcome>();
-  auto slot = std::make_shared<base::Reply<SaveOutcome>>(std::move(reply));
+namespace {
+
+// Runs a task on the runtime's strand and answers with its result.
+template <class R, class Make>
+base::Answer<R> answer_of(Make make) {
+  auto [reply, answer] = base::oneshot<R>();
+  auto slot = std::make_shared<base::Reply<R>>(std::move(reply));
   asio::co_spawn(
       ssh::task_strand(),
-      [slot, request = std::move(request)]() mutable -> ssh::Task<void> {
-        auto task = save_task(std::move(request));
+      [slot, make = std::move(make)]() mutable -> ssh::Task<void> {
+        auto task = make();
         auto outcome = co_await std::move(task);
         slot->send(std::move(outcome));
       },
       asio::detached);
   return std::move(answer);
+}
+
+}  // namespace
+
+base::Answer<SaveOutcome> save(SaveRequest request) {
+  return answer_of<SaveOutcome>(
+      [request = std::move(request)]() mutable { return save_task(std::move(request)); });
+}
+
+base::Answer<ssh::sftp::Outcome<Pin>> read_pin(ssh::Sftp sftp, std::string path) {
+  return answer_of<ssh::sftp::Outcome<Pin>>(
+      [sftp = std::move(sftp), path = std::move(path)]() mutable {
+        return replace::pin_of(std::move(sftp), std::move(path));
+      });
 }
 
 }  // namespace tarnwick::transfer::edit

@@ -13,6 +13,7 @@
 #include "base/oneshot.hpp"
 #include "ssh/sftp/sftp.hpp"
 #include "transfer/failure.hpp"
+#include "transfer/replace.hpp"
 
 namespace tarnwick::transfer::edit {
 
@@ -21,6 +22,9 @@ struct Expected {
   std::uint64_t size = 0;
   std::optional<std::uint64_t> mtime;
 };
+
+using Pin = replace::Pin;
+using Cut = replace::Cut;
 
 struct Saved {
   ssh::RemoteEntry entry;
@@ -36,11 +40,16 @@ struct SaveRequest {
   Expected expected;
   bool overwrite = false;  // skip the check for changes
   bool in_place = false;   // write into the file itself
+  Pin pin;
+  std::optional<Cut> cut;
 };
 
 // The same file by size and time; a time that only one side knows differs.
 bool unchanged(const Expected& expected, const ssh::RemoteEntry& now);
 
 base::Answer<SaveOutcome> save(SaveRequest request);
+
+// The pin of a path as it stands, for a tab that opens it.
+base::Answer<ssh::sftp::Outcome<Pin>> read_pin(ssh::Sftp sftp, std::string path);
 
 }  // namespace tarnwick::transfer::edit

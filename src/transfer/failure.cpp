@@ -24,6 +24,12 @@ const char* debug(FailureKind k) {
     case FailureKind::SaveCopyDenied: return "SaveCopyDenied";
     case FailureKind::SaveOwnerChanged: return "SaveOwnerChanged";
     case FailureKind::SaveReadOnly: return "SaveReadOnly";
+    case FailureKind::OwnerDiffers: return "OwnerDiffers";
+    case FailureKind::ReadOnly: return "ReadOnly";
+    case FailureKind::Overrun: return "Overrun";
+    case FailureKind::ServerFull: return "ServerFull";
+    case FailureKind::LinkMoved: return "LinkMoved";
+    case FailureKind::SaveCut: return "SaveCut";
     case FailureKind::Other: return "Other";
   }
   return "Other";
@@ -39,6 +45,21 @@ Failure Failure::make(FailureKind kind, std::string_view detail) {
 Failure Failure::kept(std::string old, std::string_view detail) {
   auto f = make(FailureKind::OriginalKept, detail);
   f.old = std::move(old);
+  return f;
+}
+
+Failure Failure::cut(std::string target, std::string old, std::string part,
+                     std::string_view detail) {
+  auto f = make(FailureKind::SaveCut, detail);
+  f.target = std::move(target);
+  f.old = std::move(old);
+  f.part = std::move(part);
+  return f;
+}
+
+Failure Failure::link_moved(std::string link, std::string target) {
+  auto f = make(FailureKind::LinkMoved, link);
+  f.target = std::move(target);
   return f;
 }
 
@@ -78,9 +99,14 @@ Failure Failure::inside(std::string_view name) && {
 }
 
 std::string debug(const Failure& f) {
-  std::string kind = f.kind == FailureKind::OriginalKept
-                         ? fmt::format("OriginalKept({:?})", base::lossy_utf8(f.old))
-                         : std::string(debug(f.kind));
+  std::string kind = std::string(debug(f.kind));
+  if (f.kind == FailureKind::OriginalKept)
+    kind = fmt::format("OriginalKept({:?})", base::lossy_utf8(f.old));
+  if (f.kind == FailureKind::SaveCut)
+    kind = fmt::format("SaveCut({:?}, {:?})", base::lossy_utf8(f.old), base::lossy_utf8(f.part));
+  if (f.kind == FailureKind::LinkMoved)
+    kind = fmt::format("LinkMoved({:?})", base::lossy_utf8(f.target));
+  if (!f.owner.empty()) kind = fmt::format("{}({:?})", kind, base::lossy_utf8(f.owner));
   std::string item = f.item ? fmt::format("Some({:?})", base::lossy_utf8(*f.item)) : "None";
   return fmt::format("Failure {{ kind: {}, item: {}, detail: {:?} }}", kind, item,
                      base::lossy_utf8(f.detail));

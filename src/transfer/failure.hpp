@@ -26,6 +26,16 @@ enum class FailureKind {
   SaveCopyDenied,
   SaveOwnerChanged,
   SaveReadOnly,
+  // A replacement would hand the file of `Failure::owner` to the user.
+  OwnerDiffers,
+  // The file is not writable: for its owner, or (with `owner` set) for the user, who is not it.
+  ReadOnly,
+  // The server sent more of a file than its size said (`detail`: that size).
+  Overrun,
+  // The server's disk has no room left for what was written.
+  ServerFull,
+  LinkMoved,  // the name became a link, or names another file: `target` is what it names now
+  SaveCut,    // cut off while replacing: the original may lie under `old`, the text under `part`
   Other,
 };
 
@@ -33,14 +43,23 @@ const char* debug(FailureKind k);
 
 struct Failure {
   FailureKind kind = FailureKind::Other;
-  // The remote path of the original, for OriginalKept only.
+  // The remote path of the original, for OriginalKept and SaveCut.
   std::string old;
+  // The name of the file's owner where it is not the user, for OwnerDiffers and ReadOnly.
+  std::string owner;
+  // The file replaced (SaveCut) or the file a link names now (LinkMoved).
+  std::string target;
+  // The part file holding the new content, for SaveCut.
+  std::string part;
   // Relative path below an uploaded folder, "/" between levels.
   std::optional<std::string> item;
   std::string detail;
 
   static Failure make(FailureKind kind, std::string_view detail);
   static Failure kept(std::string old, std::string_view detail);
+  static Failure cut(std::string target, std::string old, std::string part,
+                     std::string_view detail);
+  static Failure link_moved(std::string link, std::string target);
   // Kind by the error's class; the system's message with its number as the detail.
   static Failure from(const std::error_code& ec);
   static Failure from(const ssh::sftp::SftpError& e);

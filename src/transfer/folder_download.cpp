@@ -73,9 +73,10 @@ std::string last_line(const std::string& s) {
 }  // namespace
 
 ssh::Task<Finish> download_dir(const Run& r, std::string remote_path, fs::path local_dir) {
-  const std::string name = ssh::sftp::base_name(remote_path);
-  if (!names::usable(name))
-    co_return base::err(Stop::of(Failure::make(FailureKind::BadName, name)));
+  const std::string remote_name = ssh::sftp::base_name(remote_path);
+  if (!names::usable(remote_name))
+    co_return base::err(Stop::of(Failure::make(FailureKind::BadName, remote_name)));
+  const std::string name = names::local(remote_name);
   // A link to a folder is packed as the folder it leads to; the content still lands under
   // the link's name.
   std::string packed = remote_path;

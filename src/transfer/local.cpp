@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 namespace tarnwick::transfer::local {
 
@@ -68,6 +69,26 @@ std::size_t read_some(int fd, char* buf, std::size_t cap, std::error_code& ec) {
 
 std::error_code close(int fd) {
   if (::close(fd) != 0 && errno != EINTR) return last();
+  return {};
+}
+
+std::error_code set_mtime(int fd, std::uint64_t seconds) {
+  struct timespec times[2];
+  times[0].tv_sec = 0;
+  times[0].tv_nsec = UTIME_OMIT;
+  times[1].tv_sec = static_cast<time_t>(seconds);
+  times[1].tv_nsec = 0;
+  if (::futimens(fd, times) != 0) return last();
+  return {};
+}
+
+std::error_code publish(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
+  if (errno != EINVAL && errno != ENOSYS) return last();
+  // A file system without the flag: a second name that cannot replace anything, then the
+  // first one goes.
+  if (::link(from.c_str(), to.c_str()) != 0) return last();
+  (void)::unlink(from.c_str());
   return {};
 }
 

@@ -17,6 +17,11 @@ std::error_code write_all(int fd, std::string_view bytes);
 // Up to `cap` bytes; 0 at the end.
 std::size_t read_some(int fd, char* buf, std::size_t cap, std::error_code& ec);
 std::error_code close(int fd);
+// The modification time on the open file; the access time stays.
+std::error_code set_mtime(int fd, std::uint64_t seconds);
+// Gives a written file its final name, which must still be free: what took the name meanwhile
+// stays, and the call fails with EEXIST.
+std::error_code publish(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // The kind of what `path` names, links followed; none when nothing (or a dangling link) is there.
 enum class Kind { Missing, File, Folder, Other };

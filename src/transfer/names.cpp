@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 #include <sys/stat.h>
 
+#include "base/peer_text.hpp"
+
 namespace tarnwick::transfer {
 
 std::string numbered(std::string_view name, std::uint32_t n) {
@@ -36,6 +38,20 @@ namespace names {
 bool usable(std::string_view name) {
   if (name.empty() || name == "." || name == "..") return false;
   return name.find('/') == std::string_view::npos && name.find('\0') == std::string_view::npos;
+}
+
+std::string local(std::string_view remote) {
+  std::string out;
+  out.reserve(remote.size());
+  for (std::size_t i = 0; i < remote.size();) {
+    if (const auto n = base::control_at(remote, i)) {
+      out += '_';
+      i += n;
+    } else {
+      out += remote[i++];
+    }
+  }
+  return out;
 }
 }  // namespace names
 

@@ -22,6 +22,10 @@ std::string sh_quote(std::string_view word);
 namespace names {
 // One plain name: not empty, ".", ".."; no "/" and no NUL.
 bool usable(std::string_view name);
+// The local name a remote one is saved under: every control and bidirectional control
+// (`base::control_at`) becomes "_", so no name on this computer holds an escape, a line break
+// or an override that shows it as another; every other byte stays.
+std::string local(std::string_view remote);
 }  // namespace names
 
 }  // namespace tarnwick::transfer

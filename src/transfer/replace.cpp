@@ -62,11 +62,12 @@ Done commit_local(const std::filesystem::path& part, const std::filesystem::path
   return base::err(Failure::from(why));
 }
 
-ssh::Task<void> remove_part(ssh::Sftp sftp, std::string path) {
+ssh::Task<bool> remove_part(ssh::Sftp sftp, std::string path) {
   auto pending = sftp.remove_file(path);
   auto r = co_await ssh::result_of(std::move(pending));
-  if (!r && r.error().kind != ssh::SftpErrorKind::NotFound)
-    log::info("transfer: {}: not removed: {}", path, r.error().message);
+  if (r || r.error().kind == ssh::SftpErrorKind::NotFound) co_return true;
+  log::info("transfer: {}: not removed: {}", path, r.error().message);
+  co_return false;
 }
 
 namespace {
@@ -103,11 +104,14 @@ ssh::Task<Done> commit_remote(ssh::Sftp sftp, std::string part, std::string targ
     if (!is_link) co_return base::err(Failure::from(is_link.error()));
     co_return base::err(not_a_file(target));
   }
-  auto copy = sftp.copy_attributes(target, part);
-  auto copied = co_await ssh::result_of(std::move(copy));
-  if (!copied) log::info("transfer: {}: permissions not kept: {}", target, copied.error().message);
+  auto checking = may_replace(sftp, part, target);
+  auto allowed = co_await std::move(checking);
+  if (!allowed) {
+    co_await remove_part(sftp, part);
+    co_return allowed;
+  }
   // Checked even after a copy that reported success: a server may accept a change and keep
-  // other bits, and the editor's save makes the same check.
+  // other bits.
   bool private_ok = co_await stays_private(sftp, part, target);
   if (!private_ok) {
     co_await remove_part(sftp, part);
@@ -119,8 +123,12 @@ ssh::Task<Done> commit_remote(ssh::Sftp sftp, std::string part, std::string targ
   auto away = sftp.rename(target, aside);
   auto moved = co_await ssh::result_of(std::move(away));
   if (!moved) {
-    co_await remove_part(sftp, part);
-    co_return base::err(Failure::from(moved.error()));
+    // A part that cannot be removed either means the server is out of reach: the rename may
+    // have been done without its answer coming back, and the user must hear where both are.
+    if (co_await remove_part(sftp, part)) co_return base::err(Failure::from(moved.error()));
+    log::warn("transfer: {}: cut off while moving it aside to {}; the new content is {}", target,
+              aside, part);
+    co_return base::err(Failure::cut(target, aside, part, moved.error().message));
   }
   auto in = sftp.rename(part, target);
   auto placed = co_await ssh::result_of(std::move(in));
@@ -132,10 +140,34 @@ ssh::Task<Done> commit_remote(ssh::Sftp sftp, std::string part, std::string targ
   }
   auto back = sftp.rename(aside, target);
   auto restored = co_await ssh::result_of(std::move(back));
-  co_await remove_part(sftp, part);
+  const bool removed = co_await remove_part(sftp, part);
   if (restored) co_return base::err(Failure::from(placed.error()));
+  if (!removed) {
+    log::warn("transfer: {}: cut off; the original is kept as {}, the new content is {}", target,
+              aside, part);
+    co_return base::err(Failure::cut(target, aside, part, placed.error().message));
+  }
   log::warn("transfer: {}: not replaced; the original is kept as {}", target, aside);
   co_return base::err(Failure::kept(aside, placed.error().message));
+}
+
+ssh::Task<Done> put_back(ssh::Sftp sftp, Cut cut) {
+  auto looking = sftp.exists(cut.target);
+  auto there = co_await ssh::result_of(std::move(looking));
+  if (!there) co_return base::err(Failure::from(there.error()));
+  if (*there) {
+    log::info("transfer: {}: in place again; {} is left as it is", cut.target, cut.old);
+  } else {
+    auto back = sftp.rename(cut.old, cut.target);
+    auto restored = co_await ssh::result_of(std::move(back));
+    if (restored) {
+      log::info("transfer: {}: the original is back from {}", cut.target, cut.old);
+    } else if (restored.error().kind != ssh::SftpErrorKind::NotFound) {
+      co_return base::err(Failure::from(restored.error()));
+    }
+  }
+  co_await remove_part(sftp, cut.part);
+  co_return base::Ok{};
 }
 
 }  // namespace tarnwick::transfer::replace

@@ -17,6 +17,26 @@ namespace tarnwick::transfer::replace {
 
 using Done = base::Result<void, Failure>;
 
+// What a file's name was when it was opened: whether it was a link, and the file it named. A
+// save never writes through a link that is not this one.
+struct Pin {
+  bool link = false;
+  std::string target;  // the resolved path; the path itself when it was no link
+  bool operator==(const Pin&) const = default;
+};
+
+// The pin of a path as it stands now.
+ssh::Task<ssh::sftp::Outcome<Pin>> pin_of(ssh::Sftp sftp, std::string path);
+
+// A save cut off after the server moved the original aside (`Failure::cut`).
+struct Cut {
+  std::string target, old, part;
+};
+
+// Puts the original of a cut save back under its name while the name is free, and removes the
+// part file left beside it; an original that is gone, or a name taken meanwhile, is left alone.
+ssh::Task<Done> put_back(ssh::Sftp sftp, Cut cut);
+
 // ".{name}.tarnwick-{stamp}{sequence}.{suffix}": no two alike in one process.
 std::string hidden(std::string_view name, std::string_view suffix);
 // The part file beside a local or a remote file.
@@ -27,22 +47,35 @@ std::string remote_part(std::string_view target);
 // minus any set-id bits: content from a server never becomes a set-id program here. Blocking.
 Done commit_local(const std::filesystem::path& part, const std::filesystem::path& target);
 
-// Removes a remote part file that is no longer wanted; a failure is only logged.
-ssh::Task<void> remove_part(ssh::Sftp sftp, std::string path);
+// Removes a remote part file that is no longer wanted; a failure is only logged. False when it
+// may still be there.
+ssh::Task<bool> remove_part(ssh::Sftp sftp, std::string path);
+
+// Whether a written remote part file may take the target's place. The part first takes the
+// target's owner, group and permission bits where the server allows it; then the target must
+// keep its owner (OwnerDiffers, or ReadOnly when the user may not write it either, both naming
+// the owner) and be writable by its owner (ReadOnly). Leaves the part file where it is.
+ssh::Task<Done> may_replace(ssh::Sftp sftp, std::string part, std::string target);
 
 // Makes a written remote part file (created 600) take the place of an existing plain file: the
 // original's owner and bits where the server allows it, never more open than the original, and
-// the original moved aside until the new file has its name. On the caller's strand.
+// the original moved aside until the new file has its name; never when `may_replace` refuses.
+// On the caller's strand.
 ssh::Task<Done> commit_remote(ssh::Sftp sftp, std::string part, std::string target);
 
 // The editor's save over an existing remote file: the bytes go to a part file beside it, which
 // takes its place only when the server keeps the file's owner, group and permissions; any
 // failure leaves the file as it was. Through a symbolic link the file it points to is
-// replaced and the link stays.
+// replaced and the link stays, but only through the link `pin` names: a name that has become
+// a link, or a link that names another file, fails with LinkMoved before anything is written.
+// Without a pin the name is taken as it stands.
+ssh::Task<Done> save_file(ssh::Sftp sftp, std::string path, std::string bytes, Pin pin);
 ssh::Task<Done> save_file(ssh::Sftp sftp, std::string path, std::string bytes);
 
 // Writes straight into the existing file (create, truncate, write), keeping its owner: the
-// user's choice once a safe save was refused. A failure part way leaves a partial file.
+// user's choice once a safe save was refused. A failure part way leaves a partial file. The
+// same link rule as `save_file`.
+ssh::Task<Done> save_in_place(ssh::Sftp sftp, std::string path, std::string bytes, Pin pin);
 ssh::Task<Done> save_in_place(ssh::Sftp sftp, std::string path, std::string bytes);
 
 }  // namespace tarnwick::transfer::replace

@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <limits>
+
 #include "base/log.hpp"
 #include "transfer/local.hpp"
 #include "transfer/names.hpp"
@@ -35,6 +38,9 @@ ssh::Task<Outcome> run(Job job, Ctx ctx, Flag flag, JobId id) {
 
 namespace {
 
+// How much a file may grow past its listed size while it downloads, at the least.
+constexpr std::uint64_t kGrowth = 1 << 20;
+
 struct Prepared {
   std::error_code ec;
   local::Kind kind = local::Kind::Missing;
@@ -59,9 +65,9 @@ ssh::Task<Finish> download(const Run& r, std::string remote_path, fs::path local
   if (!std::holds_alternative<ssh::sftp::kind::File>(entry->kind))
     co_return base::err(Stop::of(
         Failure::make(FailureKind::Other, fmt::format("{}: not a regular file", entry->name))));
-  const std::string name = entry->name;
-  if (!names::usable(name))
-    co_return base::err(Stop::of(Failure::make(FailureKind::BadName, name)));
+  if (!names::usable(entry->name))
+    co_return base::err(Stop::of(Failure::make(FailureKind::BadName, entry->name)));
+  const std::string name = names::local(entry->name);
   Meter meter(r.ctx, r.id);
   meter.start(entry->size);
 
@@ -91,16 +97,26 @@ ssh::Task<Finish> download(const Run& r, std::string remote_path, fs::path local
     if (ec) co_return base::err(Stop::from(ec));
     target = resolved;
   }
-  const fs::path write_path = replacing ? replace::local_part(target) : target;
+  // Written under a hidden part name in either case: a download cut short never sits under
+  // the name of a whole file.
+  const fs::path write_path = replace::local_part(target);
+  // A file may grow while it is read, as a log does; past that margin the server is sending
+  // what its size never said, and the download stops.
+  const std::uint64_t margin = std::max<std::uint64_t>(kGrowth, entry->size / 8);
+  constexpr auto kMost = std::numeric_limits<std::uint64_t>::max() - 1;
+  const std::uint64_t allowed = entry->size > kMost - margin ? kMost : entry->size + margin;
 
-  auto opening = r.ctx.sftp.open_read(remote_path);
+  auto opening = r.ctx.sftp.open_read(remote_path, allowed + 1);
   auto remote = co_await ssh::result_of(std::move(opening));
   if (!remote) co_return base::err(Stop::from(remote.error()));
   ssh::sftp::File file = std::move(*remote);
 
   std::error_code ec;
   int fd = -1;
-  auto create = [&] { fd = local::create_new(write_path, replacing ? 0600 : 0666, ec); };
+  // A new file gets the remote file's permission bits less the umask, as OpenSSH's sftp
+  // does, but no set-id bits; an overwritten one keeps its own (commit_local).
+  const unsigned mode = replacing ? 0600 : entry->permissions.value_or(0666) & 0777;
+  auto create = [&] { fd = local::create_new(write_path, mode, ec); };
   co_await ssh::off_runtime(create);
   if (fd < 0) co_return base::err(Stop::from(ec));
 
@@ -108,17 +124,26 @@ ssh::Task<Finish> download(const Run& r, std::string remote_path, fs::path local
   // and answer, and each chunk is written where it arrives, without a hand-off. The file's
   // read-ahead keeps requests in flight while a chunk is written.
   auto copy = [&]() -> ssh::Task<std::optional<Stop>> {
+    std::uint64_t received = 0;
     for (;;) {
       if (r.cancelled()) co_return Stop::cancelled();
       auto reading = file.read();
       auto got = co_await ssh::result_of(std::move(reading));
       if (!got) co_return Stop::from(got.error());
       if (got->empty()) co_return std::nullopt;
+      received += got->size();
+      if (received > allowed)
+        co_return Stop::of(Failure::make(FailureKind::Overrun, std::to_string(entry->size)));
       if (auto ec = local::write_all(fd, *got)) co_return Stop::from(ec);
       meter.report(got->size());
     }
   };
   std::optional<Stop> stop = co_await ssh::on_blocking_pool(copy);
+  if (!stop && entry->modified) {
+    auto stamp = [&] { return local::set_mtime(fd, *entry->modified); };
+    if (auto ec = co_await ssh::off_runtime(stamp))
+      log::info("transfer: {}: time not kept: {}", final_path, ec.message());
+  }
   auto finish = [&] { return local::close(fd); };
   auto closed = co_await ssh::off_runtime(finish);
   if (!stop && closed) stop = Stop::from(closed);
@@ -129,6 +154,9 @@ ssh::Task<Finish> download(const Run& r, std::string remote_path, fs::path local
     auto commit = [&] { return replace::commit_local(write_path, target); };
     auto committed = co_await ssh::off_runtime(commit);
     if (!committed) co_return base::err(Stop::of(std::move(committed).error()));
+  } else if (!stop) {
+    auto name_it = [&] { return local::publish(write_path, target); };
+    if (auto ec = co_await ssh::off_runtime(name_it)) stop = Stop::from(ec);
   }
   if (stop) {
     auto drop = [&] {

@@ -13,7 +13,6 @@ namespace {
 
 namespace flag = ssh::sftp::wire::open_flag;
 constexpr std::uint32_t kCreateNew = flag::WRITE | flag::CREAT | flag::EXCL;
-constexpr std::uint32_t kOwnerWrite = 0200;
 
 // Writes every byte and closes the file; the first error the server reports is the failure.
 ssh::Task<ssh::sftp::Outcome<void>> write_and_close(ssh::sftp::File file, std::string bytes) {
@@ -26,43 +25,25 @@ ssh::Task<ssh::sftp::Outcome<void>> write_and_close(ssh::sftp::File file, std::s
   co_return co_await ssh::result_of(std::move(closing));
 }
 
-// The checks after the part is written: the owner and group the server left on it, and whether
-// the target may be written at all.
-ssh::Task<Done> part_may_replace(const ssh::Sftp& sftp, const std::string& part,
-                                 const std::string& target) {
-  auto copy = sftp.copy_attributes(target, part);
-  auto copied = co_await ssh::result_of(std::move(copy));
-  if (!copied) log::debug("editor: {}: attributes not copied: {}", target, copied.error().message);
-  auto of_target = sftp.owner(target);
-  auto target_owner = co_await ssh::result_of(std::move(of_target));
-  if (!target_owner) co_return base::err(Failure::from(target_owner.error()));
-  auto of_part = sftp.owner(part);
-  auto part_owner = co_await ssh::result_of(std::move(of_part));
-  if (!part_owner) co_return base::err(Failure::from(part_owner.error()));
-  if (target_owner->has_value() != part_owner->has_value() ||
-      (target_owner->has_value() && **target_owner != **part_owner))
-    co_return base::err(Failure::make(FailureKind::SaveOwnerChanged, target));
-  auto bits = sftp.mode(target);
-  auto mode = co_await ssh::result_of(std::move(bits));
-  if (!mode) co_return base::err(Failure::from(mode.error()));
-  if (*mode && (**mode & kOwnerWrite) == 0)
-    co_return base::err(Failure::make(FailureKind::SaveReadOnly, target));
-  co_return base::Ok{};
+// The file a save writes: the path itself, or the file the pinned link names. A link that is
+// not the pinned one is never followed.
+ssh::Task<base::Result<std::string, Failure>> pinned_target(const ssh::Sftp& sftp,
+                                                            const std::string& path,
+                                                            const std::optional<Pin>& pin) {
+  auto pinning = pin_of(sftp, path);
+  auto now = co_await std::move(pinning);
+  if (!now) co_return base::err(Failure::from(now.error()));
+  if (pin && now->link && !(pin->link && now->target == pin->target))
+    co_return base::err(Failure::link_moved(path, now->target));
+  co_return std::move(now->target);
 }
 
-}  // namespace
-
-ssh::Task<Done> save_file(ssh::Sftp sftp, std::string path, std::string bytes) {
-  auto asking = sftp.is_link(path);
-  auto link = co_await ssh::result_of(std::move(asking));
-  if (!link) co_return base::err(Failure::from(link.error()));
-  std::string target = path;
-  if (*link) {
-    auto resolving = sftp.canonicalize(path);
-    auto resolved = co_await ssh::result_of(std::move(resolving));
-    if (!resolved) co_return base::err(Failure::from(resolved.error()));
-    target = std::move(*resolved);
-  }
+ssh::Task<Done> save_pinned(ssh::Sftp sftp, std::string path, std::string bytes,
+                            std::optional<Pin> pin) {
+  auto resolving = pinned_target(sftp, path, pin);
+  auto resolved = co_await std::move(resolving);
+  if (!resolved) co_return base::err(std::move(resolved).error());
+  const std::string target = std::move(*resolved);
   const std::string part = remote_part(target);
   ssh::sftp::Attrs attrs;
   attrs.permissions = 0600;
@@ -80,23 +61,56 @@ ssh::Task<Done> save_file(ssh::Sftp sftp, std::string path, std::string bytes) {
     co_await remove_part(sftp, part);
     co_return base::err(Failure::from(written.error()));
   }
-  auto checking = part_may_replace(sftp, part, target);
-  auto checked = co_await std::move(checking);
-  if (!checked) {
-    co_await remove_part(sftp, part);
-    co_return checked;
-  }
-  // The commit removes the part itself on each of its failures.
+  // The commit removes the part itself on each of its failures. The editor words a refusal
+  // of the shared check its own way, and offers to write in place where that keeps the owner.
   auto committing = commit_remote(sftp, part, target);
-  co_return co_await std::move(committing);
+  auto committed = co_await std::move(committing);
+  if (committed) co_return committed;
+  auto failure = std::move(committed).error();
+  if (failure.kind == FailureKind::OwnerDiffers) failure.kind = FailureKind::SaveOwnerChanged;
+  if (failure.kind == FailureKind::ReadOnly) failure.kind = FailureKind::SaveReadOnly;
+  co_return base::err(std::move(failure));
 }
 
-ssh::Task<Done> save_in_place(ssh::Sftp sftp, std::string path, std::string bytes) {
+ssh::Task<Done> in_place_pinned(ssh::Sftp sftp, std::string path, std::string bytes,
+                                std::optional<Pin> pin) {
+  auto resolving = pinned_target(sftp, path, pin);
+  auto resolved = co_await std::move(resolving);
+  if (!resolved) co_return base::err(std::move(resolved).error());
   log::info("editor: {}: writing in place, as the user chose", path);
-  auto writing = sftp.write_all(path, std::move(bytes));
+  auto writing = sftp.write_all(*resolved, std::move(bytes));
   auto written = co_await ssh::result_of(std::move(writing));
   if (!written) co_return base::err(Failure::from(written.error()));
   co_return base::Ok{};
+}
+
+}  // namespace
+
+ssh::Task<ssh::sftp::Outcome<Pin>> pin_of(ssh::Sftp sftp, std::string path) {
+  auto asking = sftp.is_link(path);
+  auto link = co_await ssh::result_of(std::move(asking));
+  if (!link) co_return base::err(link.error());
+  if (!*link) co_return Pin{false, std::move(path)};
+  auto resolving = sftp.canonicalize(path);
+  auto resolved = co_await ssh::result_of(std::move(resolving));
+  if (!resolved) co_return base::err(resolved.error());
+  co_return Pin{true, std::move(*resolved)};
+}
+
+ssh::Task<Done> save_file(ssh::Sftp sftp, std::string path, std::string bytes, Pin pin) {
+  return save_pinned(std::move(sftp), std::move(path), std::move(bytes), std::move(pin));
+}
+
+ssh::Task<Done> save_file(ssh::Sftp sftp, std::string path, std::string bytes) {
+  return save_pinned(std::move(sftp), std::move(path), std::move(bytes), std::nullopt);
+}
+
+ssh::Task<Done> save_in_place(ssh::Sftp sftp, std::string path, std::string bytes, Pin pin) {
+  return in_place_pinned(std::move(sftp), std::move(path), std::move(bytes), std::move(pin));
+}
+
+ssh::Task<Done> save_in_place(ssh::Sftp sftp, std::string path, std::string bytes) {
+  return in_place_pinned(std::move(sftp), std::move(path), std::move(bytes), std::nullopt);
 }
 
 }  // namespace tarnwick::transfer::replace

@@ -1,6 +1,7 @@
 // User texts of failures: the one place where a failure becomes words.
 
 #include "i18n/i18n.hpp"
+#include "ssh/sftp/path.hpp"
 #include "transfer/failure.hpp"
 
 namespace tarnwick::transfer {
@@ -9,6 +10,11 @@ using i18n::Key;
 using ssh::sftp::SftpErrorKind;
 
 namespace {
+
+std::string last_name(std::string_view path) {
+  auto slash = path.rfind('/');
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
 
 std::string reason(const Failure& f) {
   switch (f.kind) {
@@ -27,6 +33,22 @@ std::string reason(const Failure& f) {
     case FailureKind::SaveCopyDenied: return std::string(i18n::t(Key::editor_save_copy_denied));
     case FailureKind::SaveOwnerChanged: return std::string(i18n::t(Key::editor_save_owner_changed));
     case FailureKind::SaveReadOnly: return std::string(i18n::t(Key::editor_save_read_only));
+    case FailureKind::OwnerDiffers:
+      return i18n::tf(Key::files_failed_not_owner,
+                      {{"name", last_name(f.detail)}, {"owner", f.owner}});
+    case FailureKind::ReadOnly:
+      if (f.owner.empty()) return i18n::tf(Key::files_failed_read_only, {{"name", last_name(f.detail)}});
+      return i18n::tf(Key::files_failed_read_only_for_you,
+                      {{"name", last_name(f.detail)}, {"owner", f.owner}});
+    case FailureKind::Overrun: return i18n::tf(Key::files_failed_overrun, {{"size", f.detail}});
+    case FailureKind::ServerFull: return std::string(i18n::t(Key::files_failed_server_full));
+    case FailureKind::LinkMoved:
+      return i18n::tf(Key::editor_link_moved, {{"link", f.detail}, {"target", f.target}});
+    case FailureKind::SaveCut:
+      return i18n::tf(Key::editor_save_cut, {{"name", last_name(f.target)},
+                                             {"old", last_name(f.old)},
+                                             {"part", last_name(f.part)},
+                                             {"folder", ssh::sftp::parent(f.target)}});
     case FailureKind::Other: return f.detail;
   }
   return f.detail;
@@ -47,6 +69,7 @@ std::string error_text(const ssh::sftp::SftpError& e) {
     case SftpErrorKind::Exists: return std::string(i18n::t(Key::files_err_exists));
     case SftpErrorKind::NoSftp: return std::string(i18n::t(Key::files_err_no_sftp));
     case SftpErrorKind::TooLarge: return std::string(i18n::t(Key::files_err_too_large));
+    case SftpErrorKind::TooMany: return std::string(i18n::t(Key::files_err_too_many));
     case SftpErrorKind::Other: break;
   }
   return i18n::tf(Key::files_err_other, {{"error", e.message}});

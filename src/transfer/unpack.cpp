@@ -56,7 +56,7 @@ std::optional<fs::path> safe_tail(std::string_view path_bytes) {
       top = false;
     } else if (!piece.empty() && piece != ".") {
       if (!names::usable(base::lossy_utf8(piece))) return std::nullopt;
-      out /= std::string(piece);
+      out /= names::local(piece);
     }
     if (slash == std::string_view::npos) break;
     start = slash + 1;

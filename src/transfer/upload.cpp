@@ -30,13 +30,38 @@ bool is_folder(const ssh::EntryKind& k) {
   return l && l->to_folder;
 }
 
+// A part file is private while it is written; a new file gets the local file's permission
+// bits, which the server's umask then trims, as OpenSSH's sftp does. Set-id bits never go.
 ssh::Task<ssh::sftp::Outcome<ssh::sftp::File>> create_remote(const ssh::Sftp& sftp,
                                                              const std::string& path,
-                                                             bool private_part) {
+                                                             bool private_part, mode_t mode) {
   ssh::sftp::Attrs attrs;
-  if (private_part) attrs.permissions = 0600;
+  attrs.permissions = private_part ? 0600 : (mode & 0777);
   auto opening = sftp.session->open(path, kCreateNew, attrs);
   co_return co_await ssh::result_of(std::move(opening));
+}
+
+// The local file's times on the remote one; a server that refuses only costs the time.
+ssh::Task<void> keep_times(const ssh::Sftp& sftp, const std::string& path, const struct stat& st) {
+  ssh::sftp::Attrs times;
+  times.atime = static_cast<std::uint32_t>(st.st_atim.tv_sec);
+  times.mtime = static_cast<std::uint32_t>(st.st_mtim.tv_sec);
+  auto setting = sftp.session->setstat(path, times);
+  auto set = co_await ssh::result_of(std::move(setting));
+  if (!set) log::info("transfer: {}: time not kept: {}", path, set.error().message);
+}
+
+// A server's write that fails without a reason of its own ("Failure") is most often a full
+// disk, which OpenSSH's server cannot say in this protocol: the room left where the file goes
+// tells, asked while a partial file still holds what it took. `need`: the file's size.
+ssh::Task<Stop> named(const ssh::Sftp& sftp, const std::string& folder, Stop stop,
+                      std::uint64_t need) {
+  if (!stop.failed || stop.failed->kind != FailureKind::Other) co_return stop;
+  auto asking = sftp.room(folder);
+  auto room = co_await ssh::result_of(std::move(asking));
+  if (room && *room && ((*room)->bytes < std::max<std::uint64_t>(need, 1) || !(*room)->names))
+    co_return Stop::of(Failure::make(FailureKind::ServerFull, stop.failed->detail));
+  co_return stop;
 }
 
 std::uint64_t size_of(const fs::path& p) {
@@ -116,9 +141,14 @@ ssh::Task<Finish> upload_file(const Run& r, Meter& meter, fs::path local, std::s
   if (r.cancelled()) co_return base::err(Stop::cancelled());
   std::error_code ec;
   int fd = -1;
-  auto open_local = [&] { fd = local::open_read(local, ec); };
+  struct stat source {};
+  auto open_local = [&] {
+    fd = local::open_read(local, ec);
+    if (fd >= 0) (void)::fstat(fd, &source);  // a regular file by now: fstat cannot fail
+  };
   co_await ssh::off_runtime(open_local);
   if (fd < 0) co_return base::err(Stop::from(ec));
+  const auto need = static_cast<std::uint64_t>(source.st_size);
   struct Closer {
     int fd;
     ~Closer() { (void)local::close(fd); }
@@ -126,7 +156,7 @@ ssh::Task<Finish> upload_file(const Run& r, Meter& meter, fs::path local, std::s
 
   std::string target = ssh::sftp::join(remote_dir, name);
   // The exclusive open comes first: a name that is free (the usual case) costs no query.
-  auto first = co_await create_remote(sftp, target, false);
+  auto first = co_await create_remote(sftp, target, false, source.st_mode);
   bool replacing = false;
   std::string reported = target;
   std::string write_path = target;
@@ -142,7 +172,10 @@ ssh::Task<Finish> upload_file(const Run& r, Meter& meter, fs::path local, std::s
     }
     auto kind = co_await remote_kind(sftp, target);
     if (!kind) co_return base::err(std::move(kind).error());
-    if (!*kind) co_return base::err(Stop::from(first.error()));
+    if (!*kind) {
+      auto why = co_await named(sftp, remote_dir, Stop::from(first.error()), need);
+      co_return base::err(std::move(why));
+    }
     auto choice = co_await r.ctx.ask(r.id, name, is_folder(**kind), is_file(**kind));
     if (choice == Choice::Skip) {
       auto measure = [&] { return size_of(local); };
@@ -171,8 +204,11 @@ ssh::Task<Finish> upload_file(const Run& r, Meter& meter, fs::path local, std::s
       }
     }
     write_path = replacing ? replace::remote_part(target) : target;
-    auto again = co_await create_remote(sftp, write_path, replacing);
-    if (!again) co_return base::err(Stop::from(again.error()));
+    auto again = co_await create_remote(sftp, write_path, replacing, source.st_mode);
+    if (!again) {
+      auto why = co_await named(sftp, remote_dir, Stop::from(again.error()), need);
+      co_return base::err(std::move(why));
+    }
     file = std::move(*again);
   }
 
@@ -207,11 +243,13 @@ ssh::Task<Finish> upload_file(const Run& r, Meter& meter, fs::path local, std::s
   }
   if (stop) {
     file = ssh::sftp::File();  // releases the handle before the removal
+    auto why = co_await named(sftp, remote_dir, std::move(*stop), need);
     auto removing = sftp.remove_file(write_path);
     auto removed = co_await ssh::result_of(std::move(removing));
     if (!removed) log::info("transfer: {}: not removed: {}", write_path, removed.error().message);
-    co_return base::err(std::move(*stop));
+    co_return base::err(std::move(why));
   }
+  co_await keep_times(sftp, write_path, source);
   if (replacing) {
     auto committed = co_await replace::commit_remote(sftp, write_path, target);
     if (!committed) co_return base::err(Stop::of(std::move(committed).error()));

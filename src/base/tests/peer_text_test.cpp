@@ -39,6 +39,10 @@ TEST(PeerText, ControlsBecomeReplacementCharacters) {
       {"bidi override", "\xE2\x80\xAEgnp.tnemucod", kFffd + "gnp.tnemucod"},
       {"bidi embeddings and isolates", "\xE2\x80\xAA\xE2\x80\xAC\xE2\x81\xA6\xE2\x81\xA9x",
        kFffd + kFffd + kFffd + kFffd + "x"},
+      {"bidi marks",
+       "a\xE2\x80\x8E"
+       "b\xE2\x80\x8F\xD8\x9C",
+       "a" + kFffd + "b" + kFffd + kFffd},
       {"neighbours of the bidi controls stay", "\xE2\x80\xA9\xE2\x80\xAF\xE2\x81\xAA",
        "\xE2\x80\xA9\xE2\x80\xAF\xE2\x81\xAA"},
       {"invalid bytes",
@@ -50,6 +54,32 @@ TEST(PeerText, ControlsBecomeReplacementCharacters) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(base::peer_text(c.raw), c.clean);
   }
+}
+
+TEST(PeerName, ControlsShowAsPicturesAndBidiControlsAsReplacements) {
+  struct Case {
+    const char* name;
+    std::string raw;
+    std::string shown;
+  } cases[] = {
+      {"a plain name stays", "report 2026.pdf", "report 2026.pdf"},
+      // Shown as it is, "invoice_\u202Efdp.sh" reads "invoice_hs.pdf".
+      {"a right-to-left override",
+       "invoice_\xE2\x80\xAE"
+       "fdp.sh",
+       "invoice_" + kFffd + "fdp.sh"},
+      {"isolates and marks", "\xE2\x81\xA7x\xE2\x80\x8F\xD8\x9C", kFffd + "x" + kFffd + kFffd},
+      {"C0 controls and DEL as pictures", std::string("a\nb\x1b\0\x7f", 6),
+       "a\xE2\x90\x8A"
+       "b\xE2\x90\x9B\xE2\x90\x80\xE2\x90\xA1"},
+      {"C1 controls",
+       "\xC2\x9B"
+       "2J",
+       kFffd + "2J"},
+      {"bytes that are no UTF-8", "caf\xe9", "caf" + kFffd},
+      {"long names are not cut", std::string(2000, 'n'), std::string(2000, 'n')},
+  };
+  for (auto& c : cases) EXPECT_EQ(base::peer_name(c.raw), c.shown) << c.name;
 }
 
 TEST(PeerLines, KeepUpToEightLinesAndNothingElseOfTheControls) {

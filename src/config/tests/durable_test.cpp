@@ -70,6 +70,31 @@ TEST(DurableReplace, ReplacesOverStaleStagingFileAndLeavesNoneBehind) {
   EXPECT_FALSE(fs::exists(dir / ".settings.toml.tmp"));
 }
 
+// An export goes to a folder the user picks, which others may write: whatever they left under
+// the staging name is removed, never written through.
+TEST(DurableReplace, ALinkPlantedAtTheStagingNameIsNotFollowed) {
+  struct Case {
+    const char* name;
+    bool victim_exists;  // the link leads to a file, or to nothing yet
+  } cases[] = {{"a link to a file", true}, {"a dangling link", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const auto victim = dir / "victim";
+    if (c.victim_exists) write_file(victim, "the user's own file", fs::perms(0644));
+    fs::create_symlink(victim, dir / ".export.toml.tmp");
+    ASSERT_TRUE(durable::replace(dir / "export.toml", "exported"));
+    EXPECT_EQ(read_file(dir / "export.toml"), "exported");
+    EXPECT_FALSE(fs::is_symlink(dir / "export.toml"));
+    if (c.victim_exists) {
+      EXPECT_EQ(read_file(victim), "the user's own file");
+    } else {
+      EXPECT_FALSE(fs::exists(fs::symlink_status(victim)));
+    }
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir / ".export.toml.tmp")));
+  }
+}
+
 TEST(DurableReplace, KeepsModeOfReplacedFileAndCreatesNewFilesPrivate) {
   TempDir dir;
   // A umask that would normally widen nothing still must not decide the mode of a replaced file.

@@ -62,6 +62,9 @@ TEST(ExtensionRead, FaultsAreReportedInTheOrderOfTheChecks) {
   auto folder = [&](const std::string& id) {
     return "folder name \"" + id + "\": use lowercase letters, digits and -";
   };
+  std::string deep = "[";
+  for (int i = 0; i < 300; ++i) deep += "a.";
+  deep += "a]\n";
   const std::vector<Bad> cases = {
       {"capitals", "My-Ext", with(base, page), folder("My-Ext")},
       {"underscore", "ext_1", with(base, page), folder("ext_1")},
@@ -71,7 +74,15 @@ TEST(ExtensionRead, FaultsAreReportedInTheOrderOfTheChecks) {
       {"non-ascii", "caf\xc3\xa9", with(base, page), folder("caf\xc3\xa9")},
       {"no manifest", "none", page, "extension.toml: No such file or directory"},
       {"not utf-8", "latin", with("name = \"\xe9\"\n", page), "extension.toml: *"},
-      {"syntax", "syntax", with("name = \n", page), "extension.toml: line 1*"},
+      // The parser's faults in the program's words, with where they are.
+      {"no value", "syntax", with("name = \n", page),
+       "extension.toml: line 1, column 8: a key = value line is not complete"},
+      {"an open string", "open", with("name = \"X\ndescription = \"y\"\n", page),
+       "extension.toml: line 1, column 10: a string is not valid or not closed"},
+      {"a key twice", "twice", with(base + "name = \"Y\"\n", page),
+       "extension.toml: line 2, column 8: a key or table is given twice"},
+      {"a deep header", "deep", with(base + deep, page),
+       "extension.toml: line 2, column 1: nesting deeper than 256 levels"},
       {"unknown key", "unknown", with(base + "colour = \"red\"\n", page),
        "extension.toml: line 2: unknown key \"colour\""},
       {"missing name", "noname", with("version = \"1\"\n", page),

@@ -55,6 +55,25 @@ export default async () => [
                                                     "storage.get", "storage.get", "n"}));
 }
 
+// A value nested deeper than the host can take is refused on the script thread, for every
+// method alike, with the error a bad parameter gets; a value at the limit goes through.
+TEST(HostCalls, ParametersNestedTooDeepNeverReachTheHost) {
+  nlohmann::json null_params;
+  auto seen = run(R"js(
+const deep = (n) => { let v = 1; for (let i = 0; i < n; ++i) v = [v]; return v; };
+const attempt = async (f) => { try { await f(); return "done"; } catch (e) { return e.message; } };
+export default async () => [
+  (await __tarnwick_call("storage.set",
+    '{"key":"k","value":' + '['.repeat(300000) + ']'.repeat(300000) + '}')).error,
+  await attempt(() => tarnwick.ui.select("pick", deep(128))),
+  await attempt(() => tarnwick.storage.set("k", deep(127))),
+];)js",
+                  keyed_host(null_params));
+  EXPECT_EQ(value_of(seen), R"(["bad parameters: nested deeper than 128 levels",)"
+                            R"("bad parameters: nested deeper than 128 levels","done"])");
+  EXPECT_EQ(seen.methods, (std::vector<std::string>{"storage.set"}));
+}
+
 // The host's value reaches the script as JSON.parse would give it from the value's JSON text.
 TEST(HostCalls, AnswersArriveAsTheValuesOfTheirJsonText) {
   Host host;

@@ -127,7 +127,7 @@ void Reader::line(std::string_view text, std::vector<Event>& out) {
   static constexpr std::pair<std::string_view, Section> kSections[] = {
       {"@@info", Section::Info}, {"@@cpu", Section::Cpu}, {"@@mem", Section::Mem},
       {"@@load", Section::Load}, {"@@net", Section::Net}, {"@@df", Section::Df},
-      {"@@io", Section::Io},     {"@@ps", Section::Ps},
+      {"@@io", Section::Io},     {"@@ps", Section::Ps},     {"@@tasks", Section::Tasks},
   };
   for (const auto& [marker, section] : kSections) {
     if (text == marker) {
@@ -138,6 +138,7 @@ void Reader::line(std::string_view text, std::vector<Event>& out) {
   if (text == "@@sample") {
     raw_ = Raw{};
     lines_ = {};
+    block_bytes_ = 0;
     section_ = Section::Uptime;
     return;
   }
@@ -149,13 +150,15 @@ void Reader::line(std::string_view text, std::vector<Event>& out) {
       out.emplace_back(sample());
     }
     lines_ = {};
+    block_bytes_ = 0;
     section_ = Section::None;
     return;
   }
   if (section_ == Section::None) return;
   auto& count = lines_[static_cast<std::size_t>(section_)];
-  if (count >= kMaxSectionLines) return;
+  if (count >= kMaxSectionLines || block_bytes_ + text.size() > kMaxBlockBytes) return;
   ++count;
+  block_bytes_ += text.size();
   data(text);
 }
 
@@ -240,6 +243,13 @@ void Reader::data(std::string_view text) {
       if (!size || !used || !available || *size == 0) return;
       r.disks.push_back(Disk{std::string(t[0]), joined(t, 5), saturating_mul(*size, 1024),
                              saturating_mul(*used, 1024), saturating_mul(*available, 1024)});
+      return;
+    }
+    case Section::Tasks: {
+      if (t.size() < 2) return;
+      const auto running = unsigned_of<std::uint32_t>(t[0]);
+      const auto total = unsigned_of<std::uint32_t>(t[1]);
+      if (running && total) r.tasks = std::pair{*running, *total};
       return;
     }
     case Section::Io:
@@ -342,8 +352,10 @@ Sample Reader::sample() {
     if (auto c = split(i)) s.cores.push_back(c->busy);
 
   s.uptime = now.uptime;
-  s.running = now.running;
-  s.total = now.total;
+  // "@@load" counts threads as well ("269" where ps shows 189 processes): the process count
+  // of "@@tasks" is what the card means.
+  s.running = now.tasks ? now.tasks->first : now.running;
+  s.total = now.tasks ? now.tasks->second : now.total;
   s.load = now.load;
   s.disks = now.disks;
   previous_ = std::move(now);

@@ -22,6 +22,10 @@ inline constexpr std::size_t kMaxLine = 64 * 1024;
 // Data lines of one section kept per block: a peer that never ends its block cannot fill
 // memory (a real machine prints a few hundred at most).
 inline constexpr std::size_t kMaxSectionLines = 16384;
+// Bytes of data lines kept of one open block, whatever its sections: lines past it are dropped
+// until the block ends, so a block that never ends holds at most this (a real sample is a few
+// kilobytes; thousands of mounts or interfaces fit many times over).
+inline constexpr std::size_t kMaxBlockBytes = 4 * 1024 * 1024;
 
 class Reader {
  public:
@@ -34,7 +38,7 @@ class Reader {
   std::size_t buffered() const { return buffer_.size(); }
 
  private:
-  enum class Section { None, Info, Uptime, Cpu, Mem, Load, Net, Df, Io, Ps };
+  enum class Section { None, Info, Uptime, Cpu, Mem, Load, Net, Df, Io, Ps, Tasks };
 
   struct Raw {
     std::vector<std::array<std::uint64_t, 8>> cpu;
@@ -49,7 +53,10 @@ class Reader {
     };
     std::vector<Proc> procs;
     double uptime = 0;
+    // From "@@load": scheduling entities, threads included.
     std::uint32_t running = 0, total = 0;
+    // From "@@tasks": processes, running and all; preferred when the script sent them.
+    std::optional<std::pair<std::uint32_t, std::uint32_t>> tasks;
     std::array<float, 3> load{};
   };
 
@@ -62,7 +69,8 @@ class Reader {
   bool dropping_ = false;  // inside a line that grew past kMaxLine
   Section section_ = Section::None;
   // Data lines kept of each section in the open block.
-  std::array<std::size_t, 10> lines_{};
+  std::array<std::size_t, 11> lines_{};
+  std::size_t block_bytes_ = 0;
   Info pending_info_;
   Raw raw_;
   std::optional<Info> info_;

@@ -123,16 +123,24 @@ while :; do
       }
     }'
 
-  echo @@ps || exit 0
   # pid, ticks, resident pages and name; the name lies between the first opening and the last
-  # closing parenthesis and may hold both.
+  # closing parenthesis and may hold both. A last line "@@tasks R N" counts the processes that
+  # run and all of them: /proc/loadavg counts their threads as well.
   C=$(cat /proc/[0-9]*/stat 2>/dev/null | awk '{
     o = index($0, "(")
     if (!o || !match($0, /\)[^)]*$/) || RSTART < o) next
     split(substr($0, RSTART + 2), f, " ")
+    n++
+    if (f[1] == "R") r++
     printf "%s %.0f %.0f %s\n", substr($0, 1, o - 2), f[12] + f[13], f[22] + 0,
       substr($0, o + 1, RSTART - o - 1)
-  }')
+  }
+  END { printf "@@tasks %d %d\n", r, n }')
+  echo @@tasks || exit 0
+  # The counts follow the last "@@tasks " (a name may hold those words too); C keeps the rest.
+  echo "${C##*@@tasks }"
+  C=${C%?@@tasks *}
+  echo @@ps || exit 0
   if [ -n "$P" ]; then
     {
       printf '%s\n@@\n%s\n@@\n' "$P" "$C"

@@ -274,6 +274,17 @@ TEST(SysinfoReader, SectionLines) {
          EXPECT_EQ(s.running, 3u);
          EXPECT_EQ(s.total, 400u);
        }},
+      {"processes counted over the load's threads", "load",
+       "1 1 1 5/269 9\n@@tasks\n3 189\n",
+       [](const Sample& s) {
+         EXPECT_EQ(s.running, 3u);
+         EXPECT_EQ(s.total, 189u) << "processes, as ps -e counts them, not 269 threads";
+       }},
+      {"process counts that are words", "load", "1 1 1 5/269 9\n@@tasks\nthree 189\n",
+       [](const Sample& s) {
+         EXPECT_EQ(s.running, 5u);
+         EXPECT_EQ(s.total, 269u);
+       }},
       {"load without a slash", "load", "1 2 3 400\n",
        [](const Sample& s) {
          EXPECT_EQ(s.running, 0u);
@@ -358,6 +369,22 @@ TEST(SysinfoReader, MemoryStaysBounded) {
   auto next = samples_of(capped.feed(block.replace(block.find("1 1\n"), 4, "2 1\n") + "@@end\n"));
   ASSERT_EQ(next.size(), 1u);
   EXPECT_EQ(next[0].procs.size(), kMaxSectionLines);
+
+  // Long rows, each under the line limit and far fewer than the line cap: the block's bytes
+  // are what is bounded, over all its sections (without it, 16,384 rows of 64 KiB a section).
+  Reader wide;
+  const std::string name(60000, 'n');
+  std::string rows = "@@sample\n1 1\n@@ps\n";
+  for (int i = 1; i <= 200; ++i) rows += std::to_string(i) + " 1 1 root " + name + "\n";
+  rows += "@@df\n";
+  for (int i = 1; i <= 200; ++i) rows += "/dev/d" + std::to_string(i) + " 10 5 5 50% /" + name + "\n";
+  wide.feed(rows + "@@end\n");
+  auto held = samples_of(wide.feed(rows.replace(rows.find("1 1\n"), 4, "2 1\n") + "@@end\n"));
+  ASSERT_EQ(held.size(), 1u);
+  const std::size_t held_rows = held[0].procs.size() + held[0].disks.size();
+  EXPECT_GT(held_rows, 0u);
+  EXPECT_LE(held_rows * name.size(), kMaxBlockBytes);
+  EXPECT_EQ(held[0].uptime, 2.0) << "the lines before the cap are read as usual";
 }
 
 }  // namespace

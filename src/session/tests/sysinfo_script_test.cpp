@@ -133,16 +133,25 @@ TEST_P(SysinfoShell, FactsSamplesAndProcesses) {
   std::filesystem::permissions(odd, std::filesystem::perms(0755));
   const std::string yes = t::find_program("yes");
   const std::string sleep = t::find_program("sleep");
-  // Thirty sleepers besides: more processes than the 20 rows a sample lists.
+  // Thirty sleepers besides: more processes than the 20 rows a sample lists; and one process
+  // of forty threads, which a count of threads would take for forty processes.
+  const std::string threads =
+      "import threading, time\n"
+      "for _ in range(40): threading.Thread(target=time.sleep, args=(600,)).start()\n";
   const std::string inner =
       "\"$0\" >/dev/null </dev/null 2>&1 & "
       "/usr/bin/setpriv --reuid=54321 --regid=54321 --clear-groups \"$1\" >/dev/null "
       "</dev/null 2>&1 & "
+      "\"$3\" -c \"$4\" </dev/null >/dev/null 2>&1 & "
       "i=0; while [ $i -lt 30 ]; do \"$2\" 600 </dev/null >/dev/null 2>&1 & i=$((i+1)); done; "
       "exec sh -s";
   const std::string command = "/usr/bin/unshare --pid --fork --mount-proc --kill-child sh -c " +
                               quoted(inner) + " " + quoted(odd.string()) + " " + quoted(yes) + " " +
-                              quoted(sleep);
+                              quoted(sleep) + " " + quoted(t::find_program("python3")) + " " +
+                              quoted(threads);
+  // The shell that runs the script, the two busy programs, the thirty sleepers and the one of
+  // forty threads; and while the table is read, the few commands of the script itself.
+  constexpr std::uint32_t kProcesses = 1 + 2 + 30 + 1;
   Peer peer(tools.path);
   std::set<std::string> names, users;
   auto run = peer.run(command, [&](const Output& r) {
@@ -173,7 +182,10 @@ TEST_P(SysinfoShell, FactsSamplesAndProcesses) {
     EXPECT_GT(s.mem_total, 0u);
     EXPECT_GT(s.mem_available, 0u);
     EXPECT_GT(s.uptime, run.samples[i - 1].uptime);
-    EXPECT_GT(s.total, 0u);
+    EXPECT_GE(s.total, kProcesses) << "processes, as ps -e inside the namespace lists them";
+    EXPECT_LE(s.total, kProcesses + 6) << "threads were counted";
+    EXPECT_GE(s.running, 1u);
+    EXPECT_LE(s.running, s.total);
     EXPECT_FALSE(s.disks.empty()) << "the root file system";
     EXPECT_TRUE(s.disk_io);
     for (const auto& n : s.net) EXPECT_NE(n.name, "lo");

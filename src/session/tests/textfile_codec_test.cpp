@@ -286,6 +286,35 @@ TEST(TextfileDecode, TheDetectorTellsEastAsianTexts) {
   }
 }
 
+TEST(TextfileDecode, AShortEastAsianTextIsReadInTheInterfacesOwnEncoding) {
+  // Each of these is guessed as a single-byte encoding by the detector alone.
+  struct Case {
+    const char* language;
+    const char* encoding;
+    std::string text;
+  } cases[] = {
+      {"zh-CN", "GBK", "\xE4\xB8\xAD\xE6\x96\x87\xE6\xB5\x8B\xE8\xAF\x95\n"},  // 中文测试
+      {"zh-TW", "Big5", "\xE4\xB8\xAD\xE6\x96\x87\xE6\xB8\xAC\xE8\xA9\xA6\n"},  // 中文測試
+      {"ja", "Shift_JIS", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\n"},              // 日本語
+      {"ko", "EUC-KR", "\xED\x95\x9C\xEA\xB5\xAD\xEC\x96\xB4\n"},                // 한국어
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    auto bytes = encode(c.text, named(c.encoding), false, false);
+    ASSERT_TRUE(bytes);
+    auto alone = decode(*bytes);
+    EXPECT_NE(alone.encoding, &named(c.encoding)) << "the detector is not enough here";
+    auto d = decode(*bytes, nullptr, preferred_for(c.language));
+    EXPECT_EQ(d.encoding, &named(c.encoding)) << d.encoding->name;
+    EXPECT_EQ(d.text, c.text);
+    EXPECT_FALSE(d.read_only);
+    EXPECT_EQ(decode(*bytes, nullptr, preferred_for("en")).encoding, alone.encoding);
+  }
+  // A text the preferred encoding cannot read keeps the guess: Latin-1 café with a space.
+  auto latin = decode("caf\xE9 au lait\n", nullptr, preferred_for("zh-CN"));
+  EXPECT_EQ(latin.encoding->name, decode("caf\xE9 au lait\n").encoding->name);
+}
+
 TEST(TextfileLabels, TheLookupIgnoresCaseAndSurroundingSpace) {
   struct Case {
     const char* label;

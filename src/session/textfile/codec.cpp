@@ -4,7 +4,9 @@
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstring>
 #include <memory>
 
@@ -220,6 +222,12 @@ const Encoding* detector_alias(std::string_view name) {
   return nullptr;
 }
 
+bool east_asian(const Encoding& e) {
+  static constexpr std::array<std::string_view, 7> kNames = {
+      "GBK", "gb18030", "Big5", "Shift_JIS", "EUC-JP", "ISO-2022-JP", "EUC-KR"};
+  return std::find(kNames.begin(), kNames.end(), e.name) != kNames.end();
+}
+
 const Encoding* guess(std::string_view bytes) {
   std::unique_ptr<std::remove_pointer_t<uchardet_t>, void (*)(uchardet_t)> d(uchardet_new(),
                                                                              uchardet_delete);
@@ -322,7 +330,29 @@ Encoded utf8_to_icu(std::string_view text, const char* name) {
 
 }  // namespace
 
-Decoded decode(std::string_view bytes, const Encoding* chosen) {
+std::span<const Encoding* const> preferred_for(std::string_view language) {
+  static const std::array<const Encoding*, 1> zh_cn = {encoding("GBK")};
+  static const std::array<const Encoding*, 1> zh_tw = {encoding("Big5")};
+  static const std::array<const Encoding*, 2> ja = {encoding("Shift_JIS"), encoding("EUC-JP")};
+  static const std::array<const Encoding*, 1> ko = {encoding("EUC-KR")};
+  auto is = [&](std::string_view tag) {
+    if (language.size() != tag.size()) return false;
+    for (std::size_t i = 0; i < tag.size(); ++i) {
+      if (std::tolower(static_cast<unsigned char>(language[i])) !=
+          std::tolower(static_cast<unsigned char>(tag[i])))
+        return false;
+    }
+    return true;
+  };
+  if (is("zh-CN")) return zh_cn;
+  if (is("zh-TW")) return zh_tw;
+  if (is("ja")) return ja;
+  if (is("ko")) return ko;
+  return {};
+}
+
+Decoded decode(std::string_view bytes, const Encoding* chosen,
+               std::span<const Encoding* const> prefer) {
   auto starts = [&](std::string_view mark) { return bytes.substr(0, mark.size()) == mark; };
   const Encoding* mark = nullptr;
   std::size_t mark_size = 0;
@@ -348,6 +378,14 @@ Decoded decode(std::string_view bytes, const Encoding* chosen) {
     checked_utf8 = true;
   } else {
     d.encoding = guess(bytes);
+    if (!east_asian(*d.encoding)) {
+      for (const auto* e : prefer) {
+        if (e && !to_utf8(bytes, *e).replaced) {
+          d.encoding = e;
+          break;
+        }
+      }
+    }
   }
   if (mark && d.encoding == mark) {
     bytes.remove_prefix(mark_size);
@@ -359,6 +397,7 @@ Decoded decode(std::string_view bytes, const Encoding* chosen) {
   auto converted = to_utf8(bytes, *d.encoding, checked_utf8);
   if (converted.replaced && !d.read_only) d.read_only = ReadOnly::Undecodable;
   d.text = std::move(converted.text);
+  d.lines = line_breaks(d.text);
   to_lf(d);
   return d;
 }

@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "base/result.hpp"
+#include "session/textfile/lines.hpp"
 
 namespace tarnwick::session::textfile {
 
@@ -32,6 +33,7 @@ struct Encoding {
 enum class ReadOnly : std::uint8_t {
   Binary,       // a zero byte after the mark
   Undecodable,  // sequences invalid in the encoding: U+FFFD stands in for them
+  LongLine,     // a line too long for a text area to lay out; the editor's, never the decoder's
 };
 
 struct Decoded {
@@ -40,10 +42,19 @@ struct Decoded {
   bool bom = false;   // the mark of `encoding` was there and is not in `text`
   bool crlf = false;  // CR LF pairs outnumber lone LFs
   std::optional<ReadOnly> read_only;
+  // The breaks as the file has them (CR LF pairs as such) and the longest line.
+  LineBreaks lines;
 };
 
-// `chosen` wins over the mark and the guess. Never fails.
-Decoded decode(std::string_view bytes, const Encoding* chosen = nullptr);
+// `chosen` wins over the mark and the guess. Never fails. `prefer` are tried in order, before a
+// guess that is no East Asian encoding: a short text in one of them looks like many single-byte
+// ones to the detector, and the first of `prefer` that decodes the bytes without a fault wins.
+Decoded decode(std::string_view bytes, const Encoding* chosen = nullptr,
+               std::span<const Encoding* const> prefer = {});
+
+// The East Asian encodings to prefer for an interface language tag ("zh-CN", "ja", …); none
+// for other languages.
+std::span<const Encoding* const> preferred_for(std::string_view language);
 
 // The first character the encoding cannot hold, when one of them cannot.
 struct Unmappable {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "base/peer_text.hpp"
+
 namespace tarnwick::ssh::detail {
 namespace {
 
@@ -18,11 +20,12 @@ std::uint32_t be32(std::string_view b, std::size_t at) {
   return byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
 }
 
+// The names are the server's own bytes and end up in the tab's status line and the log.
 std::vector<std::string> split(std::string_view list) {
   std::vector<std::string> out;
   while (!list.empty()) {
     const auto comma = list.find(',');
-    out.emplace_back(list.substr(0, comma));
+    out.push_back(base::peer_text(list.substr(0, comma)));
     if (comma == std::string_view::npos) break;
     list.remove_prefix(comma + 1);
   }

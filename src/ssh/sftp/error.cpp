@@ -24,6 +24,7 @@ std::string message_of(const ClientError& e) {
       return "Unexpected packet";
     }
     std::string operator()(const client_error::Unusable& u) const { return u.description; }
+    std::string operator()(const client_error::TooMany& t) const { return t.description; }
   };
   return std::visit(V{}, e);
 }
@@ -37,6 +38,7 @@ SftpError SftpError::from(ClientError e) {
     else if (s->code == static_cast<std::uint32_t>(Status::PermissionDenied))
       out.kind = SftpErrorKind::Denied;
   }
+  if (std::holds_alternative<client_error::TooMany>(e)) out.kind = SftpErrorKind::TooMany;
   return out;
 }
 
@@ -47,6 +49,7 @@ const char* debug(SftpErrorKind k) {
     case SftpErrorKind::Exists: return "Exists";
     case SftpErrorKind::NoSftp: return "NoSftp";
     case SftpErrorKind::TooLarge: return "TooLarge";
+    case SftpErrorKind::TooMany: return "TooMany";
     case SftpErrorKind::Other: return "Other";
   }
   return "Other";

@@ -50,15 +50,20 @@ struct UnexpectedPacket {};
 struct Unusable {
   std::string description;
 };
+// A folder listing past the entries or bytes the client keeps.
+struct TooMany {
+  std::string description;
+};
 }  // namespace client_error
 
 using ClientError =
     std::variant<client_error::Status, client_error::Io, client_error::Timeout, client_error::Limit,
-                 client_error::UnexpectedPacket, client_error::Unusable>;
+                 client_error::UnexpectedPacket, client_error::Unusable, client_error::TooMany>;
 
 std::string message_of(const ClientError& e);
 
-enum class SftpErrorKind { NotFound, Denied, Exists, NoSftp, TooLarge, Other };
+// TooMany: a folder listing that would not end, or not within what the client keeps.
+enum class SftpErrorKind { NotFound, Denied, Exists, NoSftp, TooLarge, TooMany, Other };
 
 struct SftpError {
   SftpErrorKind kind = SftpErrorKind::Other;

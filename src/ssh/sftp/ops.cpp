@@ -46,12 +46,18 @@ Task<CResult<std::string>> realpath(C c, std::string path) {
   co_return std::move(names->front().filename);
 }
 
+// A server that keeps sending new names and never says the end would otherwise grow the
+// client without bound; a real folder of a million files stays well inside both limits.
+constexpr std::size_t kMaxEntries = kListingEntries;
+constexpr std::size_t kMaxNameBytes = kListingNameBytes;
+
 Task<CResult<std::vector<wire::Name>>> read_dir(C c, std::string folder) {
   auto id = c->next_id();
   auto open = wire::Writer(wire::OPENDIR).u32(id).str(folder).finish();
   auto handle = co_await c->handle_call(id, std::move(open));
   if (!handle) co_return base::err(std::move(handle).error());
   std::vector<wire::Name> all;
+  std::size_t name_bytes = 0;
   for (;;) {
     auto rid = c->next_id();
     auto packet = wire::Writer(wire::READDIR).u32(rid).str(*handle).finish();
@@ -75,7 +81,16 @@ Task<CResult<std::vector<wire::Name>>> read_dir(C c, std::string folder) {
       close_unawaited(*c, *handle);
       co_return base::err(ClientError(ce::Unusable{"empty folder reply"}));
     }
-    for (auto& n : *names) all.push_back(std::move(n));
+    for (auto& n : *names) {
+      name_bytes += n.filename.size();
+      n.longname = std::string();  // never shown; a million of them is memory for nothing
+      all.push_back(std::move(n));
+    }
+    if (all.size() > kMaxEntries || name_bytes > kMaxNameBytes) {
+      close_unawaited(*c, *handle);
+      co_return base::err(ClientError(ce::TooMany{fmt::format(
+          "{}: more than {} entries or {} MiB of names", folder, kMaxEntries, kMaxNameBytes >> 20)}));
+    }
   }
   auto cid = c->next_id();
   auto close = wire::Writer(wire::CLOSE).u32(cid).str(*handle).finish();
@@ -84,7 +99,11 @@ Task<CResult<std::vector<wire::Name>>> read_dir(C c, std::string folder) {
   co_return all;
 }
 
-bool dot_or_dotdot(const std::string& name) { return name == "." || name == ".."; }
+// "." and "..", and what no folder can hold: an empty name or one with a "/" would join to the
+// folder itself or to a path elsewhere, and every action on the entry would act there.
+bool no_entry(const std::string& name) {
+  return name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos;
+}
 
 Task<CResult<bool>> exists_of(C c, std::string path) {
   auto r = co_await stat_of(c, wire::STAT, std::move(path));
@@ -131,7 +150,7 @@ Task<Outcome<Listing>> listing_task(C c, std::string asked) {
   std::vector<Keyed> keyed;
   keyed.reserve(names->size());
   for (auto& n : *names) {
-    if (dot_or_dotdot(n.filename)) continue;
+    if (no_entry(n.filename)) continue;
     auto path = join(folder, n.filename);
     auto e = entry(std::move(n.filename), std::move(path), n.attrs);
     keyed.push_back(Keyed{std::move(e), std::string()});
@@ -172,7 +191,7 @@ Task<CResult<std::vector<std::string>>> children_of(C c, std::string folder) {
   if (!names) co_return base::err(std::move(names).error());
   std::vector<std::string> out;
   for (auto& n : *names)
-    if (!dot_or_dotdot(n.filename)) out.push_back(join(folder, n.filename));
+    if (!no_entry(n.filename)) out.push_back(join(folder, n.filename));
   co_return out;
 }
 
@@ -305,10 +324,71 @@ constexpr std::uint32_t kWriteFlags =
     wire::open_flag::WRITE | wire::open_flag::CREAT | wire::open_flag::TRUNC;
 
 Task<Outcome<File>> open_task(C c, std::shared_ptr<Session> keep, std::string path,
-                              std::uint32_t flags) {
+                              std::uint32_t flags, std::optional<std::uint64_t> stop_at = {}) {
   auto r = co_await open_file(c, std::move(path), flags, Attrs{});
   if (!r) co_return base::err(SftpError::from(std::move(r).error()));
+  if (stop_at) (*r)->read_limit = *stop_at;
   co_return File(std::move(*r), std::move(keep));
+}
+
+bool offers(const Client& c, std::string_view extension) {
+  for (const auto& [name, data] : c.extensions())
+    if (name == extension) return true;
+  return false;
+}
+
+// The reply of an extended request, or none when the server refused it.
+Task<CResult<std::optional<std::string>>> extended(C c, std::string packet, std::uint32_t id) {
+  auto reply = co_await c->wait(c->send(id, std::move(packet)));
+  if (!reply) co_return base::err(std::move(reply).error());
+  if (reply->type == wire::EXTENDED_REPLY) co_return std::optional<std::string>(reply->body);
+  if (reply->type == wire::STATUS) co_return std::optional<std::string>();
+  co_return base::err(ClientError(ce::UnexpectedPacket{}));
+}
+
+using Room = Sftp::Room;
+
+Task<Outcome<std::optional<Room>>> room_task(C c, std::string path) {
+  if (!offers(*c, "statvfs@openssh.com")) co_return std::optional<Room>();
+  auto id = c->next_id();
+  auto packet = wire::Writer(wire::EXTENDED).u32(id).str("statvfs@openssh.com").str(path).finish();
+  auto body = co_await extended(c, std::move(packet), id);
+  if (!body) co_return base::err(SftpError::from(std::move(body).error()));
+  if (!*body) co_return std::optional<Room>();
+  // bsize, frsize, blocks, bfree, bavail, files, ffree, favail, fsid, flag, namemax
+  wire::Reader r(**body);
+  std::optional<std::uint64_t> f[8];
+  for (auto& v : f) v = r.u64();
+  for (auto& v : f)
+    if (!v) co_return std::optional<Room>();
+  Room room;
+  room.bytes = *f[4] * (*f[1] ? *f[1] : *f[0]);
+  room.names = *f[7] > 0 || *f[5] == 0;  // a file system without an inode count has no limit
+  co_return std::optional<Room>(room);
+}
+
+Task<Outcome<std::optional<std::string>>> user_name_task(C c, std::uint32_t uid) {
+  if (!offers(*c, "users-groups-by-id@openssh.com")) co_return std::optional<std::string>();
+  auto id = c->next_id();
+  std::string uids(4, '\0');  // one big-endian number
+  for (int i = 0; i < 4; ++i) uids[i] = static_cast<char>(uid >> (24 - 8 * i));
+  auto packet = wire::Writer(wire::EXTENDED)
+                    .u32(id)
+                    .str("users-groups-by-id@openssh.com")
+                    .str(uids)
+                    .str("")
+                    .finish();
+  auto body = co_await extended(c, std::move(packet), id);
+  if (!body) co_return base::err(SftpError::from(std::move(body).error()));
+  if (!*body) co_return std::optional<std::string>();
+  wire::Reader r(**body);
+  auto users = r.str();
+  if (!users) co_return std::optional<std::string>();
+  wire::Reader names(*users);
+  auto name = names.str();
+  // An unknown id comes back as an empty name.
+  if (!name || name->empty()) co_return std::optional<std::string>();
+  co_return std::optional<std::string>(std::string(*name));
 }
 
 SftpError io_error(const ClientError& e) { return SftpError{SftpErrorKind::Other, message_of(e)}; }
@@ -399,9 +479,15 @@ Pending<void> Sftp::rename(std::string from, std::string to) const {
 }
 Pending<void> Sftp::remove_file(std::string path) const { TW_RUN(void, remove_file_task(c, path)); }
 Pending<void> Sftp::remove(std::string path) const { TW_RUN(void, remove_task(c, path)); }
-Pending<File> Sftp::open_read(std::string path) const {
+Pending<File> Sftp::open_read(std::string path, std::optional<std::uint64_t> stop_at) const {
   auto keep = session;
-  TW_RUN(File, open_task(c, keep, path, wire::open_flag::READ));
+  TW_RUN(File, open_task(c, keep, path, wire::open_flag::READ, stop_at));
+}
+Pending<std::optional<Sftp::Room>> Sftp::room(std::string path) const {
+  TW_RUN(std::optional<Room>, room_task(c, path));
+}
+Pending<std::optional<std::string>> Sftp::user_name(std::uint32_t uid) const {
+  TW_RUN(std::optional<std::string>, user_name_task(c, uid));
 }
 Pending<File> Sftp::open_write(std::string path) const {
   auto keep = session;

@@ -32,6 +32,10 @@ struct Listing {
   std::vector<RemoteEntry> entries;
 };
 
+// What one folder listing may hold; past either, the listing fails with TooMany.
+inline constexpr std::size_t kListingEntries = 2'000'000;
+inline constexpr std::size_t kListingNameBytes = 256u << 20;
+
 struct Options {
   std::chrono::milliseconds request_limit = kRequestLimit;
 };
@@ -69,9 +73,21 @@ class Sftp {
   Pending<void> remove_file(std::string path) const;
   // A whole tree; links are removed as links. The first failure stops it.
   Pending<void> remove(std::string path) const;
-  Pending<File> open_read(std::string path) const;
+  // Nothing past `stop_at` bytes is asked for: the file then ends there.
+  Pending<File> open_read(std::string path,
+                          std::optional<std::uint64_t> stop_at = std::nullopt) const;
   // Creates or empties the file.
   Pending<File> open_write(std::string path) const;
+  // Bytes the user may still write where `path` lies and whether any file may still be made
+  // there (OpenSSH's statvfs extension); none from a server without it.
+  struct Room {
+    std::uint64_t bytes = 0;
+    bool names = true;
+  };
+  Pending<std::optional<Room>> room(std::string path) const;
+  // The user name of `uid` (OpenSSH's users-groups-by-id extension); none when the server does
+  // not say.
+  Pending<std::optional<std::string>> user_name(std::uint32_t uid) const;
   // TooLarge once more than `cap` bytes came.
   Pending<std::string> read_all(std::string path, std::uint64_t cap) const;
   Pending<void> write_all(std::string path, std::string bytes) const;

@@ -184,14 +184,22 @@ TEST(KnownHosts, AHostTextNeverWritesRecordsOfItsOwn) {
   EXPECT_EQ(check_host(kh, "::1", 2222, evil).kind, HostCheck::Kind::Known);
 }
 
-TEST(KnownHosts, AFileThatIsNotUtf8GivesNoRecords) {
+TEST(KnownHosts, ALineThatIsNotUtf8IsSkippedAndTheOthersKept) {
   Keys keys;
-  auto a = keys.make("a");
+  auto a = keys.make("a"), b = keys.make("b"), c = keys.make("c");
   auto file = keys.dir / "kh";
-  t::write_file(file, "srv " + a + "\n# caf\xe9\n");
-  EXPECT_TRUE(known_hosts::records(file).empty());
+  t::write_file(file, "@revoked srv " + c + "\nsrv " + a + " caf\xe9\n# caf\xe9\nother " + b +
+                          "\nsrv " + b + "\n");
+  auto records = known_hosts::records(file);
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(records[0].marker, "@revoked");
+  EXPECT_EQ(records[1].line, 4u);
+  EXPECT_EQ(records[2].line, 5u);
   KnownHosts kh{file, std::nullopt};
-  EXPECT_EQ(check_host(kh, "srv", 22, Keys::info(a)).kind, HostCheck::Kind::Unknown);
+  EXPECT_EQ(check_host(kh, "srv", 22, Keys::info(c)).kind, HostCheck::Kind::Revoked);
+  EXPECT_EQ(check_host(kh, "srv", 22, Keys::info(b)).kind, HostCheck::Kind::Known);
+  // The damaged line is no record: its key counts as a changed one, not a known one.
+  EXPECT_EQ(check_host(kh, "srv", 22, Keys::info(a)).kind, HostCheck::Kind::Changed);
 }
 
 TEST(KnownHosts, RecordedTypesComeFirst) {

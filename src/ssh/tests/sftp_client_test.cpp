@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
 #include <mutex>
 
@@ -365,6 +366,9 @@ TEST(SftpClient, ListingOrder) {
       {{{"abc", F}, {"ab", F}, {"dangling", L}, {"Ab", D}}, {"Ab", "ab", "abc", "dangling"}},
       // Lower-cased fully, then compared as UTF-8 bytes: "é" comes after "z".
       {{{"Éclair", F}, {"éa", F}, {"zed", F}}, {"zed", "éa", "Éclair"}},
+      // A name no folder holds would join to the folder itself or elsewhere: a download of the
+      // empty one saved the whole folder under its own name.
+      {{{"", D}, {"a.txt", F}, {"../etc/passwd", F}, {"x/", F}}, {"a.txt"}},
   };
   for (auto& c : cases) {
     ScriptedServer server(folder_server(c.server_order));
@@ -385,6 +389,58 @@ TEST(SftpClient, ListingOrder) {
     std::vector<std::string> names;
     for (auto& e : *list) names.push_back(e.name);
     EXPECT_EQ(names, c.listed);
+  }
+}
+
+// A folder whose server answers every READDIR with 1,000 new names: `replies` times and then
+// the end, or (none) for ever.
+TEST(SftpClient, AListingThatNeverEndsIsCutAndAMillionEntriesStillList) {
+  struct Case {
+    const char* name;
+    std::optional<std::size_t> replies;
+  } cases[] = {{"a real folder of a million entries", 1000}, {"a listing without end", {}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::atomic<std::size_t> served{0};
+    std::atomic<bool> closed{false};
+    ScriptedServer server(serving([&](int fd, const Packet& p) {
+      if (p.type == wire::REALPATH) {
+        send_raw(fd, wire::Writer(wire::NAME).u32(p.id).u32(1).str("/d").str("").attrs({}).finish());
+      } else if (p.type == wire::OPENDIR) {
+        send_raw(fd, wire::Writer(wire::HANDLE).u32(p.id).str("h").finish());
+      } else if (p.type == wire::READDIR && (!c.replies || served < *c.replies)) {
+        auto first = served++ * 1000;
+        wire::Writer w(wire::NAME);
+        w.u32(p.id).u32(1000);
+        Attrs a;
+        a.permissions = 0100644;
+        for (std::size_t i = 0; i < 1000; ++i) w.str("f" + std::to_string(first + i)).str("").attrs(a);
+        send_raw(fd, w.finish());
+      } else if (p.type == wire::READDIR) {
+        send_raw(fd, status(p.id, 1));
+      } else if (p.type == wire::STAT) {
+        send_raw(fd, attrs_reply(p.id, file_attrs(0)));
+      } else {
+        if (p.type == wire::CLOSE) closed = true;
+        send_raw(fd, status(p.id, 0));
+      }
+    }));
+    auto s = server.open();
+    ASSERT_TRUE(s);
+    auto listing = done(s->listing("/d"));
+    if (c.replies) {
+      ASSERT_TRUE(listing) << listing.error();
+      EXPECT_EQ(listing->entries.size(), 1'000'000u);
+    } else {
+      ASSERT_FALSE(listing);
+      EXPECT_EQ(listing.error().kind, SftpErrorKind::TooMany) << listing.error();
+      EXPECT_LE(served.load(), kListingEntries / 1000 + 1) << "the client stopped asking";
+    }
+    // The session goes on: the next request is answered, after the folder's handle closed.
+    auto after = done(s->exists("/d"));
+    ASSERT_TRUE(after) << after.error();
+    EXPECT_TRUE(*after);
+    EXPECT_TRUE(closed.load());
   }
 }
 

@@ -7,16 +7,18 @@
 #include <QFutureWatcher>
 #include <QPainter>
 #include <QPointer>
-#include <QSvgRenderer>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <mutex>
 
 #include "base/log.hpp"
 #include "config/durable.hpp"
 #include "config/read_file.hpp"
+#include "picture/svg.hpp"
 #include "terminal/backdrop/decode.hpp"
+#include "terminal/backdrop/pool.hpp"
 
 namespace tarnwick::app::app_icon {
 
@@ -34,16 +36,15 @@ constexpr std::string_view CLASSIC =
     R"(</svg>)";
 
 // The mark: a light shield-like emblem on the dark square, carrying a small prompt, with an
-// amber accent where a cursor would blink.
-constexpr std::string_view MARK =
-    R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">)"
-    R"(<rect width="64" height="64" rx="16" fill="#17191d"/>)"
-    R"(<path d="M14 16h36v20c0 9-8 15-18 18c-10-3-18-9-18-18z" fill="#f8f0da"/>)"
-    R"(<path d="M22 24l7 6-7 6" fill="none" stroke="#17191d" stroke-width="3.4" )"
-    R"(stroke-linecap="round" stroke-linejoin="round"/>)"
-    R"(<path d="M32 37h8" fill="none" stroke="#17191d" stroke-width="3.4" stroke-linecap="round"/>)"
-    R"(<rect x="42" y="33" width="5" height="8" rx="1.5" fill="#c98a3d"/>)"
-    R"(</svg>)";
+// amber accent where a cursor would blink. Kept as a file: the install puts the same drawing in
+// the desktop's icon theme.
+std::string_view mark() {
+  static const QByteArray svg = [] {
+    QFile f(QStringLiteral(":/app/tarnwick-terminal.svg"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }();
+  return {svg.constData(), static_cast<std::size_t>(svg.size())};
+}
 
 struct Current {
   AppIcon choice = AppIcon::Tarnwick;
@@ -87,43 +88,34 @@ std::optional<fs::file_time_type> file_time(const fs::path& p) {
 QImage tile_for(AppIcon choice, const std::optional<QImage>& custom) {
   if (choice == AppIcon::Custom && custom) return scaled(*custom, 64);
   if (choice == AppIcon::Classic) return rendered(CLASSIC, 64);
-  return rendered(MARK, 64);
+  return rendered(mark(), 64);
 }
 
 }  // namespace
 
 std::string_view classic_svg() { return CLASSIC; }
-std::string_view mark_svg() { return MARK; }
+std::string_view mark_svg() { return mark(); }
 
 std::optional<QImage> render_svg(std::string_view svg, int n) {
   if (n <= 0) return std::nullopt;
-  QSvgRenderer renderer(QByteArray(svg.data(), static_cast<qsizetype>(svg.size())));
-  if (!renderer.isValid()) return std::nullopt;
-  QImage canvas(n, n, QImage::Format_ARGB32_Premultiplied);
-  if (canvas.isNull()) return std::nullopt;
-  canvas.fill(Qt::transparent);
-  QSizeF size = renderer.defaultSize();
-  if (size.isEmpty()) size = renderer.viewBoxF().size();
-  if (size.isEmpty()) size = QSizeF(n, n);
-  const double scale = double(n) / std::max(size.width(), size.height());
-  const double w = size.width() * scale, h = size.height() * scale;
-  {
-    QPainter p(&canvas);
-    renderer.render(&p, QRectF((n - w) / 2, (n - h) / 2, w, h));
-  }
-  return canvas.convertToFormat(QImage::Format_RGBA8888);
+  picture::svg::Options options;
+  options.square = static_cast<std::uint32_t>(n);
+  auto drawn = picture::svg::render(svg, options);
+  if (!drawn) return std::nullopt;
+  QImage out(drawn->width, drawn->height, QImage::Format_RGBA8888);
+  if (out.isNull()) return std::nullopt;
+  for (int y = 0; y < drawn->height; ++y)
+    std::memcpy(out.scanLine(y), drawn->at(0, y), std::size_t(drawn->width) * 4);
+  return out;
 }
 
 base::Result<QImage, PictureError> load_source(const fs::path& path) {
-  std::string ext = path.extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   QImage picture;
-  if (ext == ".svg") {
-    // Read as every picture from outside is: a regular file, capped while reading.
-    auto text = config::read_whole_file(path, MAX_SVG_BYTES);
-    if (!text) return base::err(PictureError::Unreadable);
-    auto img = render_svg(*text, 512);
+  // Read as every picture from outside is: a regular file, capped while reading; the content
+  // says whether it is a drawing, whatever the name.
+  auto bytes = config::read_whole_file(path, MAX_SVG_BYTES);
+  if (bytes && backdrop::content_of(*bytes) == backdrop::Content::Svg) {
+    auto img = render_svg(*bytes, 512);
     if (!img) return base::err(PictureError::Unreadable);
     picture = *img;
   } else {
@@ -187,7 +179,7 @@ void init(AppIcon choice, const fs::path& data_dir, std::function<void()> ready)
   };
   auto decode = [file]() -> base::Result<QImage, std::string> {
     auto d = backdrop::decode_limited(file);
-    if (!d) return base::err(d.error());
+    if (!d) return base::err(d.error().line());
     return std::move(d->image);
   };
   if (!QCoreApplication::instance()) {
@@ -200,7 +192,7 @@ void init(AppIcon choice, const fs::path& data_dir, std::function<void()> ready)
                      finish(watcher->result());
                      watcher->deleteLater();
                    });
-  watcher->setFuture(QtConcurrent::run(decode));
+  watcher->setFuture(QtConcurrent::run(&backdrop::picture_pool(), decode));
 }
 
 bool update(AppIcon choice, const fs::path& data_dir, std::function<void()> ready) {
@@ -226,7 +218,7 @@ QImage window_icon() {
   if (!current) return {};
   if (current->choice == AppIcon::Custom && current->custom) return scaled(*current->custom, 256);
   if (current->choice == AppIcon::Classic) return rendered(CLASSIC, 256);
-  return rendered(MARK, 256);
+  return rendered(mark(), 256);
 }
 
 QImage title_bar() {
@@ -242,7 +234,7 @@ std::uint64_t current_serial() {
 
 Tiles tiles(const fs::path& data_dir) {
   Tiles t;
-  t.mark = rendered(MARK, 96);
+  t.mark = rendered(mark(), 96);
   t.classic = rendered(CLASSIC, 96);
   // The program's own copy, normalised when it was chosen: a few hundred kilobytes.
   if (auto read = config::read_whole_file(custom_path(data_dir), 16 * config::kMiB))

@@ -149,10 +149,23 @@ bool AppWindow::eventFilter(QObject* watched, QEvent* e) {
 
 void AppWindow::set_backdrop(Backdrop b) {
   backdrop_ = b;
-  // Qt can only make a window see-through before its native window exists.
-  if (b == Backdrop::Transparent && !testAttribute(Qt::WA_WState_Created)) {
-    setAttribute(Qt::WA_TranslucentBackground);
-  }
+  // A see-through window needs a visual with an alpha channel, which X11 fixes when the native
+  // window is made: a window made opaque gets a new native window the first time. It then keeps
+  // the alpha channel, painting opaque when asked to, since a window that is opaque only while
+  // inactive would otherwise be made anew at every change of focus.
+  if (b != Backdrop::Transparent || testAttribute(Qt::WA_TranslucentBackground)) return;
+  setAttribute(Qt::WA_TranslucentBackground);
+  if (!testAttribute(Qt::WA_WState_Created)) return;
+  const bool shown = isVisible();
+  const bool active = isActiveWindow();
+  const QRect bounds = geometry();
+  const Qt::WindowStates state = windowState();
+  destroy();
+  create();
+  setGeometry(bounds);
+  setWindowState(state);
+  if (shown) show();
+  if (active) activateWindow();
 }
 
 }  // namespace tarnwick::app

@@ -8,6 +8,7 @@
 
 #include "base/log.hpp"
 #include "terminal/app/app_icon.hpp"
+#include "terminal/backdrop/pool.hpp"
 #include "terminal/app/app_window.hpp"
 #include "terminal/app/modals/stack.hpp"
 #include "terminal/app/modals/sub_in.hpp"
@@ -19,7 +20,7 @@ namespace tarnwick::app {
 
 namespace {
 
-// Runs `work` on the pool and `then` with its result on the UI thread.
+// Runs `work` on the picture pool and `then` with its result on the UI thread.
 template <class T, class Work, class Then>
 void on_pool(Work work, Then then) {
   auto* watcher = new QFutureWatcher<T>();
@@ -28,7 +29,7 @@ void on_pool(Work work, Then then) {
                      then(watcher->result());
                      watcher->deleteLater();
                    });
-  watcher->setFuture(QtConcurrent::run(std::move(work)));
+  watcher->setFuture(QtConcurrent::run(&backdrop::picture_pool(), std::move(work)));
 }
 
 struct Prepared {

@@ -13,6 +13,7 @@
 #include "session/session_log.hpp"
 #include "terminal/app/app_window.hpp"
 #include "terminal/app/assets.hpp"
+#include "terminal/app/compositor.hpp"
 #include "terminal/app/snippets_maker.hpp"
 #include "terminal/app/toasts/toasts.hpp"
 #include "terminal/content/snippets/library.hpp"
@@ -40,16 +41,6 @@ std::shared_ptr<Shell>& global() {
   return shell;
 }
 
-// Whether windows can be see-through: only a compositing window manager draws what lies
-// beneath. Wayland always composites; under X11 a compositor owns the _NET_WM_CM_S0 selection,
-// which Qt reports through the platform's capability to draw translucent windows.
-bool compositor_runs() {
-  const QString platform = QGuiApplication::platformName();
-  if (platform.startsWith("wayland")) return true;
-  if (platform != "xcb") return false;
-  return QGuiApplication::primaryScreen() && QGuiApplication::primaryScreen()->depth() >= 32;
-}
-
 }  // namespace
 
 WakeClocks WakeClocks::system() {
@@ -60,7 +51,10 @@ Backdrop backdrop_for(config::settings::Material material, bool blur_ok, bool tr
   using config::settings::Material;
   switch (material) {
     case Material::Opaque: return Backdrop::Opaque;
-    case Material::Acrylic: return blur_ok ? Backdrop::Blurred : Backdrop::Opaque;
+    // Where nothing blurs, acrylic steps down to plain see-through rather than to nothing.
+    case Material::Acrylic:
+      if (blur_ok) return Backdrop::Blurred;
+      return transparency_ok ? Backdrop::Transparent : Backdrop::Opaque;
     case Material::Transparent:
       if (transparency_ok) return Backdrop::Transparent;
       return blur_ok ? Backdrop::Blurred : Backdrop::Opaque;

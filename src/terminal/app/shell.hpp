@@ -401,7 +401,9 @@ class Shell : public std::enable_shared_from_this<Shell> {
   void reconnect_tab(connect::WorkspaceId workspace, layout::TabId tab, std::uint64_t id, bool join,
                      WindowId win);
   // The reconnect this tab leads is over; the tabs waiting on it are told it failed.
-  void reconnect_ended(connect::WorkspaceId workspace, layout::TabId tab);
+  // A reconnect led by the tab ended without a connection: the tab hears `why` (a general
+  // reason when empty) and the tabs waiting behind it retry on their own.
+  void reconnect_ended(connect::WorkspaceId workspace, layout::TabId tab, std::string why = {});
   // Ends the reconnects whose leading tab is gone (the periodic task runs it).
   void release_orphaned();
   // The changed host key of a tab's server was accepted: that tab and every tab blocked by the

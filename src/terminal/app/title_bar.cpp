@@ -16,6 +16,7 @@
 #include "terminal/app/chrome_widgets.hpp"
 #include "terminal/app/shell.hpp"
 #include "terminal/ui/controls.hpp"
+#include "terminal/ui/fit.hpp"
 #include "terminal/ui/icon.hpp"
 #include "terminal/ui/look.hpp"
 #include "terminal/ui/paint.hpp"
@@ -90,7 +91,30 @@ class WorkspaceTab : public ui::motion::Fade {
     e->accept();
   }
 
+ public:
+  // The name, cut to the width the bar leaves the tab; the tab, which takes the pointer for it,
+  // carries its whole as the tooltip while it is cut.
+  void set_title(ui::controls::Text* title) {
+    title_ = title;
+    sync_tip();
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override {
+    Fade::resizeEvent(e);
+    sync_tip();
+  }
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::ToolTip) sync_tip();
+    return Fade::event(e);
+  }
+
  private:
+  void sync_tip() {
+    if (title_) ui::fit::tip(*this, QString::fromStdString(title_->text()), title_->elided());
+  }
+
+  QPointer<ui::controls::Text> title_;
   std::weak_ptr<Shell> shell_;
   WindowId win_;
   std::size_t index_;
@@ -438,11 +462,12 @@ void TitleBar::rebuild(Shell&, const Win& win) {
       edit->selectAll();
       edit->setFocus(Qt::OtherFocusReason);
     } else {
-      auto* l = label(view->model().title, active ? p.text : p.text_secondary, 13, tab);
+      auto* l = ui::controls::label(view->model().title, active ? p.text : p.text_secondary, tab);
+      l->setObjectName(QStringLiteral("ws-title"));
+      l->set_elide(true);
       l->setAttribute(Qt::WA_TransparentForMouseEvents);
-      l->setMaximumWidth(160);
-      l->setText(l->fontMetrics().elidedText(l->text(), Qt::ElideRight, 160));
-      trow->addWidget(l);
+      trow->addWidget(l, 1);
+      tab->set_title(l);
     }
     auto* close = new Button("ws-close-" + std::to_string(i), QSize(18, 18), 4, p.active, tab);
     close->set_icon(assets::icon_path("x"), p.text_muted, 14);

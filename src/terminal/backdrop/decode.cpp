@@ -77,6 +77,121 @@ bool jpeg_complete(std::string_view d) {
 
 }  // namespace
 
+std::string Failure::line() const {
+  switch (kind) {
+    case Kind::TooLarge:
+      return detail.empty() ? "the picture is too large (at most " + grouped(pixels) + " pixels)"
+                            : detail;
+    case Kind::NotPicture: return "not a picture: " + detail;
+    case Kind::Unreadable: return detail;
+  }
+  return detail;
+}
+
+Content content_of(std::string_view d) {
+  auto starts = [&](std::string_view sig, std::size_t at = 0) {
+    return d.size() >= at + sig.size() && d.substr(at, sig.size()) == sig;
+  };
+  using namespace std::string_view_literals;
+  if (starts("\x89PNG\r\n\x1a\n"sv)) return Content::Png;
+  if (starts("\xff\xd8\xff"sv)) return Content::Jpeg;
+  if (starts("GIF87a"sv) || starts("GIF89a"sv)) return Content::Gif;
+  if (starts("RIFF"sv) && starts("WEBP"sv, 8)) return Content::WebP;
+  if (starts("BM"sv)) return Content::Bmp;
+  if (starts("\0\0\1\0"sv) || starts("\0\0\2\0"sv)) return Content::Ico;
+  // Markup: an XML declaration, a comment, a doctype or the <svg> element itself, after an
+  // optional byte-order mark and blanks. librsvg decides whether it is a drawing.
+  std::string_view rest = d;
+  if (rest.starts_with("\xef\xbb\xbf"sv)) rest.remove_prefix(3);
+  while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t' || rest.front() == '\r' ||
+                           rest.front() == '\n'))
+    rest.remove_prefix(1);
+  if (rest.starts_with('<')) return Content::Svg;
+  return Content::Unknown;
+}
+
+base::Result<QImage, Failure> decode_bytes(std::string_view bytes, const QByteArray& format,
+                                           const Limits& limits) {
+  using K = Failure::Kind;
+  if (bytes.empty()) return base::err(Failure(K::NotPicture, "the file is empty"));
+  QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer, format);
+  reader.setDecideFormatFromContent(false);
+  reader.setAutoDetectImageFormat(false);
+  reader.setAllocationLimit(limits.allocation_mb);
+  reader.setAutoTransform(true);
+  const QSize size = reader.size();
+  // The most pixels the decoder may allocate at this picture's depth (at least four bytes a
+  // pixel, what the picture takes once converted), and at most the caller's own limit.
+  const QImage::Format stored = reader.imageFormat();
+  const int bits = stored == QImage::Format_Invalid
+                       ? 32
+                       : std::max(32, int(QImage::toPixelFormat(stored).bitsPerPixel()));
+  std::uint64_t most = (std::uint64_t(limits.allocation_mb) << 20) * 8 / std::uint64_t(bits);
+  if (limits.max_pixels) most = std::min(most, limits.max_pixels);
+  if (size.isValid()) {
+    if (limits.max_side > 0 && (size.width() > limits.max_side || size.height() > limits.max_side)) {
+      return base::err(Failure(K::TooLarge,
+                               "the picture is larger than " + std::to_string(limits.max_side) +
+                                   " pixels on a side",
+                               std::uint64_t(limits.max_side) * std::uint64_t(limits.max_side)));
+    }
+    if (std::uint64_t(size.width()) * std::uint64_t(size.height()) > most)
+      return base::err(Failure(K::TooLarge, {}, most));
+  }
+  QImage img = reader.read();
+  if (img.isNull()) return base::err(Failure(K::NotPicture, lower(reader.errorString().toStdString())));
+  if (format == "jpeg" && !jpeg_complete(bytes))
+    return base::err(Failure(K::NotPicture, "the picture is damaged or incomplete"));
+  return img;
+}
+
+namespace {
+
+// The Qt format of a raster signature; empty for an SVG or unknown content.
+QByteArray qt_format(Content c) {
+  static constexpr std::pair<Content, const char*> kQt[] = {
+      {Content::Png, "png"},   {Content::Jpeg, "jpeg"}, {Content::Gif, "gif"},
+      {Content::WebP, "webp"}, {Content::Bmp, "bmp"},   {Content::Ico, "ico"},
+  };
+  for (const auto& [content, format] : kQt)
+    if (content == c) return QByteArray(format);
+  return {};
+}
+
+}  // namespace
+
+QSize declared_size(std::string_view bytes) {
+  const QByteArray format = qt_format(content_of(bytes));
+  if (format.isEmpty()) return {};
+  QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer, format);
+  reader.setDecideFormatFromContent(false);
+  reader.setAutoDetectImageFormat(false);
+  return reader.size();
+}
+
+std::string grouped(std::uint64_t n) {
+  std::string digits = std::to_string(n), out;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return out;
+}
+
+base::Result<QImage, Failure> decode_bytes(std::string_view bytes, const Limits& limits) {
+  const QByteArray format = qt_format(content_of(bytes));
+  if (!format.isEmpty()) return decode_bytes(bytes, format, limits);
+  return base::err(Failure(Failure::Kind::NotPicture,
+                           bytes.empty() ? "the file is empty"
+                                         : "the content is not a PNG, JPEG, GIF, WebP, BMP or ICO picture"));
+}
+
 QByteArray format_of(const std::filesystem::path& path) {
   std::string ext = path.extension().string();
   if (ext.size() < 2) return {};
@@ -86,54 +201,39 @@ QByteArray format_of(const std::filesystem::path& path) {
   return {};
 }
 
-base::Result<Decoded, std::string> decode_as_stored(const std::filesystem::path& path,
-                                                    const Limits& limits) {
+base::Result<Decoded, Failure> decode_as_stored(const std::filesystem::path& path,
+                                                const Limits& limits) {
+  using K = Failure::Kind;
   const QByteArray format = format_of(path);
   // Told before the file is opened: a name the program does not read costs nothing.
   if (format.isEmpty()) {
     const std::string ext = path.extension().string();
-    return base::err(ext.empty() ? std::string("the file name has no picture extension")
-                                 : "pictures of the type " + ext + " cannot be read");
+    return base::err(Failure(K::NotPicture, ext.empty() ? std::string("the file name has no picture extension")
+                                                        : "pictures of the type " + ext + " cannot be read"));
   }
   if (!QImageReader::supportedImageFormats().contains(format))
-    return base::err("pictures of the type " + path.extension().string() +
-                     " cannot be read on this system");
+    return base::err(Failure(K::NotPicture, "pictures of the type " + path.extension().string() +
+                                                " cannot be read on this system"));
   auto bytes = config::read_whole_file(path, limits.max_file_bytes);
   if (!bytes) {
-    if (bytes.error() == EFBIG) return base::err(std::string("the file is too large"));
-    return base::err(std::error_code(bytes.error(), std::generic_category()).message());
+    if (bytes.error() == EFBIG) return base::err(Failure(std::string("the file is too large")));
+    return base::err(Failure(std::error_code(bytes.error(), std::generic_category()).message()));
   }
-  if (bytes->empty()) return base::err(std::string("the file is empty"));
+  auto img = decode_bytes(*bytes, format, limits);
+  if (!img) return base::err(img.error());
   Decoded out;
   out.bytes = bytes->size();
-  QByteArray data = QByteArray::fromRawData(bytes->data(), static_cast<qsizetype>(bytes->size()));
-  QBuffer buffer(&data);
-  buffer.open(QIODevice::ReadOnly);
-  QImageReader reader(&buffer, format);
-  reader.setDecideFormatFromContent(false);
-  reader.setAutoDetectImageFormat(false);
-  reader.setAllocationLimit(limits.allocation_mb);
-  reader.setAutoTransform(true);
-  const QSize size = reader.size();
-  if (limits.max_side > 0 && size.isValid() &&
-      (size.width() > limits.max_side || size.height() > limits.max_side)) {
-    return base::err("the picture is larger than " + std::to_string(limits.max_side) +
-                     " pixels on a side");
-  }
-  QImage img = reader.read();
-  if (img.isNull()) return base::err(lower(reader.errorString().toStdString()));
-  if (format == "jpeg" && !jpeg_complete(*bytes))
-    return base::err(std::string("the picture is damaged or incomplete"));
-  out.image = std::move(img);
+  out.image = std::move(*img);
   return out;
 }
 
-base::Result<Decoded, std::string> decode_limited(const std::filesystem::path& path,
-                                                  const Limits& limits) {
+base::Result<Decoded, Failure> decode_limited(const std::filesystem::path& path,
+                                              const Limits& limits) {
   auto out = decode_as_stored(path, limits);
   if (!out) return out;
   out->image = out->image.convertToFormat(QImage::Format_RGBA8888);
-  if (out->image.isNull()) return base::err(std::string("the picture is too large"));
+  if (out->image.isNull())
+    return base::err(Failure(Failure::Kind::TooLarge, "the picture is too large"));
   return out;
 }
 

@@ -69,11 +69,12 @@ void premultiply(picture::Span px) {
 
 }  // namespace
 
-base::Result<Loaded, std::string> load(const std::filesystem::path& path, std::uint32_t blur) {
-  // No side limit of its own: a panorama is shrunk like any picture; the decoder's allocation
-  // limit stops what would not fit in memory.
+base::Result<Loaded, Failure> load(const std::filesystem::path& path, std::uint32_t blur) {
+  // No side limit of its own: a panorama is shrunk like any picture; a count of pixels and the
+  // decoder's allocation limit stop what would not fit in memory.
   Limits limits;
   limits.max_side = 0;
+  limits.max_pixels = MAX_PIXELS;
   auto decoded = decode_as_stored(path, limits);
   if (!decoded) return base::err(decoded.error());
   // Qt keeps a pixel of its 32-bit formats as one 0xAARRGGBB word: blue, green, red and alpha
@@ -84,7 +85,7 @@ base::Result<Loaded, std::string> load(const std::filesystem::path& path, std::u
   if (img.format() != QImage::Format_RGB32 && img.format() != QImage::Format_ARGB32) {
     // Palettes, grey, 16 bits a channel, premultiplied: straight alpha, as the blur wants it.
     img = img.convertToFormat(QImage::Format_ARGB32);
-    if (img.isNull()) return base::err(std::string("the picture is too large"));
+    if (img.isNull()) return base::err(Failure(Failure::Kind::TooLarge, {}, MAX_PIXELS));
   }
   const bool opaque_source = img.format() == QImage::Format_RGB32;
   const int width = img.width(), height = img.height();

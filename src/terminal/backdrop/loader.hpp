@@ -12,6 +12,7 @@
 
 #include "base/result.hpp"
 #include "config/settings.hpp"
+#include "terminal/backdrop/decode.hpp"
 #include "terminal/ui/look_qt.hpp"
 
 namespace tarnwick::backdrop {
@@ -21,6 +22,9 @@ using Loaded = ui::Backdrop;
 // The longest side a background picture is kept at: it bounds memory and upload whatever the
 // file.
 inline constexpr int MAX_SIDE = 2560;
+// The most pixels a picture file may hold to be read at all (8192 × 8192): past it the decoded
+// picture alone would take over 256 MiB.
+inline constexpr std::uint64_t MAX_PIXELS = 8192ull * 8192ull;
 
 struct Key {
   std::filesystem::path path;
@@ -42,8 +46,8 @@ std::pair<int, int> kept_size(int width, int height);
 // at `kept_longest`: it follows the shrinking, but not below a quarter of the request nor 0.5.
 float sigma_for(std::uint32_t blur, int kept_longest, int longest);
 
-// Blocking: call it on the pool. The error is one plain line for the user.
-base::Result<Loaded, std::string> load(const std::filesystem::path& path, std::uint32_t blur);
-inline base::Result<Loaded, std::string> load(const Key& key) { return load(key.path, key.blur); }
+// Blocking: call it on the picture pool.
+base::Result<Loaded, Failure> load(const std::filesystem::path& path, std::uint32_t blur);
+inline base::Result<Loaded, Failure> load(const Key& key) { return load(key.path, key.blur); }
 
 }  // namespace tarnwick::backdrop

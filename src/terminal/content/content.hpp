@@ -44,6 +44,9 @@ class Content {
   virtual void retry_now() {}
   virtual void retry_failed() {}
   virtual bool cancel_retry() { return false; }
+  // A reconnect the content asked for ended without a connection; `why` says how, in the
+  // user's words.
+  virtual void reconnect_failed(const std::string& why) { (void)why; }
   virtual std::optional<std::string> title() const { return std::nullopt; }
   virtual bool restart() { return false; }
   virtual std::optional<std::string> address() const { return std::nullopt; }
@@ -85,6 +88,7 @@ class ContentView {
   void retry_now() const { c_->retry_now(); }
   void retry_failed() const { c_->retry_failed(); }
   bool cancel_retry() const { return c_->cancel_retry(); }
+  void reconnect_failed(const std::string& why) const { c_->reconnect_failed(why); }
   std::optional<std::string> title() const { return c_->title(); }
   bool restart() const { return c_->restart(); }
   std::optional<std::string> address() const { return c_->address(); }

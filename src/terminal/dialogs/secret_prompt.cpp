@@ -45,6 +45,7 @@ SecretPrompt::SecretPrompt(bool passphrase, std::string name, std::string user, 
       hint_(passphrase ? text(Key::auth_passphrase_hint)
                        : i18n::tf(Key::auth_password_hint, {{"user", user}})),
       remember_note_(text(Key::auth_remember_note)),
+      remember_label_(text(passphrase ? Key::auth_remember_passphrase : Key::auth_remember)),
       remember_(remember) {
   secret_->setObjectName(QStringLiteral("secret"));
 }
@@ -59,6 +60,7 @@ SecretPrompt& SecretPrompt::for_proxy(const std::string& proxy_user) {
   label_ = text(Key::proxy_password);
   hint_ = i18n::tf(Key::proxy_pw_hint, {{"user", proxy_user}});
   remember_note_ = text(Key::proxy_pw_remember_note);
+  remember_label_ = text(Key::auth_remember);
   return *this;
 }
 
@@ -74,7 +76,9 @@ SecretPrompt& SecretPrompt::once() {
 }
 
 std::string SecretPrompt::note() const {
-  return remember_ ? remember_note_ : text(Key::auth_once_note);
+  if (remember_) return remember_note_;
+  // Under an unticked "Remember" box a bare "not saved" reads as if the box said otherwise.
+  return text(offer_remember_ ? Key::auth_once_note_box : Key::auth_once_note);
 }
 
 ui::SecretField* SecretPrompt::field() const { return secret_.data(); }
@@ -128,7 +132,7 @@ QWidget* SecretPrompt::render() {
   hint->set_wrap_width(static_cast<int>(kWidth) - 2 * dialog::kBodySide);
   column->addWidget(hint);
   if (offer_remember_) {
-    auto* box = ui::controls::checkbox("remember", remember_, text(Key::auth_remember), p);
+    auto* box = ui::controls::checkbox("remember", remember_, remember_label_, p);
     QObject::connect(box, &ui::controls::Checkbox::clicked, box, [weak] {
       if (auto self = weak.lock()) self->set_remember(!self->remember_);
     });

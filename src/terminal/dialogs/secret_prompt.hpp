@@ -50,6 +50,8 @@ class SecretPrompt final : public Dialog, public std::enable_shared_from_this<Se
   // One answer for one login, nothing to keep: no remember box, and the note says so.
   SecretPrompt& once();
   bool offers_remember() const { return offer_remember_; }
+  // The label of the remember box: what it keeps, a password or a passphrase.
+  const std::string& remember_label() const { return remember_label_; }
 
   content::Emitter<SecretEvent>& events() { return events_; }
 
@@ -85,7 +87,7 @@ class SecretPrompt final : public Dialog, public std::enable_shared_from_this<Se
 
   QPointer<ui::SecretField> secret_;
   std::optional<std::string> error_;
-  std::string title_, subtitle_, label_, hint_, remember_note_;
+  std::string title_, subtitle_, label_, hint_, remember_note_, remember_label_;
   bool remember_ = false;
   bool offer_remember_ = true;
   QPointer<ui::controls::Checkbox> box_;

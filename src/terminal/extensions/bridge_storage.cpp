@@ -6,8 +6,10 @@
 
 #include <system_error>
 
+#include "base/json_depth.hpp"
 #include "base/utf8.hpp"
 #include "config/durable.hpp"
+#include "config/location.hpp"
 #include "config/read_file.hpp"
 #include "terminal/extensions/bridge.hpp"
 
@@ -31,6 +33,8 @@ base::Result<ordered, std::string> load(const std::filesystem::path& file) {
     return Fail{unreadable(config::read_error_text(bytes.error()))};
   }
   if (!base::valid_utf8(*bytes)) return Fail{unreadable("it is not UTF-8 text")};
+  if (base::json_deeper_than(*bytes))
+    return Fail{unreadable(fmt::format("it is nested deeper than {} levels", base::kMaxJsonDepth))};
   ordered j = ordered::parse(*bytes, nullptr, false);
   if (j.is_discarded()) return Fail{unreadable("it is not valid JSON")};
   if (!j.is_object()) return Fail{unreadable("it does not hold a JSON object")};
@@ -69,9 +73,8 @@ Answer Bridge::storage_set(const json& params) const {
   auto stored = load(file);
   if (!stored) return Answer::error(stored.error());
   (*stored)[key.get<std::string>()] = ordered::parse(param(params, "value").dump());
-  std::error_code ec;
-  std::filesystem::create_directories(file.parent_path(), ec);
-  if (ec) return Answer::error(ec.message());
+  if (auto made = config::location::make_private_dirs(file.parent_path()); !made)
+    return Answer::error(made.error().text());
   const std::string text = stored->dump(2);
   if (text.size() > MAX_STORAGE) return Answer::error("storage is limited to 1 MB");
   if (auto written = config::durable::replace(file, text); !written)

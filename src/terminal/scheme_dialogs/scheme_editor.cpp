@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include <fmt/format.h>
 
@@ -165,6 +166,27 @@ class PreviewBox : public QWidget {
   theme::Color fill_;
 };
 
+// Laid over the hex field while its text is no colour: the field's frame in the danger colour.
+class InvalidMark : public QWidget {
+ public:
+  explicit InvalidMark(QWidget* field) : QWidget(field) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    field->installEventFilter(this);
+    setGeometry(field->rect());
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
+    return false;
+  }
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    ui::paint_frame(p, QRectF(rect()), ui::Frame{std::nullopt, pal().danger, 6});
+  }
+};
+
 // The edit card: the picked colour's name, its hex field and the picker.
 class EditCard : public QWidget {
  protected:
@@ -228,6 +250,8 @@ void SchemeEditor::pick(Slot slot) {
   picked_ = slot;
   const std::uint32_t rgb = scheme_editor::color_of(scheme_, slot);
   set_quietly(hex_input_, color_hex(rgb));
+  hex_invalid_ = false;
+  show_hex_state();
   if (picker_) picker_->set_rgb(rgb);
   show_colors();
 }
@@ -264,6 +288,8 @@ void SchemeEditor::save() {
 void SchemeEditor::typed_color() {
   if (!hex_input_) return;
   const auto rgb = parse_color(hex_input_->text().toStdString());
+  hex_invalid_ = !rgb;
+  show_hex_state();
   if (!rgb || *rgb == scheme_editor::color_of(scheme_, picked_)) return;
   scheme_editor::set_color(scheme_, picked_, *rgb);
   if (picker_) picker_->set_rgb(*rgb);
@@ -275,7 +301,14 @@ void SchemeEditor::picker_changed(std::optional<theme::Hsla> color) {
   const std::uint32_t rgb = ui::picker::rgb_of(*color);
   scheme_editor::set_color(scheme_, picked_, rgb);
   set_quietly(hex_input_, color_hex(rgb));
+  hex_invalid_ = false;
+  show_hex_state();
   show_colors();
+}
+
+void SchemeEditor::show_hex_state() {
+  if (hex_mark_) hex_mark_->setVisible(hex_invalid_);
+  if (hex_note_) hex_note_->setVisible(hex_invalid_);
 }
 
 void SchemeEditor::name_changed() {
@@ -369,17 +402,28 @@ QWidget* SchemeEditor::colors() {
       ui::controls::small(str(Key::scheme_bright), p.text_muted)};
   const int name_width =
       std::max({36, row_names[0]->sizeHint().width(), row_names[1]->sizeHint().width()});
+  // Each column is as wide as its name, at least a swatch wide: a name cut to a swatch's width
+  // read "Ye…" and "Ma…" in English, and the swatches stay centred under their names.
+  std::array<int, 8> cell{};
+  const QFontMetricsF small_metrics(ui::text_font(ui::TextKind::Small));
+  for (std::size_t i = 0; i < ansi.size(); ++i)
+    cell[i] = std::max(30, static_cast<int>(std::ceil(
+                               small_metrics.horizontalAdvance(QString::fromStdString(str(ansi[i]))))));
+  auto centred = [](QWidget* child, int width) {
+    auto* box = new QWidget;
+    box->setFixedWidth(width);
+    auto* h = new QHBoxLayout(box);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(child, 0, Qt::AlignCenter);
+    return box;
+  };
   auto* header = new QHBoxLayout;
   header->setSpacing(6);
   auto* corner = new QWidget;
   corner->setFixedWidth(name_width);
   header->addWidget(corner);
-  for (Key k : ansi) {
-    auto* name = ui::controls::small(str(k), p.text_muted);
-    name->set_elide(true);
-    name->setFixedWidth(30);
-    header->addWidget(name);
-  }
+  for (std::size_t i = 0; i < ansi.size(); ++i)
+    header->addWidget(centred(ui::controls::small(str(ansi[i]), p.text_muted), cell[i]));
   header->addStretch(1);
   col->addWidget(boxed(header));
   for (int bright = 0; bright < 2; ++bright) {
@@ -391,7 +435,9 @@ QWidget* SchemeEditor::colors() {
     for (int n = 0; n < 8; ++n) {
       const auto index = static_cast<std::uint8_t>(bright * 8 + n);
       const std::string id = "scheme-ansi" + std::to_string(index);
-      row->addWidget(swatch(id.c_str(), Slot::ansi(index), 30), 0, Qt::AlignVCenter);
+      row->addWidget(centred(swatch(id.c_str(), Slot::ansi(index), 30),
+                             cell[static_cast<std::size_t>(n)]),
+                     0, Qt::AlignVCenter);
     }
     row->addStretch(1);
     col->addWidget(boxed(row));
@@ -435,15 +481,26 @@ QWidget* SchemeEditor::render() {
 
   auto* edit = new EditCard;
   edit->setObjectName(QStringLiteral("scheme-edit-card"));
-  auto* edit_row = new QHBoxLayout(edit);
-  edit_row->setContentsMargins(10, 10, 10, 10);
+  auto* edit_col = new QVBoxLayout(edit);
+  edit_col->setContentsMargins(10, 10, 10, 10);
+  edit_col->setSpacing(6);
+  auto* edit_row = new QHBoxLayout;
   edit_row->setSpacing(10);
   picked_label_ = ui::controls::label(scheme_editor::label_of(picked_), p.text);
   picked_label_->setObjectName(QStringLiteral("scheme-picked"));
   edit_row->addWidget(picked_label_, 1, Qt::AlignVCenter);
-  edit_row->addWidget(ui::controls::input_box(hex_input_, true), 0, Qt::AlignVCenter);
+  auto* hex_box = ui::controls::input_box(hex_input_, true);
+  hex_mark_ = new InvalidMark(hex_box);
+  hex_mark_->setObjectName(QStringLiteral("scheme-hex-mark"));
+  edit_row->addWidget(hex_box, 0, Qt::AlignVCenter);
   edit_row->addWidget(picker_, 0, Qt::AlignVCenter);
   picker_->show();
+  edit_col->addLayout(edit_row);
+  hex_note_ = ui::controls::small(str(Key::scheme_hex_invalid), p.danger);
+  hex_note_->setObjectName(QStringLiteral("scheme-hex-note"));
+  hex_note_->set_wrap_width(340);
+  edit_col->addWidget(hex_note_);
+  show_hex_state();
   left_col->addWidget(edit);
   left_col->addStretch(1);
   columns->addWidget(left, 0, Qt::AlignTop);

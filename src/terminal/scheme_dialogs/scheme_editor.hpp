@@ -87,6 +87,8 @@ class SchemeEditor final : public dialogs::Dialog,
   content::Emitter<SchemeEditorEvent>& events() { return events_; }
   QLineEdit* name_input() const { return name_input_; }
   QLineEdit* hex_input() const { return hex_input_; }
+  // Whether the hex field is marked as holding no colour.
+  bool hex_invalid() const { return hex_invalid_; }
   ui::ColorPicker* picker() const { return picker_; }
   // False when the engine could not make the sample terminal: swatches and contrast only.
   bool has_preview() const { return preview_.has_value(); }
@@ -121,6 +123,7 @@ class SchemeEditor final : public dialogs::Dialog,
 
  private:
   void show_colors();
+  void show_hex_state();
   void redraw();
   void park();
   QWidget* colors();
@@ -142,7 +145,10 @@ class SchemeEditor final : public dialogs::Dialog,
   QPointer<terminal_view::PreviewCanvas> canvas_;
   // What a colour edit updates in place, from the last drawing.
   std::array<QPointer<EditSwatch>, 20> swatches_{};
-  QPointer<ui::controls::Text> picked_label_, contrast_;
+  QPointer<ui::controls::Text> picked_label_, contrast_, hex_note_;
+  QPointer<QWidget> hex_mark_;
+  // The hex field holds text that is no colour: the field is marked and the note says why.
+  bool hex_invalid_ = false;
   QPointer<QWidget> preview_box_;
   bool quiet_ = false;
   content::Emitter<SchemeEditorEvent> events_;

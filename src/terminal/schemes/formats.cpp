@@ -1,9 +1,11 @@
 #include "terminal/schemes/formats.hpp"
 
 #include <QString>
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "base/json_depth.hpp"
 #include "base/utf8.hpp"
 #include "config/read_file.hpp"
 #include "terminal/schemes/colors.hpp"
@@ -23,9 +25,6 @@ constexpr const char* WT_ANSI[16] = {"black",       "red",          "green",    
                                      "brightBlack", "brightRed",    "brightGreen", "brightYellow",
                                      "brightBlue",  "brightPurple", "brightCyan",  "brightWhite"};
 
-// Deeper documents are refused before the JSON reader sees them.
-constexpr int MAX_JSON_DEPTH = 128;
-
 std::string lower(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))
       .toLower()
@@ -35,27 +34,6 @@ std::string lower(std::string_view text) {
 std::string_view drop_bom_and_space(std::string_view t) {
   while (t.starts_with("\xEF\xBB\xBF")) t.remove_prefix(3);
   return trim_front(t);
-}
-
-bool json_too_deep(std::string_view t) {
-  int depth = 0;
-  bool in_string = false;
-  for (std::size_t i = 0; i < t.size(); ++i) {
-    const char c = t[i];
-    if (in_string) {
-      if (c == '\\')
-        ++i;
-      else if (c == '"')
-        in_string = false;
-    } else if (c == '"') {
-      in_string = true;
-    } else if (c == '{' || c == '[') {
-      if (++depth > MAX_JSON_DEPTH) return true;
-    } else if (c == '}' || c == ']') {
-      --depth;
-    }
-  }
-  return false;
 }
 
 base::Result<UserScheme, SchemeError> wt_scheme(const json& value, std::string_view stem) {
@@ -96,65 +74,67 @@ std::string_view label(SchemeFormat format) {
 
 namespace {
 
-// Copies the JSON string that opens at `i` as it is, escapes included, and leaves `i` on its
-// closing quote (or at the end of an unclosed one), so neither pass below looks inside strings.
-void copy_string(const std::string& in, std::size_t& i, std::string& out) {
-  out += in[i];
-  for (++i; i < in.size(); ++i) {
-    out += in[i];
-    if (in[i] == '\\' && i + 1 < in.size()) {
-      out += in[++i];
-    } else if (in[i] == '"') {
-      break;
-    }
+// The index of the closing quote of the JSON string that opens at `i` (or the text's size when
+// it is not closed): nothing below looks inside strings.
+std::size_t string_end(const std::string& text, std::size_t i) {
+  for (++i; i < text.size(); ++i) {
+    if (text[i] == '\\')
+      ++i;
+    else if (text[i] == '"')
+      return i;
   }
+  return text.size();
+}
+
+void blank(std::string& text, std::size_t from, std::size_t to) {
+  for (std::size_t i = from; i < to && i < text.size(); ++i)
+    if (text[i] != '\n') text[i] = ' ';
+}
+
+// Line and column (1-based, in bytes) of the byte at `at`.
+std::pair<uint32_t, uint32_t> place_of(std::string_view text, std::size_t at) {
+  at = std::min(at, text.size());
+  const auto before = text.substr(0, at);
+  const auto line = 1 + std::count(before.begin(), before.end(), '\n');
+  const auto start = before.rfind('\n');
+  const auto column = at - (start == std::string_view::npos ? 0 : start + 1) + 1;
+  return {static_cast<uint32_t>(line), static_cast<uint32_t>(column)};
 }
 
 }  // namespace
 
 std::string plain_json(std::string_view text) {
-  std::string joined;
-  bool first = true;
-  for (auto line : text::lines(text)) {
-    if (trim(line).starts_with('#')) continue;
-    if (!first) joined += '\n';
-    joined += line;
-    first = false;
+  std::string out(text);
+  // "#" lines first: they may hold quotes of their own.
+  for (std::size_t at = 0; at < out.size();) {
+    auto end = out.find('\n', at);
+    if (end == std::string::npos) end = out.size();
+    if (trim(std::string_view(out).substr(at, end - at)).starts_with('#')) blank(out, at, end);
+    at = end + 1;
   }
-  // Comments out, strings copied as they are.
-  std::string bare;
-  bare.reserve(joined.size());
-  for (std::size_t i = 0; i < joined.size(); ++i) {
-    const char c = joined[i];
-    if (c == '"') {
-      copy_string(joined, i, bare);
-    } else if (c == '/' && i + 1 < joined.size() && joined[i + 1] == '/') {
-      while (i < joined.size() && joined[i] != '\n') ++i;
-      if (i < joined.size()) bare += '\n';
-    } else if (c == '/' && i + 1 < joined.size() && joined[i + 1] == '*') {
-      const auto end = joined.find("*/", i + 2);
-      i = end == std::string::npos ? joined.size() : end + 1;
-    } else {
-      bare += c;
+  // Comments out, strings kept as they are.
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    if (out[i] == '"') {
+      i = string_end(out, i);
+    } else if (out[i] == '/' && i + 1 < out.size() && out[i + 1] == '/') {
+      const auto end = out.find('\n', i);
+      blank(out, i, end == std::string::npos ? out.size() : end);
+    } else if (out[i] == '/' && i + 1 < out.size() && out[i + 1] == '*') {
+      const auto end = out.find("*/", i + 2);
+      blank(out, i, end == std::string::npos ? out.size() : end + 2);
     }
   }
   // Trailing commas out.
-  std::string out;
-  out.reserve(bare.size());
-  for (std::size_t i = 0; i < bare.size(); ++i) {
-    const char c = bare[i];
-    if (c == '"') {
-      copy_string(bare, i, out);
-      continue;
-    }
-    if (c == ',') {
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    if (out[i] == '"') {
+      i = string_end(out, i);
+    } else if (out[i] == ',') {
       std::size_t j = i + 1;
-      while (j < bare.size() &&
-             (bare[j] == ' ' || bare[j] == '\t' || bare[j] == '\n' || bare[j] == '\r'))
+      while (j < out.size() &&
+             (out[j] == ' ' || out[j] == '\t' || out[j] == '\n' || out[j] == '\r'))
         ++j;
-      if (j < bare.size() && (bare[j] == '}' || bare[j] == ']')) continue;
+      if (j < out.size() && (out[j] == '}' || out[j] == ']')) out[i] = ' ';
     }
-    out += c;
   }
   return out;
 }
@@ -162,12 +142,17 @@ std::string plain_json(std::string_view text) {
 base::Result<std::vector<UserScheme>, SchemeError> windows_terminal(std::string_view text,
                                                                     std::string_view stem) {
   const std::string plain = plain_json(text);
-  if (json_too_deep(plain)) return base::err(SchemeError::syntax("nested too deeply"));
+  if (base::json_deeper_than(plain))
+    return base::err(SchemeError::syntax_in("JSON", kNestedTooDeeply));
   json doc;
   try {
     doc = json::parse(plain);
-  } catch (const json::exception& e) {
-    return base::err(SchemeError::syntax(e.what()));
+  } catch (const json::parse_error& e) {
+    // The library's message names its own exception class: the user gets where it stopped.
+    const auto [line, column] = place_of(plain, e.byte == 0 ? 0 : e.byte - 1);
+    return base::err(SchemeError::syntax_in("JSON", "not valid JSON", line, column));
+  } catch (const json::exception&) {
+    return base::err(SchemeError::syntax_in("JSON", "not valid JSON"));
   }
   std::vector<const json*> candidates;
   if (doc.is_array()) {
@@ -195,9 +180,30 @@ base::Result<std::vector<UserScheme>, SchemeError> windows_terminal(std::string_
   return base::err(SchemeError::not_scheme());
 }
 
+namespace {
+
+base::Result<FileSchemes, SchemeError> read_from(std::string_view t, std::string_view extension,
+                                                 std::string_view stem);
+
+}  // namespace
+
 base::Result<FileSchemes, SchemeError> read(std::string_view whole, std::string_view extension,
                                             std::string_view stem) {
   const std::string_view t = drop_bom_and_space(whole);
+  auto r = read_from(t, extension, stem);
+  if (r || r.error().line == 0) return r;
+  // The readers count from where the BOM and the leading space end; the user counts the file.
+  SchemeError e = r.error();
+  const auto [line, column] = place_of(whole, whole.size() - t.size());
+  if (e.line == 1) e.column += column - 1;
+  e.line += line - 1;
+  return base::err(std::move(e));
+}
+
+namespace {
+
+base::Result<FileSchemes, SchemeError> read_from(std::string_view t, std::string_view extension,
+                                                 std::string_view stem) {
   auto one = [](SchemeFormat format,
                 base::Result<UserScheme, SchemeError> r) -> base::Result<FileSchemes, SchemeError> {
     if (!r) return base::err(r.error());
@@ -229,6 +235,8 @@ base::Result<FileSchemes, SchemeError> read(std::string_view whole, std::string_
   if (color) return one(SchemeFormat::Kitty, kitty(t, stem));
   return base::err(SchemeError::not_scheme());
 }
+
+}  // namespace
 
 base::Result<FileSchemes, SchemeError> read_file(const std::filesystem::path& path) {
   // The cap is counted while reading: anything that large is not a scheme.

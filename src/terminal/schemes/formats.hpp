@@ -48,11 +48,12 @@ base::Result<UserScheme, SchemeError> alacritty(const KeyMap& map, std::string_v
 base::Result<UserScheme, SchemeError> kitty(std::string_view text, std::string_view stem);
 base::Result<UserScheme, SchemeError> palette_lines(std::string_view text, std::string_view stem);
 // The string members of a TOML document's tables, flattened to dotted keys; a syntax error
-// gives the parser's short message.
+// gives our words for it and its place.
 base::Result<KeyMap, SchemeError> toml_map(std::string_view text);
 // The simple nested mappings of YAML themes, line by line (not a YAML parser).
 KeyMap yaml_map(std::string_view text);
-// Windows Terminal text made plain JSON: "#" lines, comments and trailing commas dropped.
+// Windows Terminal text made plain JSON: "#" lines, comments and trailing commas blanked to
+// spaces (line breaks kept), so a place in it is the same place in the file.
 std::string plain_json(std::string_view text);
 base::Result<std::vector<UserScheme>, SchemeError> windows_terminal(std::string_view text,
                                                                     std::string_view stem);

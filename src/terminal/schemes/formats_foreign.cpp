@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "config/toml_parse.hpp"
 #include "terminal/schemes/colors.hpp"
 #include "terminal/schemes/formats.hpp"
 #include "terminal/schemes/formats_text.hpp"
@@ -69,7 +70,8 @@ base::Result<UserScheme, SchemeError> iterm2(std::string_view text, std::string_
   std::vector<Token> tokens;
   for (std::size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at)) {
     const auto close = text.find('>', at);
-    if (close == std::string_view::npos) return base::err(SchemeError::syntax("unclosed tag"));
+    if (close == std::string_view::npos)
+      return base::err(SchemeError::syntax_in("XML", "unclosed tag"));
     const auto tag = trim(text.substr(at + 1, close - at - 1));
     const auto name = first_word(tag).first;
     at = close + 1;
@@ -77,7 +79,7 @@ base::Result<UserScheme, SchemeError> iterm2(std::string_view text, std::string_
       const std::string end = "</" + std::string(name) + ">";
       const auto stop = text.find(end, at);
       if (stop == std::string_view::npos)
-        return base::err(SchemeError::syntax("unclosed <" + std::string(name) + ">"));
+        return base::err(SchemeError::syntax_in("XML", "unclosed <" + std::string(name) + ">"));
       const auto kind = name == "key"       ? Token::Key
                         : name == "real"    ? Token::Real
                         : name == "integer" ? Token::Integer
@@ -168,9 +170,10 @@ base::Result<UserScheme, SchemeError> alacritty(const KeyMap& map, std::string_v
 base::Result<KeyMap, SchemeError> toml_map(std::string_view text) {
   toml::table doc;
   try {
-    doc = toml::parse(text);
+    doc = config::toml_read::parse(text);
   } catch (const toml::parse_error& e) {
-    return base::err(SchemeError::syntax(std::string(e.description())));
+    auto f = config::toml_read::fault_of(e);
+    return base::err(SchemeError::syntax_in("TOML", std::move(f.words), f.line, f.column));
   }
   KeyMap out;
   walk(doc, "", out);

@@ -11,6 +11,7 @@
 #include "config/durable.hpp"
 #include "config/location.hpp"
 #include "config/read_file.hpp"
+#include "config/toml_parse.hpp"
 #include "config/toml_text.hpp"
 #include "terminal/schemes/colors.hpp"
 #include "terminal/schemes/names.hpp"
@@ -118,9 +119,10 @@ std::string to_toml(const UserScheme& s) {
 base::Result<UserScheme, SchemeError> parse(std::string_view text) {
   toml::table doc;
   try {
-    doc = toml::parse(text);
+    doc = config::toml_read::parse(text);
   } catch (const toml::parse_error& e) {
-    return base::err(SchemeError::syntax(std::string(e.description())));
+    auto f = config::toml_read::fault_of(e);
+    return base::err(SchemeError::syntax_in("TOML", std::move(f.words), f.line, f.column));
   }
   Found found;
   found.background = color_of(doc.get("background"));
@@ -139,7 +141,7 @@ base::Result<UserScheme, SchemeError> parse(std::string_view text) {
   // A line break or other control character would break every line the name is shown on.
   for (const char c : trim(*name))
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-      return base::err(SchemeError::syntax("the name holds a control character"));
+      return base::err(SchemeError::syntax(kNameControl));
   if (auto look = text_of(doc, "appearance")) {
     if (*look == "dark") scheme->appearance = Shade::Dark;
     if (*look == "light") scheme->appearance = Shade::Light;

@@ -13,8 +13,11 @@ const std::array<const char*, 8> ANSI_ROLES = {"black", "red",     "green", "yel
 std::string SchemeError::text() const {
   switch (kind) {
     case Kind::NotScheme: return "not a terminal color scheme file";
-    case Kind::Missing: return "no " + detail + " color";
+    case Kind::Missing: return detail == "name" ? "no name" : "no " + detail + " color";
     case Kind::Syntax:
+      if (line == 0) return detail;
+      return notation + " line " + std::to_string(line) + ", column " + std::to_string(column) +
+             ": " + detail;
     case Kind::Io: return detail;
   }
   return detail;

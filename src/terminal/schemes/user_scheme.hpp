@@ -33,22 +33,37 @@ struct UserScheme {
 struct SchemeError {
   enum class Kind : uint8_t {
     NotScheme,  // not a terminal colour scheme file
-    Syntax,     // the reader's own message
+    Syntax,     // the file does not read as its notation: `detail` is the reader's message
     Missing,    // the role word of what is missing ("background", "red", "name" ...)
     Io,         // the operating system's text
   };
   Kind kind = Kind::NotScheme;
   std::string detail;
+  // For Syntax: the notation the file was read as ("TOML", "JSON", "XML"; empty for a fault of
+  // the scheme's own, such as a name holding a control character) and where the reader stopped
+  // (1-based; 0 when it does not say).
+  std::string notation;
+  uint32_t line = 0, column = 0;
 
   static SchemeError not_scheme() { return {Kind::NotScheme, {}}; }
   static SchemeError syntax(std::string message) { return {Kind::Syntax, std::move(message)}; }
+  static SchemeError syntax_in(std::string notation, std::string message, uint32_t line = 0,
+                               uint32_t column = 0) {
+    return {Kind::Syntax, std::move(message), std::move(notation), line, column};
+  }
   static SchemeError missing(std::string role) { return {Kind::Missing, std::move(role)}; }
   static SchemeError io(std::string message) { return {Kind::Io, std::move(message)}; }
 
-  // "not a terminal color scheme file", "no background color", or the carried text.
+  // For the log: "not a terminal color scheme file", "no background color", or the carried
+  // text with its place.
   std::string text() const;
   bool operator==(const SchemeError&) const = default;
 };
+
+// The reader's message for a document nested deeper than the readers take.
+inline constexpr const char* kNestedTooDeeply = "nested too deeply";
+// The reader's message for a name that holds a control character.
+inline constexpr const char* kNameControl = "the name holds a control character";
 
 // The role words of the colours in `Found::ansi` order.
 extern const std::array<const char*, 8> ANSI_ROLES;

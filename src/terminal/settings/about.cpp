@@ -24,36 +24,39 @@ namespace {
 // What the program is made of, by role: the interface toolkit, the terminal engine (the
 // program's own, under its own licence), SSH, cryptography, the asynchronous runtime, the
 // script engine and the default terminal font. A row whose components the notices list takes
-// their licences from there, so the two never disagree; the others say their own.
+// their licences from there alone, so the two never disagree; only the program's own engine,
+// which the notices do not list, says its licence here.
 struct MainComponent {
   const char* name;
   std::vector<std::string_view> notices;  // names in the notices, their licences joined by AND
-  const char* licence;                    // for what the notices do not list
+  const char* own_licence = nullptr;      // for a row the notices do not list
 };
 
 const std::vector<MainComponent>& main_components() {
   static const std::vector<MainComponent> rows{
-      {"Qt 6 (Qt Widgets)", {"Qt"}, "LGPL-3.0-only OR GPL-2.0-only"},
+      {"Qt 6 (Qt Widgets)", {"Qt"}},
       {"tarnwick-vt", {}, "MIT"},
-      {"libssh", {"libssh"}, "LGPL-2.1-or-later"},
-      {"OpenSSL (with libsodium)", {"OpenSSL", "libsodium"}, "Apache-2.0 AND ISC"},
-      {"Asio", {"Asio"}, "BSL-1.0"},
-      {"QuickJS", {"QuickJS"}, "MIT"},
-      {"JetBrains Mono", {}, "OFL-1.1"},
+      {"libssh", {"libssh"}},
+      {"OpenSSL (with libsodium)", {"OpenSSL", "libsodium"}},
+      {"Asio", {"Asio"}},
+      {"QuickJS", {"QuickJS"}},
+      {"JetBrains Mono", {"JetBrains Mono (font)"}},
   };
   return rows;
 }
 
+// Empty when a name is missing from the notices, which their test rules out.
 std::string licence_of(const MainComponent& row) {
+  if (row.notices.empty()) return row.own_licence;
   std::string out;
+  const auto& all = licenses::get().components;
   for (auto name : row.notices) {
-    const auto& all = licenses::get().components;
     auto it = std::find_if(all.begin(), all.end(), [&](const auto& c) { return c.n == name; });
-    if (it == all.end()) return row.licence;
+    if (it == all.end()) return {};
     const bool compound = it->l.find(' ') != std::string::npos && row.notices.size() > 1;
     out += (out.empty() ? "" : " AND ") + (compound ? "(" + it->l + ")" : it->l);
   }
-  return out.empty() ? row.licence : out;
+  return out;
 }
 
 }  // namespace

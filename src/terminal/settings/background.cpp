@@ -2,6 +2,7 @@
 // its fit, alignment, opacity, blur and scrim), the window material and opacity, the two
 // translucency switches and the text boost, beside a preview of a window and the contrast line.
 
+#include <QBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
@@ -58,6 +59,55 @@ class Thumbnail : public QWidget {
 
  private:
   QImage picture_;
+};
+
+// The rows and the preview column side by side; where the page is too narrow for that, one under the other instead of pushing the page wider
+// than its window. Its least width is the stacked one, so the scroll area never holds it wider
+// than the window and its own width tells which way it can lie.
+class Sides : public QWidget {
+ public:
+  Sides(QWidget* first, QWidget* second, int gap, Qt::Alignment beside, const char* name)
+      : first_(first), second_(second), gap_(gap), beside_(beside) {
+    layout_ = new QBoxLayout(QBoxLayout::LeftToRight, this);
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(gap);
+    layout_->setSizeConstraint(QLayout::SetNoConstraint);
+    layout_->addWidget(first, 1, beside);
+    layout_->addWidget(second, 0, beside);
+    setObjectName(QString::fromLatin1(name));
+  }
+  bool side_by_side() const { return layout_->direction() == QBoxLayout::LeftToRight; }
+  QSize minimumSizeHint() const override {
+    return QSize(std::max(least(first_), least(second_)),
+                 QWidget::minimumSizeHint().height());
+  }
+  QSize sizeHint() const override {
+    return QSize(std::max(minimumSizeHint().width(), QWidget::sizeHint().width()),
+                 QWidget::sizeHint().height());
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override {
+    const bool both = width() >= least(first_) + gap_ + least(second_);
+    if (both != side_by_side()) {
+      layout_->setDirection(both ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+      layout_->setSpacing(both ? gap_ : 6);
+      layout_->setAlignment(second_, both ? beside_ : beside_ | Qt::AlignLeft);
+      updateGeometry();
+    }
+    QWidget::resizeEvent(e);
+  }
+
+ private:
+  static int least(const QWidget* w) {
+    return w->minimumWidth() == w->maximumWidth() ? w->minimumWidth()
+                                                  : w->minimumSizeHint().width();
+  }
+  QWidget* first_;
+  QWidget* second_;
+  int gap_;
+  Qt::Alignment beside_;
+  QBoxLayout* layout_;
 };
 
 template <class E>
@@ -129,6 +179,9 @@ QWidget* SettingsDialog::page_background() {
     if (auto c = background::contrast(bg, scheme, bg_preview_.get())) {
       auto* l = ui::controls::small(background::contrast_line(*c), pal().text_muted);
       l->setObjectName(QStringLiteral("bg-contrast"));
+      // A sentence under the slider: it wraps in the column it is given, never widening the
+      // page past the preview beside it.
+      l->set_wrap_to_width(true);
       scrim.push_back(l);
     }
     bg_rows.push_back(column(scrim, 4));
@@ -146,7 +199,9 @@ QWidget* SettingsDialog::page_background() {
     dim(popups, 0.4);
   }
   std::vector<QWidget*> window_rows{
-      row(str(K::settings_material), std::nullopt,
+      row(str(K::settings_material),
+          opaque || env_.see_through ? std::nullopt
+                                     : std::optional(str(K::settings_material_no_compositor)),
           segmented("material",
                     {str(K::settings_material_opaque), str(K::settings_material_acrylic),
                      str(K::settings_material_transparent)},
@@ -176,12 +231,7 @@ QWidget* SettingsDialog::page_background() {
                         spacer, muted(K::settings_platform), muted(K::settings_platform_note)},
                        8);
   right->setFixedWidth(260);
-  auto* sides = new QWidget;
-  auto* l = new QHBoxLayout(sides);
-  l->setContentsMargins(0, 0, 0, 0);
-  l->setSpacing(28);
-  l->addWidget(left, 1, Qt::AlignTop);
-  l->addWidget(right, 0, Qt::AlignTop);
+  auto* sides = new Sides(left, right, 28, Qt::AlignTop, "bg-sides");
   return column({heading(str(K::settings_nav_background), str(K::settings_background_sub)), sides});
 }
 
@@ -194,7 +244,13 @@ QWidget* SettingsDialog::image_row() {
   if (!image || image->empty()) {
     auto* none = ui::controls::label(str(K::settings_bg_no_image), pal().text_muted);
     none->setObjectName(QStringLiteral("bg-no-image"));
-    return line({none, button("bg-pick", ui::Btn::Secondary, str(K::settings_bg_pick), pick)}, 12);
+    auto* choose =
+        line({none, button("bg-pick", ui::Btn::Secondary, str(K::settings_bg_pick), pick)}, 12);
+    if (!bg_error_) return choose;
+    // A picked file that could not be used, named with the reason.
+    auto* why = ui::controls::small(bg_error_text(), pal().danger);
+    why->setObjectName(QStringLiteral("bg-facts"));
+    return column({choose, why}, 6);
   }
   auto* thumb = new Thumbnail(bg_preview_ ? bg_preview_->image : QImage());
   const std::filesystem::path path = *image;
@@ -204,12 +260,13 @@ QWidget* SettingsDialog::image_row() {
   name->set_elide(true);
   std::string facts;
   ui::Color facts_color = pal().text_muted;
-  if (bg_preview_) {
+  if (bg_error_) {
+    // Also over the earlier picture kept after a failed pick.
+    facts = bg_error_text();
+    facts_color = pal().danger;
+  } else if (bg_preview_) {
     facts = std::to_string(bg_preview_->width) + "×" + std::to_string(bg_preview_->height) + " · " +
             background::size_text(bg_preview_->bytes);
-  } else if (bg_error_) {
-    facts = i18n::tf(K::settings_bg_load_failed, {{"error", *bg_error_}});
-    facts_color = pal().danger;
   }
   auto* facts_line = ui::controls::small(facts, facts_color);
   facts_line->setObjectName(QStringLiteral("bg-facts"));
@@ -222,6 +279,7 @@ QWidget* SettingsDialog::image_row() {
     d->working_.background.image.reset();
     d->bg_preview_.reset();
     d->bg_error_.reset();
+    d->bg_before_pick_.reset();
     d->changed();
   });
   auto* framed = new QWidget;

@@ -1,12 +1,16 @@
 // The background page's picture: choosing the file and preparing its preview with the same
-// loader the windows use, on the pool; a result that no longer matches the working copy is
-// dropped unseen.
+// loader the windows use, on the picture pool; a result that no longer matches the working copy
+// is dropped unseen. A picked picture that cannot be used is named with the reason, and the
+// page goes back to the picture it had: the unusable file is never saved.
 
 #include <QCoreApplication>
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
+#include <utility>
 
 #include "terminal/backdrop/loader.hpp"
+#include "i18n/i18n.hpp"
+#include "terminal/backdrop/pool.hpp"
 #include "terminal/settings/dialog.hpp"
 
 namespace tarnwick::settings {
@@ -15,7 +19,7 @@ namespace {
 
 void load_on_pool(const std::filesystem::path& path, std::uint32_t blur,
                   std::function<void(Env::Loaded)> done) {
-  using Result = base::Result<backdrop::Loaded, std::string>;
+  using Result = base::Result<backdrop::Loaded, backdrop::Failure>;
   auto* watcher = new QFutureWatcher<Result>();
   QObject::connect(watcher, &QFutureWatcherBase::finished, QCoreApplication::instance(),
                    [watcher, done = std::move(done)] {
@@ -24,7 +28,8 @@ void load_on_pool(const std::filesystem::path& path, std::uint32_t blur,
                      if (!r) return done(base::err(r.error()));
                      done(std::make_shared<const ui::Backdrop>(std::move(*r)));
                    });
-  watcher->setFuture(QtConcurrent::run([path, blur] { return backdrop::load(path, blur); }));
+  watcher->setFuture(QtConcurrent::run(&backdrop::picture_pool(),
+                                       [path, blur] { return backdrop::load(path, blur); }));
 }
 
 }  // namespace
@@ -36,11 +41,31 @@ void SettingsDialog::pick_image() {
     // Cancelled, failed, or the dialog went while the picker was up: nothing changes.
     auto d = weak.lock();
     if (!d || !chosen || chosen->empty()) return;
+    // The oldest picture still in use: of two picks that both fail, the one before both.
+    if (!d->bg_before_pick_) {
+      d->bg_before_pick_ =
+          BgBefore{d->working_.background.image, d->working_.background.kind, d->bg_preview_};
+    }
     d->working_.background.image = *chosen;
     d->working_.background.kind = config::settings::BackgroundKind::Image;
     d->load_preview();
     d->changed();
   });
+}
+
+std::string SettingsDialog::bg_error_text() const {
+  if (!bg_error_) return {};
+  using Kind = backdrop::Failure::Kind;
+  const std::string name = bg_error_file_.filename().string();
+  if (bg_error_->kind == Kind::TooLarge && bg_error_->pixels) {
+    return i18n::tf(i18n::Key::settings_bg_too_large,
+                    {{"name", name}, {"pixels", backdrop::grouped(bg_error_->pixels)}});
+  }
+  if (bg_error_->kind == Kind::NotPicture) {
+    return i18n::tf(i18n::Key::settings_bg_not_picture,
+                    {{"name", name}, {"reason", bg_error_->detail}});
+  }
+  return i18n::tf(i18n::Key::settings_bg_load_failed, {{"error", bg_error_->detail}});
 }
 
 void SettingsDialog::load_preview() {
@@ -65,9 +90,19 @@ void SettingsDialog::load_preview() {
     if (result) {
       d->bg_preview_ = std::move(*result);
       d->bg_error_.reset();
+      d->bg_before_pick_.reset();
+    } else if (auto before = std::exchange(d->bg_before_pick_, std::nullopt)) {
+      d->working_.background.image = before->image;
+      d->working_.background.kind = before->kind;
+      d->bg_preview_ = before->preview;
+      d->bg_error_ = result.error();
+      d->bg_error_file_ = path;
     } else {
+      // The settings named it before the dialog opened: it stays named, and says why it shows
+      // nothing.
       d->bg_preview_.reset();
       d->bg_error_ = result.error();
+      d->bg_error_file_ = path;
     }
     d->changed();
   };

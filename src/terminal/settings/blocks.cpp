@@ -72,7 +72,8 @@ QWidget* button(const std::string& id, ui::Btn kind, std::string label,
 
 QWidget* note(std::string text, ui::Color color) {
   auto* n = ui::controls::small(std::move(text), color);
-  n->set_wrap_width(520);
+  // A note wraps in the column it is given, however narrow the window.
+  n->set_wrap_to_width(true);
   return n;
 }
 

@@ -99,7 +99,7 @@ QWidget* problem_box(const std::string& text, const std::string& id) {
   auto* dot = new QWidget;
   dot->setFixedSize(8, 8);
   auto* label = ui::controls::label(text, pal().text);
-  label->set_wrap_width(560);
+  label->set_wrap_to_width(true);
   auto* box = line({dot, label}, 8);
   box->setObjectName(QString::fromStdString(id));
   box->layout()->setContentsMargins(10, 8, 10, 8);

@@ -170,7 +170,7 @@ QWidget* SettingsDialog::data_dir_card() {
   dir->set_elide(true);
   auto* source = ui::controls::small(str(data_dir::source_text(where.source)), pal().text_muted);
   source->setObjectName(QStringLiteral("data-source"));
-  source->set_wrap_width(420);
+  source->set_wrap_to_width(true);
   auto* texts = column({dir, source}, 2);
   const fs::path shown = where.dir;
   auto* open = button("data-open", ui::Btn::Ghost, str(K::settings_open_folder), [this, shown] {
@@ -200,7 +200,7 @@ QWidget* SettingsDialog::data_dir_card() {
     std::vector<QWidget*> form{input_row};
     auto* message = ui::controls::small("", pal().text_secondary);
     message->setObjectName(QStringLiteral("data-message"));
-    message->set_wrap_width(520);
+    message->set_wrap_to_width(true);
     data_message_ = message;
     form.push_back(message);
     if (portable) {

@@ -333,10 +333,16 @@ void SettingsDialog::save(bool close) {
     changed();
     return;
   }
+  // A picked picture that has not loaded yet is not written: it may turn out unusable.
+  config::Settings written = working_;
+  if (bg_before_pick_) {
+    written.background.image = bg_before_pick_->image;
+    written.background.kind = bg_before_pick_->kind;
+  }
   if (close) {
-    report(event::Save{working_});
+    report(event::Save{std::move(written)});
   } else {
-    report(event::Apply{working_});
+    report(event::Apply{std::move(written)});
   }
 }
 

@@ -24,8 +24,10 @@
 #include "config/extensions.hpp"
 #include "config/proxy.hpp"
 #include "config/settings.hpp"
+#include "i18n/locale.hpp"
 #include "session/local_profiles.hpp"
 #include "ssh/known_hosts.hpp"
+#include "terminal/backdrop/decode.hpp"
 #include "terminal/dialogs/modal.hpp"
 #include "terminal/model/emitter.hpp"
 #include "terminal/model/vault_info.hpp"
@@ -170,7 +172,7 @@ struct Env {
   std::function<IconTiles()> icon_tiles;
   // Prepares a background picture off the UI thread and answers on it; unset runs
   // `backdrop::load` on the pool.
-  using Loaded = base::Result<std::shared_ptr<const ui::Backdrop>, std::string>;
+  using Loaded = base::Result<std::shared_ptr<const ui::Backdrop>, backdrop::Failure>;
   std::function<void(const std::filesystem::path&, std::uint32_t blur, std::function<void(Loaded)>)>
       load_picture;
   // Lists and classifies the installed font families off the UI thread and answers on it;
@@ -193,6 +195,12 @@ struct Env {
   std::function<void()> extensions_scanned;
   // The program's version text: the About page's subtitle and the head of exported notices.
   std::string version;
+  // Whether windows can be see-through here: only while a compositor runs. Without one the
+  // Background page says why Transparent and Acrylic change nothing.
+  bool see_through = true;
+  // The interface language the command line chose for this run, which the setting does not
+  // change until a start without it.
+  std::optional<i18n::Locale> language_in_force;
 };
 
 // The licence browser of the About page while it is open.
@@ -419,7 +427,9 @@ class SettingsDialog final : public dialogs::Dialog,
   // Brings the preview picture in line with the working image and blur; the answer redraws.
   void load_preview();
   const std::shared_ptr<const ui::Backdrop>& bg_preview() const { return bg_preview_; }
-  const std::optional<std::string>& bg_error() const { return bg_error_; }
+  const std::optional<backdrop::Failure>& bg_error() const { return bg_error_; }
+  // The page's line for the last failed load.
+  std::string bg_error_text() const;
 
   // ---- Font & cursor ----
   QWidget* page_font();
@@ -554,7 +564,16 @@ class SettingsDialog final : public dialogs::Dialog,
   QWidget* key_list();
   void ask_vault(model::VaultAction action);
   std::shared_ptr<const ui::Backdrop> bg_preview_;
-  std::optional<std::string> bg_error_;
+  std::optional<backdrop::Failure> bg_error_;
+  std::filesystem::path bg_error_file_;
+  // The background before a pick whose picture has not loaded yet: a pick that fails goes back
+  // to it (the unusable file is never kept), and Apply or Save meanwhile write it.
+  struct BgBefore {
+    std::optional<config::settings::PathValue> image;
+    config::settings::BackgroundKind kind{};
+    std::shared_ptr<const ui::Backdrop> preview;
+  };
+  std::optional<BgBefore> bg_before_pick_;
   std::unique_ptr<terminal_view::TermPreview> font_preview_;
   std::shared_ptr<const std::vector<fonts::FontInfo>> installed_fonts_;
   // The running scan's number; 0 while none runs.

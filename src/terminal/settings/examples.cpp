@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include "config/durable.hpp"
+#include "config/location.hpp"
 
 namespace tarnwick::settings::examples {
 
@@ -41,8 +42,8 @@ std::optional<std::string> write(const std::filesystem::path& extensions_dir) {
     // Anything there, even a broken link or a folder, is the user's: it stays.
     if (fs::symlink_status(folder / "extension.toml", ec).type() != fs::file_type::not_found)
       continue;
-    fs::create_directories(folder, ec);
-    if (ec) return folder.string() + ": " + ec.message();
+    if (auto made = config::location::make_private_dirs(folder); !made)
+      return folder.string() + ": " + made.error().text();
     for (std::string_view name : e.files) {
       auto data = bytes(e.id, name);
       if (!data) return std::string(name) + ": not carried by the program";

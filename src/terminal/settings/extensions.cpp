@@ -17,6 +17,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "base/log.hpp"
+#include "config/location.hpp"
 #include "terminal/extensions/registry.hpp"
 #include "terminal/extensions/scripts.hpp"
 #include "terminal/extensions/triggers.hpp"
@@ -170,8 +171,7 @@ QWidget* SettingsDialog::page_extensions() {
     if (!d) return;
     const auto& now = d->registry_->installed();
     const auto folder = now ? now->dir : ext::dir(d->store_->dir());
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);  // the platform is asked to open it anyway
+    (void)config::location::make_private_dirs(folder);  // the platform is asked to open it anyway
     if (d->env_.open_path) d->env_.open_path(folder);
   });
   auto* tools = line({count, help});
@@ -324,7 +324,8 @@ QWidget* SettingsDialog::script_section(const ext::Manifest& m,
                                 ext_card::failed(*record) ? pal().danger : pal().text_secondary);
   }
   state->setObjectName(QString::fromStdString("ext-state-" + m.id));
-  state->set_elide(true);
+  // How the last run ended is a sentence ("Used more than its memory limit…"): it wraps.
+  state->set_wrap_to_width(true);
   std::vector<QWidget*> row{state};
   if (running) {
     row.push_back(

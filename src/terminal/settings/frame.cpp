@@ -415,7 +415,8 @@ QWidget* SettingsDialog::heading(std::string title, std::string subtitle) {
       QStringLiteral("color:%1;background:transparent;").arg(ui::qcolor(pal().text).name()));
   col->addWidget(head);
   auto* sub = ui::controls::label(std::move(subtitle), pal().text_secondary);
-  sub->set_wrap_width(560);
+  // At the column's width: a fixed 560 px outgrew the page of the smallest window.
+  sub->set_wrap_to_width(true);
   col->addWidget(sub);
   return box;
 }

@@ -25,8 +25,16 @@ QWidget* SettingsDialog::page_general() {
       }
     });
   });
+  // The command line outranks the setting for this run: the row says which language that is,
+  // while the choice still shows (and edits) what later starts use.
+  const std::string note =
+      env_.language_in_force
+          ? i18n::tf(K::settings_language_forced,
+                     {{"language",
+                       std::string(i18n::LANGUAGES[env_.language_in_force->index()].native_name)}})
+          : str(K::settings_language_note);
   return column({heading(str(K::settings_nav_general), str(K::settings_general_sub)),
-                 card({row(str(K::settings_language), str(K::settings_language_note), choice)})});
+                 card({row(str(K::settings_language), note, choice)})});
 }
 
 }  // namespace tarnwick::settings

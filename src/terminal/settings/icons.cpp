@@ -116,7 +116,7 @@ QWidget* SettingsDialog::page_app_icon() {
   if (icon_error_) {
     auto* e = ui::controls::small(*icon_error_, pal().danger);
     e->setObjectName(QStringLiteral("icon-error"));
-    e->set_wrap_width(520);
+    e->set_wrap_to_width(true);
     content.push_back(e);
   }
   return column(

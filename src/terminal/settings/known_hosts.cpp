@@ -10,6 +10,7 @@
 #include <QPainter>
 
 #include "base/log.hpp"
+#include "base/peer_text.hpp"
 #include "terminal/dialogs/frame.hpp"
 #include "terminal/settings/blocks.hpp"
 #include "terminal/settings/dialog.hpp"
@@ -57,7 +58,9 @@ bool own(const ssh::KnownHosts& files, const ssh::HostRecord& record) {
 std::string host_text(const ssh::HostRecord& record) {
   if (record.hashed) return std::string(i18n::t(i18n::Key::known_hashed));
   std::string out;
-  for (const auto& p : record.patterns) out += (out.empty() ? "" : ", ") + p;
+  // The file may come from anywhere: a host written with escapes or bidi controls is shown
+  // with them visible.
+  for (const auto& p : record.patterns) out += (out.empty() ? "" : ", ") + base::peer_name(p);
   return out;
 }
 
@@ -161,7 +164,7 @@ QWidget* SettingsDialog::page_known_hosts() {
     auto* none = ui::controls::small(str(records->empty() ? K::known_empty : K::known_none_found),
                                      pal().text_muted);
     none->setObjectName(QStringLiteral("known-none"));
-    none->set_wrap_width(520);
+    none->set_wrap_to_width(true);
     list_content = padded(none, 12, 12);
   } else {
     auto* list = new ui::VirtualList(known::kRowHeight);
@@ -183,7 +186,7 @@ QWidget* SettingsDialog::page_known_hosts() {
   if (known_message_) {
     auto* m = ui::controls::small(*known_message_, pal().danger);
     m->setObjectName(QStringLiteral("known-message"));
-    m->set_wrap_width(560);
+    m->set_wrap_to_width(true);
     message = m;
   }
   auto* hint = ui::controls::small(str(K::known_hint), pal().text_muted);
@@ -250,7 +253,7 @@ QWidget* SettingsDialog::confirm_system_delete() {
   auto* ask = ui::controls::label(
       i18n::tf(K::known_delete_system, {{"host", known::host_text(record)}}), pal().text);
   ask->setObjectName(QStringLiteral("known-system-ask"));
-  ask->set_wrap_width(520);
+  ask->set_wrap_to_width(true);
   auto* note_line = note(str(K::known_delete_system_note), pal().text_muted);
   std::weak_ptr<SettingsDialog> weak = weak_from_this();
   auto* cancel = button("known-system-cancel", ui::Btn::Ghost, str(K::form_cancel), [weak] {

@@ -6,6 +6,7 @@
 #include <QPainterPath>
 
 #include "i18n/i18n.hpp"
+#include "terminal/ui/fit.hpp"
 #include "terminal/ui/paint.hpp"
 
 namespace tarnwick::settings {
@@ -64,6 +65,15 @@ SchemeCard::SchemeCard(std::size_t index, const theme::TerminalScheme& scheme, B
   set_clickable(true);
   setFixedHeight(kHeight);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  // A name the badge leaves too little room for is cut, and told in full by the tooltip.
+  ui::fit::follow(*this, [this]() -> std::vector<ui::fit::Shown> {
+    std::vector<ui::fit::Shown> out{
+        {name(), {shown_name()}, ui::text_font(ui::TextKind::Label), name_box().toRect()}};
+    if (const std::string badge = badge_text(); !badge.empty())
+      out.push_back({QString::fromStdString(badge), {QString::fromStdString(badge)},
+                     ui::text_font(ui::TextKind::Small), badge_box().toAlignedRect()});
+    return out;
+  });
 }
 
 QSize SchemeCard::sizeHint() const { return {180, kHeight}; }
@@ -82,6 +92,10 @@ void SchemeCard::resizeEvent(QResizeEvent*) {
   more_->move(width() - kBorder - kNamePad - kMore, row_top + (kNameRow - kMore) / 2);
 }
 
+QString SchemeCard::name() const {
+  return QString::fromUtf8(scheme_->name.data(), qsizetype(scheme_->name.size()));
+}
+
 QRectF SchemeCard::name_box() const {
   const qreal top = kBorder + kPreview;
   qreal right = width() - kBorder - kNamePad - kMore - kMoreSpace;
@@ -94,10 +108,18 @@ QRectF SchemeCard::name_box() const {
 }
 
 QString SchemeCard::shown_name() const {
-  const QFontMetrics fm(ui::text_font(ui::TextKind::Label));
-  return fm.elidedText(QString::fromUtf8(scheme_->name.data(), qsizetype(scheme_->name.size())),
-                       Qt::ElideRight, static_cast<int>(name_box().width()));
+  return ui::fit::line(ui::text_font(ui::TextKind::Label), name(),
+                       static_cast<int>(name_box().width()))
+      .shown;
 }
+
+QRectF SchemeCard::badge_box() const {
+  const QRectF name = name_box();
+  const qreal left = name.right() + kNameGap;
+  const qreal right = width() - kBorder - kNamePad - kMore - kMoreSpace;
+  return {left, name.top(), std::max<qreal>(0, right - left), name.height()};
+}
+
 
 void SchemeCard::paint_content(QPainter& p) {
   const auto& s = *scheme_;
@@ -142,10 +164,7 @@ void SchemeCard::paint_content(QPainter& p) {
     const QFont small = ui::text_font(ui::TextKind::Small);
     p.setFont(small);
     p.setPen(ui::qcolor(badge_ == Badge::InUse ? palette_->text : palette_->text_muted));
-    const qreal left = name.right() + kNameGap;
-    const qreal right = more_->geometry().left() - kMoreSpace;
-    p.drawText(QRectF(left, name.top(), std::max<qreal>(0, right - left), name.height()),
-               Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
+    p.drawText(badge_box(), Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
                QString::fromStdString(badge));
   }
   p.restore();

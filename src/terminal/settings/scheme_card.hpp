@@ -59,6 +59,8 @@ class SchemeCard : public ui::motion::Fade {
 
  private:
   QRectF name_box() const;
+  QRectF badge_box() const;
+  QString name() const;
 
   std::size_t index_;
   const theme::TerminalScheme* scheme_;

@@ -101,8 +101,10 @@ void SettingsDialog::flip_follow() {
 
 void SettingsDialog::scheme_renamed(std::string_view old_name,
                                     const std::optional<std::string>& new_name) {
-  // The baseline stays: it is what settings.toml held when last written by this dialog.
   schemes::follow_rename(working_.terminal_scheme, old_name, new_name, {&last_dark_, &last_light_});
+  // The shell has written the same change to settings.toml: what the file holds follows too, so
+  // a fallback after a deletion is nothing left to apply.
+  schemes::follow_rename(baseline_.terminal_scheme, old_name, new_name, {});
   changed();
 }
 

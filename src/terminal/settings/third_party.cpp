@@ -163,7 +163,7 @@ QWidget* SettingsDialog::license_browser_view() {
     auto* s = ui::controls::small(licenses_->status->first,
                                   licenses_->status->second ? pal().danger : pal().text_secondary);
     s->setObjectName(QStringLiteral("licenses-status"));
-    s->set_wrap_width(560);
+    s->set_wrap_to_width(true);
     status = s;
   }
 

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "config/proxy.hpp"
+#include "i18n/i18n.hpp"
 #include "terminal/app/connect/questions.hpp"
 #include "terminal/app/connect/records.hpp"
 #include "terminal/content/tab/terminal_tab.hpp"
@@ -23,6 +24,7 @@ namespace {
 namespace t = tarnwick::testing;
 using connect::Dest;
 using E = workspace::WorkspaceEvent;
+using i18n::Key;
 
 // ---- records ----
 
@@ -251,7 +253,9 @@ TEST_F(Connecting, TelnetAndSerialOpenTerminalsButNoPanels) {
 
 struct Retrying : FakeTerminal {
   int failed = 0, cancelled = 0;
+  std::vector<std::string> ended;  // what each reconnect_failed said
   void retry_failed() override { ++failed; }
+  void reconnect_failed(const std::string& why) override { ended.push_back(why); }
   bool cancel_retry() override {
     ++cancelled;
     return true;
@@ -346,6 +350,25 @@ TEST_F(Reconnects, GivingUpTheLoginCancelsTheRetryAndAClosedLeaderFreesTheOthers
   shell().tick();
   EXPECT_FALSE(entry());
   EXPECT_EQ(tabs[2]->failed, 1);
+}
+
+TEST_F(Reconnects, TheLeaderHearsEveryWayItsReconnectEndsWithoutAConnection) {
+  auto said = [](Key k) { return std::string(i18n::t(k)); };
+  // The saved connection was deleted: nothing to connect.
+  shell().reconnect_tab(ws->id(), ids[0], 99, false, win);
+  EXPECT_EQ(tabs[0]->ended, std::vector<std::string>{said(Key::session_reconnect_gone)});
+  // The password prompt (or the vault) was given up.
+  shell().reconnect_tab(ws->id(), ids[1], 7, false, win);
+  ASSERT_EQ(services->held.size(), 1u);
+  shell().abandon(std::move(services->held.front()));
+  services->held.clear();
+  EXPECT_EQ(tabs[1]->ended, std::vector<std::string>{said(Key::session_reconnect_cancelled)});
+  // The login was dropped.
+  shell().reconnect_tab(ws->id(), ids[2], 7, false, win);
+  ASSERT_EQ(services->held.size(), 1u);
+  shell().login_dropped(std::move(services->held.front()));
+  EXPECT_EQ(tabs[2]->ended, std::vector<std::string>{said(Key::session_reconnect_failed)});
+  EXPECT_EQ(tabs[0]->ended.size(), 1u) << "only the leader of each";
 }
 
 TEST_F(Reconnects, AClosedWorkspaceCancelsTheConnectItWaitedFor) {

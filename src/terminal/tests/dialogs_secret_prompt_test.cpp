@@ -44,19 +44,21 @@ TEST_F(DialogsSecretPrompt, TextsByKind) {
   struct Case {
     const char* what;
     std::function<std::shared_ptr<SecretPrompt>()> make;
-    std::string title, label, hint, ticked_note;
+    std::string title, label, hint, ticked_note, box;
   };
   const Case cases[] = {
       {"server password",
        [] { return SecretPrompt::make(false, "web · ann@h:22", "ann", true, {}); },
        "Enter server password", "Server login password",
        "The login password of ann on the server, not the Tarnwick Terminal master password.",
-       "Saved to the encrypted vault on this computer once the connection succeeds."},
+       "Saved to the encrypted vault on this computer once the connection succeeds.",
+       "Remember password"},
       {"key passphrase names no user",
        [] { return SecretPrompt::make(true, "web · ann@h:22", "ann", true, {}); },
        "Enter key passphrase", "Key passphrase",
        "The passphrase of the key file, not the Tarnwick Terminal master password.",
-       "Saved to the encrypted vault on this computer once the connection succeeds."},
+       "Saved to the encrypted vault on this computer once the connection succeeds.",
+       "Remember passphrase"},
       {"proxy",
        [] {
          auto p = SecretPrompt::make(false, "Proxy office · 127.0.0.1:3128", "", true, {});
@@ -65,7 +67,7 @@ TEST_F(DialogsSecretPrompt, TextsByKind) {
        },
        "Enter the proxy password", "Password",
        "The password of proxy user pat, not the Tarnwick Terminal master password.",
-       "Saved in this computer's vault, protected by the master password."},
+       "Saved in this computer's vault, protected by the master password.", "Remember password"},
       {"credential",
        [] {
          auto p = SecretPrompt::make(false, "web", "ann", true, {});
@@ -75,7 +77,8 @@ TEST_F(DialogsSecretPrompt, TextsByKind) {
        "Enter server password", "Server login password",
        "The login password of ann on the server, not the Tarnwick Terminal master password.",
        "Saved in the credential \u201cops\u201d once the connection succeeds; every connection "
-       "using it will use it."},
+       "using it will use it.",
+       "Remember password"},
   };
   for (const Case& c : cases) {
     auto d = c.make();
@@ -83,7 +86,12 @@ TEST_F(DialogsSecretPrompt, TextsByKind) {
     EXPECT_EQ(d->label(), c.label) << c.what;
     EXPECT_EQ(d->hint(), c.hint) << c.what;
     EXPECT_EQ(d->note(), c.ticked_note) << c.what;
+    EXPECT_EQ(d->remember_label(), c.box) << c.what;
+    // Unticked, the note speaks of the box, so that "not saved" does not read as its opposite.
     d->set_remember(false);
+    EXPECT_EQ(d->note(), "Unticked, it is used for this connection only and not saved.") << c.what;
+    // Without a box the note stands alone.
+    d->once();
     EXPECT_EQ(d->note(), "Used for this connection only; not saved.") << c.what;
   }
 }
@@ -99,7 +107,7 @@ TEST_F(DialogsSecretPrompt, EmptyFieldSendsNothingAndTheBoxGoesWithTheSecret) {
 
   type("s3cret");
   key(Qt::Key_Return);
-  EXPECT_EQ(shown("secret-note"), "Used for this connection only; not saved.");
+  EXPECT_EQ(shown("secret-note"), "Unticked, it is used for this connection only and not saved.");
   click(named("remember"));
   EXPECT_EQ(shown("secret-note"),
             "Saved to the encrypted vault on this computer once the connection succeeds.");

@@ -189,5 +189,19 @@ TEST(FlowsClosing, TheTitleAndTheWindowQuestionNameOnlyTabsStillOpen) {
   EXPECT_EQ(f.question(win)->title(), "Close the window \u201C" + title + "\u201D?");
 }
 
+// With several workspaces the focused tab does not stand for the window: the question says what
+// the window holds.
+TEST(FlowsClosing, TheQuestionForAWindowOfWorkspacesCountsThem) {
+  FlowsShell f;
+  const auto win = f.open(f.workspace({live_terminal()}, "one"));
+  f.open(f.workspace({live_terminal()}));  // a second window keeps the program running
+  f.flows->add_workspace(*f.shell, win, f.workspace({live_terminal()}, "two"));
+  f.flows->add_workspace(*f.shell, win, f.workspace({live_terminal()}, "three"));
+  f.settle();
+  EXPECT_FALSE(f.flows->request_close_window(*f.shell, win));
+  ASSERT_TRUE(f.question(win));
+  EXPECT_EQ(f.question(win)->title(), "Close the window with its 3 workspaces?");
+}
+
 }  // namespace
 }  // namespace tarnwick::app::testing

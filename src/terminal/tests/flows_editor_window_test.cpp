@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "flows_fixture.hpp"
+#include "i18n/i18n.hpp"
 #include "terminal/app/app_window.hpp"
 #include "terminal/app/editor_window.hpp"
 #include "terminal/content/editor/editor_tab.hpp"
@@ -16,6 +17,8 @@
 
 namespace tarnwick::app::testing {
 namespace {
+
+using i18n::Key;
 
 content::OpenFile file(std::optional<std::uint64_t> connection, std::string path,
                        bool image = false) {
@@ -163,6 +166,19 @@ TEST(FlowsEditorWindow, TheUnsavedQuestionIsRedAndCountsFilesAndSessions) {
     ASSERT_TRUE(q);
     EXPECT_EQ(q->title(), "2 files are not saved");
     EXPECT_EQ(q->subtitle_text().value_or("").substr(0, c.subtitle.size()), c.subtitle);
+    // And which they are, by their tabs' titles.
+    std::vector<std::string> titles;
+    const auto& view = *f.win(win).workspaces.front().view;
+    for (const auto& [id, tab] : view.model().tabs) {
+      if (view.content(id)->unsaved()) titles.push_back(tab.title);
+    }
+    ASSERT_EQ(titles.size(), 2u);
+    const auto names = i18n::tf(Key::editor_unsaved_first, {{"name", titles[0]}}) +
+                       i18n::tf(Key::editor_unsaved_next, {{"name", titles[1]}});
+    EXPECT_NE(q->subtitle_text().value_or("").find(
+                  i18n::tf(Key::editor_unsaved_names, {{"names", names}})),
+              std::string::npos)
+        << q->subtitle_text().value_or("");
     EXPECT_TRUE(q->has_danger());
     ASSERT_TRUE(q->accept_button());
     EXPECT_EQ(std::string(q->accept_button()->id), "close");

@@ -28,8 +28,11 @@ struct FlowsShell {
   std::shared_ptr<Shell> shell;
   ShellFlows* flows = nullptr;
   int quits = 0;
+  std::optional<bool> compositor_;
 
-  explicit FlowsShell(ShellFlows::Options options = {}) {
+  // `compositor` none asks the platform whether one runs.
+  explicit FlowsShell(ShellFlows::Options options = {}, std::optional<bool> compositor = false)
+      : compositor_(compositor) {
     i18n::set_locale(i18n::Locale::english());
     start(std::move(options));
   }
@@ -38,7 +41,7 @@ struct FlowsShell {
   void start(ShellFlows::Options options = {}) {
     Shell::Options o;
     o.quit = [this] { ++quits; };
-    o.compositor = false;
+    o.compositor = compositor_;
     shell = Shell::create(dir.path(), config::SettingsFile::load(dir.path()), std::move(o));
     flows = &install_flows(*shell, std::move(options));
   }

@@ -9,6 +9,7 @@
 #include "terminal/schemes/formats.hpp"
 #include "terminal/schemes/scheme_files.hpp"
 #include "terminal/schemes/user_schemes.hpp"
+#include "terminal/settings/dialog.hpp"
 
 namespace tarnwick::app::testing {
 namespace {
@@ -75,8 +76,10 @@ TEST(FlowsSchemeFiles, AnExportIsWholeWindowsTerminalJsonAndFailuresAreShown) {
     ASSERT_TRUE(j.contains(key)) << key;
     EXPECT_EQ(j[key].get<std::string>().size(), 7u) << key;
   }
-  // The notice names the file.
+  // The notice names the file, and has only its OK.
   ASSERT_TRUE(f.question(win));
+  EXPECT_FALSE(f.question(win)->shows_cancel());
+  EXPECT_FALSE(f.question(win)->decline_button());
   EXPECT_TRUE(f.answer(win, Accept{}));
   EXPECT_FALSE(f.question(win));
 
@@ -130,10 +133,11 @@ TEST(FlowsSchemeFiles, WindowsTerminalFilesReadBackOrSayWhyNot) {
       {"not JSON at all", write("junk.json", "<plist>"),
        std::string(i18n::t(i18n::Key::scheme_err_format))},
       // A lone object is taken for one scheme, so what it lacks first is named.
-      {"JSON without a scheme", write("other.json", "{\"profiles\": []}"), "No background color."},
+      {"JSON without a scheme", write("other.json", "{\"profiles\": []}"),
+       "The color “Background” is missing."},
       {"JSON that is not an object", write("number.json", "42"),
        std::string(i18n::t(i18n::Key::scheme_err_format))},
-      {"a colour missing", write("nored.json", no_red), "No red color."},
+      {"a colour missing", write("nored.json", no_red), "The color “Red” is missing."},
       {"no such file", dir.path() / "missing.json", "No such file or directory"},
   };
   for (const auto& c : cases) {
@@ -182,6 +186,30 @@ TEST(FlowsSchemeFiles, DeletingAsksFirstAndTheSettingsFallBack) {
   ASSERT_TRUE(f.shell->stack(win));
   EXPECT_FALSE(f.shell->stack(win)->empty());
   EXPECT_EQ(f.shell->settings().terminal_scheme.choice, Choice(SchemeChoice::One{"Stuck"}));
+}
+
+// The settings dialog open on the scheme being deleted: its page falls back like the file, and
+// Apply has nothing left to do.
+TEST(FlowsSchemeFiles, DeletingTheSchemeInUseLeavesTheDialogNothingToApply) {
+  FlowsShell f;
+  const auto win = f.open(f.workspace({live_terminal()}));
+  const auto folder = f.dir.path() / "schemes";
+  std::filesystem::create_directories(folder);
+  const auto file = folder / "Mine.toml";
+  std::ofstream(file) << "name = \"Mine\"\n";
+  f.flows->update_setting(
+      *f.shell, [](config::Settings& s) { s.terminal_scheme.choice = SchemeChoice::One{"Mine"}; });
+  f.flows->open_settings(*f.shell, win, static_cast<int>(settings::Page::ColorSchemes));
+  f.settle();
+  auto d = f.flows->settings_dialog(*f.shell);
+  ASSERT_TRUE(d);
+  EXPECT_FALSE(d->dirty());
+
+  f.shell->ask_delete_scheme(user_file("Mine", file), "Mine", win);
+  EXPECT_TRUE(f.answer(win, Accept{}));
+  EXPECT_EQ(d->working().terminal_scheme.choice, Choice(SchemeChoice::One{"Tarnwick Dark"}));
+  EXPECT_EQ(f.shell->settings().terminal_scheme.choice, d->working().terminal_scheme.choice);
+  EXPECT_FALSE(d->dirty()) << "the file holds the fallback already";
 }
 
 }  // namespace

@@ -5,12 +5,17 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <fstream>
+#include <sstream>
+
+#include "base/child_limits.hpp"
 
 namespace tarnwick::instance {
 namespace {
@@ -76,6 +81,43 @@ TEST(Instance, SecondStartActivatesTheOwnerOnlyWithItsToken) {
   ASSERT_TRUE(pump_until([&] { return activations == 2; }));
   pump_until([] { return false; }, 100);
   EXPECT_EQ(activations, 2) << "wrong and upper-case tokens are ignored";
+}
+
+// The restart runs while the program's own core limit is 0; the new program must still get
+// the limit the first one started with, or every shell after a restart gets 0.
+TEST(Instance, ARestartedProgramGetsTheCoreLimitTheProgramStartedWith) {
+  TempFolder dir;
+  fs::create_directories(dir.path);
+  rlimit before{};
+  ASSERT_EQ(::getrlimit(RLIMIT_CORE, &before), 0);
+  if (!base::child_limits::started()) {
+    rlimit start = before;
+    start.rlim_cur = before.rlim_max == RLIM_INFINITY ? 1 << 20 : before.rlim_max;
+    ASSERT_EQ(::setrlimit(RLIMIT_CORE, &start), 0);
+    base::child_limits::record_started();
+  }
+  const rlim_t started = base::child_limits::started()->rlim_cur;
+  if (started == 0) GTEST_SKIP() << "no core limit above 0 can be set here";
+  rlimit lowered{0, base::child_limits::started()->rlim_max};
+  ASSERT_EQ(::setrlimit(RLIMIT_CORE, &lowered), 0);
+
+  const fs::path out = dir.path / "limit";
+  auto pid = launch("/bin/sh", {"-c", "cat /proc/self/limits > " + out.string()});
+  ASSERT_TRUE(pid) << pid.error();
+  int status = 0;
+  ASSERT_EQ(::waitpid(*pid, &status, 0), *pid);
+  rlimit own{};
+  ::getrlimit(RLIMIT_CORE, &own);
+  ::setrlimit(RLIMIT_CORE, &before);
+  EXPECT_EQ(own.rlim_cur, 0u) << "the program itself stays without core files";
+
+  std::ifstream in(out);
+  std::string line, soft;
+  constexpr std::string_view kCore = "Max core file size";
+  while (std::getline(in, line))
+    if (line.starts_with(kCore)) std::istringstream(line.substr(kCore.size())) >> soft;
+  const std::string expected = started == RLIM_INFINITY ? "unlimited" : std::to_string(started);
+  EXPECT_EQ(soft, expected);
 }
 
 TEST(Instance, TheLockIsNotInheritedByChildren) {

@@ -1,5 +1,8 @@
 #include "terminal/licenses/licenses.hpp"
+#include "icons/files.hpp"
+#include "icons/pack.hpp"
 #include "terminal/diag/build_info.hpp"
+#include "theme/scheme.hpp"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -123,6 +126,50 @@ TEST(Licenses, AWriteThatFailsMidwayLeavesTheOldFile) {
   fs::remove_all(dir);
 }
 
+// The colour schemes the program made itself; every other built-in one came from elsewhere.
+bool own_scheme(std::string_view id) {
+  return id == "tarnwick-dark" || id == "tarnwick-light" || id == "sakura-night";
+}
+
+const Component* named(std::string_view name) {
+  for (auto& c : get().components)
+    if (c.n == name) return &c;
+  return nullptr;
+}
+
+// Every resource the program carries, as well as its libraries: the font, each colour scheme
+// made elsewhere and each icon set, with the kind in brackets, its licence and its version.
+TEST(Licenses, NameEveryShippedResource) {
+  const Component* font = named("JetBrains Mono (font)");
+  ASSERT_TRUE(font);
+  EXPECT_EQ(font->l, "OFL-1.1");
+  ASSERT_EQ(font->t.size(), 1u);
+  EXPECT_NE(get().texts[font->t[0]].find("SIL OPEN FONT LICENSE Version 1.1"), std::string::npos);
+  std::size_t own = 0;
+  for (const auto* scheme : theme::BUILTIN_SCHEMES) {
+    if (own_scheme(scheme->id)) {
+      ++own;
+      continue;
+    }
+    const Component* c = named(std::string(scheme->name) + " (color scheme)");
+    ASSERT_TRUE(c) << scheme->name;
+    EXPECT_FALSE(c->v.empty() || c->l.empty() || c->t.empty()) << scheme->name;
+  }
+  EXPECT_EQ(own, 3u);
+  for (const auto& pack : icons::PACKS) {
+    const Component* c = named(std::string(pack.name) + " (icon pack)");
+    ASSERT_TRUE(c) << pack.name;
+    EXPECT_EQ(c->v, pack.version);
+    EXPECT_EQ(c->l, pack.license);
+  }
+  for (const auto& pack : icons::FILE_PACKS) {
+    const Component* c = named(std::string(pack.name) + " (file icons)");
+    ASSERT_TRUE(c) << pack.name;
+    EXPECT_EQ(c->v, pack.version);
+    EXPECT_EQ(c->l, pack.license);
+  }
+}
+
 // The notices must name every library the program really links, apart from the system's own.
 TEST(Licenses, CoverEveryLibraryTheProgramLinks) {
   const fs::path program = tarnwick::testing::binary_dir() / "bin" / "tarnwick-terminal";
@@ -166,7 +213,8 @@ TEST(Licenses, CoverEveryLibraryTheProgramLinks) {
                                                               {"librsvg", "librsvg"},
                                                               {"libcairo", "cairo"},
                                                               {"libglib", "GLib"},
-                                                              {"libgdk-pixbuf", "GdkPixbuf"}};
+                                                              {"libgdk-pixbuf", "GdkPixbuf"},
+                                                              {"libxcb", "libxcb"}};
   for (auto& pkg : packages) {
     if (system.count(pkg)) continue;
     bool covered = false;

@@ -9,6 +9,7 @@
 
 #include "testing/process.hpp"
 #include "testing/tree.hpp"
+#include "theme/scheme.hpp"
 
 namespace tarnwick {
 namespace {
@@ -87,8 +88,17 @@ TEST_F(Program, CrashTestLeavesAReportTheNextStartCompletes) {
 TEST_F(Program, LicensesAreWrittenWithoutStarting) {
   auto ok = testing::run({program().string(), "--licenses", (scratch / "notices.txt").string()});
   EXPECT_EQ(ok.exit_code, 0) << ok.output;
-  EXPECT_NE(testing::read_file(scratch / "notices.txt").find("third-party software notices"),
-            std::string::npos);
+  const auto notices = testing::read_file(scratch / "notices.txt");
+  EXPECT_NE(notices.find("third-party software notices"), std::string::npos);
+  // The list names the bundled font and every built-in scheme made elsewhere, one line each.
+  EXPECT_NE(notices.find("\nJetBrains Mono (font) "), std::string::npos);
+  for (const auto* scheme : theme::BUILTIN_SCHEMES) {
+    const std::string_view id = scheme->id;
+    if (id == "tarnwick-dark" || id == "tarnwick-light" || id == "sakura-night") continue;
+    EXPECT_NE(notices.find("\n" + std::string(scheme->name) + " (color scheme) "),
+              std::string::npos)
+        << scheme->name;
+  }
   auto bad =
       testing::run({program().string(), "--licenses", (scratch / "no" / "such" / "file").string()});
   EXPECT_EQ(bad.exit_code, 1);

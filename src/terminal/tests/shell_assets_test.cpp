@@ -226,6 +226,32 @@ TEST_F(AppIconTest, PickedPicturesAreCheckedBeforeCropping) {
   EXPECT_FALSE(app_icon::render_svg(app_icon::classic_svg(), 0));
 }
 
+// A picked drawing goes through the one SVG renderer whatever its name, which opens nothing the
+// drawing names: a red picture on disk is not drawn, and a named pipe (which would keep the
+// worker waiting for ever) is never opened.
+TEST_F(AppIconTest, APickedDrawingReadsNothingOutsideIt) {
+  using app_icon::PictureError;
+  const auto red = picture("red.png", 64, 64);
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+  for (const char* name : {"drawing.svg", "drawing.png"}) {
+    for (const fs::path& target : {red, dir / "pipe"}) {
+      SCOPED_TRACE(std::string(name) + " naming " + target.filename().string());
+      {
+        std::ofstream svg(dir / name);
+        svg << R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" )"
+            << R"(width="100" height="100"><rect width="100" height="100" fill="#0000ff"/>)"
+            << R"(<image width="100" height="100" xlink:href=")" << target.string() << R"("/>)"
+            << R"(<image width="100" height="100" href="file://)" << target.string() << R"("/>)"
+            << "</svg>";
+      }
+      auto drawn = app_icon::load_source(dir / name);
+      ASSERT_TRUE(drawn);
+      EXPECT_EQ(drawn->size(), QSize(512, 512));
+      EXPECT_EQ(drawn->pixelColor(256, 256), QColor(0, 0, 255)) << "the file on disk was drawn";
+    }
+  }
+}
+
 TEST_F(AppIconTest, TheCustomPictureIsDecodedAwayFromTheInterfaceAndFollowsItsFile) {
   using config::settings::AppIcon;
   EXPECT_TRUE(app_icon::window_icon().isNull());

@@ -10,6 +10,7 @@
 #include <QTextLayout>
 #include <QVBoxLayout>
 
+#include "terminal/ui/fit.hpp"
 #include "terminal/ui/icon.hpp"
 #include "terminal/ui/look.hpp"
 #include "terminal/ui/paint.hpp"
@@ -62,12 +63,13 @@ QSize wrapped_size(TextKind kind, const std::string& text, int wrap_width) {
   const int line = static_cast<int>(text_style(kind).line_px);
   const int w = text_width(f, text);
   if (wrap_width <= 0 || w <= wrap_width) return {w, line};
-  QTextLayout layout(qs(text), f);
+  QTextLayout layout(fit::keep_runs(f, qs(text), wrap_width), f);
   return {wrap_width, std::max(1, lay_out(layout, kind, wrap_width)) * line};
 }
 
 void draw_wrapped(QPainter& p, TextKind kind, const QString& s, QPointF at, int width) {
-  QTextLayout layout(s, text_font(kind));
+  const QFont f = text_font(kind);
+  QTextLayout layout(fit::keep_runs(f, s, width), f);
   lay_out(layout, kind, width);
   layout.draw(&p, at);
 }
@@ -121,10 +123,7 @@ bool Text::elided() const {
   return text_width(text_font(kind_), text_) > width();
 }
 
-void Text::sync_tip() {
-  const QString tip = elided() ? qs(text_) : QString();
-  if (toolTip() != tip) setToolTip(tip);
-}
+void Text::sync_tip() { fit::tip(*this, qs(text_), elided()); }
 
 void Text::resizeEvent(QResizeEvent*) { sync_tip(); }
 
@@ -165,9 +164,11 @@ void Text::paintEvent(QPaintEvent*) {
     return;
   }
   if (!shown_ || shown_->text != text_ || shown_->font != f || shown_->width != width()) {
-    if (elide_ && text_width(f, text_) > width())
-      s = QFontMetrics(f).elidedText(s, Qt::ElideRight, width());
-    s.replace(QLatin1Char('\n'), QLatin1Char(' '));  // one line
+    if (elide_) {
+      s = fit::line(f, s, width()).shown;
+    } else {
+      s.replace(QLatin1Char('\n'), QLatin1Char(' '));  // one line
+    }
     QStaticText line(s);
     line.setTextFormat(Qt::PlainText);
     line.prepare(QTransform(), f);

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "terminal/ui/controls.hpp"
+#include "terminal/ui/fit.hpp"
 #include "terminal/ui/icon.hpp"
 #include "terminal/ui/paint.hpp"
 
@@ -115,6 +116,17 @@ Card* card_with(const UiPalette& p, std::vector<QWidget*> rows, int row_padding,
   return new Card(p, std::move(rows), row_padding, parent);
 }
 
+namespace {
+
+// Where a navigation row draws its label.
+QRect label_box(const NavItemStyle& s, bool icon, int width, int height) {
+  int x = static_cast<int>(s.pad_left);
+  if (icon) x += static_cast<int>(s.icon_size + s.gap);
+  return {x, 0, std::max(0, static_cast<int>(width - s.pad_right) - x), height};
+}
+
+}  // namespace
+
 NavItem::NavItem(std::optional<std::string> icon, std::string label, bool active, bool indented,
                  const UiPalette& p, QWidget* parent)
     : Fade(nav_item_style(active, indented, p).rest, nav_item_style(active, indented, p).hover, 6,
@@ -127,6 +139,14 @@ NavItem::NavItem(std::optional<std::string> icon, std::string label, bool active
   set_clickable(true);
   setFixedHeight(32);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  // A label longer than the column is cut and told in full by the row's tooltip.
+  fit::follow(*this, [this]() -> std::vector<fit::Shown> {
+    const NavItemStyle s = nav_item_style(active_, indented_, palette_);
+    const QFont f = text_font(TextKind::Label);
+    const QRect box = label_box(s, icon_.has_value(), width(), height());
+    const QString whole = QString::fromStdString(label_);
+    return {{whole, {fit::line(f, whole, box.width()).shown}, f, box}};
+  });
 }
 
 void NavItem::set_active(bool active) {
@@ -150,18 +170,16 @@ QSize NavItem::sizeHint() const {
 
 void NavItem::paint_content(QPainter& p) {
   const NavItemStyle s = nav_item_style(active_, indented_, palette_);
-  qreal x = s.pad_left;
   if (icon_) {
-    controls::paint_icon(p, QRectF(x, 0, s.icon_size, height()), controls::icon_path(*icon_),
-                         s.content, s.icon_size);
-    x += s.icon_size + s.gap;
+    controls::paint_icon(p, QRectF(s.pad_left, 0, s.icon_size, height()),
+                         controls::icon_path(*icon_), s.content, s.icon_size);
   }
   const QFont f = text_font(TextKind::Label);
   p.setFont(f);
   p.setPen(qcolor(s.content));
-  const int room = static_cast<int>(width() - s.pad_right - x);
-  p.drawText(QRectF(x, 0, room, height()), Qt::AlignVCenter | Qt::TextSingleLine,
-             QFontMetrics(f).elidedText(QString::fromStdString(label_), Qt::ElideRight, room));
+  const QRect box = label_box(s, icon_.has_value(), width(), height());
+  p.drawText(box, Qt::AlignVCenter | Qt::TextSingleLine,
+             fit::line(f, QString::fromStdString(label_), box.width()).shown);
 }
 
 NavItem* nav_item(std::string id, std::optional<std::string> icon, std::string label, bool active,

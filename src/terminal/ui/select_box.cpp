@@ -1,10 +1,13 @@
 #include "terminal/ui/select_box.hpp"
 
+#include <algorithm>
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include "terminal/ui/fit.hpp"
 #include "terminal/ui/icon.hpp"
 #include "terminal/ui/paint.hpp"
 #include "terminal/ui/popup.hpp"
@@ -16,12 +19,31 @@ MenuEntry select_item(std::string label, bool selected, Action action) {
   return selected ? MenuEntry::hint(std::move(e), "✓") : e;
 }
 
+namespace {
+
+// Where the field draws its choice: between the padding and the chevron.
+QRect text_box(const SelectFieldStyle& s, int width, int height) {
+  qreal right = width - s.pad_x;
+  if (s.chevron_shown) right -= s.chevron_size + s.gap;
+  return QRectF(s.pad_x, 0, std::max<qreal>(0, right - s.pad_x), height).toRect();
+}
+
+}  // namespace
+
 SelectBox::SelectBox(std::string id, int width, const UiPalette& p, QWidget* parent)
     : QWidget(parent), id_(std::move(id)), width_(width), palette_(p) {
   setObjectName(QString::fromStdString(id_));
   // The field never takes the keyboard focus and handles no keys.
   setFocusPolicy(Qt::NoFocus);
   setFixedSize(width_, static_cast<int>(select_field_style(false, true, p).height));
+  // A choice longer than the field is cut, and told in full by the field's tooltip.
+  fit::follow(*this, [this]() -> std::vector<fit::Shown> {
+    const QFont f = text_font(TextKind::Label);
+    const QRect box =
+        text_box(select_field_style(list_shown(), enabled_, palette_), this->width(), height());
+    const QString whole = QString::fromStdString(current_);
+    return {{whole, {fit::line(f, whole, box.width()).shown}, f, box}};
+  });
 }
 
 SelectBox::~SelectBox() { close_list(); }
@@ -106,15 +128,13 @@ void SelectBox::paintEvent(QPaintEvent*) {
   if (s.chevron_shown) {
     const QRectF chev(right - s.chevron_size, 0, s.chevron_size, height());
     controls::paint_icon(p, chev, controls::icon_path("chevron"), s.chevron, s.chevron_size);
-    right -= s.chevron_size + s.gap;
   }
   const QFont f = text_font(TextKind::Label);
   p.setFont(f);
   p.setPen(qcolor(s.text));
-  const QRectF text(pad, 0, right - pad, height());
-  const QString shown = QFontMetrics(f).elidedText(QString::fromStdString(current_), Qt::ElideRight,
-                                                   static_cast<int>(text.width()));
-  p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, shown);
+  const QRect text = text_box(s, width(), height());
+  p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+             fit::line(f, QString::fromStdString(current_), text.width()).shown);
 }
 
 void SelectBox::mousePressEvent(QMouseEvent* e) {

@@ -1,5 +1,12 @@
 // File downloads and uploads against sshd: every kind of clash met with every answer.
 
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+
+#include <cstring>
+
+#include "i18n/i18n.hpp"
 #include "remote.hpp"
 
 namespace tarnwick::transfer::test {
@@ -154,6 +161,72 @@ TEST_F(Files, ErrorsBeforeAnythingMoves) {
   EXPECT_EQ(done_path(q.run(job::Upload{dir.path() / "empty", (dir.path() / "eu").string()})),
             (dir.path() / "eu" / "empty").string());
   EXPECT_EQ(t::read_file(dir.path() / "eu" / "empty"), "");
+}
+
+// A new file keeps its source's permission bits (less the umask where it is made, no set-id
+// bits) and its modification time, both ways, as OpenSSH's sftp does.
+TEST_F(Files, NewFilesKeepTheSourcesBitsAndTime) {
+  auto stamp = [](const fs::path& p, unsigned mode, time_t mtime) {
+    ::chmod(p.c_str(), mode);
+    struct timespec times[2] = {{mtime, 0}, {mtime, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), times, 0), 0);
+  };
+  auto check = [](const fs::path& p, unsigned mode, time_t mtime) {
+    struct stat st;
+    ASSERT_EQ(::stat(p.c_str(), &st), 0) << p;
+    EXPECT_EQ(st.st_mode & 07777, mode & 0777 & ~current_umask()) << p;
+    EXPECT_EQ(st.st_mtim.tv_sec, mtime) << p;
+  };
+  Queue q(sftp, s.connection);
+  const auto src = dir.path() / "src";
+  fs::create_directories(src / "tree");
+  for (unsigned mode : {0600u, 0750u, 0644u, 04755u}) {
+    SCOPED_TRACE(mode);
+    const auto name = fmt::format("f{:o}", mode);
+    const time_t when = 1'000'000'000 + mode;
+    t::write_file(src / name, "bytes");
+    stamp(src / name, mode, when);
+    auto down = dir.path() / "down", up = dir.path() / "up";
+    fs::create_directories(up);
+    EXPECT_EQ(done_path(q.run(job::Download{(src / name).string(), down})),
+              (down / name).string());
+    check(down / name, mode, when);
+    EXPECT_EQ(done_path(q.run(job::Upload{src / name, up.string()})), (up / name).string());
+    check(up / name, mode, when);
+  }
+  // The files of an uploaded folder are new files too.
+  t::write_file(src / "tree" / "run.sh", "#!/bin/sh\n");
+  stamp(src / "tree" / "run.sh", 0700, 1'234'567'890);
+  EXPECT_EQ(done_path(q.run(job::Upload{src / "tree", (dir.path() / "up").string()})),
+            (dir.path() / "up" / "tree").string());
+  check(dir.path() / "up" / "tree" / "run.sh", 0700, 1'234'567'890);
+}
+
+// A server disk that fills during an upload: OpenSSH's server can only say "Failure"; the row
+// names the reason, and the partial file goes.
+TEST_F(Files, AnUploadToAFullServerDiskSaysSo) {
+  const auto full = dir.path() / "full";
+  fs::create_directories(full);
+  if (::mount("tmpfs", full.c_str(), "tmpfs", 0, "size=256k") != 0)
+    GTEST_SKIP() << "a small tmpfs needs root: " << std::strerror(errno);
+  struct Unmount {
+    fs::path at;
+    ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+  } unmount{full};
+  const auto big = dir.path() / "big.bin";
+  t::write_file(big, std::string(1 << 20, 'x'));
+  Queue q(sftp, s.connection);
+  auto out = q.run(job::Upload{big, full.string()});
+  ASSERT_TRUE(std::holds_alternative<outcome::Failed>(out)) << debug(out);
+  const auto& failure = std::get<outcome::Failed>(out).failure;
+  EXPECT_EQ(failure.kind, FailureKind::ServerFull) << debug(failure);
+  i18n::set_locale(i18n::Locale::english());
+  EXPECT_EQ(failure_text(failure), "No space left on the server");
+  EXPECT_EQ(tree(full), std::vector<std::string>{}) << "the partial file was removed";
+  // What the failed upload took is given back: a small file fits again.
+  t::write_file(dir.path() / "small", "s");
+  EXPECT_EQ(done_path(q.run(job::Upload{dir.path() / "small", full.string()})),
+            (full / "small").string());
 }
 
 }  // namespace

@@ -41,10 +41,16 @@ TEST_F(Folders, DownloadKeepsNamesAShellWouldMangle) {
   Queue q(sftp_on(s.connection), s.connection);
   auto id = q.q.submit(job::DownloadDir{top.string(), local});
   auto out = q.wait(id);
-  ASSERT_EQ(done_path(out), (local / top.filename()).string());
+  // Every byte a shell would mangle stays; only the line feed, a control, becomes "_".
+  const std::string local_top = "-top 'of' $x;_";
+  ASSERT_EQ(done_path(out), (local / local_top).string());
   auto want = tree(top);
   want.erase(std::remove(want.begin(), want.end(), "outward->../../outside"), want.end());
-  EXPECT_EQ(tree(local / top.filename()), want);
+  for (auto& entry : want) {
+    const auto at = entry.find("new\nline");
+    if (at != std::string::npos && at < entry.find('=')) entry.replace(at, 8, "new_line");
+  }
+  EXPECT_EQ(tree(local / local_top), want);
   ASSERT_TRUE(q.totals.at(id).has_value()) << "du gave the size";
   EXPECT_GT(*q.totals.at(id), 0u);
 }

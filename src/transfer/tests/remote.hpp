@@ -5,6 +5,7 @@
 // and the test share this machine's disk, so remote paths are local paths too.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <functional>
 #include <map>
@@ -102,6 +103,13 @@ struct Queue {
   }
   Outcome run(Job job) { return wait(q.submit(std::move(job))); }
 };
+
+// The process's umask, which new local files are created under.
+inline unsigned current_umask() {
+  auto m = ::umask(0);
+  ::umask(m);
+  return m;
+}
 
 inline std::string done_path(const Outcome& o) {
   auto* d = std::get_if<outcome::Done>(&o);

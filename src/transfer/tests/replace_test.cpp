@@ -89,11 +89,19 @@ TEST(CommitRemote, KeepsOwnerAndBitsOrRefusesToOpenUp) {
     unsigned target_mode, part_mode;
     std::optional<FailureKind> fails;
     unsigned mode_after;  // of the file under the target's name
+    bool foreign = false;  // the target belongs to nobody, not to the server's user (root)
   } cases[] = {
-      {"attributes kept", false, File, 0640, 0600, {}, 0640},
+      {"attributes kept", false, File, 0640, 0600, {}, 0640, true},
       {"no changes, both private", true, File, 0600, 0600, {}, 0600},
       {"no changes, the new one more private", true, File, 0644, 0600, {}, 0600},
       {"no changes, created too open", true, File, 0600, 0644, FailureKind::NotPrivate, 0600},
+      // Replacing would make another user's file the server user's.
+      {"no changes, another user's file", true, File, 0666, 0600, FailureKind::OwnerDiffers, 0666,
+       true},
+      {"no changes, another user's file it may not write", true, File, 0644, 0600,
+       FailureKind::ReadOnly, 0644, true},
+      {"attributes kept, but its owner may not write it", false, File, 0444, 0600,
+       FailureKind::ReadOnly, 0444, true},
       {"target became a folder", false, Folder, 0755, 0600, FailureKind::NotAFile, 0755},
       {"target became a link", false, Link, 0777, 0600, FailureKind::NotAFile, 0777},
       {"target removed", false, Missing, 0, 0600, FailureKind::NotFound, 0},
@@ -110,7 +118,9 @@ TEST(CommitRemote, KeepsOwnerAndBitsOrRefusesToOpenUp) {
       case File:
         t::write_file(target, "old");
         ::chmod(target.c_str(), c.target_mode);
-        ASSERT_EQ(::chown(target.c_str(), 65534, 65534), 0);
+        if (c.foreign) {
+          ASSERT_EQ(::chown(target.c_str(), 65534, 65534), 0);
+        }
         break;
       case Folder: fs::create_directory(target); break;
       case Link:
@@ -127,6 +137,13 @@ TEST(CommitRemote, KeepsOwnerAndBitsOrRefusesToOpenUp) {
       EXPECT_EQ(r.error().kind, *c.fails) << debug(r.error());
       if (c.target == File) {
         EXPECT_EQ(t::read_file(target), "old");
+        struct stat st;
+        ASSERT_EQ(::stat(target.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, c.foreign ? 65534u : ::getuid()) << "the owner stays";
+      }
+      if (c.fails == FailureKind::OwnerDiffers || c.fails == FailureKind::ReadOnly) {
+        // Named where the owner is someone else; a file of the user's own needs no name.
+        EXPECT_EQ(r.error().owner, c.refuses_changes ? "nobody" : "");
       }
     } else {
       ASSERT_TRUE(r) << debug(r.error());
@@ -134,7 +151,7 @@ TEST(CommitRemote, KeepsOwnerAndBitsOrRefusesToOpenUp) {
       struct stat st;
       ASSERT_EQ(::stat(target.c_str(), &st), 0);
       // Where the server takes the change, the owner stays the original's.
-      EXPECT_EQ(st.st_uid, c.refuses_changes ? ::getuid() : 65534u);
+      EXPECT_EQ(st.st_uid, c.foreign ? 65534u : ::getuid());
     }
     if (c.target != Missing) {
       EXPECT_EQ(mode_of(target), c.mode_after);

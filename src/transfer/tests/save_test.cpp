@@ -41,6 +41,25 @@ replace::Done run(Save save, const ssh::Sftp& sftp, const fs::path& path, std::s
   return std::move(*got);
 }
 
+using PinnedSave = ssh::Task<replace::Done> (*)(ssh::Sftp, std::string, std::string, replace::Pin);
+
+replace::Done run_pinned(PinnedSave save, const ssh::Sftp& sftp, const fs::path& path,
+                         std::string bytes, replace::Pin pin) {
+  auto [reply, answer] = base::oneshot<replace::Done>();
+  auto slot = std::make_shared<decltype(reply)>(std::move(reply));
+  asio::co_spawn(
+      ssh::task_strand(),
+      [slot, save, sftp, path, bytes = std::move(bytes), pin]() mutable -> ssh::Task<void> {
+        auto task = save(sftp, path.string(), std::move(bytes), pin);
+        auto r = co_await std::move(task);
+        slot->send(std::move(r));
+      },
+      asio::detached);
+  auto got = answer.wait();
+  if (!got) return base::err(Failure::make(FailureKind::Other, "abandoned"));
+  return std::move(*got);
+}
+
 struct Stat {
   unsigned mode = 0;
   uid_t uid = 0;
@@ -135,6 +154,47 @@ TEST_F(Saving, ThroughALinkTheFileItNamesIsReplacedAndTheLinkStays) {
   EXPECT_EQ(t::read_file(real), "through the link");
   EXPECT_EQ(stat_of(real).mode, 0640u);
   EXPECT_EQ(names_in(dir), (std::vector<std::string>{"link", "real"}));
+}
+
+TEST_F(Saving, OnlyThePinnedLinkIsWrittenThrough) {
+  folder(0755);
+  auto real = file(0644, false, "real");
+  auto other = file(0644, false, "other");
+  auto name = dir / "name";
+  struct Case {
+    const char* name;
+    bool in_place;
+    replace::Pin pin;
+    bool writes;
+  } cases[] = {
+      {"a plain file that became a link", false, {false, name.string()}, false},
+      {"the same in place", true, {false, name.string()}, false},
+      {"a link pointed elsewhere", false, {true, real.string()}, false},
+      {"the pinned link", false, {true, other.string()}, true},
+      {"the pinned link, in place", true, {true, other.string()}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& p : {real, other}) t::write_file(p, "old");
+    fs::remove(name);
+    fs::create_symlink(other, name);
+    // The name is a link to "other" now.
+    auto save = c.in_place ? static_cast<PinnedSave>(replace::save_in_place)
+                           : static_cast<PinnedSave>(replace::save_file);
+    auto r = run_pinned(save, sftp, name, "new", c.pin);
+    EXPECT_TRUE(stat_of(name).link);
+    EXPECT_EQ(t::read_file(real), "old");
+    if (!c.writes) {
+      ASSERT_FALSE(r);
+      EXPECT_EQ(r.error().kind, FailureKind::LinkMoved) << debug(r.error());
+      EXPECT_EQ(r.error().target, other.string());
+      EXPECT_EQ(t::read_file(other), "old");
+    } else {
+      ASSERT_TRUE(r) << debug(r.error());
+      EXPECT_EQ(t::read_file(other), "new");
+    }
+    EXPECT_EQ(names_in(dir), (std::vector<std::string>{"name", "other", "real"}));
+  }
 }
 
 TEST_F(Saving, WhatIsNoLongerAPlainFileIsNotReplaced) {

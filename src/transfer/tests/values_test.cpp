@@ -55,6 +55,28 @@ TEST(Names, UsableIsOnePlainName) {
   for (auto& c : cases) EXPECT_EQ(names::usable(c.name), c.usable) << c.name;
 }
 
+// A server's name as a local one: what would act in a terminal or read as another name goes.
+TEST(Names, ALocalNameHoldsNoControlOrBidiControl) {
+  struct Case {
+    const char* what;
+    std::string remote;
+    std::string local;
+  } cases[] = {
+      {"plain", "report.pdf", "report.pdf"},
+      {"escape and bell", "a\x1b]0;x\x07.txt", "a_]0;x_.txt"},
+      {"line breaks and tab", "one\r\ntwo\t", "one__two_"},
+      {"an override that shows invoice_hs.pdf",
+       "invoice_\xe2\x80\xae"
+       "fdp.sh",
+       "invoice__fdp.sh"},
+      {"isolates and marks", "\xe2\x81\xa6x\xe2\x80\x8e\xd8\x9c", "_x__"},
+      {"C1 and DEL", "\xc2\x9bx\x7f", "_x_"},
+      {"other text and bytes stay", "caf\xc3\xa9 \xe2\x80\xa9 \xff\xc2",
+       "caf\xc3\xa9 \xe2\x80\xa9 \xff\xc2"},
+  };
+  for (auto& c : cases) EXPECT_EQ(names::local(c.remote), c.local) << c.what;
+}
+
 TEST(Names, ShellQuotingIsOneWord) {
   struct Case {
     const char* word;

@@ -89,9 +89,9 @@ files::NameForm name_prompt(std::string title, std::string action, std::string i
   return out;
 }
 
-Form mode_prompt(std::string name, std::uint32_t mode,
+Form mode_prompt(std::string name, std::uint32_t mode, std::optional<std::string> note,
                  std::function<void(std::optional<std::uint32_t>)> answer) {
-  auto prompt = dialogs::files::ModePrompt::make(std::move(name), mode);
+  auto prompt = dialogs::files::ModePrompt::make(std::move(name), mode, std::move(note));
   auto done = std::make_shared<bool>(false);
   return form_of(prompt, [answer = std::move(answer), done](const dialogs::files::ModeEvent& e) {
     if (*done) return;

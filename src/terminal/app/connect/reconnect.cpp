@@ -2,6 +2,7 @@
 // questions and one pooled connection serve them all.
 
 #include "base/log.hpp"
+#include "i18n/i18n.hpp"
 #include "terminal/app/shell.hpp"
 #include "terminal/model/machine.hpp"
 #include "terminal/store/store.hpp"
@@ -46,6 +47,10 @@ void Shell::reconnect_tab(connect::WorkspaceId ws, layout::TabId tab, std::uint6
   const config::Connection* found = store().get(id);
   if (!found) {
     log::debug("connect: reconnect of {}: no such connection", id);
+    if (auto* view = workspace_by_id(ws)) {
+      if (const auto* content = view->content(tab))
+        content->reconnect_failed(std::string(i18n::t(i18n::Key::session_reconnect_gone)));
+    }
     return;
   }
   config::Connection connection = *found;
@@ -58,8 +63,14 @@ void Shell::reconnect_tab(connect::WorkspaceId ws, layout::TabId tab, std::uint6
   begin_connect(std::move(connection), std::move(dest), win);
 }
 
-void Shell::reconnect_ended(connect::WorkspaceId workspace, layout::TabId tab) {
+void Shell::reconnect_ended(connect::WorkspaceId workspace, layout::TabId tab, std::string why) {
   services().seam_reconnect_ended(*this, workspace, tab);
+  if (auto* view = workspace_by_id(workspace)) {
+    if (const auto* content = view->content(tab)) {
+      if (why.empty()) why = i18n::t(i18n::Key::session_reconnect_failed);
+      content->reconnect_failed(why);
+    }
+  }
   auto& table = connect_tables_.reconnecting;
   for (auto it = table.begin(); it != table.end(); ++it) {
     if (it->second.workspace != workspace || it->second.tab != tab) continue;

@@ -41,9 +41,9 @@ std::string route_error_text(const config::network::RouteError& error,
 void Shell::route_failed(const connect::Pending& pending, const config::network::RouteError& error,
                          WindowId win) {
   log::info("connect: {} has no route", pending.connection.id);
-  if (const auto* r = pending.reconnect_of()) reconnect_ended(r->workspace, r->tab);
-  this->error(win, std::string(i18n::t(Key::route_error_title)),
-              route_error_text(error, store().connections()));
+  auto why = route_error_text(error, store().connections());
+  if (const auto* r = pending.reconnect_of()) reconnect_ended(r->workspace, r->tab, why);
+  this->error(win, std::string(i18n::t(Key::route_error_title)), std::move(why));
 }
 
 void Shell::begin_routed(connect::Pending pending, WindowId win) {

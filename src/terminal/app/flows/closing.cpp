@@ -16,19 +16,35 @@ using dialogs::ConfirmEvent;
 using i18n::Key;
 
 struct Counts {
-  std::uint64_t unsaved = 0;
+  std::vector<std::string> unsaved;  // the tabs' titles
   std::uint64_t sessions = 0;
 };
 
+void count(const workspace::WorkspaceView& view, workspace::TabId tab, Counts& c) {
+  const auto* content = view.content(tab);
+  if (!content || !*content) return;
+  if (content->unsaved()) {
+    auto it = view.model().tabs.find(tab);
+    c.unsaved.push_back(it != view.model().tabs.end() ? it->second.title : std::string());
+  }
+  if (content->is_live()) ++c.sessions;
+}
+
 Counts counts_of(const workspace::WorkspaceView& view) {
   Counts c;
-  for (const auto& [tab, _] : view.model().tabs) {
-    const auto* content = view.content(tab);
-    if (!content || !*content) continue;
-    if (content->unsaved()) ++c.unsaved;
-    if (content->is_live()) ++c.sessions;
-  }
+  for (const auto& [tab, _] : view.model().tabs) count(view, tab, c);
   return c;
+}
+
+// The question names the files; a long list ends after a few of them.
+std::string names_line(const std::vector<std::string>& names) {
+  constexpr std::size_t kNamed = 5;
+  std::string list;
+  for (std::size_t i = 0; i < names.size() && i < kNamed; ++i)
+    list += i18n::tf(i == 0 ? Key::editor_unsaved_first : Key::editor_unsaved_next,
+                     {{"name", names[i]}});
+  if (names.size() > kNamed) list += i18n::t(Key::editor_unsaved_more);
+  return i18n::tf(Key::editor_unsaved_names, {{"names", list}});
 }
 
 std::string text(Key k) { return std::string(i18n::t(k)); }
@@ -51,11 +67,12 @@ bool accepted(const ConfirmEvent& e) { return std::holds_alternative<dialogs::co
 
 }  // namespace
 
-void ShellFlows::check_unsaved(Shell& shell, WindowId win, std::uint64_t unsaved,
+void ShellFlows::check_unsaved(Shell& shell, WindowId win, const std::vector<std::string>& unsaved,
                                std::uint64_t sessions, std::function<void(Shell&)> then) {
-  Confirm c(i18n::tf(Key::editor_unsaved_title, {{"n", number(unsaved)}}), 500);
-  c.subtitle(sessions > 0 ? i18n::tf(Key::editor_unsaved_sessions, {{"n", number(sessions)}})
-                          : text(Key::editor_unsaved_body));
+  Confirm c(i18n::tf(Key::editor_unsaved_title, {{"n", number(unsaved.size())}}), 500);
+  c.subtitle((sessions > 0 ? i18n::tf(Key::editor_unsaved_sessions, {{"n", number(sessions)}})
+                           : text(Key::editor_unsaved_body)) +
+             " " + names_line(unsaved));
   c.accept("close", text(Key::editor_discard_close), ui::Btn::Danger);
   c.danger();
   ask(shell, win, std::move(c), [then = std::move(then)](Shell& s, const ConfirmEvent& e) {
@@ -72,19 +89,24 @@ bool ShellFlows::request_close_window(Shell& shell, WindowId win) {
   for (const auto& open : w->workspaces) {
     if (!open.view) continue;
     auto c = counts_of(*open.view);
-    total.unsaved += c.unsaved;
+    total.unsaved.insert(total.unsaved.end(), c.unsaved.begin(), c.unsaved.end());
     total.sessions += c.sessions;
   }
   auto close = [win](Shell& s) {
     auto* f = flows_of(s);
     if (f) f->close_window_now(s, win);
   };
-  if (total.unsaved > 0) {
+  if (!total.unsaved.empty()) {
     check_unsaved(shell, win, total.unsaved, total.sessions, close);
     return false;
   }
   if (total.sessions > 0 && shell.settings().confirm_close_workspace) {
-    Confirm c(i18n::tf(Key::window_close_title, {{"name", w->title}}), 440);
+    // The window's title names its focused tab, which stands for the whole window only while
+    // the window holds one workspace; with several, the question counts them instead.
+    const auto held = w->workspaces.size();
+    Confirm c(held > 1 ? i18n::tf(Key::window_close_title_many, {{"n", number(held)}})
+                       : i18n::tf(Key::window_close_title, {{"name", w->title}}),
+              440);
     c.subtitle(i18n::tf(Key::window_close_body, {{"n", number(total.sessions)}}));
     c.accept("close", text(Key::window_close_accept), ui::Btn::Danger);
     ask(shell, win, std::move(c), [close](Shell& s, const ConfirmEvent& e) {
@@ -116,7 +138,7 @@ void ShellFlows::request_close_workspace(Shell& shell, WindowId win, std::size_t
     }
   };
   const Counts c = counts_of(view);
-  if (c.unsaved > 0) {
+  if (!c.unsaved.empty()) {
     check_unsaved(shell, win, c.unsaved, c.sessions, close);
     return;
   }
@@ -149,7 +171,12 @@ void ShellFlows::ask_close_page(Shell& shell, workspace::WorkspaceView& view, st
     }
   };
   if (unsaved > 0) {
-    check_unsaved(shell, win, unsaved, sessions, close);
+    Counts c;
+    if (page < view.model().pages.size()) {
+      for (const auto* pane : view.model().pages[page].page.panes())
+        for (auto t : pane->tabs) count(view, t, c);
+    }
+    check_unsaved(shell, win, c.unsaved, sessions, close);
     return;
   }
   Confirm c(i18n::tf(Key::confirm_close_page_title, {{"name", name}}), 440);

@@ -16,6 +16,8 @@
 #include "terminal/app/assets.hpp"
 #include "terminal/app/flows/center_events.hpp"
 #include "terminal/app/flows/shell_flows.hpp"
+#include "terminal/backdrop/loader.hpp"
+#include "terminal/backdrop/pool.hpp"
 #include "terminal/ui/look.hpp"
 #include "terminal/ui/look_qt.hpp"
 
@@ -99,13 +101,13 @@ void ShellFlows::load_backdrop(Shell& shell, const backdrop::Key& key) {
   backdrop_loading_ = key;
   ++backdrop_loads_;
   auto weak = shell.weak();
-  auto finish = [weak, key](base::Result<ui::Backdrop, std::string> result) {
+  auto finish = [weak, key](base::Result<ui::Backdrop, backdrop::Failure> result) {
     auto s = weak.lock();
     if (!s) return;
     auto* flows = dynamic_cast<ShellFlows*>(&s->flows());
     if (flows && flows->backdrop_loading_ == key) flows->backdrop_loading_.reset();
     if (!result) {
-      log::warn("background image {}: {}", key.path.string(), result.error());
+      log::warn("background image {}: {}", key.path.string(), result.error().line());
       return;
     }
     // Settings changed while it was decoded: this picture is no longer wanted.
@@ -115,13 +117,14 @@ void ShellFlows::load_backdrop(Shell& shell, const backdrop::Key& key) {
     ui::look::install(std::move(look));
     refresh_views(*s);
   };
-  auto* watcher = new QFutureWatcher<base::Result<ui::Backdrop, std::string>>();
+  auto* watcher = new QFutureWatcher<base::Result<ui::Backdrop, backdrop::Failure>>();
   QObject::connect(watcher, &QFutureWatcherBase::finished, QCoreApplication::instance(),
                    [watcher, finish] {
                      finish(watcher->result());
                      watcher->deleteLater();
                    });
-  watcher->setFuture(QtConcurrent::run([key] { return backdrop::load(key); }));
+  watcher->setFuture(
+      QtConcurrent::run(&backdrop::picture_pool(), [key] { return backdrop::load(key); }));
 }
 
 }  // namespace tarnwick::app

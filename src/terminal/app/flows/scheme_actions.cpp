@@ -244,7 +244,9 @@ void Shell::export_scheme(const UserScheme& scheme, base::Answer<std::filesystem
         dialogs::Confirm notice(text(Key::scheme_export));
         notice.subtitle(
             i18n::tf(Key::scheme_exported, {{"file", dialogs::dialog::tilde(to.string())}}));
+        // A notice, not a question: one button.
         notice.accept("ok", text(Key::confirm_ok), ui::Btn::Primary);
+        notice.no_cancel();
         s.confirm(w, std::move(notice), [](Shell&, const dialogs::ConfirmEvent&, WindowId) {});
       });
   picked.on_ready([scheme, done](std::optional<std::filesystem::path> to) mutable {

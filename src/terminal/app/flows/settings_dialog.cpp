@@ -13,6 +13,7 @@
 #include "icons/pack.hpp"
 #include "terminal/app/app_icon.hpp"
 #include "terminal/app/app_window.hpp"
+#include "terminal/app/command_line_language.hpp"
 #include "terminal/app/flows/pickers.hpp"
 #include "terminal/app/flows/reveal.hpp"
 #include "terminal/app/flows/shell_flows.hpp"
@@ -123,6 +124,8 @@ void ShellFlows::open_settings(Shell& shell, WindowId win, int page) {
   env.extensions = &shell.extensions();
   env.runs = &shell.script_runs();
   env.version = program_version();
+  env.see_through = shell.transparency_ok();
+  env.language_in_force = command_line_language();
   // A scan that found an extension gone or changed takes it off the toolbars.
   env.extensions_scanned = [weak = shell.weak()] {
     if (auto s = weak.lock()) s->refresh_rail();

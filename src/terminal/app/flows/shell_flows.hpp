@@ -108,8 +108,8 @@ class ShellFlows : public Flows {
 
   // ---- closing ----
   // The unsaved-files question; `then` runs on accept.
-  void check_unsaved(Shell& shell, WindowId win, std::uint64_t unsaved, std::uint64_t sessions,
-                     std::function<void(Shell&)> then);
+  void check_unsaved(Shell& shell, WindowId win, const std::vector<std::string>& unsaved,
+                     std::uint64_t sessions, std::function<void(Shell&)> then);
   void ask_close_page(Shell& shell, workspace::WorkspaceView& view, std::size_t page,
                       const std::string& name, std::uint64_t sessions, std::uint64_t unsaved,
                       WindowId win);

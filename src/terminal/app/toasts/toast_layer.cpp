@@ -6,7 +6,9 @@
 #include <QPainter>
 #include <QTextLayout>
 #include <algorithm>
+#include <cmath>
 
+#include "terminal/ui/fit.hpp"
 #include "terminal/ui/icon.hpp"
 #include "terminal/ui/look.hpp"
 #include "terminal/ui/paint.hpp"
@@ -34,10 +36,18 @@ int action_width(const Toast& t) {
   return fm.horizontalAdvance(qs(t.notice.action->label)) + 2 * kActionPadX;
 }
 
-int text_width(const Toast& t) {
-  int w = CARD_WIDTH - 2 * kPad - kIcon - kGap;
-  if (t.notice.action) w -= action_width(t) + kGap;
-  return std::max(0, w);
+// Everything of a card beside its text column.
+int chrome_width(const Toast& t) {
+  return 2 * kPad + kIcon + kGap + (t.notice.action ? action_width(t) + kGap : 0);
+}
+
+// The width the card's texts take on lines of their own: the title, and each line of the body.
+int natural_width(const Toast& t) {
+  qreal w = QFontMetricsF(ui::text_font(ui::TextKind::Label)).horizontalAdvance(qs(t.notice.title));
+  const QFontMetricsF small(ui::text_font(ui::TextKind::Small));
+  for (const QString& line : qs(t.notice.body).split(QLatin1Char('\n')))
+    w = std::max(w, small.horizontalAdvance(line));
+  return chrome_width(t) + static_cast<int>(std::ceil(w));
 }
 
 }  // namespace
@@ -72,11 +82,6 @@ std::vector<QString> body_lines(const Notice& notice, int width) {
   return out;
 }
 
-namespace {
-
-std::vector<QString> body_lines(const Toast& t) { return body_lines(t.notice, text_width(t)); }
-
-}  // namespace
 
 ToastLayer::ToastLayer(QWidget* window, std::uint64_t window_id, std::function<bool()> is_current,
                        Toasts& list)
@@ -106,17 +111,26 @@ void ToastLayer::refresh() {
   }
   cards_.clear();
   const bool current = is_current_ ? is_current_() : false;
-  int y = 0;
+  const QWidget* window = parentWidget();
+  const int room = window ? window->width() - RIGHT_GAP - ui::kWindowMargin : CARD_MAX_WIDTH;
+  const int most = std::clamp(room, CARD_WIDTH, CARD_MAX_WIDTH);
+  int y = 0, wide = CARD_WIDTH;
+  std::vector<std::pair<Card*, QSize>> made;
   for (const Toast* t : list_.for_window(window_id_, current)) {
-    auto* card = new Card(*t, window_id_, list_, this);
+    auto* card = new Card(*t, window_id_, list_, most, this);
     const QSize size = card->sizeHint();
-    card->setGeometry(0, y, size.width(), size.height());
+    made.emplace_back(card, size);
+    wide = std::max(wide, size.width());
+  }
+  // Aligned to the right edge, whatever width each took.
+  for (auto [card, size] : made) {
+    card->setGeometry(wide - size.width(), y, size.width(), size.height());
     card->show();
     cards_.push_back(card);
     y += size.height() + CARD_SPACING;
   }
   const int height = y > 0 ? y - CARD_SPACING : 0;
-  resize(CARD_WIDTH, height);
+  resize(wide, height);
   setVisible(height > 0);
   place();
   raise();
@@ -128,20 +142,55 @@ void ToastLayer::place() {
   move(window->width() - RIGHT_GAP - width(), window->height() - BOTTOM_GAP - height());
 }
 
-Card::Card(Toast toast, std::uint64_t window_id, Toasts& list, QWidget* parent)
-    : QWidget(parent), toast_(std::move(toast)), window_id_(window_id), list_(list) {
+namespace {
+
+// What a card draws, where.
+std::vector<ui::fit::Shown> drawn(const Toast& toast, const std::vector<QString>& title,
+                                  const std::vector<QString>& body, int text_width) {
+  const int x = kPad + kIcon + kGap;
+  const int title_height = static_cast<int>(title.size()) * kTitleLine;
+  std::vector<ui::fit::Shown> out{{qs(toast.notice.title), title,
+                                   ui::text_font(ui::TextKind::Label),
+                                   QRect(x, kPad, text_width, title_height)}};
+  if (!body.empty())
+    out.push_back({qs(toast.notice.body), body, ui::text_font(ui::TextKind::Small),
+                   QRect(x, kPad + title_height + 2, text_width,
+                         static_cast<int>(body.size()) * kBodyLine)});
+  return out;
+}
+
+}  // namespace
+
+Card::Card(Toast toast, std::uint64_t window_id, Toasts& list, int most, QWidget* parent)
+    : QWidget(parent),
+      toast_(std::move(toast)),
+      width_(ui::fit::grown(natural_width(toast_), CARD_WIDTH, most)),
+      window_id_(window_id),
+      list_(list) {
   setCursor(Qt::PointingHandCursor);
   setObjectName(QStringLiteral("toast%1").arg(toast_.id));
+  ui::fit::follow(*this, [this] { return drawn(toast_, title_lines(), body_lines(), text_width()); });
 }
 
-int Card::body_height() const { return static_cast<int>(body_lines(toast_).size()) * kBodyLine; }
+int Card::text_width() const { return std::max(0, width_ - chrome_width(toast_)); }
+
+// The title is the notice itself: it wraps rather than lose its end.
+std::vector<QString> Card::title_lines() const {
+  return ui::fit::wrap(ui::text_font(ui::TextKind::Label), qs(toast_.notice.title), text_width());
+}
+
+std::vector<QString> Card::body_lines() const {
+  return toast::body_lines(toast_.notice, text_width());
+}
 
 QSize Card::sizeHint() const {
-  const int body = body_height();
-  const int text = kTitleLine + (body > 0 ? 2 + body : 0);
+  const int body = static_cast<int>(body_lines().size()) * kBodyLine;
+  const int title = static_cast<int>(std::max<std::size_t>(1, title_lines().size())) * kTitleLine;
+  const int text = title + (body > 0 ? 2 + body : 0);
   const int action = toast_.notice.action ? kBodyLine + 2 * kActionPadY : 0;
-  return {CARD_WIDTH, 2 * kPad + std::max({kIcon, text, action})};
+  return {width_, 2 * kPad + std::max({kIcon, text, action})};
 }
+
 
 void Card::paintEvent(QPaintEvent*) {
   const auto& pal = ui_palette();
@@ -154,16 +203,18 @@ void Card::paintEvent(QPaintEvent*) {
                            ui::controls::icon_path(icon_name(toast_.notice.icon)),
                            warn ? pal.danger : pal.text_secondary, kIcon);
   const int x = kPad + kIcon + kGap;
-  const int w = text_width(toast_);
+  const int w = text_width();
   p.setFont(ui::text_font(ui::TextKind::Label));
   p.setPen(ui::qcolor(pal.text));
-  QFontMetrics title_fm(p.font());
-  p.drawText(QRect(x, kPad, w, kTitleLine), Qt::AlignLeft | Qt::AlignVCenter,
-             title_fm.elidedText(qs(toast_.notice.title), Qt::ElideRight, w));
+  int y = kPad;
+  for (const QString& line : title_lines()) {
+    p.drawText(QRect(x, y, w, kTitleLine), Qt::AlignLeft | Qt::AlignVCenter, line);
+    y += kTitleLine;
+  }
   p.setFont(ui::text_font(ui::TextKind::Small));
   p.setPen(ui::qcolor(pal.text_secondary));
-  int y = kPad + kTitleLine + 2;
-  for (const QString& line : body_lines(toast_)) {
+  y = kPad + std::max(kTitleLine, y - kPad) + 2;
+  for (const QString& line : body_lines()) {
     p.drawText(QRect(x, y, w, kBodyLine), Qt::AlignLeft | Qt::AlignVCenter, line);
     y += kBodyLine;
   }

@@ -13,7 +13,10 @@
 
 namespace tarnwick::app::toast {
 
+// A card is as wide as its text needs, from CARD_WIDTH up to CARD_MAX_WIDTH (and the window's
+// room); a longer text wraps at that width.
 inline constexpr int CARD_WIDTH = 340;
+inline constexpr int CARD_MAX_WIDTH = 480;
 inline constexpr int RIGHT_GAP = 16;
 inline constexpr int BOTTOM_GAP = 38;
 inline constexpr int CARD_SPACING = 8;
@@ -22,10 +25,11 @@ inline constexpr int CARD_SPACING = 8;
 // body wrapped, four lines at most.
 std::vector<QString> body_lines(const Notice& notice, int width);
 
-// One toast: icon, title, body of at most four lines and the optional action label.
+// One toast: icon, title, body of at most four lines and the optional action label. `most` is
+// the widest it may grow.
 class Card : public QWidget {
  public:
-  Card(Toast toast, std::uint64_t window_id, Toasts& list, QWidget* parent);
+  Card(Toast toast, std::uint64_t window_id, Toasts& list, int most, QWidget* parent);
   std::uint64_t id() const { return toast_.id; }
   const Toast& toast() const { return toast_; }
   QSize sizeHint() const override;
@@ -35,9 +39,12 @@ class Card : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
-  int body_height() const;
+  int text_width() const;
+  std::vector<QString> title_lines() const;
+  std::vector<QString> body_lines() const;
 
   Toast toast_;
+  int width_;
   std::uint64_t window_id_;
   Toasts& list_;
 };

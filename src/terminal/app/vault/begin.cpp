@@ -187,7 +187,8 @@ void Shell::secret_submitted(connect::Pending pending, base::SecretBytes secret,
 }
 
 void Shell::abandon(connect::Pending pending) {
-  if (const auto* r = pending.reconnect_of()) reconnect_ended(r->workspace, r->tab);
+  if (const auto* r = pending.reconnect_of())
+    reconnect_ended(r->workspace, r->tab, std::string(i18n::t(Key::session_reconnect_cancelled)));
 }
 
 void Shell::ask_secret(connect::Pending pending, bool remember, std::optional<std::string> note,

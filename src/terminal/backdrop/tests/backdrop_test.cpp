@@ -64,7 +64,7 @@ TEST(BackdropGeometry, KeptSizeAndBlur) {
 TEST_F(Pictures, ALargePictureIsShrunkAndItsFactsKept) {
   const fs::path p = solid(5120, 2880, QColor(30, 60, 90), "big.png");
   auto got = load(p, 8);
-  ASSERT_TRUE(got) << got.error();
+  ASSERT_TRUE(got) << got.error().line();
   EXPECT_EQ(got->size, QSize(2560, 1440));
   EXPECT_EQ(got->image.size(), QSize(2560, 1440));
   EXPECT_EQ(got->width, 5120u);
@@ -79,7 +79,7 @@ TEST_F(Pictures, ALargePictureIsShrunkAndItsFactsKept) {
   EXPECT_FALSE(made_for(*got, Key{p, 9}));
 
   const auto wide = load(solid(20000, 1000, Qt::white, "wide.png"), 1);
-  ASSERT_TRUE(wide) << wide.error();
+  ASSERT_TRUE(wide) << wide.error().line();
   EXPECT_EQ(wide->size, QSize(2560, 128));
 }
 
@@ -94,14 +94,14 @@ TEST_F(Pictures, TheBlurFollowsTheSettingAndHoldsTheEdges) {
 
   // Kept at its size and, without blur, untouched.
   const auto sharp = load(p, 0);
-  ASSERT_TRUE(sharp) << sharp.error();
+  ASSERT_TRUE(sharp) << sharp.error().line();
   EXPECT_EQ(sharp->size, QSize(2560, 2560));
   EXPECT_EQ(sharp->image.pixelColor(40, 1000), QColor(10, 10, 10));
   EXPECT_EQ(sharp->image.pixelColor(39, 1000), QColor(255, 255, 255));
 
   // Blur 8 softens the inner edge and leaves the outer one bright.
   const auto soft = load(p, 8);
-  ASSERT_TRUE(soft) << soft.error();
+  ASSERT_TRUE(soft) << soft.error().line();
   EXPECT_EQ(soft->image.pixelColor(0, 0), QColor(255, 255, 255));
   EXPECT_EQ(soft->image.pixelColor(1280, 0), QColor(255, 255, 255));
   EXPECT_GT(soft->image.pixelColor(41, 1000).red(), 10);
@@ -116,7 +116,7 @@ TEST_F(Pictures, TheMeanColourIsOpaqueAndFormatsAreConverted) {
   QImage half(64, 64, QImage::Format_RGBA8888);
   half.fill(QColor(200, 100, 50, 128));
   auto translucent = load(save(half, "half.png"), 4);
-  ASSERT_TRUE(translucent) << translucent.error();
+  ASSERT_TRUE(translucent) << translucent.error().line();
   EXPECT_EQ(translucent->average, theme::Color{0xC86432FFu});
 
   // A palette GIF (written by hand: Qt reads GIF but does not write it) and a 16-bit PNG load
@@ -127,13 +127,13 @@ TEST_F(Pictures, TheMeanColourIsOpaqueAndFormatsAreConverted) {
   tarnwick::testing::write_file(
       tmp / "p.gif", std::string(reinterpret_cast<const char*>(gif_bytes), sizeof gif_bytes));
   auto gif = load(tmp / "p.gif", 0);
-  ASSERT_TRUE(gif) << gif.error();
+  ASSERT_TRUE(gif) << gif.error().line();
   EXPECT_EQ(gif->size, QSize(1, 1));
   EXPECT_EQ(gif->average, theme::Color{0x0080FFFFu});
   QImage deep(50, 30, QImage::Format_RGBA64);
   deep.fill(QColor(255, 0, 0));
   auto png16 = load(save(deep, "deep.png"), 0);
-  ASSERT_TRUE(png16) << png16.error();
+  ASSERT_TRUE(png16) << png16.error().line();
   EXPECT_EQ(png16->average, theme::Color{0xFF0000FFu});
 }
 
@@ -162,7 +162,7 @@ TEST_F(Pictures, EveryKindOfPixelReachesTheWindowsInTheirFormat) {
     QImage img(c.w, 200, c.stored);
     img.fill(c.color);
     const auto got = load(save(img, std::string(c.name) + ".png"), 3);
-    ASSERT_TRUE(got) << c.name << ": " << got.error();
+    ASSERT_TRUE(got) << c.name << ": " << got.error().line();
     EXPECT_EQ(got->image.format(), c.want) << c.name;
     EXPECT_EQ(got->average, theme::Color{(c.color.rgb() << 8) | 0xFFu}) << c.name;
     // Read back through Qt, which undoes the premultiplication: the colour as it was, give or
@@ -206,17 +206,56 @@ TEST_F(Pictures, BadFilesEndInAClearLine) {
   ASSERT_EQ(::mkfifo((tmp / "pipe.png").c_str(), 0600), 0);
   fs::create_symlink("/dev/zero", tmp / "zero.png");
 
-  for (const char* name :
-       {"named.jpg", "noext", "empty.png", "missing.png", "folder.png", "cut.jpg", "huge.png",
-        "big.svg", "removed.png", "pipe.png", "zero.png"}) {
+  using K = Failure::Kind;
+  struct Case {
+    const char* name;
+    K kind;
+  } cases[] = {
+      {"named.jpg", K::NotPicture},  {"noext", K::NotPicture},       {"empty.png", K::NotPicture},
+      {"missing.png", K::Unreadable}, {"folder.png", K::Unreadable}, {"cut.jpg", K::NotPicture},
+      {"huge.png", K::TooLarge},     {"big.svg", K::NotPicture},     {"removed.png", K::Unreadable},
+      {"pipe.png", K::Unreadable},   {"zero.png", K::Unreadable},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     // On the pool, as the shell and the page run it: a blocked reader would never finish.
-    QFutureWatcher<base::Result<Loaded, std::string>> watcher;
-    watcher.setFuture(QtConcurrent::run([p = tmp / name] { return load(p, 8); }));
+    QFutureWatcher<base::Result<Loaded, Failure>> watcher;
+    watcher.setFuture(QtConcurrent::run([p = tmp / c.name] { return load(p, 8); }));
     watcher.waitForFinished();
     const auto got = watcher.result();
-    ASSERT_FALSE(got) << name;
-    EXPECT_FALSE(got.error().empty()) << name;
-    EXPECT_EQ(got.error().find('\n'), std::string::npos) << name;
+    ASSERT_FALSE(got);
+    EXPECT_EQ(got.error().kind, c.kind) << got.error().line();
+    EXPECT_FALSE(got.error().line().empty());
+    EXPECT_EQ(got.error().line().find('\n'), std::string::npos);
+  }
+}
+
+// What is too large is told as a count of pixels, whatever the picture's shape; a picture within
+// the count but past the decoder's memory (16 bits a channel) is too large at its own depth.
+TEST_F(Pictures, TooLargeSaysHowManyPixelsAreAllowed) {
+  struct Case {
+    const char* name;
+    int w, h;
+    QImage::Format format;
+    std::uint64_t most;  // 0: it loads
+  } cases[] = {
+      {"wide.png", 70000, 1000, QImage::Format_Mono, MAX_PIXELS},
+      {"square.png", 8193, 8193, QImage::Format_Mono, MAX_PIXELS},
+      {"deep.png", 6000, 6000, QImage::Format_RGBA64, MAX_PIXELS / 2},
+      {"fits.png", 20000, 100, QImage::Format_Mono, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QImage img(c.w, c.h, c.format);
+    img.fill(0);
+    auto got = load(save(img, c.name), 0);
+    if (c.most == 0) {
+      EXPECT_TRUE(got) << got.error().line();
+      continue;
+    }
+    ASSERT_FALSE(got);
+    EXPECT_EQ(got.error().kind, Failure::Kind::TooLarge) << got.error().line();
+    EXPECT_EQ(got.error().pixels, c.most);
   }
 }
 

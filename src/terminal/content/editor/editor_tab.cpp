@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -29,6 +30,7 @@ std::string words(Key k) { return std::string(i18n::t(k)); }
 // What a read brings back from the runtime.
 struct Read {
   ssh::RemoteEntry entry;
+  transfer::edit::Pin pin;
   std::string bytes;
 };
 using ReadResult = base::Result<Read, ssh::SftpError>;
@@ -53,11 +55,19 @@ void read_file(const ssh::Sftp& sftp, const std::string& path, base::Reply<ReadR
       return (void)reply.send(base::err(ssh::SftpError{
           ssh::SftpErrorKind::TooLarge, fmt::format("{}: {} bytes", path, entry.size)}));
     }
-    auto reading = sftp.read_all(path, kLargest);
-    content::then(std::move(reading), [entry = std::move(entry), reply = std::move(reply)](
-                                          ssh::sftp::Outcome<std::string> bytes) mutable {
-      if (!bytes) return (void)reply.send(base::err(bytes.error()));
-      reply.send(Read{std::move(entry), std::move(*bytes)});
+    // What the name is now, so that a save can tell a link swapped in later.
+    auto pinning = transfer::edit::read_pin(sftp, path);
+    content::then(std::move(pinning), [sftp, path, entry = std::move(entry), reply = std::move(
+                                                                                 reply)](
+                                          ssh::sftp::Outcome<transfer::edit::Pin> pin) mutable {
+      if (!pin) return (void)reply.send(base::err(pin.error()));
+      auto reading = sftp.read_all(path, kLargest);
+      content::then(std::move(reading),
+                    [entry = std::move(entry), pin = std::move(*pin),
+                     reply = std::move(reply)](ssh::sftp::Outcome<std::string> bytes) mutable {
+                      if (!bytes) return (void)reply.send(base::err(bytes.error()));
+                      reply.send(Read{std::move(entry), std::move(pin), std::move(*bytes)});
+                    });
     });
   });
 }
@@ -81,12 +91,54 @@ std::size_t slice_end(const std::string& s, std::size_t at, std::size_t n) {
 
 bool utf16_name(const textfile::Encoding& e) { return e.name.starts_with("UTF-16"); }
 
+// The lines of `text` (one LF each) cut every kPiece characters: a text with a line too long
+// to lay out is shown so, read-only.
+std::string in_pieces(const std::string& text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / kPiece + 1);
+  std::size_t line = 0;
+  for (char c : text) {
+    const bool starts_char = (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    if (c == '\n') {
+      line = 0;
+    } else if (starts_char && line == kPiece) {
+      out += '\n';
+      line = 1;
+    } else if (starts_char) {
+      ++line;
+    }
+    out += c;
+  }
+  return out;
+}
+
 const Timing& link_timing() {
   static Timing t;
   return t;
 }
 
 }  // namespace
+
+Prepared prepare(const std::string& bytes, const textfile::Encoding* chosen,
+                 std::span<const textfile::Encoding* const> prefer) {
+  Prepared p;
+  p.decoded = textfile::decode(bytes, chosen, prefer);
+  auto& d = p.decoded;
+  p.shown = textfile::one_lf_each(d.text);
+  d.text.clear();
+  d.text.shrink_to_fit();
+  if (d.lines.longest > kLongestLine) {
+    if (!d.read_only) d.read_only = textfile::ReadOnly::LongLine;
+    p.shown = in_pieces(p.shown);
+  }
+  if (!d.read_only) {
+    auto lines = std::make_shared<Lines>();
+    lines->hashes = textfile::line_hashes(p.shown);
+    lines->breaks = std::move(d.lines.breaks);
+    p.lines = std::move(lines);
+  }
+  return p;
+}
 
 std::string encoding_label(const Loaded& loaded) {
   std::string out(loaded.encoding ? loaded.encoding->name : "");
@@ -107,6 +159,9 @@ std::shared_ptr<EditorTab> EditorTab::make(OpenFile file, Hooks hooks) {
                      if (removed == 0 && added == 0) return;
                      if (auto t = weak.lock()) t->on_edit();
                    });
+  QObject::connect(area->document(), &QTextDocument::modificationChanged, area, [weak](bool) {
+    if (auto t = weak.lock()) t->update_modified();
+  });
   tab->load(nullptr);
   return tab;
 }
@@ -176,23 +231,32 @@ void EditorTab::start_read(const textfile::Encoding* chosen) {
           log::info("editor: {}: not read: {}", tab.file_.path, r.error().message);
           return tab.changed();
         }
+        tab.pin_ = std::move(r->pin);
         auto bytes = std::make_shared<const std::string>(std::move(r->bytes));
-        const auto size = r->entry.size;
-        const auto mtime = r->entry.modified;
-        std::weak_ptr<EditorTab> weak = tab.weak_from_this();
-        // Decoding 50 MiB takes longer than a frame: the pool does it.
-        on_pool<textfile::Decoded>([bytes, chosen] { return textfile::decode(*bytes, chosen); },
-                                   [weak, generation, bytes, size, mtime](textfile::Decoded d) {
-                                     auto t = weak.lock();
-                                     if (!t || generation != t->generation_) return;
-                                     t->show(std::move(d), size, mtime, bytes);
-                                   });
+        tab.decode_and_show(std::move(bytes), chosen, r->entry.size, r->entry.modified);
       });
 }
 
-void EditorTab::show(textfile::Decoded decoded, std::uint64_t size,
-                     std::optional<std::uint64_t> mtime, std::shared_ptr<const std::string> bytes) {
+void EditorTab::decode_and_show(std::shared_ptr<const std::string> bytes,
+                                const textfile::Encoding* chosen, std::uint64_t size,
+                                std::optional<std::uint64_t> mtime) {
+  const auto generation = generation_;
+  std::weak_ptr<EditorTab> weak = weak_from_this();
+  // A short text in the interface's own East Asian encoding is taken for it.
+  const auto prefer = textfile::preferred_for(i18n::locale().tag());
+  // Decoding 50 MiB takes longer than a frame: the pool does it.
+  on_pool<Prepared>([bytes, chosen, prefer] { return prepare(*bytes, chosen, prefer); },
+                    [weak, generation, bytes, size, mtime](Prepared p) {
+                      auto t = weak.lock();
+                      if (!t || generation != t->generation_) return;
+                      t->show(std::move(p), size, mtime, bytes);
+                    });
+}
+
+void EditorTab::show(Prepared prepared, std::uint64_t size, std::optional<std::uint64_t> mtime,
+                     std::shared_ptr<const std::string> bytes) {
   const auto generation = ++generation_;
+  const auto& decoded = prepared.decoded;
   Loaded l;
   l.size = size;
   l.mtime = mtime;
@@ -201,10 +265,13 @@ void EditorTab::show(textfile::Decoded decoded, std::uint64_t size,
   l.bom = decoded.bom;
   l.crlf = decoded.crlf;
   l.read_only = decoded.read_only;
+  l.longest = decoded.lines.longest;
+  l.lines = std::move(prepared.lines);
   loaded_ = std::move(l);
   failure_.reset();
   state_ = State::Ready;
   modified_ = false;
+  encoding_chosen_ = false;
   auto* area = text_area();
   showing_ = true;
   filling_ = true;
@@ -216,7 +283,7 @@ void EditorTab::show(textfile::Decoded decoded, std::uint64_t size,
   showing_ = false;
   report(ContentEvent::TitleChanged{});
   changed();
-  fill(std::make_shared<const std::string>(std::move(decoded.text)), 0, generation);
+  fill(std::make_shared<const std::string>(std::move(prepared.shown)), 0, generation);
 }
 
 void EditorTab::fill(std::shared_ptr<const std::string> all, std::size_t at,
@@ -224,11 +291,17 @@ void EditorTab::fill(std::shared_ptr<const std::string> all, std::size_t at,
   if (generation != generation_) return;
   auto* area = text_area();
   if (!area) return;
-  const auto end = slice_end(*all, at, kSlice);
+  QElapsedTimer turn;
+  turn.start();
+  std::size_t end = at;
   showing_ = true;
   QTextCursor cursor(area->document());
   cursor.movePosition(QTextCursor::End);
-  cursor.insertText(QString::fromUtf8(all->data() + at, static_cast<qsizetype>(end - at)));
+  do {
+    end = slice_end(*all, at, kSlice);
+    cursor.insertText(QString::fromUtf8(all->data() + at, static_cast<qsizetype>(end - at)));
+    at = end;
+  } while (end < all->size() && turn.elapsed() < kFillTurn.count());
   showing_ = false;
   if (end >= all->size()) return filled();
   std::weak_ptr<EditorTab> weak = weak_from_this();
@@ -241,6 +314,7 @@ void EditorTab::filled() {
   filling_ = false;
   auto* area = text_area();
   area->setUndoRedoEnabled(true);
+  area->document()->setModified(false);
   area->setReadOnly(loaded_ && loaded_->read_only.has_value());
   area->moveCursor(QTextCursor::Start);
   if (view_ && view_->isVisible()) area->setFocus(Qt::OtherFocusReason);
@@ -250,26 +324,23 @@ void EditorTab::filled() {
 void EditorTab::on_edit() {
   if (showing_) return;
   ++version_;
-  if (modified_) return;
-  modified_ = true;
+  update_modified();
+}
+
+void EditorTab::update_modified() {
+  if (showing_ || filling_) return;
+  auto* area = text_area();
+  const bool now = encoding_chosen_ || (area && area->document()->isModified());
+  if (now == modified_) return;
+  modified_ = now;
   report(ContentEvent::TitleChanged{});
   changed();
 }
 
 void EditorTab::reopen_with(const textfile::Encoding& encoding) {
   if (saving_ || !loaded_) return;
-  auto bytes = loaded_->bytes;
-  const auto size = loaded_->size;
-  const auto mtime = loaded_->mtime;
-  const auto generation = ++generation_;
-  const auto* chosen = &encoding;
-  std::weak_ptr<EditorTab> weak = weak_from_this();
-  on_pool<textfile::Decoded>([bytes, chosen] { return textfile::decode(*bytes, chosen); },
-                             [weak, generation, bytes, size, mtime](textfile::Decoded d) {
-                               auto t = weak.lock();
-                               if (!t || generation != t->generation_) return;
-                               t->show(std::move(d), size, mtime, bytes);
-                             });
+  ++generation_;
+  decode_and_show(loaded_->bytes, &encoding, loaded_->size, loaded_->mtime);
 }
 
 void EditorTab::ask_reopen(const textfile::Encoding& encoding) {
@@ -290,8 +361,8 @@ void EditorTab::save_with(const textfile::Encoding& encoding) {
   loaded_->bom = loaded_->bom && (&encoding == &textfile::utf8() || utf16_name(encoding));
   loaded_->encoding = &encoding;
   ++version_;
-  modified_ = true;
-  report(ContentEvent::TitleChanged{});
+  encoding_chosen_ = true;
+  update_modified();
   changed();
 }
 
@@ -358,7 +429,18 @@ void EditorTab::save_and_close() {
 void EditorTab::save_by(bool in_place, bool overwrite) {
   if (!loaded_ || loaded_->read_only || state_ != State::Ready || saving_ || filling_) return;
   const auto* enc = loaded_->encoding;
-  auto encoded = textfile::encode(text(), *enc, loaded_->bom, loaded_->crlf);
+  // The text area gives every line back with LF; each line that was read takes back the break
+  // it had in the file, and only new lines get the file's usual one.
+  const auto fresh = loaded_->crlf ? textfile::Break::CrLf : textfile::Break::Lf;
+  const auto now = text();
+  auto lines = std::make_shared<Lines>();
+  lines->hashes = textfile::line_hashes(now);
+  if (loaded_->lines) {
+    lines->breaks = textfile::carry_breaks(loaded_->lines->hashes, loaded_->lines->breaks,
+                                           lines->hashes, fresh);
+  }
+  auto encoded = textfile::encode(textfile::with_breaks(now, lines->breaks, fresh), *enc,
+                                  loaded_->bom, false);
   if (!encoded) {
     std::string ch;
     base::append_utf8(ch, encoded.error().ch);
@@ -377,38 +459,77 @@ void EditorTab::save_by(bool in_place, bool overwrite) {
     report(ContentEvent::Reconnect{false});
     return;
   }
-  send_save(std::move(*encoded), in_place, overwrite);
+  send_save(std::move(*encoded), std::move(lines), in_place, overwrite);
 }
 
 bool EditorTab::connection_lost() const {
   return session_dead_ || !file_.lease || file_.lease->conn.is_closed();
 }
 
-void EditorTab::send_save(std::string bytes, bool in_place, bool overwrite) {
-  auto written = std::make_shared<const std::string>(std::move(bytes));
+void EditorTab::send_save(std::string bytes, std::shared_ptr<const Lines> lines, bool in_place,
+                          bool overwrite) {
+  Sent sent;
+  sent.bytes = std::make_shared<const std::string>(std::move(bytes));
+  sent.lines = std::move(lines);
+  sent.version = version_;
+  sent.in_place = in_place;
+  sent.overwrite = overwrite;
   transfer::edit::SaveRequest r;
   r.sftp = file_.sftp;
   r.path = file_.path;
-  r.bytes = *written;
+  r.bytes = *sent.bytes;
   r.expected = {loaded_->size, loaded_->mtime};
   r.overwrite = overwrite;
   r.in_place = in_place;
-  const auto version_at_start = version_;
+  r.pin = pin_;
+  r.cut = cut_;
   call<EditorTab, transfer::edit::SaveOutcome>(
       weak_from_this(),
       [r = std::move(r)](base::Reply<transfer::edit::SaveOutcome> reply) mutable {
         pass_on(transfer::edit::save(std::move(r)), std::move(reply));
       },
-      [in_place, overwrite, version_at_start, written](EditorTab& tab,
-                                                       transfer::edit::SaveOutcome o) {
-        tab.saved(std::move(o), in_place, overwrite, version_at_start, written);
+      [sent = std::move(sent)](EditorTab& tab, transfer::edit::SaveOutcome o) {
+        tab.saved(std::move(o), sent);
       });
 }
 
-void EditorTab::saved(transfer::edit::SaveOutcome outcome, bool in_place, bool overwrite,
-                      std::uint64_t version_at_start, std::shared_ptr<const std::string> written) {
+void EditorTab::ask_link(const transfer::Failure& f, bool in_place, bool overwrite) {
+  Question q;
+  q.title = words(Key::editor_link_title);
+  q.body = i18n::tf(Key::editor_link_body, {{"link", f.detail}, {"target", f.target}});
+  q.accept = Question::Button{"through", words(Key::editor_link_through)};
+  const transfer::edit::Pin through{true, f.target};
+  const auto reason = transfer::failure_text(f);
+  ask(std::move(q), [through, in_place, overwrite, reason](EditorTab& tab,
+                                                          const std::string& answer) {
+    if (answer == "through") {
+      // What the user agreed to, and nothing else: a link swapped again asks again.
+      log::info("editor: {}: saving through the link to {}, as the user chose", tab.file_.path,
+                through.target);
+      tab.pin_ = through;
+      return tab.save_by(in_place, overwrite);
+    }
+    tab.close_after_save_ = false;
+    tab.notice_ = i18n::tf(Key::editor_save_failed, {{"error", reason}});
+    tab.changed();
+  });
+  changed();
+}
+
+void EditorTab::saved(transfer::edit::SaveOutcome outcome, const Sent& sent) {
+  const bool in_place = sent.in_place, overwrite = sent.overwrite;
   saving_ = false;
   if (auto* f = std::get_if<transfer::Failure>(&outcome)) {
+    if (f->kind == FailureKind::LinkMoved) {
+      log::info("editor: {}: not saved: {}", file_.path, transfer::debug(*f));
+      return ask_link(*f, in_place, overwrite);
+    }
+    if (f->kind == FailureKind::SaveCut) {
+      // The connection went between the two renames: the next save puts the original back
+      // first, from where the failure says it is.
+      cut_ = transfer::edit::Cut{f->target, f->old, f->part};
+      session_dead_ = true;
+    }
     // A request cut off by a dropped connection fails in the channel's own words ("I/O: …");
     // what the user must hear is that the connection went and that retrying may work.
     if (f->kind == FailureKind::Other && file_.lease && file_.lease->conn.is_closed())
@@ -452,11 +573,24 @@ void EditorTab::saved(transfer::edit::SaveOutcome outcome, bool in_place, bool o
   }
   auto& s = std::get<transfer::edit::Saved>(outcome);
   // The server's size and time are what the next save compares; a reopen decodes the bytes
-  // written.
+  // written, and the next save carries the breaks from the lines written.
   loaded_->size = s.entry.size;
   loaded_->mtime = s.entry.modified;
-  loaded_->bytes = std::move(written);
-  modified_ = version_ != version_at_start;
+  loaded_->bytes = sent.bytes;
+  loaded_->lines = sent.lines;
+  cut_.reset();
+  const bool typed = version_ != sent.version;
+  if (!typed) encoding_chosen_ = false;
+  if (auto* area = text_area()) {
+    auto* doc = area->document();
+    showing_ = true;
+    doc->setModified(false);
+    // Typed during the save: the text saved lies somewhere back in the undo steps, where
+    // undoing cannot be told apart from other texts, so no undo clears the mark now.
+    if (typed) doc->setModified(true);
+    showing_ = false;
+  }
+  modified_ = encoding_chosen_ || typed;
   log::info("saved {}", file_.path);
   report(ContentEvent::TitleChanged{});
   report(ContentEvent::RemoteChanged{file_.machine, ssh::sftp::parent(file_.path)});
@@ -475,8 +609,15 @@ void EditorTab::save_failed(const transfer::Failure& failure) {
 
 // ---- a new connection for a save ------------------------------------------------------------
 
+void EditorTab::reconnect_failed(const std::string& why) {
+  // Once the shell has handed over a lease, its follower reports the end in its own words.
+  if (relinking_) return;
+  link_failed(why);
+}
+
 void EditorTab::relink(LeaseStart start) {
   if (!waiting_link_) return;
+  relinking_ = true;
   std::weak_ptr<EditorTab> weak = weak_from_this();
   LeaseFollower::Handlers h;
   h.report = [weak](ContentEvent e) {
@@ -494,6 +635,7 @@ void EditorTab::relink(LeaseStart start) {
 }
 
 void EditorTab::link_ready(std::shared_ptr<session::pool::Shared> lease) {
+  relinking_ = false;
   auto conn = lease->conn;
   call<EditorTab, ssh::sftp::Outcome<ssh::Sftp>>(
       weak_from_this(),
@@ -519,6 +661,7 @@ void EditorTab::link_ready(std::shared_ptr<session::pool::Shared> lease) {
 }
 
 void EditorTab::link_failed(std::string why) {
+  relinking_ = false;
   if (link_) link_->cancel_waiting();
   if (!waiting_link_) return;
   waiting_link_.reset();

@@ -9,10 +9,12 @@
 // holds the tab weakly.
 
 #include <QPointer>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -35,8 +37,14 @@ class EditorView;
 
 // Files larger than this are refused before a byte is read.
 inline constexpr std::uint64_t kLargest = 52'428'800;
-// Text enters the text area this much per turn of the event loop.
-inline constexpr std::size_t kSlice = 256 * 1024;
+// Text enters the text area this much at a time, and for about kFillTurn per turn of the event
+// loop.
+inline constexpr std::size_t kSlice = 16 * 1024;
+inline constexpr std::chrono::milliseconds kFillTurn{8};
+// The text area lays a line out whole, at about half a microsecond a character, on every change
+// of it: a longer line is not edited here (the file opens read-only) and is shown in pieces.
+inline constexpr std::size_t kLongestLine = 64 * 1024;
+inline constexpr std::size_t kPiece = 4096;
 
 // A question put with the confirmation dialog; the answer is the accept button's id, the
 // action's id, or empty for every way of declining.
@@ -55,6 +63,13 @@ struct Hooks {
   std::function<Form(Question, std::function<void(std::string answer)>)> ask;
 };
 
+// The lines of the text as last read or saved, which the next save carries the file's own
+// line breaks from (`textfile::carry_breaks`).
+struct Lines {
+  std::vector<std::uint64_t> hashes;
+  std::vector<textfile::Break> breaks;
+};
+
 // The file as last read from or written to the server.
 struct Loaded {
   std::uint64_t size = 0;
@@ -63,7 +78,21 @@ struct Loaded {
   std::shared_ptr<const std::string> bytes;
   bool bom = false, crlf = false;
   std::optional<textfile::ReadOnly> read_only;
+  // The longest line, in characters.
+  std::size_t longest = 0;
+  // None while read-only.
+  std::shared_ptr<const Lines> lines;
 };
+
+// What the pool makes of the bytes read: the decoded file and the text as the text area gets it.
+struct Prepared {
+  textfile::Decoded decoded;
+  std::string shown;
+  std::shared_ptr<const Lines> lines;
+};
+// `prefer`: the encodings the decoder tries before its guess (`textfile::preferred_for`).
+Prepared prepare(const std::string& bytes, const textfile::Encoding* chosen,
+                 std::span<const textfile::Encoding* const> prefer = {});
 
 enum class State { Loading, Ready, Failed };
 
@@ -81,6 +110,7 @@ class EditorTab final : public Content,
   std::optional<std::string> status_detail() const override { return file_.path; }
   bool unsaved() const override { return modified_; }
   void look_changed() override;
+  void reconnect_failed(const std::string& why) override;
 
   // FileTabApi.
   std::optional<std::uint64_t> connection() const override { return file_.machine.id; }
@@ -125,14 +155,27 @@ class EditorTab final : public Content,
  private:
   EditorTab(OpenFile file, Hooks hooks);
   void start_read(const textfile::Encoding* chosen);
-  void show(textfile::Decoded decoded, std::uint64_t size, std::optional<std::uint64_t> mtime,
+  void decode_and_show(std::shared_ptr<const std::string> bytes, const textfile::Encoding* chosen,
+                       std::uint64_t size, std::optional<std::uint64_t> mtime);
+  void show(Prepared prepared, std::uint64_t size, std::optional<std::uint64_t> mtime,
             std::shared_ptr<const std::string> bytes);
   void fill(std::shared_ptr<const std::string> text, std::size_t at, std::uint64_t generation);
   void filled();
   void on_edit();
-  void send_save(std::string bytes, bool in_place, bool overwrite);
-  void saved(transfer::edit::SaveOutcome outcome, bool in_place, bool overwrite,
-             std::uint64_t version_at_start, std::shared_ptr<const std::string> written);
+  // The unsaved mark: the text is not the one read or saved last (undoing back to it clears
+  // it), or another encoding was chosen for saving.
+  void update_modified();
+  // A save on its way: what it writes and how it was asked for.
+  struct Sent {
+    std::shared_ptr<const std::string> bytes;
+    std::shared_ptr<const Lines> lines;
+    std::uint64_t version = 0;
+    bool in_place = false, overwrite = false;
+  };
+  void send_save(std::string bytes, std::shared_ptr<const Lines> lines, bool in_place,
+                 bool overwrite);
+  void saved(transfer::edit::SaveOutcome outcome, const Sent& sent);
+  void ask_link(const transfer::Failure& f, bool in_place, bool overwrite);
   void save_failed(const transfer::Failure& failure);
   void ask(Question q, std::function<void(EditorTab&, const std::string&)> then);
   void changed();
@@ -148,12 +191,17 @@ class EditorTab final : public Content,
   std::optional<std::string> notice_;
   std::uint64_t version_ = 0;
   bool modified_ = false;
+  bool encoding_chosen_ = false;
   bool saving_ = false;
   bool showing_ = false;
   bool filling_ = false;
   bool wrap_ = true;
   bool close_after_save_ = false;
   bool session_dead_ = false;
+  // The file's name as opened; a save writes through no other link.
+  transfer::edit::Pin pin_;
+  // A save cut off between its renames, which the next save mends first.
+  std::optional<transfer::edit::Cut> cut_;
   // Tells one read or fill from the next, so a late slice of a replaced text does nothing.
   std::uint64_t generation_ = 0;
   // A save waiting for a new connection: its flags.
@@ -162,6 +210,8 @@ class EditorTab final : public Content,
   };
   std::optional<Waiting> waiting_link_;
   std::unique_ptr<LeaseFollower> link_;
+  // A lease is on its way: its follower tells how it ends.
+  bool relinking_ = false;
   std::vector<std::shared_ptr<void>> keep_;
   QPointer<EditorView> view_;
 };

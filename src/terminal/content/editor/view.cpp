@@ -230,6 +230,10 @@ void EditorView::refresh() {
   } else if (loaded && loaded->read_only == textfile::ReadOnly::Undecodable) {
     line = {{i18n::tf(Key::editor_ro_undecodable, {{"enc", std::string(loaded->encoding->name)}}),
              p.text_secondary}};
+  } else if (loaded && loaded->read_only == textfile::ReadOnly::LongLine) {
+    line = {{i18n::tf(Key::editor_ro_long_line, {{"n", std::to_string(loaded->longest)},
+                                                 {"most", std::to_string(kLongestLine)}}),
+             p.text_secondary}};
   }
   banner_->setVisible(line.has_value());
   if (line) {
@@ -334,6 +338,15 @@ bool EditorView::eventFilter(QObject* watched, QEvent* event) {
       if (type == QEvent::KeyPress) {
         if (auto t = tab_.lock()) t->save_by(false, false);
       }
+      return true;
+    }
+    // Redo is Ctrl+Shift+Z here as the platform has it, and Ctrl+Y as well, as most editors
+    // on every platform take it.
+    if (watched == area_ && (mods & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier |
+                                     Qt::MetaModifier)) == Qt::ControlModifier &&
+        k->key() == Qt::Key_Y) {
+      k->accept();
+      if (type == QEvent::KeyPress && !area_->isReadOnly()) area_->redo();
       return true;
     }
   }

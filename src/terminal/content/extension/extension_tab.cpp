@@ -133,7 +133,8 @@ void ExtensionTab::build() {
   auto* detail =
       ui::controls::small(i18n::tf(Key::ext_error, {{"error", error_}}), p.text_muted, body);
   detail->setObjectName("ext-detail");
-  detail->set_wrap_width(420);
+  // Wrapped at the panel's width, however narrow the column it sits in.
+  detail->set_wrap_to_width(true);
   middle->addWidget(detail, 0, Qt::AlignHCenter);
   column->addWidget(body, 1);
 }

@@ -76,7 +76,8 @@ struct Hooks {
   std::function<NameForm(std::string title, std::string action, std::string initial,
                          std::function<void(std::optional<std::string>)> answer)>
       name_prompt;
-  std::function<Form(std::string name, std::uint32_t mode,
+  // `note`: a line under the title (on a link, that what it leads to changes).
+  std::function<Form(std::string name, std::uint32_t mode, std::optional<std::string> note,
                      std::function<void(std::optional<std::uint32_t>)> answer)>
       mode_prompt;
   // `answer` holds the job's reply: dropping it unanswered (the prompt gone) skips the item.
@@ -227,6 +228,10 @@ class FilesTab final : public Content,
   FilesView* view() const;
 
  private:
+  // Opens a file the server has just confirmed: at once, or after the size question.
+  void open_checked(const ssh::RemoteEntry& entry, bool as_text);
+  void show_mode(std::string name, std::string path, std::uint32_t mode,
+                 std::optional<std::string> note);
   explicit FilesTab(FilesStart& start);
   void open(FilesStart start);
   void on_ready(std::shared_ptr<session::pool::Shared> shared);

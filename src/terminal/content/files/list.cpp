@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <ctime>
 
+#include "base/peer_text.hpp"
 #include "base/utf8.hpp"
 #include "config/connection_text.hpp"
 
@@ -50,22 +51,9 @@ std::string date(const std::optional<std::uint64_t>& seconds) {
   return std::string(buf, n);
 }
 
-std::string shown(std::string_view name) {
-  std::string out;
-  out.reserve(name.size());
-  for (char32_t c : base::decode_utf8(name)) {
-    if (c < 0x20) {
-      base::append_utf8(out, 0x2400 + c);  // the Control Pictures block: ␀ … ␟
-    } else if (c == 0x7f) {
-      base::append_utf8(out, 0x2421);  // ␡
-    } else if (c >= 0x80 && c <= 0x9f) {
-      base::append_utf8(out, 0xFFFD);
-    } else {
-      base::append_utf8(out, c);
-    }
-  }
-  return out;
-}
+// Bidirectional controls count among the controls: shown as they are, "invoice_\u202Efdp.sh"
+// reads "invoice_hs.pdf".
+std::string shown(std::string_view name) { return base::peer_name(name); }
 
 bool hidden(std::string_view name) { return !name.empty() && name.front() == '.'; }
 

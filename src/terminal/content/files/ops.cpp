@@ -169,12 +169,41 @@ void FilesTab::ask_new(bool folder) {
 
 void FilesTab::ask_mode() {
   auto one = single_selected();
-  if (!one || !hooks_.mode_prompt) return;
-  const std::string path = one->path;
+  if (!one || !hooks_.mode_prompt || !ready_) return;
+  if (!std::holds_alternative<ssh::sftp::kind::Link>(one->kind))
+    return show_mode(one->name, one->path, one->permissions.value_or(0644), std::nullopt);
+  // A change of a link's permissions is made to what it leads to, and a link's own bits (0777)
+  // say nothing of that: the prompt starts from the target's bits and says whose they are.
+  using Target = ssh::sftp::Outcome<std::pair<std::string, std::optional<std::uint32_t>>>;
+  auto sftp = ready_->sftp;
+  const std::string name = one->name, path = one->path;
+  call<FilesTab, Target>(
+      weak_from_this(),
+      [sftp, path](base::Reply<Target> reply) {
+        auto shared = std::make_shared<base::Reply<Target>>(std::move(reply));
+        then(sftp.canonicalize(path), [sftp, shared](ssh::sftp::Outcome<std::string> resolved) {
+          if (!resolved) return (void)shared->send(base::err(resolved.error()));
+          then(sftp.mode(*resolved),
+               [shared, target = *resolved](ssh::sftp::Outcome<std::optional<std::uint32_t>> m) {
+                 if (!m) return (void)shared->send(base::err(m.error()));
+                 shared->send(std::pair{target, *m});
+               });
+        });
+      },
+      [name, path](FilesTab& tab, Target target) {
+        if (!target) return tab.fail_operation(transfer::error_text(target.error()));
+        auto note = i18n::tf(Key::files_mode_link, {{"target", list::shown(target->first)}});
+        tab.show_mode(name, path, target->second.value_or(0644), std::move(note));
+      });
+}
+
+void FilesTab::show_mode(std::string name, std::string path, std::uint32_t mode,
+                         std::optional<std::string> note) {
+  if (!hooks_.mode_prompt) return;
   auto form_id = std::make_shared<std::uint64_t>(0);
   std::weak_ptr<FilesTab> weak = weak_from_this();
   auto form =
-      hooks_.mode_prompt(one->name, one->permissions.value_or(0644),
+      hooks_.mode_prompt(std::move(name), mode, std::move(note),
                          [weak, form_id, path](std::optional<std::uint32_t> mode) {
                            auto t = weak.lock();
                            if (!t) return;
@@ -201,6 +230,37 @@ void FilesTab::ask_mode() {
 // ---- opening files --------------------------------------------------------------------------
 
 void FilesTab::open_file(const ssh::RemoteEntry& entry, bool as_text) {
+  if (!ready_) return;
+  // The listing may be old: the file can be gone since, or be a link that leads nowhere. Asked
+  // first, so that the tab says so instead of opening a window that can only fail, and so that
+  // the size the editor is told is the one the file has now.
+  auto sftp = ready_->sftp;
+  const std::string path = entry.path;
+  call<FilesTab, ssh::sftp::Outcome<ssh::RemoteEntry>>(
+      weak_from_this(),
+      [sftp, path](base::Reply<ssh::sftp::Outcome<ssh::RemoteEntry>> reply) {
+        pass_on(sftp.stat(path), std::move(reply));
+      },
+      [entry, as_text](FilesTab& tab, ssh::sftp::Outcome<ssh::RemoteEntry> now) {
+        auto cannot = [&](std::string why) {
+          tab.refresh();  // the listing shows what is there now, and keeps this line
+          tab.fail_operation(i18n::tf(Key::files_cannot_open,
+                                      {{"path", list::shown(entry.path)}, {"error", why}}));
+          tab.changed();
+        };
+        if (!now) return cannot(transfer::error_text(now.error()));
+        if (std::holds_alternative<ssh::sftp::kind::Folder>(now->kind))
+          return tab.navigate(entry.path);
+        // A pipe or a device would hold the server's SFTP process in its open, or never end.
+        if (!std::holds_alternative<ssh::sftp::kind::File>(now->kind))
+          return cannot(text(Key::files_err_not_a_file));
+        auto current = entry;
+        current.size = now->size;
+        tab.open_checked(current, as_text);
+      });
+}
+
+void FilesTab::open_checked(const ssh::RemoteEntry& entry, bool as_text) {
   if (!ready_) return;
   OpenFile record;
   record.machine = machine();

@@ -139,14 +139,17 @@ void RowsArea::paintEvent(QPaintEvent*) {
     }
     p.setFont(small_font);
     p.setPen(qcolor(pal.text_secondary));
-    p.drawText(QRect(cells.size_x, row.y(), kSizeWidth, kRowHeight),
-               Qt::AlignVCenter | Qt::AlignRight, qs(list::size_cell(e)));
-    p.drawText(QRect(cells.date_x, row.y(), kDateWidth, kRowHeight),
-               Qt::AlignVCenter | Qt::AlignLeft, qs(list::date(e.modified)));
+    if (cells.size_width > 0)
+      p.drawText(QRect(cells.size_x, row.y(), cells.size_width, kRowHeight),
+                 Qt::AlignVCenter | Qt::AlignRight, qs(list::size_cell(e)));
+    if (cells.date_width > 0)
+      p.drawText(QRect(cells.date_x, row.y(), cells.date_width, kRowHeight),
+                 Qt::AlignVCenter | Qt::AlignLeft, qs(list::date(e.modified)));
     p.setFont(mono_font);
     p.setPen(qcolor(pal.text_muted));
-    p.drawText(QRect(cells.mode_x, row.y(), kModeWidth, kRowHeight),
-               Qt::AlignVCenter | Qt::AlignLeft, qs(list::mode_cell(e.permissions)));
+    if (cells.mode_width > 0)
+      p.drawText(QRect(cells.mode_x, row.y(), cells.mode_width, kRowHeight),
+                 Qt::AlignVCenter | Qt::AlignLeft, qs(list::mode_cell(e.permissions)));
     p.restore();
   }
 }

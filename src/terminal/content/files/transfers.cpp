@@ -112,8 +112,9 @@ float fraction(const TransferRow& row) {
 }
 
 std::string summary(const std::vector<TransferRow>& rows) {
-  std::uint64_t up = 0, down = 0, total = 0, done = 0;
+  std::uint64_t up = 0, down = 0, total = 0, done = 0, failed = 0;
   for (const auto& r : rows) {
+    if (r.outcome && std::holds_alternative<transfer::outcome::Failed>(*r.outcome)) ++failed;
     if (!r.active()) continue;
     (r.upload ? up : down) += 1;
     if (r.total) {
@@ -121,7 +122,11 @@ std::string summary(const std::vector<TransferRow>& rows) {
       done += r.done;
     }
   }
-  if (up + down == 0) return std::string(i18n::t(Key::files_transfers_done));
+  // A failed job is not done: the head says so until the row is cleared or retried.
+  const std::string failures =
+      failed ? i18n::tf(Key::files_transfers_failed, {{"n", std::to_string(failed)}}) : "";
+  if (up + down == 0)
+    return failed ? failures : std::string(i18n::t(Key::files_transfers_done));
   std::vector<std::string> parts;
   if (up > 0) parts.push_back("\u2191 " + std::to_string(up));
   if (down > 0) parts.push_back("\u2193 " + std::to_string(down));
@@ -132,6 +137,7 @@ std::string summary(const std::vector<TransferRow>& rows) {
                             : static_cast<std::uint32_t>(std::max(0.f, pct));
     parts.push_back(std::to_string(capped) + "%");
   }
+  if (failed) parts.push_back(failures);
   std::string out;
   for (std::size_t i = 0; i < parts.size(); ++i) {
     if (i) out += " \u00b7 ";

@@ -51,7 +51,8 @@ std::optional<std::uint64_t> speed(const TransferRow& row);
 std::string state_text(const TransferRow& row);
 // The fill of the progress bar, 0 to 1.
 float fraction(const TransferRow& row);
-// The panel head: "↑ 2 · ↓ 1 · 40%", or "All done" without active rows.
+// The panel head: "↑ 2 · ↓ 1 · 40%", then "1 failed" while a failed row is kept; "All done"
+// once nothing is active and nothing failed.
 std::string summary(const std::vector<TransferRow>& rows);
 // Removes every finished row; active rows keep their order.
 void clear_finished(std::vector<TransferRow>& rows);

@@ -12,6 +12,7 @@
 #include "i18n/i18n.hpp"
 #include "terminal/content/files/files_tab.hpp"
 #include "terminal/ui/controls.hpp"
+#include "terminal/ui/fit.hpp"
 #include "terminal/ui/icon.hpp"
 #include "terminal/ui/look.hpp"
 #include "terminal/ui/paint.hpp"
@@ -333,7 +334,9 @@ void FilesView::build_toolbar(FilesTab& t) {
       row->addWidget(crumb);
     }
     strip->adjustSize();
-    strip->move(6, (26 - strip->height()) / 2);
+    path_bar_ = bar;
+    bar->installEventFilter(this);
+    place_crumbs();
     toolbar_->addWidget(bar, 1);
   }
   if (!ready) return;
@@ -357,8 +360,21 @@ void FilesView::focus_path_editor() {
   path_edit_->selectAll();
 }
 
+void FilesView::place_crumbs() {
+  if (!path_bar_) return;
+  auto* strip = path_bar_->findChild<QWidget*>(QStringLiteral("crumbs"));
+  if (!strip) return;
+  constexpr int kInset = 6;
+  const int room = path_bar_->width() - 2 * kInset;
+  const bool cut = strip->width() > room;
+  strip->move(cut ? kInset + room - strip->width() : kInset, (26 - strip->height()) / 2);
+  const auto t = tab_.lock();
+  ui::fit::tip(*path_bar_, t ? QString::fromStdString(list::shown(t->path())) : QString(), cut);
+}
+
 bool FilesView::eventFilter(QObject* watched, QEvent* e) {
   if (rows_ && watched == rows_->viewport() && e->type() == QEvent::Resize) place_header();
+  if (watched == path_bar_.data() && e->type() == QEvent::Resize) place_crumbs();
   if (watched == path_edit_.data() && e->type() == QEvent::FocusOut) {
     if (auto t = tab_.lock()) {
       // After the focus change is done: closing deletes the editor.
@@ -405,12 +421,20 @@ void FilesView::build_hint(FilesTab& t) {
 
 Columns columns(int width) {
   Columns c;
-  const int fixed = kSizeWidth + kDateWidth + kModeWidth + 3 * kCellGap;
+  const int room = width - 2 * kRowPad;
+  // As many of the fixed columns as leave the name its minimum, in their order.
+  const int widths[] = {kSizeWidth, kDateWidth, kModeWidth};
+  int shown = 0, fixed = 0;
+  while (shown < 3 && kNameMin + fixed + widths[shown] + kCellGap <= room)
+    fixed += widths[shown++] + kCellGap;
   c.name_x = kRowPad;
-  c.name_width = std::max(kNameMin, width - 2 * kRowPad - fixed);
+  c.name_width = std::max(kNameMin, room - fixed);
+  c.size_width = shown > 0 ? kSizeWidth : 0;
+  c.date_width = shown > 1 ? kDateWidth : 0;
+  c.mode_width = shown > 2 ? kModeWidth : 0;
   c.size_x = c.name_x + c.name_width + kCellGap;
-  c.date_x = c.size_x + kSizeWidth + kCellGap;
-  c.mode_x = c.date_x + kDateWidth + kCellGap;
+  c.date_x = c.size_x + c.size_width + kCellGap;
+  c.mode_x = c.date_x + c.date_width + kCellGap;
   return c;
 }
 
@@ -465,13 +489,15 @@ void FilesView::place_header() {
   const int h = kRowHeight - 1;  // above the divider
   auto put = [&](const char* id, int x, int w) {
     if (auto* cell =
-            header_->findChild<QWidget*>(QString::fromLatin1(id), Qt::FindDirectChildrenOnly))
+            header_->findChild<QWidget*>(QString::fromLatin1(id), Qt::FindDirectChildrenOnly)) {
       cell->setGeometry(x, 0, w, h);
+      cell->setVisible(w > 0);
+    }
   };
   put("h-name", c.name_x, c.name_width);
-  put("h-size", c.size_x, kSizeWidth);
-  put("h-date", c.date_x, kDateWidth);
-  put("h-mode", c.mode_x, kModeWidth);
+  put("h-size", c.size_x, c.size_width);
+  put("h-date", c.date_x, c.date_width);
+  put("h-mode", c.mode_x, c.mode_width);
 }
 
 void FilesView::build_placeholder(FilesTab& t) {

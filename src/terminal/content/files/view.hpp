@@ -33,11 +33,13 @@ inline constexpr int kCardWidth = 340;
 inline constexpr int kCardMargin = 12;
 
 // Where the cells of the header and of every row lie in a list `width` px wide: the name takes
-// what the fixed columns leave, never less than its minimum; in a narrow pane the fixed columns
-// run past the right edge and are cut there, in the header as in the rows.
+// what the fixed columns leave, never less than its minimum. In a pane too narrow for every
+// column the last ones are left out, permissions first, then the date, then the size, in the
+// header as in the rows: a column is shown whole or not at all, never cut at the edge.
 struct Columns {
   int name_x = 0, name_width = 0;
   int size_x = 0, date_x = 0, mode_x = 0;
+  int size_width = 0, date_width = 0, mode_width = 0;  // 0: left out
 };
 Columns columns(int width);
 
@@ -117,6 +119,9 @@ class FilesView : public QWidget {
   void build_card(FilesTab& t);
   void place_card();
   void place_header();
+  // A path wider than its bar shows its end, the folder the list is of, and the bar tells the
+  // whole path in its tooltip.
+  void place_crumbs();
 
   std::weak_ptr<FilesTab> tab_;
   QHBoxLayout* toolbar_ = nullptr;
@@ -129,6 +134,7 @@ class FilesView : public QWidget {
   QWidget* placeholder_ = nullptr;
   QVBoxLayout* placeholder_items_ = nullptr;
   QPointer<QLineEdit> path_edit_;
+  QPointer<QWidget> path_bar_;
   QPointer<QWidget> card_;
   QPointer<QScrollArea> card_list_;
   std::string toolbar_key_, header_key_, placeholder_key_, hint_key_;

@@ -2,11 +2,9 @@
 
 #include <fmt/format.h>
 
-#include <QBuffer>
-#include <QImageReader>
-#include <QThreadPool>
-
 #include "i18n/i18n.hpp"
+#include "terminal/backdrop/decode.hpp"
+#include "terminal/backdrop/pool.hpp"
 #include "terminal/content/call.hpp"
 #include "terminal/content/image_view/svg.hpp"
 #include "terminal/content/image_view/view.hpp"
@@ -46,45 +44,58 @@ void read_file(const ssh::Sftp& sftp, const std::string& path, base::Reply<ReadR
 }
 
 struct Decoded {
-  bool unsupported = false;
   std::optional<Dimensions> dims;
   std::uint64_t size = 0;
   QImage picture;
+  std::optional<backdrop::Failure> failure;
 };
 
-// The header's size by the content's own signature, whatever the name says; and the picture,
-// refused past the allocation limit.
-Decoded decode_raster(const std::string& bytes) {
+// The decoder is the one the content's signature names, whatever the file is called: an SVG
+// goes to the one SVG renderer, a raster picture to Qt's decoder for its format alone, so a
+// drawing named .png can never reach QtSvg (which would load what it references).
+Decoded decode(const std::string& bytes, const backdrop::Cancel& cancel) {
   Decoded out;
   out.size = bytes.size();
-  QByteArray data = QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()));
-  QBuffer probe_in(&data);
-  probe_in.open(QIODevice::ReadOnly);
-  QImageReader probe(&probe_in);
-  const QSize declared = probe.size();
+  if (backdrop::content_of(bytes) == backdrop::Content::Svg) {
+    auto drawn = draw_svg(bytes, cancel.flag());
+    if (!drawn) {
+      using K = picture::svg::ErrorKind;
+      out.failure = drawn.error().kind == K::TooMuchWork || drawn.error().kind == K::NoMemory
+                        ? backdrop::Failure(backdrop::Failure::Kind::TooLarge,
+                                            picture::svg::describe(drawn.error()))
+                        : backdrop::Failure(backdrop::Failure::Kind::NotPicture,
+                                            picture::svg::describe(drawn.error()));
+      return out;
+    }
+    out.dims = Dimensions{std::uint32_t(drawn->picture.width()),
+                          std::uint32_t(drawn->picture.height())};
+    out.size = drawn->png_bytes;
+    out.picture = std::move(drawn->picture);
+    return out;
+  }
+  const QSize declared = backdrop::declared_size(bytes);
   if (declared.isValid() && declared.width() > 0 && declared.height() > 0)
     out.dims = Dimensions{std::uint32_t(declared.width()), std::uint32_t(declared.height())};
-  QBuffer in(&data);
-  in.open(QIODevice::ReadOnly);
-  QImageReader reader(&in);
-  reader.setAllocationLimit(kDecodeLimitMiB);
-  QImage img;
-  if (reader.read(&img)) out.picture = img.copy();  // off the borrowed bytes
+  backdrop::Limits limits;
+  limits.max_side = 0;
+  limits.max_pixels = kLargestPixels;
+  limits.allocation_mb = kDecodeLimitMiB;
+  // The decoded picture owns its pixels: kept as it is, never copied.
+  auto img = backdrop::decode_bytes(bytes, limits);
+  if (!img) {
+    out.failure = img.error();
+  } else {
+    out.picture = std::move(*img);
+  }
   return out;
 }
 
-Decoded decode_svg(const std::string& bytes) {
-  Decoded out;
-  auto png = svg_to_png(bytes);
-  if (!png) {
-    out.unsupported = true;
-    return out;
-  }
-  out.dims = Dimensions{png->width, png->height};
-  out.size = png->bytes.size();
-  out.picture = QImage::fromData(reinterpret_cast<const uchar*>(png->bytes.data()),
-                                 int(png->bytes.size()), "PNG");
-  return out;
+// "Cannot show this picture: …" with the decoder's reason, or the limit that was passed.
+std::string cannot_show(const backdrop::Failure& f) {
+  std::string reason = f.kind == backdrop::Failure::Kind::TooLarge && f.pixels
+                           ? i18n::tf(Key::image_too_large, {{"pixels", backdrop::grouped(f.pixels)}})
+                           : f.detail;
+  return i18n::tf(Key::image_cannot_show, {{"reason", reason}});
 }
 
 }  // namespace
@@ -120,7 +131,10 @@ std::shared_ptr<ImageTab> ImageTab::make(OpenFile file) {
   return tab;
 }
 
-ImageTab::~ImageTab() { delete view_.data(); }
+ImageTab::~ImageTab() {
+  cancel_.cancel();
+  delete view_.data();
+}
 
 QWidget* ImageTab::element() { return view_.data(); }
 ImageView* ImageTab::view() const { return view_.data(); }
@@ -147,14 +161,17 @@ void ImageTab::start() {
         if (tab.format_ == Format::Unsupported)
           return tab.fail(std::string(i18n::t(Key::image_unsupported)));
         auto bytes = std::make_shared<const std::string>(std::move(*r));
-        const bool svg = tab.format_ == Format::Svg;
         std::weak_ptr<ImageTab> weak = tab.weak_from_this();
-        QThreadPool::globalInstance()->start([bytes, svg, weak] {
-          auto d = std::make_shared<Decoded>(svg ? decode_svg(*bytes) : decode_raster(*bytes));
+        backdrop::picture_pool().start([bytes, weak, cancel = tab.cancel_] {
+          if (cancel.cancelled()) return;
+          auto d = std::make_shared<Decoded>(decode(*bytes, cancel));
           ui::post_to_ui([weak, d] {
             auto t = weak.lock();
             if (!t) return;
-            if (d->unsupported) return t->fail(std::string(i18n::t(Key::image_unsupported)));
+            if (d->failure) {
+              t->dimensions_ = d->dims;
+              return t->fail(cannot_show(*d->failure));
+            }
             t->ready(d->dims, d->size, std::move(d->picture));
           });
         });

@@ -2,9 +2,10 @@
 
 // ImageTab: one remote picture in a tab of the editor window, read once over the machine's
 // SFTP session and shown fitted to the tab or at actual size. The file is stat'ed first and
-// only a regular file of at most 50 MiB is read. An SVG is rendered to PNG on the pool; other
-// pictures are decoded there with an allocation limit, so a picture that declares an enormous
-// size draws nothing instead of exhausting memory. UI thread only.
+// only a regular file of at most 50 MiB is read. Its content, not its name, picks the decoder:
+// an SVG is drawn by the one SVG renderer, other pictures are decoded with a pixel and an
+// allocation limit, both on the picture pool, which the tab cancels when it closes. A picture
+// that cannot be made says why ("Cannot show this picture: …"). UI thread only.
 
 #include <QImage>
 #include <QPointer>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "terminal/backdrop/pool.hpp"
 #include "terminal/content/content.hpp"
 #include "terminal/content/kinds.hpp"
 #include "terminal/content/open_file.hpp"
@@ -25,6 +27,8 @@ class ImageView;
 inline constexpr std::uint64_t kLargest = 52'428'800;
 // What one decoded picture may take, in MiB (Qt's allocation limit).
 inline constexpr int kDecodeLimitMiB = 512;
+// The most pixels of a raster picture: what the allocation limit holds at four bytes a pixel.
+inline constexpr std::uint64_t kLargestPixels = (std::uint64_t{kDecodeLimitMiB} << 20) / 4;
 
 enum class Format { Png, Jpeg, Gif, WebP, Bmp, Ico, Svg, Unsupported };
 Format format_of(std::string_view name);
@@ -87,6 +91,7 @@ class ImageTab final : public Content,
   std::uint64_t byte_size_ = 0;
   QImage picture_;
   QPointer<ImageView> view_;
+  backdrop::Cancel cancel_;
 };
 
 }  // namespace tarnwick::content::image_view

@@ -1,29 +1,43 @@
 #pragma once
 
-// SVG drawings as PNG pictures, rendered once by librsvg. Nothing outside the document is
-// loaded: there is no base file, so a path or a URL resolves to nothing, while pictures
-// embedded as data URLs are drawn. Any thread.
+// SVG drawings of the image tab as PNG pictures, drawn once by the program's one SVG renderer
+// (picture::svg: nothing outside the document is loaded, and the work is budgeted). Any thread.
 
+#include <QImage>
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "base/result.hpp"
+#include "picture/svg.hpp"
+
 namespace tarnwick::content::image_view {
 
-// The longer side of a rendered drawing; smaller drawings are never enlarged.
-inline constexpr std::uint32_t kLargestSide = 4096;
+using picture::svg::kLargestSide;
 
 struct Png {
   std::string bytes;
   std::uint32_t width = 0, height = 0;
 };
 
-// None for a document that does not parse or a picture that cannot be made.
+struct Drawn {
+  QImage picture;  // straight RGBA
+  std::size_t png_bytes = 0;
+};
+
+// The drawing and the length of its PNG encoding, or why there is none.
+base::Result<Drawn, picture::svg::Error> draw_svg(std::string_view svg,
+                                                  const std::atomic<bool>* cancel = nullptr);
+
+// The PNG itself; none for a document that does not parse or a picture that cannot be made.
 std::optional<Png> svg_to_png(std::string_view svg);
 
-// The output size of a drawing of w × h: shrunk so that its longer side is at most the cap,
-// each side rounded up and at least 1.
-std::pair<std::uint32_t, std::uint32_t> rendered_size(double w, double h);
+// The output size of a plain drawing of w × h: shrunk so that its longer side is at most the
+// cap, each side rounded up and at least 1.
+inline std::pair<std::uint32_t, std::uint32_t> rendered_size(double w, double h) {
+  return picture::svg::rendered_size(w, h);
+}
 
 }  // namespace tarnwick::content::image_view

@@ -27,7 +27,8 @@ std::uint64_t count_of(double v) {
 
 std::string size(std::uint64_t bytes) {
   if (bytes < 1024) return std::to_string(bytes) + " B";
-  static constexpr const char* kUnits[] = {"KB", "MB", "GB", "TB"};
+  // Powers of 1024, named as such: what `free -h` and `df -h` print as Gi and G.
+  static constexpr const char* kUnits[] = {"KiB", "MiB", "GiB", "TiB"};
   double q = double(bytes) / 1024;
   std::size_t unit = 0;
   while (q >= 1024 && unit + 1 < std::size(kUnits)) {

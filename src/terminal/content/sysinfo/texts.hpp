@@ -11,7 +11,7 @@
 
 namespace tarnwick::content::sysinfo::view {
 
-// 512 B, 1.5 KB, 20.0 GB, 3072.0 TB.
+// 512 B, 1.5 KiB, 20.0 GiB, 3072.0 TiB.
 std::string size(std::uint64_t bytes);
 // The size of the count per second, "/s" after it; below 0 or not a number counts as 0.
 std::string rate(double bytes_per_second);

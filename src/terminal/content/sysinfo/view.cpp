@@ -631,11 +631,12 @@ void SysinfoView::refresh_disks(const SysinfoTab& tab) {
   }
   for (std::size_t i = 0; i < disk_rows_.size() && i < count; ++i) {
     const auto& d = sample->disks[i];
-    const auto total = saturating_sum(d.used, d.available);
-    const float f = fraction(d.used, total);
+    // The size is the file system's, as df gives it; the share is df's "Use%", of the space
+    // the user can have (blocks kept for root left out), so the two read as `df -h` does.
+    const float f = fraction(d.used, saturating_sum(d.used, d.available));
     auto& r = disk_rows_[i];
     r.mount->set(d.mount, p.text);
-    r.usage->set(view::size(d.used) + " / " + view::size(total) + "  " + view::percent(f),
+    r.usage->set(view::size(d.used) + " / " + view::size(d.total) + "  " + view::percent(f),
                  view::level_color(f, p.text_secondary, p));
     r.bar->set_parts({{f, view::level_color(f, p.success, p)}});
   }

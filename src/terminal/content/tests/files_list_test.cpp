@@ -157,6 +157,11 @@ TEST(FilesList, NamesAreDrawnOnOneLineWithTheirBytesKeptElsewhere) {
             "byte");
   EXPECT_EQ(shown("del\x7f"), "del\xe2\x90\xa1");
   EXPECT_EQ(shown("caf\xc3\xa9"), "caf\xc3\xa9");
+  // Drawn as it is, this name reads "invoice_hs.pdf".
+  EXPECT_EQ(shown("invoice_\xe2\x80\xae"
+                  "fdp.sh"),
+            "invoice_\xef\xbf\xbd"
+            "fdp.sh");
 }
 
 TEST(FilesList, CrumbsAndShiftRanges) {

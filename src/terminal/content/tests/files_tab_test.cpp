@@ -44,6 +44,7 @@ struct Dialogs {
   struct Moded {
     std::string name;
     std::uint32_t mode;
+    std::optional<std::string> note;
     std::function<void(std::optional<std::uint32_t>)> answer;
   };
   struct Clash {
@@ -78,9 +79,9 @@ struct Dialogs {
       NameForm out{form(), [n](std::string e) { n->errors.push_back(std::move(e)); }};
       return out;
     };
-    h.mode_prompt = [this](std::string name, std::uint32_t mode,
+    h.mode_prompt = [this](std::string name, std::uint32_t mode, std::optional<std::string> note,
                            std::function<void(std::optional<std::uint32_t>)> a) {
-      moded.push_back({name, mode, std::move(a)});
+      moded.push_back({name, mode, std::move(note), std::move(a)});
       return form();
     };
     h.conflict_prompt = [this](ConflictQuestion q, std::function<void(transfer::Answer)> a) {
@@ -400,6 +401,7 @@ TEST_F(Files, RenameNewDeleteAndPermissionsChangeTheDisk) {
   tab->ask_mode();
   ASSERT_EQ(dialogs.moded.size(), 1u);
   EXPECT_EQ(dialogs.moded[0].mode, 0640u);
+  EXPECT_FALSE(dialogs.moded[0].note);
   dialogs.moded[0].answer(0170751);
   ASSERT_TRUE(await([&] {
     return (fs::status(dir / "two").permissions() & fs::perms::mask) == fs::perms(0751);
@@ -423,6 +425,63 @@ TEST_F(Files, RenameNewDeleteAndPermissionsChangeTheDisk) {
   EXPECT_TRUE(fs::is_directory(dir / "target")) << "the link's target stays";
   ASSERT_TRUE(await([&] { return tab->selection().empty(); }));
   wait_listing();
+}
+
+// A change of a link's permissions changes what it leads to: the prompt starts from those bits
+// (not the link's own 0777) and says whose they are.
+TEST_F(Files, PermissionsOfALinkStartFromWhatItLeadsTo) {
+  serve();
+  touch(dir / "id_key");
+  fs::permissions(dir / "id_key", fs::perms(0600));
+  fs::create_symlink(dir / "id_key", dir / "key-link");
+  fs::create_symlink(dir / "nowhere", dir / "broken");
+  open_listed(dir.path().string());
+  tab->click_row(position("key-link"), 1, {});
+  tab->ask_mode();
+  ASSERT_TRUE(await([&] { return dialogs.moded.size() == 1u; }));
+  EXPECT_EQ(dialogs.moded[0].name, "key-link");
+  EXPECT_EQ(dialogs.moded[0].mode, 0600u);
+  EXPECT_EQ(dialogs.moded[0].note,
+            "This is a link: the permissions shown and changed are those of " +
+                fs::canonical(dir / "id_key").string());
+  dialogs.moded[0].answer(0600);  // Enter on the prompt as it opened changes nothing
+  ASSERT_TRUE(await([&] { return of<ContentEvent::CloseModal>().size() == 1u; }));
+  wait_listing();
+  EXPECT_EQ(fs::status(dir / "id_key").permissions() & fs::perms::mask, fs::perms(0600));
+
+  // A link that leads nowhere has nothing to change: the error line says so, no prompt.
+  tab->click_row(position("broken"), 1, {});
+  tab->ask_mode();
+  ASSERT_TRUE(await([&] { return tab->error().has_value(); }));
+  EXPECT_EQ(tab->error(), "No such file or folder");
+  EXPECT_EQ(dialogs.moded.size(), 1u);
+}
+
+// What the listing showed may be gone when it is opened: the tab says so and opens nothing.
+TEST_F(Files, AFileGoneSinceTheListingOrABrokenLinkOpensNothing) {
+  serve();
+  touch(dir / "gone.txt");
+  fs::create_symlink(dir / "nowhere.txt", dir / "broken.txt");
+  open_listed(dir.path().string());
+  auto gone = *tab->visible_at(position("gone.txt"));
+  fs::remove(dir / "gone.txt");
+  struct Case {
+    ssh::RemoteEntry entry;
+    std::string error;
+  } cases[] = {
+      {gone, "Cannot open " + p("gone.txt") + ": No such file or folder"},
+      {*tab->visible_at(position("broken.txt")),
+       "Cannot open " + p("broken.txt") + ": No such file or folder"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry.name);
+    tab->open_file(c.entry, false);
+    ASSERT_TRUE(await([&] { return tab->error() == std::optional<std::string>(c.error); }));
+    wait_listing();
+    EXPECT_EQ(tab->error(), std::optional<std::string>(c.error)) << "kept past the new listing";
+  }
+  EXPECT_TRUE(of<ContentEvent::OpenFile>().empty());
+  EXPECT_EQ(shown(), std::vector<std::string>{"broken.txt"}) << "listed as it is now";
 }
 
 TEST_F(Files, DenialsAreShownWhereTheOperationWasAsked) {
@@ -514,7 +573,13 @@ TEST_F(Files, LargeFilesAreAskedAboutAndVeryLargeOnesOfferTheDownload) {
   open_listed(dir.path().string());
   auto entry = [&](const std::string& n) { return *tab->visible_at(position(n)); };
 
+  // Each opening asks the server first, so the answer comes a moment later.
+  auto opens = [&](std::size_t n) {
+    return await([&] { return of<ContentEvent::OpenFile>().size() == n; });
+  };
+  auto asks = [&](std::size_t n) { return await([&] { return dialogs.asked.size() == n; }); };
   tab->open_file(entry("small.png"), false);
+  ASSERT_TRUE(opens(1));
   auto opened = of<ContentEvent::OpenFile>();
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_TRUE(opened[0].file.image);
@@ -522,11 +587,12 @@ TEST_F(Files, LargeFilesAreAskedAboutAndVeryLargeOnesOfferTheDownload) {
   EXPECT_EQ(opened[0].file.size, kOpenAtOnce);
   EXPECT_TRUE(opened[0].file.lease);
   tab->open_file(entry("small.png"), true);
+  ASSERT_TRUE(opens(2));
   EXPECT_FALSE(of<ContentEvent::OpenFile>()[1].file.image) << "Open in editor";
   EXPECT_TRUE(dialogs.asked.empty());
 
   tab->open_file(entry("big.txt"), false);
-  ASSERT_EQ(dialogs.asked.size(), 1u);
+  ASSERT_TRUE(asks(1));
   EXPECT_EQ(dialogs.asked[0].q.title,
             "\u201c"
             "big.txt\u201d is 5.0 MB");
@@ -536,14 +602,17 @@ TEST_F(Files, LargeFilesAreAskedAboutAndVeryLargeOnesOfferTheDownload) {
   EXPECT_EQ(of<ContentEvent::OpenFile>().size(), 3u);
 
   tab->open_file(entry("edge.log"), false);
+  ASSERT_TRUE(asks(2));
   EXPECT_TRUE(dialogs.asked.back().q.accept);
   tab->open_file(entry("huge.bin"), false);
+  ASSERT_TRUE(asks(3));
   EXPECT_EQ(dialogs.asked.back().q.title, "\u201chuge.bin\u201d is 50.0 MB, too large");
   EXPECT_FALSE(dialogs.asked.back().q.accept);
   EXPECT_EQ(dialogs.asked.back().q.width, 460);
   dialogs.asked.back().answer("");
   EXPECT_EQ(of<ContentEvent::OpenFile>().size(), 3u) << "declined: nothing opens";
   tab->open_file(entry("huge.bin"), false);
+  ASSERT_TRUE(asks(4));
   dialogs.asked.back().answer("download");
   EXPECT_EQ(selected_names(), (std::set<std::string>{"huge.bin"}));
   EXPECT_TRUE(tab->transfers_open());
@@ -707,9 +776,10 @@ TEST_F(Files, TheWorkspaceHearsOfEachNewFolderAsItsListingLands) {
   }
 }
 
-// Header cells and path crumbs never run into each other: in a pane narrower than all columns
-// the name keeps its minimum and the rest is cut at the right edge, as in the rows, and the
-// crumbs keep their widths under the bar's clip; with a scroll bar the header's last column
+// Header cells and path crumbs never run into each other, and nothing is cut at the edge: in a
+// pane narrower than all columns the name keeps its minimum and the last columns are left out,
+// in the header as in the rows; the crumbs keep their widths, and a path longer than its bar
+// shows its end, the whole path in the bar's tooltip; with a scroll bar the header's last column
 // still ends where the rows' does.
 TEST_F(Files, TheHeaderKeepsItsCellsApartAndInLineWithTheRows) {
   serve();
@@ -718,22 +788,43 @@ TEST_F(Files, TheHeaderKeepsItsCellsApartAndInLineWithTheRows) {
   auto* view = tab->view();
   ASSERT_TRUE(view);
   view->show();
+  const std::vector<int> fixed{kSizeWidth, kDateWidth, kModeWidth};
   for (int width : {260, 420, 560, 900}) {
     SCOPED_TRACE(width);
     view->resize(width, 500);
     QCoreApplication::processEvents();
+    const int rows_width = view->rows_area()->viewport()->width();
+    EXPECT_LT(rows_width, view->width()) << "sixty rows need a scroll bar";
     std::vector<QRect> cells;
+    bool gone = false;
     for (const char* id : {"h-name", "h-size", "h-date", "h-mode"}) {
       auto* cell = view->findChild<QWidget*>(QString::fromLatin1(id));
-      ASSERT_TRUE(cell && cell->isVisible()) << id;
+      ASSERT_TRUE(cell) << id;
+      if (!cell->isVisible()) {
+        gone = true;
+        continue;
+      }
+      EXPECT_FALSE(gone) << id << " shown after a column left out";
       cells.push_back(cell->geometry());
     }
+    ASSERT_FALSE(cells.empty()) << "the name always shows";
     EXPECT_EQ(cells[0].left(), kRowPad);
     EXPECT_GE(cells[0].width(), kNameMin);
-    EXPECT_EQ((std::vector<int>{cells[1].width(), cells[2].width(), cells[3].width()}),
-              (std::vector<int>{kSizeWidth, kDateWidth, kModeWidth}));
-    for (std::size_t i = 1; i < cells.size(); ++i)
+    for (std::size_t i = 1; i < cells.size(); ++i) {
+      EXPECT_EQ(cells[i].width(), fixed[i - 1]) << "cell " << i;
       EXPECT_EQ(cells[i].left(), cells[i - 1].right() + 1 + kCellGap) << "cell " << i;
+    }
+    EXPECT_LE(cells.back().right() + 1, rows_width - kRowPad) << "no cell past the rows";
+    if (gone) {
+      int wanted = kNameMin;
+      for (std::size_t i = 0; i < cells.size(); ++i) wanted += fixed[i] + kCellGap;
+      EXPECT_GT(wanted, rows_width - 2 * kRowPad) << "a column is left out only when it does not fit";
+    }
+    if (rows_width - 2 * kRowPad >=
+        kNameMin + kSizeWidth + kDateWidth + kModeWidth + 3 * kCellGap) {
+      EXPECT_EQ(cells.size(), 4u);
+      EXPECT_EQ(cells[3].right() + 1, rows_width - kRowPad);
+    }
     // The crumbs of the path bar keep their widths and their order, whatever the bar has.
     std::vector<QWidget*> crumbs;
     while (auto* crumb = view->findChild<QWidget*>(QStringLiteral("crumb-%1").arg(crumbs.size())))
@@ -747,12 +838,16 @@ TEST_F(Files, TheHeaderKeepsItsCellsApartAndInLineWithTheRows) {
             << "crumb " << i;
       }
     }
-    const int rows_width = view->rows_area()->viewport()->width();
-    EXPECT_LT(rows_width, view->width()) << "sixty rows need a scroll bar";
-    if (rows_width - 2 * kRowPad >=
-        kNameMin + kSizeWidth + kDateWidth + kModeWidth + 3 * kCellGap) {
-      EXPECT_EQ(cells[3].right() + 1, rows_width - kRowPad);
-    }
+    auto* bar = view->findChild<QWidget*>(QStringLiteral("path"));
+    ASSERT_TRUE(bar);
+    auto* strip = bar->findChild<QWidget*>(QStringLiteral("crumbs"));
+    ASSERT_TRUE(strip);
+    const int last_right = crumbs.back()->mapTo(bar, QPoint(crumbs.back()->width(), 0)).x();
+    EXPECT_LE(last_right, bar->width()) << "the folder shown is the part of the path in view";
+    if (strip->width() > bar->width())
+      EXPECT_EQ(bar->toolTip().toStdString(), list::shown(tab->path()));
+    else
+      EXPECT_TRUE(bar->toolTip().isEmpty());
   }
 }
 

@@ -54,16 +54,25 @@ TEST_F(Rows, EventsMoveARowThroughItsStates) {
   on(ev::Finished{2, transfer::outcome::Failed{
                          transfer::Failure::make(transfer::FailureKind::Unavailable, "gone")}});
   EXPECT_EQ(state_text(rows[1]), "Failed: the connection was lost; you can retry");
-  EXPECT_EQ(summary(rows), "All done");
+  EXPECT_EQ(summary(rows), "1 failed") << "a failed job is not done";
 
   // Retry: the same row waits again in its place.
   on(ev::Queued{2, rows[1].job});
   EXPECT_EQ(rows.size(), 2u);
   EXPECT_EQ(state_text(rows[1]), "Waiting");
+  EXPECT_EQ(summary(rows), "\u2191 1");
+  on(ev::Finished{2, transfer::outcome::Failed{
+                         transfer::Failure::make(transfer::FailureKind::Unavailable, "gone")}});
+  on(ev::Queued{3, transfer::job::Download{"/srv/c.log", "/tmp"}});
+  EXPECT_EQ(summary(rows), "\u2193 1 \u00b7 1 failed");
+  on(ev::Finished{3, transfer::outcome::Done{"/tmp/c.log"}});
+  on(ev::Queued{2, rows[1].job});
+  EXPECT_EQ(rows.size(), 3u);
   EXPECT_FALSE(rows[1].started);
   clear_finished(rows);
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].id, 2u);
+  EXPECT_EQ(summary(rows), "\u2191 1");
   on(ev::Finished{2, transfer::outcome::Skipped{}});
   EXPECT_EQ(state_text(rows[0]), "Skipped");
   on(ev::Progress{99, 1, 1});  // no such row: nothing changes

@@ -9,10 +9,14 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <atomic>
 #include <filesystem>
+#include <fstream>
+#include <thread>
 
 #include "i18n/i18n.hpp"
 #include "session/tests/remote_peers.hpp"
+#include "terminal/backdrop/pool.hpp"
 #include "terminal/content/image_view/image_tab.hpp"
 #include "terminal/content/image_view/svg.hpp"
 #include "terminal/content/image_view/view.hpp"
@@ -180,7 +184,7 @@ struct Images : ::testing::Test {
     tab.reset();
     follower.reset();
   }
-  void open(const std::string& name, QSize size = {900, 700}) {
+  void open(const std::string& name, QSize size = {900, 700}, bool wait = true) {
     OpenFile f;
     f.machine.id = 4;
     f.path = (dir.path() / name).string();
@@ -192,6 +196,7 @@ struct Images : ::testing::Test {
     tab = ImageTab::make(std::move(f));
     tab->element()->resize(size);
     tab->element()->show();
+    if (!wait) return;
     ASSERT_TRUE(await([&] { return tab->state() != State::Loading; }, 20000));
     QCoreApplication::processEvents();
   }
@@ -240,44 +245,123 @@ TEST_F(Images, PicturesOpenFittedOrAtActualSize) {
   }
 }
 
-TEST_F(Images, WhatItRefusesAndWhatDrawsNothing) {
+TEST_F(Images, WhatItRefusesAndWhyItShowsNothing) {
   t::write_file(dir.path() / "huge.png", png_declaring(100000, 100000));
   t::write_file(dir.path() / "broken.svg", "<svg");
   t::write_file(dir.path() / "picture", png_of(4, 4, Qt::red));
   t::write_file(dir.path() / "big.png", std::string(kLargest + 1, 'x'));
+  // A PNG cut short after its header, and text named as a picture.
+  t::write_file(dir.path() / "cut.png", png_of(300, 200, Qt::red).substr(0, 60));
+  t::write_file(dir.path() / "notes.jpg", "just some words");
   ASSERT_EQ(::mkfifo((dir.path() / "pipe.png").c_str(), 0644), 0);
   fs::create_symlink("/dev/zero", dir.path() / "zero.gif");
+  auto cannot = [](const std::string& reason) {
+    return i18n::tf(Key::image_cannot_show, {{"reason", reason}});
+  };
   struct Case {
     const char* name;
-    State state;
-    std::string message;
+    std::string message;  // the whole message, or its start
   } cases[] = {
-      {"huge.png", State::Ready, ""},
-      {"broken.svg", State::Failed, text(Key::image_unsupported)},
-      {"picture", State::Failed, text(Key::image_unsupported)},
-      {"big.png", State::Failed, text(Key::files_err_too_large)},
-      {"pipe.png", State::Failed,
-       i18n::tf(Key::files_err_other,
-                {{"error", (dir.path() / "pipe.png").string() + " is not a plain file"}})},
-      {"zero.gif", State::Failed,
-       i18n::tf(Key::files_err_other,
-                {{"error", (dir.path() / "zero.gif").string() + " is not a plain file"}})},
-      {"missing.png", State::Failed, text(Key::files_err_not_found)},
+      {"huge.png", cannot(i18n::tf(Key::image_too_large, {{"pixels", "134,217,728"}}))},
+      {"broken.svg", cannot("not an SVG document")},
+      {"cut.png", cannot("")},
+      {"notes.jpg", cannot("the content is not a PNG, JPEG, GIF, WebP, BMP or ICO picture")},
+      {"picture", text(Key::image_unsupported)},
+      {"big.png", text(Key::files_err_too_large)},
+      {"pipe.png", i18n::tf(Key::files_err_other,
+                            {{"error", (dir.path() / "pipe.png").string() + " is not a plain file"}})},
+      {"zero.gif", i18n::tf(Key::files_err_other,
+                            {{"error", (dir.path() / "zero.gif").string() + " is not a plain file"}})},
+      {"missing.png", text(Key::files_err_not_found)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     open(c.name);
-    EXPECT_EQ(tab->state(), c.state);
-    EXPECT_EQ(tab->failure().value_or(""), c.message);
+    EXPECT_EQ(tab->state(), State::Failed);
+    const auto failure = tab->failure().value_or("");
+    EXPECT_TRUE(failure.starts_with(c.message)) << failure;
+    if (c.message.starts_with(cannot(""))) {
+      EXPECT_GT(failure.size(), cannot("").size()) << "the decoder's reason is given";
+    }
     auto listed = ssh::sftp::wait(sftp.list(dir.path().string()));
     ASSERT_TRUE(listed) << "nothing waits on the session: " << listed.error().message;
   }
-  // The header said 100,000 × 100,000: shown in the toolbar, but no picture is made.
+  // The header said 100,000 × 100,000: no picture is made.
   open("huge.png");
   ASSERT_TRUE(tab->dimensions());
   EXPECT_EQ(tab->dimensions()->width, 100000u);
   EXPECT_TRUE(tab->picture().isNull());
   EXPECT_TRUE(tab->view()->picture_rect().isEmpty());
+}
+
+// The content picks the decoder: a drawing named .png goes to the one SVG renderer, which draws
+// nothing from the user's disk and keeps the 4096-pixel cap (QtSvg, reached through Qt's own
+// guess, would draw the local file at 8000 pixels); a PNG named .gif is read as the PNG it is.
+TEST_F(Images, TheContentNotTheNamePicksTheDecoder) {
+  t::TempDir local{"tarnwick-local"};
+  const auto red = local.path() / "red.png";
+  t::write_file(red, png_of(10, 10, Qt::red));
+  t::write_file(dir.path() / "trick.png",
+                R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" )"
+                R"(width="8000" height="4000"><image width="8000" height="4000" xlink:href=")" +
+                    red.string() + R"("/></svg>)");
+  t::write_file(dir.path() / "really.gif", png_of(30, 20, Qt::green));
+  open("trick.png");
+  ASSERT_EQ(tab->state(), State::Ready) << tab->failure().value_or("");
+  EXPECT_EQ(tab->picture().size(), QSize(4096, 2048));
+  EXPECT_EQ(tab->picture().pixelColor(2048, 1024).alpha(), 0) << "the local file was drawn";
+  open("really.gif");
+  ASSERT_EQ(tab->state(), State::Ready) << tab->failure().value_or("");
+  EXPECT_EQ(tab->picture().pixelColor(5, 5), QColor(Qt::green));
+}
+
+// VmHWM, the peak resident memory of this process, in kilobytes; writing 5 to clear_refs
+// starts the peak again from what is resident now.
+long peak_kb(bool reset) {
+  if (reset) std::ofstream("/proc/self/clear_refs") << "5";
+  std::ifstream in("/proc/self/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.starts_with("VmHWM:")) return std::stol(line.substr(6));
+  return -1;
+}
+
+// A 8192 × 8192 picture is 256 MiB decoded: it is held once, never copied. Pictures are decoded
+// on a pool of their own: with that pool busy, a picture waits, whatever the shared pool does.
+TEST_F(Images, ALargePictureIsHeldOnceOnItsOwnPool) {
+  {
+    QImage img(8192, 8192, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    QByteArray out;
+    QBuffer b(&out);
+    b.open(QIODevice::WriteOnly);
+    img.save(&b, "PNG");
+    t::write_file(dir.path() / "wide.png", out.toStdString());
+  }
+  t::write_file(dir.path() / "small.png", png_of(10, 10, Qt::green));
+  if (peak_kb(true) < 0) GTEST_SKIP() << "no VmHWM";
+  const long before = peak_kb(false);
+  open("wide.png");
+  const long grown = peak_kb(false) - before;
+  ASSERT_EQ(tab->state(), State::Ready) << tab->failure().value_or("");
+  EXPECT_EQ(tab->picture().size(), QSize(8192, 8192));
+  EXPECT_LT(grown, 384 * 1024) << "kilobytes at the peak: the 256 MiB picture twice over?";
+  tab.reset();
+
+  std::atomic<bool> release{false};
+  auto& pictures = backdrop::picture_pool();
+  for (int i = 0; i < pictures.maxThreadCount(); ++i)
+    pictures.start([&release] {
+      while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    });
+  open("small.png", {900, 700}, false);
+  // The server answers in order: once a later request is answered, the picture has been read.
+  ASSERT_TRUE(ssh::sftp::wait(sftp.list(dir.path().string())));
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  EXPECT_EQ(tab->state(), State::Loading) << "decoded elsewhere than on the picture pool";
+  release = true;
+  ASSERT_TRUE(await([&] { return tab->state() != State::Loading; }, 20000));
+  EXPECT_EQ(tab->state(), State::Ready);
+  pictures.waitForDone();
 }
 
 }  // namespace

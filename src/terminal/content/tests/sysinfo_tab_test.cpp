@@ -7,12 +7,17 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <atomic>
 #include <fstream>
+#include <sstream>
+#include <thread>
 
 #include "i18n/i18n.hpp"
 #include "session/tests/remote_peers.hpp"
 #include "terminal/content/sysinfo/sysinfo_tab.hpp"
 #include "terminal/content/sysinfo/view.hpp"
+#include "terminal/content/sysinfo/widgets.hpp"
+#include "testing/process.hpp"
 #include "terminal/ui/look.hpp"
 #include "view_fixture.hpp"
 
@@ -348,7 +353,14 @@ TEST_F(Monitor, FloodsStayBounded) {
             "exec yes '1 1 1 root a process row of some length'\n");
   // Long enough for the measurement: a run without facts would be stopped at the end of it.
   SysinfoTab::timing().no_answer = 60s;
-  for (const char* command : {"cat /dev/zero", "endless-rows"}) {
+  // Rows just under the line limit, never ended: bounded by the bytes of the open block.
+  tools.add("endless-long-rows",
+            "printf '@@info\\nos=Linux\\nhost=x\\n@@end\\n@@sample\\n1 1\\n@@ps\\n'\n"
+            "exec yes \"1 1 1 root $(head -c 60000 /dev/zero | tr '\\000' n)\"\n");
+  tools.add("endless-disks",
+            "printf '@@info\\nos=Linux\\nhost=x\\n@@end\\n@@sample\\n1 1\\n@@df\\n'\n"
+            "exec yes \"/dev/x 10 5 5 50% /$(head -c 60000 /dev/zero | tr '\\000' n)\"\n");
+  for (const char* command : {"cat /dev/zero", "endless-rows", "endless-long-rows", "endless-disks"}) {
     SCOPED_TRACE(command);
     serve(t::SshdOptions{.config = {std::string("ForceCommand ") + command}});
     open();
@@ -366,6 +378,96 @@ TEST_F(Monitor, FloodsStayBounded) {
     EXPECT_TRUE(tab->sampling()) << "still reading";
     tab.reset();
   }
+}
+
+// The figures a user compares with `free -h`, `df -h` and `ps -e` on the same machine (the test
+// sshd runs here): sizes in binary units named as such, the file system's size as df gives it,
+// and processes rather than threads (this process runs 200 threads more than it has processes
+// while the samples are taken).
+TEST_F(Monitor, FiguresReadAsFreeDfAndPsDo) {
+  auto lines = [](std::vector<std::string> argv) {
+    std::vector<std::string> out;
+    std::istringstream in(t::run(std::move(argv)).output);
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+    return out;
+  };
+  auto words = [](const std::string& l) {
+    std::vector<std::string> out;
+    std::istringstream in(l);
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+  };
+  auto processes = [&] { return lines({"ps", "-e"}).size() - 1; };
+  std::atomic<bool> stop{false};
+  std::vector<std::thread> extra;
+  for (int i = 0; i < 200; ++i)
+    extra.emplace_back([&stop] {
+      while (!stop) std::this_thread::sleep_for(10ms);
+    });
+  serve();
+  open();
+  tab->element()->resize(1400, 1000);
+  tab->element()->show();
+  const auto before = processes();
+  ASSERT_TRUE(await([&] { return samples(2); }, 30000)) << server->sshd.log();
+  const auto after = processes();
+  QCoreApplication::processEvents();
+  stop = true;
+  for (auto& th : extra) th.join();
+  const auto& s = *tab->latest();
+  EXPECT_GE(s.total + 50, std::min(before, after)) << "ps -e: " << before << ", " << after;
+  EXPECT_LE(s.total, std::max(before, after) + 50) << "ps -e: " << before << ", " << after;
+
+  // "12.3 GiB" as a number of bytes, and its unit.
+  auto bytes_of = [](const std::string& value, const std::string& unit) {
+    static const std::pair<const char*, double> kUnits[] = {
+        {"B", 1}, {"KiB", 1024.0}, {"MiB", 1048576.0}, {"GiB", 1073741824.0}, {"TiB", 1099511627776.0}};
+    for (const auto& [name, factor] : kUnits)
+      if (unit == name) return std::stod(value) * factor;
+    ADD_FAILURE() << "not a binary unit: " << unit;
+    return 0.0;
+  };
+  auto cells = [&](const char* id) {
+    std::vector<std::string> out;
+    for (auto* c : tab->element()->findChildren<view::Cell*>(QString::fromLatin1(id)))
+      out.push_back(c->text());
+    return out;
+  };
+
+  // Memory: "Used 1.8 GiB / 23.5 GiB" against free's total, in the unit free -h gives it.
+  const auto used_text = words(cells("sysinfo-memory-used").at(0));
+  ASSERT_EQ(used_text.size(), 6u) << cells("sysinfo-memory-used").at(0);
+  std::vector<std::string> mem, mem_h;
+  for (const auto& l : lines({"free", "-b"}))
+    if (l.starts_with("Mem:")) mem = words(l);
+  for (const auto& l : lines({"free", "-h"}))
+    if (l.starts_with("Mem:")) mem_h = words(l);
+  ASSERT_GE(mem.size(), 3u);
+  ASSERT_GE(mem_h.size(), 3u);
+  const double unit = bytes_of("1", used_text[5]);
+  EXPECT_NEAR(bytes_of(used_text[4], used_text[5]), std::stod(mem[1]), 0.051 * unit);
+  EXPECT_EQ(mem_h[1].back() == 'i' ? mem_h[1].substr(mem_h[1].size() - 2, 1) : std::string("?"),
+            used_text[5].substr(0, 1))
+      << "free -h says " << mem_h[1];
+  EXPECT_NEAR(bytes_of(used_text[1], used_text[2]), std::stod(mem[2]), 1.5 * 1073741824.0)
+      << "used as free counts it (total less available)";
+
+  // The root file system: "17.8 GiB / 252.0 GiB  19%" against df.
+  const auto mounts = cells("sysinfo-disk-mount");
+  const auto usages = cells("sysinfo-disk-usage");
+  std::optional<std::vector<std::string>> root;
+  for (std::size_t i = 0; i < mounts.size() && i < usages.size(); ++i)
+    if (mounts[i] == "/") root = words(usages[i]);
+  ASSERT_TRUE(root) << "no row for /";
+  ASSERT_EQ(root->size(), 6u);
+  const auto df = words(lines({"df", "-kP", "/"}).at(1));
+  const auto df_h = words(lines({"df", "-h", "/"}).at(1));
+  const double disk_unit = bytes_of("1", (*root)[4]);
+  EXPECT_NEAR(bytes_of((*root)[3], (*root)[4]), std::stod(df[1]) * 1024, 0.051 * disk_unit)
+      << "the size df gives, " << df_h[1];
+  EXPECT_EQ(df_h[1].back(), (*root)[4][0]) << "df -h: " << df_h[1];
+  EXPECT_NEAR(bytes_of((*root)[0], (*root)[1]), std::stod(df[2]) * 1024, 1073741824.0);
+  EXPECT_NEAR(std::stod((*root)[5]), std::stod(df[4]), 1.0) << "df's Use%";
 }
 
 }  // namespace

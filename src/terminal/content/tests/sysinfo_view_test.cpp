@@ -29,14 +29,14 @@ TEST(SysinfoTexts, Sizes) {
     const char* text;
   };
   for (const auto& c : {Case{0, "0 B"}, Case{512, "512 B"}, Case{1023, "1023 B"},
-                        Case{1024, "1.0 KB"}, Case{1536, "1.5 KB"}, Case{1048575, "1024.0 KB"},
-                        Case{1048576, "1.0 MB"}, Case{21474836480ull, "20.0 GB"},
-                        Case{1ull << 50, "1024.0 TB"}, Case{1ull << 60, "1048576.0 TB"}})
+                        Case{1024, "1.0 KiB"}, Case{1536, "1.5 KiB"}, Case{1048575, "1024.0 KiB"},
+                        Case{1048576, "1.0 MiB"}, Case{21474836480ull, "20.0 GiB"},
+                        Case{1ull << 50, "1024.0 TiB"}, Case{1ull << 60, "1048576.0 TiB"}})
     EXPECT_EQ(view::size(c.bytes), c.text) << c.bytes;
   EXPECT_EQ(view::rate(-5.0), "0 B/s");
-  EXPECT_EQ(view::rate(1536.0), "1.5 KB/s");
+  EXPECT_EQ(view::rate(1536.0), "1.5 KiB/s");
   EXPECT_EQ(view::rate(std::nan("")), "0 B/s");
-  EXPECT_EQ(view::rate(1e30), "16777216.0 TB/s");
+  EXPECT_EQ(view::rate(1e30), "16777216.0 TiB/s");
   EXPECT_EQ(view::percent(0.42f), "42%");
   EXPECT_EQ(view::percent(1.05f), "105%");
   EXPECT_EQ(view::percent(-0.3f), "0%");
@@ -169,8 +169,8 @@ TEST_F(SysinfoPage, FactsAndTheFirstSample) {
   EXPECT_EQ(colour("sysinfo-load"), p().text_secondary);
   EXPECT_EQ(shown("sysinfo-tasks"), "120 processes, 3 running");
   EXPECT_EQ(shown("sysinfo-memory-headline"), "60%");
-  EXPECT_EQ(shown("sysinfo-memory-used"), "Used 600.0 KB / 1000.0 KB");
-  EXPECT_EQ(shown("sysinfo-memory-more"), "Available 400.0 KB \u00b7 Cache 150.0 KB");
+  EXPECT_EQ(shown("sysinfo-memory-used"), "Used 600.0 KiB / 1000.0 KiB");
+  EXPECT_EQ(shown("sysinfo-memory-more"), "Available 400.0 KiB \u00b7 Cache 150.0 KiB");
   EXPECT_EQ(shown("sysinfo-no-swap"), "No swap");
   EXPECT_FALSE(visible("sysinfo-swap-bar"));
   EXPECT_EQ(shown("sysinfo-network-rx"), "\u2193 0 B/s");
@@ -236,8 +236,8 @@ TEST_F(SysinfoPage, DisksAndTheirRows) {
   auto usage = [&](int row) {
     return part("sysinfo-disk-" + std::to_string(row))->findChild<Cell*>("sysinfo-disk-usage");
   };
-  EXPECT_EQ(usage(0)->text(), "0 B / 1000.0 KB  0%");
-  EXPECT_EQ(usage(5)->text(), "750.0 KB / 1000.0 KB  75%");
+  EXPECT_EQ(usage(0)->text(), "0 B / 1000.0 KiB  0%");
+  EXPECT_EQ(usage(5)->text(), "750.0 KiB / 1000.0 KiB  75%");
   EXPECT_EQ(usage(5)->color(), p().text_secondary);
   // Seven: the six rows and one more.
   b.df.erase(b.df.find("/dev/zero"));
@@ -245,14 +245,15 @@ TEST_F(SysinfoPage, DisksAndTheirRows) {
   feed(b.text());
   EXPECT_EQ(shown("sysinfo-disks-more"), "1 more");
   EXPECT_EQ(part("sysinfo-disk-5")->findChild<Cell*>("sysinfo-disk-mount")->text(), "/mnt/5");
-  // Used plus available is the whole, not the size column.
+  // The size column is the whole, as df shows it (blocks kept for root included); the share is
+  // df's Use%, of used plus available.
   SetUp();
   Block full;
   full.df = "/dev/a 1000 850 50 95% /full\n/dev/b 1000 0 0 0% /nothing\n";
   two_samples(10, full);
-  EXPECT_EQ(usage(0)->text(), "850.0 KB / 900.0 KB  94%");
+  EXPECT_EQ(usage(0)->text(), "850.0 KiB / 1000.0 KiB  94%");
   EXPECT_EQ(usage(0)->color(), p().danger);
-  EXPECT_EQ(usage(1)->text(), "0 B / 0 B  0%");
+  EXPECT_EQ(usage(1)->text(), "0 B / 1000.0 KiB  0%");
   EXPECT_FALSE(visible("sysinfo-disks-more"));
 }
 
@@ -276,7 +277,7 @@ TEST_F(SysinfoPage, ProcessesSortedAndCut) {
   EXPECT_EQ(row(0, 1), "proc 20");
   EXPECT_EQ(row(0, 2), "user20");
   EXPECT_EQ(row(0, 3), "20.0%");
-  EXPECT_EQ(row(0, 4), "480.0 KB");
+  EXPECT_EQ(row(0, 4), "480.0 KiB");
   EXPECT_EQ(row(2, 0), "1018") << "the equal share with more memory first";
   EXPECT_EQ(row(3, 0), "1017");
   EXPECT_EQ(row(9, 0), "1011");
@@ -284,7 +285,7 @@ TEST_F(SysinfoPage, ProcessesSortedAndCut) {
 
   tab->set_sort(Sort::Memory);
   EXPECT_EQ(row(0, 0), "1018");
-  EXPECT_EQ(row(0, 4), "2.0 MB");
+  EXPECT_EQ(row(0, 4), "2.0 MiB");
   EXPECT_EQ(row(1, 0), "1020");
   tab->set_sort(Sort::Cpu);
   EXPECT_EQ(row(0, 0), "1020");
@@ -313,7 +314,7 @@ TEST_F(SysinfoPage, ANarrowPaneScrollsOnlyTheTable) {
   EXPECT_TRUE(box->cut());
   EXPECT_GT(box->horizontalScrollBar()->maximum(), 0) << "the memory column is reachable";
   EXPECT_GE(box->viewport()->height(), table->sizeHint().height()) << "no row under the bar";
-  EXPECT_EQ(part("sysinfo-proc-0")->findChildren<Cell*>()[4]->text(), "1.2 MB");
+  EXPECT_EQ(part("sysinfo-proc-0")->findChildren<Cell*>()[4]->text(), "1.2 MiB");
 
   // Wide again: no bar, no cut.
   tab->element()->resize(1200, 900);

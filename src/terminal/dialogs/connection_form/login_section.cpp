@@ -145,7 +145,11 @@ QWidget* ConnectionForm::login_card(const ui::UiPalette& p) {
   }
 
   if (kind == AuthKind::Key && !telnet) {
-    rows.push_back(row(p, text(Key::form_key_path), std::nullopt, key_->widget()));
+    // As wide as every other field, so it lines up with them and a long key name is cut
+    // inside it instead of pushing "Browse…" past the frame.
+    QWidget* picker = key_->widget();
+    picker->setFixedWidth(kControl);
+    rows.push_back(row(p, text(Key::form_key_path), std::nullopt, picker));
   }
   if (kind == AuthKind::Auto && !telnet) rows.push_back(auto_block(p));
   if (kind == AuthKind::Credential) rows.push_back(credential_block(p));

@@ -149,8 +149,10 @@ QWidget* ConnectionForm::page_basic(const ui::UiPalette& p) {
                      proto == Proto::Serial ? Key::form_log_hint_serial : Key::form_log_hint, log));
   if (QWidget* scripts = script_rows(p)) last.push_back(scripts);
   if (proto == Proto::Ssh) {
-    auto* column = widgets::vbox(
-        4, {startup_.data(), ui::controls::small(text(Key::startup_no_secrets), p.text_muted)});
+    auto* no_secrets = ui::controls::small(text(Key::startup_no_secrets), p.text_muted);
+    no_secrets->setObjectName(QStringLiteral("form-startup-note"));
+    no_secrets->set_wrap_to_width(true);
+    auto* column = widgets::vbox(4, {startup_.data(), no_secrets});
     last.push_back(
         ui::form::form_row_top(p, text(Key::startup_conn), std::nullopt, fixed(column, kControl)));
   }

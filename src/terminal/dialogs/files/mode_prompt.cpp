@@ -1,5 +1,7 @@
 #include "terminal/dialogs/files/mode_prompt.hpp"
 
+#include <algorithm>
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -54,8 +56,9 @@ std::string octal_text(std::uint32_t mode) {
   return out;
 }
 
-std::shared_ptr<ModePrompt> ModePrompt::make(std::string name, std::uint32_t mode) {
-  std::shared_ptr<ModePrompt> prompt(new ModePrompt(std::move(name), mode));
+std::shared_ptr<ModePrompt> ModePrompt::make(std::string name, std::uint32_t mode,
+                                             std::optional<std::string> note) {
+  std::shared_ptr<ModePrompt> prompt(new ModePrompt(std::move(name), mode, std::move(note)));
   std::weak_ptr<ModePrompt> weak = prompt;
   auto* edit = prompt->octal_.data();
   QObject::connect(edit, &QLineEdit::returnPressed, edit, [weak] {
@@ -68,8 +71,11 @@ std::shared_ptr<ModePrompt> ModePrompt::make(std::string name, std::uint32_t mod
   return prompt;
 }
 
-ModePrompt::ModePrompt(std::string name, std::uint32_t mode)
-    : name_(std::move(name)), mode_(mode & 07777), octal_(input(octal_text(mode), "755")) {
+ModePrompt::ModePrompt(std::string name, std::uint32_t mode, std::optional<std::string> note)
+    : name_(std::move(name)),
+      mode_(mode & 07777),
+      note_(std::move(note)),
+      octal_(input(octal_text(mode), "755")) {
   octal_->setObjectName(QStringLiteral("mode-octal"));
 }
 
@@ -128,7 +134,12 @@ QWidget* ModePrompt::render() {
     auto* row = new QHBoxLayout();
     row->setSpacing(16);
     auto* who = ui::controls::label(text(kWho[r].label), p.text_secondary);
-    who->setFixedWidth(64);
+    // At least 64 px, so the check boxes line up; as wide as the longest name of the three.
+    int widest = 64;
+    for (const auto& w : kWho)
+      widest = std::max(widest,
+                        ui::controls::wrapped_size(ui::TextKind::Label, text(w.label), 0).width());
+    who->setFixedWidth(widest);
     row->addWidget(who);
     for (int c = 0; c < 3; ++c) {
       const std::uint32_t bit = 1u << (kWho[r].shift + kWhat[c].shift);
@@ -159,6 +170,7 @@ QWidget* ModePrompt::render() {
 
   dialog::DialogParts parts;
   parts.title = i18n::tf(Key::files_mode_title, {{"name", content::files::list::shown(name_)}});
+  parts.subtitle = note_;
   parts.body = body;
   parts.width = kWidth;
   auto* quiet = ui::controls::button("cancel", ui::Btn::Ghost, text(Key::form_cancel), p);

@@ -41,13 +41,16 @@ std::string octal_text(std::uint32_t mode);
 
 class ModePrompt final : public Dialog, public std::enable_shared_from_this<ModePrompt> {
  public:
-  static std::shared_ptr<ModePrompt> make(std::string name, std::uint32_t mode);
+  // `note`, when given, is shown under the title (the item is a link: what it leads to changes).
+  static std::shared_ptr<ModePrompt> make(std::string name, std::uint32_t mode,
+                                          std::optional<std::string> note = std::nullopt);
   ~ModePrompt() override;
 
   content::Emitter<ModeEvent>& events() { return events_; }
   void toggle(std::uint32_t bit);
   void apply();
   std::uint32_t mode() const { return mode_; }
+  const std::optional<std::string>& note() const { return note_; }
   QLineEdit* octal_input() const { return octal_.data(); }
 
   void focus() override;
@@ -62,12 +65,13 @@ class ModePrompt final : public Dialog, public std::enable_shared_from_this<Mode
   QWidget* render() override;
 
  private:
-  ModePrompt(std::string name, std::uint32_t mode);
+  ModePrompt(std::string name, std::uint32_t mode, std::optional<std::string> note);
   void send(ModeEvent e);
   void typed();
 
   std::string name_;
   std::uint32_t mode_;
+  std::optional<std::string> note_;
   QPointer<QLineEdit> octal_;
   std::vector<QPointer<ui::controls::Checkbox>> boxes_;
   QPointer<ui::controls::Text> letters_;

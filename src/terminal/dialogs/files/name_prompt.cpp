@@ -15,11 +15,23 @@ constexpr float kWidth = 420;
 
 }  // namespace
 
+bool has_control(std::string_view text) {
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    bool incomplete = false;
+    const char32_t c = session::utf8::next(text, pos, incomplete);
+    if (incomplete) break;
+    if (session::utf8::is_control(c)) return true;
+  }
+  return false;
+}
+
 NameCheck check_name(const std::string& typed) {
   std::string name(session::utf8::trim(typed));
   if (name.empty()) return {};
   if (name.find('/') != std::string::npos || name == "." || name == "..")
     return {NameCheck::Kind::Bad, {}};
+  if (has_control(name)) return {NameCheck::Kind::Control, {}};
   return {NameCheck::Kind::Name, std::move(name)};
 }
 
@@ -41,6 +53,7 @@ NameVerdict NamePrompt::check(const std::string& typed) const {
   switch (c.kind) {
     case NameCheck::Kind::Nothing: return {};
     case NameCheck::Kind::Bad: return {NameVerdict::Kind::Wrong, text(Key::files_bad_name)};
+    case NameCheck::Kind::Control: return {NameVerdict::Kind::Wrong, text(Key::files_name_control)};
     case NameCheck::Kind::Name: break;
   }
   return {NameVerdict::Kind::Name, std::move(c.name)};

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "terminal/dialogs/one_name_prompt.hpp"
@@ -22,12 +23,17 @@ struct Cancel {};
 }  // namespace name_event
 using NameEvent = std::variant<name_event::Submit, name_event::Cancel>;
 
-// What a submit of `typed` comes to: nothing (blank), the bad-name error, or the name.
+// What a submit of `typed` comes to: nothing (blank), the bad-name error, a name holding a
+// control character, or the name.
 struct NameCheck {
-  enum class Kind { Nothing, Bad, Name } kind = Kind::Nothing;
+  enum class Kind { Nothing, Bad, Control, Name } kind = Kind::Nothing;
   std::string name;
 };
 NameCheck check_name(const std::string& typed);
+
+// Whether the text holds a C0 or C1 control character or DEL. A line edit shows a pasted line
+// break as a space, so a name holding one would not be the name the user saw.
+bool has_control(std::string_view text);
 
 class NamePrompt final : public OneNamePrompt {
  public:

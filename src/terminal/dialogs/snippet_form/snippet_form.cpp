@@ -283,12 +283,14 @@ QWidget* SnippetForm::render() {
   auto* note = auto_run_ ? c::small(text(Key::snippet_auto_run_warn), p.amber)
                          : c::small(text(Key::snippet_manual_note), p.text_muted);
   note->setObjectName(QStringLiteral("snippet-run-note"));
+  // Beside the check box in the footer: it wraps in what the buttons leave it.
+  note->set_wrap_to_width(true);
   auto* left = new QWidget();
   auto* left_row = new QHBoxLayout(left);
   left_row->setContentsMargins(0, 0, 0, 0);
   left_row->setSpacing(kFooterGap);
   left_row->addWidget(check, 0, Qt::AlignVCenter);
-  left_row->addWidget(note, 0, Qt::AlignVCenter);
+  left_row->addWidget(note, 1, Qt::AlignVCenter);
   parts.left = {left};
 
   auto* quiet = c::button("cancel", ui::Btn::Ghost, text(Key::form_cancel), p);

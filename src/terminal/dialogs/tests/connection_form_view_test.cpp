@@ -237,6 +237,47 @@ TEST_F(ConnectionFormView, NavigationDotsAndTheButtons) {
   EXPECT_FALSE(saved.connection.proxy);
 }
 
+// The private-key field lines up with the fields above it, with a path typed or a key from the
+// vault chosen; a long key name is cut inside the field, never pushing it wider.
+TEST_F(ConnectionFormView, ThePrivateKeyFieldLinesUpWithTheOthers) {
+  for (const bool vault : {false, true}) {
+    SCOPED_TRACE(vault ? "vault key" : "key file");
+    Opener o;
+    config::Connection c;
+    c.id = 3;
+    c.name = "build";
+    c.host = "10.0.0.9";
+    config::SshOptions ssh;
+    ssh.auth = config::AuthKind::Key;
+    if (vault) {
+      ssh.key_id = "00112233445566aa";
+    } else {
+      ssh.key_path = "~/.ssh/id_ed25519";
+    }
+    c.protocol = ssh;
+    o.editing = c;
+    o.keys = {{"00112233445566aa", "the deploy key of the nightly build machines", "ssh-ed25519",
+               "SHA256:q1w2e3r4t5y6u7i8o9p0", "ssh-ed25519 AAAA", false, 1700000000}};
+    auto form = make(o);
+    QWidget* picker = named("key-picker");
+    QWidget* name = form->input("name")->parentWidget();
+    ASSERT_TRUE(picker && name);
+    const QWidget* card = form->element();
+    EXPECT_EQ(picker->mapTo(card, QPoint()).x(), name->mapTo(card, QPoint()).x());
+    EXPECT_EQ(picker->width(), name->width());
+    if (vault) {
+      auto* key_name = named<ui::controls::Text>("key-name");
+      ASSERT_TRUE(key_name);
+      EXPECT_TRUE(key_name->elided());
+      EXPECT_EQ(key_name->toolTip().toStdString(), "the deploy key of the nightly build machines");
+      QWidget* browse = named("key-choose");
+      ASSERT_TRUE(browse);
+      EXPECT_LE(browse->mapTo(card, QPoint(browse->width(), 0)).x(),
+                name->mapTo(card, QPoint(name->width(), 0)).x());
+    }
+  }
+}
+
 TEST_F(ConnectionFormView, TheLoginMenusOpenInTheWindow) {
   store->connections().credentials = {
       {3, "ops", "root", config::CredentialKind::Password, {}, {}, {}},

@@ -40,7 +40,7 @@ class FilesPrompts : public ::testing::Test {
   QWidget window;
 };
 
-TEST_F(FilesPrompts, NamesAreTrimmedAndASlashOrADotNameRefused) {
+TEST_F(FilesPrompts, NamesAreTrimmedAndASlashADotNameOrAControlCharacterRefused) {
   using K = NameCheck::Kind;
   struct Case {
     const char* typed;
@@ -59,6 +59,13 @@ TEST_F(FilesPrompts, NamesAreTrimmedAndASlashOrADotNameRefused) {
       {"a b", K::Name, "a b"},
       {"\xc2\xa0x\xc2\xa0", K::Name, "x"},
       {"back\\slash", K::Name, "back\\slash"},
+      // A pasted line break shows as a space in the field but would make another name.
+      {"two\nlines", K::Control, ""},
+      {"tab\there", K::Control, ""},
+      {"del\x7f", K::Control, ""},
+      {"c1\xc2\x9bx", K::Control, ""},
+      {"trailing\n", K::Name, "trailing"},
+      {"\xe6\x96\x87\xe4\xbb\xb6", K::Name, "\xe6\x96\x87\xe4\xbb\xb6"},
   };
   for (const auto& c : cases) {
     auto got = check_name(c.typed);
@@ -75,6 +82,10 @@ TEST_F(FilesPrompts, NamesAreTrimmedAndASlashOrADotNameRefused) {
   QTest::keyClick(prompt->name_input(), Qt::Key_Return);
   EXPECT_TRUE(seen.empty());
   EXPECT_EQ(prompt->error_text(), "The name cannot be empty or contain /");
+  prompt->name_input()->setText(QString::fromUtf8("two\nlines"));
+  QTest::keyClick(prompt->name_input(), Qt::Key_Return);
+  EXPECT_TRUE(seen.empty());
+  EXPECT_EQ(prompt->error_text(), "A name cannot contain control characters such as a line break");
   prompt->name_input()->setText(" good ");
   QTest::keyClick(prompt->name_input(), Qt::Key_Return);
   ASSERT_EQ(seen.size(), 1u);
@@ -110,6 +121,7 @@ TEST_F(FilesPrompts, TheBoxesAndTheOctalFieldEditOneMode) {
   std::vector<ModeEvent> seen;
   auto sub = prompt->events().subscribe([&](const ModeEvent& e) { seen.push_back(e); });
   show(*prompt);
+  EXPECT_FALSE(named<ui::controls::Text>("dialog-subtitle")) << "no note on a plain file";
   EXPECT_EQ(prompt->octal_input()->text(), "755");
   EXPECT_EQ(named<ui::controls::Text>("mode-string")->text(), "rwxr-xr-x");
   click("mode4");  // group write
@@ -135,6 +147,13 @@ TEST_F(FilesPrompts, TheBoxesAndTheOctalFieldEditOneMode) {
   EXPECT_EQ(prompt->octal_input()->text(), "755");
   prompt->escape();
   EXPECT_TRUE(std::holds_alternative<mode_event::Cancel>(seen.back()));
+
+  // On a link the note says whose bits these are.
+  auto on_link = ModePrompt::make("key-link", 0600, "the note");
+  show(*on_link);
+  ASSERT_TRUE(named<ui::controls::Text>("dialog-subtitle"));
+  EXPECT_EQ(named<ui::controls::Text>("dialog-subtitle")->text(), "the note");
+  EXPECT_EQ(on_link->octal_input()->text(), "600");
 }
 
 TEST_F(FilesPrompts, TheConflictQuestionSaysWhereAndOffersWhatTheJobCanDo) {

@@ -199,6 +199,9 @@ TEST_F(BridgeTest, StorageKeepsKeyOrderAndItsLimit) {
   EXPECT_EQ(*b->call("storage.get", {{"key", "k"}}).answer.json_value(), json(nullptr));
   EXPECT_FALSE(std::filesystem::exists(storage_file()));
   ASSERT_EQ(error_of(b->call("storage.set", {{"key", "z"}, {"value", 1}})), "(no error)");
+  EXPECT_EQ(std::filesystem::status(storage_file().parent_path()).permissions(),
+            std::filesystem::perms::owner_all)
+      << "private like the rest of the data folder";
   ASSERT_EQ(error_of(b->call("storage.set", {{"key", "a"}})), "(no error)");
   ASSERT_EQ(error_of(b->call("storage.set", {{"key", "z"}, {"value", {1, 2}}})), "(no error)");
   std::stringstream file;
@@ -236,6 +239,11 @@ TEST_F(BridgeTest, HostileStorageFilesAreRefusedAndLeftAlone) {
   std::ofstream(storage_file(), std::ios::trunc) << "\"" << std::string(1 << 20, 'x') << "\"";
   refused("1 MiB + 1");
   EXPECT_EQ(std::filesystem::file_size(storage_file()), (1u << 20) + 2);
+
+  // Accepted, a value this deep took the UI thread's stack with it when it was dumped.
+  std::ofstream(storage_file(), std::ios::trunc)
+      << "{\"k\": " << std::string(300000, '[') << std::string(300000, ']') << "}";
+  refused("nested 300,000 deep");
 
   std::filesystem::remove(storage_file());
   std::filesystem::create_symlink("/dev/zero", storage_file());

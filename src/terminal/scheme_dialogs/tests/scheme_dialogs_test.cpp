@@ -117,6 +117,29 @@ TEST_F(SchemeDialogs, TypedColoursAreTakenWhenTheyReadAndChangeSomething) {
   EXPECT_EQ(editor_->hex_input()->text(), "0xAABBCC");
 }
 
+// Text that is no colour is not silently ignored: the field is marked and a line says why,
+// until the text is a colour again or another colour is picked.
+TEST_F(SchemeDialogs, AHexTextThatIsNoColourMarksTheFieldAndSaysWhy) {
+  edit(sample("Mine"));
+  const std::string why = "Not a color: type # and six hex digits, such as #1E90FF.";
+  auto marked = [&] { return find("scheme-hex-mark") != nullptr; };
+  EXPECT_FALSE(marked());
+  EXPECT_FALSE(shows(why));
+  type_hex("#12345G");
+  EXPECT_TRUE(marked());
+  EXPECT_TRUE(shows(why));
+  type_hex("#123456");
+  EXPECT_FALSE(marked());
+  EXPECT_FALSE(shows(why));
+  EXPECT_EQ(editor_->scheme().background, 0x123456u);
+  type_hex("red");
+  EXPECT_TRUE(shows(why));
+  EXPECT_TRUE(marked());
+  click("scheme-ansi1");
+  EXPECT_FALSE(marked());
+  EXPECT_FALSE(shows(why));
+}
+
 TEST_F(SchemeDialogs, PickerChangesRoundHalvesUpAndRewriteTheText) {
   edit(sample("Mine"));
   editor_->picker_changed(theme::Hsla{0, 0, 0.5f, 1});  // every channel 127.5

@@ -195,8 +195,8 @@ TEST(SchemeFormats, FilesThatGiveNoSchemeSayWhy) {
     SchemeError want;  // an empty Syntax detail: any message
   } cases[] = {
       {"an unclosed iTerm2 key", plist("<key>Ansi 0 Color"), "itermcolors",
-       SchemeError::syntax("unclosed <key>")},
-      {"an unclosed tag", "<plist><dict", "", SchemeError::syntax("unclosed tag")},
+       SchemeError::syntax_in("XML", "unclosed <key>")},
+      {"an unclosed tag", "<plist><dict", "", SchemeError::syntax_in("XML", "unclosed tag")},
       {"components without blue", plist(no_blue), "itermcolors",
        SchemeError::missing("background")},
       {"a property list without colours", plist("<key>x</key><string>y</string>"), "",

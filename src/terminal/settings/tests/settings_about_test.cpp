@@ -77,6 +77,9 @@ TEST_F(AboutPage, TheOverviewAndTheBrowserCountTheSameNotices) {
   auto* ssh = find<ui::controls::Text>("about-license-2");
   ASSERT_TRUE(ssh);
   EXPECT_EQ(ssh->text(), licenses::get().components[component("libssh")].l);
+  auto* font = find<ui::controls::Text>("about-license-6");
+  ASSERT_TRUE(font);
+  EXPECT_EQ(font->text(), licenses::get().components[component("JetBrains Mono (font)")].l);
   const auto& notices = licenses::get();
   const std::string n = std::to_string(notices.components.size());
   EXPECT_TRUE(shows("Tarnwick Terminal includes " + n +

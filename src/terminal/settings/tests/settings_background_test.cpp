@@ -199,18 +199,77 @@ TEST_F(BackgroundPage, AnUnreadablePictureShowsItsErrorUntilAGoodOneIsPicked) {
   EXPECT_EQ(text("bg-facts"), "Cannot read the image: not a regular file");
   EXPECT_FALSE(find("bg-contrast"));
   // A cancelled picker changes nothing.
-  click("bg-change");
+  click("bg-pick");
   picks_.at(1)(std::nullopt);
   settle();
-  EXPECT_EQ(fs::path(*dialog_->working().background.image), fs::path("/pictures/pipe.png"));
+  EXPECT_FALSE(dialog_->working().background.image) << "the unusable file is not kept";
+  EXPECT_EQ(dialog_->working().background.kind, BackgroundKind::Image);
   EXPECT_TRUE(dialog_->bg_error());
-  click("bg-change");
+  click("bg-pick");
   picks_.at(2)("/pictures/good.png");
   settle();
   loads_.at(1).answer(picture("/pictures/good.png", 8, 1023, 10, 1023));
   settle();
   EXPECT_FALSE(dialog_->bg_error());
   EXPECT_EQ(text("bg-facts"), "1023×10 · 1023 B");
+}
+
+// A picked picture that is too large or not a picture is named with the reason in the page's
+// words, the earlier picture stays (in the working copy, the thumbnail and what Apply writes),
+// and a pick that has not loaded yet is not written either.
+TEST_F(BackgroundPage, AnUnusablePickKeepsTheEarlierPicture) {
+  using K = backdrop::Failure::Kind;
+  Settings s;
+  s.background.kind = BackgroundKind::Image;
+  s.background.image = fs::path("/pictures/good.png");
+  open(s, Page::BackgroundTransparency);
+  loads_.at(0).answer(picture("/pictures/good.png", 8, 1920, 1080));
+  settle();
+  struct Case {
+    const char* file;
+    backdrop::Failure failure;
+    std::string shown;
+  } cases[] = {
+      {"/pictures/huge.png", backdrop::Failure(K::TooLarge, {}, 67108864),
+       "huge.png is too large (at most 67,108,864 pixels)"},
+      {"/pictures/notes.png", backdrop::Failure(K::NotPicture, "unable to read image data"),
+       "notes.png is not a picture: unable to read image data"},
+      {"/pictures/gone.png", backdrop::Failure("no such file or directory"),
+       "Cannot read the image: no such file or directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    click("bg-change");
+    picks_.back()(fs::path(c.file));
+    settle();
+    loads_.back().answer(base::err(c.failure));
+    settle();
+    EXPECT_EQ(text("bg-facts"), c.shown);
+    EXPECT_EQ(fs::path(*dialog_->working().background.image), fs::path("/pictures/good.png"));
+    EXPECT_EQ(text("bg-file-name"), "good.png");
+    ASSERT_TRUE(dialog_->bg_preview());
+    EXPECT_EQ(dialog_->bg_preview()->path, fs::path("/pictures/good.png"));
+  }
+  // Apply while a pick is still loading writes the picture in use.
+  click("bg-change");
+  picks_.back()(fs::path("/pictures/later.png"));
+  settle();
+  events_.clear();
+  dialog_->save(false);
+  settle();
+  ASSERT_FALSE(events_.empty());
+  const auto* applied = std::get_if<event::Apply>(&events_.back());
+  ASSERT_TRUE(applied);
+  EXPECT_EQ(fs::path(*applied->settings.background.image), fs::path("/pictures/good.png"));
+  // Once it has loaded, it is the one written.
+  loads_.back().answer(picture("/pictures/later.png", 8, 800, 600));
+  settle();
+  EXPECT_EQ(text("bg-facts"), "800×600 · 1000 B");
+  dialog_->save(false);
+  settle();
+  applied = std::get_if<event::Apply>(&events_.back());
+  ASSERT_TRUE(applied);
+  EXPECT_EQ(fs::path(*applied->settings.background.image), fs::path("/pictures/later.png"));
 }
 
 TEST_F(BackgroundPage, KindsKeepTheirValuesAndRemoveEmptiesOnlyThePicture) {

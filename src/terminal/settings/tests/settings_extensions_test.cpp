@@ -317,6 +317,8 @@ TEST_F(ExtensionsPage, TheExamplesAreWrittenWhereNoneIsAndThenListed) {
   click("ext-example");
   EXPECT_EQ(scans, before + 1);
   EXPECT_EQ(tree(folder()), carried({"server-status", "disk-check", "broadcast"}));
+  for (const auto& made : {folder(), folder() / "disk-check"})
+    EXPECT_EQ(fs::status(made).permissions(), fs::perms::owner_all) << made;
   EXPECT_TRUE(shows("3 installed"));
   EXPECT_FALSE(find("ext-example")) << "all three are there";
   ASSERT_TRUE(registry.installed());

@@ -7,7 +7,9 @@
 #include <QLineEdit>
 
 #include "config/icon_colors.hpp"
+#include "config/settings_read.hpp"
 #include "i18n/i18n.hpp"
+#include "icons/files.hpp"
 #include "terminal/settings/icon_colors.hpp"
 #include "terminal/settings/icon_pack.hpp"
 #include "terminal/ui/color_picker.hpp"
@@ -53,6 +55,29 @@ TEST(IconPackPage, StyleLabelsAndTheShownChoice) {
     EXPECT_EQ(s.style, c.shown_style) << c.pack;
     EXPECT_EQ(s.files, c.shown_files) << c.pack;
   }
+}
+
+// The comment of `files` in a new settings.toml offers every value the page can store.
+TEST(IconPackPage, TheSettingsFileNamesEveryFileIconSet) {
+  const std::string& text = config::settings::default_file();
+  const auto at = text.find("\nfiles = ");
+  ASSERT_NE(at, std::string::npos);
+  const std::string line = text.substr(at + 1, text.find('\n', at + 1) - at - 1);
+  const auto comment = line.substr(line.find('#'));
+  std::vector<std::string> values{"plain"};
+  for (const auto& pack : icons::FILE_PACKS) values.emplace_back(pack.id);
+  for (const auto& v : values) EXPECT_NE(comment.find(v), std::string::npos) << v << ": " << line;
+}
+
+// Linux has no program file icon of its own to speak of, in any language.
+TEST(IconPackPage, TheAppIconPageSpeaksOfLinuxWindows) {
+  for (const auto& l : i18n::LANGUAGES) {
+    i18n::set_locale(*i18n::Locale::exact(l.tag));
+    EXPECT_EQ(std::string(i18n::t(i18n::Key::settings_app_icon_sub)).find(".exe"),
+              std::string::npos)
+        << l.tag;
+  }
+  i18n::set_locale(i18n::Locale::english());
 }
 
 TEST(IconPackPage, APackClickKeepsAStyleThePackHas) {

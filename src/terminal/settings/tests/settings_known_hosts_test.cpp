@@ -124,6 +124,21 @@ TEST(KnownHostsSearch, KeepsRecordsByHostPatternOrElseFingerprint) {
   }
 }
 
+// A host field is the file's own bytes: escapes and bidi controls show, they do not act.
+TEST(KnownHostsSearch, HostTextShowsControlsAndBidiControls) {
+  t::TempDir dir{"tarnwick-known"};
+  const fs::path file = dir / "known_hosts";
+  t::write_file(file,
+                "\x1b[2Jweb,moc.\xe2\x80\xae"
+                "example " +
+                    keys().ed25519 + "\n");
+  const auto records = ssh::known_hosts::records(file);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(known::host_text(records[0]),
+            "\xe2\x90\x9b[2Jweb, moc.\xef\xbf\xbd"
+            "example");
+}
+
 struct KnownHostsPage : Pages {
   Files files;
   void SetUp() override {

@@ -610,3 +610,45 @@ TEST_F(Pages, AFailedExportLeavesTheFileThatWasThere) {
 
 }  // namespace
 }  // namespace tarnwick::settings
+
+namespace tarnwick::settings {
+namespace {
+
+// The language row says which language the command line put in force, and that the choice
+// waits for a start without it; the choice itself still shows the setting.
+TEST_F(Pages, TheLanguageRowNamesALanguageTheCommandLineChose) {
+  open({}, Page::General);
+  EXPECT_TRUE(shows("Applies after restarting Tarnwick Terminal."));
+  more_env_ = [](Env& env) { env.language_in_force = i18n::Locale(i18n::Locale::ja); };
+  open({}, Page::General);
+  EXPECT_TRUE(
+      shows("This run uses 日本語, as the command line asks. The choice here applies when "
+            "Tarnwick Terminal starts without it."));
+  EXPECT_FALSE(shows("Applies after restarting Tarnwick Terminal."));
+}
+
+// Without a compositor, a see-through material says why it changes nothing.
+TEST_F(Pages, AMaterialWithoutACompositorSaysWhatItNeeds) {
+  const std::string needs =
+      "No compositor is running, so windows stay opaque: Transparent and Acrylic need a "
+      "compositing window manager.";
+  struct Case {
+    config::settings::Material material;
+    bool see_through, told;
+  };
+  using M = config::settings::Material;
+  const Case cases[] = {{M::Transparent, false, true},
+                        {M::Acrylic, false, true},
+                        {M::Opaque, false, false},
+                        {M::Transparent, true, false}};
+  for (const auto& c : cases) {
+    more_env_ = [c](Env& env) { env.see_through = c.see_through; };
+    Settings s;
+    s.material = c.material;
+    open(s, Page::BackgroundTransparency);
+    EXPECT_EQ(shows(needs), c.told) << static_cast<int>(c.material) << c.see_through;
+  }
+}
+
+}  // namespace
+}  // namespace tarnwick::settings

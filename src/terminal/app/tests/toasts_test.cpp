@@ -5,6 +5,8 @@
 
 #include "terminal/app/toasts/toast_layer.hpp"
 #include "terminal/app/toasts/toasts.hpp"
+#include "i18n/i18n.hpp"
+#include "terminal/ui/tests/fit_check.hpp"
 
 namespace tarnwick::app::toast {
 namespace {
@@ -137,7 +139,9 @@ TEST(Toasts, LayerStacksInsideTheWindowAndClicksRunActionsAfterRemoval) {
   int top = -1;
   for (auto* card : cards) {
     const QRect r(layer.mapTo(&window, card->geometry().topLeft()), card->size());
-    EXPECT_EQ(r.width(), CARD_WIDTH);
+    // Short titles keep the least width; the long body grows its card to the most.
+    EXPECT_EQ(r.width(), card->toast().notice.title == "long" ? CARD_MAX_WIDTH : CARD_WIDTH);
+    EXPECT_EQ(r.right() + 1, window.width() - RIGHT_GAP);
     EXPECT_GE(r.left(), 8);
     EXPECT_LE(r.right() + 1, window.width() - RIGHT_GAP);
     EXPECT_LE(r.bottom() + 1, window.height() - BOTTOM_GAP);
@@ -207,6 +211,47 @@ TEST(Toasts, BodyLinesEndAtLineFeeds) {
   list.show(std::move(three));
   ASSERT_EQ(layer.cards().size(), 1u);
   EXPECT_EQ(layer.cards()[0]->sizeHint().height(), 12 + 20 + 2 + 3 * 16 + 12);
+}
+
+// A toast grows with its text up to its widest, then wraps: no title is cut, in any language,
+// with or without an action beside it.
+TEST(Toasts, ACardGrowsToItsTextThenWraps) {
+  FakeTimers timers;
+  Toasts list(timers.timer());
+  QWidget window;
+  window.resize(900, 600);
+  ToastLayer layer(
+      &window, 7, [] { return true; }, list);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  struct Case {
+    std::string title;
+    bool action;
+  };
+  std::vector<Case> cases{{"Saved", false},
+                          {std::string(3, 'x') + " a title of many words that needs more than one"
+                                                 " line even at the widest a toast may grow to",
+                           true}};
+  for (std::size_t l = 0; l < i18n::Locale::count; ++l) {
+    const i18n::Locale locale(static_cast<i18n::Locale::Id>(l));
+    cases.push_back({std::string(i18n::t_in(locale, i18n::Key::settings_problems_toast)), true});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    const auto id = list.show(c.action ? with_action(c.title) : plain(c.title));
+    auto cards = layer.cards();
+    ASSERT_FALSE(cards.empty());
+    Card* card = cards.back();
+    EXPECT_GE(card->width(), CARD_WIDTH);
+    EXPECT_LE(card->width(), CARD_MAX_WIDTH);
+    for (const auto& fault : ui::fit::check::faults(layer)) ADD_FAILURE() << fault;
+    const auto shown = ui::fit::drawn_by(*card).front();
+    QString drawn;
+    for (const auto& line : shown.lines) drawn += (drawn.isEmpty() ? "" : " ") + line;
+    EXPECT_EQ(drawn.toStdString(), c.title) << "the whole title, on as many lines as it needs";
+    if (shown.lines.size() > 1) EXPECT_EQ(card->width(), CARD_MAX_WIDTH) << "wraps only at the most";
+    list.dismiss(id);
+  }
 }
 
 }  // namespace

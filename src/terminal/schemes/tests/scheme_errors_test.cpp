@@ -1,0 +1,97 @@
+// What a user reads for a scheme file that gave no scheme: the program's own words in the
+// interface language, with the place a reader stopped at; and hostile files that must not take
+// the reader's thread down.
+
+#include <gtest/gtest.h>
+
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrent>
+
+#include "i18n/i18n.hpp"
+#include "terminal/schemes/error_text.hpp"
+#include "terminal/schemes/formats.hpp"
+#include "terminal/schemes/scheme_files.hpp"
+#include "testing/process.hpp"
+
+namespace tarnwick::schemes {
+namespace {
+
+struct SchemeErrors : ::testing::Test {
+  void SetUp() override { i18n::set_locale(i18n::Locale::english()); }
+  void TearDown() override { i18n::set_locale(i18n::Locale::source()); }
+};
+
+std::string deep_header(std::size_t levels) {
+  std::string s = "[a";
+  for (std::size_t i = 1; i < levels; ++i) s += ".a";
+  return s + "]\n";
+}
+
+const std::string kColours =
+    "background = \"#000000\"\nforeground = \"#FFFFFF\"\n"
+    "ansi = [\"#000000\", \"#110000\", \"#001100\", \"#111100\", \"#000011\", \"#110011\", "
+    "\"#001111\", \"#111111\"]\n";
+
+TEST_F(SchemeErrors, ReaderFaultsAreToldInOurWordsWithTheirPlace) {
+  struct Case {
+    const char* what;
+    std::string text, ext;
+    std::string shown;
+  } cases[] = {
+      {"a JSON fault", "{\n  \"name\": \"x\",\n  \"background\": #000\n}\n", "json",
+       "The file is not valid JSON at line 3, column 17."},
+      {"comments keep their lines and columns",
+       "{\n  // a note with a \"quote\n  /* and\n  more */ \"name\": }\n", "json",
+       "The file is not valid JSON at line 4, column 19."},
+      {"a BOM and blank lines before the text count", "\xEF\xBB\xBF\n\n{\"name\": }", "json",
+       "The file is not valid JSON at line 3, column 10."},
+      {"JSON nested too deeply", std::string(500, '['), "json",
+       "The file is nested too deeply to be a scheme."},
+      {"a TOML fault", "name = \"X\"\nbackground = \"#000000\ncursor = 1\n", "toml",
+       "The file is not valid TOML at line 2, column 22."},
+      {"TOML nested too deeply", deep_header(35000), "toml",
+       "The file is nested too deeply to be a scheme."},
+      {"an unclosed tag", "<plist><dict", "", "The file is not valid XML."},
+  };
+  for (const auto& c : cases) {
+    auto r = formats::read(c.text, c.ext, "stem");
+    ASSERT_FALSE(r) << c.what;
+    EXPECT_EQ(error_text(r.error()), c.shown) << c.what;
+  }
+  // A file of the schemes folder is read as the program's own format.
+  auto unnamed = parse(kColours);
+  ASSERT_FALSE(unnamed);
+  EXPECT_EQ(error_text(unnamed.error()),
+            "The scheme has no name: add a line such as name = \"My scheme\".");
+  auto no_foreground = parse("name = \"X\"\nbackground = \"#000000\"\n");
+  ASSERT_FALSE(no_foreground);
+  EXPECT_EQ(error_text(no_foreground.error()), "The color “Foreground” is missing.");
+
+  i18n::set_locale(i18n::Locale(i18n::Locale::zh_cn));
+  EXPECT_EQ(error_text(SchemeError::missing("red")), "缺少“红”颜色。");
+  EXPECT_EQ(error_text(formats::read("{\"name\": }", "json", "s").error()),
+            "文件不是有效的 JSON：问题在第 1 行第 10 列。");
+}
+
+// A scheme folder holding a hostile file loads the other schemes, and an import of one read on
+// the pool, as the import dialog reads it, gives an error instead of a crash.
+TEST_F(SchemeErrors, ADeeplyNestedFileIsAProblemOfItsOwn) {
+  testing::TempDir dir{"tarnwick-schemes"};
+  testing::write_file(dir / "deep.toml", "name = \"Deep\"\n" + deep_header(35000));
+  testing::write_file(dir / "fine.toml", "name = \"Fine\"\n" + kColours);
+  const Loaded loaded = load_all(dir.path());
+  ASSERT_EQ(loaded.schemes.size(), 1u);
+  EXPECT_EQ(loaded.schemes[0].name, "Fine");
+  ASSERT_EQ(loaded.problems.size(), 1u);
+  EXPECT_EQ(loaded.problems[0].first.filename(), "deep.toml");
+  EXPECT_EQ(loaded.problems[0].second.line, 2u);
+
+  QThreadPool pool;
+  auto read = QtConcurrent::run(&pool, [&] { return formats::read_file(dir / "deep.toml"); });
+  read.waitForFinished();
+  ASSERT_FALSE(read.result());
+  EXPECT_EQ(error_text(read.result().error()), "The file is nested too deeply to be a scheme.");
+}
+
+}  // namespace
+}  // namespace tarnwick::schemes

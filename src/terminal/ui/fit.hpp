@@ -1,0 +1,64 @@
+#pragma once
+
+// How a text meets the box it is given, everywhere in the program: a description wraps at the
+// width of its container; a label that cannot wrap (a name, a path in a row, a tab title) is cut
+// with "…" and carries its whole text as its tooltip; a box that grows with its text (a toast)
+// grows up to its maximum width and wraps from there. Controls that paint their own text fit it
+// here and say what they drew, so a test can hold every view to the rule.
+
+#include <functional>
+#include <vector>
+
+#include <QFont>
+#include <QRect>
+#include <QString>
+
+class QWidget;
+
+namespace tarnwick::ui::fit {
+
+// One line of text cut to a width.
+struct Line {
+  QString shown;  // the text, or its start and "…"
+  bool cut = false;
+};
+// `text` on one line in `font` within `width` px: whole when it fits, else cut with "…". A
+// line feed is shown as a space.
+Line line(const QFont& font, const QString& text, int width);
+
+// The tooltip of a widget that shows `whole` cut or not: the whole text while cut, else none
+// (a tooltip of its own the widget had stays when nothing is cut).
+void tip(QWidget& w, const QString& whole, bool cut);
+
+// The lines `text` takes in `font` broken at `width` px, as the kit's wrapped text draws them: at
+// spaces and between the characters of scripts written without them, never inside a path or URL
+// that fits on a line (a wider one breaks at its slashes). A word wider than the line stays
+// whole and sticks out, which the checks of the views report.
+std::vector<QString> wrap(const QFont& font, const QString& text, int width);
+// The same text prepared for a text layout that breaks at `width`: the breaks `wrap` refuses are
+// closed with a zero-width word joiner, which draws nothing.
+QString keep_runs(const QFont& font, const QString& text, int width);
+
+// The width of a box that grows with its text: the text's own width and the box's padding,
+// no less than `least`, no more than `most` (past which the text wraps).
+int grown(int natural, int least, int most);
+
+// What a widget drew of a text and in which box (widget coordinates), for the checks that
+// nothing is drawn wider than its box and that a cut text tells its whole.
+struct Shown {
+  QString whole;
+  std::vector<QString> lines;  // as drawn, one per line
+  QFont font;
+  QRect box;
+};
+
+// For a control that draws its own text: `drawn` gives what it draws at its size now. The
+// control's tooltip follows its size: the whole of the first text drawn cut, none while nothing
+// is cut. The checks of the views read the same answer.
+void follow(QWidget& w, std::function<std::vector<Shown>()> drawn);
+// What the widget said it draws, through `follow`; nothing when it said nothing.
+std::vector<Shown> drawn_by(const QWidget& w);
+// Whether a text is drawn cut: on one line, and not the whole of it.
+bool cut(const Shown& s);
+
+}  // namespace tarnwick::ui::fit

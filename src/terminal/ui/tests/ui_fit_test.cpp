@@ -1,0 +1,137 @@
+// The kit's rule for texts and their boxes: cut lines end in "…" and the widget tells the whole
+// in its tooltip; wrapped lines keep a path together; growing boxes stop at their maximum.
+
+#include <gtest/gtest.h>
+
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QTest>
+
+#include "i18n/i18n.hpp"
+#include "terminal/ui/controls.hpp"
+#include "terminal/ui/fit.hpp"
+#include "terminal/ui/form.hpp"
+#include "terminal/ui/paint.hpp"
+#include "terminal/ui/tests/fit_check.hpp"
+
+namespace tarnwick::ui {
+namespace {
+
+QString s(const char* text) { return QString::fromUtf8(text); }
+
+TEST(UiFit, ALineIsCutOnlyWhenItDoesNotFit) {
+  const QFont f = text_font(TextKind::Label);
+  const QString text = s("Background & transparency");
+  const int wide = static_cast<int>(std::ceil(QFontMetricsF(f).horizontalAdvance(text)));
+  struct Case {
+    int width;
+    bool cut;
+  };
+  for (const Case c : {Case{wide, false}, Case{wide + 40, false}, Case{wide - 1, true},
+                       Case{60, true}, Case{0, true}}) {
+    SCOPED_TRACE(c.width);
+    const fit::Line l = fit::line(f, text, c.width);
+    EXPECT_EQ(l.cut, c.cut);
+    if (c.cut) {
+      EXPECT_TRUE(l.shown.isEmpty() || l.shown.endsWith(QChar(0x2026))) << l.shown.toStdString();
+      EXPECT_LE(QFontMetricsF(f).horizontalAdvance(l.shown), c.width);
+    } else {
+      EXPECT_EQ(l.shown, text);
+    }
+  }
+  EXPECT_EQ(fit::line(f, s("two\nlines"), 400).shown, s("two lines"));
+}
+
+TEST(UiFit, AWidgetTellsTheWholeOfACutTextOnly) {
+  QWidget w;
+  fit::tip(w, s("whole"), true);
+  EXPECT_EQ(w.toolTip(), s("whole"));
+  fit::tip(w, s("whole"), false);
+  EXPECT_TRUE(w.toolTip().isEmpty());
+  w.setToolTip(s("its own"));
+  fit::tip(w, s("whole"), false);
+  EXPECT_EQ(w.toolTip(), s("its own")) << "a tooltip of its own stays";
+}
+
+// "~/.ssh/" on one line and "known_hosts" on the next is not a path anyone can read.
+TEST(UiFit, WrappedLinesKeepAPathThatFitsWhole) {
+  const QFont f = text_font(TextKind::Small);
+  const QString path = s("~/.ssh/known_hosts");
+  const int path_px = static_cast<int>(std::ceil(QFontMetricsF(f).horizontalAdvance(path)));
+  const QString sentence =
+      s("Updating deletes the old record from ~/.ssh/known_hosts (ssh will ask again too).");
+  for (int width = path_px; width <= 460; width += 7) {
+    SCOPED_TRACE(width);
+    bool whole = false;
+    for (const QString& line : fit::wrap(f, sentence, width)) {
+      whole = whole || line.contains(path);
+      EXPECT_LE(QFontMetricsF(f).horizontalAdvance(line), width + 1) << line.toStdString();
+    }
+    EXPECT_TRUE(whole);
+  }
+  // Every language's notes about the file, at the width the host-key questions wrap them.
+  for (std::size_t l = 0; l < i18n::Locale::count; ++l) {
+    const i18n::Locale locale(static_cast<i18n::Locale::Id>(l));
+    for (i18n::Key k : {i18n::Key::hostkey_changed_hint_system, i18n::Key::hostkey_first_note}) {
+      const QString text = QString::fromUtf8(i18n::t_in(locale, k).data());
+      if (!text.contains(path)) continue;
+      SCOPED_TRACE(text.toStdString());
+      bool whole = false;
+      for (const QString& line : fit::wrap(f, text, 460)) whole = whole || line.contains(path);
+      EXPECT_TRUE(whole);
+    }
+  }
+  // A path wider than the line still breaks, at its slashes, rather than stick out.
+  const QString deep = s("/srv/builds/nightly/artifacts/linux-x86_64/release/packages");
+  for (const QString& line : fit::wrap(f, deep, 120))
+    EXPECT_LE(QFontMetricsF(f).horizontalAdvance(line), 121) << line.toStdString();
+  // What is drawn keeps the path as well: the wrapped text measures the lines `wrap` gives.
+  EXPECT_EQ(controls::wrapped_size(TextKind::Small, sentence.toStdString(), 200).height(),
+            static_cast<int>(fit::wrap(f, sentence, 200).size()) * 16);
+}
+
+TEST(UiFit, AGrowingBoxStopsAtItsMaximum) {
+  EXPECT_EQ(fit::grown(200, 340, 480), 340);
+  EXPECT_EQ(fit::grown(400, 340, 480), 400);
+  EXPECT_EQ(fit::grown(900, 340, 480), 480);
+  EXPECT_EQ(fit::grown(900, 340, 300), 340) << "never under the least";
+}
+
+// The check the views are held to finds each kind of fault, and passes a text that elides.
+TEST(UiFit, TheCheckFindsTextsWiderThanTheirBoxes) {
+  QWidget root;
+  root.resize(200, 60);
+  auto* row = new QHBoxLayout(&root);
+  auto* cut = controls::label("A label far too long for the row it sits in", Color::rgb(0), &root);
+  cut->set_elide(true);
+  row->addWidget(cut, 1);
+  root.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&root));
+  EXPECT_TRUE(fit::check::faults(root).empty()) << fit::check::faults(root).front();
+  EXPECT_EQ(cut->toolTip().toStdString(), cut->text());
+
+  cut->set_elide(false);
+  cut->setFixedWidth(150);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(fit::check::faults(root).empty()) << "a text clipped by its own box";
+
+  cut->setMinimumWidth(0);
+  cut->setMaximumWidth(QWIDGETSIZE_MAX);
+  cut->setGeometry(20, 0, 400, 20);  // past the root's right edge
+  cut->set_elide(true);
+  EXPECT_FALSE(fit::check::faults(root).empty()) << "a widget sticking out of its parent";
+
+  auto* nav = form::nav_item("nav", std::nullopt, "Background & transparency", false, false,
+                             theme::DARK);
+  QWidget column;
+  auto* v = new QVBoxLayout(&column);
+  v->addWidget(nav);
+  column.resize(120, 40);
+  column.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&column));
+  EXPECT_TRUE(fit::check::faults(column).empty()) << fit::check::faults(column).front();
+  EXPECT_EQ(nav->toolTip(), s("Background & transparency"));
+}
+
+}  // namespace
+}  // namespace tarnwick::ui
