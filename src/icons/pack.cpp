@@ -11,14 +11,13 @@
 namespace tarnwick::icons {
 namespace {
 
-std::atomic<int> builds{0};
-
 // Each pack's map is made on the first lookup in that pack, once, whichever thread asks first;
 // the others wait, and afterwards the map is only read, so lookups take no lock. A program that
 // draws one pack parses only that pack's text at start.
 struct Slots {
   std::array<std::once_flag, PACKS.size()> once;
   std::vector<PackMap> maps = std::vector<PackMap>(PACKS.size());
+  std::array<std::atomic<int>, PACKS.size()> builds{};
 };
 Slots& slots() {
   static Slots s;
@@ -29,7 +28,7 @@ const PackMap& map_of(const Pack& p) {
   Slots& s = slots();
   std::call_once(s.once[p.slot], [&] {
     s.maps[p.slot] = read_pack_index(p.index());
-    builds.fetch_add(1);
+    s.builds[p.slot].fetch_add(1);
   });
   return s.maps[p.slot];
 }
@@ -62,7 +61,7 @@ const std::vector<PackMap>& pack_index() {
   return slots().maps;
 }
 
-int pack_index_builds() { return builds.load(); }
+int pack_index_builds(const Pack& p) { return slots().builds[p.slot].load(); }
 
 const Pack* pack(std::string_view id) {
   for (const Pack& p : PACKS)

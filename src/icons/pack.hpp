@@ -50,8 +50,8 @@ PackMap read_pack_index(std::string_view text);
 // The maps of all packs in the order of `PACKS`; each is built once per process, on the first
 // lookup in its pack.
 const std::vector<PackMap>& pack_index();
-// How many pack maps were built in this process (each pack's once at most).
-int pack_index_builds();
+// How many times this pack's map was built in this process (once at most).
+int pack_index_builds(const Pack& p);
 
 namespace detail {
 inline constexpr std::string_view R[] = {"regular"};

@@ -135,12 +135,18 @@ long long whole_ms(std::chrono::steady_clock::duration d) {
 }
 
 // The first-run start: one window that asks where the data goes, then restarts the program.
-int run_first(int argc, char** argv, const Args& args, const config::location::Found& found,
+void log_ignored(const ParsedArgs& parsed) {
+  for (const auto& a : parsed.ignored) log::warn("ignoring argument {}", a);
+}
+
+int run_first(int argc, char** argv, const ParsedArgs& parsed, const config::location::Found& found,
               const config::Places& places) {
+  const Args& args = parsed.args;
   auto claim = instance::claim(places.default_dir);
   if (!claim) return 0;  // the running instance was asked to come forward
   diag::init(places.default_dir, config::Settings{}, args.debug, args.frame_stats);
   log::info("first run: {}", config::location::words(found));
+  log_ignored(parsed);
   i18n::set_locale(args.language ? *args.language
                                  : choose_locale(std::nullopt, system_locale_tag()));
 
@@ -212,6 +218,8 @@ int run(int argc, char** argv) {
   std::vector<std::string> argv_rest(argv + (argc > 0 ? 1 : 0), argv + argc);
   const ParsedArgs parsed = parse_args(argv_rest);
   const Args& args = parsed.args;
+  // Told at once where it was typed; the log file, once open, gets the same lines.
+  for (const auto& a : parsed.ignored) std::fprintf(stderr, "ignoring argument %s\n", a.c_str());
 
   if (args.help) {
     std::fputs(usage_text().c_str(), stdout);
@@ -235,7 +243,7 @@ int run(int argc, char** argv) {
   const auto moved = config::location::finish_move(places);
   const auto found = config::location::resolve(places);
   auto* ready = std::get_if<config::location::Ready>(&found);
-  if (!ready) return run_first(argc, argv, args, found, places);
+  if (!ready) return run_first(argc, argv, parsed, found, places);
   const config::location::Located located = ready->located;
 
   auto claim = instance::claim(located.dir);
@@ -259,7 +267,7 @@ int run(int argc, char** argv) {
   log_move(moved);
   user_schemes::load(schemes::dir(located.dir));
   if (!hardened) log::warn("could not disable crash dumps");
-  for (auto& a : parsed.ignored) log::warn("ignoring argument {}", a);
+  log_ignored(parsed);
   i18n::set_locale(args.language
                        ? *args.language
                        : choose_locale(settings_file.settings.language, system_locale_tag()));

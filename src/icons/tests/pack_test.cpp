@@ -129,7 +129,8 @@ TEST(PackIndex, OddLines) {
   EXPECT_EQ(read_pack_index("a\tb\tc\r\nd\te\tf\r\n"), read_pack_index("a\tb\tc\nd\te\tf\n"));
 }
 
-// Run alone by ctest, so these are the first lookups of the process.
+// Run alone by ctest, these are the first lookups of the process; run after other tests, the
+// pack's map still has been built once, whoever asked first.
 TEST(PackIndex, TwoThreadsFirstLookupsBuildOnce) {
   std::optional<std::string_view> a, b;
   std::thread t1([&] { a = pack("tabler")->svg("regular", "globe"); });
@@ -138,7 +139,9 @@ TEST(PackIndex, TwoThreadsFirstLookupsBuildOnce) {
   t2.join();
   ASSERT_TRUE(a && b);
   EXPECT_EQ(*a, *b);
-  EXPECT_EQ(pack_index_builds(), 1);
+  EXPECT_EQ(pack_index_builds(*pack("tabler")), 1);
+  // Other packs are built on their own first lookups, not with this one.
+  for (const Pack& p : PACKS) EXPECT_LE(pack_index_builds(p), 1) << p.id;
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include "terminal/app/ext_scripts.hpp"
 
 #include <QCoreApplication>
+#include <QFutureWatcher>
 #include <QMetaObject>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <fmt/format.h>
 
@@ -242,39 +244,48 @@ bridge::Env Shell::bridge_env() {
   return env;
 }
 
-ext_scripts::Start Shell::run_script(const std::string& id, ext_scripts::Run run,
-                                     std::optional<std::uint64_t> workspace) {
-  using ext_scripts::Start;
-  const bool automatic = run.by == "connect" || run.by == "interval";
-  const auto win = window_of(*this, workspace);
+namespace {
 
+// What the background read of an extension's folder brings back: the manifest with the
+// fingerprint of the files as they are now, and the script's text read with it.
+struct FolderRead {
+  std::optional<base::Result<ext::Manifest, std::string>> manifest;
+  std::string source;
+};
+
+// A run of `id` whose files were read and hashed: it begins if they are still the files the
+// user confirmed and the extension is still on. A run that does not begin ends like one that
+// ran, so a connect run waiting behind it goes next.
+void begin_checked(Shell& s, const std::string& id, ext_scripts::Run run,
+                   std::optional<std::uint64_t> workspace, FolderRead read) {
+  const bool automatic = run.by == "connect" || run.by == "interval";
+  const auto win = window_of(s, workspace);
+  auto not_begun = [&s, &id] {
+    s.ext().triggers.ended(id);
+    s.run_queued(id);
+  };
   std::optional<std::pair<ext::Manifest, std::vector<ext::Permission>>> found;
-  for (auto& pair : extensions().enabled(settings())) {
+  for (auto& pair : s.extensions().enabled(s.settings())) {
     if (pair.first.id == id) {
       found = std::move(pair);
       break;
     }
   }
   if (!found) {
-    log::warn("extension {}: not on", id);
-    return Start::NotStarted;
+    log::warn("extension {}: turned off before its run began", id);
+    return not_begun();
   }
-  if (script_runs().running(id)) {
-    if (!automatic) notice(found->first, std::string(i18n::t(Key::ext_run_busy)), false, win);
-    return Start::Busy;
-  }
-  // The script is read with the fingerprint: the bytes that run are the bytes confirmed.
-  std::string source_text;
-  auto now = ext::read(found->first.dir, &source_text);
+  // The bytes that run are the bytes confirmed.
+  const auto& now = *read.manifest;
   if (!now || now->fingerprint != found->first.fingerprint) {
     log::warn("extension {}: files changed since confirmed; not run", id);
     notice(found->first, std::string(i18n::t(Key::ext_run_changed)), true, win);
-    extensions().rescan(data_dir_);
-    refresh_rail();
-    return Start::NotStarted;
+    s.extensions().rescan(s.data_dir());
+    s.refresh_rail();
+    return not_begun();
   }
   const ext::Manifest& manifest = *now;
-  if (!manifest.script) return Start::NotStarted;
+  if (!manifest.script) return not_begun();
 
   nlohmann::ordered_json context = nlohmann::ordered_json::object();
   context["trigger"] = run.by;
@@ -284,7 +295,7 @@ ext_scripts::Start Shell::run_script(const std::string& id, ext_scripts::Run run
 
   script::Options options;
   options.name = *manifest.script;
-  options.source = std::move(source_text);
+  options.source = std::move(read.source);
   options.prelude = std::string(script::prelude());
   options.context = json::parse(context.dump());
   options.time_limit = std::chrono::seconds(manifest.seconds);
@@ -292,24 +303,24 @@ ext_scripts::Start Shell::run_script(const std::string& id, ext_scripts::Run run
   auto started = script::start(std::move(options));
   if (!started) {
     notice(manifest, started.error().message(), true, win);
-    return Start::NotStarted;
+    return not_begun();
   }
   log::info("extension {}: script {} started ({})", id, *manifest.script, run.by);
-  script_runs().begin_by(id, started->stopper, run.by);
+  s.script_runs().begin_by(id, started->stopper, run.by);
 
   auto pump = std::make_shared<ext_scripts::Pump>();
   pump->id = id;
   pump->manifest = manifest;
-  pump->bridge = std::make_unique<bridge::Bridge>(manifest, found->second, bridge_env());
+  pump->bridge = std::make_unique<bridge::Bridge>(manifest, found->second, s.bridge_env());
   pump->bridge->set_automatic(automatic);
   if (run.source) pump->bridge->pin(run.source->connection, run.source->way);
   pump->source = std::move(run.source);
-  pump->shell = weak();
+  pump->shell = s.weak();
   pump->workspace = workspace;
   pump->automatic = automatic;
   pump->by = run.by;
   pump->events.emplace(std::move(started->events));
-  ext().pumps[id] = pump;
+  s.ext().pumps[id] = pump;
   std::weak_ptr<ext_scripts::Pump> weak_pump = pump;
   pump->events->set_waker(std::make_shared<base::FunctionWaker>([weak_pump] {
     auto* app = QCoreApplication::instance();
@@ -328,6 +339,58 @@ ext_scripts::Start Shell::run_script(const std::string& id, ext_scripts::Run run
         if (auto p = weak_pump.lock()) p->drain();
       },
       Qt::QueuedConnection);
+}
+
+}  // namespace
+
+ext_scripts::Start Shell::run_script(const std::string& id, ext_scripts::Run run,
+                                     std::optional<std::uint64_t> workspace) {
+  using ext_scripts::Start;
+  const bool automatic = run.by == "connect" || run.by == "interval";
+  const auto win = window_of(*this, workspace);
+
+  const ext::Manifest* found = nullptr;
+  auto enabled = extensions().enabled(settings());
+  for (const auto& pair : enabled) {
+    if (pair.first.id == id) {
+      found = &pair.first;
+      break;
+    }
+  }
+  if (!found) {
+    log::warn("extension {}: not on", id);
+    return Start::NotStarted;
+  }
+  // A run whose files are still being checked (a pump without events yet) counts as running.
+  const auto pending = ext().pumps.find(id);
+  const bool checking = pending != ext().pumps.end() && !pending->second->events;
+  if (script_runs().running(id) || checking) {
+    if (!automatic) notice(*found, std::string(i18n::t(Key::ext_run_busy)), false, win);
+    return Start::Busy;
+  }
+  // Reading and hashing the folder (up to thousands of files) is work for the pool; the run
+  // begins when it answers.
+  auto check = std::make_shared<Pump>();
+  check->id = id;
+  ext().pumps[id] = check;
+  std::weak_ptr<Shell> weak = this->weak();
+  auto* watcher = new QFutureWatcher<FolderRead>(QCoreApplication::instance());
+  QObject::connect(watcher, &QFutureWatcher<FolderRead>::finished, watcher,
+                   [watcher, weak, check, run = std::move(run), workspace]() mutable {
+                     watcher->deleteLater();
+                     auto s = weak.lock();
+                     if (!s) return;
+                     auto& pumps = s->ext().pumps;
+                     if (auto it = pumps.find(check->id); it != pumps.end() && it->second == check)
+                       pumps.erase(it);
+                     begin_checked(*s, check->id, std::move(run), workspace,
+                                   watcher->future().takeResult());
+                   });
+  watcher->setFuture(QtConcurrent::run([dir = found->dir] {
+    FolderRead read;
+    read.manifest.emplace(ext::read(dir, &read.source));
+    return read;
+  }));
   return Start::Started;
 }
 

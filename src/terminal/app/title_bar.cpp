@@ -78,11 +78,9 @@ class WorkspaceTab : public ui::motion::Fade {
     setCursor(Qt::PointingHandCursor);
     setFixedHeight(34);
     setMaximumWidth(220);
+    // Activating the workspace gives the keys to its shown tab: typing goes on there at once.
     connect(this, &Fade::clicked, this, [this] {
-      if (auto s = shell_.lock()) {
-        s->flows().activate_workspace(*s, win_, index_);
-        if (auto* f = window()->focusWidget()) f->clearFocus();
-      }
+      if (auto s = shell_.lock()) s->flows().activate_workspace(*s, win_, index_);
     });
   }
 

@@ -41,12 +41,18 @@ constexpr std::chrono::milliseconds kReopenAfter{300};
 
 std::string trimmed(const QString& s) { return s.trimmed().toStdString(); }
 
-// The file picker of the platform: one existing file, no folders, no filter, no start folder.
+// The file picker of the platform: one existing file, no folders, no filter. Keys live in
+// ~/.ssh, a hidden folder: the picker starts there (else in the home folder) and shows hidden
+// files, or the user could not find them.
 base::Answer<std::vector<fs::path>> system_pick_file(QWidget* parent) {
   auto [reply, answer] = base::oneshot<std::vector<fs::path>>();
   auto* d = new QFileDialog(parent);
   d->setAttribute(Qt::WA_DeleteOnClose);
+  d->setObjectName(QStringLiteral("key-file-dialog"));
   d->setFileMode(QFileDialog::ExistingFile);
+  d->setFilter(d->filter() | QDir::Hidden);
+  const QDir ssh(QDir::home().filePath(QStringLiteral(".ssh")));
+  d->setDirectory(ssh.exists() ? ssh.path() : QDir::homePath());
   auto r = std::make_shared<base::Reply<std::vector<fs::path>>>(std::move(reply));
   QObject::connect(d, &QFileDialog::filesSelected, d, [r](const QStringList& files) {
     std::vector<fs::path> paths;

@@ -76,9 +76,23 @@ std::optional<std::size_t> Workspace::latest_index(std::uint64_t id) const {
   return std::nullopt;
 }
 
+namespace {
+
+// Two entries the user cannot tell apart: the tabs show a title beside the machine's name
+// (or its short label), so two quick connections to one address would read the same.
+bool reads_alike(const Machine& a, const Machine& b) {
+  return a.name == b.name || (!a.short_name.empty() && a.short_name == b.short_name);
+}
+
+}  // namespace
+
 bool Workspace::title_taken(std::optional<std::size_t> machine, const std::string& title) const {
+  const Machine* mine = machine && *machine < machines.size() ? &machines[*machine] : nullptr;
   for (const auto& [id, tab] : tabs) {
-    if (tab.machine == machine && tab.title == title) return true;
+    if (tab.title != title) continue;
+    if (tab.machine == machine) return true;
+    const Machine* theirs = machine_of(tab);
+    if (mine && theirs && reads_alike(*mine, *theirs)) return true;
   }
   return false;
 }

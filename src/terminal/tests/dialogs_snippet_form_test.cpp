@@ -157,8 +157,8 @@ TEST_F(DialogsSnippetForm, TheHintLinesFollowTheCommand) {
     bool multi;
   };
   const Step steps[] = {
-      {"tail -n {{lines:100}} -f {{file}}", "Filled in when sending: lines\u3001file", false},
-      {"cp {{src}} {{dst}} && ls {{src}}", "Filled in when sending: src\u3001dst", false},
+      {"tail -n {{lines:100}} -f {{file}}", "Filled in when sending: lines, file", false},
+      {"cp {{src}} {{dst}} && ls {{src}}", "Filled in when sending: src, dst", false},
       {"echo {{}} {{ :x}}", none, false},
       {"df -h\n   ", none, false},
       {"echo a\necho {{b}}", "Filled in when sending: b", true},
@@ -179,6 +179,12 @@ TEST_F(DialogsSnippetForm, TheHintLinesFollowTheCommand) {
   // Typing keeps the focus where it is, though the lines below the command change.
   EXPECT_EQ(focused(), d->command_input());
   EXPECT_EQ(d->command_input()->toPlainText(), QStringLiteral("ls {{dir}}"));
+  // Chinese lists the names with its own comma.
+  i18n::set_locale(i18n::Locale::source());
+  d->command_input()->setPlainText("tail -n {{lines:100}} -f {{file}}");
+  settle();
+  EXPECT_EQ(d->hint_text(), "\u53d1\u9001\u65f6\u586b\u5199\uff1alines\u3001file");
+  i18n::set_locale(i18n::Locale::english());
 }
 
 TEST_F(DialogsSnippetForm, EnterSavesFromNameAndNoteButBreaksTheCommand) {

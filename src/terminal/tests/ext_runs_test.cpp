@@ -96,17 +96,38 @@ TEST_F(ExtRuns, RefusalsBeforeTheStart) {
   EXPECT_EQ(toasts(),
             std::vector<std::string>{
                 "Still running. Wait for it to end, or stop it in Settings → Extensions."});
+  ASSERT_TRUE(until([&] { return shell().script_runs().running("slow"); }));
+  EXPECT_EQ(shell().run_script("slow", Run::by_("interval"), std::nullopt), Start::Busy);
   shell().script_runs().stop("slow");
   EXPECT_EQ(wait_end("slow"), "stopped");
 
   // One changed byte: not run, rescanned, and no longer on.
   std::ofstream(ext::dir(shell().data_dir()) / "quiet" / "main.js", std::ios::app) << " ";
-  EXPECT_EQ(shell().run_script("quiet", Run::by_("button"), view()->id()), Start::NotStarted);
-  EXPECT_EQ(toasts().back(),
-            "The extension's files changed after it was confirmed, so it did not run. Confirm it "
-            "again in Settings → Extensions.");
+  EXPECT_EQ(shell().run_script("quiet", Run::by_("button"), view()->id()), Start::Started)
+      << "the files are checked before the run begins";
+  const std::string changed =
+      "The extension's files changed after it was confirmed, so it did not run. Confirm it "
+      "again in Settings → Extensions.";
+  ASSERT_TRUE(until([&] { return !toasts().empty() && toasts().back() == changed; }));
+  EXPECT_FALSE(shell().script_runs().find("quiet")) << "it never began";
   EXPECT_FALSE(shell().extensions().is_on("quiet"));
   EXPECT_EQ(shell().run_script("quiet", Run::by_("button"), view()->id()), Start::NotStarted);
+}
+
+// The folder is read and hashed on the background pool: the call that starts a run returns
+// before anything has begun, a second start meanwhile finds it busy, and the run begins (and
+// here ends) once the check answers.
+TEST_F(ExtRuns, TheFilesAreCheckedOffTheUiThreadAndTheRunBeginsAfter) {
+  install("hash", "return 'checked';");
+  grant_all(shell());
+  ASSERT_EQ(shell().run_script("hash", Run::by_("button"), view()->id()), Start::Started);
+  EXPECT_FALSE(shell().script_runs().find("hash")) << "nothing begins before the check answers";
+  EXPECT_FALSE(shell().script_runs().running("hash"));
+  EXPECT_EQ(shell().run_script("hash", Run::by_("interval"), std::nullopt), Start::Busy);
+  ASSERT_TRUE(until([&] { return shell().script_runs().find("hash") != nullptr; }));
+  EXPECT_EQ(wait_end("hash"), "checked");
+  fx.settle();
+  EXPECT_EQ(toasts(), std::vector<std::string>{"checked"});
 }
 
 TEST_F(ExtRuns, IntervalTriggersRunOnTheTickAndTypeNowhere) {

@@ -19,6 +19,7 @@
 #include "terminal/store/store.hpp"
 #include "terminal/tests/connect_fixture.hpp"
 #include "terminal/workspace/workspace_view.hpp"
+#include "terminal/workspace/workspace_widget.hpp"
 #include "testing/peers.hpp"
 
 namespace tarnwick::app::testing {
@@ -225,6 +226,40 @@ TEST_F(Tunnels, TheRuleFormAddsARuleThatStarts) {
   EXPECT_TRUE(stack->empty());
   EXPECT_EQ(shell().store().connections().get(1)->ssh()->forward.size(), 1u);
   EXPECT_FALSE(p->wanted(1));
+}
+
+// The status bar's count follows what runs: Stop takes the forwarding off it at once, a start
+// puts it back.
+TEST_F(Tunnels, TheStatusBarCountsTheForwardingsThatRunAfterAStop) {
+  t::Sshd sshd;
+  const auto c = saved(sshd, {rule(1, ForwardKind::Local, echo.port())});
+  ASSERT_TRUE(open_until(c, [](TunnelsTab& p) { return running(p, 1); })) << sshd.log();
+  auto p = panel();
+  // The panel's tab is the shown one, so the bar tells its detail.
+  for (const auto& [tab, record] : ws()->model().tabs) {
+    if (record.kind != model::TabKind::Tunnels) continue;
+    const auto& page = ws()->model().visible();
+    const auto pane = page.pane_of(tab);
+    ASSERT_TRUE(pane);
+    const auto& tabs = page.pane(*pane)->tabs;
+    ws()->select_tab(*pane, std::find(tabs.begin(), tabs.end(), tab) - tabs.begin());
+  }
+  fx.settle();
+  auto* widget =
+      dynamic_cast<workspace::WorkspaceWidget*>(fx.win(win).workspaces.front().widget.data());
+  ASSERT_TRUE(widget);
+  auto shown = [&] {
+    const auto& texts = widget->status_bar()->texts();
+    return std::find(texts.begin(), texts.end(), "1 forwarding running") != texts.end();
+  };
+  ASSERT_TRUE(until(shown));
+
+  p->toggle(1);
+  fx.settle();
+  EXPECT_FALSE(p->wanted(1));
+  EXPECT_FALSE(shown()) << "Stop takes it off the bar";
+  p->toggle(1);
+  EXPECT_TRUE(until([&] { return running(*p, 1) && shown(); }));
 }
 
 TEST_F(Tunnels, SavingWhileTheCatalogueIsUnreadableIsRefusedWithTheNotice) {

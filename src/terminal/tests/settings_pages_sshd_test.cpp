@@ -125,7 +125,15 @@ TEST_F(SettingsSshd, TheExampleDiskCheckRunsFromItsCardAndAStopEndsARun) {
   FlowsShell::settle();
   ASSERT_FALSE(d->dirty()) << "applied";
 
-  const auto toasts_before = toast::init().items().size();
+  // Toasts are watched as they come: the list keeps only the newest few, for a while, and may
+  // hold others' toasts from before.
+  std::uint64_t last_before = 0;
+  for (const auto& t : toast::init().items()) last_before = std::max(last_before, t.id);
+  bool told = false;
+  auto watch = toast::init().observe([&] {
+    for (const auto& t : toast::init().items())
+      told = told || (t.id > last_before && t.notice.body.find("85%") != std::string::npos);
+  });
   click("ext-run-disk-check");
   auto& runs = shell().script_runs();
   ASSERT_TRUE(until([&] {
@@ -149,8 +157,7 @@ TEST_F(SettingsSshd, TheExampleDiskCheckRunsFromItsCardAndAStopEndsARun) {
     if (w->isVisible()) shown.push_back(w->text());
   ASSERT_FALSE(shown.empty());
   EXPECT_EQ(shown.back(), record->log.back().text);
-  EXPECT_GT(toast::init().items().size(), toasts_before) << "its notice was shown";
-  EXPECT_NE(toast::init().items().back().notice.body.find("85%"), std::string::npos);
+  EXPECT_TRUE(told) << "its notice was shown";
 
   const config::extensions::Manifest* disk = nullptr;
   for (const auto& m : shell().extensions().installed()->manifests)

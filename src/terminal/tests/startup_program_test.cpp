@@ -124,6 +124,33 @@ TEST_F(StartupProgram, AFirstStartAsksWhereTheDataGoesAndCanBeBroughtForward) {
   EXPECT_TRUE(first.running());
 }
 
+// An option the program does not know is said on standard error before anything else happens,
+// and logged in either start; a language it does not know counts as "--lang" alone.
+TEST_F(StartupProgram, UnknownArgumentsAreToldOnStandardErrorAndInTheLogOfEitherStart) {
+  const fs::path default_dir = data / "config" / "tarnwick" / "terminal";
+  Process first({"env", "-u", "TARNWICK_CONFIG_DIR",
+                 "XDG_CONFIG_HOME=" + (data / "config").string(), "QT_QPA_PLATFORM=offscreen",
+                 bin("tarnwick-terminal").string(), "--frobnicate", "--lang", "xx"},
+                scratch / "first.out");
+  const fs::path first_log = default_dir / "logs" / "tarnwick-terminal.log";
+  ASSERT_TRUE(eventually([&] { return has_text(first_log, "ignoring argument --lang"); }))
+      << first.log();
+  EXPECT_TRUE(has_text(first_log, "ignoring argument --frobnicate"));
+  EXPECT_TRUE(
+      has_text(scratch / "first.out", "ignoring argument --frobnicate\nignoring argument --lang\n"))
+      << first.log();
+  EXPECT_FALSE(has_text(scratch / "first.out", "ignoring argument xx")) << first.log();
+
+  TempDir normal_data{"tarnwick-startup-normal"};
+  Process normal(
+      {bin("tarnwick-terminal").string(), "--frobnicate"}, scratch / "normal.out",
+      {{"TARNWICK_CONFIG_DIR", normal_data.path().string()}, {"QT_QPA_PLATFORM", "offscreen"}});
+  const fs::path log = normal_data / "logs" / "tarnwick-terminal.log";
+  ASSERT_TRUE(eventually([&] { return has_text(log, "ignoring argument --frobnicate"); }))
+      << normal.log();
+  EXPECT_TRUE(has_text(scratch / "normal.out", "ignoring argument --frobnicate\n")) << normal.log();
+}
+
 TEST_F(StartupProgram, ANormalStartLoadsTheUsersSchemesAndLogsItsTimings) {
   fs::create_directories(data / "schemes");
   testing::write_file(data / "schemes" / "broken.toml", "this is [not a scheme\n");

@@ -264,6 +264,7 @@ void TerminalCore::full_reset() {
   }
   for (uint16_t y = 0; y < rows; ++y) clear_cells(y, 0, cols);
   history.clear();
+  mark_cleared();
   viewport_offset = 0;
   ++layout_generation;
   ovr_fg.reset();

@@ -186,6 +186,12 @@ void TerminalCore::reflow_primary(uint16_t nc, uint16_t nr) {
   size_t emitted = 0;
   // Where the screen's own rows begin in the output: rows above it came from the scrollback.
   Marker screen_top{0, nullptr};
+  // The scrollback line the floor of the last clear falls on, and where it lands in the output.
+  const size_t hn = history.size();
+  const size_t floor_in = history_floor > history.first_abs()
+                              ? size_t(std::min<uint64_t>(history_floor - history.first_abs(), hn))
+                              : 0;
+  size_t floor_out = floor_in;
   if (nc == cols) {
     // Same width: nothing rewraps; the scrollback is kept as it is.
     nh.swap_lines(history);
@@ -208,9 +214,15 @@ void TerminalCore::reflow_primary(uint16_t nc, uint16_t nr) {
   } else {
     Rewrapper rw(nh, nc);
     Row scratch;
-    size_t hn = history.size();
     bool in_group = false;
+    // A line cut by a clear does not go on in what was written after it.
+    auto reach_floor = [&] {
+      if (in_group) rw.finish();
+      in_group = false;
+      floor_out = nh.size();
+    };
     for (size_t i = 0; i < hn; ++i) {
+      if (i == floor_in) reach_floor();
       bool wrapped = history.wrapped(i);
       if (!in_group && !wrapped && history.cell_count(i) <= nc) {
         nh.push_copy(history, i);
@@ -222,6 +234,7 @@ void TerminalCore::reflow_primary(uint16_t nc, uint16_t nr) {
       in_group = wrapped;
       if (!wrapped) rw.finish();
     }
+    if (floor_in == hn) reach_floor();
     for (uint16_t y = 0; y <= last; ++y) {
       Row& r = s.at(y);
       size_t start = rw.size();
@@ -257,6 +270,8 @@ void TerminalCore::reflow_primary(uint16_t nc, uint16_t nr) {
   bool continues_history = s.y + 1u == rows;
   if (!continues_history && screen_top.placed && start < screen_top.out_row)
     start = std::min(screen_top.out_row, end);
+  // Nor do rows from before the last clear, whatever the resizes since then did with the screen.
+  if (start < floor_out) start = std::min(floor_out, end);
   // Rows below the window (only when the cursor forced it) are dropped.
   std::vector<Row> screen_rows(nr);
   Row tmp;
@@ -269,6 +284,7 @@ void TerminalCore::reflow_primary(uint16_t nc, uint16_t nr) {
   s.ring = std::move(screen_rows);
   s.origin = 0;
   history.set_first_abs(nh.first_abs());
+  history_floor = nh.first_abs() + floor_out;
   history.swap_lines(nh);  // prunes to the configured limits
 
   if (cursor.placed) {

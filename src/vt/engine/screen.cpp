@@ -936,6 +936,8 @@ void TerminalCore::erase_display(uint32_t mode, bool /*selective*/) {
   scr->pending_wrap = false;
   switch (mode) {
     case 0:
+      // From the home position this clears the whole screen, as "clear" does on some systems.
+      if (scr->x == 0 && scr->y == 0) mark_cleared();
       clear_cells(scr->y, scr->x, cols);
       for (uint16_t y = scr->y + 1; y < rows; ++y) clear_cells(y, 0, cols);
       break;
@@ -944,11 +946,13 @@ void TerminalCore::erase_display(uint32_t mode, bool /*selective*/) {
       clear_cells(scr->y, 0, static_cast<uint16_t>(scr->x + 1));
       break;
     case 2:
+      mark_cleared();
       for (uint16_t y = 0; y < rows; ++y) clear_cells(y, 0, cols);
       break;
     case 3:
       if (!alt_active()) {
         history.clear();
+        mark_cleared();
         viewport_offset = 0;
         ++layout_generation;
         ++render_epoch;
@@ -960,6 +964,10 @@ void TerminalCore::erase_display(uint32_t mode, bool /*selective*/) {
       break;
     default: break;
   }
+}
+
+void TerminalCore::mark_cleared() {
+  if (!alt_active()) history_floor = history.first_abs() + history.size();
 }
 
 __attribute__((aligned(64))) void TerminalCore::erase_line(uint32_t mode) {

@@ -128,6 +128,10 @@ class TerminalCore final : public ParserSink {
   Screen* scr = &primary;
   bool alt_active() const { return scr == &alternate; }
   Scrollback history;
+  // The absolute number of the first scrollback line written after the primary screen was last
+  // cleared. What came before a clear stays in the scrollback: no resize brings it back onto the
+  // screen.
+  uint64_t history_floor = 0;
   size_t viewport_offset = 0;  // lines scrolled back from the bottom
 
   // Scroll region and margins (inclusive).
@@ -273,6 +277,8 @@ class TerminalCore final : public ParserSink {
   void insert_lines(uint32_t n);
   void delete_lines(uint32_t n);
   void erase_display(uint32_t mode, bool selective);
+  // The primary screen was cleared: the scrollback so far stays where it is.
+  void mark_cleared();
   void erase_line(uint32_t mode);
 
   // print_ascii in every case; print_ascii itself takes the usual one.

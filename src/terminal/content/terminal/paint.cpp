@@ -187,6 +187,10 @@ void paint_run(std::string_view text, const std::vector<paint::Slot>& run_slots,
   };
   std::vector<PlacedGlyph> placed;
   placed.reserve(gs.size());
+  // Colour pictures are drawn the size of the em square; one the engine gave fewer cells than
+  // that (an emoji shown narrow, as the program beside it counts it) is drawn smaller, in its
+  // own cells, so the next character is never drawn over it.
+  std::vector<std::pair<float, std::vector<PlacedGlyph>>> shrunk;
   const float cw = m.cell_width;
   for (size_t k = 0; k < gs.size();) {
     size_t f = slot_of(gs[k].byte);
@@ -201,12 +205,30 @@ void paint_run(std::string_view text, const std::vector<paint::Slot>& run_slots,
     for (size_t s = f; s < last && s < run_slots.size(); ++s) cells += run_slots[s].width;
     float xk = gs[k].x;
     float left = run_slots[f].column * cw + std::max(0.0f, (cells * cw - (next_x - xk)) * 0.5f);
-    for (size_t i = k; i < e; ++i)
+    const float room = cells * cw;
+    for (size_t i = k; i < e; ++i) {
+      if (gs[i].emoji && m.size > room + 0.01f && room > 0) {
+        // Scaled about the middle of the cell's height, where the full-size picture sits.
+        const float scale = room / m.size;
+        const float lift = (1 - scale) * (m.baseline - m.cell_height / 2);
+        auto at = std::find_if(shrunk.begin(), shrunk.end(),
+                               [&](const auto& g) { return g.first == room; });
+        if (at == shrunk.end()) {
+          shrunk.emplace_back(room, std::vector<PlacedGlyph>{});
+          at = shrunk.end() - 1;
+        }
+        at->second.push_back({gs[i].face, gs[i].id,
+                              origin_x + run_slots[f].column * cw + (gs[i].x - xk) * scale,
+                              row_top + m.baseline - lift + gs[i].y * scale, true});
+        continue;
+      }
       placed.push_back({gs[i].face, gs[i].id, origin_x + left + (gs[i].x - xk),
                         row_top + m.baseline + gs[i].y, gs[i].emoji});
+    }
     k = e;
   }
   canvas.glyphs(text, placed, color, m.size);
+  for (const auto& [size, glyphs] : shrunk) canvas.glyphs(text, glyphs, color, size);
 }
 
 void paint_frame(const Rect& bounds, Paint p, Canvas& canvas, fonts::TextSystem& ts) {

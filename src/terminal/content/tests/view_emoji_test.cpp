@@ -125,5 +125,68 @@ TEST(ViewEmoji, PaintedInColourOnTwoCells) {
   EXPECT_GT(bottom - top, int(ch * 0.5f));
 }
 
+// Coloured pixels inside cell column `col` of row 0, a pixel in from its sides.
+int colour_in(const QImage& img, int col, float cw, float ch) {
+  const QRgb fg = qRgb(theme::TARNWICK_DARK.foreground.r(), theme::TARNWICK_DARK.foreground.g(),
+                       theme::TARNWICK_DARK.foreground.b());
+  int n = 0;
+  for (int x = int(kPadX + col * cw) + 1; x < int(kPadX + (col + 1) * cw) - 1; ++x)
+    for (int y = int(kPadY); y < int(kPadY + ch); ++y) n += colourful(img.pixel(x, y), fg);
+  return n;
+}
+
+// An emoji made by variation selector 16 takes the cells the engine gives the whole grapheme:
+// one by the widths programs count with, two in grapheme mode. The cursor moves that far, and
+// the picture stays inside those cells, so the character after it is not drawn over.
+TEST(ViewEmoji, Vs16SequencesAreDrawnInTheCellsTheEngineGivesThem) {
+  if (!colour_emoji_face())
+    GTEST_SKIP() << "no colour emoji font installed (fonts-noto-color-emoji)";
+  struct Case {
+    const char* name;
+    std::string modes;
+    std::string emoji;
+    int cells;
+  } cases[] = {
+      {"warning sign", "", "\xE2\x9A\xA0\xEF\xB8\x8F", 1},
+      {"red heart", "", "\xE2\x9D\xA4\xEF\xB8\x8F", 1},
+      {"warning sign in grapheme mode", "\x1b[?2027h", "\xE2\x9A\xA0\xEF\xB8\x8F", 2},
+      {"red heart in grapheme mode", "\x1b[?2027h", "\xE2\x9D\xA4\xEF\xB8\x8F", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TerminalOptions o;
+    o.program_colors = false;
+    testing::ViewFixture f(o);
+    f.feed("\x1b[?25l" + c.modes + c.emoji + "|");
+    const auto& frame = f.view->terminal().frame();
+    const auto& row = frame.rows[0];
+    ASSERT_GT(row.size(), 3u);
+    EXPECT_EQ(row[0].text, c.emoji);
+    EXPECT_EQ(row[0].width, c.cells == 2 ? vt::CellWidth::Wide : vt::CellWidth::Narrow);
+    if (c.cells == 2) EXPECT_EQ(row[1].width, vt::CellWidth::SpacerTail);
+    EXPECT_EQ(row[c.cells].text, "|");
+    EXPECT_EQ(frame.cursor_x, c.cells + 1);
+
+    Paint p = f.view->build_paint();
+    const float cw = p.metrics.cell_width, ch = p.metrics.cell_height;
+    testing::Recorder r;
+    paint_frame({0, 0, float(f.view->width()), float(f.view->height())}, p, r,
+                fonts::TextSystem::shared());
+    int pictures = 0;
+    for (const auto& run : r.runs)
+      for (const auto& g : run.glyphs) {
+        if (!g.emoji) continue;
+        ++pictures;
+        EXPECT_GE(g.x, kPadX - 0.01f);
+        EXPECT_LE(g.x + run.size, kPadX + c.cells * cw + 0.01f) << "drawn no wider than its cells";
+      }
+    EXPECT_EQ(pictures, 1);
+
+    QImage img = f.view->grab().toImage();
+    for (int col = 0; col < c.cells; ++col) EXPECT_GT(colour_in(img, col, cw, ch), 4) << col;
+    EXPECT_EQ(colour_in(img, c.cells, cw, ch), 0) << "the bar's cell holds no colour";
+  }
+}
+
 }  // namespace
 }  // namespace tarnwick::terminal_view

@@ -46,6 +46,7 @@ struct Recorder final : Canvas {
     std::string text;
     std::vector<PlacedGlyph> glyphs;
     theme::Color color;
+    float size = 0;
   };
   std::vector<Quad> quads;
   std::vector<Run> runs;
@@ -53,8 +54,8 @@ struct Recorder final : Canvas {
     quads.push_back({r, c, border});
   }
   void glyphs(std::string_view text, const std::vector<PlacedGlyph>& g, theme::Color c,
-              float) override {
-    runs.push_back({std::string(text), g, c});
+              float size) override {
+    runs.push_back({std::string(text), g, c, size});
   }
 };
 

@@ -69,6 +69,11 @@ void TunnelsTab::focus() {
 
 void TunnelsTab::changed() {
   if (view_) view_->refresh();
+  // The workspace's status bar counts the forwardings that run: it hears when the count moves.
+  if (auto now = status_detail(); now != told_status_) {
+    told_status_ = std::move(now);
+    report(ContentEvent::Changed{});
+  }
 }
 
 // ---- the lease ------------------------------------------------------------------------------

@@ -151,6 +151,7 @@ class TunnelsTab final : public Content, public std::enable_shared_from_this<Tun
   std::map<std::uint64_t, Run> runs_;
   std::set<std::uint64_t> wanted_;
   std::optional<std::string> error_;
+  std::optional<std::string> told_status_;  // the status detail the workspace last heard of
   Subscription store_watch_;
   std::optional<std::uint64_t> menu_rule_;
   bool auto_started_ = false;

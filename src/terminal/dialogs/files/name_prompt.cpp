@@ -1,13 +1,7 @@
 #include "terminal/dialogs/files/name_prompt.hpp"
 
-#include <QLineEdit>
-#include <QVBoxLayout>
-
 #include "i18n/i18n.hpp"
 #include "session/utf8.hpp"
-#include "terminal/dialogs/frame.hpp"
-#include "terminal/ui/controls.hpp"
-#include "terminal/ui/look.hpp"
 
 namespace tarnwick::dialogs::files {
 
@@ -18,7 +12,6 @@ using i18n::Key;
 std::string text(Key k) { return std::string(i18n::t(k)); }
 
 constexpr float kWidth = 420;
-constexpr int kGap = 10;
 
 }  // namespace
 
@@ -44,89 +37,30 @@ NameCheck check_name(const std::string& typed) {
 
 std::shared_ptr<NamePrompt> NamePrompt::make(std::string title, std::string action,
                                              std::string initial) {
-  std::shared_ptr<NamePrompt> prompt(
-      new NamePrompt(std::move(title), std::move(action), std::move(initial)));
-  std::weak_ptr<NamePrompt> weak = prompt;
-  on_input(
-      prompt->name_.data(), prompt->name_.data(),
-      [weak] {
-        if (auto self = weak.lock()) self->submit();
-      },
-      [] {});
+  std::shared_ptr<NamePrompt> prompt(new NamePrompt(std::move(title), std::move(action), initial));
+  prompt->wire();
   return prompt;
 }
 
-NamePrompt::NamePrompt(std::string title, std::string action, std::string initial)
-    : title_(std::move(title)), action_(std::move(action)), name_(input(initial, "")) {
-  name_->setObjectName(QStringLiteral("name"));
-}
+NamePrompt::NamePrompt(std::string title, std::string action, const std::string& initial)
+    : OneNamePrompt(
+          OneNameLook{std::move(title), std::move(action), text(Key::files_name), kWidth, true,
+                      QStringLiteral("name"), QStringLiteral("name-error"), QStringLiteral("ok")},
+          initial) {}
 
-NamePrompt::~NamePrompt() {
-  if (name_ && !name_->parentWidget()) delete name_.data();
-}
-
-void NamePrompt::send(NameEvent e) {
-  auto keep = weak_from_this().lock();
-  events_.send(std::move(e));
-}
-
-void NamePrompt::submit() {
-  auto c = check_name(name_ ? name_->text().toStdString() : std::string());
+NameVerdict NamePrompt::check(const std::string& typed) const {
+  auto c = check_name(typed);
   switch (c.kind) {
-    case NameCheck::Kind::Nothing: return;
-    case NameCheck::Kind::Bad: return set_error(text(Key::files_bad_name));
-    case NameCheck::Kind::Control: return set_error(text(Key::files_name_control));
-    case NameCheck::Kind::Name: return send(name_event::Submit{std::move(c.name)});
+    case NameCheck::Kind::Nothing: return {};
+    case NameCheck::Kind::Bad: return {NameVerdict::Kind::Wrong, text(Key::files_bad_name)};
+    case NameCheck::Kind::Control: return {NameVerdict::Kind::Wrong, text(Key::files_name_control)};
+    case NameCheck::Kind::Name: break;
   }
+  return {NameVerdict::Kind::Name, std::move(c.name)};
 }
 
-void NamePrompt::set_error(std::string t) {
-  error_ = std::move(t);
-  refresh();
-}
+void NamePrompt::submitted(std::string name) { events_.send(name_event::Submit{std::move(name)}); }
 
-void NamePrompt::focus() {
-  if (name_) dialogs::focus(name_.data());
-}
-
-void NamePrompt::escape() { send(name_event::Cancel{}); }
-
-void NamePrompt::refresh() {
-  if (!error_line_) return;
-  error_line_->set_text(error_.value_or(""));
-  error_line_->setVisible(error_.has_value());
-}
-
-QWidget* NamePrompt::render() {
-  const ui::UiPalette& p = *ui::look::current().palette;
-  std::weak_ptr<NamePrompt> weak = weak_from_this();
-  auto cancel = [weak] {
-    if (auto self = weak.lock()) self->send(name_event::Cancel{});
-  };
-  auto* body = new QWidget();
-  auto* column = new QVBoxLayout(body);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(kGap);
-  column->addWidget(
-      ui::controls::field(text(Key::files_name), ui::controls::input_box(name_.data(), true), p));
-  auto* line = ui::controls::small(error_.value_or(""), p.danger);
-  line->setObjectName(QStringLiteral("name-error"));
-  line->setVisible(error_.has_value());
-  error_line_ = line;
-  column->addWidget(line);
-
-  dialog::DialogParts parts;
-  parts.title = title_;
-  parts.body = body;
-  parts.width = kWidth;
-  auto* quiet = ui::controls::button("cancel", ui::Btn::Ghost, text(Key::form_cancel), p);
-  QObject::connect(quiet, &ui::controls::Button::clicked, quiet, cancel);
-  auto* ok = ui::controls::button("ok", ui::Btn::Primary, action_, p);
-  QObject::connect(ok, &ui::controls::Button::clicked, ok, [weak] {
-    if (auto self = weak.lock()) self->submit();
-  });
-  parts.right = {quiet, ok};
-  return dialog::dialog(std::move(parts), p, cancel);
-}
+void NamePrompt::cancelled() { events_.send(name_event::Cancel{}); }
 
 }  // namespace tarnwick::dialogs::files

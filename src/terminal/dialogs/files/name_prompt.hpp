@@ -10,16 +10,8 @@
 #include <string_view>
 #include <variant>
 
-#include <QPointer>
-
-#include "terminal/dialogs/modal.hpp"
+#include "terminal/dialogs/one_name_prompt.hpp"
 #include "terminal/model/emitter.hpp"
-
-class QLineEdit;
-
-namespace tarnwick::ui::controls {
-class Text;
-}
 
 namespace tarnwick::dialogs::files {
 
@@ -43,40 +35,20 @@ NameCheck check_name(const std::string& typed);
 // break as a space, so a name holding one would not be the name the user saw.
 bool has_control(std::string_view text);
 
-class NamePrompt final : public Dialog, public std::enable_shared_from_this<NamePrompt> {
+class NamePrompt final : public OneNamePrompt {
  public:
   static std::shared_ptr<NamePrompt> make(std::string title, std::string action,
                                           std::string initial);
-  ~NamePrompt() override;
 
   content::Emitter<NameEvent>& events() { return events_; }
-  void submit();
-  void set_error(std::string text);
-
-  QLineEdit* name_input() const { return name_.data(); }
-  const std::optional<std::string>& error_text() const { return error_; }
-  const std::string& title() const { return title_; }
-  const std::string& action() const { return action_; }
-
-  void focus() override;
-  bool has_fields() const override { return true; }
-  bool centered() const override { return false; }
-  bool closes_on_outside_click() const override { return false; }
-  void escape() override;
-  void enter() override {}
-  void refresh() override;
-
- protected:
-  QWidget* render() override;
+  const std::string& action() const { return look_.action; }
 
  private:
-  NamePrompt(std::string title, std::string action, std::string initial);
-  void send(NameEvent e);
+  NamePrompt(std::string title, std::string action, const std::string& initial);
+  NameVerdict check(const std::string& typed) const override;
+  void submitted(std::string name) override;
+  void cancelled() override;
 
-  std::string title_, action_;
-  std::optional<std::string> error_;
-  QPointer<QLineEdit> name_;
-  QPointer<ui::controls::Text> error_line_;
   content::Emitter<NameEvent> events_;
 };
 

@@ -10,16 +10,8 @@
 #include <variant>
 #include <vector>
 
-#include <QPointer>
-
-#include "terminal/dialogs/modal.hpp"
+#include "terminal/dialogs/one_name_prompt.hpp"
 #include "terminal/model/emitter.hpp"
-
-class QLineEdit;
-
-namespace tarnwick::ui::controls {
-class Text;
-}
 
 namespace tarnwick::dialogs::group_prompt {
 
@@ -40,12 +32,11 @@ struct Check {
 Check check(const std::vector<std::string>& existing, const std::optional<std::string>& renaming,
             const std::string& typed);
 
-class GroupPrompt final : public Dialog, public std::enable_shared_from_this<GroupPrompt> {
+class GroupPrompt final : public OneNamePrompt {
  public:
   using Event = GroupEvent;
 
   static std::shared_ptr<GroupPrompt> make(std::vector<std::string> existing_names);
-  ~GroupPrompt() override;
 
   // Another title and confirm label (the snippets' openers); before the prompt is shown.
   GroupPrompt& titled(std::string title, std::string button);
@@ -53,34 +44,16 @@ class GroupPrompt final : public Dialog, public std::enable_shared_from_this<Gro
   GroupPrompt& renaming(const std::string& current);
 
   content::Emitter<GroupEvent>& events() { return events_; }
-  void submit();
-
-  QLineEdit* name_input() const;
-  const std::optional<std::string>& error_text() const { return error_; }
-  const std::string& title() const { return title_; }
-  const std::string& button_label() const { return button_; }
-
-  void focus() override;
-  bool has_fields() const override { return true; }
-  bool centered() const override { return false; }
-  bool closes_on_outside_click() const override { return false; }
-  void escape() override;
-  void enter() override {}
-  void refresh() override;
-
- protected:
-  QWidget* render() override;
+  const std::string& button_label() const { return look_.action; }
 
  private:
   explicit GroupPrompt(std::vector<std::string> existing_names);
-  void send(GroupEvent e);
+  NameVerdict check(const std::string& typed) const override;
+  void submitted(std::string name) override;
+  void cancelled() override;
 
   std::vector<std::string> existing_;
   std::optional<std::string> renaming_;
-  std::string title_, button_;
-  std::optional<std::string> error_;
-  QPointer<QLineEdit> name_;
-  QPointer<ui::controls::Text> error_line_;
   content::Emitter<GroupEvent> events_;
 };
 

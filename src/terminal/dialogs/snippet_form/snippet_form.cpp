@@ -27,11 +27,21 @@ namespace c = ui::controls;
 
 std::string text(Key k) { return std::string(i18n::t(k)); }
 
+// Between variable names in a list: the ideographic comma where the language writes one (Chinese
+// and Japanese), a comma and a space elsewhere.
+std::string name_separator() {
+  switch (i18n::locale().id()) {
+    case i18n::Locale::zh_cn:
+    case i18n::Locale::zh_tw:
+    case i18n::Locale::ja: return "\u3001";
+    case i18n::Locale::en:
+    case i18n::Locale::ko: break;
+  }
+  return ", ";
+}
+
 constexpr float kWidth = 560;
 constexpr int kGap = 12, kChoiceGap = 6, kChoiceHeight = 26, kFooterGap = 10;
-
-// The separator between variable names, the same in every language.
-constexpr const char* kNameSeparator = "\u3001";
 
 const ui::UiPalette& look_palette() { return *ui::look::current().palette; }
 
@@ -184,8 +194,9 @@ void SnippetForm::command_changed() {
     hint_->set_text(text(Key::snippet_vars_hint));
   } else {
     std::string names;
+    const std::string separator = name_separator();
     for (const auto& v : vars) {
-      if (!names.empty()) names += kNameSeparator;
+      if (!names.empty()) names += separator;
       names += v.name;
     }
     hint_->set_text(i18n::tf(Key::snippet_vars_found, {{"vars", names}}));

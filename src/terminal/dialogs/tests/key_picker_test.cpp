@@ -6,9 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
+#include <cstdlib>
+#include <fstream>
 
 #include "i18n/i18n.hpp"
 #include "terminal/ui/controls.hpp"
@@ -391,6 +396,66 @@ TEST_F(KeyPickerTest, FilePickerAnswers) {
   delete picker;
   QApplication::processEvents();
   EXPECT_EQ(seen.size(), 1u);
+}
+
+// The platform's picker itself, under a home of the test's own.
+class SystemKeyFile : public KeyPickerTest {
+ protected:
+  void SetUp() override {
+    if (const char* h = std::getenv("HOME")) old_home_ = h;
+    ASSERT_TRUE(home_.isValid());
+    ::setenv("HOME", home_.path().toLocal8Bit().constData(), 1);
+    KeyPickerTest::SetUp();
+  }
+  void TearDown() override {
+    for (auto* d : QApplication::topLevelWidgets())
+      if (d->objectName() == "key-file-dialog") delete d;
+    KeyPickerTest::TearDown();
+    if (old_home_)
+      ::setenv("HOME", old_home_->c_str(), 1);
+    else
+      ::unsetenv("HOME");
+  }
+  QFileDialog* shown_dialog() {
+    for (int i = 0; i < 100; ++i) {
+      for (auto* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) return d;
+      QTest::qWait(10);
+    }
+    return nullptr;
+  }
+  QString home() const { return home_.path(); }
+
+ private:
+  QTemporaryDir home_;
+  std::optional<std::string> old_home_;
+};
+
+TEST_F(SystemKeyFile, StartsInTheSshFolderWithHiddenFilesShown) {
+  QDir(home()).mkpath(".ssh");
+  std::ofstream((home() + "/.ssh/.hidden_key").toStdString()) << "key";
+  make(std::nullopt, std::nullopt, {});
+  browse();
+  choose("key-disk");
+  QFileDialog* d = shown_dialog();
+  ASSERT_TRUE(d);
+  EXPECT_EQ(QDir(d->directory()).canonicalPath(), QDir(home() + "/.ssh").canonicalPath());
+  EXPECT_TRUE(d->filter().testFlag(QDir::Hidden));
+  // The hidden key can be chosen there, and becomes the picker's file.
+  d->selectFile(home() + "/.ssh/.hidden_key");
+  QMetaObject::invokeMethod(d, "accept");
+  QTest::qWait(20);
+  EXPECT_EQ(picker->value(),
+            (Value{std::nullopt, fs::path((home() + "/.ssh/.hidden_key").toStdString())}));
+}
+
+TEST_F(SystemKeyFile, StartsInTheHomeFolderWithoutAnSshFolder) {
+  make(std::nullopt, std::nullopt, {});
+  picker->pick_file(false);
+  QFileDialog* d = shown_dialog();
+  ASSERT_TRUE(d);
+  EXPECT_EQ(QDir(d->directory()).canonicalPath(), QDir(home()).canonicalPath());
+  d->reject();
 }
 
 }  // namespace

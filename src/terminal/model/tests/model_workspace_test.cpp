@@ -76,7 +76,7 @@ TEST_F(Model, EnteringMachinesSharesPlacesAndTracksTheLatest) {
 
 TEST_F(Model, TitlesAreUniquePerMachine) {
   Workspace w;
-  w.machines = {ssh_machine(1, "a"), ssh_machine(2, "b")};
+  w.machines = {ssh_machine(1, "a", "", "srv-a"), ssh_machine(2, "b", "", "srv-b")};
   w.tabs[layout::TabId{1}] = Tab{0, "Shell 1", {}, TabKind::Terminal};
   w.tabs[layout::TabId{2}] = Tab{0, "Shell 3", {}, TabKind::Terminal};
   w.tabs[layout::TabId{3}] = Tab{0, "Files", {}, TabKind::Files};
@@ -96,6 +96,27 @@ TEST_F(Model, TitlesAreUniquePerMachine) {
   for (const auto& c : fresh) EXPECT_EQ(w.new_title(c.machine, c.kind), c.expected);
   EXPECT_EQ(w.free_title(std::nullopt, "zsh"), "zsh 2");
   EXPECT_EQ(w.free_title(0, "zsh"), "zsh");  // another machine's title does not count
+}
+
+// Two entries for one address (two quick connections to it, each with its own id) read the same
+// beside their tabs' titles: the titles are numbered apart.
+TEST_F(Model, TitlesAreNumberedApartForMachinesThatReadAlike) {
+  Workspace w;
+  Machine first = ssh_machine(TEMP_ID_BASE + 1, "127.0.0.1", "", "127.0.0.1");
+  Machine second = ssh_machine(TEMP_ID_BASE + 2, "127.0.0.1", "", "127.0.0.1");
+  Machine other = ssh_machine(3, "10.0.0.3", "", "web");
+  first.short_name = second.short_name = "127.0.0.1";
+  other.short_name = "127.0.0.1 web";
+  w.machines = {first, second, other};
+  w.tabs[layout::TabId{1}] = Tab{0, "Shell 1", {}, TabKind::Terminal};
+  EXPECT_EQ(w.new_title(1, TabKind::Terminal), "Shell 2");
+  EXPECT_EQ(w.new_title(1, TabKind::Files), "Files");
+  w.tabs[layout::TabId{2}] = Tab{0, "Files", {}, TabKind::Files};
+  EXPECT_EQ(w.new_title(1, TabKind::Files), "Files 2");
+  EXPECT_EQ(w.new_title(2, TabKind::Terminal), "Shell 1") << "another name and label";
+  // The short label alone reads the same in the status bar and the snippet panel.
+  w.machines[2].short_name = "127.0.0.1";
+  EXPECT_EQ(w.new_title(2, TabKind::Terminal), "Shell 2");
 }
 
 TEST_F(Model, TabIdsAreNeverGivenOutTwice) {

@@ -37,6 +37,20 @@ class SchemePages : public Pages {
     Pages::TearDown();
     user_schemes::clear();
     ui::look::install(ui::Look{});
+    // A test that moved the home puts it back, however it ended.
+    if (saved_home_) {
+      if (*saved_home_)
+        ::setenv("HOME", (*saved_home_)->c_str(), 1);
+      else
+        ::unsetenv("HOME");
+    }
+  }
+  void move_home(const fs::path& to) {
+    if (!saved_home_) {
+      const char* home = std::getenv("HOME");
+      saved_home_ = home ? std::optional<std::string>(home) : std::nullopt;
+    }
+    ::setenv("HOME", to.c_str(), 1);
   }
   fs::path folder() const { return tmp_.path() / "schemes"; }
   void add(const std::string& name, bool light = false) {
@@ -98,6 +112,9 @@ class SchemePages : public Pages {
   }
 
   SettingsDialog::Clock::time_point now_ = SettingsDialog::Clock::time_point(std::chrono::hours(1));
+
+ private:
+  std::optional<std::optional<std::string>> saved_home_;
 };
 
 TEST_F(SchemePages, CountsFiltersAndTheEmptyTextWithoutSchemesOfOnesOwn) {
@@ -350,9 +367,7 @@ TEST_F(SchemePages, NewSchemeCopiesTheSchemeInEffectForTheInterface) {
 }
 
 TEST_F(SchemePages, FilesThatDidNotLoadAreLinesWithTheHomeAsATilde) {
-  const char* home = std::getenv("HOME");
-  const std::string saved = home ? home : "";
-  setenv("HOME", tmp_.path().c_str(), 1);
+  move_home(tmp_.path());
   fs::create_directories(folder());
   std::ofstream(folder() / "b broken.toml") << "name = \"B\"\nbackground = \"#000000\"\n";
   std::ofstream(folder() / "a broken.toml") << "this is not toml";
@@ -371,7 +386,6 @@ TEST_F(SchemePages, FilesThatDidNotLoadAreLinesWithTheHomeAsATilde) {
   EXPECT_TRUE(card->shown_name().endsWith(QChar(0x2026)));
   EXPECT_LT(card->shown_name().size(), 300);
   EXPECT_LE(card->width(), window_.width());
-  if (home) setenv("HOME", saved.c_str(), 1);
 }
 
 }  // namespace

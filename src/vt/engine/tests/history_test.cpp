@@ -180,8 +180,9 @@ struct ReflowCase {
   uint16_t cols, rows;
   std::string bytes;
   uint16_t new_cols, new_rows;
-  std::vector<std::string> all;  // scrollback + screen after the resize
+  std::vector<std::string> all;  // scrollback + screen after the resizes
   std::string cursor;
+  std::vector<std::pair<uint16_t, uint16_t>> then = {};  // further resizes, cols and rows
 };
 
 // Test names already say which case failed; print only the name, not the bytes.
@@ -194,8 +195,26 @@ TEST_P(Reflow, Rewraps) {
   auto t = make_terminal(c.cols, c.rows);
   t->write(c.bytes);
   ASSERT_EQ(t->resize(c.new_cols, c.new_rows, 8, 16), Status::ok);
+  for (auto [cols, rows] : c.then) ASSERT_EQ(t->resize(cols, rows, 8, 16), Status::ok);
   EXPECT_EQ(everything(*t), c.all);
   EXPECT_EQ(cursor_of(*t), c.cursor);
+}
+
+// 20 old lines, a clear, 7 new lines on a 10x10 screen.
+std::string cleared_then_new() {
+  std::string s;
+  for (int i = 1; i <= 20; ++i) s += "O" + std::to_string(i) + "\r\n";
+  s += "\x1b[H\x1b[2J";
+  for (int i = 1; i <= 7; ++i) s += "N" + std::to_string(i) + "\r\n";
+  return s;
+}
+
+std::vector<std::string> old_then_new_screen() {
+  std::vector<std::string> all;
+  for (int i = 1; i <= 11; ++i) all.push_back("O" + std::to_string(i));
+  for (int i = 1; i <= 7; ++i) all.push_back("N" + std::to_string(i));
+  all.insert(all.end(), 3, "");
+  return all;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -248,6 +267,35 @@ INSTANTIATE_TEST_SUITE_P(
                    3,
                    {"1", "2", "ac", "", ""},
                    "1,0"},
+        // Shrinking pushes new rows into the scrollback; growing brings back those and no more.
+        ReflowCase{"cleared_screen_shrunk_and_grown_pulls_back_only_new_rows",
+                   10,
+                   10,
+                   cleared_then_new(),
+                   10,
+                   5,
+                   old_then_new_screen(),
+                   "7,0",
+                   {{10, 10}}},
+        ReflowCase{"cleared_screen_rewrapped_shrunk_and_grown_pulls_back_only_new_rows",
+                   10,
+                   10,
+                   cleared_then_new(),
+                   6,
+                   3,
+                   old_then_new_screen(),
+                   "7,0",
+                   {{8, 6}, {10, 10}}},
+        // "clear" on some systems: home, then erase to the end of the screen.
+        ReflowCase{"erased_from_home_shrunk_and_grown_pulls_back_only_new_rows",
+                   4,
+                   4,
+                   "1\r\n2\r\n3\r\n4\r\n5\r\n6\x1b[H\x1b[Ja\r\nb\r\nc",
+                   4,
+                   2,
+                   {"1", "2", "a", "b", "c", ""},
+                   "2,1",
+                   {{4, 4}}},
         ReflowCase{"cursor_follows_its_text",
                    8,
                    2,
@@ -303,6 +351,29 @@ TEST(TrackedRefs, FollowReflow) {
   Coordinate c;
   ASSERT_EQ(ref->point(PointTag::active, c), Status::ok);
   EXPECT_EQ(c, (Coordinate{1, 1}));
+}
+
+// Whatever sizes the window goes through after a clear, the old lines stay in the scrollback, in
+// order, and never reach the screen again.
+TEST(Reflow, NoLineFromBeforeAClearComesBackOnAnySequenceOfResizes) {
+  std::vector<std::string> old;
+  for (int i = 1; i <= 11; ++i) old.push_back("O" + std::to_string(i));
+  for (uint32_t seed = 1; seed <= 60; ++seed) {
+    std::mt19937 rng(seed);
+    auto t = make_terminal(10, 10);
+    t->write(cleared_then_new());
+    for (int k = 0; k < 25; ++k) {
+      const auto cols = static_cast<uint16_t>(3 + rng() % 12);
+      const auto rows = static_cast<uint16_t>(2 + rng() % 12);
+      ASSERT_EQ(t->resize(cols, rows, 8, 16), Status::ok);
+      for (const auto& row : rows_of(*t))
+        ASSERT_NE(row.rfind("O", 0), 0u) << "seed " << seed << " step " << k << ": " << row;
+    }
+    std::vector<std::string> kept;
+    for (const auto& line : everything(*t))
+      if (line.rfind("O", 0) == 0) kept.push_back(line);
+    EXPECT_EQ(kept, old) << "seed " << seed;
+  }
 }
 
 TEST(TrackedRefs, StayGoneWhenResizeBringsTheirLineBack) {
