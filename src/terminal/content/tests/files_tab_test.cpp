@@ -940,7 +940,9 @@ TEST_F(Files, HostileNamesAndFilesAreHandledByTheirBytes) {
                                                        [](const auto& r) { return r.active(); });
       },
       15000));
-  EXPECT_EQ(t::read_file(local / newline), "payload of " + newline);
+  // A line feed cannot stand in a local name made from a remote one: it arrives as "_".
+  EXPECT_EQ(t::read_file(local / "two_lines"), "payload of " + newline);
+  EXPECT_FALSE(fs::exists(local / newline));
   EXPECT_EQ(t::read_file(local / dash), "payload of " + dash);
 
   // A pipe and /dev/zero are refused before they are opened; the next listing answers.
