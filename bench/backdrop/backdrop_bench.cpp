@@ -81,7 +81,7 @@ void pictures(const fs::path& dir) {
   const auto [loaded, plain] = in_turns(
       [&] {
         auto got = backdrop::load(photo, 8);
-        if (!got) std::printf("load failed: %s\n", got.error().c_str());
+        if (!got) std::printf("load failed: %s\n", got.error().line().c_str());
       },
       [&] {
         QImageReader reader(QString::fromStdString(photo.string()));
