@@ -26,7 +26,7 @@ xcb_atom_t atom(xcb_connection_t* c, const std::string& name) {
       xcb_intern_atom_reply(
           c, xcb_intern_atom(c, 0, static_cast<uint16_t>(name.size()), name.data()), nullptr),
       &std::free);
-  return r ? r->atom : XCB_ATOM_NONE;
+  return r ? r->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
 }
 
 // A client that owns _NET_WM_CM_S<screen> for as long as it lives, as a compositor does.
