@@ -21,7 +21,7 @@
 #include "terminal/dialogs/paste_key.hpp"
 #include "terminal/store/store.hpp"
 #include "terminal/tests/key_files.hpp"
-#include "terminal/tests/shell_fixture.hpp"
+#include "terminal/app/tests/shell_fixture.hpp"
 #include "terminal/ui/secret_field.hpp"
 #include "testing/process.hpp"
 

@@ -214,7 +214,8 @@ TEST(Licenses, CoverEveryLibraryTheProgramLinks) {
                                                               {"libcairo", "cairo"},
                                                               {"libglib", "GLib"},
                                                               {"libgdk-pixbuf", "GdkPixbuf"},
-                                                              {"libxcb", "libxcb"}};
+                                                              {"libxcb", "libxcb"},
+                                                              {"libxml2", "libxml2"}};
   for (auto& pkg : packages) {
     if (system.count(pkg)) continue;
     bool covered = false;

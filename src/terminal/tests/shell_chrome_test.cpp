@@ -8,7 +8,7 @@
 #include "terminal/app/menus.hpp"
 #include "terminal/app/mini.hpp"
 #include "terminal/app/title_bar.hpp"
-#include "terminal/tests/shell_fixture.hpp"
+#include "terminal/app/tests/shell_fixture.hpp"
 #include "terminal/ui/menu.hpp"
 
 namespace tarnwick::app::testing {

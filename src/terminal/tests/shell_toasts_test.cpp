@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell_fixture.hpp"
+#include "terminal/app/tests/shell_fixture.hpp"
 #include "terminal/app/toasts/toast_layer.hpp"
 #include "terminal/app/toasts/toasts.hpp"
 

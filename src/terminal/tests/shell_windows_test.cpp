@@ -9,7 +9,7 @@
 
 #include "session/session_log.hpp"
 #include "terminal/app/placement.hpp"
-#include "terminal/tests/shell_fixture.hpp"
+#include "terminal/app/tests/shell_fixture.hpp"
 
 namespace tarnwick::app::testing {
 namespace {

@@ -13,7 +13,7 @@
 #include "terminal/diag/crash_page.hpp"
 #include "terminal/instance.hpp"
 #include "terminal/main.hpp"
-#include "terminal/tests/shell_fixture.hpp"
+#include "terminal/app/tests/shell_fixture.hpp"
 #include "terminal/ui/controls.hpp"
 #include "testing/process.hpp"
 

@@ -10,7 +10,7 @@
 #include "terminal/app/modals/stack.hpp"
 #include "terminal/dialogs/confirm.hpp"
 #include "terminal/dialogs/secret_prompt.hpp"
-#include "terminal/tests/shell_fixture.hpp"
+#include "terminal/app/tests/shell_fixture.hpp"
 #include "terminal/ui/secret_field.hpp"
 
 namespace tarnwick::app::testing {

@@ -2,7 +2,7 @@
 // never to a width fixed beforehand, and the tab tells the whole name in its tooltip.
 
 #include "terminal/app/title_bar.hpp"
-#include "terminal/tests/shell_fixture.hpp"
+#include "terminal/app/tests/shell_fixture.hpp"
 #include "terminal/ui/controls.hpp"
 #include "terminal/ui/tests/fit_check.hpp"
 
