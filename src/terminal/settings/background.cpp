@@ -2,7 +2,6 @@
 // its fit, alignment, opacity, blur and scrim), the window material and opacity, the two
 // translucency switches and the text boost, beside a preview of a window and the contrast line.
 
-#include <QBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
@@ -11,6 +10,7 @@
 #include "terminal/settings/blocks.hpp"
 #include "terminal/settings/dialog.hpp"
 #include "terminal/ui/controls.hpp"
+#include "terminal/ui/fit.hpp"
 #include "terminal/ui/look_qt.hpp"
 #include "terminal/ui/paint.hpp"
 
@@ -59,55 +59,6 @@ class Thumbnail : public QWidget {
 
  private:
   QImage picture_;
-};
-
-// The rows and the preview column side by side; where the page is too narrow for that, one under the other instead of pushing the page wider
-// than its window. Its least width is the stacked one, so the scroll area never holds it wider
-// than the window and its own width tells which way it can lie.
-class Sides : public QWidget {
- public:
-  Sides(QWidget* first, QWidget* second, int gap, Qt::Alignment beside, const char* name)
-      : first_(first), second_(second), gap_(gap), beside_(beside) {
-    layout_ = new QBoxLayout(QBoxLayout::LeftToRight, this);
-    layout_->setContentsMargins(0, 0, 0, 0);
-    layout_->setSpacing(gap);
-    layout_->setSizeConstraint(QLayout::SetNoConstraint);
-    layout_->addWidget(first, 1, beside);
-    layout_->addWidget(second, 0, beside);
-    setObjectName(QString::fromLatin1(name));
-  }
-  bool side_by_side() const { return layout_->direction() == QBoxLayout::LeftToRight; }
-  QSize minimumSizeHint() const override {
-    return QSize(std::max(least(first_), least(second_)),
-                 QWidget::minimumSizeHint().height());
-  }
-  QSize sizeHint() const override {
-    return QSize(std::max(minimumSizeHint().width(), QWidget::sizeHint().width()),
-                 QWidget::sizeHint().height());
-  }
-
- protected:
-  void resizeEvent(QResizeEvent* e) override {
-    const bool both = width() >= least(first_) + gap_ + least(second_);
-    if (both != side_by_side()) {
-      layout_->setDirection(both ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
-      layout_->setSpacing(both ? gap_ : 6);
-      layout_->setAlignment(second_, both ? beside_ : beside_ | Qt::AlignLeft);
-      updateGeometry();
-    }
-    QWidget::resizeEvent(e);
-  }
-
- private:
-  static int least(const QWidget* w) {
-    return w->minimumWidth() == w->maximumWidth() ? w->minimumWidth()
-                                                  : w->minimumSizeHint().width();
-  }
-  QWidget* first_;
-  QWidget* second_;
-  int gap_;
-  Qt::Alignment beside_;
-  QBoxLayout* layout_;
 };
 
 template <class E>
@@ -231,7 +182,10 @@ QWidget* SettingsDialog::page_background() {
                         spacer, muted(K::settings_platform), muted(K::settings_platform_note)},
                        8);
   right->setFixedWidth(260);
-  auto* sides = new Sides(left, right, 28, Qt::AlignTop, "bg-sides");
+  // Where the page is too narrow for both, the preview goes under the rows instead of pushing
+  // the page wider than its window.
+  auto* sides = ui::fit::sides(left, right, {28, 6, Qt::AlignTop});
+  sides->setObjectName(QStringLiteral("bg-sides"));
   return column({heading(str(K::settings_nav_background), str(K::settings_background_sub)), sides});
 }
 

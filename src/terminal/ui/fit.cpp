@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QBoxLayout>
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QRegularExpression>
 #include <QTextLayout>
-#include <QEvent>
 #include <QWidget>
 
 namespace tarnwick::ui::fit {
@@ -22,8 +23,7 @@ qreal advance(const QFont& font, const QString& s) {
 // one slash. The line breaker would break after each slash ("~/.ssh/" and "known_hosts" on two
 // lines), which no reader expects of a path.
 const QRegularExpression& run_pattern() {
-  static const QRegularExpression re(
-      QStringLiteral(R"([~\w.\-+@%:#=]*[/\\][~\w.\-+@%:#=/\\]*)"));
+  static const QRegularExpression re(QStringLiteral(R"([~\w.\-+@%:#=]*[/\\][~\w.\-+@%:#=/\\]*)"));
   return re;
 }
 
@@ -132,6 +132,75 @@ class Follower : public QObject {
 };
 
 }  // namespace
+
+namespace {
+
+// The width a layout gives a part at the least, and the width it takes when it may.
+int least_of(const QWidget* w) {
+  const QSizePolicy::Policy policy = w->sizePolicy().horizontalPolicy();
+  if (policy == QSizePolicy::Ignored) return w->minimumWidth();
+  const int hint =
+      (policy & QSizePolicy::ShrinkFlag) ? w->minimumSizeHint().width() : w->sizeHint().width();
+  return std::clamp(hint, w->minimumWidth(), w->maximumWidth());
+}
+int natural_of(const QWidget* w) {
+  if (w->sizePolicy().horizontalPolicy() == QSizePolicy::Ignored) return w->minimumWidth();
+  return std::clamp(w->sizeHint().width(), w->minimumWidth(), w->maximumWidth());
+}
+
+class Sides : public QWidget {
+ public:
+  Sides(QWidget* first, QWidget* second, SidesStyle style, QWidget* parent)
+      : QWidget(parent), first_(first), second_(second), style_(style) {
+    setObjectName(QStringLiteral("fit-sides"));
+    layout_ = new QBoxLayout(QBoxLayout::LeftToRight, this);
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(style.gap);
+    layout_->setSizeConstraint(QLayout::SetNoConstraint);
+    layout_->addWidget(first, 1);
+    layout_->addWidget(second, 0, style.beside);
+  }
+  bool beside() const { return layout_->direction() == QBoxLayout::LeftToRight; }
+  QSize minimumSizeHint() const override {
+    return {std::max(least_of(first_), least_of(second_)), QWidget::minimumSizeHint().height()};
+  }
+  QSize sizeHint() const override {
+    const int wide = natural_of(first_) + style_.gap + natural_of(second_);
+    return {std::max(minimumSizeHint().width(), wide), QWidget::sizeHint().height()};
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override {
+    const bool fits = width() >= both();
+    if (fits != beside()) {
+      layout_->setDirection(fits ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+      layout_->setSpacing(fits ? style_.gap : style_.stacked_gap);
+      layout_->setAlignment(second_, fits ? style_.beside : Qt::AlignLeft);
+      updateGeometry();
+    }
+    QWidget::resizeEvent(e);
+  }
+
+ private:
+  // The width both need side by side.
+  int both() const { return least_of(first_) + style_.gap + natural_of(second_); }
+
+  QWidget* first_;
+  QWidget* second_;
+  SidesStyle style_;
+  QBoxLayout* layout_;
+};
+
+}  // namespace
+
+QWidget* sides(QWidget* first, QWidget* second, SidesStyle style, QWidget* parent) {
+  return new Sides(first, second, style, parent);
+}
+
+bool side_by_side(const QWidget& row) {
+  const auto* s = dynamic_cast<const Sides*>(&row);
+  return s && s->beside();
+}
 
 void follow(QWidget& w, std::function<std::vector<Shown>()> drawn) {
   new Follower(w, std::move(drawn));

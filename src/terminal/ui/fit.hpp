@@ -43,6 +43,20 @@ QString keep_runs(const QFont& font, const QString& text, int width);
 // no less than `least`, no more than `most` (past which the text wraps).
 int grown(int natural, int least, int most);
 
+// Two parts of a row side by side where its width holds the first at its least and the second
+// at its own width, else the second under the first: a row whose parts cannot fit side by side
+// stacks rather than widen what holds it. Its least width is the stacked one, so a scroll area
+// never holds it wider than its frame. The first takes the room left beside the second; the
+// second is aligned by `beside` (and to the left while under the first).
+struct SidesStyle {
+  int gap = 24;         // between the two side by side
+  int stacked_gap = 6;  // between the two one under the other
+  Qt::Alignment beside = Qt::AlignVCenter;
+};
+QWidget* sides(QWidget* first, QWidget* second, SidesStyle style, QWidget* parent = nullptr);
+// Whether a row made by `sides` lies side by side now (false for any other widget).
+bool side_by_side(const QWidget& row);
+
 // What a widget drew of a text and in which box (widget coordinates), for the checks that
 // nothing is drawn wider than its box and that a cut text tells its whole.
 struct Shown {

@@ -13,6 +13,9 @@
 namespace tarnwick::ui::form {
 namespace {
 
+// Between a row's label and its control under it, once the row is too narrow for both.
+constexpr int kStackedGap = 6;
+
 QWidget* label_column(const UiPalette& p, std::string label, std::optional<std::string> sub,
                       std::optional<std::vector<NoteLine>> help, int top, QWidget* parent) {
   const FormRowStyle s = form_row_style(p);
@@ -47,14 +50,12 @@ QWidget* label_column(const UiPalette& p, std::string label, std::optional<std::
 
 QWidget* row_of(const UiPalette& p, QWidget* left, QWidget* control, bool top, QWidget* parent) {
   const FormRowStyle s = form_row_style(p);
-  auto* row = new QWidget(parent);
-  auto* h = new QHBoxLayout(row);
-  h->setContentsMargins(0, 0, 0, 0);
-  h->setSpacing(static_cast<int>(s.gap));
-  const Qt::Alignment align = top ? Qt::AlignTop : Qt::AlignVCenter;
-  h->addWidget(left, 1);
-  control->setSizePolicy(QSizePolicy::Fixed, control->sizePolicy().verticalPolicy());
-  h->addWidget(control, 0, align);
+  // The control keeps its own width where the row has it, and gives way only down to its least
+  // (a path in it elides) once the row has stacked and is narrower still.
+  control->setSizePolicy(QSizePolicy::Maximum, control->sizePolicy().verticalPolicy());
+  auto* row = fit::sides(
+      left, control, {static_cast<int>(s.gap), kStackedGap, top ? Qt::AlignTop : Qt::AlignVCenter},
+      parent);
   if (!top) row->setMinimumHeight(static_cast<int>(s.min_height));
   return row;
 }

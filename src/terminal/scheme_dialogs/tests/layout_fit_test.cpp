@@ -22,22 +22,18 @@
 #include "config/extensions.hpp"
 #include "i18n/i18n.hpp"
 #include "script/engine.hpp"
-#include "terminal/dialogs/connection_form/connection_form.hpp"
-#include "terminal/extensions/registry.hpp"
-#include "terminal/fonts/catalog.hpp"
-#include "terminal/extensions/scripts.hpp"
 #include "terminal/content/extension/extension_tab.hpp"
+#include "terminal/dialogs/answer_prompt.hpp"
 #include "terminal/dialogs/change_password.hpp"
 #include "terminal/dialogs/confirm.hpp"
+#include "terminal/dialogs/connection_form/connection_form.hpp"
 #include "terminal/dialogs/credential_form.hpp"
 #include "terminal/dialogs/extension_consent.hpp"
-#include "terminal/dialogs/answer_prompt.hpp"
 #include "terminal/dialogs/files/conflict_prompt.hpp"
 #include "terminal/dialogs/files/mode_prompt.hpp"
 #include "terminal/dialogs/files/name_prompt.hpp"
 #include "terminal/dialogs/forward_form.hpp"
 #include "terminal/dialogs/group_prompt/group_prompt.hpp"
-#include "terminal/dialogs/startup_form/startup_form.hpp"
 #include "terminal/dialogs/master_prompt.hpp"
 #include "terminal/dialogs/master_setup.hpp"
 #include "terminal/dialogs/paste_key.hpp"
@@ -48,17 +44,21 @@
 #include "terminal/dialogs/secret_prompt.hpp"
 #include "terminal/dialogs/snippet_form/snippet_form.hpp"
 #include "terminal/dialogs/ssh_import.hpp"
+#include "terminal/dialogs/startup_form/startup_form.hpp"
+#include "terminal/extensions/registry.hpp"
+#include "terminal/extensions/scripts.hpp"
+#include "terminal/fonts/catalog.hpp"
 #include "terminal/scheme_dialogs/scheme_editor.hpp"
 #include "terminal/schemes/user_schemes.hpp"
-#include "theme/palette.hpp"
-#include "theme/scheme.hpp"
 #include "terminal/settings/dialog.hpp"
 #include "terminal/store/store.hpp"
-#include "terminal/ui/look_qt.hpp"
 #include "terminal/ui/controls.hpp"
+#include "terminal/ui/look_qt.hpp"
 #include "terminal/ui/motion.hpp"
 #include "terminal/ui/tests/fit_check.hpp"
 #include "testing/process.hpp"
+#include "theme/palette.hpp"
+#include "theme/scheme.hpp"
 
 namespace tarnwick {
 namespace {
@@ -150,8 +150,8 @@ class Fits : public ::testing::Test {
     tarnwick::testing::write_file(dir / "main.js", "export default async function () {}\n");
     registry_.apply(config::extensions::dir(tmp_.path()),
                     config::extensions::scan(config::extensions::dir(tmp_.path())));
-    auto started = script::start(
-        script::Options{"m.js", "", "", nullptr, std::chrono::seconds(60), 8u << 20});
+    auto started =
+        script::start(script::Options{"m.js", "", "", nullptr, std::chrono::seconds(60), 8u << 20});
     ASSERT_TRUE(started.ok());
     while (started->events.pop()) {
     }
@@ -170,14 +170,28 @@ class Fits : public ::testing::Test {
   // The faults of the view's card placed on the window, and of the descriptions named in
   // `whole` when they are shown cut.
   std::vector<std::string> faults_of(const std::shared_ptr<dialogs::ModalView>& view,
-                                     const std::vector<std::string>& whole, bool layout,
-                                     const std::string& shot) {
+                                     const std::vector<std::string>& whole,
+                                     ui::fit::check::Frame frame, const std::string& shot) {
     QWidget* card = place_card(window_, view->element(), view->centered());
     view->focus();
     settle();
     if (const char* folder = std::getenv("TARNWICK_FIT_SHOTS"); folder && *folder)
       window_.grab().save(QString::fromStdString(std::string(folder) + "/" + shot + ".png"));
-    auto out = ui::fit::check::faults(*card, layout);
+    if (const char* d = std::getenv("FIT_DUMP"); d && shot.find(d) != std::string::npos) {
+      std::function<void(const QWidget*, int)> dump = [&](const QWidget* w, int depth) {
+        if (!w->isVisible()) return;
+        std::fprintf(stderr, "%*s%s [%s] x=%d w=%d min=%d hint=%d minw=%d pol=%d\n", depth * 2, "",
+                     w->objectName().toStdString().c_str(), w->metaObject()->className(), w->x(),
+                     w->width(), w->minimumSizeHint().width(), w->sizeHint().width(),
+                     w->minimumWidth(), int(w->sizePolicy().horizontalPolicy()));
+        if (depth > 30) return;
+        for (auto* o : w->children())
+          if (auto* c = qobject_cast<QWidget*>(o)) dump(c, depth + 1);
+      };
+      std::fprintf(stderr, "=== %s\n", shot.c_str());
+      dump(card, 0);
+    }
+    auto out = ui::fit::check::faults(*card, frame);
     for (const std::string& id : whole) {
       bool found = false;
       for (auto* t : card->findChildren<ui::controls::Text*>(QString::fromStdString(id))) {
@@ -233,8 +247,8 @@ struct Case {
   std::string name;
   std::function<std::shared_ptr<dialogs::ModalView>(Fits&)> open;
   std::vector<std::string> whole = {};
-  // Also hold it to nothing sticking out of its frame (the views whose overflow was mended).
-  bool layout = false;
+  // Every view is held to its frame's width; these also to its height.
+  ui::fit::check::Frame frame = ui::fit::check::Frame::Sideways;
 };
 
 TEST_F(Fits, EveryPageAndDialogFitsTheSmallestWindowInEveryLanguage) {
@@ -246,7 +260,8 @@ TEST_F(Fits, EveryPageAndDialogFitsTheSmallestWindowInEveryLanguage) {
                      [page](Fits& f) { return f.settings_page(page); },
                      page == Page::Extensions ? std::vector<std::string>{"ext-state-probe"}
                                               : std::vector<std::string>{},
-                     page == Page::BackgroundTransparency});
+                     page == Page::BackgroundTransparency ? ui::fit::check::Frame::Whole
+                                                          : ui::fit::check::Frame::Sideways});
   }
   cases.push_back({"background with a picture", [](Fits& f) {
                      config::Settings s;
@@ -256,7 +271,8 @@ TEST_F(Fits, EveryPageAndDialogFitsTheSmallestWindowInEveryLanguage) {
                    }});
 
   // The connection form with a key from the vault chosen, its name longer than the field.
-  cases.push_back({"connection form, vault key", [](Fits& f) {
+  cases.push_back({"connection form, vault key",
+                   [](Fits& f) {
                      dialogs::connection_form::Opener o;
                      config::Connection c;
                      c.id = 7;
@@ -276,7 +292,7 @@ TEST_F(Fits, EveryPageAndDialogFitsTheSmallestWindowInEveryLanguage) {
                      return dialogs::modal(d);
                    },
                    {},
-                   true});
+                   ui::fit::check::Frame::Whole});
   cases.push_back({"scheme editor", [](Fits& f) {
                      auto d = std::make_shared<schemes::SchemeEditor>(
                          user_schemes::to_user(theme::TARNWICK_DARK), std::nullopt,
@@ -294,8 +310,8 @@ TEST_F(Fits, EveryPageAndDialogFitsTheSmallestWindowInEveryLanguage) {
   cases.push_back({"change password", plain([] { return dialogs::ChangePassword::make(); })});
   cases.push_back({"master setup", plain([] { return dialogs::MasterSetup::make(); })});
   cases.push_back({"master prompt", plain([] {
-                     return dialogs::MasterPrompt::make("Unlock the vault",
-                                                        "Enter the master password", "Unlock", true);
+                     return dialogs::MasterPrompt::make(
+                         "Unlock the vault", "Enter the master password", "Unlock", true);
                    })});
   cases.push_back({"recovery code", plain([] {
                      return dialogs::RecoveryView::make("ABCD-EFGH-IJKL-MNOP-QRST-UVWX", false);
@@ -308,8 +324,8 @@ TEST_F(Fits, EveryPageAndDialogFitsTheSmallestWindowInEveryLanguage) {
   cases.push_back({"proxy form", plain([] {
                      return dialogs::proxy_form::ProxyForm::make(std::nullopt, 1, false);
                    })});
-  cases.push_back({"forward form",
-                   plain([] { return dialogs::ForwardForm::make(std::nullopt, 1); })});
+  cases.push_back(
+      {"forward form", plain([] { return dialogs::ForwardForm::make(std::nullopt, 1); })});
 
   cases.push_back({"credential form", plain([] {
                      return dialogs::CredentialForm::make({}, false, 0, false, false, {});
@@ -317,12 +333,12 @@ TEST_F(Fits, EveryPageAndDialogFitsTheSmallestWindowInEveryLanguage) {
   cases.push_back({"snippet form", plain([] {
                      return dialogs::SnippetForm::make({}, false, 1, {{1, "Everyday"}});
                    })});
-  cases.push_back({"startup form", plain([] {
-                     return dialogs::StartupForm::make({}, "", std::nullopt, {});
-                   })});
+  cases.push_back(
+      {"startup form", plain([] { return dialogs::StartupForm::make({}, "", std::nullopt, {}); })});
   cases.push_back({"group prompt", plain([] { return dialogs::GroupPrompt::make({"web"}); })});
   cases.push_back({"extension consent", [](Fits& f) {
-                     auto d = dialogs::ExtensionConsent::make(f.registry_.installed()->manifests.front(), true);
+                     auto d = dialogs::ExtensionConsent::make(
+                         f.registry_.installed()->manifests.front(), true);
                      f.keep_ = d;
                      return dialogs::modal(d);
                    }});
@@ -336,15 +352,16 @@ TEST_F(Fits, EveryPageAndDialogFitsTheSmallestWindowInEveryLanguage) {
                    })});
   cases.push_back({"file conflict", plain([] {
                      return dialogs::files::ConflictPrompt::make(
-                         "a-rather-long-file-name-from-the-nightly-build.tar.gz", false, true, true);
+                         "a-rather-long-file-name-from-the-nightly-build.tar.gz", false, true,
+                         true);
                    })});
-  cases.push_back({"permissions", plain([] {
-                     return dialogs::files::ModePrompt::make("deploy.sh", 0755);
-                   })});
+  cases.push_back(
+      {"permissions", plain([] { return dialogs::files::ModePrompt::make("deploy.sh", 0755); })});
   cases.push_back({"question", plain([] {
                      dialogs::Confirm c("Delete the connection?");
-                     c.subtitle("The record of build machine and its saved password go; the file "
-                                "/home/ann/.config/tarnwick/connections.toml is replaced whole.");
+                     c.subtitle(
+                         "The record of build machine and its saved password go; the file "
+                         "/home/ann/.config/tarnwick/connections.toml is replaced whole.");
                      c.accept("delete", "Delete", ui::Btn::Danger);
                      return std::make_shared<dialogs::Confirm>(std::move(c));
                    })});
@@ -360,7 +377,7 @@ TEST_F(Fits, EveryPageAndDialogFitsTheSmallestWindowInEveryLanguage) {
         std::string shot = c.name + "-" + std::string(locale.tag()) + (light ? "-light" : "-dark");
         for (char& ch : shot)
           if (ch == ' ' || ch == ',') ch = '-';
-        for (const std::string& f : faults_of(c.open(*this), c.whole, c.layout, shot))
+        for (const std::string& f : faults_of(c.open(*this), c.whole, c.frame, shot))
           failures.push_back(c.name + " [" + std::string(locale.tag()) + "] " + f);
       }
     }
@@ -386,8 +403,8 @@ TEST_F(Fits, EveryPageAndDialogFitsTheSmallestWindowInEveryLanguage) {
   for (std::size_t l = 0; l < i18n::Locale::count; ++l) {
     const i18n::Locale locale(static_cast<i18n::Locale::Id>(l));
     i18n::set_locale(locale);
-    auto tab = content::extension::ExtensionTab::create(registry_.installed()->manifests.front(),
-                                                        nullptr);
+    auto tab =
+        content::extension::ExtensionTab::create(registry_.installed()->manifests.front(), nullptr);
     QWidget pane;
     pane.resize(340, 560);
     auto* column = new QVBoxLayout(&pane);
