@@ -150,7 +150,9 @@ class Fill : public QWidget {
 };
 
 // The body: as tall as its content until the card is limited from outside, then the only part
-// that shrinks, scrolling vertically.
+// that shrinks, scrolling vertically. Its scroll bar lies over the body's right margin instead
+// of taking its width from the content: a card's texts wrap at the card's width, and a bar
+// that narrowed the content would push them past its right edge.
 class Body : public QScrollArea {
  public:
   Body(QWidget* content, int width) : width_(width) {
@@ -159,7 +161,19 @@ class Body : public QScrollArea {
     // Scrolled with the wheel; never a stop of Tab.
     setFocusPolicy(Qt::NoFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    bar_ = new QScrollBar(Qt::Vertical, this);
+    bar_->setObjectName(QStringLiteral("dialog-body-bar"));
+    bar_->hide();
+    QScrollBar* own = verticalScrollBar();
+    QObject::connect(own, &QScrollBar::rangeChanged, bar_, [this](int min, int max) {
+      bar_->setRange(min, max);
+      bar_->setPageStep(verticalScrollBar()->pageStep());
+      bar_->setVisible(max > min);
+      place_bar();
+    });
+    QObject::connect(own, &QScrollBar::valueChanged, bar_, &QScrollBar::setValue);
+    QObject::connect(bar_, &QScrollBar::valueChanged, own, &QScrollBar::setValue);
     setWidgetResizable(true);
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
@@ -188,11 +202,19 @@ class Body : public QScrollArea {
  protected:
   void resizeEvent(QResizeEvent* e) override {
     QScrollArea::resizeEvent(e);
+    place_bar();
     if (e->oldSize().width() != e->size().width()) updateGeometry();
   }
 
  private:
+  void place_bar() {
+    const int w = std::min(bar_->sizeHint().width(), kBodySide);
+    bar_->setGeometry(width() - w, 0, w, height());
+    bar_->raise();
+  }
+
   int width_;
+  QScrollBar* bar_;
 };
 
 QWidget* close_button(const ui::UiPalette& p, std::function<void()> on_close) {

@@ -18,6 +18,7 @@
 #include "terminal/schemes/names.hpp"
 #include "terminal/ui/color_picker.hpp"
 #include "terminal/ui/controls.hpp"
+#include "terminal/ui/fit.hpp"
 #include "terminal/ui/look.hpp"
 #include "terminal/ui/paint.hpp"
 #include "terminal/ui/segmented.hpp"
@@ -407,8 +408,8 @@ QWidget* SchemeEditor::colors() {
   std::array<int, 8> cell{};
   const QFontMetricsF small_metrics(ui::text_font(ui::TextKind::Small));
   for (std::size_t i = 0; i < ansi.size(); ++i)
-    cell[i] = std::max(30, static_cast<int>(std::ceil(
-                               small_metrics.horizontalAdvance(QString::fromStdString(str(ansi[i]))))));
+    cell[i] = std::max(30, static_cast<int>(std::ceil(small_metrics.horizontalAdvance(
+                               QString::fromStdString(str(ansi[i]))))));
   auto centred = [](QWidget* child, int width) {
     auto* box = new QWidget;
     box->setFixedWidth(width);
@@ -435,9 +436,9 @@ QWidget* SchemeEditor::colors() {
     for (int n = 0; n < 8; ++n) {
       const auto index = static_cast<std::uint8_t>(bright * 8 + n);
       const std::string id = "scheme-ansi" + std::to_string(index);
-      row->addWidget(centred(swatch(id.c_str(), Slot::ansi(index), 30),
-                             cell[static_cast<std::size_t>(n)]),
-                     0, Qt::AlignVCenter);
+      row->addWidget(
+          centred(swatch(id.c_str(), Slot::ansi(index), 30), cell[static_cast<std::size_t>(n)]), 0,
+          Qt::AlignVCenter);
     }
     row->addStretch(1);
     col->addWidget(boxed(row));
@@ -454,11 +455,6 @@ QWidget* SchemeEditor::render() {
     parts.subtitle = i18n::tf(Key::scheme_based_on, {{"name", *scheme_.based_on}});
   parts.error = error_;
   parts.width = 940;
-
-  auto* body = new QWidget;
-  auto* columns = new QHBoxLayout(body);
-  columns->setContentsMargins(0, 0, 0, 0);
-  columns->setSpacing(20);
 
   auto* left = new QWidget;
   left->setFixedWidth(380);
@@ -503,7 +499,6 @@ QWidget* SchemeEditor::render() {
   show_hex_state();
   left_col->addWidget(edit);
   left_col->addStretch(1);
-  columns->addWidget(left, 0, Qt::AlignTop);
 
   auto* right = new QWidget;
   auto* right_col = new QVBoxLayout(right);
@@ -528,7 +523,8 @@ QWidget* SchemeEditor::render() {
   contrast_->set_wrap_width(480);
   right_col->addWidget(contrast_);
   right_col->addStretch(1);
-  columns->addWidget(right, 1);
+  // The preview beside the colours, or under them in a window too narrow for both.
+  auto* body = ui::fit::sides(left, right, {20, 16, Qt::AlignTop});
   parts.body = body;
 
   std::weak_ptr<SchemeEditor> weak = weak_from_this();

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "terminal/ui/controls.hpp"
+#include "terminal/ui/fit.hpp"
 #include "terminal/ui/form.hpp"
 #include "terminal/ui/look.hpp"
 #include "terminal/ui/segmented.hpp"
@@ -43,6 +44,10 @@ QWidget* card(const std::vector<QWidget*>& rows) {
   for (auto* r : rows)
     if (r) kept.push_back(r);
   return ui::form::card_with(pal(), std::move(kept), 10);
+}
+
+QWidget* toolbar(QWidget* left, QWidget* right) {
+  return ui::fit::sides(left, right, {8, 8, Qt::AlignVCenter});
 }
 
 QWidget* segmented(const std::string& id, const std::vector<std::string>& labels,

@@ -23,6 +23,9 @@ QWidget* line(const std::vector<QWidget*>& parts, int spacing = 8);
 // A form row: title and hint on the left, the control on the right.
 QWidget* row(std::string title, std::optional<std::string> hint, QWidget* control);
 QWidget* card(const std::vector<QWidget*>& rows);
+// A page's tool row: `left` takes the room, `right` (the buttons) keeps its width at the end of
+// the row; under `left` instead where the page is too narrow for both.
+QWidget* toolbar(QWidget* left, QWidget* right);
 // A segmented choice whose selected segment is `selected`; a click hands its index to `pick`.
 QWidget* segmented(const std::string& id, const std::vector<std::string>& labels,
                    std::size_t selected, std::function<void(std::size_t)> pick);

@@ -174,11 +174,9 @@ QWidget* SettingsDialog::page_extensions() {
     (void)config::location::make_private_dirs(folder);  // the platform is asked to open it anyway
     if (d->env_.open_path) d->env_.open_path(folder);
   });
-  auto* tools = line({count, help});
-  auto* tl = static_cast<QBoxLayout*>(tools->layout());
-  tl->addStretch(1);
-  for (QWidget* b : {example, rescan, open})
-    if (b) tl->addWidget(b);
+  auto* about = line({count, help});
+  static_cast<QBoxLayout*>(about->layout())->addStretch(1);
+  auto* tools = toolbar(about, line({example, rescan, open}));
 
   std::vector<QWidget*> cards;
   for (const auto& m : manifests) cards.push_back(extension_card(m));

@@ -51,6 +51,41 @@ constexpr std::array<FileSample, 12> FILE_SAMPLES = {{{"src", true},
                                                       {"report.csv", false},
                                                       {"app.db", false}}};
 
+// Samples side by side, as many as the row has room for: a narrow window shows the first few
+// rather than push the page wider than its frame. It places them itself, so hiding those past
+// its edge never changes the width it asks for.
+class SampleStrip : public QWidget {
+ public:
+  explicit SampleStrip(std::vector<QWidget*> samples) : samples_(std::move(samples)) {
+    setObjectName(QStringLiteral("preview"));
+    for (QWidget* w : samples_) w->setParent(this);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  }
+  QSize sizeHint() const override { return {reach(samples_.size()), kIcon}; }
+  QSize minimumSizeHint() const override {
+    return {reach(std::min(samples_.size(), kLeast)), kIcon};
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent*) override {
+    int x = 0;
+    const int y = (height() - kIcon) / 2;
+    for (QWidget* w : samples_) {
+      w->setGeometry(x, y, kIcon, kIcon);
+      w->setVisible(x + kIcon <= width());
+      x += kIcon + kGap;
+    }
+  }
+
+ private:
+  static constexpr int kIcon = 16;
+  static constexpr int kGap = 10;
+  static constexpr std::size_t kLeast = 4;
+  static int reach(std::size_t n) { return n ? int(n) * kIcon + (int(n) - 1) * kGap : 0; }
+
+  std::vector<QWidget*> samples_;
+};
+
 // One row of a list: a check for the chosen one, the name with its licence, a strip of samples.
 class ChoiceRow : public ui::motion::Fade {
  public:
@@ -85,14 +120,7 @@ class ChoiceRow : public ui::motion::Fade {
                        Qt::AlignVCenter);
     names->addStretch(1);
     row->addWidget(name_block, 0, Qt::AlignVCenter);
-    auto* strip = new QWidget;
-    strip->setObjectName(QStringLiteral("preview"));
-    auto* icons_row = new QHBoxLayout(strip);
-    icons_row->setContentsMargins(0, 0, 0, 0);
-    icons_row->setSpacing(10);
-    for (QWidget* s : samples) icons_row->addWidget(s, 0, Qt::AlignVCenter);
-    icons_row->addStretch(1);
-    row->addWidget(strip, 1, Qt::AlignVCenter);
+    row->addWidget(new SampleStrip(std::move(samples)), 1, Qt::AlignVCenter);
   }
 };
 

@@ -86,7 +86,7 @@ QWidget* SettingsDialog::page_keys() {
   auto* search = ui::controls::input_box(keys_filter_, false);
   keys_filter_->show();
   search->setMinimumWidth(220);
-  std::vector<QWidget*> tools{search};
+  std::vector<QWidget*> tools;
   auto* preset = button("keys-preset-wt", ui::Btn::Secondary, str(K::keys_preset_wt), [this] {
     keys::press_preset(keys_, working_.keys);
     changed();
@@ -100,7 +100,7 @@ QWidget* SettingsDialog::page_keys() {
     }));
   }
   std::vector<QWidget*> parts{heading(str(K::settings_nav_keys), str(K::keys_sub)),
-                              stretch_first(line(tools))};
+                              toolbar(search, line(tools))};
 
   if (keys_.preset_confirm) {
     auto* ask = ui::controls::small(
@@ -213,7 +213,10 @@ QWidget* SettingsDialog::page_keys() {
   for (const auto& f : kFixed) {
     auto* keys_text = ui::controls::mono(f.keys, pal().text_secondary);
     keys_text->setFixedWidth(160);
-    fixed.push_back(line({keys_text, ui::controls::small(str(f.text), pal().text)}));
+    // What the keys do wraps beside them; the keys stay on one line.
+    auto* pair = line({keys_text, note(str(f.text), pal().text)});
+    static_cast<QBoxLayout*>(pair->layout())->setStretch(1, 1);
+    fixed.push_back(pair);
   }
   fixed.push_back(note(str(K::keys_ime_note), pal().text_muted));
   auto* rule = new QFrame;

@@ -307,14 +307,9 @@ QWidget* SettingsDialog::page_schemes() {
   auto* import = button("scheme-import", ui::Btn::Secondary, str(K::scheme_import), [this] {
     scheme_request(SchemeAction{SchemeAction::Kind::Import, {}});
   });
-  auto* tools = new QWidget;
-  auto* tools_row = new QHBoxLayout(tools);
-  tools_row->setContentsMargins(0, 0, 0, 0);
-  tools_row->setSpacing(8);
-  for (QWidget* w : {filter, static_cast<QWidget*>(help)})
-    tools_row->addWidget(w, 0, Qt::AlignVCenter);
-  tools_row->addStretch(1);
-  for (QWidget* w : {make, import}) tools_row->addWidget(w, 0, Qt::AlignVCenter);
+  auto* choice = line({filter, help});
+  static_cast<QBoxLayout*>(choice->layout())->addStretch(1);
+  auto* tools = toolbar(choice, line({make, import}));
 
   auto kept = schemes::filtered(all, scheme_filter_);
   QWidget* empty = nullptr;

@@ -1,5 +1,7 @@
 #include "terminal/ui/segmented.hpp"
 
+#include <algorithm>
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -11,7 +13,6 @@ SegmentedChoice::SegmentedChoice(QWidget* parent) : QWidget(parent), palette_(&t
   // No keyboard focus and no hover look: the pointer cursor is the only hint.
   setFocusPolicy(Qt::NoFocus);
   setCursor(Qt::PointingHandCursor);
-  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   relayout();
 }
 
@@ -24,32 +25,75 @@ void SegmentedChoice::set_segments(std::vector<std::string> labels, std::vector<
   update();
 }
 
-void SegmentedChoice::relayout() {
+std::vector<QRect> SegmentedChoice::placed(int width) const {
   const SegmentTrackStyle track = segment_track_style(*palette_);
   const SegmentStyle seg = segment_style(false, *palette_);
   const QFontMetrics fm(text_font(TextKind::Label));
-  rects_.clear();
-  int x = static_cast<int>(track.pad);
-  for (size_t i = 0; i < labels_.size(); ++i) {
-    if (i) x += static_cast<int>(track.gap);
+  const int pad = static_cast<int>(track.pad), gap = static_cast<int>(track.gap);
+  const int h = static_cast<int>(seg.height);
+  std::vector<QRect> out;
+  int x = pad, y = pad;
+  for (const std::string& label : labels_) {
     const int w =
-        fm.horizontalAdvance(QString::fromStdString(labels_[i])) + 2 * static_cast<int>(seg.pad_x);
-    rects_.emplace_back(x, static_cast<int>(track.pad), w, static_cast<int>(seg.height));
+        fm.horizontalAdvance(QString::fromStdString(label)) + 2 * static_cast<int>(seg.pad_x);
+    if (!out.empty()) {
+      if (width > 0 && x + gap + w + pad > width) {
+        x = pad;
+        y += h + gap;
+      } else {
+        x += gap;
+      }
+    }
+    out.emplace_back(x, y, w, h);
     x += w;
   }
-  setFixedSize(sizeHint());
+  return out;
+}
+
+void SegmentedChoice::relayout() {
+  rects_ = placed(width() > 0 && testAttribute(Qt::WA_Resized) ? width() : 0);
+  setSizePolicy([] {
+    QSizePolicy p(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    p.setHeightForWidth(true);
+    return p;
+  }());
   updateGeometry();
+}
+
+void SegmentedChoice::resizeEvent(QResizeEvent*) {
+  const int lines_before = rects_.empty() ? 0 : rects_.back().bottom();
+  rects_ = placed(width());
+  // Its height follows the lines at the width it was given: the layout asks again.
+  if ((rects_.empty() ? 0 : rects_.back().bottom()) != lines_before) updateGeometry();
+  update();
 }
 
 QRect SegmentedChoice::segment_rect(size_t i) const { return rects_.at(i); }
 
-QSize SegmentedChoice::sizeHint() const {
-  const SegmentTrackStyle track = segment_track_style(*palette_);
-  const int pad = static_cast<int>(track.pad);
-  if (rects_.empty()) return {2 * pad, 2 * pad};  // the bare track
-  return {rects_.back().right() + 1 + pad,
-          static_cast<int>(segment_style(false, *palette_).height) + 2 * pad};
+int SegmentedChoice::least_width() const {
+  const int pad = static_cast<int>(segment_track_style(*palette_).pad);
+  int widest = 0;
+  for (const QRect& r : placed(0)) widest = std::max(widest, r.width());
+  return widest + 2 * pad;
 }
+
+int SegmentedChoice::heightForWidth(int width) const {
+  const int pad = static_cast<int>(segment_track_style(*palette_).pad);
+  const auto lines = placed(std::max(width, least_width()));
+  return lines.empty() ? 2 * pad : lines.back().bottom() + 1 + pad;
+}
+
+QSize SegmentedChoice::sizeHint() const {
+  const int pad = static_cast<int>(segment_track_style(*palette_).pad);
+  const auto one = placed(0);
+  if (one.empty()) return {2 * pad, 2 * pad};  // the bare track
+  // As wide as all in one line; as high as the lines take at the width it has.
+  const int high =
+      testAttribute(Qt::WA_Resized) ? heightForWidth(width()) : one.back().bottom() + 1 + pad;
+  return {one.back().right() + 1 + pad, high};
+}
+
+QSize SegmentedChoice::minimumSizeHint() const { return {least_width(), sizeHint().height()}; }
 
 void SegmentedChoice::paintEvent(QPaintEvent*) {
   QPainter p(this);

@@ -2,7 +2,8 @@
 
 // A choice among a few fixed values shown side by side. The holder owns the value: a click
 // hands a segment's value to the holder, which stores it and shows the choice again; only then
-// does the highlight move.
+// does the highlight move. Given less than its width, the track goes on in a further line rather
+// than stick out of what holds it (never narrower than its widest segment).
 
 #include <functional>
 #include <string>
@@ -28,16 +29,23 @@ class SegmentedChoice : public QWidget {
   bool selected(size_t i) const { return selected_.at(i); }
   QRect segment_rect(size_t i) const;
   QSize sizeHint() const override;
-  QSize minimumSizeHint() const override { return sizeHint(); }
+  QSize minimumSizeHint() const override;
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override;
 
  protected:
   void paintEvent(QPaintEvent*) override;
+  void resizeEvent(QResizeEvent*) override;
   void mousePressEvent(QMouseEvent*) override;
   void mouseReleaseEvent(QMouseEvent*) override;
 
  private:
   int segment_at(QPoint p) const;
   void relayout();
+  // The segments placed in lines no wider than `width`; one line when it is 0.
+  std::vector<QRect> placed(int width) const;
+  // Its widest segment and the track around it.
+  int least_width() const;
 
   std::vector<std::string> labels_;
   std::vector<bool> selected_;

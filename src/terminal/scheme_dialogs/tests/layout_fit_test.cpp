@@ -171,27 +171,13 @@ class Fits : public ::testing::Test {
   // `whole` when they are shown cut.
   std::vector<std::string> faults_of(const std::shared_ptr<dialogs::ModalView>& view,
                                      const std::vector<std::string>& whole,
-                                     ui::fit::check::Frame frame, const std::string& shot) {
+                                     const std::string& shot) {
     QWidget* card = place_card(window_, view->element(), view->centered());
     view->focus();
     settle();
     if (const char* folder = std::getenv("TARNWICK_FIT_SHOTS"); folder && *folder)
       window_.grab().save(QString::fromStdString(std::string(folder) + "/" + shot + ".png"));
-    if (const char* d = std::getenv("FIT_DUMP"); d && shot.find(d) != std::string::npos) {
-      std::function<void(const QWidget*, int)> dump = [&](const QWidget* w, int depth) {
-        if (!w->isVisible()) return;
-        std::fprintf(stderr, "%*s%s [%s] x=%d w=%d min=%d hint=%d minw=%d pol=%d\n", depth * 2, "",
-                     w->objectName().toStdString().c_str(), w->metaObject()->className(), w->x(),
-                     w->width(), w->minimumSizeHint().width(), w->sizeHint().width(),
-                     w->minimumWidth(), int(w->sizePolicy().horizontalPolicy()));
-        if (depth > 30) return;
-        for (auto* o : w->children())
-          if (auto* c = qobject_cast<QWidget*>(o)) dump(c, depth + 1);
-      };
-      std::fprintf(stderr, "=== %s\n", shot.c_str());
-      dump(card, 0);
-    }
-    auto out = ui::fit::check::faults(*card, frame);
+    auto out = ui::fit::check::faults(*card);
     for (const std::string& id : whole) {
       bool found = false;
       for (auto* t : card->findChildren<ui::controls::Text*>(QString::fromStdString(id))) {
@@ -247,8 +233,6 @@ struct Case {
   std::string name;
   std::function<std::shared_ptr<dialogs::ModalView>(Fits&)> open;
   std::vector<std::string> whole = {};
-  // Every view is held to its frame's width; these also to its height.
-  ui::fit::check::Frame frame = ui::fit::check::Frame::Sideways;
 };
 
 TEST_F(Fits, EveryPageAndDialogFitsTheSmallestWindowInEveryLanguage) {
@@ -259,9 +243,7 @@ TEST_F(Fits, EveryPageAndDialogFitsTheSmallestWindowInEveryLanguage) {
     cases.push_back({"settings page " + std::to_string(i),
                      [page](Fits& f) { return f.settings_page(page); },
                      page == Page::Extensions ? std::vector<std::string>{"ext-state-probe"}
-                                              : std::vector<std::string>{},
-                     page == Page::BackgroundTransparency ? ui::fit::check::Frame::Whole
-                                                          : ui::fit::check::Frame::Sideways});
+                                              : std::vector<std::string>{}});
   }
   cases.push_back({"background with a picture", [](Fits& f) {
                      config::Settings s;
@@ -271,8 +253,7 @@ TEST_F(Fits, EveryPageAndDialogFitsTheSmallestWindowInEveryLanguage) {
                    }});
 
   // The connection form with a key from the vault chosen, its name longer than the field.
-  cases.push_back({"connection form, vault key",
-                   [](Fits& f) {
+  cases.push_back({"connection form, vault key", [](Fits& f) {
                      dialogs::connection_form::Opener o;
                      config::Connection c;
                      c.id = 7;
@@ -290,9 +271,7 @@ TEST_F(Fits, EveryPageAndDialogFitsTheSmallestWindowInEveryLanguage) {
                      auto d = dialogs::connection_form::ConnectionForm::make(o, *f.store_);
                      f.keep_ = d;
                      return dialogs::modal(d);
-                   },
-                   {},
-                   ui::fit::check::Frame::Whole});
+                   }});
   cases.push_back({"scheme editor", [](Fits& f) {
                      auto d = std::make_shared<schemes::SchemeEditor>(
                          user_schemes::to_user(theme::TARNWICK_DARK), std::nullopt,
@@ -377,7 +356,7 @@ TEST_F(Fits, EveryPageAndDialogFitsTheSmallestWindowInEveryLanguage) {
         std::string shot = c.name + "-" + std::string(locale.tag()) + (light ? "-light" : "-dark");
         for (char& ch : shot)
           if (ch == ' ' || ch == ',') ch = '-';
-        for (const std::string& f : faults_of(c.open(*this), c.whole, c.frame, shot))
+        for (const std::string& f : faults_of(c.open(*this), c.whole, shot))
           failures.push_back(c.name + " [" + std::string(locale.tag()) + "] " + f);
       }
     }

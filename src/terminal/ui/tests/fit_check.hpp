@@ -137,17 +137,9 @@ inline std::string widened_by(const QWidget* w, int right, const QWidget* root) 
   return name_of(at, root) + " (least " + std::to_string(least_width(at)) + " px)";
 }
 
-// How much of the widgets' geometry the check holds them to.
-enum class Frame {
-  Texts,     // only the texts in their boxes
-  Sideways,  // and nothing wider than its frame: no widget past its parent's left or right
-             // edge, no scroll area scrolling sideways
-  Whole,     // and nothing past its parent's top or bottom either, outside a scrolled view
-};
-
-// Every fault of the widgets shown under `root`, one line each.
-inline std::vector<std::string> faults(const QWidget& root, Frame frame = Frame::Whole) {
-  const bool geometry = frame != Frame::Texts;
+// Every fault of the widgets shown under `root`, one line each; with `geometry`, also every
+// widget that sticks out of its parent or makes a scroll area scroll sideways.
+inline std::vector<std::string> faults(const QWidget& root, bool geometry = true) {
   std::vector<std::string> out;
   std::set<const QWidget*> seen;
   for (const QWidget* w : root.findChildren<QWidget*>()) {
@@ -172,7 +164,7 @@ inline std::vector<std::string> faults(const QWidget& root, Frame frame = Frame:
         out.push_back(name + ": spans x " + std::to_string(r.left()) + ".." +
                       std::to_string(r.right() + 1) + " of its parent's " +
                       std::to_string(parent->width()));
-    if (frame == Frame::Whole && !scrolled && (r.top() < 0 || r.bottom() >= parent->height()))
+    if (!scrolled && (r.top() < 0 || r.bottom() >= parent->height()))
       out.push_back(name + ": spans y " + std::to_string(r.top()) + ".." +
                     std::to_string(r.bottom() + 1) + " of its parent's " +
                     std::to_string(parent->height()));
