@@ -88,6 +88,37 @@ TEST(UiSegmented, EqualValuesOptionalLocalesAndTheEmptyTrack) {
   EXPECT_EQ(long_label.widget.sizeHint().height(), 30);
 }
 
+// Given less than its width, the track goes on in a further line: every segment inside the
+// widget, none overlapping, each still answering its own click.
+TEST(UiSegmented, ANarrowTrackGoesOnInAFurtherLine) {
+  Holder<int> h{{{1, "Fill and crop"}, {2, "Show whole"}, {3, "Stretch"}, {4, "Original size"}}, 1};
+  h.show();
+  QWidget holder;
+  auto* v = new QVBoxLayout(&holder);
+  v->setContentsMargins(0, 0, 0, 0);
+  h.widget.setParent(&holder);
+  v->addWidget(&h.widget, 0, Qt::AlignLeft);
+  v->addStretch(1);
+  const int natural = h.widget.sizeHint().width();
+  const int one_line = h.widget.sizeHint().height();
+  for (const int width : {natural + 40, natural - 1, h.widget.minimumSizeHint().width()}) {
+    SCOPED_TRACE(width);
+    holder.resize(width, 200);
+    holder.show();
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    EXPECT_LE(h.widget.width(), width);
+    EXPECT_EQ(h.widget.height() > one_line, width < natural);
+    for (size_t i = 0; i < h.widget.count(); ++i) {
+      const QRect r = h.widget.segment_rect(i);
+      EXPECT_TRUE(h.widget.rect().contains(r)) << i;
+      for (size_t j = 0; j < i; ++j) EXPECT_FALSE(r.intersects(h.widget.segment_rect(j)));
+    }
+    click(&h.widget, h.widget.segment_rect(3).center());
+    EXPECT_EQ(h.calls.back(), 4);
+  }
+  h.widget.setParent(nullptr);
+}
+
 TEST(UiSegmented, TakesNoKeyboardFocusAndIgnoresKeys) {
   Holder<int> h{{{1, "a"}, {2, "b"}}, 1};
   h.show();

@@ -121,8 +121,8 @@ TEST(UiFit, TheCheckFindsTextsWiderThanTheirBoxes) {
   cut->set_elide(true);
   EXPECT_FALSE(fit::check::faults(root).empty()) << "a widget sticking out of its parent";
 
-  auto* nav = form::nav_item("nav", std::nullopt, "Background & transparency", false, false,
-                             theme::DARK);
+  auto* nav =
+      form::nav_item("nav", std::nullopt, "Background & transparency", false, false, theme::DARK);
   QWidget column;
   auto* v = new QVBoxLayout(&column);
   v->addWidget(nav);
@@ -131,6 +131,41 @@ TEST(UiFit, TheCheckFindsTextsWiderThanTheirBoxes) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&column));
   EXPECT_TRUE(fit::check::faults(column).empty()) << fit::check::faults(column).front();
   EXPECT_EQ(nav->toolTip(), s("Background & transparency"));
+}
+
+// A form row too narrow for its label beside its control puts the control under the label; given
+// the room again, it lies side by side. Either way nothing sticks out of the column.
+TEST(UiFit, ARowTooNarrowForItsPartsSideBySideStacks) {
+  QWidget column;
+  auto* v = new QVBoxLayout(&column);
+  v->setContentsMargins(0, 0, 0, 0);
+  auto* control = new QWidget;
+  control->setFixedSize(330, 24);
+  QWidget* row = form::form_row(theme::DARK, "Fit the picture", std::string("How it fills"),
+                                std::nullopt, control);
+  v->addWidget(row);
+  v->addStretch(1);
+  column.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&column));
+  struct Case {
+    int width;
+    bool beside;
+  };
+  for (const Case c : {Case{700, true}, Case{360, false}, Case{700, true}}) {
+    SCOPED_TRACE(c.width);
+    column.resize(c.width, 200);
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(fit::side_by_side(*row), c.beside);
+    EXPECT_LE(row->minimumSizeHint().width(), 360) << "the stacked row asks no more";
+    const QRect at(control->mapTo(&column, QPoint(0, 0)), control->size());
+    EXPECT_TRUE(column.rect().contains(at));
+    auto* label = row->findChild<controls::Text*>();
+    ASSERT_TRUE(label);
+    const QRect label_at(label->mapTo(&column, QPoint(0, 0)), label->size());
+    EXPECT_EQ(label_at.intersects(at), false);
+    EXPECT_EQ(at.top() >= label_at.bottom(), !c.beside);
+    EXPECT_TRUE(fit::check::faults(column).empty()) << fit::check::faults(column).front();
+  }
 }
 
 }  // namespace
