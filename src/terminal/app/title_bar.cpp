@@ -101,18 +101,34 @@ class WorkspaceTab : public ui::motion::Fade {
   void set_close(QWidget* close) { close_ = close; }
 
   // An inactive tab keeps the room of its hidden close button while the bar has room for it, so
-  // tabs do not shift when one is chosen; in a short bar it gives that room up before the bar
-  // squeezes every tab and the Connections tab below what they need.
+  // tabs do not shift when one is chosen; in a short bar it gives that room up, to its name,
+  // before the bar squeezes every tab and the Connections tab below what they need.
+  QSize sizeHint() const override {
+    QSize s = Fade::sizeHint();
+    if (hidden_close() && !close_->sizePolicy().retainSizeWhenHidden()) s.rwidth() += close_room();
+    return s;
+  }
   QSize minimumSizeHint() const override {
     QSize s = Fade::minimumSizeHint();
-    if (close_ && close_->isHidden() && layout())
-      s.rwidth() = std::max(0, s.width() - close_->width() - layout()->spacing());
+    if (hidden_close() && close_->sizePolicy().retainSizeWhenHidden())
+      s.rwidth() = std::max(0, s.width() - close_room());
     return s;
   }
 
  protected:
   void resizeEvent(QResizeEvent* e) override {
     Fade::resizeEvent(e);
+    if (hidden_close()) {
+      const bool room = width() >= sizeHint().width();
+      QSizePolicy policy = close_->sizePolicy();
+      if (policy.retainSizeWhenHidden() != room) {
+        policy.setRetainSizeWhenHidden(room);
+        close_->setSizePolicy(policy);
+        // A hidden widget's new policy tells no layout: this one lays the name out again.
+        layout()->invalidate();
+        layout()->activate();
+      }
+    }
     sync_tip();
   }
   bool event(QEvent* e) override {
@@ -121,6 +137,8 @@ class WorkspaceTab : public ui::motion::Fade {
   }
 
  private:
+  bool hidden_close() const { return close_ && close_->isHidden() && layout(); }
+  int close_room() const { return close_->width() + layout()->spacing(); }
   void sync_tip() {
     if (title_) ui::fit::tip(*this, QString::fromStdString(title_->text()), title_->elided());
   }

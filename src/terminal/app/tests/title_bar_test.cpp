@@ -60,6 +60,13 @@ TEST_F(ShellTest, WorkspaceTabsCutTheirNamesToTheirRoomAndTellThemInFull) {
         EXPECT_GT(fm.horizontalAdvance(drawn), title->width() - fm.horizontalAdvance("W\u2026"))
             << drawn.toStdString() << " in " << title->width() << " px";
         EXPECT_EQ(tab->toolTip().toStdString(), c.title);
+        // A cut name has the whole tab: no room stays kept for the hidden close button.
+        if (auto* close = tab->findChild<QWidget*>(("ws-close-" + std::to_string(i)).c_str());
+            close && close->isHidden())
+          EXPECT_GE(title->geometry().right() + 1,
+                    tab->width() - tab->layout()->contentsMargins().right())
+              << "the name ends " << tab->width() - title->geometry().right() - 1
+              << " px before the tab's edge";
       } else {
         EXPECT_EQ(drawn.toStdString(), c.title);
         EXPECT_TRUE(tab->toolTip().isEmpty());
