@@ -77,7 +77,8 @@ TEST_F(LateSecrets, AHostThatCannotBeReachedAsksNothing) {
     return ended(*ws).has_value();
   }));
   EXPECT_FALSE(prompted) << "a password asked for a host that does not exist";
-  const auto* why = ended(*ws)->get<ssh::close::Unreachable>();
+  const auto reason = *ended(*ws);
+  const auto* why = reason.get<ssh::close::Unreachable>();
   ASSERT_TRUE(why);
   EXPECT_EQ(why->kind, ssh::Unreachable::NoSuchHost);
 }
@@ -101,7 +102,8 @@ TEST_F(LateSecrets, TheHostKeyIsSettledBeforeThePasswordIsAsked) {
 TEST_F(LateSecrets, ATypedPasswordServesTheSameLoginUntilTheVaultLocks) {
   auto connect_once = [&] {
     shell().begin_connect(conn, Dest{Dest::NewWorkspace{}}, vs.win);
-    EXPECT_TRUE(typing_until([&] { return vs.live(conn); })) << sshd.log();
+    auto* ws = vs.newest();
+    EXPECT_TRUE(typing_until([&] { return VaultShell::all_connected(*ws); })) << sshd.log();
     // Closed again, the pooled connection goes with its last tab: the next connect logs in anew.
     vs.fx.flows->close_workspace(shell(), vs.newest());
     vs.fx.settle();
@@ -194,15 +196,20 @@ TEST_F(LateThroughJump, NothingIsAskedWhileTheJumpHostIsDownNorAgainOnceItIsBack
   asked.clear();
   jump.stop_all();
   ASSERT_TRUE(until([&] { return !VaultShell::all_connected(*ws); }));
-  // Down a while: the tabs try and fail, and none of them asks anything.
+  // Down a while: the tabs try and fail (by their own schedule, then once more at once: every
+  // try counts against the nine they make), and none of them asks anything.
   bool prompted = false;
-  until(
-      [&] {
-        nudge();
-        prompted = prompted || vs.top<SecretPrompt>() != nullptr;
-        return false;
-      },
-      std::chrono::seconds(6));
+  const auto watch = [&](std::chrono::seconds span) {
+    until(
+        [&] {
+          prompted = prompted || vs.top<SecretPrompt>() != nullptr;
+          return false;
+        },
+        span);
+  };
+  watch(std::chrono::seconds(3));
+  nudge();
+  watch(std::chrono::seconds(2));
   EXPECT_FALSE(prompted) << "asked while the jump host was down";
   jump.start();
   ASSERT_TRUE(typing_until([&] {

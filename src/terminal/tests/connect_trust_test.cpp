@@ -110,8 +110,13 @@ TEST_F(ConnectTrust, AChangedKeyIsReplacedOnlyWithTheBoxTickedAndItsMachineRecon
         n += open.view->tabs_blocked_by_host_key(shell().machine_for(c)).size();
     return n;
   };
-  ASSERT_TRUE(until([&] { return blocked(web) == 2 && blocked(db) == 1 && blocked(same) == 1; }))
-      << sshd.log() << other.log();
+  ASSERT_TRUE(until([&] {
+    return blocked(web) == 2 && blocked(db) == 1 && blocked(same) == 1 &&
+           titled(win, Key::hostkey_changed_title) == 1 &&
+           titled(second, Key::hostkey_changed_title) >= 1;
+  })) << sshd.log()
+      << other.log();
+  fx.settle();
   ASSERT_EQ(titled(win, Key::hostkey_changed_title), 1u);
   // One question for each server and port: the other window asks only about db.
   EXPECT_EQ(titled(second, Key::hostkey_changed_title), 1u);
