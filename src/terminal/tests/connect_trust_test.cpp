@@ -99,7 +99,9 @@ TEST_F(ConnectTrust, AChangedKeyIsReplacedOnlyWithTheBoxTickedAndItsMachineRecon
   const auto recorded = read(known);
 
   const auto second = fx.open(fx.workspace({live_terminal()}));
+  // web is asked about here first; then the other window meets the same server and port.
   shell().begin_connect(web, Dest{}, win);
+  ASSERT_TRUE(until([&] { return titled(win, Key::hostkey_changed_title) == 1; })) << sshd.log();
   shell().begin_connect(web, Dest{}, second);
   shell().begin_connect(db, Dest{}, second);
   shell().begin_connect(same, Dest{}, second);
@@ -112,7 +114,6 @@ TEST_F(ConnectTrust, AChangedKeyIsReplacedOnlyWithTheBoxTickedAndItsMachineRecon
   };
   ASSERT_TRUE(until([&] {
     return blocked(web) == 2 && blocked(db) == 1 && blocked(same) == 1 &&
-           titled(win, Key::hostkey_changed_title) == 1 &&
            titled(second, Key::hostkey_changed_title) >= 1;
   })) << sshd.log()
       << other.log();
