@@ -171,9 +171,9 @@ struct LateThroughJump : LateSecrets {
 
 TEST_F(LateThroughJump, NothingIsAskedWhileTheJumpHostIsDownNorAgainOnceItIsBack) {
   shell().begin_connect(web, Dest{Dest::NewWorkspace{}}, vs.win);
+  ASSERT_TRUE(typing_until([&] { return vs.live(web); })) << jump.log() << sshd.log();
   auto* ws = vs.newest();
-  ASSERT_TRUE(typing_until([&] { return VaultShell::all_connected(*ws); }))
-      << jump.log() << sshd.log();
+  ASSERT_TRUE(until([&] { return VaultShell::all_connected(*ws); })) << sshd.log();
   for (const auto* c : {&web, &db}) {
     shell().begin_connect(*c, Dest{Dest::Terminal{workspace::Place::right_column(), ws->id()}},
                           vs.win);
