@@ -34,6 +34,8 @@ class ReplySlot {
   bool answered() const { return !holds(); }
   // Whether some copy can still answer.
   bool holds() const { return cell_ && cell_->has_value(); }
+  // Whether an answer would still reach a login that waits for it.
+  bool awaited() const { return holds() && (*cell_)->receiver_alive(); }
   // How many copies share the slot.
   long holders() const { return cell_.use_count(); }
 

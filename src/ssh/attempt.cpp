@@ -32,9 +32,12 @@ std::string debug(const Auth& a) {
                             ? "File(\"" + std::get<key_source::File>(k.source).path.string() + "\")"
                             : "Text(<redacted>)";
       return "Key { source: " + src +
-             ", passphrase: " + (k.passphrase ? "Some(<redacted>)" : "None") + " }";
+             ", passphrase: " + (k.passphrase ? "Some(<redacted>)" : "None") +
+             (k.ask ? ", asked" : "") + " }";
     }
-    std::string operator()(const auth_data::Password&) const { return "Password(<redacted>)"; }
+    std::string operator()(const auth_data::Password& p) const {
+      return p.ask ? "Password(asked)" : "Password(<redacted>)";
+    }
     std::string operator()(const auth_data::Auto& a) const {
       return fmt::format("Auto({} key file(s))", a.keys.size());
     }
@@ -164,6 +167,24 @@ Task<bool> check_server_key(AttemptCtx& a, const KnownHosts& kh, Verdict& verdic
   if (!yes || !*yes) {
     log::info("ssh: {}: host key not trusted", who);
     verdict.set(close::HostKeyRejected{});
+    co_return false;
+  }
+  // Another connect to this host may have asked the same question and recorded the answer
+  // while this one waited for it: the record is not written twice, and a key recorded since
+  // that differs from this one is refused as changed, never trusted on the other's answer.
+  auto now = check_host(kh, a.target.host, a.target.port, *key);
+  if (now.kind == HostCheck::Kind::Known) {
+    log::info("ssh: {}: host key trusted meanwhile", who);
+    co_return true;
+  }
+  if (now.kind != HostCheck::Kind::Unknown) {
+    log::warn("ssh: {}: host key changed while the user was asked ({}:{})", who, now.file.string(),
+              now.line);
+    if (now.kind == HostCheck::Kind::Revoked) {
+      verdict.set(close::HostKeyRevoked{now.file, now.line});
+    } else {
+      verdict.set(close::HostKeyChanged{*key, now.file, now.line});
+    }
     co_return false;
   }
   auto saved = trust_host(kh, a.target.host, a.target.port, *key);

@@ -29,12 +29,16 @@ struct Text {
 using KeySource = std::variant<key_source::File, key_source::Text>;
 
 namespace auth_data {
+// With `ask` set the user gives the secret when the login needs it, after the server was
+// reached and its host key settled, never before: a server that cannot be reached asks nothing.
 struct Key {
   KeySource source;
   std::optional<base::SecretBytes> passphrase;
+  bool ask = false;  // ask for the passphrase of an encrypted key given none (or a wrong one)
 };
 struct Password {
   base::SecretBytes password;
+  bool ask = false;  // ask for the password instead of sending `password`
 };
 struct Auto {
   std::vector<fs::path> keys;

@@ -33,6 +33,7 @@ struct HopName {
   std::string host;
   std::string user;
   std::uint16_t port = 22;
+  std::optional<std::uint64_t> id;  // the saved connection of the hop; none for a typed one
 };
 
 enum class Unreachable { NoSuchHost, Refused, NoRoute, Other };

@@ -128,7 +128,18 @@ bool Credentials::lock_open() {
   auto* v = open_unlocked();
   if (!v) return false;
   v->lock();
+  typed_.clear();
   return true;
+}
+
+void Credentials::keep_typed(const std::string& login, base::SecretBytes secret) {
+  typed_.insert_or_assign(login, std::move(secret));
+}
+
+std::optional<base::SecretBytes> Credentials::typed(const std::string& login) const {
+  auto it = typed_.find(login);
+  if (it == typed_.end()) return std::nullopt;
+  return it->second;
 }
 
 bool Credentials::tick(LockAfter lock_after) {
@@ -181,6 +192,7 @@ bool Credentials::give_back(vault::Vault v) {
   bool locked = std::exchange(lock_on_return_, false);
   if (locked) {
     v.lock();
+    typed_.clear();
     log::info("vault locked: the screen locked while it was busy");
   }
   vault_ = vault_state::Open{std::move(v)};

@@ -398,6 +398,7 @@ base::Result<void, vault::Error> Credentials::clear() {
   attempts_.clear();
   aged_.clear();
   form_secrets_.clear();
+  typed_.clear();
   forget_.clear();
   forget_unreadable_ = false;
   (void)save_forget();

@@ -237,6 +237,13 @@ class Credentials {
                        bool forget_old);
   std::optional<credentials::FormSecret> take_form_secret(const config::Connection& c);
 
+  // Passwords and passphrases the user typed in this run (not to be kept) that a login took,
+  // by the login they answer: given again to the same login, never written anywhere, and all
+  // gone once the vault locks.
+  void keep_typed(const std::string& login, base::SecretBytes secret);
+  std::optional<base::SecretBytes> typed(const std::string& login) const;
+  void drop_typed(const std::string& login) { typed_.erase(login); }
+
   const std::filesystem::path& dir() const { return dir_; }
   std::size_t attempts() const { return attempts_.size(); }
 
@@ -268,6 +275,7 @@ class Credentials {
   std::map<std::uint64_t, std::pair<credentials::FormFor, credentials::FormSecret>> form_secrets_;
   credentials::ForgetList forget_;
   std::uint64_t next_attempt_ = 0;
+  std::map<std::string, base::SecretBytes> typed_;
   bool lock_on_return_ = false;
   bool connections_unreadable_ = false;
   bool forget_unreadable_ = false;

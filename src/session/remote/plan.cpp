@@ -109,6 +109,13 @@ ssh::Auth auth_for(const config::Connection& c, const base::SecretBytes* key_tex
   return ssh::auth_data::Auto{};
 }
 
+ssh::Auth asking_auth_for(const config::Connection& c, const base::SecretBytes* key_text) {
+  auto auth = auth_for(c, key_text, std::nullopt);
+  if (auto* p = std::get_if<ssh::auth_data::Password>(&auth); p && c.ssh()) p->ask = true;
+  if (auto* k = std::get_if<ssh::auth_data::Key>(&auth)) k->ask = true;
+  return auth;
+}
+
 ssh::Proxy proxy_of(const config::network::Proxy& p, std::optional<base::SecretBytes> password) {
   ssh::Proxy out;
   out.name = p.name;

@@ -45,6 +45,9 @@ std::vector<fs::path> hop_keys(std::string_view host, const config::SshConfig& c
 // use is wiped here.
 ssh::Auth auth_for(const config::Connection& c, const base::SecretBytes* key_text,
                    std::optional<base::SecretBytes> secret);
+// The same login with its password or passphrase left for the user to give when the server
+// asks for it (SSH password and key logins); other kinds as `auth_for` without a secret.
+ssh::Auth asking_auth_for(const config::Connection& c, const base::SecretBytes* key_text);
 
 ssh::Proxy proxy_of(const config::network::Proxy& p, std::optional<base::SecretBytes> password);
 

@@ -93,8 +93,9 @@ Found<ssh::Connection> open_hop(ssh::Target target, ssh::Auth auth, const ssh::K
   }
 }
 
-ssh::HopName hop_name(std::string name, const ssh::Target& t) {
-  return ssh::HopName{std::move(name), t.host, t.user, t.port};
+ssh::HopName hop_name(std::string name, const ssh::Target& t,
+                      std::optional<std::uint64_t> id = std::nullopt) {
+  return ssh::HopName{std::move(name), t.host, t.user, t.port, id};
 }
 
 }  // namespace
@@ -107,7 +108,7 @@ Found<Reached> reach(Upstream up, const pool::Pool& pool, const ssh::KnownHosts&
   if (auto* s = std::get_if<upstream::Saved>(&up.v)) {
     auto name = s->name;
     auto id = s->leasing.id;
-    auto hop = hop_name(name, s->leasing.target);
+    auto hop = hop_name(name, s->leasing.target, id);
     events.send(ssh::event::Hop{hop});
     auto leased = lease_through(pool, std::move(s->leasing), kh, hop, events);
     if (!leased.ok()) return base::err(ssh::hop_failed(name, id, std::move(leased.error())));

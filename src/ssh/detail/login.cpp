@@ -203,6 +203,19 @@ Task<LoginResult> password_login(AttemptCtx& a, const base::SecretBytes& passwor
   co_return base::err(CloseReason(close::AuthFailed{}));
 }
 
+// Up to three passwords the user types, each tried in turn.
+Task<LoginResult> asked_password_login(AttemptCtx& a) {
+  for (int i = 0; i < 3; ++i) {
+    const std::optional<fs::path> no_key;
+    auto pw = co_await ask(a, no_key, i > 0);
+    if (!pw) co_return base::err(CloseReason(close::ByUser{}));
+    auto r = co_await password_login(a, *pw);
+    if (r) co_return r;
+    if (!r.error().is<close::AuthFailed>()) co_return r;
+  }
+  co_return base::err(CloseReason(close::AuthFailed{}));
+}
+
 // A key loaded off the runtime's threads (decryption may run a slow key derivation).
 struct Loaded {
   std::optional<PrivateKey> key;
@@ -233,9 +246,25 @@ CloseReason key_failure(const KeySource& src, const KeyError& e) {
   return close::KeyUnreadable{path, problem};
 }
 
+// Whether a load failed for want of the right passphrase rather than over the key itself.
+bool passphrase_failed(const KeySource& source, const Loaded& loaded, bool given) {
+  if (loaded.key) return false;
+  if (loaded.error->kind == KeyError::Kind::Encrypted) return true;
+  if (!given) return false;
+  auto needs = needs_passphrase(source);
+  return needs && *needs;
+}
+
 Task<LoginResult> key_login(AttemptCtx& a, auth_data::Key& k) {
   std::optional<base::SecretBytes> pass = k.passphrase;
   auto loaded = co_await load_off_runtime(k.source, pass);
+  // The server is reached and its key settled: only now is the user asked for the passphrase.
+  for (int i = 0; k.ask && i < 3 && passphrase_failed(k.source, loaded, pass.has_value()); ++i) {
+    const std::optional<fs::path> asked_key = path_of(k.source).value_or(fs::path());
+    pass = co_await ask(a, asked_key, i > 0 || k.passphrase.has_value());
+    if (!pass) co_return base::err(CloseReason(close::ByUser{}));
+    loaded = co_await load_off_runtime(k.source, pass);
+  }
   if (!loaded.key) {
     if (loaded.error->kind == KeyError::Kind::Encrypted)
       co_return base::err(CloseReason(close::BadPassphrase{}));
@@ -359,17 +388,7 @@ Task<LoginResult> auto_login(AttemptCtx& a, const std::vector<fs::path>& keys) {
     }
     log::debug("ssh: {}: key {} not accepted", a.target.display(), path.string());
   }
-  if (methods.empty() || has(methods, "password")) {
-    for (int i = 0; i < 3; ++i) {
-      const std::optional<fs::path> no_key;
-      auto pw = co_await ask(a, no_key, i > 0);
-      if (!pw) co_return base::err(CloseReason(close::ByUser{}));
-      auto r = co_await password_login(a, *pw);
-      if (r) co_return r;
-      if (!r.error().is<close::AuthFailed>()) co_return r;
-    }
-    co_return base::err(CloseReason(close::AuthFailed{}));
-  }
+  if (methods.empty() || has(methods, "password")) co_return co_await asked_password_login(a);
   if (has(methods, "keyboard-interactive")) {
     const auto by_password = LoginMethod::password();
     auto r = co_await kbd_login(a, nullptr);
@@ -396,6 +415,7 @@ bool is_password_question(std::string_view prompt, bool echo) {
 
 Task<LoginResult> login(AttemptCtx& a, Auth& auth) {
   if (auto* p = std::get_if<auth_data::Password>(&auth)) {
+    if (p->ask) co_return co_await asked_password_login(a);
     co_return co_await password_login(a, p->password);
   }
   if (auto* k = std::get_if<auth_data::Key>(&auth)) co_return co_await key_login(a, *k);

@@ -415,6 +415,10 @@ class Shell : public std::enable_shared_from_this<Shell> {
   void show_host_key_changed(connect::WorkspaceId workspace,
                              const workspace::WorkspaceEvent::HostKeyChanged& request,
                              WindowId win);
+  // Writes the accepted new key and reconnects the tab's machine; false when nothing was
+  // replaced (told to the user, or asked again).
+  bool replace_host_key(const workspace::WorkspaceEvent::HostKeyChanged& request,
+                        connect::WorkspaceId workspace, const ssh::KnownHosts& kh, WindowId win);
   // The workspace requests and reports that belong to connecting; false for any other event.
   bool connect_event(workspace::WorkspaceView& view, const workspace::WorkspaceEvent& event,
                      WindowId win);
@@ -434,6 +438,17 @@ class Shell : public std::enable_shared_from_this<Shell> {
   // Settles a password or passphrase: a note asks again, then a secret typed in the connection
   // form, then the vault, then the user.
   void secret_step(connect::Pending pending, WindowId win);
+  // An SSH login takes what needs no asking (a secret typed in the form, one saved in the
+  // unlocked vault) now; anything else it asks once its server is reached (`login_asking`).
+  void secret_or_later(connect::Pending pending, WindowId win);
+  void login_asking(connect::Pending pending, WindowId win);
+  // The secret settled for a running login that asked (`Dest::Answer`) goes back to it.
+  void answer_login(connect::Pending pending, session::credentials::Track track,
+                    std::optional<base::SecretBytes> secret);
+  // A running login's question, asked once its tab is the one its window shows and no other
+  // password question is open there; until then it waits.
+  void ask_when_shown(workspace::WorkspaceEvent::AskSecret request);
+  void ask_parked();
   void ask_secret(connect::Pending pending, bool remember, std::optional<std::string> note,
                   WindowId win);
   void secret_submitted(connect::Pending pending, base::SecretBytes secret, bool remember,
@@ -671,6 +686,9 @@ class Shell : public std::enable_shared_from_this<Shell> {
   content::Emitter<model::VaultInfo> vault_info_events_;
   // Attempts whose automatic login was answered from the vault.
   std::set<std::uint64_t> answered_from_vault_;
+  // Login questions whose tab is not shown yet, oldest first; looked at while any wait.
+  std::vector<workspace::WorkspaceEvent::AskSecret> parked_asks_;
+  bool parked_check_ = false;
 };
 
 // ---- templates ----

@@ -3,8 +3,9 @@
 namespace tarnwick::content {
 
 ContentEvent::NeedSecret need_secret(ssh::SecretRequest request, std::optional<ssh::HopName> hop,
-                                     std::uint64_t attempt) {
+                                     std::uint64_t attempt, std::string way) {
   ContentEvent::NeedSecret e;
+  e.way = std::move(way);
   // The login names the key by its file; the prompt shows what is asked of the user.
   if (request.key) {
     e.key = request.key->string();
@@ -35,13 +36,15 @@ ContentEvent::NeedAnswers need_answers(ssh::kbd::Questions questions,
 
 ContentEvent::ConfirmHostKey confirm_host_key(std::string host, ssh::KeyInfo key,
                                               base::Reply<bool> reply,
-                                              std::optional<ssh::HopName> hop) {
+                                              std::optional<ssh::HopName> hop, std::uint16_t port) {
   ContentEvent::ConfirmHostKey e;
   if (hop) {
     e.host = hop->host;
+    e.port = hop->port;
     e.hop = hop->name;
   } else {
     e.host = std::move(host);
+    e.port = port;
   }
   e.key = std::move(key);
   e.reply = ReplySlot<bool>(std::move(reply));

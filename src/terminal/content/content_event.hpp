@@ -45,6 +45,7 @@ struct ContentEvent {
   };
   struct ConfirmHostKey {
     std::string host;
+    std::uint16_t port = 22;
     ssh::KeyInfo key;
     std::optional<std::string> hop;  // the jump host's name
     ReplySlot<bool> reply;
@@ -57,6 +58,7 @@ struct ContentEvent {
     ReplySlot<base::SecretBytes> reply;
     std::uint64_t attempt = 0;
     bool retry = false;
+    std::string way;  // of the asking login's upstream; empty when it is reached directly
   };
   struct ConfirmProxyCert {
     std::string proxy;
@@ -156,12 +158,14 @@ struct ContentEvent {
 
 // A login's questions as events. Each makes a new reply slot holding the question's sender.
 ContentEvent::NeedSecret need_secret(ssh::SecretRequest request, std::optional<ssh::HopName> hop,
-                                     std::uint64_t attempt);
+                                     std::uint64_t attempt, std::string way = {});
 ContentEvent::NeedAnswers need_answers(ssh::kbd::Questions questions,
                                        std::optional<ssh::HopName> hop);
+// `port` is the tab's own; a jump host's question carries the hop's.
 ContentEvent::ConfirmHostKey confirm_host_key(std::string host, ssh::KeyInfo key,
                                               base::Reply<bool> reply,
-                                              std::optional<ssh::HopName> hop);
+                                              std::optional<ssh::HopName> hop,
+                                              std::uint16_t port = 22);
 ContentEvent::ConfirmProxyCert confirm_proxy_cert(std::uint64_t tag, std::string proxy,
                                                   ssh::CertInfo cert, base::Reply<bool> reply);
 

@@ -98,9 +98,12 @@ void LeaseFollower::on_lease_event(session::LeaseEvent event) {
           [&](ssh::event::Connecting&) { phase_ = state::Connecting{}; },
           [&](ssh::event::LoggingIn&) { phase_ = state::Authenticating{}; },
           [&](ssh::event::HostKey& e) {
-            report(confirm_host_key(machine_.host, std::move(e.key), std::move(e.reply), hop_));
+            report(confirm_host_key(machine_.host, std::move(e.key), std::move(e.reply), hop_,
+                                    machine_.port));
           },
-          [&](ssh::event::Secret& e) { report(need_secret(std::move(e.request), hop_, attempt_)); },
+          [&](ssh::event::Secret& e) {
+            report(need_secret(std::move(e.request), hop_, attempt_, std::move(e.way)));
+          },
           [&](ssh::event::Questions& e) { report(need_answers(std::move(e.questions), hop_)); },
           [&](ssh::event::ProxyCert& e) {
             report(

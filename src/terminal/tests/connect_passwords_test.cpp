@@ -98,8 +98,10 @@ TEST_F(ConnectPasswords, ARememberTheVaultCouldNotTakeIsToldNamingTheConnection)
     }
   });
   shell().begin_connect(conn, Dest{Dest::NewWorkspace{}}, vs.win);
+  // Asked once the server is reached and its key trusted.
+  ASSERT_TRUE(
+      vs.answering_until([&] { return vs.top<SecretPrompt>() != nullptr; }, [](SecretPrompt&) {}));
   auto p = vs.top<SecretPrompt>();
-  ASSERT_NE(p, nullptr);
   VaultShell::type(*p, t::PamSshd::kPassword, true);
   // The vault is locked (from the title bar, say) before the server answered.
   ASSERT_TRUE(vs.broker().lock());
@@ -117,8 +119,9 @@ TEST_F(ConnectPasswords, ARememberTheVaultCouldNotTakeIsToldNamingTheConnection)
 TEST_F(ConnectPasswords, AWorkspaceClosedWhileItsPasswordIsAskedGetsNothing) {
   const auto ws = vs.fx.win(vs.win).workspaces.front().view->id();
   shell().begin_connect(conn, Dest{Dest::Terminal{workspace::Place::right_column(), ws}}, vs.win);
+  ASSERT_TRUE(
+      vs.answering_until([&] { return vs.top<SecretPrompt>() != nullptr; }, [](SecretPrompt&) {}));
   auto p = vs.top<SecretPrompt>();
-  ASSERT_NE(p, nullptr);
   vs.fx.flows->close_workspace(shell(), vs.fx.win(vs.win).workspaces.front().view.get());
   vs.fx.settle();
   ASSERT_FALSE(shell().workspace_by_id(ws));

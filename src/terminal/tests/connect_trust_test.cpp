@@ -88,7 +88,9 @@ TEST_F(ConnectTrust, AChangedKeyIsReplacedOnlyWithTheBoxTickedAndItsMachineRecon
   t::Sshd sshd, other;
   const auto web = to_sshd(1, sshd, "web");
   const auto db = to_sshd(2, other, "db");
-  save({web, db});
+  // Another saved connection to the same server and port: it follows web's question.
+  const auto same = to_sshd(3, sshd, "web again");
+  save({web, db, same});
   // Both servers are on record with a key neither has now.
   const auto known = shell().data_dir() / "known_hosts";
   for (const auto* s : {&sshd, &other})
@@ -97,9 +99,12 @@ TEST_F(ConnectTrust, AChangedKeyIsReplacedOnlyWithTheBoxTickedAndItsMachineRecon
   const auto recorded = read(known);
 
   const auto second = fx.open(fx.workspace({live_terminal()}));
+  // web is asked about here first; then the other window meets the same server and port.
   shell().begin_connect(web, Dest{}, win);
+  ASSERT_TRUE(until([&] { return titled(win, Key::hostkey_changed_title) == 1; })) << sshd.log();
   shell().begin_connect(web, Dest{}, second);
   shell().begin_connect(db, Dest{}, second);
+  shell().begin_connect(same, Dest{}, second);
   auto blocked = [&](const config::Connection& c) {
     std::size_t n = 0;
     for (const auto w : {win, second})
@@ -107,9 +112,15 @@ TEST_F(ConnectTrust, AChangedKeyIsReplacedOnlyWithTheBoxTickedAndItsMachineRecon
         n += open.view->tabs_blocked_by_host_key(shell().machine_for(c)).size();
     return n;
   };
-  ASSERT_TRUE(until([&] { return blocked(web) == 2 && blocked(db) == 1; }))
-      << sshd.log() << other.log();
+  ASSERT_TRUE(until([&] {
+    return blocked(web) == 2 && blocked(db) == 1 && blocked(same) == 1 &&
+           titled(second, Key::hostkey_changed_title) >= 1;
+  })) << sshd.log()
+      << other.log();
+  fx.settle();
   ASSERT_EQ(titled(win, Key::hostkey_changed_title), 1u);
+  // One question for each server and port: the other window asks only about db.
+  EXPECT_EQ(titled(second, Key::hostkey_changed_title), 1u);
 
   // Neither Enter nor the button answers until the box is ticked.
   const auto q = fx.question(win);
@@ -132,9 +143,15 @@ TEST_F(ConnectTrust, AChangedKeyIsReplacedOnlyWithTheBoxTickedAndItsMachineRecon
 
   auto* here = fx.win(win).workspaces[1].view.get();
   auto* there = fx.win(second).workspaces[1].view.get();
-  ASSERT_TRUE(until([&] { return connected(*here) && connected(*there); })) << sshd.log();
-  EXPECT_EQ(count_of(sshd.log(), "Accepted publickey"), 1u) << "the second tab is pooled";
+  auto* again = fx.win(second).workspaces[3].view.get();
+  ASSERT_TRUE(until([&] { return connected(*here) && connected(*there) && connected(*again); }))
+      << sshd.log();
+  EXPECT_EQ(count_of(sshd.log(), "Accepted publickey"), 2u) << "web's second tab is pooled";
   EXPECT_EQ(blocked(web), 0u);
+  EXPECT_EQ(blocked(same), 0u);
+  // No second question about the key now on record; db's own is still there.
+  EXPECT_EQ(titled(win, Key::hostkey_changed_title), 0u);
+  EXPECT_EQ(titled(second, Key::hostkey_changed_title), 1u);
   // The other machine stays as it was: blocked, its record untouched, nothing logged in.
   EXPECT_EQ(blocked(db), 1u);
   EXPECT_EQ(count_of(other.log(), "Accepted publickey"), 0u);
@@ -143,6 +160,61 @@ TEST_F(ConnectTrust, AChangedKeyIsReplacedOnlyWithTheBoxTickedAndItsMachineRecon
   EXPECT_NE(now.find(sshd.known_hosts_line().substr(sshd.known_hosts_line().find(' '))),
             std::string::npos)
       << now;
+}
+
+TEST_F(ConnectTrust, TheConnectsThatMeetAnOpenQuestionFollowItsAnswer) {
+  t::Sshd sshd;
+  const auto web = to_sshd(1, sshd, "web");
+  const auto same = to_sshd(2, sshd, "web again");
+  const auto third = to_sshd(3, sshd, "web the third");
+  const auto fourth = to_sshd(4, sshd, "web the fourth");
+  save({web, same, third, fourth});
+  const auto second = fx.open(fx.workspace({live_terminal()}));
+  const auto known = shell().data_dir() / "known_hosts";
+  const auto port = "[127.0.0.1]:" + std::to_string(sshd.port());
+
+  // A key seen for the first time, by two connects in two windows: one question, one record.
+  shell().begin_connect(web, Dest{}, win);
+  shell().begin_connect(same, Dest{}, second);
+  auto first_questions = [&] {
+    return titled(win, Key::hostkey_first_title) + titled(second, Key::hostkey_first_title);
+  };
+  auto following = [&] {
+    auto& open = shell().connect_tables().host_questions;
+    auto it = open.find("127.0.0.1:" + std::to_string(sshd.port()));
+    return it == open.end() ? 0u : it->second.trusting.size() + it->second.stopped.size();
+  };
+  ASSERT_TRUE(until([&] { return first_questions() == 2 || following() == 1; })) << sshd.log();
+  EXPECT_EQ(titled(win, Key::hostkey_first_title) + titled(second, Key::hostkey_first_title), 1u);
+  fx.answer(titled(win, Key::hostkey_first_title) ? win : second, dialogs::confirm::Accept{});
+  ASSERT_TRUE(until([&] { return live(web) && live(same); })) << sshd.log();
+  EXPECT_EQ(count_of(read(known), port), 1u) << read(known);
+
+  // Changed afterwards, and declined: the tab that waited on the question stays stopped too.
+  std::ofstream(known, std::ios::trunc) << port << " " << stranger_key() << "\n";
+  auto blocked = [&] {
+    std::size_t n = 0;
+    for (const auto w : {win, second})
+      for (const auto& open : fx.win(w).workspaces) {
+        n += open.view->tabs_blocked_by_host_key(shell().machine_for(third)).size();
+        n += open.view->tabs_blocked_by_host_key(shell().machine_for(fourth)).size();
+      }
+    return n;
+  };
+  const auto before = read(known);
+  shell().begin_connect(third, Dest{}, win);
+  shell().begin_connect(fourth, Dest{}, second);
+  ASSERT_TRUE(until([&] { return blocked() == 2; })) << sshd.log();
+  fx.settle();
+  const auto asked_in = titled(win, Key::hostkey_changed_title) ? win : second;
+  EXPECT_EQ(titled(win, Key::hostkey_changed_title) + titled(second, Key::hostkey_changed_title),
+            1u);
+  fx.answer(asked_in, dialogs::confirm::Decline{});
+  fx.settle();
+  EXPECT_EQ(titled(win, Key::hostkey_changed_title) + titled(second, Key::hostkey_changed_title),
+            0u);
+  EXPECT_EQ(blocked(), 2u);
+  EXPECT_EQ(read(known), before);
 }
 
 TEST_F(ConnectTrust, AProxyCertificateTrustedOnceIsKeptWithTheProxy) {

@@ -1,6 +1,8 @@
 // The login step of a connect on a shell with a real secret broker (no vault yet): which logins
-// start at once, which ask, what the secret prompt's answers do, and the private-key checks that
-// read the key file off the UI thread. The started logins are caught at the finish step.
+// start at once, which ask (only when their server, reached, asks), what the secret prompt's
+// answers do, and the private-key checks that read the key file off the UI thread. The started
+// logins are caught at the finish step; the server's question is put to the shell as a running
+// login puts it.
 
 #include "terminal/dialogs/master_prompt.hpp"
 #include "terminal/dialogs/master_setup.hpp"
@@ -31,24 +33,30 @@ TEST_F(VaultBegin, LoginsThatNeedNoSecretStartAtOnce) {
   EXPECT_EQ(caught->credentials()->attempts(), 0u);
 }
 
-TEST_F(VaultBegin, APasswordIsAskedAndTheAnswerStartsTheLogin) {
+TEST_F(VaultBegin, APasswordIsAskedWhenTheServerAsksAndTheAnswerGoesToTheLogin) {
   shell->begin(ssh(4, config::AuthKind::Password), win);
+  EXPECT_EQ(prompt(), nullptr) << "asked before the server was reached";
+  EXPECT_EQ(caught->started, (std::vector<Started>{{4, "asks", ""}}));
+  auto first = server_asks();
   ASSERT_NE(prompt(), nullptr);
   EXPECT_FALSE(prompt()->remember());
   EXPECT_EQ(prompt()->title(), "Enter server password");
   answer("pw1", false);
-  // A second answer of the same prompt finds the connect gone.
+  // A second answer of the same prompt finds the login answered.
   EXPECT_EQ(prompt(), nullptr);
-  EXPECT_EQ(caught->started, (std::vector<Started>{{4, "password", "pw1"}}));
+  EXPECT_EQ(answered(first), "pw1");
 
-  // With Remember and no vault the vault is set up first; declining it ends an SSH connect.
+  // With Remember and no vault the vault is set up first; declining it ends the login.
   shell->begin(ssh(5, config::AuthKind::Password), win);
+  auto second = server_asks();
   answer("pw2", true);
   auto setup = top<dialogs::MasterSetup>();
   ASSERT_NE(setup, nullptr);
+  EXPECT_EQ(answered(second), "(waiting)");
   setup->cancel();
   EXPECT_EQ(count<dialogs::MasterSetup>(), 0u);
-  EXPECT_EQ(caught->started.size(), 1u);
+  EXPECT_EQ(answered(second), "(cancelled)");
+  EXPECT_EQ(caught->started.size(), 2u);
 }
 
 TEST_F(VaultBegin, ANoteAsksAgainWithRememberTicked) {
@@ -56,20 +64,30 @@ TEST_F(VaultBegin, ANoteAsksAgainWithRememberTicked) {
   p.note = std::make_shared<const std::string>("The server rejected the saved password.");
   p.rejected = true;
   shell->begin(std::move(p), win);
+  EXPECT_EQ(prompt(), nullptr);
+  auto asked = server_asks();
   ASSERT_NE(prompt(), nullptr);
   EXPECT_TRUE(prompt()->remember());
+  // Wrong again: the next question says so, and keeps nothing unless told to.
+  answer("nope", false);
+  EXPECT_EQ(answered(asked), "nope");
+  auto again = server_asks(true);
+  ASSERT_NE(prompt(), nullptr);
+  EXPECT_FALSE(prompt()->remember());
 }
 
 TEST_F(VaultBegin, CancellingEndsAnSshConnectButATelnetOneGoesOnWithout) {
   shell->begin(ssh(7, config::AuthKind::Password), win);
+  auto asked = server_asks();
   prompt()->escape();
+  EXPECT_EQ(answered(asked), "(cancelled)");
   connect::Pending telnet;
   telnet.connection.id = 8;
   telnet.connection.protocol = config::TelnetOptions{config::TelnetLogin::Password, std::nullopt};
   shell->begin(std::move(telnet), win);
   ASSERT_NE(prompt(), nullptr);
   prompt()->escape();
-  EXPECT_EQ(caught->started, (std::vector<Started>{{8, "auto", ""}}));
+  EXPECT_EQ(caught->started, (std::vector<Started>{{7, "asks", ""}, {8, "auto", ""}}));
   EXPECT_EQ(prompt(), nullptr);
 }
 
@@ -102,12 +120,16 @@ TEST_F(VaultBegin, PrivateKeys) {
   ASSERT_TRUE(settled_by([&] { return !caught->started.empty(); }));
   EXPECT_EQ(caught->started.back(), (Started{10, "key", ""}));
 
-  // A passphrase is asked for, then goes with the key.
+  // An encrypted key's passphrase is asked for once the server asks, then goes to the login.
   shell->begin(with_key(11, locked), win);
-  ASSERT_TRUE(settled_by([&] { return prompt() != nullptr; }));
+  ASSERT_TRUE(settled_by([&] { return caught->started.size() == 2; }));
+  EXPECT_EQ(caught->started.back(), (Started{11, "key asks", ""}));
+  EXPECT_EQ(prompt(), nullptr);
+  auto asked = server_asks();
+  ASSERT_NE(prompt(), nullptr);
   EXPECT_EQ(prompt()->title(), "Enter key passphrase");
   answer("pass", false);
-  EXPECT_EQ(caught->started.back(), (Started{11, "key", "pass"}));
+  EXPECT_EQ(answered(asked), "pass");
 
   // A missing file is a notice naming the path; nothing starts.
   shell->begin(with_key(12, keys.path() / "none"), win);
@@ -125,8 +147,9 @@ TEST_F(VaultBegin, PrivateKeys) {
 
 TEST_F(VaultBeginWithVault, ARememberedPasswordIsUsedNextTimeAndAskedForWhileLocked) {
   shell->begin(ssh(20, config::AuthKind::Password), win);
+  auto asked = server_asks();
   answer("kept", true);
-  ASSERT_EQ(caught->started, (std::vector<Started>{{20, "password", "kept"}}));
+  ASSERT_EQ(answered(asked), "kept");
   // Stored once the server accepted it.
   EXPECT_FALSE(vault().connected(caught->attempts.back()).has_value());
 
@@ -138,6 +161,8 @@ TEST_F(VaultBeginWithVault, ARememberedPasswordIsUsedNextTimeAndAskedForWhileLoc
   shell->services().toggle_lock(*shell, win);
   EXPECT_FALSE(vault().unlocked());
   shell->begin(ssh(20, config::AuthKind::Password), win);
+  EXPECT_EQ(top<dialogs::MasterPrompt>(), nullptr) << "unlocked before the server asks";
+  auto locked = server_asks();
   auto master = top<dialogs::MasterPrompt>();
   ASSERT_NE(master, nullptr);
   EXPECT_EQ(master->subtitle(), "Connecting to web uses a saved password.");
@@ -146,12 +171,13 @@ TEST_F(VaultBeginWithVault, ARememberedPasswordIsUsedNextTimeAndAskedForWhileLoc
   ASSERT_NE(prompt(), nullptr);
   EXPECT_FALSE(prompt()->remember());
   answer("typed", false);
-  EXPECT_EQ(caught->started.back(), (Started{20, "password", "typed"}));
+  EXPECT_EQ(answered(locked), "typed");
 }
 
 TEST_F(VaultBeginWithVault, EveryUseLocksOnceTheSavedPasswordWasHandedOver) {
   shell->settings_file().settings.lock_after = config::settings::LockAfter::EveryUse;
   shell->begin(ssh(21, config::AuthKind::Password), win);
+  auto asked = server_asks();
   answer("kept", true);
   ASSERT_FALSE(vault().connected(caught->attempts.back()).has_value());
   unlock();
@@ -164,6 +190,7 @@ TEST_F(VaultBeginWithVault, EveryUseLocksOnceTheSavedPasswordWasHandedOver) {
 TEST_F(VaultBeginWithVault, ASavedFormForgetsOrMovesTheConnectionsOwnSecret) {
   auto remembered = [&](std::uint64_t id) {
     shell->begin(ssh(id, config::AuthKind::Password), win);
+    auto asked = server_asks();
     answer("old", true);
     ASSERT_FALSE(vault().connected(caught->attempts.back()).has_value());
   };
@@ -192,6 +219,7 @@ TEST_F(VaultBeginWithVault, ContinuationsStoreCopyOrChangeNothing) {
   EXPECT_EQ(vault().credential_flags(8), (session::credentials::SavedFlags{false, false}));
   // A connection's remembered password copied over.
   shell->begin(ssh(40, config::AuthKind::Password), win);
+  auto asked = server_asks();
   answer("moved", true);
   ASSERT_FALSE(vault().connected(caught->attempts.back()).has_value());
   const auto ids = vault().saved_ids();

@@ -119,7 +119,8 @@ struct VaultLogin : ::testing::Test {
 
 TEST_F(VaultLogin, RememberSetsUpTheVaultThenTheNextLoginsUseOrUnlockIt) {
   shell().begin_connect(conn, Dest{Dest::NewWorkspace{}}, win);
-  ASSERT_TRUE(until([&] { return top<dialogs::SecretPrompt>() != nullptr; }));
+  // The server is reached and its key trusted first.
+  ASSERT_TRUE(trusting_until([&] { return top<dialogs::SecretPrompt>() != nullptr; }));
   type_password(t::PamSshd::kPassword, true);
 
   auto setup = top<dialogs::MasterSetup>();
@@ -157,8 +158,8 @@ TEST_F(VaultLogin, RememberSetsUpTheVaultThenTheNextLoginsUseOrUnlockIt) {
   services->toggle_lock(shell(), win);
   ASSERT_FALSE(broker().unlocked());
   shell().begin(pending(), win);
+  ASSERT_TRUE(trusting_until([&] { return top<dialogs::MasterPrompt>() != nullptr; }));
   auto master = top<dialogs::MasterPrompt>();
-  ASSERT_NE(master, nullptr);
   EXPECT_EQ(master->subtitle(), "Connecting to pam uses a saved password.");
   master->password()->set(ui::WipingString("not the master password"));
   master->submit();

@@ -123,6 +123,7 @@ class VaultSetup : public VaultMaster {
 
 TEST_F(VaultSetup, ARememberedPasswordSetsUpTheVaultShowsTheCodeThenLogsIn) {
   shell->begin(ssh(5, config::AuthKind::Password), win);
+  auto asked = server_asks();
   answer("server-pw", true);
   create(true);
   EXPECT_TRUE(std::filesystem::exists(dir / "vault.json"));
@@ -134,10 +135,10 @@ TEST_F(VaultSetup, ARememberedPasswordSetsUpTheVaultShowsTheCodeThenLogsIn) {
   EXPECT_TRUE(code->code().starts_with("TRN1-"));
   EXPECT_EQ(count<dialogs::MasterSetup>(), 0u);
   // The login waits for the code to be kept.
-  EXPECT_TRUE(caught->started.empty());
+  EXPECT_EQ(answered(asked), "(waiting)");
   code->set_saved(true);
   code->done();
-  ASSERT_EQ(caught->started, (std::vector<Started>{{5, "password", "server-pw"}}));
+  ASSERT_EQ(answered(asked), "server-pw");
   EXPECT_FALSE(vault().connected(caught->attempts.back()).has_value());
 
   // Another reader of the format finds the remembered password under the master password and

@@ -6,11 +6,13 @@
 
 #include <QTest>
 
+#include "session/remote/plan.hpp"
 #include "terminal/app/local_services.hpp"
 #include "terminal/app/modals/stack.hpp"
+#include "terminal/app/tests/shell_fixture.hpp"
 #include "terminal/dialogs/confirm.hpp"
 #include "terminal/dialogs/secret_prompt.hpp"
-#include "terminal/app/tests/shell_fixture.hpp"
+#include "terminal/model/machine.hpp"
 #include "terminal/ui/secret_field.hpp"
 
 namespace tarnwick::app::testing {
@@ -18,7 +20,7 @@ namespace tarnwick::app::testing {
 // A started login as the finish step saw it.
 struct Started {
   std::uint64_t connection = 0;
-  std::string kind;  // "password", "key", "auto"
+  std::string kind;  // "password", "key", "auto"; "asks", "key asks": the secret is asked later
   std::string secret;
   bool operator==(const Started&) const = default;
 };
@@ -31,19 +33,21 @@ class CatchingServices : public LocalServices {
     attempts.push_back(attempt);
     Started s{p.connection.id, "auto", ""};
     if (const auto* pw = std::get_if<ssh::auth_data::Password>(&auth)) {
-      s.kind = "password";
+      s.kind = pw->ask ? "asks" : "password";
       s.secret = std::string(pw->password.view());
     } else if (const auto* k = std::get_if<ssh::auth_data::Key>(&auth)) {
-      s.kind = "key";
+      s.kind = k->ask ? "key asks" : "key";
       if (k->passphrase) s.secret = std::string(k->passphrase->view());
     }
     started.push_back(s);
+    last = p.connection;
   }
   void seam_login_dropped(Shell&, connect::Pending& p) override {
     dropped.push_back(p.connection.id);
   }
   std::vector<Started> started;
   std::vector<connect::Attempt> attempts;
+  config::Connection last;
   std::vector<std::uint64_t> dropped;
 };
 
@@ -86,6 +90,25 @@ class VaultBegin : public ShellTest {
       for (const auto& c : s->of<dialogs::Confirm>()) out.push_back(c->title());
     }
     return out;
+  }
+  // The login started last asks for its secret, as it does once its server is reached; the
+  // shell's answer arrives in the returned slot (see `answered`).
+  base::Answer<base::SecretBytes> server_asks(bool retry = false) {
+    auto [reply, answer] = base::oneshot<base::SecretBytes>();
+    workspace::WorkspaceEvent::AskSecret r;
+    r.machine = connect::machine_of(caught->last);
+    r.target = session::plan::target_of(caught->last);
+    if (caught->last.ssh() && caught->last.ssh()->auth == config::AuthKind::Key) r.key = "key";
+    r.attempt = caught->attempts.back();
+    r.retry = retry;
+    r.reply = session::ReplySlot<base::SecretBytes>(std::move(reply));
+    shell->ask_for_login(r, win);
+    return std::move(answer);
+  }
+  static std::string answered(base::Answer<base::SecretBytes>& a) {
+    if (!a.ready()) return "(waiting)";
+    auto v = a.wait();
+    return v ? std::string(v->view()) : "(cancelled)";
   }
   // Waits for the key check on the vault thread to come back.
   bool settled_by(const std::function<bool()>& done) {

@@ -59,6 +59,7 @@ struct WorkspaceEvent {
   };
   struct TrustHost {
     std::string label, host;
+    std::uint16_t port = 22;
     ssh::KeyInfo key;
     content::ReplySlot<bool> reply;
   };
@@ -109,6 +110,9 @@ struct WorkspaceEvent {
     std::uint64_t attempt = 0;
     content::ReplySlot<base::SecretBytes> reply;
     bool retry = false;
+    std::string way;  // of the asking login's upstream
+    TabId tab;
+    std::uint64_t workspace = 0;  // the asking tab's; 0 for none
   };
   struct HostKeyChanged {
     std::optional<std::uint64_t> id;

@@ -60,11 +60,19 @@ void connected(Shell& shell, workspace::WorkspaceView& view, const E::Connected&
   if (auto it = tables.jump_attempts.find(e.attempt); it != tables.jump_attempts.end()) {
     auto record = std::move(it->second);
     tables.jump_attempts.erase(it);
-    if (creds) {
-      for (const auto& hop : record.hops) {
-        if (auto lost = creds->connected(hop.attempt)) warn_unremembered(shell, *lost, win);
-      }
+    for (const auto& hop : record.hops) {
+      tables.late_logins.erase(hop.attempt);
+      if (!creds) continue;
+      if (auto lost = creds->connected(hop.attempt)) warn_unremembered(shell, *lost, win);
     }
+  }
+  tables.late_logins.erase(e.attempt);
+  // What the user typed for this connect worked: the same logins get it again this run.
+  if (auto typed = tables.typed.find(e.attempt); typed != tables.typed.end()) {
+    if (creds) {
+      for (auto& [login, secret] : typed->second) creds->keep_typed(login, std::move(secret));
+    }
+    tables.typed.erase(typed);
   }
   refresh_and_lock(shell, creds);
 
@@ -125,7 +133,10 @@ void ended(Shell& shell, workspace::WorkspaceView& view, const E::SessionEnded& 
   if (auto it = tables.jump_attempts.find(e.attempt); it != tables.jump_attempts.end()) {
     record = std::move(it->second);
     tables.jump_attempts.erase(it);
+    for (const auto& hop : record->hops) tables.late_logins.erase(hop.attempt);
   }
+  tables.late_logins.erase(e.attempt);
+  tables.typed.erase(e.attempt);
   const session::Rejected::Hop* failed_hop =
       e.rejected ? std::get_if<session::Rejected::Hop>(&e.rejected->who) : nullptr;
   const bool own_rejected =

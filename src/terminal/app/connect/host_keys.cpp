@@ -8,6 +8,7 @@
 #include "i18n/i18n.hpp"
 #include "ssh/known_hosts.hpp"
 #include "terminal/app/flows/remote_copy.hpp"
+#include "terminal/app/modals/stack.hpp"
 #include "terminal/app/shell.hpp"
 #include "terminal/dialogs/confirm.hpp"
 #include "terminal/dialogs/frame.hpp"
@@ -41,9 +42,64 @@ bool same_path(const std::filesystem::path& a, const std::filesystem::path& b) {
   return a.lexically_normal() == b.lexically_normal();
 }
 
+std::string host_port(const std::string& host, std::uint16_t port) {
+  return host + ":" + std::to_string(port);
+}
+
+// The question open for a host, while its dialog still stands. One whose window or dialog went
+// without an answer is forgotten, and its followers with it: their logins see a "no".
+connect::HostQuestion* open_question(Shell& shell, const std::string& at) {
+  auto& table = shell.connect_tables().host_questions;
+  auto it = table.find(at);
+  if (it == table.end()) return nullptr;
+  if (auto* stack = shell.find_stack(it->second.window)) {
+    for (const auto& q : stack->of<dialogs::Confirm>())
+      if (q->id() == it->second.dialog) return &it->second;
+  }
+  table.erase(it);
+  return nullptr;
+}
+
+// Files the question just pushed on the window's stack under its host.
+void record_question(Shell& shell, const std::string& at, WindowId win, bool changed) {
+  auto* stack = shell.find_stack(win);
+  auto top = stack ? stack->top() : nullptr;
+  auto question = top ? dialogs::as<dialogs::Confirm>(*top) : nullptr;
+  if (!question) return;
+  connect::HostQuestion q;
+  q.window = win;
+  q.dialog = question->id();
+  q.changed = changed;
+  shell.connect_tables().host_questions[at] = std::move(q);
+}
+
+// The question's entry, taken out of the table once it is answered.
+std::optional<connect::HostQuestion> answered(Shell& shell, const std::string& at,
+                                              std::uint64_t dialog) {
+  auto& table = shell.connect_tables().host_questions;
+  auto it = table.find(at);
+  if (it == table.end() || it->second.dialog != dialog) return std::nullopt;
+  auto q = std::move(it->second);
+  table.erase(it);
+  return q;
+}
+
+// The changed key is on record already (an answer to another question put it there): the
+// record the question would show as "previous" is the new key itself.
+bool already_recorded(const ssh::KnownHosts& kh,
+                      const workspace::WorkspaceEvent::HostKeyChanged& e) {
+  return ssh::check_host(kh, e.host, e.port, e.key).kind == ssh::HostCheck::Kind::Known;
+}
+
 }  // namespace
 
 void Shell::ask_trust_host(const workspace::WorkspaceEvent::TrustHost& e, WindowId win) {
+  const auto at = host_port(e.host, e.port);
+  if (auto* open = open_question(*this, at); open && !open->changed) {
+    log::info("connect: {}: the host-key question is open already; this login follows it", at);
+    open->trusting.push_back(e.reply);
+    return;
+  }
   dialogs::Confirm c(text(Key::hostkey_first_title), 500);
   c.subtitle(i18n::tf(Key::hostkey_first_body, {{"host", e.host}}));
   c.accept("trust", text(Key::hostkey_trust), ui::Btn::Primary);
@@ -55,17 +111,39 @@ void Shell::ask_trust_host(const workspace::WorkspaceEvent::TrustHost& e, Window
                                           false, palette),
                    hint(text(Key::hostkey_first_note), palette)});
   });
+  auto dialog = std::make_shared<std::uint64_t>(0);
   confirm(win, std::move(c),
-          [reply = e.reply](Shell&, const dialogs::ConfirmEvent& answer, WindowId) {
+          [reply = e.reply, at, dialog](Shell& s, const dialogs::ConfirmEvent& answer, WindowId) {
             if (std::holds_alternative<dialogs::confirm::Action>(answer)) return;
-            reply.answer(std::holds_alternative<dialogs::confirm::Accept>(answer));
+            const bool yes = std::holds_alternative<dialogs::confirm::Accept>(answer);
+            reply.answer(yes);
+            // The logins that met the same key meanwhile follow; each checks its own key
+            // against the record again before it goes on.
+            if (auto q = answered(s, at, *dialog)) {
+              for (const auto& other : q->trusting) other.answer(yes);
+            }
           });
+  record_question(*this, at, win, false);
+  if (auto it = connect_tables_.host_questions.find(at); it != connect_tables_.host_questions.end())
+    *dialog = it->second.dialog;
 }
 
 void Shell::show_host_key_changed(connect::WorkspaceId workspace,
                                   const workspace::WorkspaceEvent::HostKeyChanged& e,
                                   WindowId win) {
   const auto kh = known_hosts();
+  const auto at = host_port(e.host, e.port);
+  if (auto* open = open_question(*this, at); open && open->changed) {
+    log::info("connect: {}: the changed-key question is open already; this tab follows it", at);
+    if (e.id) open->stopped.push_back({win, {workspace, e.tab}, *e.id});
+    return;
+  }
+  if (already_recorded(kh, e)) {
+    // Answered before this tab's report came in: it goes on with the key now on record.
+    log::info("connect: {}: the new host key is on record already; reconnecting", at);
+    if (e.id) reconnect_tab(workspace, e.tab, *e.id, true, win);
+    return;
+  }
   const bool ours = same_path(e.file, kh.own);
   const bool system = !ours && kh.user && same_path(e.file, *kh.user);
   const bool replaceable = ours || system;
@@ -102,33 +180,52 @@ void Shell::show_host_key_changed(connect::WorkspaceId workspace,
                                 true, palette),
          hint(text(hint_key), palette)});
   });
-  confirm(
-      win, std::move(c),
-      [e, workspace, replaceable, kh](Shell& s, const dialogs::ConfirmEvent& answer, WindowId w) {
-        if (std::holds_alternative<dialogs::confirm::Action>(answer)) {
-          remote_copy::write_clipboard(e.key.fingerprint, false);
-          return;
-        }
-        if (!replaceable || !std::holds_alternative<dialogs::confirm::Accept>(answer)) return;
-        auto done = ssh::known_hosts::replace_key(kh, e.file, e.line, e.host, e.port, e.key);
-        using Kind = ssh::RecordError::Kind;
-        if (done) {
-          log::info("host key of {}:{} replaced after confirmation", e.host, e.port);
-        } else if (done.error().kind == Kind::OldRecordKept) {
-          log::warn("host key of {}:{} saved; old record kept: {}", e.host, e.port,
-                    done.error().cause);
-          s.error(w, text(Key::hostkey_changed_title),
-                  i18n::tf(Key::hostkey_old_kept, {{"error", done.error().cause}}));
-        } else if (done.error().kind == Kind::Stale && e.id) {
-          log::warn("host key of {}:{}: the file changed; asking again", e.host, e.port);
-          return s.reconnect_tab(workspace, e.tab, *e.id, false, w);
-        } else {
-          log::error("replacing the host key of {}:{}: {}", e.host, e.port, done.error().text());
-          return s.error(w, text(Key::hostkey_changed_title),
-                         i18n::tf(Key::hostkey_replace_failed, {{"error", done.error().text()}}));
-        }
-        if (e.id) s.reconnect_after_new_host_key(*e.id, workspace, e.tab, w);
-      });
+  auto dialog = std::make_shared<std::uint64_t>(0);
+  confirm(win, std::move(c),
+          [e, workspace, replaceable, kh, at, dialog](Shell& s, const dialogs::ConfirmEvent& answer,
+                                                      WindowId w) {
+            if (std::holds_alternative<dialogs::confirm::Action>(answer)) {
+              remote_copy::write_clipboard(e.key.fingerprint, false);
+              return;
+            }
+            // Declined, the tabs that waited stay stopped as this one does.
+            auto q = answered(s, at, *dialog);
+            if (!replaceable || !std::holds_alternative<dialogs::confirm::Accept>(answer)) return;
+            if (!s.replace_host_key(e, workspace, kh, w)) return;
+            if (!q) return;
+            for (const auto& t : q->stopped) {
+              if (s.find(t.window))
+                s.reconnect_tab(t.tab.workspace, t.tab.tab, t.id, true, t.window);
+            }
+          });
+  record_question(*this, at, win, true);
+  if (auto it = connect_tables_.host_questions.find(at); it != connect_tables_.host_questions.end())
+    *dialog = it->second.dialog;
+}
+
+bool Shell::replace_host_key(const workspace::WorkspaceEvent::HostKeyChanged& e,
+                             connect::WorkspaceId workspace, const ssh::KnownHosts& kh,
+                             WindowId w) {
+  auto done = ssh::known_hosts::replace_key(kh, e.file, e.line, e.host, e.port, e.key);
+  using Kind = ssh::RecordError::Kind;
+  if (done) {
+    log::info("host key of {}:{} replaced after confirmation", e.host, e.port);
+  } else if (done.error().kind == Kind::OldRecordKept) {
+    log::warn("host key of {}:{} saved; old record kept: {}", e.host, e.port, done.error().cause);
+    error(w, text(Key::hostkey_changed_title),
+          i18n::tf(Key::hostkey_old_kept, {{"error", done.error().cause}}));
+  } else if (done.error().kind == Kind::Stale && e.id) {
+    log::warn("host key of {}:{}: the file changed; asking again", e.host, e.port);
+    reconnect_tab(workspace, e.tab, *e.id, false, w);
+    return false;
+  } else {
+    log::error("replacing the host key of {}:{}: {}", e.host, e.port, done.error().text());
+    error(w, text(Key::hostkey_changed_title),
+          i18n::tf(Key::hostkey_replace_failed, {{"error", done.error().text()}}));
+    return false;
+  }
+  if (e.id) reconnect_after_new_host_key(*e.id, workspace, e.tab, w);
+  return true;
 }
 
 }  // namespace tarnwick::app

@@ -17,7 +17,8 @@ std::optional<WorkspaceId> Dest::workspace() const {
   return std::visit(
       [](const auto& d) -> std::optional<WorkspaceId> {
         using T = std::decay_t<decltype(d)>;
-        if constexpr (std::is_same_v<T, NewWorkspace> || std::is_same_v<T, Jump>) {
+        if constexpr (std::is_same_v<T, NewWorkspace> || std::is_same_v<T, Jump> ||
+                      std::is_same_v<T, Answer>) {
           return std::nullopt;
         } else {
           return d.workspace;

@@ -22,6 +22,7 @@
 #include "layout/ids.hpp"
 #include "session/remote/plan.hpp"
 #include "session/remote/pool.hpp"
+#include "session/reply_slot.hpp"
 #include "terminal/workspace/place.hpp"
 
 namespace tarnwick::model {
@@ -77,7 +78,17 @@ struct Dest {
     std::unique_ptr<Pending> outer;
   };
 
-  using Variant = std::variant<NewWorkspace, Terminal, Reconnect, Files, Tunnels, Info, Jump>;
+  // Nothing to open either: a login already on its way asks for its password or passphrase,
+  // and the secret found or typed goes back to it through `reply`.
+  struct Answer {
+    session::ReplySlot<base::SecretBytes> reply;
+    Attempt attempt = 0;  // the asking login's own (a jump host's login has its own number)
+    Attempt connect = 0;  // the connect it belongs to
+    std::string login;    // what a typed secret answers, for the broker to give it again
+  };
+
+  using Variant =
+      std::variant<NewWorkspace, Terminal, Reconnect, Files, Tunnels, Info, Jump, Answer>;
   Variant v = NewWorkspace{};
 
   template <class T>
@@ -152,6 +163,33 @@ struct Reconnecting {
   layout::TabId tab;
 };
 
+// The host-key question open for one host and port. Connects that meet the same host while it
+// is open ask nothing of their own: they wait for its answer and follow it, since a second
+// question would show a record the first answer is about to change.
+struct HostQuestion {
+  std::uint64_t window = 0;
+  std::uint64_t dialog = 0;  // the question's view id on that window's stack
+  bool changed = false;      // a changed key, else a key seen for the first time
+  // Logins asking to trust the same new key: they get the question's answer.
+  std::vector<session::ReplySlot<bool>> trusting;
+  // Tabs stopped by the same changed key: reconnected once the new key is in.
+  struct Stopped {
+    std::uint64_t window = 0;
+    TabRef tab;
+    std::uint64_t id = 0;
+  };
+  std::vector<Stopped> stopped;
+};
+
+// A login started without its password or passphrase: the user gives it when the server asks,
+// once the route is up and the host key settled, so a host that cannot be reached asks nothing.
+struct LateLogin {
+  config::Connection connection;  // in its effective form
+  // For the first question: why the saved secret is asked again.
+  std::shared_ptr<const std::string> note;
+  bool rejected = false;
+};
+
 // The shell's tables between connects, with the pool of live SSH connections its tabs share.
 struct Tables {
   session::pool::Pool pool;
@@ -160,6 +198,12 @@ struct Tables {
   std::map<Attempt, JumpAttempts> jump_attempts;
   // Jump hosts whose saved password the server rejected: asked again at their next login.
   std::set<std::uint64_t> rejected_jumps;
+  // By the login's attempt number, until its connect ends.
+  std::map<Attempt, LateLogin> late_logins;
+  // Secrets the user typed for a connect's logins, handed to the broker once it connected.
+  std::map<Attempt, std::vector<std::pair<std::string, base::SecretBytes>>> typed;
+  // By "host:port" as the questions name it.
+  std::map<std::string, HostQuestion> host_questions;
   // Numbers connects in a shell without a secret broker.
   Attempt last_attempt = 0;
 };

@@ -2,15 +2,21 @@
 // the vault once, then by the user; everything else is asked.
 
 #include <fmt/format.h>
+#include <QTimer>
+
+#include <utility>
 
 #include "base/log.hpp"
 #include "config/quick_connect_address.hpp"
 #include "i18n/i18n.hpp"
 #include "session/credentials/server_password.hpp"
+#include "session/remote/plan.hpp"
+#include "terminal/app/modals/stack.hpp"
 #include "terminal/app/shell.hpp"
 #include "terminal/app/vault/steps.hpp"
 #include "terminal/dialogs/secret_prompt.hpp"
 #include "terminal/store/store.hpp"
+#include "terminal/workspace/workspace_view.hpp"
 
 namespace tarnwick::app {
 
@@ -47,7 +53,76 @@ std::string asked_user(const workspace::WorkspaceEvent::AskSecret& request) {
   return request.target.host.empty() ? request.machine.user : request.target.user;
 }
 
+// What a typed secret answers: the same key or account, reached by the same road.
+std::string typed_login(const workspace::WorkspaceEvent::AskSecret& request) {
+  const std::string what = request.key ? "passphrase " + *request.key : std::string("password");
+  return fmt::format("{} {} via {}", what, request.target.display(), request.way);
+}
+
+// The attempt number of the login that asks: a saved jump host's login has its own.
+connect::Attempt own_attempt(Shell& shell, const workspace::WorkspaceEvent::AskSecret& request) {
+  if (!request.hop || !request.hop->id) return request.attempt;
+  const auto& jumps = shell.connect_tables().jump_attempts;
+  if (auto it = jumps.find(request.attempt); it != jumps.end()) {
+    for (const auto& hop : it->second.hops)
+      if (hop.hop == *request.hop->id) return hop.attempt;
+  }
+  return request.attempt;
+}
+
+// The window that shows the asking tab's workspace now (a tab may have moved since it asked).
+std::optional<WindowId> window_of(const Shell& shell,
+                                  const workspace::WorkspaceEvent::AskSecret& request) {
+  for (const auto& w : shell.windows()) {
+    for (const auto& open : w.workspaces)
+      if (open.view && open.view->id() == request.workspace) return w.id;
+  }
+  return std::nullopt;
+}
+
+// The asking tab is the one its window shows, and no other password question is open there:
+// a question never comes up over other work, nor on top of another question.
+bool question_shown(const Shell& shell, const workspace::WorkspaceEvent::AskSecret& request) {
+  const auto win = window_of(shell, request);
+  const Win* w = win ? shell.find(*win) : nullptr;
+  auto* view = w ? w->active_view() : nullptr;
+  if (!view || view->id() != request.workspace) return false;
+  // Shown: the tab in front of its pane on the page in front.
+  const auto& page = view->model().visible();
+  const auto pane = page.pane_of(request.tab);
+  const auto* p = pane ? page.pane(*pane) : nullptr;
+  if (!p || p->active >= p->tabs.size() || p->tabs[p->active] != request.tab) return false;
+  auto* stack = shell.find_stack(*win);
+  return !stack || stack->of<SecretPrompt>().empty();
+}
+
 }  // namespace
+
+void Shell::ask_when_shown(workspace::WorkspaceEvent::AskSecret request) {
+  log::info("connect: the login of tab {} waits until its tab is shown to ask", request.tab.value);
+  parked_asks_.push_back(std::move(request));
+  if (std::exchange(parked_check_, true)) return;
+  // Looked at a few times a second: a workspace or tab shown by any means, a question closed.
+  QTimer::singleShot(200, [weak = weak()] {
+    if (auto s = weak.lock()) s->ask_parked();
+  });
+}
+
+void Shell::ask_parked() {
+  parked_check_ = false;
+  auto waiting = std::exchange(parked_asks_, {});
+  std::vector<workspace::WorkspaceEvent::AskSecret> still;
+  for (auto& request : waiting) {
+    // A login that went (its tab closed or reconnected) is not asked for any more.
+    if (!request.reply.awaited() || !window_of(*this, request)) continue;
+    if (question_shown(*this, request)) {
+      ask_for_login(request, *window_of(*this, request));
+    } else {
+      still.push_back(std::move(request));
+    }
+  }
+  for (auto& r : still) ask_when_shown(std::move(r));
+}
 
 namespace vaults {
 
@@ -75,6 +150,41 @@ void vaults::AutoAsk::answer() {
 }
 
 void Shell::ask_for_login(const workspace::WorkspaceEvent::AskSecret& request, WindowId win) {
+  if (!request.reply.awaited()) return;
+  auto* broker = services().credentials();
+  const std::string login = typed_login(request);
+  // Typed earlier in this run for the same login, and taken then: not asked again. A login
+  // that says the last answer was wrong gets a fresh question, and the old answer goes.
+  if (broker && request.retry) broker->drop_typed(login);
+  if (broker && !request.retry) {
+    if (auto again = broker->typed(login)) {
+      log::info("connect: answering {} with what was typed before", request.target.display());
+      request.reply.answer(std::move(*again));
+      return;
+    }
+  }
+  if (request.workspace != 0 && !question_shown(*this, request)) {
+    ask_when_shown(request);
+    return;
+  }
+  win = window_of(*this, request).value_or(win);
+  // A login started without its secret: the connect's own secret step settles it now.
+  const auto own = own_attempt(*this, request);
+  if (auto late = connect_tables_.late_logins.find(own);
+      late != connect_tables_.late_logins.end() &&
+      session::plan::target_of(late->second.connection) == request.target) {
+    connect::Pending p;
+    p.connection = late->second.connection;
+    p.note = std::exchange(late->second.note, nullptr);
+    p.rejected = late->second.rejected || request.retry;
+    p.dest.v = connect::Dest::Answer{request.reply, own, request.attempt, login};
+    if (request.retry) {
+      ask_secret(std::move(p), false, text(Key::auth_retry_password), win);
+    } else {
+      secret_step(std::move(p), win);
+    }
+    return;
+  }
   // The saved password goes only to the server it was saved for: a session's login can ask on
   // behalf of another host, port, user or route (a forwarded agent, a changed catalogue), and a
   // temporary connection has nothing saved of its own.
@@ -89,6 +199,7 @@ void Shell::ask_for_login(const workspace::WorkspaceEvent::AskSecret& request, W
   if (automatic) {
     vaults::AutoAsk ask{store().connections().effective(*saved), request.machine, std::nullopt,
                         request.reply, request.attempt};
+    ask.login = login;
     auto_password(std::move(ask), request.retry, false, win);
     return;
   }
@@ -104,14 +215,18 @@ void Shell::ask_for_login(const workspace::WorkspaceEvent::AskSecret& request, W
       request.hop ? request.hop->user : asked_user(request), false,
       request.retry ? std::optional<std::string>(text(Key::auth_retry_password)) : std::nullopt);
   prompt->once();
-  on_prompt(*this, prompt, win, [reply = request.reply](Shell&, std::optional<Submit> s, WindowId) {
-    auto r = reply.take();
-    if (!r) return;
-    if (s)
-      r->send(std::move(s->secret));
-    else
-      r->cancel();
-  });
+  on_prompt(*this, prompt, win,
+            [reply = request.reply, login, connect = request.attempt](
+                Shell& s, std::optional<Submit> submit, WindowId) {
+              auto r = reply.take();
+              if (!r) return;
+              if (!submit) {
+                r->cancel();
+                return;
+              }
+              s.connect_tables().typed[connect].emplace_back(login, submit->secret);
+              r->send(std::move(submit->secret));
+            });
 }
 
 void Shell::auto_password(vaults::AutoAsk ask, bool retry, bool skip_vault, WindowId win) {
@@ -158,6 +273,8 @@ void Shell::auto_password(vaults::AutoAsk ask, bool retry, bool skip_vault, Wind
               // A password typed after the saved one was refused replaces it once it works.
               if (auto* b = s.services().credentials(); b && rejected)
                 b->retrack(a.attempt, a.connection, track::Forget{});
+              if (!a.login.empty() && a.secret)
+                s.connect_tables().typed[a.attempt].emplace_back(a.login, *a.secret);
               a.answer();
             });
 }

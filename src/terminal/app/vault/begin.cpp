@@ -48,12 +48,70 @@ std::string key_label(const config::Connection& c, const config::Connections& ca
 
 void Shell::start_login(connect::Pending pending, session::credentials::Track kind,
                         std::optional<base::SecretBytes> secret, WindowId win) {
+  if (pending.dest.get<connect::Dest::Answer>()) {
+    answer_login(std::move(pending), std::move(kind), std::move(secret));
+    return;
+  }
   auto* broker = services().credentials();
   const connect::Attempt attempt =
       broker ? broker->track(pending.connection, std::move(kind)) : ++connect_tables_.last_attempt;
   auto auth = session::plan::auth_for(
       pending.connection, pending.key_text ? &*pending.key_text : nullptr, std::move(secret));
   finish_connect(std::move(pending), std::move(auth), attempt, win);
+}
+
+void Shell::answer_login(connect::Pending pending, session::credentials::Track kind,
+                         std::optional<base::SecretBytes> secret) {
+  const auto& a = *pending.dest.get<connect::Dest::Answer>();
+  // Typed by the user and not to be kept: the broker may give it to this login again.
+  const bool typed =
+      std::holds_alternative<track::Nothing>(kind) || std::holds_alternative<track::Forget>(kind);
+  if (auto* broker = services().credentials())
+    broker->retrack(a.attempt, pending.connection, std::move(kind));
+  auto reply = a.reply.take();
+  if (!reply) return;
+  if (!secret) {
+    reply->cancel();
+    return;
+  }
+  if (typed && !a.login.empty()) connect_tables_.typed[a.connect].emplace_back(a.login, *secret);
+  reply->send(std::move(*secret));
+}
+
+void Shell::login_asking(connect::Pending pending, WindowId win) {
+  auto* broker = services().credentials();
+  const connect::Attempt attempt =
+      broker ? broker->track(pending.connection, track::Nothing{}) : ++connect_tables_.last_attempt;
+  connect_tables_.late_logins[attempt] =
+      connect::LateLogin{pending.connection, pending.note, pending.rejected};
+  auto auth = session::plan::asking_auth_for(pending.connection,
+                                             pending.key_text ? &*pending.key_text : nullptr);
+  log::info("connect: {} logs in once its server is reached; its secret is asked then",
+            pending.connection.id);
+  finish_connect(std::move(pending), std::move(auth), attempt, win);
+}
+
+void Shell::secret_or_later(connect::Pending pending, WindowId win) {
+  // A telnet login has nobody to ask it later, and an answer to a running login is that.
+  if (!pending.connection.ssh() || pending.dest.get<connect::Dest::Answer>()) {
+    secret_step(std::move(pending), win);
+    return;
+  }
+  auto* broker = services().credentials();
+  if (!pending.note && broker) {
+    if (auto typed = broker->take_form_secret(pending.connection)) {
+      const bool remember = typed->remember;
+      secret_submitted(std::move(pending), std::move(typed->secret), remember, win);
+      return;
+    }
+    if (broker->saved(pending.connection) == session::credentials::SavedState::Ready) {
+      connect_saved(std::move(pending), win);
+      return;
+    }
+  }
+  // Everything else needs the user (a prompt, or the master password first): the server is
+  // reached and its host key settled before anything is asked.
+  login_asking(std::move(pending), win);
 }
 
 void Shell::begin(connect::Pending pending, WindowId win) {
@@ -69,8 +127,12 @@ void Shell::begin(connect::Pending pending, WindowId win) {
     start_login(std::move(pending), track::Nothing{}, std::nullopt, win);
     return;
   }
-  if (!ssh || ssh->auth != config::AuthKind::Key) {
+  if (!ssh) {
     secret_step(std::move(pending), win);
+    return;
+  }
+  if (ssh->auth != config::AuthKind::Key) {
+    secret_or_later(std::move(pending), win);
     return;
   }
 
@@ -105,7 +167,7 @@ void Shell::begin(connect::Pending pending, WindowId win) {
               return;
             }
             if (needs) {
-              s.secret_step(std::move(p), w);
+              s.secret_or_later(std::move(p), w);
               return;
             }
             const ssh::KeyProblem problem = ssh::key_problem_of(needs.error());
@@ -187,6 +249,10 @@ void Shell::secret_submitted(connect::Pending pending, base::SecretBytes secret,
 }
 
 void Shell::abandon(connect::Pending pending) {
+  if (const auto* a = pending.dest.get<connect::Dest::Answer>()) {
+    if (auto reply = a->reply.take()) reply->cancel();
+    return;
+  }
   if (const auto* r = pending.reconnect_of())
     reconnect_ended(r->workspace, r->tab, std::string(i18n::t(Key::session_reconnect_cancelled)));
 }

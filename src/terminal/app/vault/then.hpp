@@ -41,6 +41,8 @@ struct AutoAsk {
   session::ReplySlot<base::SecretBytes> reply;
   // The login's attempt: a second request of the same attempt means the server said no.
   std::uint64_t attempt = 0;
+  // What a typed answer answers, for the broker to give it to the same login again.
+  std::string login;
 
   // Sends the secret (or no answer without one) once; what was not delivered is wiped.
   void answer();

@@ -353,14 +353,15 @@ void TerminalTab::handle_remote(ssh::Event event) {
           },
           [&](ssh::event::Connecting&) { part.state = state::Connecting{}; },
           [&](ssh::event::HostKey& e) {
-            report(confirm_host_key(part.host, std::move(e.key), std::move(e.reply), part.hop));
+            report(confirm_host_key(part.host, std::move(e.key), std::move(e.reply), part.hop,
+                                    part.port));
           },
           [&](ssh::event::LoggingIn&) {
             part.state = state::Authenticating{};
             notice(std::string(i18n::t(Key::session_authenticating)));
           },
           [&](ssh::event::Secret& e) {
-            report(need_secret(std::move(e.request), part.hop, part.attempt));
+            report(need_secret(std::move(e.request), part.hop, part.attempt, std::move(e.way)));
           },
           [&](ssh::event::Questions& e) { report(need_answers(std::move(e.questions), part.hop)); },
           [&](ssh::event::ProxyCert& e) {

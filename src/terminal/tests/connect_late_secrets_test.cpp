@@ -1,0 +1,225 @@
+// When a connect asks for its password: only once its server is reached and its host key
+// settled, in the tab's own window while that tab is shown, and not again for what the user
+// typed earlier in the run. Against real sshd peers (one that checks passwords, one as the jump
+// host in front of it).
+
+#include <gtest/gtest.h>
+
+#include "terminal/content/tab/terminal_tab.hpp"
+#include "terminal/tests/connect_vault_fixture.hpp"
+
+namespace tarnwick::app::testing {
+namespace {
+
+namespace t = tarnwick::testing;
+using connect::Dest;
+using dialogs::SecretPrompt;
+using i18n::Key;
+
+std::string text(Key k) { return std::string(i18n::t(k)); }
+
+struct LateSecrets : ::testing::Test {
+  t::PamSshd sshd;
+  VaultShell vs;
+  config::Connection conn = by_password(1, sshd, "pam");
+  // What came up on the window's stack, in order: "hostkey" or "password".
+  std::vector<std::string> asked;
+
+  void SetUp() override { vs.save({conn}); }
+  Shell& shell() { return vs.shell(); }
+  std::size_t accepted() const { return count_of(sshd.log(), "Accepted password"); }
+  // Until `cond`: trusts new host keys, types the password into every new prompt (not to be
+  // remembered), and notes each question.
+  template <class F>
+  bool typing_until(F cond) {
+    std::set<std::uint64_t> seen;
+    return until([&] {
+      if (auto q = vs.top<dialogs::Confirm>();
+          q && q->title() == text(Key::hostkey_first_title) && seen.insert(q->id()).second) {
+        asked.push_back("hostkey");
+        q->events().send(dialogs::confirm::Accept{});
+      }
+      if (auto p = vs.top<SecretPrompt>(); p && seen.insert(p->id()).second) {
+        asked.push_back("password");
+        VaultShell::type(*p, t::PamSshd::kPassword, false);
+      }
+      return cond();
+    });
+  }
+  std::shared_ptr<content::tab::TerminalTab> terminal(workspace::WorkspaceView& ws) {
+    const auto tab = ws.active_tab();
+    return tab ? ws.content_of<content::tab::TerminalTab>(tab->first) : nullptr;
+  }
+  // Ends the tab's session and waits until its pooled connection went with it.
+  void hang_up(workspace::WorkspaceView& ws) {
+    terminal(ws)->disconnect();
+    ASSERT_TRUE(until([&] { return ended(ws) && !vs.live(conn); }));
+  }
+  // The workspace's only tab ended, and why.
+  std::optional<ssh::CloseReason> ended(workspace::WorkspaceView& ws) {
+    auto term = terminal(ws);
+    auto state = term ? term->session_state() : std::nullopt;
+    const auto* end = state ? std::get_if<session::state::Ended>(&*state) : nullptr;
+    return end ? std::optional(end->reason) : std::nullopt;
+  }
+};
+
+TEST_F(LateSecrets, AHostThatCannotBeReachedAsksNothing) {
+  auto nohost = conn;
+  nohost.id = 2;
+  nohost.host = "nohost.invalid";
+  vs.save({nohost});
+  shell().begin_connect(nohost, Dest{Dest::NewWorkspace{}}, vs.win);
+  auto* ws = vs.newest();
+  bool prompted = false;
+  ASSERT_TRUE(until([&] {
+    prompted = prompted || vs.top<SecretPrompt>() != nullptr;
+    return ended(*ws).has_value();
+  }));
+  EXPECT_FALSE(prompted) << "a password asked for a host that does not exist";
+  const auto reason = *ended(*ws);
+  const auto* why = reason.get<ssh::close::Unreachable>();
+  ASSERT_TRUE(why);
+  EXPECT_EQ(why->kind, ssh::Unreachable::NoSuchHost);
+}
+
+TEST_F(LateSecrets, TheHostKeyIsSettledBeforeThePasswordIsAsked) {
+  // A new connect and the reconnect of a tab (as a restored tab starts) go the same way.
+  shell().begin_connect(conn, Dest{Dest::NewWorkspace{}}, vs.win);
+  ASSERT_TRUE(typing_until([&] { return vs.live(conn); })) << sshd.log();
+  EXPECT_EQ(asked, (std::vector<std::string>{"hostkey", "password"}));
+
+  auto* ws = vs.newest();
+  hang_up(*ws);
+  std::filesystem::remove(shell().data_dir() / "known_hosts");
+  ASSERT_TRUE(vs.broker().lock());  // what was typed goes with it: the reconnect must ask
+  asked.clear();
+  shell().reconnect_tab(ws->id(), ws->active_tab()->first, conn.id, false, vs.win);
+  ASSERT_TRUE(typing_until([&] { return vs.live(conn); })) << sshd.log();
+  EXPECT_EQ(asked, (std::vector<std::string>{"hostkey", "password"}));
+}
+
+TEST_F(LateSecrets, ATypedPasswordServesTheSameLoginUntilTheVaultLocks) {
+  auto connect_once = [&] {
+    shell().begin_connect(conn, Dest{Dest::NewWorkspace{}}, vs.win);
+    auto* ws = vs.newest();
+    EXPECT_TRUE(typing_until([&] { return VaultShell::all_connected(*ws); })) << sshd.log();
+    // Closed again, the pooled connection goes with its last tab: the next connect logs in anew.
+    vs.fx.flows->close_workspace(shell(), vs.newest());
+    vs.fx.settle();
+    EXPECT_TRUE(until([&] { return !vs.live(conn); }));
+  };
+  connect_once();
+  EXPECT_EQ(std::count(asked.begin(), asked.end(), "password"), 1);
+  EXPECT_EQ(vs.broker().saved(conn), session::credentials::SavedState::NotSaved);
+  connect_once();
+  EXPECT_EQ(std::count(asked.begin(), asked.end(), "password"), 1) << "typed once this run";
+  EXPECT_EQ(accepted(), 2u);
+
+  ASSERT_TRUE(vs.broker().lock());
+  connect_once();
+  EXPECT_EQ(std::count(asked.begin(), asked.end(), "password"), 2) << "the vault locked";
+  EXPECT_EQ(accepted(), 3u);
+}
+
+TEST_F(LateSecrets, AQuestionWaitsUntilItsTabIsShown) {
+  shell().begin_connect(conn, Dest{Dest::NewWorkspace{}}, vs.win);
+  ASSERT_TRUE(typing_until([&] { return vs.live(conn); })) << sshd.log();
+  auto* ws = vs.newest();
+  const auto tab = ws->active_tab()->first;
+  ASSERT_TRUE(vs.broker().lock());  // what was typed goes with it: the reconnect must ask
+  // Another workspace is in front when the tab reconnects.
+  auto& w = vs.fx.win(vs.win);
+  vs.fx.flows->activate_workspace(shell(), vs.win, 0);
+  vs.fx.settle();
+  ASSERT_NE(w.active_view(), ws);
+  hang_up(*ws);
+  shell().reconnect_tab(ws->id(), tab, conn.id, false, vs.win);
+  // Its login reaches the server and asks; nothing comes up over the other workspace.
+  ASSERT_TRUE(until([&] { return count_of(sshd.log(), "Connection from") >= 2; })) << sshd.log();
+  bool prompted = false;
+  until(
+      [&] {
+        prompted = prompted || vs.top<SecretPrompt>() != nullptr;
+        return false;
+      },
+      std::chrono::seconds(2));
+  EXPECT_FALSE(prompted) << "asked over another workspace";
+
+  for (std::size_t i = 0; i < w.workspaces.size(); ++i) {
+    if (w.workspaces[i].view.get() == ws) vs.fx.flows->activate_workspace(shell(), vs.win, i);
+  }
+  asked.clear();
+  ASSERT_TRUE(typing_until([&] { return vs.live(conn); })) << sshd.log();
+  EXPECT_EQ(asked, (std::vector<std::string>{"password"}));
+}
+
+// ---- three tabs through a jump host that goes down and comes back ----
+
+struct LateThroughJump : LateSecrets {
+  t::Sshd jump;
+  config::Connection bastion = to_sshd(10, jump, "bastion");
+  config::Connection web = by_password(11, sshd, "web");
+  config::Connection db = by_password(12, sshd, "db");
+
+  void SetUp() override {
+    web.jump = config::Jump::saved(10);
+    db.jump = config::Jump::saved(10);
+    vs.save({bastion, web, db});
+  }
+};
+
+TEST_F(LateThroughJump, NothingIsAskedWhileTheJumpHostIsDownNorAgainOnceItIsBack) {
+  shell().begin_connect(web, Dest{Dest::NewWorkspace{}}, vs.win);
+  ASSERT_TRUE(typing_until([&] { return vs.live(web); })) << jump.log() << sshd.log();
+  auto* ws = vs.newest();
+  ASSERT_TRUE(until([&] { return VaultShell::all_connected(*ws); })) << sshd.log();
+  for (const auto* c : {&web, &db}) {
+    shell().begin_connect(*c, Dest{Dest::Terminal{workspace::Place::right_column(), ws->id()}},
+                          vs.win);
+  }
+  ASSERT_TRUE(typing_until([&] { return VaultShell::all_connected(*ws); })) << sshd.log();
+  ASSERT_EQ(ws->model().tabs.size(), 3u);
+  EXPECT_EQ(std::count(asked.begin(), asked.end(), "password"), 1)
+      << "db is the same login by the same road";
+
+  auto terminals = [&] {
+    std::vector<std::shared_ptr<content::tab::TerminalTab>> out;
+    for (const auto& [id, _] : ws->model().tabs) {
+      if (auto term = ws->content_of<content::tab::TerminalTab>(id)) out.push_back(term);
+    }
+    return out;
+  };
+  auto nudge = [&] {
+    for (const auto& term : terminals())
+      if (term->waiting_to_reconnect()) term->retry_now();
+  };
+  asked.clear();
+  jump.stop_all();
+  ASSERT_TRUE(until([&] { return !VaultShell::all_connected(*ws); }));
+  // Down a while: the tabs try and fail (by their own schedule, then once more at once: every
+  // try counts against the nine they make), and none of them asks anything.
+  bool prompted = false;
+  const auto watch = [&](std::chrono::seconds span) {
+    until(
+        [&] {
+          prompted = prompted || vs.top<SecretPrompt>() != nullptr;
+          return false;
+        },
+        span);
+  };
+  watch(std::chrono::seconds(3));
+  nudge();
+  watch(std::chrono::seconds(2));
+  EXPECT_FALSE(prompted) << "asked while the jump host was down";
+  jump.start();
+  ASSERT_TRUE(typing_until([&] {
+    nudge();
+    return VaultShell::all_connected(*ws);
+  })) << jump.log()
+      << sshd.log();
+  EXPECT_TRUE(asked.empty()) << asked.front();
+}
+
+}  // namespace
+}  // namespace tarnwick::app::testing
