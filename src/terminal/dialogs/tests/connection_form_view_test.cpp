@@ -153,21 +153,21 @@ TEST_F(ConnectionFormView, AnAddressErrorGoesOnceTheAddressIsCorrected) {
   ASSERT_EQ(error(), "The address is not a valid host name or IP address.");
 
   host->setFocus();
+  host->setCursorPosition(6);
+  QTest::keyClicks(host, "x");
+  settle();
+  EXPECT_EQ(host->text(), "db lanx");
+  EXPECT_EQ(error(), "The address is not a valid host name or IP address.")
+      << "still not an address";
   host->setCursorPosition(2);
   QTest::keyClick(host, Qt::Key_Delete);
   settle();
-  EXPECT_EQ(host->text(), "dblan");
-  EXPECT_EQ(error(), "The address is not a valid host name or IP address.")
-      << "still not an address";
-  QTest::keyClick(host, Qt::Key_Backspace);
-  QTest::keyClicks(host, "b.");
-  settle();
-  EXPECT_EQ(host->text(), "db.lan");
+  EXPECT_EQ(host->text(), "dblanx");
   EXPECT_EQ(error(), "");
   EXPECT_TRUE(host->hasFocus());
-  EXPECT_EQ(host->cursorPosition(), 3);
-  QTest::keyClicks(host, "x");
-  EXPECT_EQ(host->text(), "db.xlan");
+  EXPECT_EQ(host->cursorPosition(), 2);
+  QTest::keyClicks(host, ".");
+  EXPECT_EQ(host->text(), "db.lanx");
 
   // Corrected into another fault: nothing is said until the next Save tells it.
   host->setText("db lan");
