@@ -41,6 +41,9 @@ export function clean(svg) {
     return `<${tag}${a}${b}${extra.length ? ' ' + extra.join(' ') : ''}>`;
   });
   s = s.replace(/\s(data-[\w-]+|xml:space|aria-[\w-]+|role|focusable)="[^"]*"/g, '');
+  // Some sets spell the view box as its React property; a renderer takes only viewBox, and
+  // without it draws the icon's 24 units in a box of 1em, cut to its corner.
+  s = s.replace(/(<svg\b[^>]*\s)view-box=/, '$1viewBox=');
   s = s.replace(/<defs>\s*<\/defs>/g, '').replace(/<g>\s*<\/g>/g, '');
   if (!/<svg[^>]*\sxmlns=/.test(s)) s = s.replace(/<svg\b/, '<svg xmlns="http://www.w3.org/2000/svg"');
   s = s.replace(/[\r\n\t]+/g, ' ').replace(/ {2,}/g, ' ').replace(/>\s+</g, '><')

@@ -5,7 +5,9 @@
 
 #include "base/log.hpp"
 #include "ssh/sftp/packet.hpp"
+#include "ssh/sftp/path.hpp"
 #include "transfer/replace.hpp"
+#include "transfer/room.hpp"
 
 namespace tarnwick::transfer::replace {
 
@@ -55,11 +57,16 @@ ssh::Task<Done> save_pinned(ssh::Sftp sftp, std::string path, std::string bytes,
       co_return base::err(Failure::make(FailureKind::SaveCopyDenied, ""));
     co_return base::err(Failure::from(created.error()));
   }
+  const std::uint64_t need = bytes.size();
   auto writing = write_and_close(std::move(*created), std::move(bytes));
   auto written = co_await std::move(writing);
   if (!written) {
+    // The room is asked while the part still holds what it took.
+    auto naming =
+        named_by_room(sftp, ssh::sftp::parent(part), Failure::from(written.error()), need);
+    auto failure = co_await std::move(naming);
     co_await remove_part(sftp, part);
-    co_return base::err(Failure::from(written.error()));
+    co_return base::err(std::move(failure));
   }
   // The commit removes the part itself on each of its failures. The editor words a refusal
   // of the shared check its own way, and offers to write in place where that keeps the owner.
@@ -78,9 +85,14 @@ ssh::Task<Done> in_place_pinned(ssh::Sftp sftp, std::string path, std::string by
   auto resolved = co_await std::move(resolving);
   if (!resolved) co_return base::err(std::move(resolved).error());
   log::info("editor: {}: writing in place, as the user chose", path);
+  const std::uint64_t need = bytes.size();
   auto writing = sftp.write_all(*resolved, std::move(bytes));
   auto written = co_await ssh::result_of(std::move(writing));
-  if (!written) co_return base::err(Failure::from(written.error()));
+  if (!written) {
+    auto naming =
+        named_by_room(sftp, ssh::sftp::parent(*resolved), Failure::from(written.error()), need);
+    co_return base::err(co_await std::move(naming));
+  }
   co_return base::Ok{};
 }
 

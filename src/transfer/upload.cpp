@@ -12,6 +12,7 @@
 #include "transfer/local.hpp"
 #include "transfer/names.hpp"
 #include "transfer/replace.hpp"
+#include "transfer/room.hpp"
 #include "transfer/routines.hpp"
 
 namespace tarnwick::transfer {
@@ -51,17 +52,12 @@ ssh::Task<void> keep_times(const ssh::Sftp& sftp, const std::string& path, const
   if (!set) log::info("transfer: {}: time not kept: {}", path, set.error().message);
 }
 
-// A server's write that fails without a reason of its own ("Failure") is most often a full
-// disk, which OpenSSH's server cannot say in this protocol: the room left where the file goes
-// tells, asked while a partial file still holds what it took. `need`: the file's size.
+// A write that failed with no reason of its own, named by the room left where the file goes.
 ssh::Task<Stop> named(const ssh::Sftp& sftp, const std::string& folder, Stop stop,
                       std::uint64_t need) {
-  if (!stop.failed || stop.failed->kind != FailureKind::Other) co_return stop;
-  auto asking = sftp.room(folder);
-  auto room = co_await ssh::result_of(std::move(asking));
-  if (room && *room && ((*room)->bytes < std::max<std::uint64_t>(need, 1) || !(*room)->names))
-    co_return Stop::of(Failure::make(FailureKind::ServerFull, stop.failed->detail));
-  co_return stop;
+  if (!stop.failed) co_return stop;
+  auto naming = named_by_room(sftp, folder, std::move(*stop.failed), need);
+  co_return Stop::of(co_await std::move(naming));
 }
 
 std::uint64_t size_of(const fs::path& p) {

@@ -343,6 +343,13 @@ void begin_checked(Shell& s, const std::string& id, ext_scripts::Run run,
 
 }  // namespace
 
+bool Shell::script_under_way(const std::string& id) {
+  if (script_runs().running(id)) return true;
+  // A run whose files are still being checked has a pump without events yet.
+  const auto pending = ext().pumps.find(id);
+  return pending != ext().pumps.end() && !pending->second->events;
+}
+
 ext_scripts::Start Shell::run_script(const std::string& id, ext_scripts::Run run,
                                      std::optional<std::uint64_t> workspace) {
   using ext_scripts::Start;
@@ -361,10 +368,7 @@ ext_scripts::Start Shell::run_script(const std::string& id, ext_scripts::Run run
     log::warn("extension {}: not on", id);
     return Start::NotStarted;
   }
-  // A run whose files are still being checked (a pump without events yet) counts as running.
-  const auto pending = ext().pumps.find(id);
-  const bool checking = pending != ext().pumps.end() && !pending->second->events;
-  if (script_runs().running(id) || checking) {
+  if (script_under_way(id)) {
     if (!automatic) notice(*found, std::string(i18n::t(Key::ext_run_busy)), false, win);
     return Start::Busy;
   }

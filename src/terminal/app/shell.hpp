@@ -578,6 +578,8 @@ class Shell : public std::enable_shared_from_this<Shell> {
   // Starts an extension's script for `by` in the workspace with that id (none: no workspace).
   ext_scripts::Start run_script(const std::string& id, ext_scripts::Run run,
                                 std::optional<std::uint64_t> workspace);
+  // Whether a run of `id` goes on: running, or started and still having its files checked.
+  bool script_under_way(const std::string& id);
   // Carries out what a call asks of the windows; the answer replaces the call's standing one.
   std::optional<extensions::bridge::Answer> script_effect(
       const config::extensions::Manifest& manifest, extensions::bridge::Effect effect,

@@ -98,6 +98,17 @@ class WorkspaceTab : public ui::motion::Fade {
     title_ = title;
     sync_tip();
   }
+  void set_close(QWidget* close) { close_ = close; }
+
+  // An inactive tab keeps the room of its hidden close button while the bar has room for it, so
+  // tabs do not shift when one is chosen; in a short bar it gives that room up before the bar
+  // squeezes every tab and the Connections tab below what they need.
+  QSize minimumSizeHint() const override {
+    QSize s = Fade::minimumSizeHint();
+    if (close_ && close_->isHidden() && layout())
+      s.rwidth() = std::max(0, s.width() - close_->width() - layout()->spacing());
+    return s;
+  }
 
  protected:
   void resizeEvent(QResizeEvent* e) override {
@@ -115,6 +126,7 @@ class WorkspaceTab : public ui::motion::Fade {
   }
 
   QPointer<ui::controls::Text> title_;
+  QPointer<QWidget> close_;
   std::weak_ptr<Shell> shell_;
   WindowId win_;
   std::size_t index_;
@@ -479,6 +491,7 @@ void TitleBar::rebuild(Shell&, const Win& win) {
     close->setSizePolicy(keep);
     close->setVisible(active);
     trow->addWidget(close);
+    tab->set_close(close);
     lrow->addWidget(tab, 0, Qt::AlignBottom);
   }
 

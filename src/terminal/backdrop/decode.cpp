@@ -125,10 +125,11 @@ base::Result<QImage, Failure> decode_bytes(std::string_view bytes, const QByteAr
   const QSize size = reader.size();
   // The most pixels the decoder may allocate at this picture's depth (at least four bytes a
   // pixel, what the picture takes once converted), and at most the caller's own limit.
+  // A decoder that cannot read the header may answer with no format or with one it never set:
+  // only a format Qt knows is looked up.
   const QImage::Format stored = reader.imageFormat();
-  const int bits = stored == QImage::Format_Invalid
-                       ? 32
-                       : std::max(32, int(QImage::toPixelFormat(stored).bitsPerPixel()));
+  const bool known = stored > QImage::Format_Invalid && stored < QImage::NImageFormats;
+  const int bits = known ? std::max(32, int(QImage::toPixelFormat(stored).bitsPerPixel())) : 32;
   std::uint64_t most = (std::uint64_t(limits.allocation_mb) << 20) * 8 / std::uint64_t(bits);
   if (limits.max_pixels) most = std::min(most, limits.max_pixels);
   if (size.isValid()) {

@@ -36,7 +36,7 @@ struct ExtExec : Connecting {
     EXPECT_EQ(shell().run_script("probe", ext_scripts::Run::by_("settings"), std::nullopt),
               ext_scripts::Start::Started);
     const bool ended =
-        until([&] { return !shell().script_runs().running("probe"); }, std::chrono::seconds(150));
+        until([&] { return !shell().script_under_way("probe"); }, std::chrono::seconds(150));
     EXPECT_TRUE(ended);
     const auto* r = shell().script_runs().find("probe");
     return r ? outcome_text(*r) : "(no record)";
@@ -132,7 +132,7 @@ TEST_F(ExtExec, AServerThatGoesDownEndsTheCommandWithoutACode) {
   // The command is running once the server has that sleep.
   ASSERT_TRUE(until([&] { return std::system(running.c_str()) == 0; }));
   sshd.stop_all();
-  ASSERT_TRUE(until([&] { return !shell().script_runs().running("probe"); }));
+  ASSERT_TRUE(until([&] { return !shell().script_under_way("probe"); }));
   const auto text = outcome_text(*shell().script_runs().find("probe"));
   auto out = json::parse(text, nullptr, false);
   ASSERT_FALSE(out.is_discarded()) << text;
@@ -161,7 +161,7 @@ TEST_F(ExtExec, AClosedLastTabLeavesTheRunNotConnected) {
   auto* ws = fx.win(win).workspaces.back().view.get();
   ASSERT_TRUE(ws->active_tab());
   ws->close_tab(ws->active_tab()->first);
-  ASSERT_TRUE(until([&] { return !shell().script_runs().running("probe"); }));
+  ASSERT_TRUE(until([&] { return !shell().script_under_way("probe"); }));
   EXPECT_EQ(outcome_text(*shell().script_runs().find("probe")),
             "\"web\" is not connected: call tarnwick.ssh.connect first");
   EXPECT_FALSE(live(c));

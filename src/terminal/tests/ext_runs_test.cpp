@@ -52,7 +52,7 @@ struct ExtRuns : ::testing::Test {
                       "export default async function (ctx) {\n" + body + "\n}\n");
   }
   std::string wait_end(const std::string& id) {
-    EXPECT_TRUE(until([&] { return !shell().script_runs().running(id); }));
+    EXPECT_TRUE(until([&] { return !shell().script_under_way(id); }));
     const auto* r = shell().script_runs().find(id);
     return r ? outcome_text(*r) : "(no record)";
   }

@@ -107,7 +107,7 @@ TEST(ExtSecrets, NoSavedSecretReachesAScriptItsRecordTheLogOrAFile) {
   grant_all(shell);
   ASSERT_EQ(shell.run_script("nosy", ext_scripts::Run::by_("button"), vs.newest()->id()),
             ext_scripts::Start::Started);
-  ASSERT_TRUE(until([&] { return !shell.script_runs().running("nosy"); }));
+  ASSERT_TRUE(until([&] { return !shell.script_under_way("nosy"); }));
   auto calls = [&] {
     std::string out;
     for (const auto& line : everything_logged())
@@ -169,7 +169,7 @@ TEST(ExtSecrets, ACommandOnAPasswordLoginIsAnswered) {
   grant_all(shell);
   ASSERT_EQ(shell.run_script("probe", ext_scripts::Run::by_("settings"), std::nullopt),
             ext_scripts::Start::Started);
-  ASSERT_TRUE(until([&] { return !shell.script_runs().running("probe"); }));
+  ASSERT_TRUE(until([&] { return !shell.script_under_way("probe"); }));
   EXPECT_EQ(outcome_text(*shell.script_runs().find("probe")), "hi\n") << sshd.log();
 }
 

@@ -58,7 +58,7 @@ TEST_F(ExtTriggers, ThreeConnectionsInARowRunTheScriptThreeTimes) {
   for (const auto& c : cs) shell().begin_connect(c, Dest{}, win);
   ASSERT_TRUE(trusting_until([&] {
     return stored("seen").is_array() && stored("seen").size() == 3 &&
-           !shell().script_runs().running("on-connect");
+           !shell().script_under_way("on-connect");
   })) << sshd.log();
   const auto seen = stored("seen");
   std::set<std::string> names, terms;
@@ -129,7 +129,7 @@ TEST_F(ExtTriggers, ATwentyFirstWaitingRunIsDropped) {
   // is stopped the waiting ones run one after the other, and when none runs none waits.
   shell().script_runs().stop("on-connect");
   ASSERT_TRUE(until([&] {
-    return !shell().script_runs().running("on-connect") && stored("n") == json(kTabs - 1);
+    return !shell().script_under_way("on-connect") && stored("n") == json(kTabs - 1);
   })) << stored("n");
   fx.settle();
   EXPECT_FALSE(shell().script_runs().running("on-connect"));

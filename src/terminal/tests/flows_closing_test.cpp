@@ -136,6 +136,7 @@ TEST(FlowsClosing, ClosingAWorkspaceMovesTheActiveOneLikeARowOfTabs) {
 TEST(FlowsClosing, PagesAndUnsavedTabsAskTheirOwnQuestions) {
   FlowsShell f;
   auto dirty = live_terminal(false, true);
+  dirty->own_title = "notes.txt";
   const auto win = f.open(f.workspace({live_terminal(), dirty}));
   auto* view = f.win(win).active_view();
   view->new_page();
@@ -147,11 +148,14 @@ TEST(FlowsClosing, PagesAndUnsavedTabsAskTheirOwnQuestions) {
   ASSERT_TRUE(f.answer(win, Accept{}));
   EXPECT_EQ(view->model().pages.size(), 1u);
 
+  // The first page holds the unsaved tab beside a live one: the question names the file.
   view->new_page();
-  f.flows->ask_close_page(*f.shell, *view, 1, "Page 2", 0, 2, win);
-  EXPECT_EQ(f.question(win)->title(), "2 files are not saved");
+  f.flows->ask_close_page(*f.shell, *view, 0, "Page 1", 1, 1, win);
+  ASSERT_TRUE(f.question(win));
+  EXPECT_EQ(f.question(win)->title(), "1 file is not saved");
   EXPECT_EQ(f.question(win)->subtitle_text(),
-            "Closing loses these changes. Cancel to go back and save.");
+            "Closing loses these changes and ends 1 session. Cancel to go back and save. "
+            "Not saved: \u201Cnotes.txt\u201D.");
   ASSERT_TRUE(f.answer(win, Cancel{}));
   EXPECT_EQ(view->model().pages.size(), 2u);
 

@@ -10,6 +10,7 @@
 #include "flows_fixture.hpp"
 #include "ssh/tuning.hpp"
 #include "terminal/app/app_icon.hpp"
+#include "terminal/backdrop/pool.hpp"
 #include "terminal/ui/look.hpp"
 #include "terminal/ui/look_qt.hpp"
 #include "terminal/ui/paint.hpp"
@@ -38,7 +39,8 @@ struct LookShell : FlowsShell {
   }
   // Lets every decode under way finish and its result arrive.
   void finish_loads() {
-    QThreadPool::globalInstance()->waitForDone();
+    // The background is decoded on the picture pool, not the shared one.
+    backdrop::picture_pool().waitForDone();
     settle();
   }
   std::filesystem::path picture(const char* name, QColor left, QColor right) {

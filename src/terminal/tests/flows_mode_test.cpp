@@ -2,45 +2,41 @@
 
 #include <gtest/gtest.h>
 
-#include <spdlog/sinks/ostream_sink.h>
-
 #include <fstream>
 #include <sstream>
 
 #include "base/log.hpp"
-#include "base/log_backend.hpp"
 #include "flows_fixture.hpp"
 #include "terminal/ui/menu.hpp"
+#include "testing/kept_log.hpp"
 
 namespace tarnwick::app::testing {
 namespace {
 
+namespace t = tarnwick::testing;
 using config::settings::UiMode;
 
-// Log lines written while it lives.
+// Log lines written while it lives, through the process's one keeper of lines, which every
+// test that reads the log shares whatever ran before it.
 class LogLines {
  public:
-  LogLines() : sink_(std::make_shared<spdlog::sinks::ostream_sink_mt>(out_)) {
-    log::backend()->sinks().push_back(sink_);
-    level_ = log::level();
+  LogLines() : level_(log::level()) {
+    bool mine = false;
+    auto& kept = t::kept_log(&mine);
+    EXPECT_TRUE(mine) << "another logger took the process first";
+    kept.keep_from(log::Level::Info);
+    kept.clear();
     log::set_level(log::Level::Info);
   }
-  ~LogLines() {
-    log::set_level(level_);
-    auto& sinks = log::backend()->sinks();
-    sinks.erase(std::remove(sinks.begin(), sinks.end(), sink_), sinks.end());
-  }
+  ~LogLines() { log::set_level(level_); }
   int count(std::string_view text) {
-    log::backend()->flush();
-    const std::string all = out_.str();
     int n = 0;
-    for (auto at = all.find(text); at != std::string::npos; at = all.find(text, at + 1)) ++n;
+    for (const auto& m : t::kept_log().messages())
+      for (auto at = m.find(text); at != std::string::npos; at = m.find(text, at + 1)) ++n;
     return n;
   }
 
  private:
-  std::ostringstream out_;
-  std::shared_ptr<spdlog::sinks::ostream_sink_mt> sink_;
   log::Level level_;
 };
 

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "flows_fixture.hpp"
+#include "terminal/ui/controls.hpp"
 
 namespace tarnwick::app::testing {
 namespace {
@@ -100,9 +101,9 @@ TEST(FlowsRename, ADoubleClickOpensTheEditorAndASecondOneReplacesIt) {
   // The name reaches the window's bar: the tab shows it.
   auto* label = f.window->findChild<QWidget*>("ws-1");
   ASSERT_TRUE(label);
-  bool shown = false;
-  for (auto* l : label->findChildren<QLabel*>()) shown = shown || l->text() == "builds";
-  EXPECT_TRUE(shown);
+  auto* title = label->findChild<ui::controls::Text*>(QStringLiteral("ws-title"));
+  ASSERT_TRUE(title);
+  EXPECT_EQ(title->text(), "builds");
 }
 
 }  // namespace

@@ -3,11 +3,14 @@
 // the server after each, links, and the write in place.
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 
+#include "i18n/i18n.hpp"
 #include "remote.hpp"
 #include "transfer/replace.hpp"
 
@@ -265,6 +268,33 @@ TEST_F(Saving, AnEmptyTextAndALargeOneArriveWhole) {
   for (int i = 0; big.size() < (6u << 20); ++i) big += "line " + std::to_string(i) + "\n";
   ASSERT_TRUE(run(replace::save_file, sftp, f, big));
   EXPECT_EQ(t::read_file(f), big);
+}
+
+// A save onto a full server disk: OpenSSH's server says only "Failure"; the save names the
+// reason, the file keeps its old text and no part file stays, in both ways of writing.
+TEST_F(Saving, AFullServerDiskIsNamedAndTheFileKept) {
+  folder(0777, true);
+  if (::mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=256k,mode=0777") != 0)
+    GTEST_SKIP() << "a small tmpfs needs root: " << std::strerror(errno);
+  struct Unmount {
+    fs::path at;
+    ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+  } unmount{dir};
+  auto f = file(0644);
+  const std::string big(1 << 20, 'x');
+  i18n::set_locale(i18n::Locale::english());
+  for (const bool in_place : {false, true}) {
+    SCOPED_TRACE(in_place ? "in place" : "through a part file");
+    const Save save = in_place ? Save(replace::save_in_place) : Save(replace::save_file);
+    auto r = run(save, sftp, f, big);
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().kind, FailureKind::ServerFull) << debug(r.error());
+    EXPECT_EQ(failure_text(r.error()), "No space left on the server");
+    if (!in_place) {
+      EXPECT_EQ(t::read_file(f), "old");
+      EXPECT_EQ(names_in(dir), std::vector<std::string>{"f"}) << "no part file stays";
+    }
+  }
 }
 
 }  // namespace

@@ -39,6 +39,7 @@ Counts counts_of(const workspace::WorkspaceView& view) {
 // The question names the files; a long list ends after a few of them.
 std::string names_line(const std::vector<std::string>& names) {
   constexpr std::size_t kNamed = 5;
+  if (names.empty()) return {};
   std::string list;
   for (std::size_t i = 0; i < names.size() && i < kNamed; ++i)
     list += i18n::tf(i == 0 ? Key::editor_unsaved_first : Key::editor_unsaved_next,
@@ -72,7 +73,7 @@ void ShellFlows::check_unsaved(Shell& shell, WindowId win, const std::vector<std
   Confirm c(i18n::tf(Key::editor_unsaved_title, {{"n", number(unsaved.size())}}), 500);
   c.subtitle((sessions > 0 ? i18n::tf(Key::editor_unsaved_sessions, {{"n", number(sessions)}})
                            : text(Key::editor_unsaved_body)) +
-             " " + names_line(unsaved));
+             (unsaved.empty() ? std::string() : " " + names_line(unsaved)));
   c.accept("close", text(Key::editor_discard_close), ui::Btn::Danger);
   c.danger();
   ask(shell, win, std::move(c), [then = std::move(then)](Shell& s, const ConfirmEvent& e) {
@@ -171,13 +172,16 @@ void ShellFlows::ask_close_page(Shell& shell, workspace::WorkspaceView& view, st
     }
   };
   if (unsaved > 0) {
+    // The files are named as the page holds them now.
     Counts c;
     if (page < view.model().pages.size()) {
       for (const auto* pane : view.model().pages[page].page.panes())
         for (auto t : pane->tabs) count(view, t, c);
     }
-    check_unsaved(shell, win, c.unsaved, sessions, close);
-    return;
+    if (!c.unsaved.empty()) {
+      check_unsaved(shell, win, c.unsaved, c.sessions, close);
+      return;
+    }
   }
   Confirm c(i18n::tf(Key::confirm_close_page_title, {{"name", name}}), 440);
   c.subtitle(i18n::tf(Key::confirm_close_page_body, {{"n", number(sessions)}}));

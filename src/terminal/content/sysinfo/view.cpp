@@ -181,9 +181,10 @@ void SysinfoView::build_body() {
   // The cards wrap by width and so change the page's height: a vertical bar that came and went
   // with it would change the width again, back and forth without end. It stays.
   scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  // Only up and down: the cards wrap to the width, and the process table, whose columns need
-  // about 350 px, scrolls sideways inside its own card.
-  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // The cards wrap to the width, and the process table, whose columns need about 350 px,
+  // scrolls sideways inside its own card. Only a pane narrower than a card's own contents
+  // (about 250 px) scrolls the page sideways, rather than cut the cards' right edges off.
+  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   scroll_->setStyleSheet(
       QStringLiteral("#sysinfo-body, #sysinfo-body > QWidget, #sysinfo-content, #sysinfo-table-box,"
                      " #sysinfo-table-box > QWidget, #sysinfo-table { background: transparent; }"));

@@ -157,10 +157,7 @@ void Cores::paintEvent(QPaintEvent*) {
 CardRow::CardRow(std::vector<QWidget*> cards, int min_width, int gap, QWidget* parent)
     : QWidget(parent), cards_(std::move(cards)), min_width_(min_width), gap_(gap) {
   auto* flow = new ui::FlowLayout(this, gap, gap);
-  for (auto* c : cards_) {
-    c->setMinimumWidth(min_width);
-    flow->addWidget(c);
-  }
+  for (auto* c : cards_) flow->addWidget(c);
 }
 
 int CardRow::per_line(int width) const {
@@ -173,7 +170,15 @@ void CardRow::resizeEvent(QResizeEvent* e) {
   fit();
 }
 
-QSize CardRow::minimumSizeHint() const { return {min_width_, 0}; }
+// Cards are at least `min_width_` wide while two or more share a line; alone on its line a card
+// takes the row's width, down to what its contents need, so a narrow pane never cuts a card's
+// right edge.
+QSize CardRow::minimumSizeHint() const {
+  int need = 0;
+  for (auto* c : cards_)
+    if (!c->isHidden() && c->layout()) need = std::max(need, c->layout()->minimumSize().width());
+  return {std::min(need, min_width_), 0};
+}
 
 void CardRow::fit() {
   if (fitting_) return;
@@ -186,7 +191,7 @@ void CardRow::fit() {
     return;
   }
   const int per = std::clamp((width() + gap_) / (min_width_ + gap_), 1, int(shown.size()));
-  const int w = std::max(min_width_, (width() - (per - 1) * gap_) / per);
+  const int w = per == 1 ? width() : std::max(min_width_, (width() - (per - 1) * gap_) / per);
   bool resized = false;
   for (std::size_t first = 0; first < shown.size(); first += std::size_t(per)) {
     const auto last = std::min(shown.size(), first + std::size_t(per));

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "i18n/i18n.hpp"
+#include "terminal/ui/tests/fit_check.hpp"
 #include "terminal/content/sysinfo/history.hpp"
 #include "terminal/content/sysinfo/sysinfo_tab.hpp"
 #include "terminal/content/sysinfo/texts.hpp"
@@ -298,17 +299,31 @@ TEST_F(SysinfoPage, ANarrowPaneScrollsOnlyTheTable) {
   Block b;
   b.ps = "4242 50 300 root a-process-with-a-long-name\n";
   two_samples(10, b);
+  auto* body = part<QScrollArea>("sysinfo-body");
+  // As wide as a side column: the page keeps to the pane. Narrower than a card's own contents:
+  // the page scrolls sideways, so no card loses its right edge either way.
+  for (const int width : {340, 240}) {
+    SCOPED_TRACE(width);
+    tab->element()->resize(width, 900);
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    const int room = body->viewport()->width();
+    ASSERT_LT(room, width);
+    const bool scrolls = body->horizontalScrollBar()->maximum() > 0;
+    EXPECT_EQ(scrolls, width == 240);
+    const int page = scrolls ? body->widget()->width() : room;
+    for (const char* id : {"sysinfo-cpu-headline", "sysinfo-network-tx", "sysinfo-disks",
+                           "sysinfo-processes", "sysinfo-sort"}) {
+      auto* w = part(id);
+      const int right = w->mapTo(body->widget(), QPoint(w->width(), 0)).x();
+      EXPECT_LE(right, page) << id << " reaches past the page";
+    }
+    if (scrolls) EXPECT_GE(body->horizontalScrollBar()->maximum(), page - room);
+    // Nothing in a card is cut but the table, which scrolls inside its own.
+    for (const auto& fault : ui::fit::check::faults(*body->widget()))
+      if (fault.find("sysinfo-table") == std::string::npos) ADD_FAILURE() << fault;
+  }
   tab->element()->resize(340, 900);
   for (int i = 0; i < 3; ++i) QApplication::processEvents();
-  auto* body = part<QScrollArea>("sysinfo-body");
-  const int room = body->viewport()->width();
-  ASSERT_LT(room, 340);
-  for (const char* id : {"sysinfo-cpu-headline", "sysinfo-network-tx", "sysinfo-disks",
-                         "sysinfo-processes", "sysinfo-sort"}) {
-    auto* w = part(id);
-    const int right = w->mapTo(body->viewport(), QPoint(w->width(), 0)).x();
-    EXPECT_LE(right, room) << id << " reaches past the pane";
-  }
   auto* box = part<view::SideScroll>("sysinfo-table-box");
   auto* table = part("sysinfo-table");
   EXPECT_TRUE(box->cut());

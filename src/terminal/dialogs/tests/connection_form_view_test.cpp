@@ -308,10 +308,11 @@ TEST_F(ConnectionFormView, ThePrivateKeyFieldLinesUpWithTheOthers) {
     }
     c.protocol = ssh;
     o.editing = c;
-    o.keys = {{"00112233445566aa", "the deploy key of the nightly build machines", "ssh-ed25519",
-               "SHA256:q1w2e3r4t5y6u7i8o9p0", "ssh-ed25519 AAAA", false, 1700000000}};
+    store->connections().keys = {
+        {"00112233445566aa", "the deploy key of the nightly build machines", "ssh-ed25519",
+         "SHA256:q1w2e3r4t5y6u7i8o9p0", "ssh-ed25519 AAAA", false, 1700000000}};
     auto form = make(o);
-    QWidget* picker = named("key-picker");
+    QWidget* picker = named("form-key");
     QWidget* name = form->input("name")->parentWidget();
     ASSERT_TRUE(picker && name);
     const QWidget* card = form->element();

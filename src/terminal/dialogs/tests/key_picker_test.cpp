@@ -441,8 +441,11 @@ TEST_F(SystemKeyFile, StartsInTheSshFolderWithHiddenFilesShown) {
   ASSERT_TRUE(d);
   EXPECT_EQ(QDir(d->directory()).canonicalPath(), QDir(home() + "/.ssh").canonicalPath());
   EXPECT_TRUE(d->filter().testFlag(QDir::Hidden));
-  // The hidden key can be chosen there, and becomes the picker's file.
-  d->selectFile(home() + "/.ssh/.hidden_key");
+  // The hidden key can be chosen there, and becomes the picker's file. Its name is typed, as
+  // selectFile leaves alone the name field that has the focus.
+  auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  ASSERT_TRUE(name);
+  name->setText(QStringLiteral(".hidden_key"));
   QMetaObject::invokeMethod(d, "accept");
   QTest::qWait(20);
   EXPECT_EQ(picker->value(),
