@@ -69,8 +69,8 @@ struct Text {
     auto line = std::to_string(r.line);
     return tf(Key::session_closed_hostkey_revoked, {{"file", file}, {"line", line}});
   }
-  std::string operator()(const close::ConnectionLost&) const {
-    return std::string(t(Key::session_closed_lost));
+  std::string operator()(const close::ConnectionLost& l) const {
+    return std::string(t(l.by_peer ? Key::session_closed_by_peer : Key::session_closed_lost));
   }
   std::string operator()(const close::TimedOut& o) const {
     auto secs = std::to_string(o.seconds);

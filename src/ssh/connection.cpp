@@ -35,6 +35,8 @@ void Connection::disconnect() const { end_session(session_, hop_); }
 
 bool Connection::is_closed() const { return session_->closed(); }
 
+CloseReason Connection::lost() const { return session_->lost(); }
+
 std::optional<CloseReason> Connection::closed_reason() const {
   if (!session_->closed()) return std::nullopt;
   return session_->reason();

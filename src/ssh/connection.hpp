@@ -41,6 +41,9 @@ class Connection {
   bool is_closed() const;
   // Why it ended, once it has: ConnectionLost for missed keepalives or a dead stream.
   std::optional<CloseReason> closed_reason() const;
+  // What a user that found it closed reports: its ConnectionLost, which says whether the
+  // server closed it, else a plain one.
+  CloseReason lost() const;
 
   // An interactive shell on a pseudo-terminal of this size; returns at once. Commands sent
   // before the shell is open are carried out in order once it is.

@@ -4,6 +4,16 @@ namespace tarnwick::ssh::greeting {
 
 namespace {
 bool starts(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
+
+// An SSH server may send lines before its version line, each ended by CR LF; OpenSSH sends
+// one ("Exceeded MaxStartups") when it turns a connection away. Text that ends any other way
+// was not written by one.
+bool only_whole_lines(std::string_view r) {
+  if (!r.ends_with("\r\n")) return false;
+  for (std::size_t nl = r.find('\n'); nl != std::string_view::npos; nl = r.find('\n', nl + 1))
+    if (nl == 0 || r[nl - 1] != '\r') return false;
+  return true;
+}
 }  // namespace
 
 bool not_ssh(std::string_view r) {
@@ -20,12 +30,11 @@ bool not_ssh(std::string_view r) {
   for (unsigned char c : r) {
     if ((c <= 0x08) || c == 0x0B || c == 0x0C || (c >= 0x0E && c <= 0x1F) || c == 0x7F) return true;
   }
-  if (r.size() >= 5 && starts(r, "HTTP/")) return true;
-  if (starts(r, "<")) return true;
-  if (r.size() >= 4)
-    return starts(r, "220 ") || starts(r, "220-") || starts(r, "+OK") || starts(r, "* OK");
-  if (r.size() == 3) return r == "+OK";
-  return false;
+  if (starts(r, "HTTP/") || starts(r, "<")) return true;
+  if (starts(r, "220 ") || starts(r, "220-") || starts(r, "+OK") || starts(r, "* OK")) return true;
+  // A version line cut short by the hang-up.
+  if (starts("SSH-", r)) return false;
+  return !only_whole_lines(r);
 }
 
 }  // namespace tarnwick::ssh::greeting

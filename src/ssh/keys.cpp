@@ -14,7 +14,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "base/utf8.hpp"
 #include "ssh/detail/codec.hpp"
+#include "ssh/detail/openssh_key.hpp"
 
 namespace tarnwick::ssh {
 
@@ -359,54 +361,10 @@ struct OpensshHead {
 };
 
 std::optional<OpensshHead> openssh_head(std::string_view text) {
-  constexpr std::string_view begin = "-----BEGIN OPENSSH PRIVATE KEY-----";
-  constexpr std::string_view end = "-----END OPENSSH PRIVATE KEY-----";
-  auto b = text.find(begin);
-  if (b == std::string_view::npos) return std::nullopt;
-  auto e = text.find(end, b);
-  if (e == std::string_view::npos) return std::nullopt;
-  std::string body;
-  for (char c : text.substr(b + begin.size(), e - b - begin.size()))
-    if (c != '\n' && c != '\r' && c != ' ' && c != '\t') body += c;
-  auto raw = detail::unbase64(body);
-  if (!raw) return std::nullopt;
-  const std::string_view magic("openssh-key-v1\0", 15);
-  if (raw->size() < magic.size() ||
-      std::string_view(reinterpret_cast<const char*>(raw->data()), magic.size()) != magic)
-    return std::nullopt;
-  Bytes rest(raw->begin() + magic.size(), raw->end());
-  detail::WireReader r(rest);
-  auto cipher = r.string(), kdf = r.string(), kdfopt = r.string();
-  auto n = r.u32();
-  auto pub = r.string();
-  if (!cipher || !kdf || !kdfopt || !n || *n < 1 || !pub) return std::nullopt;
-  OpensshHead h{std::string(*cipher), 0, Bytes(pub->begin(), pub->end()), {}};
-  if (*kdf == "bcrypt") {
-    Bytes opts(kdfopt->begin(), kdfopt->end());
-    detail::WireReader o(opts);
-    // Options the library cannot read either are left to it to refuse.
-    auto salt = o.string();
-    auto rounds = o.u32();
-    if (salt && rounds) h.rounds = *rounds;
-  }
-  if (h.cipher == "none") {
-    if (auto sec = r.string()) {
-      Bytes s(sec->begin(), sec->end());
-      detail::WireReader sr(s);
-      sr.u32();
-      sr.u32();
-      // Skip the key's own fields by reading strings until only the comment and padding stay:
-      // the number of fields depends on the type.
-      auto t = sr.string();
-      int fields = !t ? 0 : *t == "ssh-ed25519" ? 2 : *t == "ssh-rsa" ? 6 : *t == "ssh-dss" ? 5 : 3;
-      bool ok = t.has_value();
-      for (int i = 0; i < fields && ok; ++i) ok = sr.string().has_value();
-      if (ok)
-        if (auto c = sr.string()) h.comment = std::string(*c);
-      wipe(s);
-    }
-  }
-  wipe(*raw);
+  auto k = detail::read_openssh_key(text);
+  if (!k) return std::nullopt;
+  OpensshHead h{k->cipher, k->rounds, k->public_blob, {}};
+  if (h.cipher == "none") h.comment = detail::private_comment(k->private_part).value_or("");
   return h;
 }
 
@@ -645,6 +603,18 @@ std::string normalize_key_text(std::string_view text) {
 
 bool key_passphrase_ok(std::string_view text, const base::SecretBytes& passphrase) {
   return decode_key(text, &passphrase).ok();
+}
+
+std::optional<std::string> key_comment(std::string_view text, const base::SecretBytes& passphrase) {
+  auto key = detail::read_openssh_key(text);
+  if (!key) return std::nullopt;
+  const auto* p = reinterpret_cast<const std::uint8_t*>(passphrase.view().data());
+  auto plain = detail::open_private_part(*key, {p, passphrase.view().size()}, kMaxBcryptRounds);
+  if (!plain) return std::nullopt;
+  auto comment = detail::private_comment(*plain);
+  wipe(*plain);
+  if (!comment || comment->empty() || !base::valid_utf8(*comment)) return std::nullopt;
+  return comment;
 }
 
 KeyProblem key_problem_of(const KeyError& e) {

@@ -64,6 +64,10 @@ base::Result<KeySummary, KeyError> summarize_key(std::string_view text);
 // without a line end. Other text comes back trimmed.
 std::string normalize_key_text(std::string_view text);
 bool key_passphrase_ok(std::string_view text, const base::SecretBytes& passphrase);
+// The comment an OpenSSH key keeps in its private part, which a passphrase protects in an
+// encrypted key: none when the passphrase does not open it, the key has none or is of another
+// kind. The derivation costs what the key asks: not on the interface's thread.
+std::optional<std::string> key_comment(std::string_view text, const base::SecretBytes& passphrase);
 KeyProblem key_problem_of(const KeyError& e);
 
 // The public half of a key text without decrypting it: from an OpenSSH private key, from a

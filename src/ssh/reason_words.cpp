@@ -65,7 +65,9 @@ struct Words {
   std::string operator()(const close::HostKeyRevoked& r) const {
     return fmt::format("the server's host key is revoked ({} line {})", r.file.string(), r.line);
   }
-  std::string operator()(const close::ConnectionLost&) const { return "the connection was lost"; }
+  std::string operator()(const close::ConnectionLost& l) const {
+    return l.by_peer ? "the server closed the connection" : "the connection was lost";
+  }
   std::string operator()(const close::TimedOut& r) const {
     return fmt::format("timed out after {} s", r.seconds);
   }

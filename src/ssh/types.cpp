@@ -105,7 +105,9 @@ struct ReasonPrinter {
   std::string operator()(const close::HostKeyRevoked& r) const {
     return record("HostKeyRevoked", {{"file", quoted(r.file)}, {"line", std::to_string(r.line)}});
   }
-  std::string operator()(const close::ConnectionLost&) const { return "ConnectionLost"; }
+  std::string operator()(const close::ConnectionLost& l) const {
+    return l.by_peer ? "ConnectionLost(by peer)" : "ConnectionLost";
+  }
   std::string operator()(const close::TimedOut& r) const {
     return fmt::format("TimedOut({})", r.seconds);
   }

@@ -129,6 +129,10 @@ struct HostKeyRevoked {
   bool operator==(const HostKeyRevoked&) const = default;
 };
 struct ConnectionLost {
+  // The server ended the stream itself (closed or reset it, or said goodbye): its SSH service
+  // stopped or restarted, or it ended the session. Otherwise the connection fell silent or
+  // failed on the way, and nothing tells which end went.
+  bool by_peer = false;
   bool operator==(const ConnectionLost&) const = default;
 };
 struct TimedOut {

@@ -736,6 +736,7 @@ log-started = Logging the session to { $file }
 log-stopped = Stopped logging the session.
 session-authenticating = Authenticating…
 session-closed_auth = Authentication failed: wrong username, password or key.
+session-closed_by_peer = The server closed the connection: its SSH service stopped or restarted, or it ended this session.
 session-closed_channel_refused = The server will not open another session on this connection. This happens with many tabs on one server (its MaxSessions limit, 10 by default).
 session-closed_closed_early = The server hung up before the login began. It may limit where connections come from or how many it takes at once (fail2ban, MaxStartups); try again later or ask its administrator.
 session-closed_error = Connection failed: { $error }

@@ -673,6 +673,7 @@ log-started = セッションを { $file } に記録しています
 log-stopped = セッションの記録を停止しました。
 session-authenticating = 認証しています…
 session-closed_auth = 認証に失敗しました。ユーザー名、パスワード、または鍵が正しくありません。
+session-closed_by_peer = サーバーが接続を閉じました。SSH サービスが停止または再起動したか、このセッションを終了しました。
 session-closed_channel_refused = サーバーがこの接続で新しいセッションを開きません。同じサーバーに多数のタブを開くと起こります（MaxSessions の上限、既定は 10）。
 session-closed_closed_early = ログインの開始前にサーバーが切断しました。接続元や同時接続数を制限している可能性があります（fail2ban、MaxStartups）。しばらくしてから再試行するか、管理者に確認してください。
 session-closed_error = 接続に失敗しました：{ $error }

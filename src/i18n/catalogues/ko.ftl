@@ -673,6 +673,7 @@ log-started = 세션을 { $file }에 기록하는 중
 log-stopped = 세션 기록을 중지했습니다.
 session-authenticating = 인증하는 중…
 session-closed_auth = 인증에 실패했습니다. 사용자 이름, 비밀번호 또는 키가 틀렸습니다.
+session-closed_by_peer = 서버가 연결을 닫았습니다. SSH 서비스가 중지되었거나 다시 시작되었거나, 이 세션을 끝냈습니다.
 session-closed_channel_refused = 서버가 이 연결에서 세션을 더 열지 않습니다. 한 서버에 탭을 많이 열면 생깁니다(MaxSessions 한도, 기본값 10).
 session-closed_closed_early = 로그인이 시작되기 전에 서버가 연결을 끊었습니다. 접속 위치나 동시 연결 수를 제한하고 있을 수 있습니다(fail2ban, MaxStartups). 나중에 다시 시도하거나 관리자에게 문의하세요.
 session-closed_error = 연결 실패: { $error }

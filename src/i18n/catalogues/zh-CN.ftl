@@ -673,6 +673,7 @@ log-started = 正在把会话记录到 { $file }
 log-stopped = 已停止记录会话。
 session-authenticating = 正在认证…
 session-closed_auth = 认证失败：用户名、密码或密钥错误。
+session-closed_by_peer = 服务器关闭了连接：其 SSH 服务已停止或重启，或结束了此会话。
 session-closed_channel_refused = 服务器不肯在此连接上再打开会话。同一台服务器开了很多标签页时会出现这种情况（它的 MaxSessions 限制，默认为 10）。
 session-closed_closed_early = 服务器在登录开始前就断开了。它可能限制了连接来源或同时连接数（fail2ban、MaxStartups）；请稍后重试，或询问其管理员。
 session-closed_error = 连接失败：{ $error }

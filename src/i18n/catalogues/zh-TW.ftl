@@ -673,6 +673,7 @@ log-started = 正在把工作階段記錄到 { $file }
 log-stopped = 已停止記錄工作階段。
 session-authenticating = 正在認證…
 session-closed_auth = 認證失敗：使用者名稱、密碼或金鑰錯誤。
+session-closed_by_peer = 伺服器關閉了連線：其 SSH 服務已停止或重新啟動，或結束了此工作階段。
 session-closed_channel_refused = 伺服器不肯在此連線上再開啟工作階段。同一臺伺服器開了很多分頁時會出現這種情況（它的 MaxSessions 限制，預設為 10）。
 session-closed_closed_early = 伺服器在登入開始前就斷開了。它可能限制了連線來源或同時連線數（fail2ban、MaxStartups）；請稍後重試，或詢問其管理員。
 session-closed_error = 連線失敗：{ $error }

@@ -19,23 +19,37 @@ Shared::~Shared() {
 
 std::shared_ptr<Shared> Pool::lease(std::uint64_t id, const ssh::Target& target,
                                     const std::string& way) const {
-  // A record dropped here may be the last one and disconnect; that happens after the unlock.
-  std::shared_ptr<Shared> found;
-  {
-    std::lock_guard lock(map_->mu);
-    auto it = map_->entries.find(id);
+  // Records dropped here may be the last ones and disconnect; that happens after the unlock.
+  std::vector<std::shared_ptr<Shared>> dropped;
+  std::lock_guard lock(map_->mu);
+  auto live_under = [&](std::uint64_t key) -> std::shared_ptr<Shared> {
+    auto it = map_->entries.find(key);
     if (it == map_->entries.end()) return nullptr;
-    found = it->second.lock();
+    auto found = it->second.lock();
     if (!found || found->conn.is_closed()) {
       map_->entries.erase(it);
-    } else {
-      const auto& t = found->conn.target();
-      if (t.port == target.port && t.host == target.host && t.user == target.user &&
-          found->way == way)
-        return found;
+      dropped.push_back(std::move(found));
+      return nullptr;
     }
+    const auto& t = found->conn.target();
+    if (t.port == target.port && t.host == target.host && t.user == target.user &&
+        found->way == way)
+      return found;
+    return nullptr;
+  };
+  if (auto found = live_under(id)) return found;
+  if (auto it = map_->links.find(id); it != map_->links.end()) {
+    for (std::uint64_t other : it->second)
+      if (auto found = live_under(other)) return found;
   }
   return nullptr;
+}
+
+void Pool::link(std::uint64_t a, std::uint64_t b) const {
+  if (a == b) return;
+  std::lock_guard lock(map_->mu);
+  map_->links[a].insert(b);
+  map_->links[b].insert(a);
 }
 
 std::shared_ptr<Shared> Pool::adopt_with(std::uint64_t id, ssh::Connection connection,

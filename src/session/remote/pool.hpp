@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "ssh/connection.hpp"
@@ -39,11 +40,15 @@ class Pool {
  public:
   Pool() : map_(std::make_shared<Map>()) {}
 
-  // The live connection under `id`, when it goes to the same endpoint over the same route. An
-  // entry whose connection is gone or closed is removed on the way; one to another endpoint
-  // (the saved connection was edited) stays until the next adoption replaces it.
+  // The live connection under `id`, else under an id linked to it, when it goes to the same
+  // endpoint over the same route. An entry whose connection is gone or closed is removed on the
+  // way; one to another endpoint (the saved connection was edited) stays until the next
+  // adoption replaces it.
   std::shared_ptr<Shared> lease(std::uint64_t id, const ssh::Target& target,
                                 const std::string& way) const;
+  // From now on each of the two ids also finds the other's live connection: a quick connection
+  // and the saved connection to the same place are one login, whichever was opened.
+  void link(std::uint64_t a, std::uint64_t b) const;
   bool has_live(std::uint64_t id, const ssh::Target& target, const std::string& way) const {
     return lease(id, target, way) != nullptr;
   }
@@ -60,6 +65,7 @@ class Pool {
   struct Map {
     std::mutex mu;
     std::unordered_map<std::uint64_t, std::weak_ptr<Shared>> entries;
+    std::unordered_map<std::uint64_t, std::unordered_set<std::uint64_t>> links;
   };
   std::shared_ptr<Map> map_;
 };

@@ -77,6 +77,37 @@ TEST(PoolLease, OnlyTheSameEndpointOverTheSameRoute) {
   EXPECT_EQ(copy.lease(1, t, ""), record);
 }
 
+// Linked ids (a quick connection and the saved connection to its place) find each other's live
+// connection, both ways and only to the same endpoint over the same route; others do not.
+TEST(PoolLease, LinkedIdsShareTheirLiveConnection) {
+  Server server;
+  pool::Pool pool;
+  Lessee me;
+  const auto t = server.target();
+  pool.link(1, 2);
+  {
+    auto got = me.lease(pool, server.leasing(1), server.kh);
+    ASSERT_TRUE(got.ok()) << ssh::debug(got.error());
+    auto other_user = t;
+    other_user.user = "nobody";
+    EXPECT_EQ(pool.lease(2, t, ""), got.value());
+    EXPECT_FALSE(pool.lease(2, other_user, ""));
+    EXPECT_FALSE(pool.lease(2, t, " > saved 9 ops@bastion:22"));
+    EXPECT_FALSE(pool.lease(3, t, ""));
+    // A reuse-only lease of the linked id logs in no second time.
+    auto reused = me.lease(pool, server.leasing(2, false), server.kh);
+    ASSERT_TRUE(reused.ok()) << ssh::debug(reused.error());
+    EXPECT_EQ(reused.value(), got.value());
+    EXPECT_EQ(server.logins(), 1);
+  }
+  // The other way round, once the connection under 1 is gone and one is adopted under 2.
+  EXPECT_FALSE(pool.lease(1, t, ""));
+  auto second = me.lease(pool, server.leasing(2), server.kh);
+  ASSERT_TRUE(second.ok()) << ssh::debug(second.error());
+  EXPECT_EQ(pool.lease(1, t, ""), second.value());
+  EXPECT_EQ(server.logins(), 2);
+}
+
 TEST(PoolLease, StaleEntriesAreRemoved) {
   Server server;
   pool::Pool pool;

@@ -71,6 +71,12 @@ TEST(CloseReasonText, English) {
        "not answering). The wait can be changed in Settings \u2192 Connection \u2192 SSH."},
       {hop("A", 1, hop("B", 2, close::AuthFailed{})),
        "Jump host A: Jump host B: Authentication failed: wrong username, password or key."},
+      // A server that closed the connection is told from one that stopped answering.
+      {close::ConnectionLost{true},
+       "The server closed the connection: its SSH service stopped or restarted, or it ended this "
+       "session."},
+      {close::ConnectionLost{false},
+       "The connection was lost (network down or the server stopped answering)."},
   };
   for (const auto& c : cases) EXPECT_EQ(closed::close_reason_text(c.reason), c.text);
 }

@@ -156,7 +156,7 @@ Task<void> ChannelCore::run(Opener opener) {
   auto self = shared_from_this();
   if (opener) {
     if (session_->closed()) {
-      finish(close::ConnectionLost{});
+      finish(session_->lost());
       release();
       co_return;
     }
@@ -172,14 +172,14 @@ Task<void> ChannelCore::run(Opener opener) {
       // others: asking the library about it again would read freed memory.
       if (session_->closed()) {
         ch_ = nullptr;
-        finish(close::ConnectionLost{});
+        finish(session_->lost());
         release();
         co_return;
       }
       int rc = opener(ch_);
       if (rc == SSH_OK) break;
       if (session_->closed()) {
-        finish(close::ConnectionLost{});
+        finish(session_->lost());
         release();
         co_return;
       }
@@ -226,7 +226,7 @@ Task<void> ChannelCore::run(Opener opener) {
     }
     if (session_->closed()) {
       deliver();
-      finish(close::ConnectionLost{});
+      finish(session_->lost());
       break;
     }
     // Requests first: a reply reaches the library before the data that follows it.
@@ -271,7 +271,7 @@ void ChannelCore::deliver() {
         if (end_) return;
         // Bytes the library kept are out of reach once the connection is gone: the channel
         // did not end whole.
-        finish(library_holds_ && !usable() ? CloseReason(close::ConnectionLost{})
+        finish(library_holds_ && !usable() ? session_->lost()
                                            : CloseReason(close::Exited{exit_status_}));
         return;
       default: break;

@@ -83,6 +83,12 @@ bool tcp_counts() {
   return counts;
 }
 
+// A read or write that ended because the far end closed or reset the stream.
+bool peer_ended(const std::error_code& ec) {
+  return !ec || ec == asio::error::eof || ec == asio::error::connection_reset ||
+         ec == asio::error::broken_pipe;
+}
+
 }  // namespace
 
 // ---- pump ---------------------------------------------------------------------------------
@@ -140,7 +146,10 @@ Task<void> Pump::downstream() {
     std::size_t n = co_await up_->read_some(asio::buffer(buf), ec);
     down_reading_ = false;
     if (pausing_ && n == 0 && ec == asio::error::operation_aborted) continue;
-    if (ec || n == 0) break;
+    if (ec || n == 0) {
+      by_peer_ = peer_ended(ec);
+      break;
+    }
     greeting_->record(std::string_view(buf.data(), n));
     received_ += n;
     co_await asio::async_write(local_, asio::buffer(buf.data(), n),
@@ -173,6 +182,7 @@ Task<void> Pump::upstream() {
     if (ec || n == 0) break;
     co_await up_->write_all(asio::buffer(buf.data(), n), ec);
     if (ec) {
+      if (peer_ended(ec)) by_peer_ = true;
       refused = true;
       break;
     }
@@ -460,8 +470,9 @@ Task<void> Session::drive(std::optional<std::chrono::seconds> keepalive,
     for (int round = 1; rc == SSH_OK && round < kPollRounds && !closed_; ++round)
       rc = ssh_event_dopoll(event_, 0);
     if (rc == SSH_ERROR || !ssh_is_connected(s_) || server_gone()) {
-      log::info("ssh: {}: connection lost", label_);
-      end(close::ConnectionLost{});
+      const bool by_peer = closed_by_server();
+      log::info("ssh: {}: connection lost{}", label_, by_peer ? ": the server closed it" : "");
+      end(close::ConnectionLost{by_peer});
       break;
     }
     notify_data();
@@ -471,7 +482,7 @@ Task<void> Session::drive(std::optional<std::chrono::seconds> keepalive,
       if (sent && received() == *sent) {
         if (++missed >= keepalive_max) {
           log::info("ssh: {}: {} keepalive(s) unanswered, the connection is lost", label_, missed);
-          end(close::ConnectionLost{});
+          end(close::ConnectionLost{false});
           break;
         }
       } else {
@@ -540,6 +551,22 @@ void Session::end(CloseReason why) {
 std::optional<CloseReason> Session::reason() const {
   std::lock_guard lock(reason_mu_);
   return reason_;
+}
+
+CloseReason Session::lost() const {
+  std::lock_guard lock(reason_mu_);
+  if (reason_ && reason_->is<close::ConnectionLost>()) return *reason_;
+  return close::ConnectionLost{};
+}
+
+bool Session::closed_by_server() const {
+  if (!direct_) return pump_ && pump_->ended_by_peer();
+  // The library owns the socket: its words say how the stream ended.
+  const std::string text = ssh_get_error(s_);
+  for (std::string_view said :
+       {"disconnected", "reset by peer", "Broken pipe", "SSH_MSG_DISCONNECT"})
+    if (text.find(said) != std::string::npos) return true;
+  return false;
 }
 
 void Session::cut() {

@@ -41,6 +41,8 @@ class Pump : public std::enable_shared_from_this<Pump> {
   std::uint64_t received() const { return received_.load(); }
   // The server's side ended (nothing more will come from it).
   bool ended() const { return ended_.load(); }
+  // It ended because the far end closed or reset the stream, not because reading failed.
+  bool ended_by_peer() const { return by_peer_.load(); }
   // Everything the library wrote has been passed on and the real stream is closed.
   bool flushed() const { return flushed_.load(); }
   const Strand& strand() const { return strand_; }
@@ -73,6 +75,7 @@ class Pump : public std::enable_shared_from_this<Pump> {
   std::shared_ptr<greeting::Greeting> greeting_;
   std::atomic<std::uint64_t> received_{0};
   std::atomic<bool> ended_{false};
+  std::atomic<bool> by_peer_{false};
   std::atomic<bool> flushed_{false};
   // The hand-over's state, on the strand.
   bool pausing_ = false;
@@ -122,6 +125,9 @@ class Session : public std::enable_shared_from_this<Session> {
   // The server's side of the stream has ended.
   bool server_gone() const;
   std::optional<CloseReason> reason() const;
+  // What a channel of the ended session ends with: the session's own ConnectionLost (which
+  // says whether the server closed it), else a plain one.
+  CloseReason lost() const;
 
   // The library keeps one pending global request, so requests wanting a reply take turns:
   // whoever sends one holds the slot until its reply came (on the strand). Keepalives skip a
@@ -156,6 +162,9 @@ class Session : public std::enable_shared_from_this<Session> {
   Task<void> wait_io(std::chrono::milliseconds max);
   Task<void> serve_forward(ssh_channel ch, std::shared_ptr<LocalSocket> local);
   void end(CloseReason why);
+  // Whether the server closed or reset the stream (or said goodbye) when the driver found the
+  // session gone, rather than the stream failing on the way.
+  bool closed_by_server() const;
   void notify_data();
   void take_messages();
   // Bytes received from the server so far.

@@ -240,9 +240,11 @@ TEST(Channel, TheConnectionEndsWhileOutputPoursIn) {
     const char* name;
     bool by_us;
     CloseReason want;
+    // What the channel on it says: only a connection the server closed says so.
+    bool by_peer;
   } cases[] = {
-      {"we disconnect", true, close::ByUser{}},
-      {"the server's session is killed", false, close::ConnectionLost{}},
+      {"we disconnect", true, close::ByUser{}, false},
+      {"the server's session is killed", false, close::ConnectionLost{true}, true},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -264,7 +266,8 @@ TEST(Channel, TheConnectionEndsWhileOutputPoursIn) {
     else
       for (pid_t p : sessions) ::kill(p, SIGKILL);
     ASSERT_TRUE(seen.wait_end());
-    EXPECT_EQ(seen.end->reason, CloseReason(close::ConnectionLost{})) << debug(seen.end->reason);
+    EXPECT_EQ(seen.end->reason, CloseReason(close::ConnectionLost{c.by_peer}))
+        << debug(seen.end->reason);
     ASSERT_TRUE(eventually([&] { return s.connection.is_closed(); }, seconds(10)));
     EXPECT_EQ(s.connection.closed_reason(), c.want);
     EXPECT_TRUE(eventually([&] { return descendants_of(s.sshd.pid()).empty(); }, seconds(10)))

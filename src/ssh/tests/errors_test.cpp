@@ -1,8 +1,13 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "fake_peer.hpp"
 #include "harness.hpp"
+#include "ssh/proxy.hpp"
 #include "ssh/runtime.hpp"
 #include "ssh/tuning.hpp"
 
@@ -28,6 +33,9 @@ TEST(Errors, PeersThatAreNotSsh) {
        [](const CloseReason& r) { return r.is<close::NotSsh>(); }},
       {"mail server", "220 mail.example ESMTP ready\r\n", true,
        [](const CloseReason& r) { return r.is<close::NotSsh>(); }},
+      {"a word", "hi", true, [](const CloseReason& r) { return r.is<close::NotSsh>(); }},
+      {"a word on a line", "hi\n", true,
+       [](const CloseReason& r) { return r.is<close::NotSsh>(); }},
       {"hangs up at once", "", true,
        [](const CloseReason& r) { return r.is<close::ClosedEarly>(); }},
       {"ssh server that hangs up", "SSH-2.0-OpenSSH_9.2\r\n", true,
@@ -50,6 +58,43 @@ TEST(Errors, PeersThatAreNotSsh) {
   auto* u = refused.failed->get<close::Unreachable>();
   ASSERT_TRUE(u) << debug(*refused.failed);
   EXPECT_EQ(u->kind, Unreachable::Refused);
+}
+
+// OpenSSH turns a connection away past MaxStartups with a line of its own before the version
+// line: that is an SSH server hanging up, not another protocol.
+TEST(Errors, AServerFullOfUnfinishedLoginsHangsUpEarly) {
+  t::Sshd sshd({.config = {"MaxStartups 1"}});
+  // One connection that never logs in holds the server's only place; the check of the server's
+  // start may still hold it for a moment.
+  auto hold = [&] {
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<std::uint16_t>(sshd.port()));
+    char got[64] = {};
+    timeval wait{5, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+        ::recv(fd, got, sizeof got - 1, 0) < 4 || std::string_view(got).substr(0, 4) != "SSH-") {
+      ::close(fd);
+      return -1;
+    }
+    return fd;
+  };
+  int held = -1;
+  for (int i = 0; i < 50 && held < 0; ++i) {
+    held = hold();
+    if (held < 0) std::this_thread::sleep_for(milliseconds(100));
+  }
+  ASSERT_GE(held, 0) << sshd.log();
+  Hosts hosts;
+  auto r = drive(
+      open_via(local_target(sshd.port()), key_auth(sshd.client_key()), hosts.kh, via::Direct{}));
+  ::close(held);
+  ASSERT_TRUE(r.failed);
+  EXPECT_TRUE(r.failed->is<close::ClosedEarly>()) << debug(*r.failed);
+  EXPECT_NE(sshd.log().find("past MaxStartups"), std::string::npos) << sshd.log();
 }
 
 TEST(Errors, SilentPeerTimesOutWithTheHeldTimeout) {
@@ -139,6 +184,44 @@ TEST(Errors, KeepaliveNoticesAStoppedServer) {
   // of its stream while the connection's handle is still held here.
   EXPECT_TRUE(eventually([&] { return descendants_of(sshd.pid()).empty(); }, seconds(10)))
       << descendants_of(sshd.pid()).size() << " of the server's processes are left";
+}
+
+// A server whose processes were killed closed the connection: it did not fall silent, and the
+// terminal on it says so. Directly the library reads the socket itself; through a proxy the
+// program's own pump carries the stream: both tell it.
+TEST(Errors, AKilledServerClosedTheConnection) {
+  // No keepalive could notice it first.
+  tuning::Tuning t;
+  t.keepalive = seconds(300);
+  TuningScope scope(t);
+  t::Sshd sshd;
+  t::Tinyproxy tiny;
+  Proxy proxy;
+  proxy.name = "office";
+  proxy.host = "127.0.0.1";
+  proxy.port = static_cast<std::uint16_t>(tiny.port());
+  proxy.protocol = ProxyProtocol::Http;
+  for (bool proxied : {false, true}) {
+    SCOPED_TRACE(proxied ? "through a proxy" : "direct");
+    Hosts hosts;
+    hosts.trust(sshd);
+    const Via via = proxied ? Via(via::ViaProxy{proxy}) : Via(via::Direct{});
+    auto r = drive(open_via(local_target(sshd.port()), key_auth(sshd.client_key()), hosts.kh, via));
+    ASSERT_TRUE(r.connection) << sshd.log();
+    auto shell = r.connection->shell(80, 24);
+    auto opened = shell.events.pop_for(seconds(10));
+    ASSERT_TRUE(opened && std::holds_alternative<shell_event::Opened>(*opened));
+    for (pid_t p : descendants_of(sshd.pid())) ::kill(p, SIGKILL);
+    std::optional<CloseReason> shell_end;
+    for (int i = 0; i < 100 && !shell_end; ++i) {
+      auto ev = shell.events.pop_for(milliseconds(100));
+      if (auto* c = ev ? std::get_if<shell_event::Closed>(&*ev) : nullptr) shell_end = c->reason;
+    }
+    ASSERT_TRUE(shell_end);
+    const auto closed = debug(CloseReason(close::ConnectionLost{true}));
+    EXPECT_EQ(debug(*shell_end), closed);
+    EXPECT_EQ(debug(r.connection->closed_reason().value_or(close::Error{"open"})), closed);
+  }
 }
 
 TEST(Errors, AttemptAbandonedDuringAQuestionStops) {

@@ -19,18 +19,27 @@ TEST(Greeting, TellsOtherProtocolsFromSsh) {
       {"version line", "SSH-2.0-OpenSSH_9.2\r\n", false},
       {"banner before version", "220 mail ready\r\nSSH-2.0-x\r\n", false},
       {"bare SSH- line", "SSH-\n", false},
-      {"SSH alone", "SSH", false},
+      {"a version line cut short", "SSH", false},
+      {"its first byte", "S", false},
       {"http status", "HTTP/1.1 400 Bad Request\r\n", true},
-      {"just HTTP", "HTTP", false},
       {"markup", "<html>", true},
       {"smtp", "220 smtp.example ESMTP\r\n", true},
       {"ftp multi-line", "220-welcome\r\n", true},
       {"pop3", "+OK", true},
-      {"pop3 short", "+O", false},
       {"imap", "* OK ready\r\n", true},
       {"nul byte", std::string("ab\0cd", 5), true},
       {"escape", "\x1b[2J", true},
+      // What an SSH server sends before its version line ends each line with CR LF, as
+      // OpenSSH's refusal past MaxStartups does; other text is not an SSH server's.
+      {"refused past MaxStartups", "Exceeded MaxStartups\r\n", false},
       {"tabs and high bytes", "hello\tw\xc3\xa9rld\r\n", false},
+      {"two lines", "one\r\ntwo\r\n", false},
+      {"a word", "hi", true},
+      {"a word and a line feed", "hi\n", true},
+      {"a line feed among whole lines", "one\r\ntwo\n", true},
+      {"a last line without its end", "one\r\ntwo", true},
+      {"just HTTP", "HTTP", true},
+      {"pop3 cut short", "+O", true},
   };
   for (const auto& c : cases) EXPECT_EQ(not_ssh(c.bytes), c.not_ssh) << c.name;
 }

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <thread>
 
+#include "ssh/detail/bcrypt_pbkdf.hpp"
 #include "ssh/detail/codec.hpp"
 #include "testing/process.hpp"
 
@@ -348,6 +349,50 @@ TEST(KeyCosts, OutOfBoundKeysAreDamaged) {
   auto careful = decode_in_time(t::read_file(dir / "k"), &pass);
   ASSERT_TRUE(careful);
   EXPECT_TRUE(careful->ok());
+}
+
+// An encrypted OpenSSH key keeps its comment behind the passphrase; read with it, whatever
+// cipher and key type ssh-keygen chose, and never with a wrong one.
+TEST(KeyComment, AnEncryptedKeysCommentReadsWithItsPassphrase) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> options;
+    std::optional<std::string> with_secret, with_wrong;
+  } cases[] = {
+      {"ed25519, the default cipher", {"-t", "ed25519", "-N", "secret"}, "ann@laptop", {}},
+      {"rsa", {"-t", "rsa", "-b", "2048", "-N", "secret"}, "ann@laptop", {}},
+      {"ecdsa", {"-t", "ecdsa", "-N", "secret"}, "ann@laptop", {}},
+      {"aes128-cbc", {"-t", "ed25519", "-Z", "aes128-cbc", "-N", "secret"}, "ann@laptop", {}},
+      {"aes256-gcm",
+       {"-t", "ed25519", "-Z", "aes256-gcm@openssh.com", "-N", "secret"},
+       "ann@laptop",
+       {}},
+      {"more rounds", {"-t", "ed25519", "-a", "40", "-N", "secret"}, "ann@laptop", {}},
+      // Unencrypted, the comment is in the clear and no passphrase is asked.
+      {"not encrypted", {"-t", "ed25519", "-N", ""}, "ann@laptop", "ann@laptop"},
+      // A PEM key keeps no comment.
+      {"PEM", {"-t", "rsa", "-b", "2048", "-m", "PEM", "-N", "secret"}, {}, {}},
+  };
+  // The key derivation's cipher starts from pi's fraction, 3.243F6A88 85A308D3 …
+  const auto& blowfish = detail::blowfish_initial();
+  EXPECT_EQ(blowfish.p[0], 0x243F6A88u);
+  EXPECT_EQ(blowfish.p[17], 0x8979FB1Bu);
+  EXPECT_EQ(blowfish.s[0][0], 0xD1310BA6u);
+  EXPECT_EQ(blowfish.s[3][255], 0x3AC372E6u);
+  t::TempDir dir{"tarnwick-key-comment"};
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto path = dir / std::to_string(n++);
+    std::vector<std::string> args{"ssh-keygen", "-q", "-C", "ann@laptop", "-f", path.string()};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    auto made = t::run(args);
+    ASSERT_EQ(made.exit_code, 0) << made.output;
+    const std::string text = t::read_file(path);
+    EXPECT_EQ(key_comment(text, base::SecretBytes("secret")), c.with_secret);
+    EXPECT_EQ(key_comment(text, base::SecretBytes("Secret")), c.with_wrong);
+  }
+  EXPECT_EQ(key_comment("not a key", base::SecretBytes("secret")), std::nullopt);
 }
 
 }  // namespace

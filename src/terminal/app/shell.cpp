@@ -14,6 +14,7 @@
 #include "terminal/app/app_window.hpp"
 #include "terminal/app/assets.hpp"
 #include "terminal/app/compositor.hpp"
+#include "terminal/app/flows/quick_connect.hpp"
 #include "terminal/app/snippets_maker.hpp"
 #include "terminal/app/toasts/toasts.hpp"
 #include "terminal/content/snippets/library.hpp"
@@ -158,6 +159,11 @@ void Shell::start() {
     toast::show({"database", i18n::tf(i18n::Key::settings_save_failed, {{"error", error}}), "",
                  std::nullopt, self->front_window(), true});
   });
+  // However a saved connection to the place of a quick connection came about, the two share one
+  // login from then on.
+  subscriptions_.push_back(store_->observe([weak = weak()] {
+    if (auto self = weak.lock()) quick::link_logins(*self);
+  }));
   schedule_tick();
   schedule_save();
   // Kept for the life of the process, not of this shell: however the program quits, the

@@ -150,8 +150,10 @@ void LeaseFollower::watch(std::uint64_t generation) {
   if (!watched_->is_closed()) return;
   log::info("{}: connection lost", area_);
   stop_watch();
-  if (handlers_.failed)
-    handlers_.failed(text(Key::session_closed_lost), ssh::close::ConnectionLost{});
+  if (handlers_.failed) {
+    const auto why = watched_->lost();
+    handlers_.failed(closed::close_reason_text(why), why);
+  }
 }
 
 void LeaseFollower::stop_watch() {

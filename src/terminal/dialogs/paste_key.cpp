@@ -147,6 +147,8 @@ void PasteKey::submit() {
     base::SecretBytes text;
     std::optional<base::SecretBytes> passphrase;
     std::string name;
+    // An encrypted OpenSSH key's comment, read once the passphrase opened it.
+    std::string comment;
   };
   auto s = std::make_shared<Submission>();
   {
@@ -164,8 +166,13 @@ void PasteKey::submit() {
     return;
   }
   s->passphrase = base::SecretBytes(passphrase_->text());
-  std::function<bool()> work = [s] {
-    return ssh::key_passphrase_ok(s->text.view(), *s->passphrase);
+  // Without a name of the user's, the key is named by its comment, which an encrypted OpenSSH
+  // key keeps behind the passphrase.
+  const bool comment_hidden = s->name.empty() && key->comment.empty();
+  std::function<bool()> work = [s, comment_hidden] {
+    if (!ssh::key_passphrase_ok(s->text.view(), *s->passphrase)) return false;
+    if (comment_hidden) s->comment = ssh::key_comment(s->text.view(), *s->passphrase).value_or("");
+    return true;
   };
   std::weak_ptr<PasteKey> weak = weak_from_this();
   std::function<void(bool)> done = [weak, s](bool ok) {
@@ -183,6 +190,7 @@ void PasteKey::submit() {
       return;
     }
     self->refresh();
+    if (s->name.empty()) s->name = std::move(s->comment);
     self->send(Paste{std::move(s->name), std::move(s->text), std::move(s->passphrase)});
   };
   busy_ = true;

@@ -1,8 +1,13 @@
 // Remote commands of extension scripts against a real sshd on 127.0.0.1, over the connection a
 // terminal tab logged in with.
 
+#include <fmt/format.h>
+
 #include <nlohmann/json.hpp>
 
+#include "terminal/app/flows/quick_connect.hpp"
+#include "terminal/app/modals/stack.hpp"
+#include "terminal/dialogs/connection_form/connection_form.hpp"
 #include "terminal/tests/connect_fixture.hpp"
 #include "terminal/tests/ext_fixture.hpp"
 
@@ -160,6 +165,48 @@ TEST_F(ExtExec, AClosedLastTabLeavesTheRunNotConnected) {
   EXPECT_EQ(outcome_text(*shell().script_runs().find("probe")),
             "\"web\" is not connected: call tarnwick.ssh.connect first");
   EXPECT_FALSE(live(c));
+}
+
+// A quick connection the user saved is the saved connection an extension is granted: the
+// extension runs on its login, and the saved entry opened next logs in no second time. Alike
+// when the form saved it and when it saved itself after its first login.
+TEST_F(ExtExec, ASavedQuickConnectionIsFoundAndKeepsItsOneLogin) {
+  for (bool by_form : {true, false}) {
+    SCOPED_TRACE(by_form ? "saved through the form" : "saved after its first login");
+    t::Sshd server;
+    shell().flows().update_setting(
+        shell(), [&](config::Settings& s) { s.quick_connect_save_direct = !by_form; });
+    const std::string typed = fmt::format("{}@127.0.0.1:{}", server.user(), server.port());
+    quick::connect_temp(
+        shell(), typed, to_sshd(0, server, typed), [](Shell&, WindowId) { return ConnectDest{}; },
+        win);
+    std::optional<config::Connection> temp;
+    for (const auto& each : shell().store().temps())
+      if (each.text == typed) temp = each.connection;
+    ASSERT_TRUE(temp);
+    ASSERT_TRUE(trusting_until([&] { return live(*temp); })) << server.log();
+    if (by_form) {
+      shell().save_as_connection(temp->id, win);
+      auto forms = shell().find_stack(win)->of<dialogs::connection_form::ConnectionForm>();
+      ASSERT_EQ(forms.size(), 1u);
+      forms[0]->submit(false);
+    }
+    const config::Connection* saved = nullptr;
+    ASSERT_TRUE(until([&] {
+      for (const auto& each : shell().store().connections().connections)
+        if (each.name == typed) saved = &each;
+      return saved != nullptr;
+    }));
+    const config::Connection entry = *saved;
+
+    EXPECT_EQ(run("return String(await tarnwick.ssh.connected('" + typed + "'));"), "true");
+    EXPECT_EQ(run("return (await tarnwick.ssh.exec('" + typed + "', 'echo found')).stdout;"),
+              "found\n");
+    shell().begin_connect(entry, Dest{}, win);
+    ASSERT_TRUE(until([&] { return count_of(server.log(), "Starting session: shell") == 2; }))
+        << server.log();
+    EXPECT_EQ(count_of(server.log(), "Accepted publickey"), 1u) << server.log();
+  }
 }
 
 }  // namespace

@@ -175,6 +175,45 @@ TEST_F(FlowsQuickConnect, ATypedAddressOfASavedConnectionOpensIt) {
   EXPECT_GE(connects_[1].connection.id, store::Store::kTempBase);
 }
 
+// A tab restored from a quick connection stays one, though a saved connection has its address
+// now, and is recorded as that address again; typed into the palette, the address opens the
+// saved connection.
+TEST_F(FlowsQuickConnect, ARestoredQuickConnectionTabStaysOne) {
+  config::Connection c;
+  c.id = 4;
+  c.name = "work box";
+  c.host = "10.1.1.1";
+  c.user = "ops";
+  save_catalogue({c});
+  env().stop();
+  env().start();
+  shell().set_services(std::make_unique<Recording>(&connects_));
+  auto view = env().workspace({testing::live_terminal()});
+  auto* raw = view.get();
+  const WindowId w = env().open(std::move(view));
+  for (auto kind : {model::TabKind::Terminal, model::TabKind::Files}) {
+    env().flows->on_workspace_event(
+        shell(), *raw,
+        workspace::WorkspaceEvent::QuickConnect{"ops@10.1.1.1", std::nullopt,
+                                                workspace::Place::right_column(), kind},
+        w);
+  }
+  ASSERT_EQ(connects_.size(), 2u);
+  for (const auto& restored : connects_) {
+    EXPECT_GE(restored.connection.id, store::Store::kTempBase);
+    EXPECT_EQ(restored.connection.host, "10.1.1.1");
+    EXPECT_EQ(restored.connection.user, "ops");
+    model::Machine tab;
+    tab.id = restored.connection.id;
+    EXPECT_EQ(ShellFlows::machine_mapper(shell())(tab),
+              config::SavedMachine{config::SavedMachine::Direct{"ops@10.1.1.1"}});
+  }
+  EXPECT_TRUE(connects_[1].dest.files);
+  quick::connect_direct(shell(), "ops@10.1.1.1", false, w);
+  ASSERT_EQ(connects_.size(), 3u);
+  EXPECT_EQ(connects_[2].connection.id, 4u);
+}
+
 TEST_F(FlowsQuickConnect, SaveThisConnectionAddsOneSavedConnectionAfterTheFirstLogin) {
   shell().flows().update_setting(shell(),
                                  [](config::Settings& s) { s.quick_connect_save_direct = true; });

@@ -13,6 +13,7 @@
 
 #include "terminal/app/local_services.hpp"
 #include "terminal/app/modals/stack.hpp"
+#include "terminal/app/tests/shell_fixture.hpp"
 #include "terminal/app/vault/pool.hpp"
 #include "terminal/dialogs/answer_prompt.hpp"
 #include "terminal/dialogs/confirm.hpp"
@@ -21,7 +22,6 @@
 #include "terminal/dialogs/paste_key.hpp"
 #include "terminal/store/store.hpp"
 #include "terminal/tests/key_files.hpp"
-#include "terminal/app/tests/shell_fixture.hpp"
 #include "terminal/ui/secret_field.hpp"
 #include "testing/process.hpp"
 
@@ -398,6 +398,35 @@ TEST_F(VaultKeys, KeyboardInteractiveAnswersGoBackOnce) {
   EXPECT_EQ(prompt(), nullptr);
   EXPECT_TRUE(cancelled.ready());
   EXPECT_FALSE(cancelled.wait_for(std::chrono::seconds(1)));
+}
+
+// A quick connection is named by what was typed: its questions say that address once, as the
+// password question does.
+TEST_F(VaultKeys, KeyboardInteractiveQuestionsSayAQuickConnectionsAddressOnce) {
+  const struct {
+    const char* name;
+    const char* title;
+  } cases[] = {
+      {"ann@h:22", "ann@h:22"},       {"h", "ann@h:22"},
+      {"ann@h", "ann@h:22"},          {"ann@other:22", "ann@other:22 \u00b7 ann@h:22"},
+      {"web", "web \u00b7 ann@h:22"},
+  };
+  for (const auto& c : cases) {
+    auto [reply, answer] = base::oneshot<std::vector<base::SecretBytes>>();
+    workspace::WorkspaceEvent::AskAnswers e;
+    e.machine.name = c.name;
+    e.machine.user = "ann";
+    e.machine.host = "h";
+    e.machine.port = 22;
+    e.request.questions = {{"Code:", true}};
+    e.request.reply = content::ReplySlot<std::vector<base::SecretBytes>>(std::move(reply));
+    shell->ask_answers(e, win);
+    auto all = shell->find_stack(win)->of<dialogs::AnswerPrompt>();
+    ASSERT_EQ(all.size(), 1u) << c.name;
+    EXPECT_EQ(all.back()->title(), c.title) << c.name;
+    all.back()->escape();
+    EXPECT_TRUE(answer.ready()) << c.name;
+  }
 }
 
 }  // namespace

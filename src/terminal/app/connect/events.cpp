@@ -198,8 +198,9 @@ bool Shell::connect_event(workspace::WorkspaceView& view, const workspace::Works
   } else if (auto* e = event.get<E::QuickConnect>()) {
     ConnectDest to{view.id(), e->place, e->kind == model::TabKind::Files};
     if (to.files) to.folder = e->extra;
+    // A restored quick-connect tab stays one, though a saved connection has its address now.
     quick::connect_direct(
-        *this, e->address, [to](Shell&, WindowId) { return to; }, win);
+        *this, e->address, [to](Shell&, WindowId) { return to; }, win, quick::Typed::AsTyped);
   } else if (auto* e = event.get<E::TrustHost>()) {
     ask_trust_host(*e, win);
   } else if (auto* e = event.get<E::AskSecret>()) {

@@ -164,7 +164,8 @@ void connect_direct(Shell& shell, const std::string& text, bool column, WindowId
 }
 
 void connect_direct(Shell& shell, const std::string& text,
-                    const std::function<ConnectDest(Shell&, WindowId)>& where, WindowId win) {
+                    const std::function<ConnectDest(Shell&, WindowId)>& where, WindowId win,
+                    Typed typed) {
   if (auto a = config::Address::telnet(text)) {
     connect_temp(shell, text, telnet_temp(text, *a), where, win);
     return;
@@ -180,8 +181,8 @@ void connect_direct(Shell& shell, const std::string& text,
   const std::uint16_t port = a->port ? *a->port : r.port ? *r.port : 22;
   const std::string user = a->user ? *a->user : r.user ? *r.user : config::ssh_config::local_user();
   for (const auto& c : shell.store().connections().connections) {
-    if (c.is_ssh() && config::text::ascii_iequal(c.host, r.host_name) && c.port == port &&
-        c.user == user) {
+    if (typed == Typed::SavedFirst && c.is_ssh() &&
+        config::text::ascii_iequal(c.host, r.host_name) && c.port == port && c.user == user) {
       const config::Connection copy = c;
       shell.services().begin_connect(shell, copy, where(shell, win), win);
       return;
@@ -197,6 +198,7 @@ void connect_temp(Shell& shell, const std::string& text, config::Connection conn
   const std::uint64_t id = st.add_temp(std::move(connection), text, save);
   const auto* found = st.get(id);
   if (!found) return;
+  link_logins(shell);
   const config::Connection c = *found;
   log::info("quick connect: direct connection {} ({}:{})", text, c.host, c.port);
   const ConnectDest d = where(shell, win);
@@ -278,14 +280,31 @@ config::Connection saved_from(const store::Temp& entry,
   return c;
 }
 
+namespace {
+
+bool same_place(const config::Connection& a, const config::Connection& b) {
+  return a.is_ssh() == b.is_ssh() && config::text::ascii_iequal(a.host, b.host) &&
+         a.port == b.port && a.user == b.user;
+}
+
+}  // namespace
+
 bool already_saved(std::span<const config::Connection> saved, const config::Connection& c) {
   for (const auto& s : saved) {
-    if (s.is_ssh() == c.is_ssh() && config::text::ascii_iequal(s.host, c.host) &&
-        s.port == c.port && s.user == c.user) {
-      return true;
-    }
+    if (same_place(s, c)) return true;
   }
   return false;
+}
+
+void link_logins(Shell& shell) {
+  const auto& st = shell.store();
+  const auto& pool = shell.connect_tables().pool;
+  for (const auto& t : st.temps()) {
+    if (!t.connection.is_ssh()) continue;
+    for (const auto& c : st.connections().connections) {
+      if (same_place(c, t.connection)) pool.link(t.connection.id, c.id);
+    }
+  }
 }
 
 }  // namespace tarnwick::app::quick

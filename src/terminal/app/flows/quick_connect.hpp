@@ -33,9 +33,13 @@ ConnectDest dest(Shell& shell, bool column, WindowId win);
 // ~/.ssh/config, refused when that routes the host through a jump host, a matching saved
 // connection reused.
 void connect_direct(Shell& shell, const std::string& text, bool column, WindowId win);
+// What an address stands for: the saved connection to that place when there is one (text typed
+// now), or the address itself (a restored quick-connect tab, which stays what it was).
+enum class Typed { SavedFirst, AsTyped };
 // The same towards the destination `where` gives (a workspace's own quick-connect field).
 void connect_direct(Shell& shell, const std::string& text,
-                    const std::function<ConnectDest(Shell&, WindowId)>& where, WindowId win);
+                    const std::function<ConnectDest(Shell&, WindowId)>& where, WindowId win,
+                    Typed typed = Typed::SavedFirst);
 // Registers the temporary connection (or finds the one already standing for it) and connects.
 void connect_temp(Shell& shell, const std::string& text, config::Connection connection,
                   const std::function<ConnectDest(Shell&, WindowId)>& where, WindowId win);
@@ -53,5 +57,9 @@ config::Connection saved_from(const store::Temp& entry,
                               const std::optional<ssh::LoginMethod>& method, std::uint64_t id);
 // A saved connection of the same protocol kind, host (ASCII case ignored), port and user.
 bool already_saved(std::span<const config::Connection> saved, const config::Connection& c);
+// Links, in the pool of SSH connections, every temporary connection with each saved one to the
+// same place: one login serves both, whichever the user opened, and an extension granted the
+// saved connection finds it.
+void link_logins(Shell& shell);
 
 }  // namespace tarnwick::app::quick

@@ -5,6 +5,7 @@
 
 #include "terminal/app/shell.hpp"
 #include "terminal/app/vault/shown.hpp"
+#include "terminal/app/vault/then.hpp"
 #include "terminal/dialogs/answer_prompt.hpp"
 
 namespace tarnwick::app {
@@ -12,10 +13,11 @@ namespace tarnwick::app {
 void Shell::ask_answers(const workspace::WorkspaceEvent::AskAnswers& request, WindowId win) {
   const content::AnswerRequest& r = request.request;
   const model::Machine& m = request.machine;
-  // A jump host asks in its own name: that is the machine the user is answering.
+  // A jump host asks in its own name: that is the machine the user is answering. A quick
+  // connection, named by its address as typed, says that address once.
   std::string title =
       r.hop ? fmt::format("{} · {}@{}:{}", r.hop->name, r.hop->user, r.hop->host, r.hop->port)
-            : fmt::format("{} · {}", m.name, m.address());
+            : vaults::login_subtitle(m.name, m);
   auto prompt =
       dialogs::AnswerPrompt::make(std::move(title), r.name, r.instruction, r.questions, r.retry);
   subscriptions().push_back(

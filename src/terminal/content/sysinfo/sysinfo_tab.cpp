@@ -7,6 +7,7 @@
 #include "base/utf8.hpp"
 #include "i18n/i18n.hpp"
 #include "session/sysinfo/script.hpp"
+#include "terminal/content/close_reason.hpp"
 #include "terminal/content/sysinfo/view.hpp"
 #include "terminal/ui/look.hpp"
 #include "terminal/ui/ui_receiver.hpp"
@@ -198,7 +199,8 @@ void SysinfoTab::exit_check(std::uint64_t generation, std::optional<std::uint32_
   if (generation != sample_generation_ || !lease_) return;
   if (lease_->conn.is_closed()) {
     log::info("system info: connection lost");
-    return fail(text(Key::session_closed_lost), ssh::close::ConnectionLost{});
+    const auto why = lease_->conn.lost();
+    return fail(closed::close_reason_text(why), why);
   }
   const auto said = said_of(stderr_);
   const auto code = status ? std::to_string(*status) : std::string("?");

@@ -690,7 +690,8 @@ TEST_F(Files, ALostConnectionCountsDownAndComesBackToTheSameFolderAndSelection) 
   server->sshd.stop_all();
   ASSERT_TRUE(await([&] { return !tab->ready(); }, 10000));
   EXPECT_EQ(tab->error(),
-            "The connection was lost (network down or the server stopped answering).");
+            "The server closed the connection: its SSH service stopped or restarted, or it ended "
+            "this session.");
   EXPECT_EQ(tab->retry_note(), "Reconnecting in 2 s (try 1 of 9)");
   EXPECT_TRUE(tab->retry_pending());
   EXPECT_TRUE(tab->menu_items().empty());
@@ -726,7 +727,8 @@ TEST_F(Files, WithAutomaticReconnectsOffALossShowsNoCountdown) {
   server->sshd.stop_all();
   ASSERT_TRUE(await([&] { return !tab->ready(); }, 10000));
   EXPECT_EQ(tab->error(),
-            "The connection was lost (network down or the server stopped answering).");
+            "The server closed the connection: its SSH service stopped or restarted, or it ended "
+            "this session.");
   EXPECT_FALSE(tab->retry_note());
   EXPECT_FALSE(tab->retry_pending());
   look.auto_reconnect = true;
@@ -818,7 +820,8 @@ TEST_F(Files, TheHeaderKeepsItsCellsApartAndInLineWithTheRows) {
     if (gone) {
       int wanted = kNameMin;
       for (std::size_t i = 0; i < cells.size(); ++i) wanted += fixed[i] + kCellGap;
-      EXPECT_GT(wanted, rows_width - 2 * kRowPad) << "a column is left out only when it does not fit";
+      EXPECT_GT(wanted, rows_width - 2 * kRowPad)
+          << "a column is left out only when it does not fit";
     }
     if (rows_width - 2 * kRowPad >=
         kNameMin + kSizeWidth + kDateWidth + kModeWidth + 3 * kCellGap) {

@@ -83,7 +83,8 @@ TEST_F(Follower, ALeaseComesUpWatchedAndItsLossStartsTheSchedule) {
   server->sshd.stop_all();
   ASSERT_TRUE(await([&] { return !failures.empty(); }, 15000));
   EXPECT_EQ(failures.front(),
-            "The connection was lost (network down or the server stopped answering).");
+            "The server closed the connection: its SSH service stopped or restarted, or it ended "
+            "this session.");
   EXPECT_FALSE(follower->watching());
   EXPECT_TRUE(follower->retry_pending());
   EXPECT_EQ(follower->note(), "Reconnecting in 2 s (try 1 of 9)");

@@ -17,8 +17,8 @@
 #include "terminal/content/sysinfo/sysinfo_tab.hpp"
 #include "terminal/content/sysinfo/view.hpp"
 #include "terminal/content/sysinfo/widgets.hpp"
-#include "testing/process.hpp"
 #include "terminal/ui/look.hpp"
+#include "testing/process.hpp"
 #include "view_fixture.hpp"
 
 namespace tarnwick::content::sysinfo {
@@ -224,7 +224,8 @@ TEST_F(Monitor, LossScheduleAndReturn) {
   server->sshd.stop_all();
   ASSERT_TRUE(await([&] { return !tab->is_live(); }, 20000));
   EXPECT_EQ(*tab->error(),
-            "The connection was lost (network down or the server stopped answering).");
+            "The server closed the connection: its SSH service stopped or restarted, or it ended "
+            "this session.");
   EXPECT_EQ(tab->history().cpu.size(), values + 1) << "one gap";
   EXPECT_FALSE(tab->history().cpu.back());
   EXPECT_TRUE(tab->latest()) << "the last sample stays";
@@ -360,7 +361,8 @@ TEST_F(Monitor, FloodsStayBounded) {
   tools.add("endless-disks",
             "printf '@@info\\nos=Linux\\nhost=x\\n@@end\\n@@sample\\n1 1\\n@@df\\n'\n"
             "exec yes \"/dev/x 10 5 5 50% /$(head -c 60000 /dev/zero | tr '\\000' n)\"\n");
-  for (const char* command : {"cat /dev/zero", "endless-rows", "endless-long-rows", "endless-disks"}) {
+  for (const char* command :
+       {"cat /dev/zero", "endless-rows", "endless-long-rows", "endless-disks"}) {
     SCOPED_TRACE(command);
     serve(t::SshdOptions{.config = {std::string("ForceCommand ") + command}});
     open();
@@ -420,8 +422,11 @@ TEST_F(Monitor, FiguresReadAsFreeDfAndPsDo) {
 
   // "12.3 GiB" as a number of bytes, and its unit.
   auto bytes_of = [](const std::string& value, const std::string& unit) {
-    static const std::pair<const char*, double> kUnits[] = {
-        {"B", 1}, {"KiB", 1024.0}, {"MiB", 1048576.0}, {"GiB", 1073741824.0}, {"TiB", 1099511627776.0}};
+    static const std::pair<const char*, double> kUnits[] = {{"B", 1},
+                                                            {"KiB", 1024.0},
+                                                            {"MiB", 1048576.0},
+                                                            {"GiB", 1073741824.0},
+                                                            {"TiB", 1099511627776.0}};
     for (const auto& [name, factor] : kUnits)
       if (unit == name) return std::stod(value) * factor;
     ADD_FAILURE() << "not a binary unit: " << unit;

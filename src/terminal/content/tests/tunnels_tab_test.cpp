@@ -336,7 +336,8 @@ TEST_F(Panel, ALossStopsTheForwardsAndTheReturnStartsThemAgain) {
   for (pid_t p : children_of(server->sshd.pid())) ::kill(p, SIGKILL);
   ASSERT_TRUE(await([&] { return !tab->is_live(); }, 20000));
   EXPECT_EQ(*tab->error(),
-            "The connection was lost (network down or the server stopped answering).");
+            "The server closed the connection: its SSH service stopped or restarted, or it ended "
+            "this session.");
   ASSERT_TRUE(tab->note());
   EXPECT_NE(tab->note()->find("(try 1 of 9)"), std::string::npos) << *tab->note();
   EXPECT_TRUE(closes(ports.first));

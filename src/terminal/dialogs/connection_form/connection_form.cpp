@@ -211,6 +211,7 @@ void ConnectionForm::go(Page page) {
 }
 
 void ConnectionForm::fail(std::string message) {
+  checked_error_ = false;
   state_.net = network_->choice();
   connection_form::fail(state_, std::move(message));
   network_->choice() = state_.net;
@@ -222,7 +223,11 @@ void ConnectionForm::submit(bool connect) {
   const bool typed_secret = password_ && !password_->text().empty();
   auto saved =
       connection_form::submit(state_, inputs(), store_.connections(), key_->value(), typed_secret);
-  if (!saved) return fail(saved.error());
+  if (!saved) {
+    fail(saved.error());
+    checked_error_ = true;
+    return;
+  }
   event::Saved e;
   if (saved->take_secret) {
     e.secret = session::credentials::FormSecret{base::SecretBytes(password_->text()),
@@ -301,6 +306,17 @@ void ConnectionForm::typed() {
   // Moving the inputs into a new card makes them report focus changes: not typing.
   if (!built() || rebuilding_) return;
   update_scripts();
+  if (state_.error && checked_error_) {
+    state_.net = network_->choice();
+    const bool typed_secret = password_ && !password_->text().empty();
+    auto again = connection_form::submit(state_, inputs(), store_.connections(), key_->value(),
+                                         typed_secret);
+    // Corrected, or now refused for another reason, which the next Save tells.
+    if (again || again.error() != *state_.error) {
+      state_.error.reset();
+      checked_error_ = false;
+    }
+  }
   if (shape() != shown_shape_) {
     // Not inside the input's own key handling: once it has returned.
     if (rebuild_queued_) return;

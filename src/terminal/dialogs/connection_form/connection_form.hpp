@@ -194,6 +194,9 @@ class ConnectionForm final : public Dialog, public std::enable_shared_from_this<
   std::string shown_shape_;
   int builds_ = 0;
   bool rebuilding_ = false, rebuild_queued_ = false;
+  // The error shown is the form's own check's (not one the shell reported), so it goes once the
+  // fields no longer give it.
+  bool checked_error_ = false;
   std::vector<QPointer<QWidget>> popups_;
   QPointer<ui::controls::Text> secret_hint_;
   // One row per offered script, made once: typing a name only shows and hides them.

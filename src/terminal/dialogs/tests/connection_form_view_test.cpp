@@ -137,6 +137,58 @@ TEST_F(ConnectionFormView, ARefusedSaveComesBackToGeneralWithEverything) {
   EXPECT_EQ(saved.connection.name, "web");
 }
 
+// The form's own complaint goes once the field it is about is corrected, while typing goes on
+// in place; a failure the shell reported (the file could not be written) stays until Save.
+TEST_F(ConnectionFormView, AnAddressErrorGoesOnceTheAddressIsCorrected) {
+  auto form = make();
+  form->input("name")->setText("web");
+  form->input("user")->setText("ann");
+  QLineEdit* host = form->input("host");
+  host->setText("db lan");
+  click(named("save"));
+  auto error = [&]() -> std::string {
+    auto* e = named<ui::controls::Text>("dialog-error");
+    return e ? e->text() : std::string();
+  };
+  ASSERT_EQ(error(), "The address is not a valid host name or IP address.");
+
+  host->setFocus();
+  host->setCursorPosition(6);
+  QTest::keyClicks(host, "x");
+  settle();
+  EXPECT_EQ(host->text(), "db lanx");
+  EXPECT_EQ(error(), "The address is not a valid host name or IP address.")
+      << "still not an address";
+  host->setCursorPosition(2);
+  QTest::keyClick(host, Qt::Key_Delete);
+  settle();
+  EXPECT_EQ(host->text(), "dblanx");
+  EXPECT_EQ(error(), "");
+  EXPECT_TRUE(host->hasFocus());
+  EXPECT_EQ(host->cursorPosition(), 2);
+  QTest::keyClicks(host, ".");
+  EXPECT_EQ(host->text(), "db.lanx");
+
+  // Corrected into another fault: nothing is said until the next Save tells it.
+  host->setText("db lan");
+  click(named("save"));
+  ASSERT_EQ(error(), "The address is not a valid host name or IP address.");
+  form->input("port")->setText("0");
+  host->setText("db.lan");
+  settle();
+  EXPECT_EQ(error(), "");
+  click(named("save"));
+  EXPECT_EQ(error(), "Port must be 1–65535.");
+
+  form->input("port")->setText("22");
+  settle();
+  form->fail("connections.toml could not be written");
+  QTest::keyClicks(form->input("name"), "-1");
+  settle();
+  EXPECT_EQ(error(), "connections.toml could not be written");
+  EXPECT_TRUE(seen.empty());
+}
+
 TEST_F(ConnectionFormView, ProtocolsShowTheirRows) {
   auto form = make();
   EXPECT_TRUE(named("form-host"));
