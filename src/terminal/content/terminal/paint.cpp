@@ -76,10 +76,11 @@ void paint_row(const std::vector<vt::Cell>& row, size_t r, const Paint& p, float
       continue;
     }
     Color color = cell_text_color(first, p);
-    std::string text;
-    std::vector<paint::Slot> run_slots;
-    size_t start = c, end = c;
-    size_t k = c;
+    // Where the run ends, then, when it can reach into the band asked for, its text: a run
+    // outside it is neither gathered nor shaped.
+    const size_t start = c;
+    size_t end = c, k = c;
+    bool box = false;
     for (; k < n; ++k) {
       const auto& cell = row[k];
       if (cell.width == vt::CellWidth::SpacerTail) continue;
@@ -90,26 +91,35 @@ void paint_row(const std::vector<vt::Cell>& row, size_t r, const Paint& p, float
           (drawn || cell.invisible || !same_style(cell, first) ||
            !same_rgb(cell_text_color(cell, p), color) || (ligatures && cell.text.empty())))
         break;
-      uint8_t w = cell.width == vt::CellWidth::Wide ? 2 : 1;
+      end = k + (cell.width == vt::CellWidth::Wide ? 2 : 1);
       if (drawn) {
-        auto box = cell_glyphs::cell_box(x0, row_top, cw, ch, k, w, canvas.pixel_ratio());
-        cell_glyphs::draw(cell.text, box, p.metrics.size, canvas.pixel_ratio(), color, canvas);
-        end = k + w;
+        box = true;
         ++k;
         break;
       }
-      if (!cell.text.empty()) {
-        run_slots.push_back({text.size(), static_cast<uint16_t>(k), w});
-        text += cell.text;
-      }
-      end = k + w;
     }
-    // A run that cannot reach into the band asked for is not shaped.
     const bool seen = !across || (x0 + end * cw + across->reach >= across->left &&
                                   x0 + start * cw - across->reach <= across->right);
-    if (!text.empty() && seen)
-      paint_run(text, run_slots, styled(p.metrics.font, first.bold, first.italic), color, x0,
-                row_top, p.metrics, ts, canvas, across);
+    if (box && seen) {
+      const uint8_t w = uint8_t(end - start);
+      auto box_at = cell_glyphs::cell_box(x0, row_top, cw, ch, start, w, canvas.pixel_ratio());
+      cell_glyphs::draw(first.text, box_at, p.metrics.size, canvas.pixel_ratio(), color, canvas);
+    } else if (seen) {
+      thread_local std::string text;
+      thread_local std::vector<paint::Slot> run_slots;
+      text.clear();
+      run_slots.clear();
+      for (size_t x = start; x < k; ++x) {
+        const auto& cell = row[x];
+        if (cell.width == vt::CellWidth::SpacerTail || cell.text.empty()) continue;
+        const uint8_t w = cell.width == vt::CellWidth::Wide ? 2 : 1;
+        run_slots.push_back({text.size(), static_cast<uint16_t>(x), w});
+        text += cell.text;
+      }
+      if (!text.empty())
+        paint_run(text, run_slots, styled(p.metrics.font, first.bold, first.italic), color, x0,
+                  row_top, p.metrics, ts, canvas, across);
+    }
     if (first.underline)
       canvas.quad({x0 + start * cw, row_top + p.metrics.underline_y, (end - start) * cw, 1.0f},
                   color);

@@ -481,6 +481,7 @@ void TerminalView::flush() {
   // nothing joined, a changed cell moves at most the glyph before it (a kerning pair) and ink
   // reaches less than a cell past its own.
   const size_t kReach = joins_cells(p.metrics) ? 4 : 2;
+  constexpr size_t kRunsPerRow = 4;
   for (size_t r = 0; r < n; ++r) {
     runs_of[r] = runs.size();
     if (f.versions[r] == s.versions[r]) continue;
@@ -511,6 +512,13 @@ void TerminalView::flush() {
         runs.push_back({x, b});
         x = b + 1;
         while (x < now.size() && was[x] == now[x]) ++x;
+      }
+      // A row changed all over is one band: each rectangle costs the window system a request
+      // and the painter a clip of its own.
+      if (runs.size() - runs_of[r] > kRunsPerRow) {
+        const size_t last = runs.back().second;
+        runs.resize(runs_of[r] + 1);
+        runs.back().second = last;
       }
       for (size_t x = a; x < now.size(); ++x) was[x] = now[x];
     } else {
