@@ -138,8 +138,35 @@ const Frame& Terminal::frame() {
       if (it.get_cells(cells) != Status::ok) continue;
       std::vector<Cell>& row = f.rows[y];
       f.versions[y] = ++f.last_version;
+      engine::CellRead read;
       for (size_t x = 0; x < row.size() && cells.next(); ++x) {
         Cell& cell = row[x];
+        // Most cells hold one code point and are read in one call; clusters, and any read that
+        // fails, take the reads one by one below.
+        if (cells.get_cell(read) == Status::ok && !read.raw.has_grapheme) {
+          if (read.raw.codepoint != 0) {
+            set_scalar(cell.text, read.raw.codepoint);
+          } else {
+            cell.text.clear();
+          }
+          switch (read.raw.width()) {
+            case engine::CellWide::wide: cell.width = CellWidth::Wide; break;
+            case engine::CellWide::spacer_tail: cell.width = CellWidth::SpacerTail; break;
+            default: cell.width = CellWidth::Narrow; break;
+          }
+          const engine::CellStyle& style = read.style;
+          cell.bold = style.bold;
+          cell.italic = style.italic;
+          cell.faint = style.faint;
+          cell.inverse = style.inverse;
+          cell.invisible = style.invisible;
+          cell.strikethrough = style.strikethrough;
+          cell.underline = style.underline != engine::Underline::none;
+          cell.fg = read.has_fg ? std::optional<Rgb>(read.fg) : std::nullopt;
+          cell.bg = read.has_bg ? std::optional<Rgb>(read.bg) : std::nullopt;
+          cell.selected = may_have_selection_ && read.selected;
+          continue;
+        }
         blank(cell);
 
         // Most cells hold one code point; those are encoded here, which saves an engine call

@@ -18,6 +18,7 @@ struct RCell {
   uint16_t attrs = 0;
   bool has_fg = false, has_bg = false, selected = false;
   Rgb fg, bg;
+  bool operator==(const RCell&) const = default;
 };
 
 struct RRow {
@@ -56,6 +57,7 @@ struct RenderState::Impl {
   uint64_t layout = 0;
   bool has_snapshot = false;
   Row scratch;
+  std::u32string extras;  // a row's extras while it is read
 };
 
 RenderState::RenderState() : impl_(std::make_unique<Impl>()) {}
@@ -130,20 +132,23 @@ Status RenderState::update(Terminal& terminal) {
     rr.key = key;
     rr.sel_from = sf;
     rr.sel_to = stt;
-    rr.dirty = true;
-    rr.extras.clear();
+    // A program that redraws often writes a row again as it was (top rewrites every row each
+    // time): such a row stays clean, and nothing downstream reads it again.
+    bool changed = all;
+    std::u32string& extras = st.extras;
+    extras.clear();
     for (uint16_t x = 0; x < c.cols; ++x) {
       const Cell& cell = src->cells[x];
-      RCell& o = rr.cells[x];
+      RCell o{};
       o.cp = cell.cp;
       o.wide = cell.wide;
       o.attrs = cell.attrs;
       o.extra_len = 0;
       if (cell.flags & cell_flag::grapheme) {
         if (const Extra* e = src->extra_at(x)) {
-          o.extra_off = static_cast<uint16_t>(rr.extras.size());
+          o.extra_off = static_cast<uint16_t>(extras.size());
           o.extra_len = static_cast<uint8_t>(e->cps.size());
-          rr.extras += e->cps;
+          extras += e->cps;
         }
       }
       auto resolve = [&](uint32_t v, Rgb& out) {
@@ -160,6 +165,13 @@ Status RenderState::update(Terminal& terminal) {
       o.has_fg = resolve(cell.fg, o.fg);
       o.has_bg = resolve(cell.bg, o.bg);
       o.selected = sf >= 0 && x >= sf && x <= stt;
+      RCell& was = rr.cells[x];
+      if (!changed && !(was == o)) changed = true;
+      was = o;
+    }
+    if (changed || extras != rr.extras) {
+      rr.dirty = true;
+      rr.extras.swap(extras);
     }
   }
 
@@ -282,18 +294,38 @@ Status RowCells::get_raw(RawCell& out) const {
   });
 }
 
+namespace {
+void style_of(const RCell& c, CellStyle& out) {
+  out.bold = c.attrs & attr::bold;
+  out.faint = c.attrs & attr::faint;
+  out.italic = c.attrs & attr::italic;
+  out.blink = c.attrs & attr::blink;
+  out.inverse = c.attrs & attr::inverse;
+  out.invisible = c.attrs & attr::invisible;
+  out.strikethrough = c.attrs & attr::strike;
+  out.overline = c.attrs & attr::overline;
+  out.underline = static_cast<Underline>((c.attrs & attr::underline_mask) >> attr::underline_shift);
+}
+}  // namespace
+
+Status RowCells::get_cell(CellRead& out) const {
+  return with_cell(state_, row_, col_, [&](const RRow&, const RCell& c) {
+    out.raw.codepoint = c.cp;
+    out.raw.wide = static_cast<CellWide>(c.wide);
+    out.raw.has_grapheme = c.extra_len > 0;
+    style_of(c, out.style);
+    out.has_fg = c.has_fg;
+    out.has_bg = c.has_bg;
+    out.fg = c.fg;
+    out.bg = c.bg;
+    out.selected = c.selected;
+    return Status::ok;
+  });
+}
+
 Status RowCells::get_style(CellStyle& out) const {
   return with_cell(state_, row_, col_, [&](const RRow&, const RCell& c) {
-    out.bold = c.attrs & attr::bold;
-    out.faint = c.attrs & attr::faint;
-    out.italic = c.attrs & attr::italic;
-    out.blink = c.attrs & attr::blink;
-    out.inverse = c.attrs & attr::inverse;
-    out.invisible = c.attrs & attr::invisible;
-    out.strikethrough = c.attrs & attr::strike;
-    out.overline = c.attrs & attr::overline;
-    out.underline =
-        static_cast<Underline>((c.attrs & attr::underline_mask) >> attr::underline_shift);
+    style_of(c, out);
     return Status::ok;
   });
 }

@@ -70,6 +70,15 @@ struct RawCell {
   CellWide width() const { return wide; }
 };
 
+// What the reads of RowCells give for one cell, taken in one call.
+struct CellRead {
+  RawCell raw;
+  CellStyle style;
+  bool has_fg = false, has_bg = false;  // false: the default colour
+  Rgb fg, bg;
+  bool selected = false;
+};
+
 // Longest grapheme handed out by RowCells::get_graphemes_utf8 into a buffer of this size.
 constexpr size_t kGraphemeBufferBytes = 64;
 
@@ -136,6 +145,8 @@ class RowCells {
   Status get_fg(Rgb& out) const;
   Status get_bg(Rgb& out) const;
   Status get_selected(bool& out) const;
+  // The raw value, style, colours and selection at once: for a reader of every cell of a row.
+  Status get_cell(CellRead& out) const;
   // The grapheme as UTF-8. A blank cell gives length 0. When the grapheme does not fit in
   // `buffer`, fails with out_of_space and sets `len` to the needed size.
   Status get_graphemes_utf8(std::span<char> buffer, size_t& len) const;

@@ -38,7 +38,7 @@ fonts::FontDesc styled(const fonts::FontDesc& base, bool bold, bool italic) {
 }
 
 void paint_row(const std::vector<vt::Cell>& row, size_t r, const Paint& p, float x0, float row_top,
-               Canvas& canvas, fonts::TextSystem& ts) {
+               Canvas& canvas, fonts::TextSystem& ts, const paint::Across* across = nullptr) {
   const float cw = p.metrics.cell_width, ch = p.metrics.cell_height;
   const size_t n = row.size();
 
@@ -67,10 +67,7 @@ void paint_row(const std::vector<vt::Cell>& row, size_t r, const Paint& p, float
 
   // Text: one shaping call per run of equal style and colour. With ligatures on, a never-written
   // cell ends the run: "=" and ">" a tab apart must not be shaped into one arrow.
-  const auto& features = p.metrics.font.features;
-  const bool ligatures = std::none_of(features.begin(), features.end(), [](const auto& f) {
-    return f.first == "calt" && f.second == 0;
-  });
+  const bool ligatures = joins_cells(p.metrics);
   for (size_t c = 0; c < n;) {
     const auto& first = row[c];
     if (first.width == vt::CellWidth::SpacerTail || first.invisible ||
@@ -79,10 +76,11 @@ void paint_row(const std::vector<vt::Cell>& row, size_t r, const Paint& p, float
       continue;
     }
     Color color = cell_text_color(first, p);
-    std::string text;
-    std::vector<paint::Slot> run_slots;
-    size_t start = c, end = c;
-    size_t k = c;
+    // Where the run ends, then, when it can reach into the band asked for, its text: a run
+    // outside it is neither gathered nor shaped.
+    const size_t start = c;
+    size_t end = c, k = c;
+    bool box = false;
     for (; k < n; ++k) {
       const auto& cell = row[k];
       if (cell.width == vt::CellWidth::SpacerTail) continue;
@@ -93,23 +91,35 @@ void paint_row(const std::vector<vt::Cell>& row, size_t r, const Paint& p, float
           (drawn || cell.invisible || !same_style(cell, first) ||
            !same_rgb(cell_text_color(cell, p), color) || (ligatures && cell.text.empty())))
         break;
-      uint8_t w = cell.width == vt::CellWidth::Wide ? 2 : 1;
+      end = k + (cell.width == vt::CellWidth::Wide ? 2 : 1);
       if (drawn) {
-        auto box = cell_glyphs::cell_box(x0, row_top, cw, ch, k, w, canvas.pixel_ratio());
-        cell_glyphs::draw(cell.text, box, p.metrics.size, canvas.pixel_ratio(), color, canvas);
-        end = k + w;
+        box = true;
         ++k;
         break;
       }
-      if (!cell.text.empty()) {
-        run_slots.push_back({text.size(), static_cast<uint16_t>(k), w});
+    }
+    const bool seen = !across || (x0 + end * cw + across->reach >= across->left &&
+                                  x0 + start * cw - across->reach <= across->right);
+    if (box && seen) {
+      const uint8_t w = uint8_t(end - start);
+      auto box_at = cell_glyphs::cell_box(x0, row_top, cw, ch, start, w, canvas.pixel_ratio());
+      cell_glyphs::draw(first.text, box_at, p.metrics.size, canvas.pixel_ratio(), color, canvas);
+    } else if (seen) {
+      thread_local std::string text;
+      thread_local std::vector<paint::Slot> run_slots;
+      text.clear();
+      run_slots.clear();
+      for (size_t x = start; x < k; ++x) {
+        const auto& cell = row[x];
+        if (cell.width == vt::CellWidth::SpacerTail || cell.text.empty()) continue;
+        const uint8_t w = cell.width == vt::CellWidth::Wide ? 2 : 1;
+        run_slots.push_back({text.size(), static_cast<uint16_t>(x), w});
         text += cell.text;
       }
-      end = k + w;
+      if (!text.empty())
+        paint_run(text, run_slots, styled(p.metrics.font, first.bold, first.italic), color, x0,
+                  row_top, p.metrics, ts, canvas, across);
     }
-    if (!text.empty())
-      paint_run(text, run_slots, styled(p.metrics.font, first.bold, first.italic), color, x0,
-                row_top, p.metrics, ts, canvas);
     if (first.underline)
       canvas.quad({x0 + start * cw, row_top + p.metrics.underline_y, (end - start) * cw, 1.0f},
                   color);
@@ -172,30 +182,49 @@ void paint_cursor(const Paint& p, const std::vector<std::vector<vt::Cell>>& rows
 
 }  // namespace
 
+bool joins_cells(const Metrics& m) {
+  const auto& features = m.font.features;
+  return std::none_of(features.begin(), features.end(),
+                      [](const auto& f) { return f.first == "calt" && f.second == 0; });
+}
+
 void paint_run(std::string_view text, const std::vector<paint::Slot>& run_slots,
                const fonts::FontDesc& font, theme::Color color, float origin_x, float row_top,
-               const Metrics& m, fonts::TextSystem& ts, Canvas& canvas) {
+               const Metrics& m, fonts::TextSystem& ts, Canvas& canvas,
+               const paint::Across* across) {
   if (run_slots.empty() || text.empty()) return;
   auto line = ts.shape(text, font, m.size);
   const auto& gs = line.glyphs;
-  // The slot a byte of the text belongs to: the last one starting at or before it. Slots are
-  // in the order of their text.
+  // The slot each byte of the text belongs to: the last one starting at or before it. Slots are
+  // in the order of their text. A table, as every glyph asks it two or three times.
+  thread_local std::vector<uint32_t> slot_at;
+  slot_at.assign(text.size() + 1, 0);
+  for (size_t s = 1; s < run_slots.size(); ++s)
+    if (run_slots[s].offset < slot_at.size()) slot_at[run_slots[s].offset] = uint32_t(s);
+  for (size_t b = 1; b < slot_at.size(); ++b) slot_at[b] = std::max(slot_at[b], slot_at[b - 1]);
   auto slot_of = [&](uint32_t byte) -> size_t {
-    auto it = std::upper_bound(run_slots.begin(), run_slots.end(), uint64_t(byte),
-                               [](uint64_t b, const paint::Slot& s) { return b < s.offset; });
-    return it == run_slots.begin() ? 0 : size_t(it - run_slots.begin()) - 1;
+    return byte < slot_at.size() ? slot_at[byte] : slot_at.back();
   };
-  std::vector<PlacedGlyph> placed;
-  placed.reserve(gs.size());
+  thread_local std::vector<PlacedGlyph> placed;
+  placed.clear();
   // Colour pictures are drawn the size of the em square; one the engine gave fewer cells than
   // that (an emoji shown narrow, as the program beside it counts it) is drawn smaller, in its
   // own cells, so the next character is never drawn over it.
   std::vector<std::pair<float, std::vector<PlacedGlyph>>> shrunk;
   const float cw = m.cell_width;
+  const float lo = across ? across->left - across->reach : 0;
+  const float hi = across ? across->right + across->reach : 0;
   for (size_t k = 0; k < gs.size();) {
     size_t f = slot_of(gs[k].byte);
     size_t e = k + 1;
     while (e < gs.size() && slot_of(gs[e].byte) == f) ++e;
+    if (across) {
+      const float at = origin_x + run_slots[f].column * cw;
+      if (at < lo || at > hi) {
+        k = e;
+        continue;
+      }
+    }
     size_t h = e < gs.size() ? slot_of(gs[e].byte) : run_slots.size();
     float next_x = e < gs.size() ? gs[e].x : line.width;
     // A glyph of a later slot can sort before an earlier one (reordering); it then covers
@@ -227,7 +256,7 @@ void paint_run(std::string_view text, const std::vector<paint::Slot>& run_slots,
     }
     k = e;
   }
-  canvas.glyphs(text, placed, color, m.size);
+  if (!placed.empty() || !across) canvas.glyphs(text, placed, color, m.size);
   for (const auto& [size, glyphs] : shrunk) canvas.glyphs(text, glyphs, color, size);
 }
 
@@ -265,15 +294,21 @@ class Recording final : public Canvas {
 
 void paint_rows(const Rect& bounds, const Paint& p, const std::vector<std::vector<vt::Cell>>& rows,
                 const std::vector<uint64_t>& versions, const std::vector<char>& which,
-                Canvas& canvas, fonts::TextSystem& ts, RowPictures* pictures) {
+                const std::vector<paint::Across>* across, Canvas& canvas, fonts::TextSystem& ts,
+                RowPictures* pictures) {
   const float x0 = bounds.x + kPadX, y0 = bounds.y + kPadY;
   if (pictures) pictures->rows_.resize(rows.size());
   std::vector<vt::MatchSpan> spans;
   for (size_t r = 0; r < rows.size() && r < which.size(); ++r) {
     if (!which[r]) continue;
     const float top = y0 + r * p.metrics.cell_height;
+    // Only a band of the row: what reaches into it is drawn, and no picture is kept of that.
+    const paint::Across* band = nullptr;
+    if (across && r < across->size() &&
+        ((*across)[r].left > bounds.x || (*across)[r].right < bounds.x + bounds.w))
+      band = &(*across)[r];
     if (!pictures || r >= versions.size()) {
-      paint_row(rows[r], r, p, x0, top, canvas, ts);
+      paint_row(rows[r], r, p, x0, top, canvas, ts, band);
       continue;
     }
     spans.clear();
@@ -282,11 +317,26 @@ void paint_rows(const Rect& bounds, const Paint& p, const std::vector<std::vecto
     auto& pic = pictures->rows_[r];
     if (pic.version == versions[r] && pic.spans == spans) {
       for (const auto& op : pic.ops) {
-        if (op.size > 0)
-          canvas.glyphs({}, op.glyphs, op.color, op.size);
-        else
+        if (op.size <= 0) {
           canvas.quad(op.r, op.color, op.border);
+        } else if (!band) {
+          canvas.glyphs({}, op.glyphs, op.color, op.size);
+        } else {
+          auto& seen = pictures->scratch_;
+          seen.clear();
+          for (const auto& g : op.glyphs)
+            if (g.x >= band->left - band->reach - p.metrics.cell_width &&
+                g.x <= band->right + band->reach)
+              seen.push_back(g);
+          if (!seen.empty()) canvas.glyphs({}, seen, op.color, op.size);
+        }
       }
+      continue;
+    }
+    if (band) {
+      pic.version = 0;  // no row has version 0
+      pic.ops.clear();
+      paint_row(rows[r], r, p, x0, top, canvas, ts, band);
       continue;
     }
     pic.version = versions[r];

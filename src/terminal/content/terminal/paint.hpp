@@ -70,6 +70,12 @@ struct Slot {
   uint16_t column = 0;
   uint8_t width = 1;
 };
+// The band of x on one row that a paint must cover; glyphs that cannot reach into it are not
+// drawn (the canvas is clipped to it anyway).
+struct Across {
+  float left = 0, right = 0;
+  float reach = 0;  // how far past its cell a glyph of the row may reach sideways
+};
 }  // namespace paint
 
 void paint_frame(const Rect& bounds, Paint paint, Canvas& canvas, fonts::TextSystem& ts);
@@ -92,30 +98,47 @@ class RowPictures {
 
  private:
   friend void paint_rows(const Rect&, const Paint&, const std::vector<std::vector<vt::Cell>>&,
-                         const std::vector<uint64_t>&, const std::vector<char>&, Canvas&,
-                         fonts::TextSystem&, RowPictures*);
+                         const std::vector<uint64_t>&, const std::vector<char>&,
+                         const std::vector<paint::Across>*, Canvas&, fonts::TextSystem&,
+                         RowPictures*);
   struct Picture {
     uint64_t version = 0;
     std::vector<vt::MatchSpan> spans;
     std::vector<Op> ops;
   };
   std::vector<Picture> rows_;
+  std::vector<PlacedGlyph> scratch_;
 };
 
 // The rows of `rows` whose flag in `which` is set, then the cursor, with `paint`'s settings (its
 // own frame's rows are not read, so they need not be copied in); `versions` are the rows'
 // versions, for `pictures`, which may be null. No fill: the caller lays it down and clips the
 // canvas to what it repaints. A row's glyphs may reach a little into its neighbours, so the
-// caller also flags the rows around the ones it repaints where that can happen.
+// caller also flags the rows around the ones it repaints where that can happen. `across`, when
+// given, holds for each row the band of x the canvas is clipped to there; a row whose band is
+// narrower than the grid draws only what can reach into it.
 void paint_rows(const Rect& bounds, const Paint& paint,
                 const std::vector<std::vector<vt::Cell>>& rows,
                 const std::vector<uint64_t>& versions, const std::vector<char>& which,
-                Canvas& canvas, fonts::TextSystem& ts, RowPictures* pictures);
+                const std::vector<paint::Across>* across, Canvas& canvas, fonts::TextSystem& ts,
+                RowPictures* pictures);
 
-// Shapes `text` as one line and places each cluster on the cells of its run_slots.
+// Shapes `text` as one line and places each cluster on the cells of its run_slots; with
+// `across`, only the glyphs that may reach into that band.
 void paint_run(std::string_view text, const std::vector<paint::Slot>& run_slots,
                const fonts::FontDesc& font, theme::Color color, float origin_x, float row_top,
-               const Metrics& metrics, fonts::TextSystem& ts, Canvas& canvas);
+               const Metrics& metrics, fonts::TextSystem& ts, Canvas& canvas,
+               const paint::Across* across = nullptr);
+
+// Whether the font may join the glyphs of cells beside each other (ligatures, contextual forms).
+bool joins_cells(const Metrics& m);
+
+// How far past its cell a glyph's ink may reach sideways, for `Across`: a fallback face's glyph
+// or a colour picture is at most the em square wide, and a wide cell two cells. The font's own
+// ASCII stays within a cell of its own.
+inline float glyph_reach(const Metrics& m, bool only_ascii) {
+  return only_ascii ? m.cell_width : 4 * m.cell_width + m.size;
+}
 
 inline theme::Color opaque(vt::Rgb c) {
   return theme::Color::rgb((uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b);

@@ -468,26 +468,65 @@ void TerminalView::flush() {
   std::swap(dirty, s.unsure);
   // Rows whose ink, before or after the change, may reach into the rows beside them.
   std::vector<char> spill(n, 0);
-  // Rows where only the cells [first, last] changed; the rest of such a row is left as it is.
-  constexpr size_t kAll = std::numeric_limits<size_t>::max();
-  std::vector<std::pair<size_t, size_t>> cells(n, {0, kAll});
+  // Rows where only some runs of cells changed, and those runs; the rest of such a row is left
+  // as it is. A program that rewrites whole rows (top, a status line) often changes a few
+  // numbers far apart on each: only those are repainted.
+  std::vector<char> partial(n, 0);
+  std::vector<std::pair<size_t, size_t>>& runs = changed_runs_;
+  std::vector<size_t>& runs_of = changed_runs_of_;
+  runs.clear();
+  runs_of.assign(n + 1, 0);
+  // A change of a few cells repaints them and some cells on either side: a ligature or a
+  // contextual form around them may change with them, and a glyph may overhang its cell. With
+  // nothing joined, a changed cell moves at most the glyph before it (a kerning pair) and ink
+  // reaches less than a cell past its own.
+  const size_t kReach = joins_cells(p.metrics) ? 4 : 2;
+  constexpr size_t kRunsPerRow = 4;
   for (size_t r = 0; r < n; ++r) {
+    runs_of[r] = runs.size();
     if (f.versions[r] == s.versions[r]) continue;
     s.versions[r] = f.versions[r];
+    auto& was = s.rows[r];
+    const auto& now = f.rows[r];
+    const bool same_size = was.size() == now.size();
     // A program often writes a row again as it was; that changes nothing on the screen.
-    if (f.rows[r] == s.rows[r]) continue;
-    spill[r] = may_overflow(s.rows[r], p.metrics) || may_overflow(f.rows[r], p.metrics);
-    if (!dirty[r] && !spill[r] && s.rows[r].size() == f.rows[r].size()) {
-      const auto& was = s.rows[r];
-      const auto& now = f.rows[r];
-      size_t a = 0, b = now.size() - 1;
-      while (was[a] == now[a]) ++a;
-      while (was[b] == now[b]) --b;
-      cells[r] = {a, b};
+    size_t a = 0;
+    if (same_size)
+      while (a < now.size() && was[a] == now[a]) ++a;
+    if (same_size && a == now.size()) continue;
+    spill[r] = may_overflow(was, p.metrics) || may_overflow(now, p.metrics);
+    if (!dirty[r] && !spill[r] && same_size) {
+      partial[r] = 1;
+      // Runs of changed cells; two that the repainted cells around them would join are one.
+      for (size_t x = a; x < now.size();) {
+        size_t b = x;
+        size_t same = 0;
+        for (size_t k = x + 1; k < now.size() && same <= 2 * kReach; ++k) {
+          if (was[k] == now[k]) {
+            ++same;
+          } else {
+            b = k;
+            same = 0;
+          }
+        }
+        runs.push_back({x, b});
+        x = b + 1;
+        while (x < now.size() && was[x] == now[x]) ++x;
+      }
+      // A row changed all over is one band: each rectangle costs the window system a request
+      // and the painter a clip of its own.
+      if (runs.size() - runs_of[r] > kRunsPerRow) {
+        const size_t last = runs.back().second;
+        runs.resize(runs_of[r] + 1);
+        runs.back().second = last;
+      }
+      for (size_t x = a; x < now.size(); ++x) was[x] = now[x];
+    } else {
+      was = now;
     }
-    s.rows[r] = f.rows[r];
     dirty[r] = 1;
   }
+  runs_of[n] = runs.size();
   std::vector<char> whole_rows(n, 0);
   if (p.spans != s.spans) {
     for (const auto* list : {&s.spans, &p.spans})
@@ -503,33 +542,30 @@ void TerminalView::flush() {
   for (size_t r = 0; r < n; ++r)
     if (whole_rows[r]) {
       dirty[r] = 1;
-      cells[r] = {0, kAll};
+      partial[r] = 0;
     }
   QRegion region;
-  // A change of a few cells repaints them and some cells on either side: a ligature or a
-  // contextual form around them may change with them, and a glyph may overhang its cell.
-  constexpr size_t kReach = 4;
   const float cw = p.metrics.cell_width;
   for (size_t r = 0; r < n; ++r) {
-    if (!dirty[r] || cells[r].second == kAll) continue;
-    QRect band = row_band(r, r, n, 0);
-    const auto [a, b] = cells[r];
-    const int x0 = a <= kReach ? 0 : int(std::floor(kPadX + (a - kReach) * cw));
-    const int x1 = b + kReach + 1 >= f.rows[r].size()
-                       ? width()
-                       : int(std::ceil(kPadX + (b + kReach + 1) * cw));
-    band.setLeft(x0);
-    band.setRight(std::max(x0, x1) - 1);
-    region += band;
+    if (!dirty[r] || !partial[r]) continue;
+    const QRect band = row_band(r, r, n, 0);
+    const size_t cols = f.rows[r].size();
+    for (size_t k = runs_of[r]; k < runs_of[r + 1]; ++k) {
+      const auto [a, b] = runs[k];
+      const int x0 = a <= kReach ? 0 : int(std::floor(kPadX + (a - kReach) * cw));
+      const int x1 =
+          b + kReach + 1 >= cols ? width() : int(std::ceil(kPadX + (b + kReach + 1) * cw));
+      region += QRect(x0, band.top(), std::max(0, x1 - x0), band.height());
+    }
   }
   for (size_t r = 0; r < n;) {
-    if (!dirty[r] || cells[r].second != kAll) {
+    if (!dirty[r] || partial[r]) {
       ++r;
       continue;
     }
     size_t e = r;
     bool spills = spill[r];
-    while (e + 1 < n && dirty[e + 1] && cells[e + 1].second == kAll) spills |= spill[++e];
+    while (e + 1 < n && dirty[e + 1] && !partial[e + 1]) spills |= spill[++e];
     // What spills may reach as far as the rows beside it (stacked marks go that high).
     region += row_band(r, e, n, spills ? p.metrics.cell_height : 0);
     r = e + 1;
@@ -596,6 +632,21 @@ void TerminalView::paintEvent(QPaintEvent* e) {
   // beside them whose glyphs may reach into it.
   const size_t n = f.rows.size();
   std::vector<char> which(n, 0);
+  // Each row's band of x the region holds there: a row changed in a few cells is drawn only
+  // where it can reach into them.
+  std::vector<paint::Across> across(n, {float(width()), 0});
+  // Whether each row's glyphs may reach past its band, read once per row.
+  std::vector<signed char> overflows(n, -1);
+  auto overflow = [&](size_t k) {
+    if (overflows[k] < 0) overflows[k] = may_overflow(f.rows[k], p.metrics);
+    return overflows[k] == 1;
+  };
+  auto take = [&](size_t k, const QRect& r) {
+    if (!which[k]) across[k].reach = glyph_reach(p.metrics, !overflow(k));
+    which[k] = 1;
+    across[k].left = std::min(across[k].left, float(r.left()));
+    across[k].right = std::max(across[k].right, float(r.right() + 1));
+  };
   const float ch = p.metrics.cell_height;
   for (const QRect& r : e->region()) {
     canvas.quad({float(r.x()), float(r.y()), float(r.width()), float(r.height())}, p.fill);
@@ -603,17 +654,16 @@ void TerminalView::paintEvent(QPaintEvent* e) {
     const float top = (r.top() - kPadY) / ch, bottom = (r.bottom() + 1 - kPadY) / ch;
     const long first = std::clamp(long(std::floor(top)), 0L, long(n) - 1);
     const long last = std::clamp(long(std::ceil(bottom)) - 1, 0L, long(n) - 1);
-    for (long k = first; k <= last; ++k) which[size_t(k)] = 1;
+    for (long k = first; k <= last; ++k) take(size_t(k), r);
     for (long k : {first - 1, last + 1})
-      if (k >= 0 && k < long(n) && !which[size_t(k)] && may_overflow(f.rows[size_t(k)], p.metrics))
-        which[size_t(k)] = 1;
+      if (k >= 0 && k < long(n) && overflow(size_t(k))) take(size_t(k), r);
   }
   painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
   if (auto whole = whole_key(p); !(whole == pictures_whole_)) {
     pictures_.clear();
     pictures_whole_ = std::move(whole);
   }
-  paint_rows({0, 0, float(width()), float(height())}, p, f.rows, f.versions, which, canvas,
+  paint_rows({0, 0, float(width()), float(height())}, p, f.rows, f.versions, which, &across, canvas,
              fonts::TextSystem::shared(), &pictures_);
 
   if (!shown_.valid || shown_.versions.size() != n) return;  // the next flush repaints all

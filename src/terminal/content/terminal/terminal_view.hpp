@@ -249,6 +249,9 @@ class TerminalView : public QWidget, private FindTarget {
   std::optional<Pos> glide_at_;
   uint64_t paints_ = 0;
   Shown shown_;
+  // The runs of cells each flush found changed, kept to spare the allocation each frame.
+  std::vector<std::pair<size_t, size_t>> changed_runs_;
+  std::vector<size_t> changed_runs_of_;
   RowPictures pictures_;
   Shown::Whole pictures_whole_;  // what the kept pictures were drawn with
   std::optional<fonts::TermFont> font_;

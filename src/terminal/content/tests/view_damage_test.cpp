@@ -19,18 +19,19 @@ namespace {
 
 using testing::ViewFixture;
 
-// With ligatures on, a change of one cell can change the glyphs of the cells beside it.
+// With ligatures on, a change of one cell can change the glyphs of the cells beside it; with
+// them off, the view repaints fewer cells around a change.
 struct WithLigatures {
-  WithLigatures() {
+  explicit WithLigatures(bool on) {
     ui::Look look;
-    look.font.ligatures = true;
+    look.font.ligatures = on;
     ui::look::install(look);
   }
   ~WithLigatures() { ui::look::install(ui::Look{}); }
 };
 
-struct Damage : ::testing::Test {
-  WithLigatures ligatures;
+struct Damage : ::testing::TestWithParam<bool> {
+  WithLigatures ligatures{GetParam()};
   TerminalOptions options() {
     TerminalOptions o;
     o.cursor_style = vt::CursorShape::Block;
@@ -94,7 +95,7 @@ long differing(const QImage& a, const QImage& b) {
   return n;
 }
 
-TEST_F(Damage, EachPartialRepaintShowsWhatAFullOneDraws) {
+TEST_P(Damage, EachPartialRepaintShowsWhatAFullOneDraws) {
   f.feed("first line\r\nsecond \x1b[1;31mred\x1b[0m line\r\n");
   frame();
   struct Case {
@@ -111,6 +112,16 @@ TEST_F(Damage, EachPartialRepaintShowsWhatAFullOneDraws) {
       {"the first cell of one row and the last of another",
        [&] { f.feed("\x1b[8;1H>\x1b[9;80H<\x1b[?25h"); }},
       {"an erase to the end of a row", [&] { f.feed("\x1b[2;4H\x1b[K"); }},
+      {"a row written whole",
+       [&] {
+         f.feed("\x1b[12;1H 1234 root  20  0 S  3.0  0.1  0:01.20 \x1b[1mtop\x1b[0m   AV To");
+       }},
+      {"the same row again with numbers changed far apart",
+       [&] {
+         f.feed("\x1b[12;1H 1234 root  20  0 R 13.5  0.1  0:01.30 \x1b[1mtop\x1b[0m   VA oT");
+       }},
+      {"slanted letters and pairs that kern",
+       [&] { f.feed("\x1b[13;1H\x1b[3mWAVE fjord\x1b[0m AVAV Ty.\x1b[13;3HX\x1b[13;16Hy"); }},
       {"a coloured background", [&] { f.feed("\x1b[10;3H\x1b[42m  wide  \x1b[0m"); }},
       {"wide characters", [&] { f.feed("\x1b[7;1H\xe4\xb8\xad\xe6\x96\x87 text"); }},
       {"marks stacked over a letter under a row of text",
@@ -185,7 +196,7 @@ TEST_F(Damage, EachPartialRepaintShowsWhatAFullOneDraws) {
   }
 }
 
-TEST_F(Damage, RowsThatDidNotChangeAreNotRepaintedAndNothingChangedPaintsNothing) {
+TEST_P(Damage, RowsThatDidNotChangeAreNotRepaintedAndNothingChangedPaintsNothing) {
   f.feed("\x1b[?25lone\r\ntwo\r\nthree");
   frame();
   // A mark the view did not draw, on a row far from the change: it stays while other rows are
@@ -208,6 +219,9 @@ TEST_F(Damage, RowsThatDidNotChangeAreNotRepaintedAndNothingChangedPaintsNothing
   f.step(std::chrono::milliseconds(100));
   EXPECT_EQ(f.view->paints(), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(Ligatures, Damage, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "On" : "Off"; });
 
 }  // namespace
 }  // namespace tarnwick::terminal_view

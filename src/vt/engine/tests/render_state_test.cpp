@@ -61,6 +61,14 @@ TEST_F(Render, DirtyRowsFollowChanges) {
   EXPECT_EQ(dirty(), kAll);
   term->write("\x1b[3;1Hx");
   EXPECT_EQ(dirty(), std::set<uint16_t>{2});
+  term->write("\x1b[3;1Hx\x1b[K");
+  EXPECT_EQ(dirty(), std::set<uint16_t>{}) << "a row written again as it was";
+  term->write("\x1b[3;1H\x1b[31mx\x1b[0m");
+  EXPECT_EQ(dirty(), std::set<uint16_t>{2}) << "the same letter in another colour";
+  term->write("\x1b[3;2He\xcc\x81");
+  EXPECT_EQ(dirty(), std::set<uint16_t>{2});
+  term->write("\x1b[3;2He\xcc\x82");
+  EXPECT_EQ(dirty(), std::set<uint16_t>{2}) << "another mark on the same letter";
   term->write("\r\n\n");  // scrolls the screen by one: every row shows something else
   EXPECT_EQ(dirty(), kAll);
   term->write("\x1b[2;3r\x1b[3;1H\n");  // region scroll touches only its rows
@@ -129,6 +137,14 @@ TEST_F(Render, CellContents) {
   EXPECT_EQ(c, (Rgb{1, 2, 3}));
   ASSERT_EQ(cells->get_selected(selected), Status::ok);
   EXPECT_FALSE(selected);
+  CellRead all;
+  ASSERT_EQ(cells->get_cell(all), Status::ok);
+  EXPECT_EQ(all.raw.codepoint, raw.codepoint);
+  EXPECT_TRUE(all.style.bold && all.style.italic);
+  EXPECT_EQ(all.style.underline, Underline::curly);
+  EXPECT_TRUE(all.has_fg && all.has_bg);
+  EXPECT_EQ(all.fg, (Rgb{205, 0, 0}));
+  EXPECT_EQ(all.bg, (Rgb{1, 2, 3}));
 
   ASSERT_TRUE(cells->next());
   ASSERT_EQ(cells->get_raw(raw), Status::ok);
