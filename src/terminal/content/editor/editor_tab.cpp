@@ -322,17 +322,18 @@ void EditorTab::show(Prepared prepared, std::uint64_t size, std::optional<std::u
   // slices, one per turn of the event loop, without undo steps and read-only until it is in.
   area->setUndoRedoEnabled(false);
   area->setReadOnly(true);
+  // The gutter is as wide as the whole text needs from the start: each widening would have the
+  // text area visit every line it holds again.
+  expect_lines(area, static_cast<int>(std::min<std::size_t>(prepared.line_count, INT_MAX)));
   area->clear();
   // While the text grows, each slice would have the text area lay out the last screen of it to
-  // place its scroll bar; centred scrolling counts lines instead. The gutter is as wide as the
-  // whole text needs from the start, since each widening visits every line again.
+  // place its scroll bar; centred scrolling counts lines instead.
   area->setCenterOnScroll(true);
   // The text area's own cursor stays at the start while the text goes in at it and after it:
   // carried along, it would be drawn anew at the end of the text after every slice.
   QTextCursor start(area->document());
   start.setKeepPositionOnInsert(true);
   area->setTextCursor(start);
-  expect_lines(area, static_cast<int>(std::min<std::size_t>(prepared.line_count, INT_MAX)));
   showing_ = false;
   report(ContentEvent::TitleChanged{});
   changed();
@@ -509,11 +510,12 @@ void EditorTab::read_turn() {
     }
   }
   // The raw text, as toRawText has it (block breaks as U+2029), a piece at a time: all of
-  // 50 MiB at once holds the window for longer than a frame.
+  // 50 MiB at once holds the window for longer than a frame. A turn's share is bounded by count
+  // as well as by time, so that how a save is read does not depend on the machine's speed.
   const int total = std::max(0, doc->characterCount() - 1);
   QElapsedTimer turn;
   turn.start();
-  while (r.at < total && turn.elapsed() < kFillTurn.count()) {
+  for (int n = 0; r.at < total && n < kReadPieces && turn.elapsed() < kFillTurn.count(); ++n) {
     const int end = std::min(total, r.at + kReadPiece);
     QTextCursor piece(doc);
     piece.setPosition(r.at);

@@ -44,8 +44,9 @@ inline constexpr std::uint64_t kLargest = 52'428'800;
 inline constexpr std::size_t kSlice = 16 * 1024;
 inline constexpr std::chrono::milliseconds kFillTurn{8};
 // A save reads the text back out of the text area this many characters at a time, for about
-// kFillTurn per turn.
+// kFillTurn and at most kReadPieces pieces per turn.
 inline constexpr int kReadPiece = 256 * 1024;
+inline constexpr int kReadPieces = 4;
 // The text area lays a line out whole, at about half a microsecond a character, on every change
 // of it: a longer line is not edited here (the file opens read-only) and is shown in pieces.
 inline constexpr std::size_t kLongestLine = 64 * 1024;
@@ -163,6 +164,8 @@ class EditorTab final : public Content,
   bool saving() const { return saving_; }
   bool wrap() const { return wrap_; }
   bool filling() const { return filling_; }
+  // A save is reading the text out of the text area (`saving` holds as well).
+  bool reading() const { return reading_.has_value(); }
   bool close_after_save() const { return close_after_save_; }
   std::uint64_t version() const { return version_; }
   bool can_save() const;
