@@ -4,7 +4,8 @@
 // over one loopback sshd, best of three, with the machine's load.
 //
 //   QT_QPA_PLATFORM=offscreen tarnwick_editor_fill_bench
-//   TARNWICK_FILL_BENCH_ONLY=line8 ...    one row (line2 line8 line50 lines80 lines64k save)
+//   TARNWICK_FILL_BENCH_ONLY=line8 ...    one row (line2 line8 line50 lines80 lines20 lines64k
+//                                         save)
 //   TARNWICK_FILL_BENCH_RUNS=1 ...        one run per row
 
 #include <fmt/format.h>
@@ -206,6 +207,8 @@ int main(int argc, char** argv) {
         {"line8", "one line of 8 MB", [] { return one_line(8'000'000); }, true},
         {"line50", "one line of 50 MiB", [&] { return one_line(largest); }, true},
         {"lines80", "50 MiB of 80-character lines", [&] { return lines_of(largest, 80); }, false},
+        // Past a million lines, where the line numbers take a seventh digit.
+        {"lines20", "50 MiB of 20-character lines", [&] { return lines_of(largest, 20); }, false},
         {"lines64k", "50 MiB of 64,000-character lines", [&] { return lines_of(largest, 64'000); },
          false},
     };
