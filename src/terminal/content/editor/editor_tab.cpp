@@ -329,11 +329,6 @@ void EditorTab::show(Prepared prepared, std::uint64_t size, std::optional<std::u
   // While the text grows, each slice would have the text area lay out the last screen of it to
   // place its scroll bar; centred scrolling counts lines instead.
   area->setCenterOnScroll(true);
-  // The text area's own cursor stays at the start while the text goes in at it and after it:
-  // carried along, it would be drawn anew at the end of the text after every slice.
-  QTextCursor start(area->document());
-  start.setKeepPositionOnInsert(true);
-  area->setTextCursor(start);
   showing_ = false;
   report(ContentEvent::TitleChanged{});
   changed();
@@ -356,10 +351,19 @@ void EditorTab::fill_turn() {
   QTextCursor cursor(area->document());
   cursor.movePosition(QTextCursor::End);
   do {
+    const bool first = fill_.at == 0;
     const auto end = slice_end(all, fill_.at, kSlice);
     cursor.insertText(
         QString::fromUtf8(all.data() + fill_.at, static_cast<qsizetype>(end - fill_.at)));
     fill_.at = end;
+    if (first) {
+      // The text area's own cursor went along with the first slice; back at the start it stays
+      // there while the rest goes in after it. Carried along, it would be drawn anew at the end
+      // of the text after every slice.
+      QTextCursor start(area->document());
+      start.setKeepPositionOnInsert(true);
+      area->setTextCursor(start);
+    }
   } while (fill_.at < all.size() && turn.elapsed() < kFillTurn.count());
   showing_ = false;
   // Once it is all in, what the end of filling lays out has a turn of its own.

@@ -24,24 +24,16 @@ std::string lines_of(std::size_t count, std::size_t width) {
   return out;
 }
 
-// Blocks laid out that lie neither on the first screen of the text nor on its last: what the
-// text area laid out while nobody saw it. A block's rows are its laid-out lines, or one.
-int laid_out_unseen(QPlainTextEdit* area) {
+// Blocks laid out from `from` on that are not on the last screen of the text: what the text
+// area laid out while nobody saw it. A block's rows are its laid-out lines, or one.
+int laid_out_unseen(QPlainTextEdit* area, int from) {
   const int screen = area->viewport()->height() / area->fontMetrics().lineSpacing() + 1;
-  std::vector<int> rows;
-  std::vector<bool> laid_out;
-  for (QTextBlock b = area->document()->begin(); b.isValid(); b = b.next()) {
+  int unseen = 0, rows_after = 0;
+  for (QTextBlock b = area->document()->lastBlock(); b.isValid() && b.position() >= from;
+       b = b.previous()) {
     const int lines = b.layout()->lineCount();
-    rows.push_back(std::max(1, lines));
-    laid_out.push_back(lines > 0);
-  }
-  std::vector<long> before(rows.size() + 1, 0);
-  for (std::size_t i = 0; i < rows.size(); ++i) before[i + 1] = before[i] + rows[i];
-  int unseen = 0;
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    const bool first = before[i] < screen;
-    const bool last = before.back() - before[i + 1] < screen;
-    if (laid_out[i] && !first && !last) ++unseen;
+    if (lines > 0 && rows_after >= screen) ++unseen;
+    rows_after += std::max(1, lines);
   }
   return unseen;
 }
@@ -61,16 +53,19 @@ TEST_F(EditorLarge, ATextGoesInByWholeLinesAndOnlyWhatIsShownIsLaidOut) {
     const auto body = lines_of(c.lines, c.width);
     open(put("big.txt", body));
     auto* area = tab->text_area();
-    int changes = 0, in_a_line = 0, cursor_moved = 0, unseen = 0;
+    int changes = 0, in_a_line = 0, cursor_moved = 0, unseen = 0, first_slice = 0;
     std::set<int> gutters;
     // After each change, once the text area has taken it in.
     auto watch = QObject::connect(area->document(), &QTextDocument::contentsChanged, area, [&] {
-      if (!tab->filling()) return;
-      ++changes;
+      if (!tab->filling() || area->document()->isEmpty()) return;
+      // The first slice holds the first screen, which is drawn, and the cursor, which is placed.
+      if (++changes == 1) first_slice = area->document()->characterCount();
       if (area->document()->lastBlock().length() != 1) ++in_a_line;
-      if (area->textCursor().position() != 0) ++cursor_moved;
+      // The first slice goes in where the cursor stands, and takes it along.
+      const auto at = area->textCursor();
+      if (changes > 1 && (at.position() != 0 || at.hasSelection())) ++cursor_moved;
       gutters.insert(area->viewport()->geometry().left());
-      unseen = std::max(unseen, laid_out_unseen(area));
+      unseen = std::max(unseen, laid_out_unseen(area, first_slice));
     });
     ASSERT_TRUE(settled());
     QObject::disconnect(watch);
@@ -78,7 +73,8 @@ TEST_F(EditorLarge, ATextGoesInByWholeLinesAndOnlyWhatIsShownIsLaidOut) {
     EXPECT_GT(changes, 10);
     // Text added to a line already in lays that whole line out again at once.
     EXPECT_EQ(in_a_line, 0) << "a slice ended inside a line";
-    // Carried along, the cursor is drawn anew at the end after every slice.
+    // Carried along, the cursor is drawn anew at the end after every slice; left behind with its
+    // anchor carried along, it selects the first slice.
     EXPECT_EQ(cursor_moved, 0) << "the cursor went along with the text";
     // A wider gutter narrows the text, and Qt visits every line again for it.
     EXPECT_EQ(gutters.size(), 1u) << "the gutter widened while the text went in";
