@@ -322,10 +322,10 @@ void EditorTab::show(Prepared prepared, std::uint64_t size, std::optional<std::u
   // slices, one per turn of the event loop, without undo steps and read-only until it is in.
   area->setUndoRedoEnabled(false);
   area->setReadOnly(true);
-  // The gutter is as wide as the whole text needs from the start: each widening would have the
-  // text area visit every line it holds again.
-  expect_lines(area, static_cast<int>(std::min<std::size_t>(prepared.line_count, INT_MAX)));
   area->clear();
+  // The gutter is as wide as the whole text needs from the start: each widening would have the
+  // text area visit every line it holds again (so it is sized once the old text is gone).
+  expect_lines(area, static_cast<int>(std::min<std::size_t>(prepared.line_count, INT_MAX)));
   // While the text grows, each slice would have the text area lay out the last screen of it to
   // place its scroll bar; centred scrolling counts lines instead.
   area->setCenterOnScroll(true);
