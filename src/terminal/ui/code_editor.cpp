@@ -97,9 +97,14 @@ int CodeEditor::gutter_width() const {
   return 2 * GUTTER_PAD + gutter_digits_ * QFontMetrics(font()).horizontalAdvance(QLatin1Char('9'));
 }
 
+void CodeEditor::reserve_lines(int lines) {
+  reserved_lines_ = lines;
+  fit_gutter();
+}
+
 void CodeEditor::fit_gutter() {
   int digits = 1;
-  for (int n = std::max(1, blockCount()); n >= 10; n /= 10) ++digits;
+  for (int n = std::max({1, blockCount(), reserved_lines_}); n >= 10; n /= 10) ++digits;
   digits = std::max(3, digits);
   if (digits == gutter_digits_) return;
   gutter_digits_ = digits;
@@ -339,7 +344,9 @@ void CodeEditor::mark_dirty(uint32_t start, uint32_t end) {
 }
 
 void CodeEditor::format_visible() {
-  if (formatting_) return;
+  // Without highlighting every block is plain already (stop_highlighting cleared them), and
+  // looking ahead would lay out lines nobody sees.
+  if (formatting_ || !doc_) return;
   const QPointF offset = contentOffset();
   const qreal bottom = viewport()->height();
   int ahead = 0;

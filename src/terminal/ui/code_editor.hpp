@@ -10,7 +10,9 @@
 //
 // A gutter on the left numbers the lines (a wrapped line once, at its first row); the line of
 // the cursor has the brighter number. It is as wide as the largest number needs, at least three
-// digits, and paints only the lines in view.
+// digits, and paints only the lines in view. A wider gutter narrows the text, which Qt answers by
+// visiting every line of the document again: a text that is going in by pieces has its gutter
+// sized once for the lines it will have (`reserve_lines`).
 //
 // Wrapping between words searches a line for its break opportunities again at every change, from
 // the start of each of its rows: a line without any (minified data, a key or a picture in base64)
@@ -62,6 +64,8 @@ class CodeEditor : public QPlainTextEdit {
   // The line-number gutter (a child beside the viewport).
   QWidget* gutter() const { return gutter_; }
   int gutter_width() const;
+  // The gutter is at least as wide as `lines` lines need, from now on.
+  void reserve_lines(int lines);
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -100,6 +104,7 @@ class CodeEditor : public QPlainTextEdit {
   std::array<QTextCharFormat, highlight::KIND_COUNT> formats_;
   QWidget* gutter_ = nullptr;
   int gutter_digits_ = 0;
+  int reserved_lines_ = 0;
   int cursor_block_ = -1;
 };
 

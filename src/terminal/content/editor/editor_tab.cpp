@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <climits>
+
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -15,6 +18,7 @@
 #include "base/utf8.hpp"
 #include "i18n/i18n.hpp"
 #include "terminal/content/call.hpp"
+#include "terminal/content/editor/text_area.hpp"
 #include "terminal/content/editor/view.hpp"
 #include "terminal/ui/ui_receiver.hpp"
 
@@ -57,18 +61,18 @@ void read_file(const ssh::Sftp& sftp, const std::string& path, base::Reply<ReadR
     }
     // What the name is now, so that a save can tell a link swapped in later.
     auto pinning = transfer::edit::read_pin(sftp, path);
-    content::then(std::move(pinning), [sftp, path, entry = std::move(entry), reply = std::move(
-                                                                                 reply)](
-                                          ssh::sftp::Outcome<transfer::edit::Pin> pin) mutable {
-      if (!pin) return (void)reply.send(base::err(pin.error()));
-      auto reading = sftp.read_all(path, kLargest);
-      content::then(std::move(reading),
-                    [entry = std::move(entry), pin = std::move(*pin),
-                     reply = std::move(reply)](ssh::sftp::Outcome<std::string> bytes) mutable {
-                      if (!bytes) return (void)reply.send(base::err(bytes.error()));
-                      reply.send(Read{std::move(entry), std::move(pin), std::move(*bytes)});
-                    });
-    });
+    content::then(
+        std::move(pinning), [sftp, path, entry = std::move(entry), reply = std::move(reply)](
+                                ssh::sftp::Outcome<transfer::edit::Pin> pin) mutable {
+          if (!pin) return (void)reply.send(base::err(pin.error()));
+          auto reading = sftp.read_all(path, kLargest);
+          content::then(std::move(reading),
+                        [entry = std::move(entry), pin = std::move(*pin),
+                         reply = std::move(reply)](ssh::sftp::Outcome<std::string> bytes) mutable {
+                          if (!bytes) return (void)reply.send(base::err(bytes.error()));
+                          reply.send(Read{std::move(entry), std::move(pin), std::move(*bytes)});
+                        });
+        });
   });
 }
 
@@ -81,12 +85,16 @@ void on_pool(std::function<R()> work, std::function<void(R)> done) {
   });
 }
 
-// The end of the longest prefix of `s` from `at` of about `n` bytes that ends between two
-// UTF-8 characters.
+// The end of the slice of `s` from `at`: whole lines of about `n` bytes, or the one line there
+// when it is longer. Text added to a line the text area holds already makes it lay that line out
+// again at once, which for long lines cut in slices costs time in the square of their length;
+// a slice that ends with its line break only marks the new lines for laying out when seen.
 std::size_t slice_end(const std::string& s, std::size_t at, std::size_t n) {
-  std::size_t end = std::min(s.size(), at + n);
-  while (end < s.size() && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80) ++end;
-  return end;
+  if (s.size() - at <= n) return s.size();
+  const auto last = s.rfind('\n', at + n - 1);
+  if (last != std::string::npos && last >= at) return last + 1;
+  const auto next = s.find('\n', at + n);
+  return next == std::string::npos ? s.size() : next + 1;
 }
 
 bool utf16_name(const textfile::Encoding& e) { return e.name.starts_with("UTF-16"); }
@@ -131,6 +139,7 @@ Prepared prepare(const std::string& bytes, const textfile::Encoding* chosen,
     if (!d.read_only) d.read_only = textfile::ReadOnly::LongLine;
     p.shown = in_pieces(p.shown);
   }
+  p.line_count = static_cast<std::size_t>(std::count(p.shown.begin(), p.shown.end(), '\n')) + 1;
   if (!d.read_only) {
     auto lines = std::make_shared<Lines>();
     lines->hashes = textfile::line_hashes(p.shown);
@@ -138,6 +147,30 @@ Prepared prepare(const std::string& bytes, const textfile::Encoding* chosen,
     p.lines = std::move(lines);
   }
   return p;
+}
+
+ToWrite to_write(QString raw, const Lines* before, const textfile::Encoding& encoding, bool bom,
+                 textfile::Break fresh) {
+  raw.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+  const auto now = raw.toStdString();
+  raw = QString();
+  auto lines = std::make_shared<Lines>();
+  lines->hashes = textfile::line_hashes(now);
+  if (before)
+    lines->breaks = textfile::carry_breaks(before->hashes, before->breaks, lines->hashes, fresh);
+  auto bytes =
+      textfile::encode(textfile::with_breaks(now, lines->breaks, fresh), encoding, bom, false);
+  ToWrite w;
+  if (!bytes) {
+    w.unmappable = bytes.error().ch;
+    return w;
+  }
+  // The server gets one copy and the tab keeps the other, made here rather than on the UI
+  // thread.
+  w.sent = *bytes;
+  w.bytes = std::make_shared<const std::string>(std::move(*bytes));
+  w.lines = std::move(lines);
+  return w;
 }
 
 std::string encoding_label(const Loaded& loaded) {
@@ -155,12 +188,22 @@ std::shared_ptr<EditorTab> EditorTab::make(OpenFile file, Hooks hooks) {
   auto* area = tab->view_->text_area();
   std::weak_ptr<EditorTab> weak = tab;
   QObject::connect(area->document(), &QTextDocument::contentsChange, area,
-                   [weak](int, int removed, int added) {
+                   [weak](int position, int removed, int added) {
                      if (removed == 0 && added == 0) return;
-                     if (auto t = weak.lock()) t->on_edit();
+                     if (auto t = weak.lock()) t->on_edit(position);
                    });
   QObject::connect(area->document(), &QTextDocument::modificationChanged, area, [weak](bool) {
     if (auto t = weak.lock()) t->update_modified();
+  });
+  // A zero timer rather than a queued call: Qt runs it once the events already waiting (input,
+  // painting, other timers) are done, so the window answers between two turns of filling.
+  tab->turns_ = new QTimer(area);
+  tab->turns_->setSingleShot(true);
+  QObject::connect(tab->turns_, &QTimer::timeout, area, [weak] {
+    auto t = weak.lock();
+    if (!t) return;
+    if (t->fill_.text) return t->fill_turn();
+    if (t->reading_) t->read_turn();
   });
   tab->load(nullptr);
   return tab;
@@ -280,48 +323,67 @@ void EditorTab::show(Prepared prepared, std::uint64_t size, std::optional<std::u
   area->setUndoRedoEnabled(false);
   area->setReadOnly(true);
   area->clear();
+  // The gutter is as wide as the whole text needs from the start: each widening would have the
+  // text area visit every line it holds again (so it is sized once the old text is gone).
+  expect_lines(area, static_cast<int>(std::min<std::size_t>(prepared.line_count, INT_MAX)));
+  // While the text grows, each slice would have the text area lay out the last screen of it to
+  // place its scroll bar; centred scrolling counts lines instead.
+  area->setCenterOnScroll(true);
   showing_ = false;
   report(ContentEvent::TitleChanged{});
   changed();
-  fill(std::make_shared<const std::string>(std::move(prepared.shown)), 0, generation);
+  fill_ = Filling{std::make_shared<const std::string>(std::move(prepared.shown)), 0, generation};
+  fill_turn();
 }
 
-void EditorTab::fill(std::shared_ptr<const std::string> all, std::size_t at,
-                     std::uint64_t generation) {
-  if (generation != generation_) return;
+void EditorTab::fill_turn() {
+  if (fill_.generation != generation_ || !fill_.text) return;
   auto* area = text_area();
   if (!area) return;
+  const auto& all = *fill_.text;
+  if (fill_.at >= all.size()) {
+    fill_.text.reset();
+    return filled();
+  }
   QElapsedTimer turn;
   turn.start();
-  std::size_t end = at;
   showing_ = true;
   QTextCursor cursor(area->document());
   cursor.movePosition(QTextCursor::End);
   do {
-    end = slice_end(*all, at, kSlice);
-    cursor.insertText(QString::fromUtf8(all->data() + at, static_cast<qsizetype>(end - at)));
-    at = end;
-  } while (end < all->size() && turn.elapsed() < kFillTurn.count());
+    const bool first = fill_.at == 0;
+    const auto end = slice_end(all, fill_.at, kSlice);
+    cursor.insertText(
+        QString::fromUtf8(all.data() + fill_.at, static_cast<qsizetype>(end - fill_.at)));
+    fill_.at = end;
+    if (first) {
+      // The text area's own cursor went along with the first slice; back at the start it stays
+      // there while the rest goes in after it. Carried along, it would be drawn anew at the end
+      // of the text after every slice.
+      QTextCursor start(area->document());
+      start.setKeepPositionOnInsert(true);
+      area->setTextCursor(start);
+    }
+  } while (fill_.at < all.size() && turn.elapsed() < kFillTurn.count());
   showing_ = false;
-  if (end >= all->size()) return filled();
-  std::weak_ptr<EditorTab> weak = weak_from_this();
-  QTimer::singleShot(0, area, [weak, all, end, generation] {
-    if (auto t = weak.lock()) t->fill(all, end, generation);
-  });
+  // Once it is all in, what the end of filling lays out has a turn of its own.
+  turns_->start(0);
 }
 
 void EditorTab::filled() {
   filling_ = false;
   auto* area = text_area();
+  area->setCenterOnScroll(false);
   area->setUndoRedoEnabled(true);
   area->document()->setModified(false);
   area->setReadOnly(loaded_ && loaded_->read_only.has_value());
-  area->moveCursor(QTextCursor::Start);
+  area->setTextCursor(QTextCursor(area->document()));
   if (view_ && view_->isVisible()) area->setFocus(Qt::OtherFocusReason);
   changed();
 }
 
-void EditorTab::on_edit() {
+void EditorTab::on_edit(int position) {
+  if (reading_ && position < reading_->at) reading_->stale = true;
   if (showing_) return;
   ++version_;
   update_modified();
@@ -428,27 +490,78 @@ void EditorTab::save_and_close() {
 
 void EditorTab::save_by(bool in_place, bool overwrite) {
   if (!loaded_ || loaded_->read_only || state_ != State::Ready || saving_ || filling_) return;
+  saving_ = true;
+  reading_ = Reading{};
+  reading_->in_place = in_place;
+  reading_->overwrite = overwrite;
+  changed();
+  read_turn();
+}
+
+void EditorTab::read_turn() {
+  auto* area = text_area();
+  if (!reading_ || !area) return;
+  auto* doc = area->document();
+  auto& r = *reading_;
+  if (r.stale) {
+    r.stale = false;
+    r.text.clear();
+    r.at = 0;
+    // Edited behind the reading a second time: now it is read at once.
+    if (++r.restarts > 1) {
+      r.text = doc->toRawText();
+      r.at = static_cast<int>(r.text.size());
+    }
+  }
+  // The raw text, as toRawText has it (block breaks as U+2029), a piece at a time: all of
+  // 50 MiB at once holds the window for longer than a frame. A turn's share is bounded by count
+  // as well as by time, so that how a save is read does not depend on the machine's speed.
+  const int total = std::max(0, doc->characterCount() - 1);
+  QElapsedTimer turn;
+  turn.start();
+  for (int n = 0; r.at < total && n < kReadPieces && turn.elapsed() < kFillTurn.count(); ++n) {
+    const int end = std::min(total, r.at + kReadPiece);
+    QTextCursor piece(doc);
+    piece.setPosition(r.at);
+    piece.setPosition(end, QTextCursor::KeepAnchor);
+    r.text += piece.selectedText();
+    r.at = end;
+  }
+  if (r.at < total) return turns_->start(0);
+
+  // Read whole: this is the text the save writes, as of this version.
+  Reading done = std::move(r);
+  reading_.reset();
+  const auto length = done.text.size();
+  const auto version = version_;
   const auto* enc = loaded_->encoding;
+  const bool bom = loaded_->bom;
   // The text area gives every line back with LF; each line that was read takes back the break
   // it had in the file, and only new lines get the file's usual one.
   const auto fresh = loaded_->crlf ? textfile::Break::CrLf : textfile::Break::Lf;
-  const auto now = text();
-  auto lines = std::make_shared<Lines>();
-  lines->hashes = textfile::line_hashes(now);
-  if (loaded_->lines) {
-    lines->breaks = textfile::carry_breaks(loaded_->lines->hashes, loaded_->lines->breaks,
-                                           lines->hashes, fresh);
-  }
-  auto encoded = textfile::encode(textfile::with_breaks(now, lines->breaks, fresh), *enc,
-                                  loaded_->bom, false);
-  if (!encoded) {
+  auto before = loaded_->lines;
+  std::weak_ptr<EditorTab> weak = weak_from_this();
+  auto then = [weak, version, in_place = done.in_place, overwrite = done.overwrite](ToWrite w) {
+    if (auto t = weak.lock()) t->encoded(std::move(w), version, in_place, overwrite);
+  };
+  auto work = [raw = std::move(done.text), before, enc, bom, fresh]() mutable {
+    return to_write(std::move(raw), before.get(), *enc, bom, fresh);
+  };
+  // A short text is encoded at once; a long one on the pool, as it was decoded.
+  if (length <= kReadPiece) return then(work());
+  on_pool<ToWrite>(std::move(work), std::move(then));
+}
+
+void EditorTab::encoded(ToWrite w, std::uint64_t version, bool in_place, bool overwrite) {
+  if (w.unmappable) {
+    saving_ = false;
     std::string ch;
-    base::append_utf8(ch, encoded.error().ch);
-    notice_ = i18n::tf(Key::editor_unmappable, {{"ch", ch}, {"enc", std::string(enc->name)}});
+    base::append_utf8(ch, *w.unmappable);
+    notice_ = i18n::tf(Key::editor_unmappable,
+                       {{"ch", ch}, {"enc", std::string(loaded_->encoding->name)}});
     close_after_save_ = false;
     return changed();
   }
-  saving_ = true;
   notice_.reset();
   changed();
   if (connection_lost()) {
@@ -459,25 +572,24 @@ void EditorTab::save_by(bool in_place, bool overwrite) {
     report(ContentEvent::Reconnect{false});
     return;
   }
-  send_save(std::move(*encoded), std::move(lines), in_place, overwrite);
+  send_save(std::move(w), version, in_place, overwrite);
 }
 
 bool EditorTab::connection_lost() const {
   return session_dead_ || !file_.lease || file_.lease->conn.is_closed();
 }
 
-void EditorTab::send_save(std::string bytes, std::shared_ptr<const Lines> lines, bool in_place,
-                          bool overwrite) {
+void EditorTab::send_save(ToWrite w, std::uint64_t version, bool in_place, bool overwrite) {
   Sent sent;
-  sent.bytes = std::make_shared<const std::string>(std::move(bytes));
-  sent.lines = std::move(lines);
-  sent.version = version_;
+  sent.bytes = std::move(w.bytes);
+  sent.lines = std::move(w.lines);
+  sent.version = version;
   sent.in_place = in_place;
   sent.overwrite = overwrite;
   transfer::edit::SaveRequest r;
   r.sftp = file_.sftp;
   r.path = file_.path;
-  r.bytes = *sent.bytes;
+  r.bytes = std::move(w.sent);
   r.expected = {loaded_->size, loaded_->mtime};
   r.overwrite = overwrite;
   r.in_place = in_place;
@@ -500,19 +612,19 @@ void EditorTab::ask_link(const transfer::Failure& f, bool in_place, bool overwri
   q.accept = Question::Button{"through", words(Key::editor_link_through)};
   const transfer::edit::Pin through{true, f.target};
   const auto reason = transfer::failure_text(f);
-  ask(std::move(q), [through, in_place, overwrite, reason](EditorTab& tab,
-                                                          const std::string& answer) {
-    if (answer == "through") {
-      // What the user agreed to, and nothing else: a link swapped again asks again.
-      log::info("editor: {}: saving through the link to {}, as the user chose", tab.file_.path,
-                through.target);
-      tab.pin_ = through;
-      return tab.save_by(in_place, overwrite);
-    }
-    tab.close_after_save_ = false;
-    tab.notice_ = i18n::tf(Key::editor_save_failed, {{"error", reason}});
-    tab.changed();
-  });
+  ask(std::move(q),
+      [through, in_place, overwrite, reason](EditorTab& tab, const std::string& answer) {
+        if (answer == "through") {
+          // What the user agreed to, and nothing else: a link swapped again asks again.
+          log::info("editor: {}: saving through the link to {}, as the user chose", tab.file_.path,
+                    through.target);
+          tab.pin_ = through;
+          return tab.save_by(in_place, overwrite);
+        }
+        tab.close_after_save_ = false;
+        tab.notice_ = i18n::tf(Key::editor_save_failed, {{"error", reason}});
+        tab.changed();
+      });
   changed();
 }
 

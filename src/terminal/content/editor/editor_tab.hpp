@@ -9,6 +9,7 @@
 // holds the tab weakly.
 
 #include <QPointer>
+#include <QString>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -28,6 +29,7 @@
 #include "transfer/edit_save.hpp"
 
 class QPlainTextEdit;
+class QTimer;
 
 namespace tarnwick::content::editor {
 
@@ -37,10 +39,14 @@ class EditorView;
 
 // Files larger than this are refused before a byte is read.
 inline constexpr std::uint64_t kLargest = 52'428'800;
-// Text enters the text area this much at a time, and for about kFillTurn per turn of the event
-// loop.
+// Text enters the text area by whole lines about this much at a time, and for about kFillTurn
+// per turn of the event loop.
 inline constexpr std::size_t kSlice = 16 * 1024;
 inline constexpr std::chrono::milliseconds kFillTurn{8};
+// A save reads the text back out of the text area this many characters at a time, for about
+// kFillTurn and at most kReadPieces pieces per turn.
+inline constexpr int kReadPiece = 256 * 1024;
+inline constexpr int kReadPieces = 4;
 // The text area lays a line out whole, at about half a microsecond a character, on every change
 // of it: a longer line is not edited here (the file opens read-only) and is shown in pieces.
 inline constexpr std::size_t kLongestLine = 64 * 1024;
@@ -88,11 +94,25 @@ struct Loaded {
 struct Prepared {
   textfile::Decoded decoded;
   std::string shown;
+  std::size_t line_count = 0;
   std::shared_ptr<const Lines> lines;
 };
 // `prefer`: the encodings the decoder tries before its guess (`textfile::preferred_for`).
 Prepared prepare(const std::string& bytes, const textfile::Encoding* chosen,
                  std::span<const textfile::Encoding* const> prefer = {});
+
+// What a save writes, made on the pool from the raw text of the text area (block breaks as
+// U+2029; `before`, the lines last read or saved, gives them their breaks back): the bytes the
+// tab keeps, a copy for the server and the lines written, or the first character `encoding` has
+// no bytes for.
+struct ToWrite {
+  std::shared_ptr<const std::string> bytes;
+  std::string sent;
+  std::shared_ptr<const Lines> lines;
+  std::optional<char32_t> unmappable;
+};
+ToWrite to_write(QString raw, const Lines* before, const textfile::Encoding& encoding, bool bom,
+                 textfile::Break fresh);
 
 enum class State { Loading, Ready, Failed };
 
@@ -144,6 +164,8 @@ class EditorTab final : public Content,
   bool saving() const { return saving_; }
   bool wrap() const { return wrap_; }
   bool filling() const { return filling_; }
+  // A save is reading the text out of the text area (`saving` holds as well).
+  bool reading() const { return reading_.has_value(); }
   bool close_after_save() const { return close_after_save_; }
   std::uint64_t version() const { return version_; }
   bool can_save() const;
@@ -159,9 +181,10 @@ class EditorTab final : public Content,
                        std::uint64_t size, std::optional<std::uint64_t> mtime);
   void show(Prepared prepared, std::uint64_t size, std::optional<std::uint64_t> mtime,
             std::shared_ptr<const std::string> bytes);
-  void fill(std::shared_ptr<const std::string> text, std::size_t at, std::uint64_t generation);
+  // One turn of putting `fill_` into the text area.
+  void fill_turn();
   void filled();
-  void on_edit();
+  void on_edit(int position);
   // The unsaved mark: the text is not the one read or saved last (undoing back to it clears
   // it), or another encoding was chosen for saving.
   void update_modified();
@@ -172,8 +195,10 @@ class EditorTab final : public Content,
     std::uint64_t version = 0;
     bool in_place = false, overwrite = false;
   };
-  void send_save(std::string bytes, std::shared_ptr<const Lines> lines, bool in_place,
-                 bool overwrite);
+  // One turn of reading the text for a save; once it is whole, it is encoded.
+  void read_turn();
+  void encoded(ToWrite w, std::uint64_t version, bool in_place, bool overwrite);
+  void send_save(ToWrite w, std::uint64_t version, bool in_place, bool overwrite);
   void saved(transfer::edit::SaveOutcome outcome, const Sent& sent);
   void ask_link(const transfer::Failure& f, bool in_place, bool overwrite);
   void save_failed(const transfer::Failure& failure);
@@ -204,6 +229,25 @@ class EditorTab final : public Content,
   std::optional<transfer::edit::Cut> cut_;
   // Tells one read or fill from the next, so a late slice of a replaced text does nothing.
   std::uint64_t generation_ = 0;
+  // The text going into the text area, how far it is in, and for which generation.
+  struct Filling {
+    std::shared_ptr<const std::string> text;
+    std::size_t at = 0;
+    std::uint64_t generation = 0;
+  };
+  Filling fill_;
+  // A save's text being read out of the text area: how far, and whether an edit since fell in
+  // what was read already (which reads it again).
+  struct Reading {
+    QString text;
+    int at = 0;
+    bool stale = false;
+    int restarts = 0;
+    bool in_place = false, overwrite = false;
+  };
+  std::optional<Reading> reading_;
+  // Turns of filling and of reading for a save, one at a time.
+  QPointer<QTimer> turns_;
   // A save waiting for a new connection: its flags.
   struct Waiting {
     bool in_place = false, overwrite = false;

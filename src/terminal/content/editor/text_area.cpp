@@ -13,4 +13,8 @@ QPlainTextEdit* make_text_area(std::string_view file_name, QWidget* parent) {
   return area;
 }
 
+void expect_lines(QPlainTextEdit* area, int lines) {
+  if (auto* code = qobject_cast<ui::CodeEditor*>(area)) code->reserve_lines(lines);
+}
+
 }  // namespace tarnwick::content::editor

@@ -11,5 +11,8 @@ class QWidget;
 namespace tarnwick::content::editor {
 
 QPlainTextEdit* make_text_area(std::string_view file_name, QWidget* parent);
+// Tells a text area made here how many lines the text going into it will have, so that what it
+// draws beside the lines is sized once rather than at each new power of ten.
+void expect_lines(QPlainTextEdit* area, int lines);
 
 }  // namespace tarnwick::content::editor
