@@ -1,8 +1,8 @@
 #include "picture/svg.hpp"
 
+#include <librsvg/rsvg.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
-#include <librsvg/rsvg.h>
 
 #include <algorithm>
 #include <cmath>
@@ -141,8 +141,8 @@ class Estimate {
     } else if (style_filters_) {
       out += most_primitives_;
     }
-    bool group = filter.has_value() || style_groups_ || attribute(n, "mask") ||
-                 attribute(n, "clip-path");
+    bool group =
+        filter.has_value() || style_groups_ || attribute(n, "mask") || attribute(n, "clip-path");
     if (auto o = attribute(n, "opacity")) group = group || *o != "1";
     for (const char* g : {"opacity", "mask", "clip-path"})
       group = group || style.find(g) != std::string::npos;
@@ -213,9 +213,9 @@ bool cancelled(const Options& o) { return o.cancel && o.cancel->load(std::memory
 
 double passes(std::string_view document) {
   refuse_outside_once();
-  std::unique_ptr<xmlDoc, Unref> doc(
-      xmlReadMemory(document.data(), static_cast<int>(std::min<std::size_t>(document.size(), INT32_MAX)),
-                    nullptr, nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_COMPACT));
+  std::unique_ptr<xmlDoc, Unref> doc(xmlReadMemory(
+      document.data(), static_cast<int>(std::min<std::size_t>(document.size(), INT32_MAX)), nullptr,
+      nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_COMPACT));
   // What libxml2 cannot read, librsvg will not draw either; it costs nothing to try.
   if (!doc) return 1;
   xmlNode* root = xmlDocGetRootElement(doc.get());
@@ -312,7 +312,8 @@ base::Result<Rgba, Error> render(std::string_view document, const Options& optio
 std::string describe(const Error& e) {
   switch (e.kind) {
     case ErrorKind::NotParsed:
-      return e.detail.empty() ? std::string("not an SVG document") : "not an SVG document (" + e.detail + ")";
+      return e.detail.empty() ? std::string("not an SVG document")
+                              : "not an SVG document (" + e.detail + ")";
     case ErrorKind::NoSize: return "the drawing has no size";
     case ErrorKind::TooMuchWork: return "the drawing takes too much work to render";
     case ErrorKind::NoMemory: return "no memory for a picture of that size";

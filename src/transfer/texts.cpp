@@ -37,7 +37,8 @@ std::string reason(const Failure& f) {
       return i18n::tf(Key::files_failed_not_owner,
                       {{"name", last_name(f.detail)}, {"owner", f.owner}});
     case FailureKind::ReadOnly:
-      if (f.owner.empty()) return i18n::tf(Key::files_failed_read_only, {{"name", last_name(f.detail)}});
+      if (f.owner.empty())
+        return i18n::tf(Key::files_failed_read_only, {{"name", last_name(f.detail)}});
       return i18n::tf(Key::files_failed_read_only_for_you,
                       {{"name", last_name(f.detail)}, {"owner", f.owner}});
     case FailureKind::Overrun: return i18n::tf(Key::files_failed_overrun, {{"size", f.detail}});

@@ -106,9 +106,8 @@ std::string copied(const char* attributes) {
 // Tiny documents that would keep a worker busy for minutes at full size are drawn smaller,
 // within the budget, or refused; ordinary drawings keep their size.
 TEST(SvgBudget, WorkIsBoundedBeforeDrawing) {
-  const std::string plain =
-      R"(<svg xmlns="http://www.w3.org/2000/svg" width="8000" height="2000">)"
-      R"(<rect width="8000" height="2000" fill="#0f0" opacity="0.5"/></svg>)";
+  const std::string plain = R"(<svg xmlns="http://www.w3.org/2000/svg" width="8000" height="2000">)"
+                            R"(<rect width="8000" height="2000" fill="#0f0" opacity="0.5"/></svg>)";
   EXPECT_DOUBLE_EQ(passes(plain), 2.0) << "the drawing and one group";
   auto drawn = render(plain);
   ASSERT_TRUE(drawn) << describe(drawn.error());
@@ -146,8 +145,10 @@ TEST(SvgBudget, WorkIsBoundedBeforeDrawing) {
       R"(width="10" height="10">)";
   std::string back = chain + R"(<rect id="u0" width="1" height="1"/>)";
   for (int i = 1; i <= 5000; ++i) {
-    chain += "<use id=\"u" + std::to_string(i) + "\" xlink:href=\"#u" + std::to_string(i + 1) + "\"/>";
-    back += "<use id=\"u" + std::to_string(i) + "\" xlink:href=\"#u" + std::to_string(i - 1) + "\"/>";
+    chain +=
+        "<use id=\"u" + std::to_string(i) + "\" xlink:href=\"#u" + std::to_string(i + 1) + "\"/>";
+    back +=
+        "<use id=\"u" + std::to_string(i) + "\" xlink:href=\"#u" + std::to_string(i - 1) + "\"/>";
   }
   chain += R"(<rect id="u5001" width="1" height="1"/></svg>)";
   back += "</svg>";
@@ -158,9 +159,8 @@ TEST(SvgBudget, WorkIsBoundedBeforeDrawing) {
 }
 
 TEST(SvgBudget, SquaresAndCancelling) {
-  const std::string wide =
-      R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10">)"
-      R"(<rect width="20" height="10" fill="#f00"/></svg>)";
+  const std::string wide = R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10">)"
+                           R"(<rect width="20" height="10" fill="#f00"/></svg>)";
   Options square;
   square.square = 64;
   auto icon = render(wide, square);

@@ -127,7 +127,7 @@ void Reader::line(std::string_view text, std::vector<Event>& out) {
   static constexpr std::pair<std::string_view, Section> kSections[] = {
       {"@@info", Section::Info}, {"@@cpu", Section::Cpu}, {"@@mem", Section::Mem},
       {"@@load", Section::Load}, {"@@net", Section::Net}, {"@@df", Section::Df},
-      {"@@io", Section::Io},     {"@@ps", Section::Ps},     {"@@tasks", Section::Tasks},
+      {"@@io", Section::Io},     {"@@ps", Section::Ps},   {"@@tasks", Section::Tasks},
   };
   for (const auto& [marker, section] : kSections) {
     if (text == marker) {

@@ -274,8 +274,7 @@ TEST(SysinfoReader, SectionLines) {
          EXPECT_EQ(s.running, 3u);
          EXPECT_EQ(s.total, 400u);
        }},
-      {"processes counted over the load's threads", "load",
-       "1 1 1 5/269 9\n@@tasks\n3 189\n",
+      {"processes counted over the load's threads", "load", "1 1 1 5/269 9\n@@tasks\n3 189\n",
        [](const Sample& s) {
          EXPECT_EQ(s.running, 3u);
          EXPECT_EQ(s.total, 189u) << "processes, as ps -e counts them, not 269 threads";
@@ -377,7 +376,8 @@ TEST(SysinfoReader, MemoryStaysBounded) {
   std::string rows = "@@sample\n1 1\n@@ps\n";
   for (int i = 1; i <= 200; ++i) rows += std::to_string(i) + " 1 1 root " + name + "\n";
   rows += "@@df\n";
-  for (int i = 1; i <= 200; ++i) rows += "/dev/d" + std::to_string(i) + " 10 5 5 50% /" + name + "\n";
+  for (int i = 1; i <= 200; ++i)
+    rows += "/dev/d" + std::to_string(i) + " 10 5 5 50% /" + name + "\n";
   wide.feed(rows + "@@end\n");
   auto held = samples_of(wide.feed(rows.replace(rows.find("1 1\n"), 4, "2 1\n") + "@@end\n"));
   ASSERT_EQ(held.size(), 1u);

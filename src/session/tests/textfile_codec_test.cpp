@@ -293,10 +293,10 @@ TEST(TextfileDecode, AShortEastAsianTextIsReadInTheInterfacesOwnEncoding) {
     const char* encoding;
     std::string text;
   } cases[] = {
-      {"zh-CN", "GBK", "\xE4\xB8\xAD\xE6\x96\x87\xE6\xB5\x8B\xE8\xAF\x95\n"},  // 中文测试
+      {"zh-CN", "GBK", "\xE4\xB8\xAD\xE6\x96\x87\xE6\xB5\x8B\xE8\xAF\x95\n"},   // 中文测试
       {"zh-TW", "Big5", "\xE4\xB8\xAD\xE6\x96\x87\xE6\xB8\xAC\xE8\xA9\xA6\n"},  // 中文測試
-      {"ja", "Shift_JIS", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\n"},              // 日本語
-      {"ko", "EUC-KR", "\xED\x95\x9C\xEA\xB5\xAD\xEC\x96\xB4\n"},                // 한국어
+      {"ja", "Shift_JIS", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\n"},            // 日本語
+      {"ko", "EUC-KR", "\xED\x95\x9C\xEA\xB5\xAD\xEC\x96\xB4\n"},               // 한국어
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.language);

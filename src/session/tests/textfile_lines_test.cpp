@@ -26,7 +26,9 @@ TEST(TextfileLines, BreaksAreFoundAsTheFileHasThem) {
   // The decoder's text has each CR LF as LF already; every break is then one LF.
   auto decoded = decode(text);
   EXPECT_EQ(decoded.lines.breaks, got.breaks);
-  EXPECT_EQ(one_lf_each(decoded.text), "a\nb\nc\nd\xE2\x80\xA8" "e\nf\ng\nh\n\n\n");
+  EXPECT_EQ(one_lf_each(decoded.text),
+            "a\nb\nc\nd\xE2\x80\xA8"
+            "e\nf\ng\nh\n\n\n");
   EXPECT_EQ(line_breaks(std::string(70'000, 'x') + "\n\xE4\xB8\xAD").longest, 70'000u);
 }
 
@@ -42,14 +44,16 @@ TEST(TextfileLines, EditsKeepTheBreaksOfTheLinesTheyDidNotTouch) {
       {"unchanged", before, breaks},
       {"a character typed in a line", "onex\ntwo\nthree\nfour\nfive", breaks},
       {"a line split: the new break is the usual one, the old one ends the second half",
-       "o\nne\ntwo\nthree\nfour\nfive", {B::CrLf, B::Cr, B::CrLf, B::Lf, B::Para}},
-      {"two lines joined take the second one's break", "onetwo\nthree\nfour\nfive",
+       "o\nne\ntwo\nthree\nfour\nfive",
+       {B::CrLf, B::Cr, B::CrLf, B::Lf, B::Para}},
+      {"two lines joined take the second one's break",
+       "onetwo\nthree\nfour\nfive",
        {B::CrLf, B::Lf, B::Para}},
       {"a line removed", "one\nthree\nfour\nfive", {B::Cr, B::Lf, B::Para}},
       {"a line added at the end", before + "\nsix", {B::Cr, B::CrLf, B::Lf, B::Para, B::CrLf}},
-      {"a line added at the start", "zero\n" + before,
-       {B::CrLf, B::Cr, B::CrLf, B::Lf, B::Para}},
-      {"edits far apart", "onex\ntwo\nnew\nthree\nfourx\nfive",
+      {"a line added at the start", "zero\n" + before, {B::CrLf, B::Cr, B::CrLf, B::Lf, B::Para}},
+      {"edits far apart",
+       "onex\ntwo\nnew\nthree\nfourx\nfive",
        {B::Cr, B::CrLf, B::CrLf, B::Lf, B::Para}},
       {"everything replaced", "x\ny", {B::Para}},
       {"all gone", "", {}},
@@ -63,13 +67,12 @@ TEST(TextfileLines, EditsKeepTheBreaksOfTheLinesTheyDidNotTouch) {
 TEST(TextfileLines, ATextRoundTripsByteForByteInEveryMenuEncoding) {
   // What the editor does between reading and saving, without the text area: the breaks found,
   // the text with one LF each, the breaks carried and written again, then encoded.
-  const std::string any =
-      "one\rtwo\r\nthree\nfour\x01\x1b\x7f\t\f\v|\r\n\r\r\n\nend";
+  const std::string any = "one\rtwo\r\nthree\nfour\x01\x1b\x7f\t\f\v|\r\n\r\r\n\nend";
   const std::string unicode = any + "\xE2\x80\xA8u2028\xE2\x80\xA9u2029\r\n";
   const std::map<std::string_view, std::string> script = {
-      {"GBK", "\xE4\xB8\xAD\xE6\x96\x87"},       {"gb18030", "\xE4\xB8\xAD\xE6\x96\x87"},
-      {"Big5", "\xE4\xB8\xAD\xE6\x96\x87"},      {"Shift_JIS", "\xE6\x97\xA5\xE6\x9C\xAC"},
-      {"EUC-JP", "\xE6\x97\xA5\xE6\x9C\xAC"},    {"EUC-KR", "\xED\x95\x9C\xEA\xB5\xAD"},
+      {"GBK", "\xE4\xB8\xAD\xE6\x96\x87"},    {"gb18030", "\xE4\xB8\xAD\xE6\x96\x87"},
+      {"Big5", "\xE4\xB8\xAD\xE6\x96\x87"},   {"Shift_JIS", "\xE6\x97\xA5\xE6\x9C\xAC"},
+      {"EUC-JP", "\xE6\x97\xA5\xE6\x9C\xAC"}, {"EUC-KR", "\xED\x95\x9C\xEA\xB5\xAD"},
       {"windows-1252", "caf\xC3\xA9"},
   };
   for (auto label : menu_labels()) {
@@ -78,7 +81,8 @@ TEST(TextfileLines, ATextRoundTripsByteForByteInEveryMenuEncoding) {
     ASSERT_TRUE(enc);
     const bool all = enc->name.starts_with("UTF");
     auto it = script.find(label);
-    const std::string text = (all ? unicode : any) + (it != script.end() ? it->second : "\xE2\x82\xAC");
+    const std::string text =
+        (all ? unicode : any) + (it != script.end() ? it->second : "\xE2\x82\xAC");
     auto bytes = encode(text, *enc, false, false);
     ASSERT_TRUE(bytes);
     auto d = decode(*bytes, enc);

@@ -30,9 +30,7 @@ std::optional<Found> break_at(std::string_view s, std::size_t at) {
 }
 
 // Only the bytes that may start a break are looked at more closely.
-bool may_break(char c) {
-  return c == '\n' || c == '\r' || c == '\xE2' || c == '\xEF';
-}
+bool may_break(char c) { return c == '\n' || c == '\r' || c == '\xE2' || c == '\xEF'; }
 
 std::uint64_t hash_line(std::string_view line) {
   // FNV-1a with the length folded in: enough to tell lines apart, and a collision only gives a
@@ -44,12 +42,15 @@ std::uint64_t hash_line(std::string_view line) {
 
 // Matching lines of `a` and `b` in order, as pairs of indices, by the shortest edit script.
 // Gives up (and answers nothing) when the script grows past what a save should spend on it.
-std::optional<std::vector<std::pair<std::size_t, std::size_t>>> matches(
-    const std::uint64_t* a, std::size_t n, const std::uint64_t* b, std::size_t m) {
+std::optional<std::vector<std::pair<std::size_t, std::size_t>>> matches(const std::uint64_t* a,
+                                                                        std::size_t n,
+                                                                        const std::uint64_t* b,
+                                                                        std::size_t m) {
   constexpr std::size_t kMostEdits = 2000;
   constexpr std::size_t kMostSteps = 100'000'000;
   const std::size_t total = n + m;
-  const std::size_t most = std::min({total, kMostEdits, kMostSteps / std::max<std::size_t>(1, total)});
+  const std::size_t most =
+      std::min({total, kMostEdits, kMostSteps / std::max<std::size_t>(1, total)});
   const long off = static_cast<long>(most) + 1;
   std::vector<long> v(2 * static_cast<std::size_t>(off) + 1, 0);
   std::vector<std::vector<long>> trace;
@@ -159,7 +160,9 @@ std::vector<Break> carry_breaks(const std::vector<std::uint64_t>& before,
   const std::size_t n = before.size(), m = now.size();
   std::vector<Break> out(m > 0 ? m - 1 : 0, fresh);
   if (n == 0 || m == 0) return out;
-  auto from = [&](std::size_t i) { return i + 1 < n && i < before_breaks.size() ? before_breaks[i] : fresh; };
+  auto from = [&](std::size_t i) {
+    return i + 1 < n && i < before_breaks.size() ? before_breaks[i] : fresh;
+  };
   auto give = [&](std::size_t j, std::size_t i) {
     if (j + 1 < m) out[j] = from(i);
   };

@@ -88,8 +88,9 @@ Task<CResult<std::vector<wire::Name>>> read_dir(C c, std::string folder) {
     }
     if (all.size() > kMaxEntries || name_bytes > kMaxNameBytes) {
       close_unawaited(*c, *handle);
-      co_return base::err(ClientError(ce::TooMany{fmt::format(
-          "{}: more than {} entries or {} MiB of names", folder, kMaxEntries, kMaxNameBytes >> 20)}));
+      co_return base::err(
+          ClientError(ce::TooMany{fmt::format("{}: more than {} entries or {} MiB of names", folder,
+                                              kMaxEntries, kMaxNameBytes >> 20)}));
     }
   }
   auto cid = c->next_id();

@@ -405,7 +405,8 @@ TEST(SftpClient, AListingThatNeverEndsIsCutAndAMillionEntriesStillList) {
     std::atomic<bool> closed{false};
     ScriptedServer server(serving([&](int fd, const Packet& p) {
       if (p.type == wire::REALPATH) {
-        send_raw(fd, wire::Writer(wire::NAME).u32(p.id).u32(1).str("/d").str("").attrs({}).finish());
+        send_raw(fd,
+                 wire::Writer(wire::NAME).u32(p.id).u32(1).str("/d").str("").attrs({}).finish());
       } else if (p.type == wire::OPENDIR) {
         send_raw(fd, wire::Writer(wire::HANDLE).u32(p.id).str("h").finish());
       } else if (p.type == wire::READDIR && (!c.replies || served < *c.replies)) {
@@ -414,7 +415,8 @@ TEST(SftpClient, AListingThatNeverEndsIsCutAndAMillionEntriesStillList) {
         w.u32(p.id).u32(1000);
         Attrs a;
         a.permissions = 0100644;
-        for (std::size_t i = 0; i < 1000; ++i) w.str("f" + std::to_string(first + i)).str("").attrs(a);
+        for (std::size_t i = 0; i < 1000; ++i)
+          w.str("f" + std::to_string(first + i)).str("").attrs(a);
         send_raw(fd, w.finish());
       } else if (p.type == wire::READDIR) {
         send_raw(fd, status(p.id, 1));

@@ -8,11 +8,11 @@
 
 #include "base/log.hpp"
 #include "terminal/app/app_icon.hpp"
-#include "terminal/backdrop/pool.hpp"
 #include "terminal/app/app_window.hpp"
 #include "terminal/app/modals/stack.hpp"
 #include "terminal/app/modals/sub_in.hpp"
 #include "terminal/app/shell.hpp"
+#include "terminal/backdrop/pool.hpp"
 #include "terminal/dialogs/icon_crop.hpp"
 #include "terminal/settings/dialog.hpp"
 

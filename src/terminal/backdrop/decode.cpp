@@ -133,17 +133,19 @@ base::Result<QImage, Failure> decode_bytes(std::string_view bytes, const QByteAr
   std::uint64_t most = (std::uint64_t(limits.allocation_mb) << 20) * 8 / std::uint64_t(bits);
   if (limits.max_pixels) most = std::min(most, limits.max_pixels);
   if (size.isValid()) {
-    if (limits.max_side > 0 && (size.width() > limits.max_side || size.height() > limits.max_side)) {
-      return base::err(Failure(K::TooLarge,
-                               "the picture is larger than " + std::to_string(limits.max_side) +
-                                   " pixels on a side",
-                               std::uint64_t(limits.max_side) * std::uint64_t(limits.max_side)));
+    if (limits.max_side > 0 &&
+        (size.width() > limits.max_side || size.height() > limits.max_side)) {
+      return base::err(Failure(
+          K::TooLarge,
+          "the picture is larger than " + std::to_string(limits.max_side) + " pixels on a side",
+          std::uint64_t(limits.max_side) * std::uint64_t(limits.max_side)));
     }
     if (std::uint64_t(size.width()) * std::uint64_t(size.height()) > most)
       return base::err(Failure(K::TooLarge, {}, most));
   }
   QImage img = reader.read();
-  if (img.isNull()) return base::err(Failure(K::NotPicture, lower(reader.errorString().toStdString())));
+  if (img.isNull())
+    return base::err(Failure(K::NotPicture, lower(reader.errorString().toStdString())));
   if (format == "jpeg" && !jpeg_complete(bytes))
     return base::err(Failure(K::NotPicture, "the picture is damaged or incomplete"));
   return img;
@@ -189,8 +191,9 @@ base::Result<QImage, Failure> decode_bytes(std::string_view bytes, const Limits&
   const QByteArray format = qt_format(content_of(bytes));
   if (!format.isEmpty()) return decode_bytes(bytes, format, limits);
   return base::err(Failure(Failure::Kind::NotPicture,
-                           bytes.empty() ? "the file is empty"
-                                         : "the content is not a PNG, JPEG, GIF, WebP, BMP or ICO picture"));
+                           bytes.empty()
+                               ? "the file is empty"
+                               : "the content is not a PNG, JPEG, GIF, WebP, BMP or ICO picture"));
 }
 
 QByteArray format_of(const std::filesystem::path& path) {
@@ -209,8 +212,9 @@ base::Result<Decoded, Failure> decode_as_stored(const std::filesystem::path& pat
   // Told before the file is opened: a name the program does not read costs nothing.
   if (format.isEmpty()) {
     const std::string ext = path.extension().string();
-    return base::err(Failure(K::NotPicture, ext.empty() ? std::string("the file name has no picture extension")
-                                                        : "pictures of the type " + ext + " cannot be read"));
+    return base::err(
+        Failure(K::NotPicture, ext.empty() ? std::string("the file name has no picture extension")
+                                           : "pictures of the type " + ext + " cannot be read"));
   }
   if (!QImageReader::supportedImageFormats().contains(format))
     return base::err(Failure(K::NotPicture, "pictures of the type " + path.extension().string() +

@@ -70,10 +70,10 @@ std::string grouped(std::uint64_t n);
 QByteArray format_of(const std::filesystem::path& path);
 // One plain line for the user when it cannot.
 base::Result<Decoded, Failure> decode_limited(const std::filesystem::path& path,
-                                                  const Limits& limits = {});
+                                              const Limits& limits = {});
 // The same with the picture in the format the decoder gave it (32-bit words, a palette, 16 bits
 // a channel …), for a caller that converts only what it must.
 base::Result<Decoded, Failure> decode_as_stored(const std::filesystem::path& path,
-                                                    const Limits& limits = {});
+                                                const Limits& limits = {});
 
 }  // namespace tarnwick::backdrop

@@ -8,8 +8,8 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <utility>
 
-#include "terminal/backdrop/loader.hpp"
 #include "i18n/i18n.hpp"
+#include "terminal/backdrop/loader.hpp"
 #include "terminal/backdrop/pool.hpp"
 #include "terminal/settings/dialog.hpp"
 

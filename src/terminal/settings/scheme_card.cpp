@@ -70,8 +70,10 @@ SchemeCard::SchemeCard(std::size_t index, const theme::TerminalScheme& scheme, B
     std::vector<ui::fit::Shown> out{
         {name(), {shown_name()}, ui::text_font(ui::TextKind::Label), name_box().toRect()}};
     if (const std::string badge = badge_text(); !badge.empty())
-      out.push_back({QString::fromStdString(badge), {QString::fromStdString(badge)},
-                     ui::text_font(ui::TextKind::Small), badge_box().toAlignedRect()});
+      out.push_back({QString::fromStdString(badge),
+                     {QString::fromStdString(badge)},
+                     ui::text_font(ui::TextKind::Small),
+                     badge_box().toAlignedRect()});
     return out;
   });
 }
@@ -119,7 +121,6 @@ QRectF SchemeCard::badge_box() const {
   const qreal right = width() - kBorder - kNamePad - kMore - kMoreSpace;
   return {left, name.top(), std::max<qreal>(0, right - left), name.height()};
 }
-
 
 void SchemeCard::paint_content(QPainter& p) {
   const auto& s = *scheme_;

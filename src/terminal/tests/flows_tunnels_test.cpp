@@ -18,8 +18,8 @@
 #include "terminal/dialogs/forward_form.hpp"
 #include "terminal/store/store.hpp"
 #include "terminal/tests/connect_fixture.hpp"
-#include "terminal/workspace/workspace_view.hpp"
 #include "terminal/workspace/widgets.hpp"
+#include "terminal/workspace/workspace_view.hpp"
 #include "terminal/workspace/workspace_widget.hpp"
 #include "testing/peers.hpp"
 

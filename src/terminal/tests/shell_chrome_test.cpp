@@ -7,8 +7,8 @@
 #include "terminal/app/chrome_widgets.hpp"
 #include "terminal/app/menus.hpp"
 #include "terminal/app/mini.hpp"
-#include "terminal/app/title_bar.hpp"
 #include "terminal/app/tests/shell_fixture.hpp"
+#include "terminal/app/title_bar.hpp"
 #include "terminal/ui/menu.hpp"
 
 namespace tarnwick::app::testing {

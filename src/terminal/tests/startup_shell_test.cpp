@@ -10,10 +10,10 @@
 #include "i18n/i18n.hpp"
 #include "i18n/locale.hpp"
 #include "terminal/app/modals/stack.hpp"
+#include "terminal/app/tests/shell_fixture.hpp"
 #include "terminal/diag/crash_page.hpp"
 #include "terminal/instance.hpp"
 #include "terminal/main.hpp"
-#include "terminal/app/tests/shell_fixture.hpp"
 #include "terminal/ui/controls.hpp"
 #include "testing/process.hpp"
 

@@ -188,8 +188,7 @@ TEST_F(Files, NewFilesKeepTheSourcesBitsAndTime) {
     stamp(src / name, mode, when);
     auto down = dir.path() / "down", up = dir.path() / "up";
     fs::create_directories(up);
-    EXPECT_EQ(done_path(q.run(job::Download{(src / name).string(), down})),
-              (down / name).string());
+    EXPECT_EQ(done_path(q.run(job::Download{(src / name).string(), down})), (down / name).string());
     check(down / name, mode, when);
     EXPECT_EQ(done_path(q.run(job::Upload{src / name, up.string()})), (up / name).string());
     check(up / name, mode, when);

@@ -25,7 +25,8 @@ std::string status(std::uint32_t id, std::uint32_t code) {
 // Serves the one file "/srv/f" of `size` bytes: `data` answers each READ (offset, length), none
 // meaning the end of the file.
 std::function<void(int)> one_file(
-    std::uint64_t size, std::function<std::optional<std::string>(std::uint64_t, std::uint32_t)> data) {
+    std::uint64_t size,
+    std::function<std::optional<std::string>(std::uint64_t, std::uint32_t)> data) {
   return [size, data = std::move(data)](int fd) {
     using namespace ssh::sftp::test;
     auto init = read_packet(fd);

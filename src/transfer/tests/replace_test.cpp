@@ -88,7 +88,7 @@ TEST(CommitRemote, KeepsOwnerAndBitsOrRefusesToOpenUp) {
     Target target;
     unsigned target_mode, part_mode;
     std::optional<FailureKind> fails;
-    unsigned mode_after;  // of the file under the target's name
+    unsigned mode_after;   // of the file under the target's name
     bool foreign = false;  // the target belongs to nobody, not to the server's user (root)
   } cases[] = {
       {"attributes kept", false, File, 0640, 0600, {}, 0640, true},

@@ -3,9 +3,9 @@
 #include <QTest>
 #include <QWidget>
 
+#include "i18n/i18n.hpp"
 #include "terminal/app/toasts/toast_layer.hpp"
 #include "terminal/app/toasts/toasts.hpp"
-#include "i18n/i18n.hpp"
 #include "terminal/ui/tests/fit_check.hpp"
 
 namespace tarnwick::app::toast {
@@ -249,7 +249,8 @@ TEST(Toasts, ACardGrowsToItsTextThenWraps) {
     QString drawn;
     for (const auto& line : shown.lines) drawn += (drawn.isEmpty() ? "" : " ") + line;
     EXPECT_EQ(drawn.toStdString(), c.title) << "the whole title, on as many lines as it needs";
-    if (shown.lines.size() > 1) EXPECT_EQ(card->width(), CARD_MAX_WIDTH) << "wraps only at the most";
+    if (shown.lines.size() > 1)
+      EXPECT_EQ(card->width(), CARD_MAX_WIDTH) << "wraps only at the most";
     list.dismiss(id);
   }
 }

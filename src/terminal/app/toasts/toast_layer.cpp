@@ -82,7 +82,6 @@ std::vector<QString> body_lines(const Notice& notice, int width) {
   return out;
 }
 
-
 ToastLayer::ToastLayer(QWidget* window, std::uint64_t window_id, std::function<bool()> is_current,
                        Toasts& list)
     : QWidget(window), window_id_(window_id), is_current_(std::move(is_current)), list_(list) {
@@ -153,9 +152,9 @@ std::vector<ui::fit::Shown> drawn(const Toast& toast, const std::vector<QString>
                                    ui::text_font(ui::TextKind::Label),
                                    QRect(x, kPad, text_width, title_height)}};
   if (!body.empty())
-    out.push_back({qs(toast.notice.body), body, ui::text_font(ui::TextKind::Small),
-                   QRect(x, kPad + title_height + 2, text_width,
-                         static_cast<int>(body.size()) * kBodyLine)});
+    out.push_back(
+        {qs(toast.notice.body), body, ui::text_font(ui::TextKind::Small),
+         QRect(x, kPad + title_height + 2, text_width, static_cast<int>(body.size()) * kBodyLine)});
   return out;
 }
 
@@ -169,7 +168,8 @@ Card::Card(Toast toast, std::uint64_t window_id, Toasts& list, int most, QWidget
       list_(list) {
   setCursor(Qt::PointingHandCursor);
   setObjectName(QStringLiteral("toast%1").arg(toast_.id));
-  ui::fit::follow(*this, [this] { return drawn(toast_, title_lines(), body_lines(), text_width()); });
+  ui::fit::follow(*this,
+                  [this] { return drawn(toast_, title_lines(), body_lines(), text_width()); });
 }
 
 int Card::text_width() const { return std::max(0, width_ - chrome_width(toast_)); }
@@ -190,7 +190,6 @@ QSize Card::sizeHint() const {
   const int action = toast_.notice.action ? kBodyLine + 2 * kActionPadY : 0;
   return {width_, 2 * kPad + std::max({kIcon, text, action})};
 }
-
 
 void Card::paintEvent(QPaintEvent*) {
   const auto& pal = ui_palette();

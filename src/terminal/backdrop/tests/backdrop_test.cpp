@@ -211,10 +211,10 @@ TEST_F(Pictures, BadFilesEndInAClearLine) {
     const char* name;
     K kind;
   } cases[] = {
-      {"named.jpg", K::NotPicture},  {"noext", K::NotPicture},       {"empty.png", K::NotPicture},
+      {"named.jpg", K::NotPicture},   {"noext", K::NotPicture},      {"empty.png", K::NotPicture},
       {"missing.png", K::Unreadable}, {"folder.png", K::Unreadable}, {"cut.jpg", K::NotPicture},
-      {"huge.png", K::TooLarge},     {"big.svg", K::NotPicture},     {"removed.png", K::Unreadable},
-      {"pipe.png", K::Unreadable},   {"zero.png", K::Unreadable},
+      {"huge.png", K::TooLarge},      {"big.svg", K::NotPicture},    {"removed.png", K::Unreadable},
+      {"pipe.png", K::Unreadable},    {"zero.png", K::Unreadable},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -342,8 +342,9 @@ bool EditorView::eventFilter(QObject* watched, QEvent* event) {
     }
     // Redo is Ctrl+Shift+Z here as the platform has it, and Ctrl+Y as well, as most editors
     // on every platform take it.
-    if (watched == area_ && (mods & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier |
-                                     Qt::MetaModifier)) == Qt::ControlModifier &&
+    if (watched == area_ &&
+        (mods & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier)) ==
+            Qt::ControlModifier &&
         k->key() == Qt::Key_Y) {
       k->accept();
       if (type == QEvent::KeyPress && !area_->isReadOnly()) area_->redo();

@@ -125,8 +125,7 @@ std::string summary(const std::vector<TransferRow>& rows) {
   // A failed job is not done: the head says so until the row is cleared or retried.
   const std::string failures =
       failed ? i18n::tf(Key::files_transfers_failed, {{"n", std::to_string(failed)}}) : "";
-  if (up + down == 0)
-    return failed ? failures : std::string(i18n::t(Key::files_transfers_done));
+  if (up + down == 0) return failed ? failures : std::string(i18n::t(Key::files_transfers_done));
   std::vector<std::string> parts;
   if (up > 0) parts.push_back("\u2191 " + std::to_string(up));
   if (down > 0) parts.push_back("\u2193 " + std::to_string(down));

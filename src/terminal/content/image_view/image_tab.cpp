@@ -67,8 +67,8 @@ Decoded decode(const std::string& bytes, const backdrop::Cancel& cancel) {
                                             picture::svg::describe(drawn.error()));
       return out;
     }
-    out.dims = Dimensions{std::uint32_t(drawn->picture.width()),
-                          std::uint32_t(drawn->picture.height())};
+    out.dims =
+        Dimensions{std::uint32_t(drawn->picture.width()), std::uint32_t(drawn->picture.height())};
     out.size = drawn->png_bytes;
     out.picture = std::move(drawn->picture);
     return out;
@@ -92,9 +92,10 @@ Decoded decode(const std::string& bytes, const backdrop::Cancel& cancel) {
 
 // "Cannot show this picture: …" with the decoder's reason, or the limit that was passed.
 std::string cannot_show(const backdrop::Failure& f) {
-  std::string reason = f.kind == backdrop::Failure::Kind::TooLarge && f.pixels
-                           ? i18n::tf(Key::image_too_large, {{"pixels", backdrop::grouped(f.pixels)}})
-                           : f.detail;
+  std::string reason =
+      f.kind == backdrop::Failure::Kind::TooLarge && f.pixels
+          ? i18n::tf(Key::image_too_large, {{"pixels", backdrop::grouped(f.pixels)}})
+          : f.detail;
   return i18n::tf(Key::image_cannot_show, {{"reason", reason}});
 }
 

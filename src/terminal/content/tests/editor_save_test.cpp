@@ -304,9 +304,8 @@ TEST_F(EditorSave, ALineTooLongToLayOutOpensReadOnlyInPieces) {
   EXPECT_EQ(tab->loaded()->longest, kLongestLine + 1);
   EXPECT_TRUE(tab->text_area()->isReadOnly());
   EXPECT_FALSE(tab->can_save());
-  EXPECT_EQ(banner(), i18n::tf(Key::editor_ro_long_line,
-                               {{"n", std::to_string(kLongestLine + 1)},
-                                {"most", std::to_string(kLongestLine)}}));
+  EXPECT_EQ(banner(), i18n::tf(Key::editor_ro_long_line, {{"n", std::to_string(kLongestLine + 1)},
+                                                          {"most", std::to_string(kLongestLine)}}));
   // Cut every kPiece characters for the eye; nothing of it can be saved.
   const auto* doc = tab->text_area()->document();
   EXPECT_EQ(doc->blockCount(), int((kLongestLine + 1 + kPiece - 1) / kPiece) + 2);

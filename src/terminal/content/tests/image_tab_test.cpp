@@ -268,10 +268,10 @@ TEST_F(Images, WhatItRefusesAndWhyItShowsNothing) {
       {"notes.jpg", cannot("the content is not a PNG, JPEG, GIF, WebP, BMP or ICO picture")},
       {"picture", text(Key::image_unsupported)},
       {"big.png", text(Key::files_err_too_large)},
-      {"pipe.png", i18n::tf(Key::files_err_other,
-                            {{"error", (dir.path() / "pipe.png").string() + " is not a plain file"}})},
-      {"zero.gif", i18n::tf(Key::files_err_other,
-                            {{"error", (dir.path() / "zero.gif").string() + " is not a plain file"}})},
+      {"pipe.png", i18n::tf(Key::files_err_other, {{"error", (dir.path() / "pipe.png").string() +
+                                                                 " is not a plain file"}})},
+      {"zero.gif", i18n::tf(Key::files_err_other, {{"error", (dir.path() / "zero.gif").string() +
+                                                                 " is not a plain file"}})},
       {"missing.png", text(Key::files_err_not_found)},
   };
   for (const auto& c : cases) {
@@ -301,10 +301,11 @@ TEST_F(Images, TheContentNotTheNamePicksTheDecoder) {
   t::TempDir local{"tarnwick-local"};
   const auto red = local.path() / "red.png";
   t::write_file(red, png_of(10, 10, Qt::red));
-  t::write_file(dir.path() / "trick.png",
-                R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" )"
-                R"(width="8000" height="4000"><image width="8000" height="4000" xlink:href=")" +
-                    red.string() + R"("/></svg>)");
+  t::write_file(
+      dir.path() / "trick.png",
+      R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" )"
+      R"(width="8000" height="4000"><image width="8000" height="4000" xlink:href=")" +
+          red.string() + R"("/></svg>)");
   t::write_file(dir.path() / "really.gif", png_of(30, 20, Qt::green));
   open("trick.png");
   ASSERT_EQ(tab->state(), State::Ready) << tab->failure().value_or("");

@@ -9,7 +9,6 @@
 #include <QTest>
 
 #include "i18n/i18n.hpp"
-#include "terminal/ui/tests/fit_check.hpp"
 #include "terminal/content/sysinfo/history.hpp"
 #include "terminal/content/sysinfo/sysinfo_tab.hpp"
 #include "terminal/content/sysinfo/texts.hpp"
@@ -18,6 +17,7 @@
 #include "terminal/ui/controls.hpp"
 #include "terminal/ui/look.hpp"
 #include "terminal/ui/segmented.hpp"
+#include "terminal/ui/tests/fit_check.hpp"
 
 namespace tarnwick::content::sysinfo {
 namespace {
