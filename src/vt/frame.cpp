@@ -36,6 +36,24 @@ void blank(Cell& cell) {
   cell.width = CellWidth::Narrow;
 }
 
+// The cell's width and pen as the engine read them, whichever way they were read.
+void take_width(Cell& cell, const engine::RawCell& raw) {
+  switch (raw.width()) {
+    case engine::CellWide::wide: cell.width = CellWidth::Wide; break;
+    case engine::CellWide::spacer_tail: cell.width = CellWidth::SpacerTail; break;
+    default: cell.width = CellWidth::Narrow; break;
+  }
+}
+void take_style(Cell& cell, const engine::CellStyle& style) {
+  cell.bold = style.bold;
+  cell.italic = style.italic;
+  cell.faint = style.faint;
+  cell.inverse = style.inverse;
+  cell.invisible = style.invisible;
+  cell.strikethrough = style.strikethrough;
+  cell.underline = style.underline != engine::Underline::none;
+}
+
 // The cell's text becomes the UTF-8 of one scalar value. A redraw mostly replaces a character
 // by one of the same length, which is then written in place with no library call. Anything
 // that is not a scalar value shows as U+FFFD.
@@ -149,19 +167,8 @@ const Frame& Terminal::frame() {
           } else {
             cell.text.clear();
           }
-          switch (read.raw.width()) {
-            case engine::CellWide::wide: cell.width = CellWidth::Wide; break;
-            case engine::CellWide::spacer_tail: cell.width = CellWidth::SpacerTail; break;
-            default: cell.width = CellWidth::Narrow; break;
-          }
-          const engine::CellStyle& style = read.style;
-          cell.bold = style.bold;
-          cell.italic = style.italic;
-          cell.faint = style.faint;
-          cell.inverse = style.inverse;
-          cell.invisible = style.invisible;
-          cell.strikethrough = style.strikethrough;
-          cell.underline = style.underline != engine::Underline::none;
+          take_width(cell, read.raw);
+          take_style(cell, read.style);
           cell.fg = read.has_fg ? std::optional<Rgb>(read.fg) : std::nullopt;
           cell.bg = read.has_bg ? std::optional<Rgb>(read.bg) : std::nullopt;
           cell.selected = may_have_selection_ && read.selected;
@@ -187,23 +194,11 @@ const Frame& Terminal::frame() {
               len <= buffer.size())
             utf8::assign_lossy(cell.text, std::string_view(buffer.data(), len));
         }
-        if (have_raw) {
-          switch (raw.width()) {
-            case engine::CellWide::wide: cell.width = CellWidth::Wide; break;
-            case engine::CellWide::spacer_tail: cell.width = CellWidth::SpacerTail; break;
-            default: cell.width = CellWidth::Narrow; break;
-          }
-        }
+        if (have_raw) take_width(cell, raw);
 
         engine::CellStyle style;
         if (cells.get_style(style) != Status::ok) style = engine::CellStyle{};
-        cell.bold = style.bold;
-        cell.italic = style.italic;
-        cell.faint = style.faint;
-        cell.inverse = style.inverse;
-        cell.invisible = style.invisible;
-        cell.strikethrough = style.strikethrough;
-        cell.underline = style.underline != engine::Underline::none;
+        take_style(cell, style);
 
         Rgb rgb;
         if (cells.get_fg(rgb) == Status::ok) cell.fg = rgb;
