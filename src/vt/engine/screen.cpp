@@ -294,13 +294,59 @@ struct MaskedCellStores {
   }
 };
 
+// Without masked stores: two cells to a store, a word of two to eight letters in four stores
+// whatever its length, sixteen in eight. The stores past the word's end go back over its last
+// cells (each store's place is min(2k, len - 2)), so nothing outside the word is written and no
+// branch depends on the length. Each store's two letters come from a load of their own, so no
+// byte past the word is read.
+#define TARNWICK_PAIR_STORES "avx2"
+struct PairCellStores {
+  // Letters at..at+1 into the cells there.
+  __attribute__((target(TARNWICK_PAIR_STORES), always_inline)) static void pair(char* c,
+                                                                                const char* bytes,
+                                                                                size_t at,
+                                                                                __m256i pen2) {
+    // The pair's first letter into the first word of the low cell, its second into the high one.
+    const __m256i spread =
+        _mm256_setr_epi8(0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 1, -1, -1,
+                         -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+    uint16_t two;
+    std::memcpy(&two, bytes + at, 2);
+    const __m256i v = _mm256_shuffle_epi8(_mm256_set1_epi16(short(two)), spread);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(c + 16 * at), _mm256_or_si256(v, pen2));
+  }
+  // Inline only where the caller has the same target, as for the masked stores.
+  __attribute__((target(TARNWICK_PAIR_STORES))) static void word(char* c, const char* bytes,
+                                                                 size_t len, const Pen& pen) {
+    if (__builtin_expect(len - 2 > 14, 0)) return CellStores::word(c, bytes, len, pen);
+    const __m256i pen2 = _mm256_setr_epi32(0, int(pen.fg), int(pen.bg), pen.attrs, 0, int(pen.fg),
+                                           int(pen.bg), pen.attrs);
+    const size_t last = len - 2;
+    pair(c, bytes, 0, pen2);
+    pair(c, bytes, std::min<size_t>(2, last), pen2);
+    pair(c, bytes, std::min<size_t>(4, last), pen2);
+    pair(c, bytes, std::min<size_t>(6, last), pen2);
+    if (len > 8) {
+      pair(c, bytes, std::min<size_t>(8, last), pen2);
+      pair(c, bytes, std::min<size_t>(10, last), pen2);
+      pair(c, bytes, std::min<size_t>(12, last), pen2);
+      pair(c, bytes, last, pen2);
+    }
+  }
+};
+
 bool masked_stores_supported() {
   __builtin_cpu_init();
   return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
          __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("bmi2");
 }
+bool pair_stores_supported() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2");
+}
 #else
 bool masked_stores_supported() { return false; }
+bool pair_stores_supported() { return false; }
 #endif
 
 // The usual case of print_ascii, as for CUP: a word that fits before the margin, landing on plain
@@ -344,15 +390,29 @@ __attribute__((target(TARNWICK_MASKED_STORES), aligned(64), noinline, flatten)) 
 print_ascii_masked(TerminalCore& t, const char* bytes, size_t len) {
   if (!print_word<MaskedCellStores>(t, bytes, len)) t.print_text(bytes, len);
 }
+__attribute__((target(TARNWICK_PAIR_STORES), aligned(64), noinline, flatten)) void
+print_ascii_pairs(TerminalCore& t, const char* bytes, size_t len) {
+  if (!print_word<PairCellStores>(t, bytes, len)) t.print_text(bytes, len);
+}
 #endif
 }  // namespace
 
-bool g_masked_cell_stores = masked_stores_supported();
+CellStoreWay g_cell_store_way = masked_stores_supported() ? CellStoreWay::masked
+                                : pair_stores_supported() ? CellStoreWay::pairs
+                                                          : CellStoreWay::one_by_one;
+
+std::vector<CellStoreWay> supported_cell_store_ways() {
+  std::vector<CellStoreWay> ways{CellStoreWay::one_by_one};
+  if (pair_stores_supported()) ways.push_back(CellStoreWay::pairs);
+  if (masked_stores_supported()) ways.push_back(CellStoreWay::masked);
+  return ways;
+}
 
 // Aligned as TerminalCore::quick explains.
 __attribute__((aligned(64))) void TerminalCore::print_ascii(const char* bytes, size_t len) {
 #ifdef TARNWICK_MASKED_STORES
-  if (g_masked_cell_stores) return print_ascii_masked(*this, bytes, len);
+  if (g_cell_store_way == CellStoreWay::masked) return print_ascii_masked(*this, bytes, len);
+  if (g_cell_store_way == CellStoreWay::pairs) return print_ascii_pairs(*this, bytes, len);
 #endif
   if (!print_word<CellStores>(*this, bytes, len)) print_text(bytes, len);
 }

@@ -373,9 +373,13 @@ struct TrackedState {
 
 struct TrackedGridRef::State : TrackedState {};
 
-// Whether printing stores the cells of a word with masked stores, four cells to a store: set at
-// start when the processor has them. Tests turn it off to check the other way too.
-extern bool g_masked_cell_stores;
+// How printing stores the cells of a word: one store per cell, two cells to a store (AVX2), or
+// four to a masked store (AVX-512). Set at start to the best the processor has; tests try every
+// way it has.
+enum class CellStoreWay : uint8_t { one_by_one, pairs, masked };
+extern CellStoreWay g_cell_store_way;
+// The ways this processor can run, one_by_one first.
+std::vector<CellStoreWay> supported_cell_store_ways();
 
 // Width of a code point in cells (0 for marks that join the previous cell).
 int char_width(uint32_t cp);

@@ -215,13 +215,12 @@ TEST(PrintPaths, AWordChangesOnlyItsOwnCells) {
       {"insert mode", "\x1b[4h", 0, kCols - 1, true},
       {"insert mode within margins", "\x1b[4h\x1b[?69h\x1b[4;15s", 3, 14, true},
   };
-  const bool masked = g_masked_cell_stores;
   struct Restore {
-    bool was;
-    ~Restore() { g_masked_cell_stores = was; }
-  } restore{masked};
-  for (const bool use_masked : {masked, false}) {
-    g_masked_cell_stores = use_masked;
+    CellStoreWay was;
+    ~Restore() { g_cell_store_way = was; }
+  } restore{g_cell_store_way};
+  for (const CellStoreWay way : supported_cell_store_ways()) {
+    g_cell_store_way = way;
     for (const WordCase& c : cases) {
       for (uint16_t x = c.left; x <= c.right; ++x) {
         for (uint16_t len = 1; x + len <= c.right + 1; ++len) {
@@ -238,9 +237,9 @@ TEST(PrintPaths, AWordChangesOnlyItsOwnCells) {
           for (uint16_t y = 0; y < 3; ++y) before.push_back(core.scr->at(y).cells);
           t->write("\x1b[1;" + std::to_string(x + 1) + "H\x1b[3;31;44m" +
                    std::string("abcdefghijklmnopqrstuvwx").substr(0, len));
-          const std::string where = std::string(c.name) + ", masked " + std::to_string(use_masked) +
-                                    ", column " + std::to_string(x) + ", " + std::to_string(len) +
-                                    " letters";
+          const std::string where = std::string(c.name) + ", store way " +
+                                    std::to_string(int(way)) + ", column " + std::to_string(x) +
+                                    ", " + std::to_string(len) + " letters";
           const std::vector<Cell> want = after_word(before[0], x, len, core.pen, c.insert, c.right);
           for (uint16_t y = 0; y < 3; ++y) {
             const std::vector<Cell>& got = core.scr->at(y).cells;
