@@ -156,6 +156,15 @@ inline __attribute__((always_inline)) void TerminalCore::sgr(const Params& p) {
     if (p.sub_mask >> i & 1) continue;  // stray sub-parameters of an unknown attribute
     const uint32_t v = p.value[i];
     const SgrEffect& e = kSgrEffects[std::min<size_t>(v, kSgrNumbers)];
+    if (e.extended && i + 2 < n && p.value[i + 1] == 5 && !(p.sub_mask >> (i + 1) & 1)) {
+      // A colour from the palette, the usual extended form (as sgr_group reads it).
+      const uint32_t c =
+          color::index(static_cast<uint8_t>(std::min<uint32_t>(p.value[i + 2], 255)));
+      next.fg = v == 38 ? c : next.fg;
+      next.bg = v == 48 ? c : next.bg;
+      i += 2;
+      continue;
+    }
     if (e.extended || (p.sub_mask && v == 4 && p.is_sub(i + 1))) {
       const SgrGroup g = sgr_group(p, i, next);
       next = g.pen;
