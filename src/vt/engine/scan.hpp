@@ -60,15 +60,18 @@ inline unsigned digit_count(uint64_t t) {
   return marks ? static_cast<unsigned>(__builtin_ctzll(marks)) >> 3 : 8;
 }
 
-// The value of the first n (0..7) digits of t, saturated, without a branch per digit: the digits
-// are moved to the top bytes (zeros in front read as leading zeros) and combined pairwise. Up to
-// four digits, the usual case, take the shorter 32-bit form.
+// The value of the first n (0..4) digits of t, which holds them less '0' each: the digits are
+// moved to the top bytes (zeros in front read as leading zeros) and combined pairwise.
+inline uint32_t digits4_value(uint32_t t, unsigned n) {
+  uint32_t d = t << (16 - 4 * n) << (16 - 4 * n);
+  d = (d * 10 + (d >> 8)) & 0x00FF00FF;
+  return (d * 100 + (d >> 16)) & 0xFFFF;
+}
+
+// The value of the first n (0..7) digits of t, saturated, without a branch per digit. Up to four
+// digits, the usual case, take the shorter 32-bit form.
 inline uint32_t digits_value(uint64_t t, unsigned n) {
-  if (__builtin_expect(n <= 4, 1)) {
-    uint32_t d = static_cast<uint32_t>(t) << (16 - 4 * n) << (16 - 4 * n);
-    d = (d * 10 + (d >> 8)) & 0x00FF00FF;
-    return (d * 100 + (d >> 16)) & 0xFFFF;
-  }
+  if (__builtin_expect(n <= 4, 1)) return digits4_value(static_cast<uint32_t>(t), n);
   uint64_t d = t << (56 - 8 * n) << 8;
   d = d * 10 + (d >> 8);
   d = ((d & 0x000000FF000000FFull) * 0x000F424000000064ull +

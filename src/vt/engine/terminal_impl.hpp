@@ -116,6 +116,8 @@ class TerminalCore final : public ParserSink {
   size_t quick(const uint8_t* p, const uint8_t* end);
   // What csi_dispatch does, for the quick way to have inline.
   void dispatch_csi(const Sequence& seq);
+  // The shortest sequences, read and acted on at once (write.cpp).
+  size_t quick_csi(const uint8_t* p);
   // The sequence the quick way read last.
   Sequence quick_seq;
 
@@ -248,8 +250,12 @@ class TerminalCore final : public ParserSink {
   // CUP and HVP. The text that usually follows lands on cells that a busy screen keeps in the
   // second-level cache at best; they are fetched while the colours after the move are read.
   __attribute__((always_inline)) void cursor_position(const Params& p) {
-    move_to(int32_t(p.get_nz(1, 1)) - 1 + (modes.origin && modes.lr_margins ? left : 0),
-            int32_t(p.get_nz(0, 1)) - 1 + (modes.origin ? top : 0));
+    cursor_to(p.get_nz(0, 1), p.get_nz(1, 1));
+  }
+  // The same with the numbers given: row and column from 1, 0 read as 1.
+  __attribute__((always_inline)) void cursor_to(uint32_t row, uint32_t col) {
+    move_to(int32_t(std::max(col, 1u)) - 1 + (modes.origin && modes.lr_margins ? left : 0),
+            int32_t(std::max(row, 1u)) - 1 + (modes.origin ? top : 0));
     const Cell* at = scr->at(scr->y).cells.data() + scr->x;
     __builtin_prefetch(at);
     __builtin_prefetch(at + 8);

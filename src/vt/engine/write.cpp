@@ -211,6 +211,77 @@ void TerminalCore::csi_dispatch(const Sequence& s) { dispatch_csi(s); }
 // This and the functions it spends its time in (print_ascii, clear_cells, erase_line,
 // fill_cells_avx) start on a cache line: otherwise where their loops fall follows unrelated code
 // elsewhere in the file, and an unrelated change moved a full-screen redraw's rate by a tenth.
+// "ESC [" at p with no more than two numbers of up to four digits each and a final byte, all in
+// the eight bytes after the "ESC [" (end - p at least 10): the cursor positions, two-number
+// colours and erases of a redraw, acted on from registers. Returns the sequence's length, or 0
+// for any other form (markers, intermediates, sub-parameters, three numbers or more, longer
+// ones), which read_csi takes.
+inline __attribute__((always_inline)) size_t TerminalCore::quick_csi(const uint8_t* const p) {
+  uint64_t w;
+  std::memcpy(&w, p + 2, 8);
+  const uint64_t t = w ^ 0x3030303030303030ull;
+  const uint64_t stops = scan::non_digits(t);
+  if (!stops) return 0;
+  const unsigned a = static_cast<unsigned>(__builtin_ctzll(stops)) >> 3;
+  const uint8_t first = static_cast<uint8_t>(w >> (8 * a));
+  if (a > 4) return 0;
+  uint32_t v0 = scan::digits4_value(static_cast<uint32_t>(t), a), v1 = 0;
+  uint32_t count = a != 0, present = a != 0;
+  unsigned length = a + 3;
+  uint8_t final_byte = first;
+  if (first == ';') {
+    const uint64_t rest = stops & (stops - 1);
+    if (!rest) return 0;
+    const unsigned c = static_cast<unsigned>(__builtin_ctzll(rest)) >> 3;
+    const unsigned n = c - a - 1;
+    if (n > 4) return 0;
+    final_byte = static_cast<uint8_t>(w >> (8 * c));
+    v1 = scan::digits4_value(static_cast<uint32_t>(t >> (8 * a + 8)), n);
+    count = 2;
+    present |= uint32_t(n != 0) << 1;
+    length = c + 3;
+  }
+  if (final_byte - 0x40u > 0x7Eu - 0x40u) return 0;
+  switch (final_byte) {
+    case 'H':
+      last_cell_valid = false;
+      cursor_to(v0, v1);
+      return length;
+    case 'm': {
+      // One or two numbers that need none after them: each is one entry of the table.
+      const SgrEffect& e0 = kSgrEffects[std::min<size_t>(v0, kSgrNumbers)];
+      const SgrEffect& e1 =
+          kSgrEffects[count > 1 ? std::min<size_t>(v1, kSgrNumbers) : kSgrNumbers];
+      if (e0.extended | e1.extended) break;
+      last_cell_valid = false;
+      Pen next = pen;
+      next.fg = (((next.fg & e0.keep_fg) | e0.fg) & e1.keep_fg) | e1.fg;
+      next.bg = (((next.bg & e0.keep_bg) | e0.bg) & e1.keep_bg) | e1.bg;
+      next.attrs = uint16_t((((next.attrs & e0.keep_attrs) | e0.attrs) & e1.keep_attrs) | e1.attrs);
+      pen = next;
+      return length;
+    }
+    case 'K':
+      last_cell_valid = false;
+      erase_line(v0);
+      return length;
+    default: break;
+  }
+  // Any other final, as read_csi would have left the sequence.
+  Params& prm = quick_seq.params;
+  prm.value[0] = v0;
+  prm.value[1] = v1;
+  prm.count = static_cast<uint8_t>(count);
+  prm.present_mask = present;
+  prm.sub_mask = 0;
+  quick_seq.prefix = 0;
+  quick_seq.inter = {};
+  quick_seq.inter_count = 0;
+  quick_seq.final_byte = static_cast<char>(final_byte);
+  dispatch_csi(quick_seq);
+  return length;
+}
+
 __attribute__((aligned(64))) size_t TerminalCore::quick(const uint8_t* const start,
                                                         const uint8_t* const end) {
   const uint8_t* p = start;
@@ -220,6 +291,12 @@ __attribute__((aligned(64))) size_t TerminalCore::quick(const uint8_t* const sta
     if (p != run) print_ascii(reinterpret_cast<const char*>(run), static_cast<size_t>(p - run));
     uint16_t intro;
     if (end - p < 3 || (std::memcpy(&intro, p, 2), intro != ('[' << 8 | 0x1B))) break;
+    if (end - p >= 10) {
+      if (const size_t n = quick_csi(p)) {
+        p += n;
+        continue;
+      }
+    }
     const size_t n = scan::read_csi(p, end, quick_seq);
     if (!n) break;
     p += n;
