@@ -80,27 +80,13 @@ inline uint32_t digits_value(uint64_t t, unsigned n) {
   return std::min(static_cast<uint32_t>(d), kMaxParamValue);
 }
 
-// "ESC [ numbers final" whole at p (p[0] ESC, p[1] '['), with a private marker ('<' '=' '>' '?')
-// before the numbers or none, the numbers separated by ';' or ':', into seq as the state machine
-// would leave it. Returns the sequence's length, or 0 for anything else (intermediates, a marker
-// after the numbers began, a control or DEL inside, a number of eight digits or more, more
-// numbers than fit, the end of the buffer), which the state machine then reads.
-//
-// The numbers are read from eight bytes at a time, as many per step as the word holds: a branch
-// per digit mispredicts on every number of a length unlike the last one.
-inline __attribute__((always_inline)) size_t read_csi(const uint8_t* const p,
-                                                      const uint8_t* const end, Sequence& seq) {
-  const uint8_t* q = p + 2;
+// What read_csi (below) does, going on at q, where a number starts, with the marker stored and
+// `count` numbers before q already read (`present` marking those given).
+inline __attribute__((always_inline)) size_t read_csi_from(const uint8_t* const p, const uint8_t* q,
+                                                           const uint8_t* const end, Sequence& seq,
+                                                           uint32_t count, uint32_t present) {
   Params& prm = seq.params;
-  uint32_t count = 0, present = 0, sub = 0;
-  // The marker and the intermediates stored together, and first: a dispatch tests them together
-  // with one load, which waits for separate smaller stores to drain. The marker is a branch
-  // expected not taken: selected without one, it would hold every later read back.
-  char marker = 0;
-  if (__builtin_expect(q < end && (*q & 0xFC) == 0x3C, 0)) marker = static_cast<char>(*q++);
-  seq.prefix = marker;
-  seq.inter = {};
-  seq.inter_count = 0;
+  uint32_t sub = 0;
   auto finish = [&](uint8_t final_byte, size_t length) {
     prm.count = static_cast<uint8_t>(count);
     prm.present_mask = present;
@@ -163,6 +149,28 @@ inline __attribute__((always_inline)) size_t read_csi(const uint8_t* const p,
     }
   }
   return 0;
+}
+
+// "ESC [ numbers final" whole at p (p[0] ESC, p[1] '['), with a private marker ('<' '=' '>' '?')
+// before the numbers or none, the numbers separated by ';' or ':', into seq as the state machine
+// would leave it. Returns the sequence's length, or 0 for anything else (intermediates, a marker
+// after the numbers began, a control or DEL inside, a number of eight digits or more, more
+// numbers than fit, the end of the buffer), which the state machine then reads.
+//
+// The numbers are read from eight bytes at a time, as many per step as the word holds: a branch
+// per digit mispredicts on every number of a length unlike the last one.
+inline __attribute__((always_inline)) size_t read_csi(const uint8_t* const p,
+                                                      const uint8_t* const end, Sequence& seq) {
+  const uint8_t* q = p + 2;
+  // The marker and the intermediates stored together, and first: a dispatch tests them together
+  // with one load, which waits for separate smaller stores to drain. The marker is a branch
+  // expected not taken: selected without one, it would hold every later read back.
+  char marker = 0;
+  if (__builtin_expect(q < end && (*q & 0xFC) == 0x3C, 0)) marker = static_cast<char>(*q++);
+  seq.prefix = marker;
+  seq.inter = {};
+  seq.inter_count = 0;
+  return read_csi_from(p, q, end, seq, 0, 0);
 }
 
 }  // namespace tarnwick::vt::engine::scan

@@ -117,7 +117,7 @@ class TerminalCore final : public ParserSink {
   // What csi_dispatch does, for the quick way to have inline.
   void dispatch_csi(const Sequence& seq);
   // The shortest sequences, read and acted on at once (write.cpp).
-  size_t quick_csi(const uint8_t* p);
+  size_t quick_csi(const uint8_t* p, const uint8_t* end);
   // The sequence the quick way read last.
   Sequence quick_seq;
 

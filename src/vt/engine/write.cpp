@@ -216,7 +216,8 @@ void TerminalCore::csi_dispatch(const Sequence& s) { dispatch_csi(s); }
 // colours and erases of a redraw, acted on from registers. Returns the sequence's length, or 0
 // for any other form (markers, intermediates, sub-parameters, three numbers or more, longer
 // ones), which read_csi takes.
-inline __attribute__((always_inline)) size_t TerminalCore::quick_csi(const uint8_t* const p) {
+inline __attribute__((always_inline)) size_t TerminalCore::quick_csi(const uint8_t* const p,
+                                                                     const uint8_t* const end) {
   uint64_t w;
   std::memcpy(&w, p + 2, 8);
   const uint64_t t = w ^ 0x3030303030303030ull;
@@ -240,6 +241,34 @@ inline __attribute__((always_inline)) size_t TerminalCore::quick_csi(const uint8
     count = 2;
     present |= uint32_t(n != 0) << 1;
     length = c + 3;
+    if (final_byte == ';') {
+      // A colour from the palette (38;5;n, 48;5;n) whose number may end past the word: read from
+      // where it starts.
+      if ((v0 == 38 || v0 == 48) && v1 == 5 && end - p >= 18) {
+        uint64_t w2;
+        std::memcpy(&w2, p + length, 8);
+        const uint64_t t2 = w2 ^ 0x3030303030303030ull;
+        const unsigned d =
+            static_cast<unsigned>(__builtin_ctzll(scan::non_digits(t2) | 1ull << 63)) >> 3;
+        if (d <= 4 && static_cast<uint8_t>(w2 >> (8 * d)) == 'm') {
+          last_cell_valid = false;
+          const uint32_t colour = color::index(
+              static_cast<uint8_t>(std::min<uint32_t>(scan::digits4_value(uint32_t(t2), d), 255)));
+          pen.fg = v0 == 38 ? colour : pen.fg;
+          pen.bg = v0 == 48 ? colour : pen.bg;
+          return length + d + 1;
+        }
+      }
+      // Three numbers or more: the general reader goes on from the third.
+      quick_seq.prefix = 0;
+      quick_seq.inter = {};
+      quick_seq.inter_count = 0;
+      quick_seq.params.value[0] = v0;
+      quick_seq.params.value[1] = v1;
+      const size_t all = scan::read_csi_from(p, p + length, end, quick_seq, 2, present);
+      if (all) dispatch_csi(quick_seq);
+      return all;
+    }
   }
   if (final_byte - 0x40u > 0x7Eu - 0x40u) return 0;
   switch (final_byte) {
@@ -292,7 +321,7 @@ __attribute__((aligned(64))) size_t TerminalCore::quick(const uint8_t* const sta
     uint16_t intro;
     if (end - p < 3 || (std::memcpy(&intro, p, 2), intro != ('[' << 8 | 0x1B))) break;
     if (end - p >= 10) {
-      if (const size_t n = quick_csi(p)) {
+      if (const size_t n = quick_csi(p, end)) {
         p += n;
         continue;
       }
