@@ -97,6 +97,45 @@ std::vector<uint64_t> gens_of(const TerminalCore& t) {
   return g;
 }
 
+// Palette colours (38;5;n, 48;5;n) in the forms each reader takes, from a pen of red on green: what
+// the pen holds after them, written whole with text after them and a byte at a time.
+TEST(SequencePaths, PaletteColoursSetThePen) {
+  const uint32_t red = color::index(1), green = color::index(2);
+  struct Case {
+    const char* seq;
+    uint32_t fg, bg;
+    uint16_t attrs;
+  };
+  const Case cases[] = {
+      {"\x1b[38;5;196m", color::index(196), green, 0},
+      {"\x1b[48;5;21m", red, color::index(21), 0},
+      {"\x1b[38;5;7m", color::index(7), green, 0},
+      {"\x1b[38;5;300m", color::index(255), green, 0},
+      {"\x1b[38;5;00042m", color::index(42), green, 0},
+      {"\x1b[38;5;m", color::index(0), green, 0},
+      {"\x1b[38;5m", red, green, 0},
+      {"\x1b[58;5;3m", red, green, 0},
+      {"\x1b[38;5:3m", color::index(3), green, 0},
+      {"\x1b[38:5:100m", color::index(100), green, 0},
+      {"\x1b[1;38;5;33;4m", color::index(33), green,
+       uint16_t(attr::bold | 1 << attr::underline_shift)},
+      {"\x1b[38;5;1;48;5;2;1m", color::index(1), color::index(2), attr::bold},
+      {"\x1b[48;5;9;7m", red, color::index(9), attr::inverse},
+  };
+  for (const Case& c : cases) {
+    // Alone in the write, and with text after it (the quick readers look ahead).
+    for (const char* text : {"", "xyzzy-xyzzy"}) {
+      Pair p;
+      p.write("\x1b[31;42m" + std::string(c.seq) + text);
+      for (const TerminalCore* t : {&p.a(), &p.b()}) {
+        EXPECT_EQ(t->pen.fg, c.fg) << c.seq;
+        EXPECT_EQ(t->pen.bg, c.bg) << c.seq;
+        EXPECT_EQ(t->pen.attrs, c.attrs) << c.seq;
+      }
+    }
+  }
+}
+
 TEST(SequencePaths, EachSequenceAloneMatchesTheStateMachine) {
   // A coloured screen with wide characters and marks where the erases land.
   const std::string setup =
