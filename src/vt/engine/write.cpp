@@ -205,17 +205,12 @@ inline __attribute__((always_inline)) void TerminalCore::dispatch_csi(const Sequ
 
 void TerminalCore::csi_dispatch(const Sequence& s) { dispatch_csi(s); }
 
-// Runs of printable ASCII and control sequences of numbers, one after another, until anything
-// else. Returns the bytes taken.
-//
-// This and the functions it spends its time in (print_ascii, clear_cells, erase_line,
-// fill_cells_avx) start on a cache line: otherwise where their loops fall follows unrelated code
-// elsewhere in the file, and an unrelated change moved a full-screen redraw's rate by a tenth.
-// "ESC [" at p with no more than two numbers of up to four digits each and a final byte, all in
-// the eight bytes after the "ESC [" (end - p at least 10): the cursor positions, two-number
-// colours and erases of a redraw, acted on from registers. Returns the sequence's length, or 0
-// for any other form (markers, intermediates, sub-parameters, three numbers or more, longer
-// ones), which read_csi takes.
+// "ESC [" at p with at most two numbers of up to four digits each and a final byte, all in the
+// eight bytes after the "ESC [" (end - p at least 10): the cursor positions, two-number colours
+// and erases of a redraw, acted on from registers, with no branch on how long the numbers are.
+// A palette colour (38;5;n, 48;5;n) is taken too; other lists of three numbers or more go on in
+// read_csi_from at their third. Returns the sequence's length, or 0 for any other form (markers,
+// intermediates, sub-parameters, numbers of five digits or more), which read_csi takes.
 inline __attribute__((always_inline)) size_t TerminalCore::quick_csi(const uint8_t* const p,
                                                                      const uint8_t* const end) {
   uint64_t w;
@@ -311,6 +306,12 @@ inline __attribute__((always_inline)) size_t TerminalCore::quick_csi(const uint8
   return length;
 }
 
+// Runs of printable ASCII and control sequences of numbers, one after another, until anything
+// else. Returns the bytes taken.
+//
+// This and the functions it spends its time in (print_ascii, clear_cells, erase_line,
+// fill_cells_avx) start on a cache line: otherwise where their loops fall follows unrelated code
+// elsewhere in the file, and an unrelated change moved a full-screen redraw's rate by a tenth.
 __attribute__((aligned(64))) size_t TerminalCore::quick(const uint8_t* const start,
                                                         const uint8_t* const end) {
   const uint8_t* p = start;
