@@ -508,7 +508,9 @@ size_t Parser::text_run(const uint8_t* p, const uint8_t* end) {
             n = 0;
           }
 #if defined(__x86_64__) && defined(__GNUC__)
-          if (kHasSsse3) {
+          // Only where a group of four may follow: between words of mixed scripts a call that
+          // takes nothing costs more than it saves.
+          if (kHasSsse3 && end - p >= 16 && ((p[0] & p[9]) & 0xF0) == 0xE0) {
             const size_t k = plain_threes_ssse3(p, end, buf + n, std::size(buf) - n);
             n += k;
             p += 3 * k;
