@@ -4,6 +4,10 @@
 #include <cstring>
 #include <iterator>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <tmmintrin.h>
+#endif
+
 #include "vt/engine/scan.hpp"
 
 namespace tarnwick::vt::engine {
@@ -400,6 +404,52 @@ inline bool is_plain_three(uint32_t w) {
   const uint32_t lead = w & 0xFF;
   return (w & 0xC0C0F0) == 0x8080E0 && lead != 0xE0 && lead != 0xED;
 }
+
+inline uint32_t plain_three(uint32_t w) {
+  return (w & 0x0F) << 12 | (w >> 2 & 0xFC0) | (w >> 16 & 0x3F);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Four of those sequences at a time, while sixteen bytes are left and all four are of that form
+// (what is_plain_three tests, for each): a line of ideographs decodes in a few instructions a
+// character. Writes at most `room` code points and returns how many.
+__attribute__((target("ssse3"))) size_t plain_threes_ssse3(const uint8_t* p, const uint8_t* end,
+                                                           uint32_t* out, size_t room) {
+  // The lead and continuation bytes of four sequences, and the bytes past them left out.
+  const __m128i tag_mask = _mm_setr_epi8(char(0xF0), char(0xC0), char(0xC0), char(0xF0), char(0xC0),
+                                         char(0xC0), char(0xF0), char(0xC0), char(0xC0), char(0xF0),
+                                         char(0xC0), char(0xC0), 0, 0, 0, 0);
+  const __m128i tag_value = _mm_setr_epi8(
+      char(0xE0), char(0x80), char(0x80), char(0xE0), char(0x80), char(0x80), char(0xE0),
+      char(0x80), char(0x80), char(0xE0), char(0x80), char(0x80), 0, 0, 0, 0);
+  // Each sequence into a word of its own, last byte lowest.
+  const __m128i gather = _mm_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1);
+  size_t k = 0;
+  while (end - p >= 16 && room - k >= 4) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const unsigned tagged = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, tag_mask), tag_value)));
+    // E0 and ED never pass as continuation bytes, so a match anywhere is a lead.
+    const unsigned excluded = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(char(0xE0))),
+                                       _mm_cmpeq_epi8(v, _mm_set1_epi8(char(0xED))))));
+    if (((tagged & ~excluded) & 0xFFF) != 0xFFF) break;
+    const __m128i w = _mm_shuffle_epi8(v, gather);
+    const __m128i cp =
+        _mm_or_si128(_mm_or_si128(_mm_and_si128(w, _mm_set1_epi32(0x3F)),
+                                  _mm_and_si128(_mm_srli_epi32(w, 2), _mm_set1_epi32(0xFC0))),
+                     _mm_and_si128(_mm_srli_epi32(w, 4), _mm_set1_epi32(0xF000)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), cp);
+    k += 4;
+    p += 12;
+  }
+  return k;
+}
+const bool kHasSsse3 = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("ssse3") != 0;
+}();
+#endif
 }  // namespace
 
 // Decodes text that mixes UTF-8 with short stretches of ASCII and hands it over in batches.
@@ -450,16 +500,30 @@ size_t Parser::text_run(const uint8_t* p, const uint8_t* end) {
         // A run of three-byte characters (ideographs, kana, Hangul, most symbols): their form
         // alone shows they are well formed, so each takes a few instructions, not the general
         // decode below.
-        do {
-          buf[n++] = (w & 0x0F) << 12 | (w >> 2 & 0xFC0) | (w >> 16 & 0x3F);
+        for (;;) {
+          buf[n++] = plain_three(w);
           p += 3;
           if (n == std::size(buf)) {
             sink_.print_run(buf, n);
             n = 0;
           }
+#if defined(__x86_64__) && defined(__GNUC__)
+          // Only where a group of four may follow: between words of mixed scripts a call that
+          // takes nothing costs more than it saves.
+          if (kHasSsse3 && end - p >= 16 && ((p[0] & p[9]) & 0xF0) == 0xE0) {
+            const size_t k = plain_threes_ssse3(p, end, buf + n, std::size(buf) - n);
+            n += k;
+            p += 3 * k;
+            if (n == std::size(buf)) {
+              sink_.print_run(buf, n);
+              n = 0;
+            }
+          }
+#endif
           if (end - p < 4) break;
           std::memcpy(&w, p, 4);
-        } while (is_plain_three(w));
+          if (!is_plain_three(w)) break;
+        }
         ascii = 0;
         continue;
       }

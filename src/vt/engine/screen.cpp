@@ -566,6 +566,26 @@ void TerminalCore::print_run(const uint32_t* cps, size_t n) {
           if (slot >= kWidthSlots) break;
           const uint32_t w = table[slot];
           if ((w == 0) | (x >= stop)) break;
+          if (w == 2 && x + 2 < stop) {
+            // A run of wide characters, as a line of ideographs is: each a wide cell and its
+            // tail, stored without selecting by width. Stops two cells short of the edge, so
+            // the step below takes the one that may wrap. Every wide character lies far above
+            // ASCII, so `lowest` keeps what it tells.
+            uint32_t c = cp;
+            for (;;) {
+              char* const at = cells + 16 * size_t(x);
+              bits_store(at, bits_or(wide_cell, cell_bits(c, 0, 0, 0)));
+              bits_store(at + 16, tail_cell);
+              x += 2;
+              ++i;
+              if (i == n || x + 2 >= stop) break;
+              c = cps[i];
+              const uint32_t s = width_slot(c);
+              if (s >= kWidthSlots || table[s] != 2) break;
+            }
+            last_x = x - 2;
+            continue;
+          }
           const CellBits is_wide = bits_mask(w == 2);
           char* const at = cells + 16 * size_t(x);
           bits_store(at,

@@ -160,6 +160,41 @@ void Scrollback::push(const Row& row) {
     p += 2;
     uint16_t i = 0;
 #if defined(__SSE2__) && defined(__x86_64__)
+    // A line of wide characters (ideographs, kana, Hangul) is pairs of a character and its tail:
+    // four pairs make four entries side by side, twelve bytes, with no table of where each
+    // goes. Taken from the line's start while the pairs last, so that a line of mixed widths
+    // tests it once.
+    for (; i + 8 <= n; i += 8) {
+      const auto* const at8 = reinterpret_cast<const __m128i*>(cells + i);
+      __m128i c[8];
+#pragma GCC unroll 8
+      for (int j = 0; j < 8; ++j) c[j] = _mm_loadu_si128(at8 + j);
+      const __m128i chars =
+          _mm_unpacklo_epi64(_mm_unpacklo_epi32(c[0], c[2]), _mm_unpacklo_epi32(c[4], c[6]));
+      const __m128i last_a =
+          _mm_unpackhi_epi64(_mm_unpackhi_epi32(c[0], c[1]), _mm_unpackhi_epi32(c[2], c[3]));
+      const __m128i last_b =
+          _mm_unpackhi_epi64(_mm_unpackhi_epi32(c[4], c[5]), _mm_unpackhi_epi32(c[6], c[7]));
+      const __m128i byte = _mm_set1_epi32(0xFF);
+      const __m128i pair = _mm_setr_epi32(int(CellWide::wide), int(CellWide::spacer_tail),
+                                          int(CellWide::wide), int(CellWide::spacer_tail));
+      const __m128i pairs =
+          _mm_and_si128(_mm_cmpeq_epi32(_mm_and_si128(_mm_srli_epi32(last_a, 16), byte), pair),
+                        _mm_cmpeq_epi32(_mm_and_si128(_mm_srli_epi32(last_b, 16), byte), pair));
+      // A wide cell without a character is a blank, whose entry differs.
+      if (_mm_movemask_epi8(pairs) != 0xFFFF ||
+          _mm_movemask_epi8(_mm_cmpeq_epi32(chars, _mm_setzero_si128())) != 0)
+        break;
+      const __m128i entry = _mm_or_si128(chars, _mm_set1_epi32(1 << kKindShift));
+      const auto low = static_cast<uint64_t>(_mm_cvtsi128_si64(entry));
+      const auto high = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(entry, entry)));
+      // Each entry is three bytes (the fourth of its word is 0).
+      const uint64_t first = (low & 0xFFFFFF) | (low >> 32) << 24 | high << 48;
+      const auto rest = static_cast<uint32_t>((high & 0xFFFFFF) >> 16 | (high >> 32) << 8);
+      std::memcpy(p, &first, 8);
+      std::memcpy(p + 8, &rest, 4);
+      p += 12;
+    }
     // Four cells per step: their entries are made side by side, then stored one after another
     // (a tail's store is written over by the next one).
     for (; i + 4 <= n; i += 4) {

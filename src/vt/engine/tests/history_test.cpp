@@ -84,6 +84,32 @@ TEST(Scrollback, ResizingBackAndForthDoesNotGrowIt) {
   EXPECT_EQ(t->row_text(8), "some text on line 199");
 }
 
+// A row pushed into a scrollback of its own comes back cell for cell up to its used length,
+// blank after it, with its marks and its soft-wrap flag.
+void expect_round_trip(const Row& row, uint16_t cols, const std::string& label) {
+  Scrollback sb;
+  sb.push(row);
+  Row back;
+  sb.get(0, back, cols);
+  ASSERT_EQ(back.cells.size(), row.cells.size()) << label;
+  const uint16_t used = row.used_len();
+  for (uint16_t x = 0; x < cols; ++x) {
+    if (x < used) {
+      ASSERT_EQ(std::memcmp(&back.cells[x], &row.cells[x], sizeof(Cell)), 0)
+          << label << " col " << x;
+    } else {
+      ASSERT_TRUE(back.cells[x].is_plain_blank()) << label << " col " << x;
+    }
+    const Extra* a = row.extra_at(x);
+    const Extra* b = back.extra_at(x);
+    ASSERT_EQ(a != nullptr, b != nullptr) << label << " col " << x;
+    if (a) {
+      EXPECT_EQ(a->cps, b->cps) << label << " col " << x;
+    }
+  }
+  EXPECT_EQ(back.wrapped, row.wrapped) << label;
+}
+
 // Every row a screen can hold comes back from the scrollback cell for cell: code points of every
 // UTF-8 length, wide characters and their tails, spacer heads, blanks inside the text, marks,
 // styles, erased cells with a background, and the soft-wrap flag.
@@ -115,29 +141,39 @@ TEST(Scrollback, LinesComeBackCellForCell) {
     t->write(bytes);
     const TerminalCore& core = *t->impl().core;
     for (uint16_t y = 0; y < core.rows; ++y) {
-      const Row& row = core.row(y);
-      Scrollback sb;
-      sb.push(row);
-      Row back;
-      sb.get(0, back, cols);
-      ASSERT_EQ(back.cells.size(), row.cells.size());
-      const uint16_t used = row.used_len();
-      for (uint16_t x = 0; x < cols; ++x) {
-        if (x < used) {
-          ASSERT_EQ(std::memcmp(&back.cells[x], &row.cells[x], sizeof(Cell)), 0)
-              << "seed " << seed << " row " << y << " col " << x;
-        } else {
-          ASSERT_TRUE(back.cells[x].is_plain_blank())
-              << "seed " << seed << " row " << y << " col " << x;
-        }
-        const Extra* a = row.extra_at(x);
-        const Extra* b = back.extra_at(x);
-        ASSERT_EQ(a != nullptr, b != nullptr) << "seed " << seed << " row " << y << " col " << x;
-        if (a) {
-          EXPECT_EQ(a->cps, b->cps) << "seed " << seed << " row " << y << " col " << x;
-        }
+      expect_round_trip(core.row(y), cols,
+                        "seed " + std::to_string(seed) + " row " + std::to_string(y));
+      if (HasFatalFailure()) return;
+    }
+  }
+}
+
+// Lines that begin with wide characters only, of every length around the steps a line is
+// stored in, and what may end such a run: a narrow character, a mark on a wide one, an emoji,
+// a wide character cut in half, a blank between, the row's edge.
+TEST(Scrollback, LinesOfWideCharactersComeBackCellForCell) {
+  const std::string wide[] = {"\xe4\xb8\xad", "\xe6\x96\x87", "\xea\xb0\x80", "\xef\xbc\xa1",
+                              "\xf0\xa0\x80\x80"};
+  const std::string tails[] = {"",
+                               "a",
+                               "\xcc\x81",
+                               "\xf0\x9f\x98\x80",
+                               "\x1b[D\x1b[Dx",
+                               " \xe4\xb8\xad",
+                               "\x1b[31m\xe6\x96\x87\x1b[0m"};
+  for (uint16_t cols : {uint16_t(24), uint16_t(25)}) {
+    for (int k = 0; k <= 12; ++k) {
+      for (const std::string& tail : tails) {
+        std::string bytes;
+        for (int i = 0; i < k; ++i) bytes += wide[i % std::size(wide)];
+        bytes += tail;
+        auto t = make_terminal(cols, 3);
+        t->write(bytes);
+        expect_round_trip(
+            t->impl().core->row(0), cols,
+            std::to_string(cols) + " columns, " + std::to_string(k) + " wide, then '" + tail + "'");
+        if (HasFatalFailure()) return;
       }
-      EXPECT_EQ(back.wrapped, row.wrapped) << "seed " << seed << " row " << y;
     }
   }
 }

@@ -132,6 +132,15 @@ TEST(PrintPaths, TextRunsMatchTheGeneralPathAtEveryCut) {
        "\xe4\xb8\xad\xe0\x80\x80\xe6\x96\x87\xed\xa0\x80\xe5\xad\x97\xe4\xb8"
        "a\xb8\xad\xe4\x41\xf0\x9f\x98\xe4\xb8\xad\xc0\xaf\xff\xe4\xb8\xad"
        "\xe0\xa0\x80\xed\x9f\xbf\xee\x80\x80\xef\xbf\xbd\xf4\x90\x80\x80\xe4\xb8\xad"},
+      // The same forms inside long runs of ideographs, which are decoded four at a time: at
+      // each place of a group of four, and as the last bytes of the text.
+      {"malformed_in_long_runs", 40, "",
+       repeat(ideographs, 2) + "\xe0\xa0\x80" + repeat(ideographs, 2) + "\xe0\x80\x80" +
+           repeat(ideographs, 2) + "\xed\xa0\x80" + repeat(ideographs, 2) + "\xe4\xb8\xad" +
+           "\xed\x9f\xbf" + repeat(ideographs, 2) + "\xe4\xb8\xad\xe4\xb8\xad" + "\xe4\xb8" +
+           repeat(ideographs, 2) + "\xe4\xb8\xad\xe4\xb8\xad\xe4\xb8\xad" + "\xe4\x41" +
+           repeat(ideographs, 2) + "\xb8\xad" + repeat(ideographs, 2) + "\xc3\xa9" +
+           repeat(ideographs, 2) + "\xe4\xb8"},
   };
   for (const Case& c : cases) {
     const std::string bytes = c.before + c.text;
