@@ -34,10 +34,10 @@ need() {
 
 load() { cut -d' ' -f1-3 /proc/loadavg; }
 
-# A private X server on the first free display number.
+# A private X server on the first free display number (of TARNWICK_BENCH_DISPLAYS when set).
 start_xvfb() {
   local n
-  for n in $(seq 90 140); do
+  for n in ${TARNWICK_BENCH_DISPLAYS:-$(seq 90 140)}; do
     [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
     Xvfb ":$n" -screen 0 1920x1200x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
