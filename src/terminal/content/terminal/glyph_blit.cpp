@@ -11,6 +11,10 @@ namespace tarnwick::terminal_view {
 
 namespace {
 
+// Glyphs of a face found drawn the same into the window and into an image before its glyphs are
+// copied.
+constexpr int kChecked = 8;
+
 // Enough for every glyph of a few faces, sizes and colours at each fraction a grid uses.
 constexpr size_t kMostKept = 32768;
 
@@ -31,6 +35,12 @@ size_t GlyphBlit::Hash::operator()(const Place& p) const {
 
 std::unordered_map<GlyphBlit::Place, GlyphBlit::Glyph, GlyphBlit::Hash>& GlyphBlit::glyphs() {
   static std::unordered_map<Place, Glyph, Hash> kept;
+  return kept;
+}
+
+std::map<std::tuple<fonts::FaceId, uint32_t, QImage::Format>, GlyphBlit::Trust>&
+GlyphBlit::trust() {
+  static std::map<std::tuple<fonts::FaceId, uint32_t, QImage::Format>, Trust> kept;
   return kept;
 }
 
@@ -102,6 +112,7 @@ GlyphBlit::Glyph& GlyphBlit::glyph(const QRawFont& font, const Place& place) {
     g.dx = x0 - pen.x(), g.dy = y0 - pen.y(), g.w = x1 - x0 + 1, g.h = y1 - y0 + 1;
     g.measured = true;
   }
+  g.trust = &trust()[{place.face, place.size, place.format}];
   return kept.emplace(place, std::move(g)).first->second;
 }
 
@@ -127,6 +138,7 @@ const std::vector<QRgb>& GlyphBlit::pixels(const QRawFont& font, const Place& pl
 
 bool GlyphBlit::draw(const QRawFont& font, fonts::FaceId face, uint32_t id, float size, QPointF pen,
                      QColor color) {
+  check_.reset();
   if (!image_ || painter_.hasClipping() || painter_.opacity() != 1.0 ||
       painter_.compositionMode() != QPainter::CompositionMode_SourceOver)
     return false;
@@ -168,12 +180,36 @@ bool GlyphBlit::draw(const QRawFont& font, fonts::FaceId face, uint32_t id, floa
       for (int i = 0; i < part.width(); ++i) other |= l[i] ^ under;
       if (other) return false;
     }
+  Trust& t_face = *b.trust;
+  if (t_face.differs) return false;
+  if (t_face.same < kChecked) {
+    // Qt draws it, and the caller lets it be compared, when all of it lies in the region.
+    if (parts_.size() == 1 && parts_[0] == r)
+      check_ = Check{&t_face, &font, place, &b, r, color, under};
+    return false;
+  }
   const auto& px = pixels(font, place, b, color, under);
   for (const QRect& part : parts_)
     for (int y = part.top(); y <= part.bottom(); ++y)
       std::memcpy(at(part.x(), y), px.data() + size_t(y - r.y()) * b.w + (part.x() - r.x()),
                   size_t(part.width()) * sizeof(QRgb));
   return true;
+}
+
+void GlyphBlit::check() {
+  if (!check_) return;
+  const Check c = *check_;
+  check_.reset();
+  const auto& px = pixels(*c.font, c.place, *c.glyph, c.color, c.under);
+  bool same = true;
+  for (int y = 0; same && y < c.at.height(); ++y)
+    same =
+        std::memcmp(reinterpret_cast<const QRgb*>(image_->constScanLine(c.at.y() + y)) + c.at.x(),
+                    px.data() + size_t(y) * c.at.width(), size_t(c.at.width()) * sizeof(QRgb)) == 0;
+  if (same)
+    ++c.trust->same;
+  else
+    c.trust->differs = true;
 }
 
 }  // namespace tarnwick::terminal_view

@@ -11,7 +11,9 @@
 #include <QRawFont>
 #include <QRegion>
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -24,9 +26,16 @@ class GlyphBlit {
   // For one paint on `painter`; copies nothing when its device is not a plain 32-bit image.
   explicit GlyphBlit(QPainter& painter);
   // Draws the glyph when it can (true), or leaves it to the caller's Qt path (false). A glyph
-  // with no ink, or none inside the region being repainted, is drawn by doing nothing.
+  // with no ink, or none inside the region being repainted, is drawn by doing nothing. After a
+  // false with `check_next` set, the caller draws the glyph with Qt at once and calls check().
   bool draw(const QRawFont& font, fonts::FaceId face, uint32_t id, float size, QPointF pen,
             QColor color);
+  bool check_next() const { return check_.has_value(); }
+  // Compares what Qt just drew in the window with what it draws in an image. Qt may draw a
+  // face's glyphs into a window otherwise than into an image (subpixel text where the desktop
+  // asks for it): the first glyphs of each face are drawn both ways, and a face whose two
+  // differ is never copied.
+  void check();
 
  private:
   struct Place {
@@ -40,6 +49,11 @@ class GlyphBlit {
   struct Hash {
     size_t operator()(const Place& p) const;
   };
+  // Whether a face at a size draws the same into the window as into an image.
+  struct Trust {
+    int same = 0;  // glyphs found the same
+    bool differs = false;
+  };
   // What one glyph at one fraction of a pixel covers, and the pixels it gave over the colours
   // it was drawn on.
   struct Glyph {
@@ -51,6 +65,7 @@ class GlyphBlit {
       std::vector<QRgb> pixels;
     };
     std::vector<Painted> painted;
+    Trust* trust = nullptr;  // its face's, at its size
   };
   Glyph& glyph(const QRawFont& font, const Place& place);
   const std::vector<QRgb>& pixels(const QRawFont& font, const Place& place, Glyph& g, QColor color,
@@ -59,6 +74,17 @@ class GlyphBlit {
   QImage render(const QRawFont& font, const Place& place, QColor color, QRgb under,
                 QPoint& pen_pixel) const;
 
+  struct Check {
+    Trust* trust;
+    const QRawFont* font;
+    Place place;
+    Glyph* glyph;
+    QRect at;
+    QColor color;
+    QRgb under;
+  };
+  std::optional<Check> check_;
+
   QPainter& painter_;
   QImage* image_ = nullptr;
   std::vector<QRect> clip_;  // y-x sorted, as a region keeps them
@@ -66,6 +92,7 @@ class GlyphBlit {
   QPoint shift_;
 
   static std::unordered_map<Place, Glyph, Hash>& glyphs();
+  static std::map<std::tuple<fonts::FaceId, uint32_t, QImage::Format>, Trust>& trust();
 };
 
 }  // namespace tarnwick::terminal_view

@@ -133,6 +133,10 @@ void QtCanvas::glyphs(std::string_view, const std::vector<PlacedGlyph>& glyphs, 
         if (blit_->draw(raw, glyphs[k].face, glyphs[k].id, size, at, pen)) continue;
         ids.push_back(glyphs[k].id);
         pos.push_back(at);
+        if (blit_->check_next()) {
+          draw_held();
+          blit_->check();
+        }
       }
       draw_held();
     }

@@ -510,21 +510,18 @@ void TerminalView::flush() {
     spill[r] = may_overflow(was, p.metrics) || may_overflow(now, p.metrics);
     if (!dirty[r] && !spill[r] && same_size) {
       partial[r] = 1;
+      // Which cells changed, each compared once.
+      std::vector<char>& differs = changed_cells_;
+      differs.assign(now.size(), 0);
+      for (size_t x = a; x < now.size(); ++x) differs[x] = !(was[x] == now[x]);
       // Runs of changed cells; two that the repainted cells around them would join are one.
       for (size_t x = a; x < now.size();) {
         size_t b = x;
-        size_t same = 0;
-        for (size_t k = x + 1; k < now.size() && same <= 2 * kReach; ++k) {
-          if (was[k] == now[k]) {
-            ++same;
-          } else {
-            b = k;
-            same = 0;
-          }
-        }
+        for (size_t k = x + 1; k < now.size() && k <= b + 2 * kReach + 1; ++k)
+          if (differs[k]) b = k;
         runs.push_back({x, b});
         x = b + 1;
-        while (x < now.size() && was[x] == now[x]) ++x;
+        while (x < now.size() && !differs[x]) ++x;
       }
       // A row changed all over is one band: each rectangle costs the window system a request
       // and the painter a clip of its own.

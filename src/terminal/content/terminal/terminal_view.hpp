@@ -256,6 +256,7 @@ class TerminalView : public QWidget, private FindTarget {
   // The runs of cells each flush found changed, kept to spare the allocation each frame.
   std::vector<std::pair<size_t, size_t>> changed_runs_;
   std::vector<size_t> changed_runs_of_;
+  std::vector<char> changed_cells_;
   RowPictures pictures_;
   Shown::Whole pictures_whole_;  // what the kept pictures were drawn with
   std::optional<fonts::TermFont> font_;
