@@ -81,8 +81,7 @@ QImage GlyphBlit::render(const QRawFont& font, const Place& place, QColor color,
   QGlyphRun run;
   run.setRawFont(font);
   run.setGlyphIndexes({place.id});
-  run.setPositions({QPointF(pen_pixel.x() + std::bit_cast<double>(place.fx),
-                            pen_pixel.y() + std::bit_cast<double>(place.fy))});
+  run.setPositions({QPointF(pen_pixel.x() + place.fx / 64.0, pen_pixel.y() + place.fy / 64.0)});
   p.drawGlyphRun(QPointF(0, 0), run);
   return image;
 }
@@ -147,18 +146,21 @@ bool GlyphBlit::draw(const QRawFont& font, fonts::FaceId face, uint32_t id, floa
       t.dy() != std::floor(t.dy()))
     return false;
   const double x = pen.x() + t.dx(), y = pen.y() + t.dy();
-  const double ix = std::floor(x), iy = std::floor(y);
-  if (std::abs(ix) > 1e6 || std::abs(iy) > 1e6) return false;
+  if (!(x >= 0 && y >= 0 && x < 1e6 && y < 1e6)) return false;
+  // Qt places a glyph by its pen in 64ths of a pixel, cut off toward zero: pens in one 64th draw
+  // alike, whatever the fraction beyond.
+  const int64_t qx = int64_t(x * 64), qy = int64_t(y * 64);
+  const int ix = int(qx / 64), iy = int(qy / 64);
   const Place place{face,
                     id,
                     std::bit_cast<uint32_t>(size),
-                    std::bit_cast<uint64_t>(x - ix),
-                    std::bit_cast<uint64_t>(y - iy),
+                    uint32_t(qx % 64),
+                    uint32_t(qy % 64),
                     image_->format()};
   Glyph& b = glyph(font, place);
   if (!b.measured) return false;
   if (b.w == 0) return true;
-  const QRect r(int(ix) + b.dx, int(iy) + b.dy, b.w, b.h);
+  const QRect r(ix + b.dx, iy + b.dy, b.w, b.h);
   // The parts of the box inside the region: the region's bands run down the image, each a row
   // of rectangles of one height.
   parts_.clear();

@@ -42,7 +42,7 @@ class GlyphBlit {
     fonts::FaceId face;
     uint32_t id;
     uint32_t size;    // the bits of the float
-    uint64_t fx, fy;  // the bits of the pen's fraction of a pixel
+    uint32_t fx, fy;  // the pen's fraction of a pixel, in 64ths
     QImage::Format format;
     bool operator==(const Place&) const = default;
   };
