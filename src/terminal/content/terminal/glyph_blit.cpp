@@ -3,6 +3,7 @@
 #include <QGlyphRun>
 #include <QPaintEngine>
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -87,9 +88,20 @@ QImage GlyphBlit::render(const QRawFont& font, const Place& place, QColor color,
 }
 
 GlyphBlit::Glyph& GlyphBlit::glyph(const QRawFont& font, const Place& place) {
+  // The last glyph found at each of a few slots, before the map: a paint asks for the same few
+  // hundred glyphs thousands of times.
+  static std::array<std::pair<Place, Glyph*>, 2048> recent{};
+  auto& slot = recent[Hash()(place) % recent.size()];
+  if (slot.second && slot.first == place) return *slot.second;
   auto& kept = glyphs();
-  if (auto it = kept.find(place); it != kept.end()) return it->second;
-  if (kept.size() >= kMostKept) kept.clear();
+  if (auto it = kept.find(place); it != kept.end()) {
+    slot = {place, &it->second};
+    return it->second;
+  }
+  if (kept.size() >= kMostKept) {
+    kept.clear();
+    recent.fill({});
+  }
   // White on black: every pixel the glyph covers at all comes out other than black.
   QPoint pen;
   const QRgb black = 0xff000000;
@@ -112,7 +124,9 @@ GlyphBlit::Glyph& GlyphBlit::glyph(const QRawFont& font, const Place& place) {
     g.measured = true;
   }
   g.trust = &trust()[{place.face, place.size, place.format}];
-  return kept.emplace(place, std::move(g)).first->second;
+  Glyph& kept_glyph = kept.emplace(place, std::move(g)).first->second;
+  slot = {place, &kept_glyph};
+  return kept_glyph;
 }
 
 const std::vector<QRgb>& GlyphBlit::pixels(const QRawFont& font, const Place& place, Glyph& g,
@@ -135,9 +149,8 @@ const std::vector<QRgb>& GlyphBlit::pixels(const QRawFont& font, const Place& pl
   return g.painted.back().pixels;
 }
 
-bool GlyphBlit::draw(const QRawFont& font, fonts::FaceId face, uint32_t id, float size, QPointF pen,
-                     QColor color) {
-  check_.reset();
+bool GlyphBlit::ready() {
+  usable_ = false;
   if (!image_ || painter_.hasClipping() || painter_.opacity() != 1.0 ||
       painter_.compositionMode() != QPainter::CompositionMode_SourceOver)
     return false;
@@ -145,7 +158,16 @@ bool GlyphBlit::draw(const QRawFont& font, fonts::FaceId face, uint32_t id, floa
   if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) ||
       t.dy() != std::floor(t.dy()))
     return false;
-  const double x = pen.x() + t.dx(), y = pen.y() + t.dy();
+  shift_ = QPointF(t.dx(), t.dy());
+  usable_ = true;
+  return true;
+}
+
+bool GlyphBlit::draw(const QRawFont& font, fonts::FaceId face, uint32_t id, float size, QPointF pen,
+                     QColor color) {
+  check_.reset();
+  if (!usable_) return false;
+  const double x = pen.x() + shift_.x(), y = pen.y() + shift_.y();
   if (!(x >= 0 && y >= 0 && x < 1e6 && y < 1e6)) return false;
   // Qt places a glyph by its pen in 64ths of a pixel, cut off toward zero: pens in one 64th draw
   // alike, whatever the fraction beyond.

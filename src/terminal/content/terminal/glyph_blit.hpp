@@ -30,6 +30,8 @@ class GlyphBlit {
   // false with `check_next` set, the caller draws the glyph with Qt at once and calls check().
   bool draw(const QRawFont& font, fonts::FaceId face, uint32_t id, float size, QPointF pen,
             QColor color);
+  // Reads the painter's state for the glyphs that follow; false: Qt draws them all.
+  bool ready();
   bool check_next() const { return check_.has_value(); }
   // Compares what Qt just drew in the window with what it draws in an image. Qt may draw a
   // face's glyphs into a window otherwise than into an image (subpixel text where the desktop
@@ -39,8 +41,8 @@ class GlyphBlit {
 
  private:
   struct Place {
-    fonts::FaceId face;
-    uint32_t id;
+    fonts::FaceId face = 0;
+    uint32_t id = 0;
     uint32_t size;    // the bits of the float
     uint32_t fx, fy;  // the pen's fraction of a pixel, in 64ths
     QImage::Format format;
@@ -87,9 +89,10 @@ class GlyphBlit {
 
   QPainter& painter_;
   QImage* image_ = nullptr;
+  bool usable_ = false;
+  QPointF shift_;            // the painter's, in whole pixels
   std::vector<QRect> clip_;  // y-x sorted, as a region keeps them
   std::vector<QRect> parts_;
-  QPoint shift_;
 
   static std::unordered_map<Place, Glyph, Hash>& glyphs();
   static std::map<std::tuple<fonts::FaceId, uint32_t, QImage::Format>, Trust>& trust();

@@ -127,10 +127,11 @@ void QtCanvas::glyphs(std::string_view, const std::vector<PlacedGlyph>& glyphs, 
         ids.clear();
         pos.clear();
       };
+      const bool copies = blit_->ready();
       for (size_t k = i; k < e; ++k) {
         const QPointF at(glyphs[k].x, glyphs[k].y);
-        draw_held();
-        if (blit_->draw(raw, glyphs[k].face, glyphs[k].id, size, at, pen)) continue;
+        if (copies) draw_held();
+        if (copies && blit_->draw(raw, glyphs[k].face, glyphs[k].id, size, at, pen)) continue;
         ids.push_back(glyphs[k].id);
         pos.push_back(at);
         if (blit_->check_next()) {
