@@ -29,7 +29,15 @@ struct Cell {
   bool selected = false;
   CellWidth width = CellWidth::Narrow;
 
-  friend bool operator==(const Cell&, const Cell&) = default;
+  // Every field, the text last: a painter compares rows of these every frame, where a cell that
+  // changed mostly changed its pen or its one byte, and a string compare is a call.
+  friend bool operator==(const Cell& a, const Cell& b) {
+    return a.fg == b.fg && a.bg == b.bg && a.bold == b.bold && a.italic == b.italic &&
+           a.faint == b.faint && a.underline == b.underline && a.strikethrough == b.strikethrough &&
+           a.inverse == b.inverse && a.invisible == b.invisible && a.selected == b.selected &&
+           a.width == b.width && a.text.size() == b.text.size() &&
+           (a.text.size() == 1 ? a.text[0] == b.text[0] : a.text == b.text);
+  }
 };
 
 // The cursor's part of a Frame, which Terminal::cursor reads without the rows.

@@ -9,6 +9,8 @@
 #include <map>
 #include <tuple>
 
+#include "terminal/content/terminal/glyph_blit.hpp"
+
 namespace tarnwick::terminal_view {
 
 namespace {
@@ -107,22 +109,37 @@ void QtCanvas::glyphs(std::string_view, const std::vector<PlacedGlyph>& glyphs, 
       continue;
     }
     size_t e = i;
-    QVector<quint32> ids;
-    QVector<QPointF> pos;
-    ids.reserve(qsizetype(glyphs.size() - i));
-    pos.reserve(qsizetype(glyphs.size() - i));
-    while (e < glyphs.size() && glyphs[e].face == glyphs[i].face && !glyphs[e].emoji) {
-      ids.push_back(glyphs[e].id);
-      pos.push_back(QPointF(glyphs[e].x, glyphs[e].y));
-      ++e;
-    }
+    while (e < glyphs.size() && glyphs[e].face == glyphs[i].face && !glyphs[e].emoji) ++e;
     const QRawFont& raw = raw_font(ts_, glyphs[i].face, size);
     if (raw.isValid()) {
-      QGlyphRun run;
-      run.setRawFont(raw);
-      run.setGlyphIndexes(ids);
-      run.setPositions(pos);
-      painter_.drawGlyphRun(QPointF(0, 0), run);
+      if (!blit_) blit_.emplace(painter_);
+      const QColor pen = to_qcolor(color);
+      QVector<quint32> ids;
+      QVector<QPointF> pos;
+      // Glyphs go in order: those Qt draws are drawn before the next one is copied over them.
+      auto draw_held = [&] {
+        if (ids.empty()) return;
+        QGlyphRun run;
+        run.setRawFont(raw);
+        run.setGlyphIndexes(ids);
+        run.setPositions(pos);
+        painter_.drawGlyphRun(QPointF(0, 0), run);
+        ids.clear();
+        pos.clear();
+      };
+      const bool copies = blit_->ready();
+      for (size_t k = i; k < e; ++k) {
+        const QPointF at(glyphs[k].x, glyphs[k].y);
+        if (copies) draw_held();
+        if (copies && blit_->draw(raw, glyphs[k].face, glyphs[k].id, size, at, pen)) continue;
+        ids.push_back(glyphs[k].id);
+        pos.push_back(at);
+        if (blit_->check_next()) {
+          draw_held();
+          blit_->check();
+        }
+      }
+      draw_held();
     }
     i = e;
   }

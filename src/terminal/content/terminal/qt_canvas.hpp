@@ -1,9 +1,11 @@
 #pragma once
 // The painter's commands drawn with QPainter; glyphs go out as glyph runs of the very faces
-// HarfBuzz shaped with.
+// HarfBuzz shaped with, or as copies of what such a run gave before (GlyphBlit).
 
 #include <QPainter>
+#include <optional>
 
+#include "terminal/content/terminal/glyph_blit.hpp"
 #include "terminal/content/terminal/paint.hpp"
 
 namespace tarnwick::terminal_view {
@@ -19,6 +21,7 @@ class QtCanvas final : public Canvas {
  private:
   QPainter& painter_;
   fonts::TextSystem& ts_;
+  std::optional<GlyphBlit> blit_;
 };
 
 QColor to_qcolor(theme::Color c);

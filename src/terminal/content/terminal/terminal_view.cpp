@@ -31,6 +31,13 @@ constexpr GlideTime kBlink = std::chrono::milliseconds(530);
 constexpr GlideTime kFrame = std::chrono::milliseconds(16);
 // How long a key's own change of the picture waits for the key's echo to paint with it.
 constexpr GlideTime kEchoWait = std::chrono::milliseconds(5);
+// Output that is no echo of a key waits this long before it paints: a program writes a screen
+// in pieces (a terminal hands it over a few KiB per read, top's screen in two or three) that come
+// well within it, and the screen then paints once instead of once per piece.
+constexpr GlideTime kBurstWait = std::chrono::milliseconds(2);
+// Output this soon after a key is taken for its echo, which paints at once; a remote echo comes
+// a round trip later.
+constexpr GlideTime kEchoWindow = std::chrono::milliseconds(500);
 
 template <class T>
 T must(base::Result<T, vt::Error> r, const char* what) {
@@ -105,6 +112,7 @@ void TerminalView::set_frame_clock(std::unique_ptr<FrameClock> clock) {
   clock_ = std::move(clock);
   clock_->fire = [this](T t) { on_timer(t); };
   last_paint_.reset();
+  typed_at_.reset();
   echo_wait_ = false;
   // What the old clock still had to do happens on the new one.
   if (frame) flush();
@@ -171,7 +179,8 @@ void TerminalView::drain_output(uint64_t generation) {
   // Once for the whole batch: nothing is painted between its chunks, and bringing the cursor's
   // state up to date reads every changed row of the screen, which under a flood cost as much
   // as the output itself when it followed each chunk.
-  request_redraw();
+  const bool echo = echo_wait_ || (typed_at_ && clock_->now() - *typed_at_ < kEchoWindow);
+  schedule_redraw(echo ? GlideTime(0) : kBurstWait);
 }
 
 void TerminalView::apply_chunk(const session::Chunk& chunk) {
@@ -203,7 +212,9 @@ void TerminalView::apply_chunk(const session::Chunk& chunk) {
   }
 }
 
-void TerminalView::request_redraw() {
+void TerminalView::request_redraw() { schedule_redraw(GlideTime(0)); }
+
+void TerminalView::schedule_redraw(GlideTime settle) {
   // Every change of what the view shows comes through here, so the cursor's state follows it
   // here rather than in paint.
   sync_cursor();
@@ -212,13 +223,15 @@ void TerminalView::request_redraw() {
   // loop turns; one paint per 16 ms is all a screen shows.
   if (clock_->active(FrameClock::Timer::Frame)) return;
   const GlideTime since = last_paint_ ? clock_->now() - *last_paint_ : kFrame;
-  if (since >= kFrame)
+  const GlideTime wait = std::max(settle, kFrame - since);
+  if (wait <= GlideTime(0))
     flush();
   else
-    clock_->start(FrameClock::Timer::Frame, kFrame - since);
+    clock_->start(FrameClock::Timer::Frame, wait);
 }
 
 void TerminalView::typed(TypingShows shown) {
+  typed_at_ = clock_->now();
   switch (shown) {
     case TypingShows::Nothing: sync_cursor(); return;
     case TypingShows::More: request_redraw(); return;
@@ -497,21 +510,18 @@ void TerminalView::flush() {
     spill[r] = may_overflow(was, p.metrics) || may_overflow(now, p.metrics);
     if (!dirty[r] && !spill[r] && same_size) {
       partial[r] = 1;
+      // Which cells changed, each compared once.
+      std::vector<char>& differs = changed_cells_;
+      differs.assign(now.size(), 0);
+      for (size_t x = a; x < now.size(); ++x) differs[x] = !(was[x] == now[x]);
       // Runs of changed cells; two that the repainted cells around them would join are one.
       for (size_t x = a; x < now.size();) {
         size_t b = x;
-        size_t same = 0;
-        for (size_t k = x + 1; k < now.size() && same <= 2 * kReach; ++k) {
-          if (was[k] == now[k]) {
-            ++same;
-          } else {
-            b = k;
-            same = 0;
-          }
-        }
+        for (size_t k = x + 1; k < now.size() && k <= b + 2 * kReach + 1; ++k)
+          if (differs[k]) b = k;
         runs.push_back({x, b});
         x = b + 1;
-        while (x < now.size() && was[x] == now[x]) ++x;
+        while (x < now.size() && !differs[x]) ++x;
       }
       // A row changed all over is one band: each rectangle costs the window system a request
       // and the painter a clip of its own.

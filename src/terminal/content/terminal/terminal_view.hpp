@@ -186,6 +186,8 @@ class TerminalView : public QWidget, private FindTarget {
   // One chunk of output and what it reports; the batch it came in asks for the redraw.
   void apply_chunk(const session::Chunk& chunk);
   void request_redraw() override;
+  // As request_redraw, but the paint waits at least `settle` for more of the same change.
+  void schedule_redraw(GlideTime settle);
   void deliver(std::string_view bytes);
   // Typing changes the picture by itself only when it ends a selection, leaves the scrollback,
   // shows a blinking cursor again or takes the composed text away; otherwise the echo paints.
@@ -244,14 +246,17 @@ class TerminalView : public QWidget, private FindTarget {
   uint64_t generation_ = 0;
   std::unique_ptr<FrameClock> clock_;
   std::optional<GlideTime> last_paint_;
-  // The frame timer runs only to give a key's echo a moment to come; output paints at once.
+  // The frame timer runs to give a key's echo a moment to come, and output the moment the rest
+  // of its burst takes; a key's echo paints at once.
   bool echo_wait_ = false;
+  std::optional<GlideTime> typed_at_;  // when the last key was sent
   std::optional<Pos> glide_at_;
   uint64_t paints_ = 0;
   Shown shown_;
   // The runs of cells each flush found changed, kept to spare the allocation each frame.
   std::vector<std::pair<size_t, size_t>> changed_runs_;
   std::vector<size_t> changed_runs_of_;
+  std::vector<char> changed_cells_;
   RowPictures pictures_;
   Shown::Whole pictures_whole_;  // what the kept pictures were drawn with
   std::optional<fonts::TermFont> font_;

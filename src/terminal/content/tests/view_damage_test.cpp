@@ -123,6 +123,14 @@ TEST_P(Damage, EachPartialRepaintShowsWhatAFullOneDraws) {
       {"slanted letters and pairs that kern",
        [&] { f.feed("\x1b[13;1H\x1b[3mWAVE fjord\x1b[0m AVAV Ty.\x1b[13;3HX\x1b[13;16Hy"); }},
       {"a coloured background", [&] { f.feed("\x1b[10;3H\x1b[42m  wide  \x1b[0m"); }},
+      {"faint, inverse and coloured text on colours",
+       [&] {
+         f.feed(
+             "\x1b[11;1H\x1b[2mfaint\x1b[0m \x1b[7minverse\x1b[0m \x1b[33;44myellow on "
+             "blue\x1b[0m");
+       }},
+      {"a letter of each changes",
+       [&] { f.feed("\x1b[11;2HA\x1b[11;9H\x1b[7mX\x1b[11;18H\x1b[33;44mQ\x1b[0m"); }},
       {"wide characters", [&] { f.feed("\x1b[7;1H\xe4\xb8\xad\xe6\x96\x87 text"); }},
       {"marks stacked over a letter under a row of text",
        [&] { f.feed("\x1b[6;1HE\xcc\x81\xcc\x81\xcc\x81 \xc3\x85 \xf0\x9f\x98\x80"); }},

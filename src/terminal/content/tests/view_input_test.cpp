@@ -75,6 +75,7 @@ TEST(ViewKeys, TypingPaintsWithItsEchoAtOnce) {
   ViewFixture f(o);
   auto& clock = f.manual_clock(GlideTime(10));
   f.feed("$ ");
+  f.step(std::chrono::milliseconds(20));  // the prompt's paint
   struct Typed {
     const char* name;
     std::function<void()> type;

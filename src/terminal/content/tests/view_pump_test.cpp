@@ -25,28 +25,57 @@ TEST(ViewPump, ChunksApplyInOrderAndPaintOncePerFrame) {
 }
 
 // Output that keeps coming, each piece on its own wake-up, is painted once per frame: the first
-// piece after a quiet moment at once, the ones after it when the next frame is due.
+// piece after a quiet moment a moment later, with what came meanwhile, the ones after it when
+// the next frame is due.
 TEST(ViewPump, SteadyOutputPaintsOncePerFrame) {
   TerminalOptions o;
   o.cursor_blink = false;  // its paints would come at times of their own
   ViewFixture f(o);
   f.manual_clock(GlideTime(10));
   f.feed("start");
+  f.step(std::chrono::milliseconds(20));  // its paint
   f.step(std::chrono::seconds(1));
   const uint64_t before = f.view->paints();
   constexpr int kPieces = 320;  // one a millisecond: 20 frame intervals
   for (int i = 0; i < kPieces; ++i) {
     f.feed("piece " + std::to_string(i) + "\r\n");
-    if (i == 0) {
-      EXPECT_EQ(f.view->paints() - before, 1u) << "the first piece waits for nothing";
-    }
     f.step(std::chrono::milliseconds(1));
+    if (i == 0) {
+      EXPECT_EQ(f.view->paints(), before) << "the first piece waits for more of its burst";
+    } else if (i == 2) {
+      EXPECT_EQ(f.view->paints() - before, 1u) << "but not for a frame";
+    }
   }
   f.step(std::chrono::milliseconds(16));  // the last frame
   const uint64_t painted = f.view->paints() - before;
   EXPECT_GE(painted, 20u) << "every frame shows the output so far";
   EXPECT_LE(painted, 21u) << "at most one paint a frame";
   EXPECT_TRUE(f.screen_has("piece " + std::to_string(kPieces - 1)));
+}
+
+// A program writes a screen in pieces that come a fraction of a millisecond apart (top's in two or
+// three reads of a few KiB): the screen paints once, whole, not once for its first piece and
+// again a frame later for the rest. A key's echo does not wait (ViewInput's cases).
+TEST(ViewPump, AScreenWrittenInPiecesPaintsOnce) {
+  TerminalOptions o;
+  o.cursor_blink = false;
+  ViewFixture f(o);
+  f.manual_clock(GlideTime(10));
+  f.feed("start");
+  f.step(std::chrono::milliseconds(20));  // its paint
+  f.step(std::chrono::seconds(1));
+  const uint64_t before = f.view->paints();
+  f.feed("\x1b[H\x1b[2Jtop of the screen\r\n");
+  f.step(std::chrono::microseconds(300));
+  f.feed("middle rows\r\n");
+  f.step(std::chrono::microseconds(300));
+  f.feed("last row");
+  EXPECT_EQ(f.view->paints(), before) << "nothing yet: the rest may be on its way";
+  f.step(std::chrono::milliseconds(2));
+  EXPECT_EQ(f.view->paints() - before, 1u);
+  f.step(std::chrono::milliseconds(100));
+  EXPECT_EQ(f.view->paints() - before, 1u) << "the one paint showed all of it";
+  EXPECT_TRUE(f.screen_has("last row"));
 }
 
 TEST(ViewPump, ReattachDropsTheEarlierStream) {
