@@ -149,7 +149,12 @@ const std::vector<QRgb>& GlyphBlit::pixels(const QRawFont& font, const Place& pl
   return g.painted.back().pixels;
 }
 
-bool GlyphBlit::ready() {
+std::unordered_map<QRgb, GlyphBlit::PenLuck>& GlyphBlit::pen_luck() {
+  static std::unordered_map<QRgb, PenLuck> kept;
+  return kept;
+}
+
+bool GlyphBlit::ready(QColor color) {
   usable_ = false;
   if (!image_ || painter_.hasClipping() || painter_.opacity() != 1.0 ||
       painter_.compositionMode() != QPainter::CompositionMode_SourceOver)
@@ -159,6 +164,21 @@ bool GlyphBlit::ready() {
       t.dy() != std::floor(t.dy()))
     return false;
   shift_ = QPointF(t.dx(), t.dy());
+  auto& luck = pen_luck();
+  if (luck.size() >= 4096) luck.clear();
+  luck_ = &luck[color.rgba()];
+  // A pen seen for the first time is likely one of text in ever new colours, whose glyphs
+  // would all miss: Qt draws its first runs, in one call each.
+  if (luck_->runs < 2) {
+    ++luck_->runs;
+    return false;
+  }
+  // A pen whose glyphs mostly missed is left to Qt, and tried again now and then with a part
+  // of its record: what is drawn in it may have settled.
+  if (luck_->found + luck_->missed >= 64 && luck_->missed > luck_->found) {
+    if (++luck_->skipped % 64 != 0) return false;
+    luck_->found /= 4, luck_->missed /= 4;
+  }
   usable_ = true;
   return true;
 }
@@ -211,6 +231,21 @@ bool GlyphBlit::draw(const QRawFont& font, fonts::FaceId face, uint32_t id, floa
     if (parts_.size() == 1 && parts_[0] == r)
       check_ = Check{&t_face, &font, place, &b, r, color, under};
     return false;
+  }
+  const QRgb rgba = color.rgba();
+  const bool kept = std::any_of(b.painted.begin(), b.painted.end(),
+                                [&](const auto& p) { return p.color == rgba && p.under == under; });
+  if (kept) {
+    ++luck_->found;
+  } else if (!b.painted.empty()) {
+    // A glyph known in other colours: text in ever new colours would pay for each glyph drawn
+    // twice. A glyph not drawn before is kept at once: Qt would draw it from nothing all the same.
+    ++luck_->missed;
+    const std::pair<QRgb, QRgb> pair{rgba, under};
+    if (std::find(b.missed.begin(), b.missed.end(), pair) == b.missed.end()) {
+      b.missed[b.next_missed++ % b.missed.size()] = pair;
+      return false;
+    }
   }
   const auto& px = pixels(font, place, b, color, under);
   for (const QRect& part : parts_)

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QRawFont>
 #include <QRegion>
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -30,8 +31,9 @@ class GlyphBlit {
   // false with `check_next` set, the caller draws the glyph with Qt at once and calls check().
   bool draw(const QRawFont& font, fonts::FaceId face, uint32_t id, float size, QPointF pen,
             QColor color);
-  // Reads the painter's state for the glyphs that follow; false: Qt draws them all.
-  bool ready();
+  // Reads the painter's state for the glyphs that follow, all in `color`; false: Qt draws them
+  // all (as it does for a pen whose glyphs were seldom found copied before).
+  bool ready(QColor color);
   bool check_next() const { return check_.has_value(); }
   // Compares what Qt just drew in the window with what it draws in an image. Qt may draw a
   // face's glyphs into a window otherwise than into an image (subpixel text where the desktop
@@ -67,6 +69,10 @@ class GlyphBlit {
       std::vector<QRgb> pixels;
     };
     std::vector<Painted> painted;
+    // The last colour pairs it missed: a pair is kept only when it comes again, so that text in
+    // ever new colours does not pay for drawing each glyph twice.
+    std::array<std::pair<QRgb, QRgb>, 8> missed{};
+    uint8_t next_missed = 0;
     Trust* trust = nullptr;  // its face's, at its size
   };
   Glyph& glyph(const QRawFont& font, const Place& place);
@@ -93,6 +99,13 @@ class GlyphBlit {
   QPointF shift_;            // the painter's, in whole pixels
   std::vector<QRect> clip_;  // y-x sorted, as a region keeps them
   std::vector<QRect> parts_;
+  // How often glyphs in a pen were found copied: a run in a pen that mostly misses is drawn by
+  // Qt in one call, as copying needs each glyph drawn on its own.
+  struct PenLuck {
+    uint32_t runs = 0, found = 0, missed = 0, skipped = 0;
+  };
+  PenLuck* luck_ = nullptr;
+  static std::unordered_map<QRgb, PenLuck>& pen_luck();
 
   static std::unordered_map<Place, Glyph, Hash>& glyphs();
   static std::map<std::tuple<fonts::FaceId, uint32_t, QImage::Format>, Trust>& trust();

@@ -127,7 +127,7 @@ void QtCanvas::glyphs(std::string_view, const std::vector<PlacedGlyph>& glyphs, 
         ids.clear();
         pos.clear();
       };
-      const bool copies = blit_->ready();
+      const bool copies = blit_->ready(pen);
       for (size_t k = i; k < e; ++k) {
         const QPointF at(glyphs[k].x, glyphs[k].y);
         if (copies) draw_held();

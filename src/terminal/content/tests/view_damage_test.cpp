@@ -131,6 +131,9 @@ TEST_P(Damage, EachPartialRepaintShowsWhatAFullOneDraws) {
        }},
       {"a letter of each changes",
        [&] { f.feed("\x1b[11;2HA\x1b[11;9H\x1b[7mX\x1b[11;18H\x1b[33;44mQ\x1b[0m"); }},
+      // Glyphs are copied only in pens drawn before: these are the third runs in theirs.
+      {"and again, a pen's neighbour left as it was",
+       [&] { f.feed("\x1b[11;3HW\x1b[11;10H\x1b[7mM\x1b[11;19H\x1b[33;44mW\x1b[0m"); }},
       {"wide characters", [&] { f.feed("\x1b[7;1H\xe4\xb8\xad\xe6\x96\x87 text"); }},
       {"marks stacked over a letter under a row of text",
        [&] { f.feed("\x1b[6;1HE\xcc\x81\xcc\x81\xcc\x81 \xc3\x85 \xf0\x9f\x98\x80"); }},
