@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <unordered_set>
 
 namespace tarnwick::terminal_view {
 
@@ -87,17 +88,31 @@ QImage GlyphBlit::render(const QRawFont& font, const Place& place, QColor color,
   return image;
 }
 
-GlyphBlit::Glyph& GlyphBlit::glyph(const QRawFont& font, const Place& place) {
+GlyphBlit::Glyph* GlyphBlit::glyph(const QRawFont& font, const Place& place) {
   // The last glyph found at each of a few slots, before the map: a paint asks for the same few
   // hundred glyphs thousands of times.
   static std::array<std::pair<Place, Glyph*>, 2048> recent{};
   auto& slot = recent[Hash()(place) % recent.size()];
-  if (slot.second && slot.first == place) return *slot.second;
+  if (slot.second && slot.first == place) return slot.second;
   auto& kept = glyphs();
   if (auto it = kept.find(place); it != kept.end()) {
     slot = {place, &it->second};
-    return it->second;
+    return &it->second;
   }
+  // A glyph is measured and kept the second time it is drawn: text that draws ever new glyphs
+  // (a flood of ideographs) would pay for each drawn three times, and keep them all.
+  static std::unordered_set<Place, Hash> seen;
+  if (seen.size() >= kMostKept) seen.clear();
+  if (seen.insert(place).second) return nullptr;
+  // Drawing a glyph to keep costs more than Qt's drawing it once: a paint keeps a few, and a
+  // flood of new glyphs is left to Qt.
+  if (renders_left_ == 0) {
+    // The rest of the paint goes to Qt whole, without looking up what it would not keep.
+    usable_ = false;
+    return nullptr;
+  }
+  --renders_left_;
+  seen.erase(place);
   if (kept.size() >= kMostKept) {
     kept.clear();
     recent.fill({});
@@ -126,7 +141,7 @@ GlyphBlit::Glyph& GlyphBlit::glyph(const QRawFont& font, const Place& place) {
   g.trust = &trust()[{place.face, place.size, place.format}];
   Glyph& kept_glyph = kept.emplace(place, std::move(g)).first->second;
   slot = {place, &kept_glyph};
-  return kept_glyph;
+  return &kept_glyph;
 }
 
 const std::vector<QRgb>& GlyphBlit::pixels(const QRawFont& font, const Place& place, Glyph& g,
@@ -156,6 +171,7 @@ std::unordered_map<QRgb, GlyphBlit::PenLuck>& GlyphBlit::pen_luck() {
 
 bool GlyphBlit::ready(QColor color) {
   usable_ = false;
+  if (renders_left_ == 0) return false;
   if (!image_ || painter_.hasClipping() || painter_.opacity() != 1.0 ||
       painter_.compositionMode() != QPainter::CompositionMode_SourceOver)
     return false;
@@ -186,6 +202,7 @@ bool GlyphBlit::ready(QColor color) {
 bool GlyphBlit::draw(const QRawFont& font, fonts::FaceId face, uint32_t id, float size, QPointF pen,
                      QColor color) {
   check_.reset();
+  draw_held_first_ = false;
   if (!usable_) return false;
   const double x = pen.x() + shift_.x(), y = pen.y() + shift_.y();
   if (!(x >= 0 && y >= 0 && x < 1e6 && y < 1e6)) return false;
@@ -199,12 +216,18 @@ bool GlyphBlit::draw(const QRawFont& font, fonts::FaceId face, uint32_t id, floa
                     uint32_t(qx % 64),
                     uint32_t(qy % 64),
                     image_->format()};
-  Glyph& b = glyph(font, place);
+  Glyph* found = glyph(font, place);
+  if (!found) return false;
+  Glyph& b = *found;
   if (!b.measured) return false;
   if (b.w == 0) return true;
   const QRect r(ix + b.dx, iy + b.dy, b.w, b.h);
   // The parts of the box inside the region: the region's bands run down the image, each a row
   // of rectangles of one height.
+  if (r.intersects(held_)) {
+    draw_held_first_ = true;
+    return false;
+  }
   parts_.clear();
   auto band = std::lower_bound(clip_.begin(), clip_.end(), r.top(),
                                [](const QRect& c, int top) { return c.bottom() < top; });
@@ -239,7 +262,7 @@ bool GlyphBlit::draw(const QRawFont& font, fonts::FaceId face, uint32_t id, floa
     ++luck_->found;
   } else if (!b.painted.empty()) {
     // A glyph known in other colours: text in ever new colours would pay for each glyph drawn
-    // twice. A glyph not drawn before is kept at once: Qt would draw it from nothing all the same.
+    // twice. A glyph measured but drawn in no colour yet is kept in this one at once.
     ++luck_->missed;
     const std::pair<QRgb, QRgb> pair{rgba, under};
     if (std::find(b.missed.begin(), b.missed.end(), pair) == b.missed.end()) {
@@ -247,12 +270,27 @@ bool GlyphBlit::draw(const QRawFont& font, fonts::FaceId face, uint32_t id, floa
       return false;
     }
   }
+  if (!kept) {
+    if (renders_left_ == 0) {
+      usable_ = false;
+      return false;
+    }
+    --renders_left_;
+  }
   const auto& px = pixels(font, place, b, color, under);
   for (const QRect& part : parts_)
     for (int y = part.top(); y <= part.bottom(); ++y)
       std::memcpy(at(part.x(), y), px.data() + size_t(y - r.y()) * b.w + (part.x() - r.x()),
                   size_t(part.width()) * sizeof(QRgb));
   return true;
+}
+
+void GlyphBlit::hold(QPointF pen, float size) {
+  // Far more than any glyph's ink: a ligature of three letters, marks stacked over a letter.
+  const double x = pen.x() + shift_.x(), y = pen.y() + shift_.y();
+  const QRect may(int(std::floor(x - 2 * size)), int(std::floor(y - 3 * size)),
+                  int(std::ceil(8 * size)) + 2, int(std::ceil(5 * size)) + 2);
+  held_ = held_.united(may);
 }
 
 void GlyphBlit::check() {

@@ -35,6 +35,12 @@ class GlyphBlit {
   // all (as it does for a pen whose glyphs were seldom found copied before).
   bool ready(QColor color);
   bool check_next() const { return check_.has_value(); }
+  // Glyphs Qt is to draw are held by the caller and drawn in one call. After a false with
+  // `draw_held_first` set, the glyph lies where held ink may fall: the caller draws what it
+  // holds, then asks again.
+  void hold(QPointF pen, float size);
+  void held_drawn() { held_ = QRect(); }
+  bool draw_held_first() const { return draw_held_first_; }
   // Compares what Qt just drew in the window with what it draws in an image. Qt may draw a
   // face's glyphs into a window otherwise than into an image (subpixel text where the desktop
   // asks for it): the first glyphs of each face are drawn both ways, and a face whose two
@@ -75,7 +81,8 @@ class GlyphBlit {
     uint8_t next_missed = 0;
     Trust* trust = nullptr;  // its face's, at its size
   };
-  Glyph& glyph(const QRawFont& font, const Place& place);
+  // The glyph kept for a place; none the first time the place is drawn (Qt draws it).
+  Glyph* glyph(const QRawFont& font, const Place& place);
   const std::vector<QRgb>& pixels(const QRawFont& font, const Place& place, Glyph& g, QColor color,
                                   QRgb under);
   // The glyph drawn by Qt alone on an image filled with `under`.
@@ -96,7 +103,10 @@ class GlyphBlit {
   QPainter& painter_;
   QImage* image_ = nullptr;
   bool usable_ = false;
-  QPointF shift_;            // the painter's, in whole pixels
+  QPointF shift_;  // the painter's, in whole pixels
+  QRect held_;     // where the held glyphs may have ink, at most
+  bool draw_held_first_ = false;
+  int renders_left_ = 48;    // glyphs this paint may draw to keep
   std::vector<QRect> clip_;  // y-x sorted, as a region keeps them
   std::vector<QRect> parts_;
   // How often glyphs in a pen were found copied: a run in a pen that mostly misses is drawn by

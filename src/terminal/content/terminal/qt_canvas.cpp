@@ -116,7 +116,7 @@ void QtCanvas::glyphs(std::string_view, const std::vector<PlacedGlyph>& glyphs, 
       const QColor pen = to_qcolor(color);
       QVector<quint32> ids;
       QVector<QPointF> pos;
-      // Glyphs go in order: those Qt draws are drawn before the next one is copied over them.
+      // Glyphs go in order: those Qt draws are drawn before one is copied where their ink may be.
       auto draw_held = [&] {
         if (ids.empty()) return;
         QGlyphRun run;
@@ -126,12 +126,19 @@ void QtCanvas::glyphs(std::string_view, const std::vector<PlacedGlyph>& glyphs, 
         painter_.drawGlyphRun(QPointF(0, 0), run);
         ids.clear();
         pos.clear();
+        blit_->held_drawn();
       };
       const bool copies = blit_->ready(pen);
       for (size_t k = i; k < e; ++k) {
         const QPointF at(glyphs[k].x, glyphs[k].y);
-        if (copies) draw_held();
-        if (copies && blit_->draw(raw, glyphs[k].face, glyphs[k].id, size, at, pen)) continue;
+        if (copies) {
+          if (blit_->draw(raw, glyphs[k].face, glyphs[k].id, size, at, pen)) continue;
+          if (blit_->draw_held_first()) {
+            draw_held();
+            if (blit_->draw(raw, glyphs[k].face, glyphs[k].id, size, at, pen)) continue;
+          }
+          blit_->hold(at, size);
+        }
         ids.push_back(glyphs[k].id);
         pos.push_back(at);
         if (blit_->check_next()) {
