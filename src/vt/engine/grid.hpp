@@ -78,8 +78,15 @@ struct Extra {
   std::u32string cps;
 };
 
+// Code points a cluster keeps after its first: more than the longest emoji sequence, and no
+// stream of marks grows a cell past it.
+constexpr size_t kMaxExtraCps = 16;
+
 struct Row {
   std::vector<Cell> cells;
+  // At most one per cell, and only for a cell flagged `grapheme`: whatever a program does, a row
+  // holds no more extras than cells. Every writer keeps this; erasing a flagged cell drops its
+  // extra (erase_at), and a copy of cells takes the source's extras in place of its own.
   std::vector<Extra> extras;
   bool wrapped = false;  // the line continues on the next row (soft wrap)
   // Cells from here on are all Cell{} (never written); lets clearing and trimming skip them.
@@ -95,6 +102,22 @@ struct Row {
     for (const Extra& e : extras)
       if (e.col == col) return &e;
     return nullptr;
+  }
+  // The cell's extra, added empty when it has none.
+  Extra& extra_for(uint16_t col) {
+    for (Extra& e : extras)
+      if (e.col == col) return e;
+    return extras.emplace_back(Extra{col, {}});
+  }
+  // Gives a cell its extra code points, replacing any it had; the cell must be flagged.
+  void put_extra(uint16_t col, std::u32string cps) {
+    if (cps.size() > kMaxExtraCps) cps.resize(kMaxExtraCps);
+    extra_for(col).cps = std::move(cps);
+  }
+  // Replaces one cell, with its extra if it had one.
+  void erase_at(uint16_t col, const Cell& blank) {
+    if (cells[col].flags & cell_flag::grapheme) drop_extra(col);
+    cells[col] = blank;
   }
   void drop_extra(uint16_t col) {
     for (size_t i = 0; i < extras.size(); ++i)
@@ -113,6 +136,17 @@ struct Row {
       } else {
         ++i;
       }
+  }
+  // Whether the bound on extras holds; tests and the fuzzer check it after every step.
+  bool extras_bounded() const {
+    std::vector<bool> seen(cells.size());
+    for (const Extra& e : extras) {
+      if (e.col >= cells.size() || seen[e.col] || e.cps.size() > kMaxExtraCps) return false;
+      const Cell& c = cells[e.col];
+      if (!(c.flags & cell_flag::grapheme) || c.cp == 0) return false;
+      seen[e.col] = true;
+    }
+    return true;
   }
   // Length without trailing plain blanks.
   uint16_t used_len() const {

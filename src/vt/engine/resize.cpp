@@ -132,7 +132,7 @@ void TerminalCore::resize_plain(Screen& s, uint16_t nc, uint16_t nr) {
     Row r = std::move(rows_in[i]);
     if (nc < r.cells.size()) {
       // Cutting through a wide character blanks its head.
-      if (r.cells[nc - 1].wide == uint8_t(CellWide::wide)) r.cells[nc - 1] = Cell{};
+      if (r.cells[nc - 1].wide == uint8_t(CellWide::wide)) r.erase_at(nc - 1, Cell{});
       r.cells.resize(nc);
       r.drop_extras_in(nc, 0xFFFF);
       r.wrapped = false;

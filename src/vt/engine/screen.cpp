@@ -724,16 +724,8 @@ void TerminalCore::join_grapheme(uint32_t cp) {
   Row& r = row(last_cell_y);
   Cell& c = r.cells[last_cell_x];
   if (c.cp == 0) return;
-  // Bounded: a stream of marks cannot grow one cell without limit.
-  constexpr size_t kMaxExtras = 16;
-  Extra* e = nullptr;
-  for (Extra& x : r.extras)
-    if (x.col == last_cell_x) e = &x;
-  if (!e) {
-    r.extras.push_back(Extra{last_cell_x, {}});
-    e = &r.extras.back();
-  }
-  if (e->cps.size() < kMaxExtras) e->cps.push_back(cp);
+  Extra& e = r.extra_for(last_cell_x);
+  if (e.cps.size() < kMaxExtraCps) e.cps.push_back(cp);
   c.flags |= cell_flag::grapheme;
   last_cp = cp;
   touch(r);
@@ -883,12 +875,16 @@ static void shift_block(TerminalCore& t, uint16_t from, uint16_t to, uint16_t n,
     Row& d = t.row(dst);
     Row& s = t.row(src);
     t.fix_wide_edges(d, l, r + 1);
+    // The block's cells are replaced whole: the extras they had go, the source's come with its
+    // cells. Kept ones would add up at every line and double the row at every scroll.
+    d.drop_extras_in(l, r + 1);
     std::copy(s.cells.begin() + l, s.cells.begin() + r + 1, d.cells.begin() + l);
     // Wide characters cut by a margin lose their other half.
-    if (d.cells[l].wide == uint8_t(CellWide::spacer_tail)) d.cells[l] = t.erase_cell();
-    if (d.cells[r].wide == uint8_t(CellWide::wide)) d.cells[r] = t.erase_cell();
+    if (d.cells[l].wide == uint8_t(CellWide::spacer_tail)) d.erase_at(l, t.erase_cell());
+    if (d.cells[r].wide == uint8_t(CellWide::wide)) d.erase_at(r, t.erase_cell());
     for (const Extra& e : s.extras)
-      if (e.col >= l && e.col <= r) d.extras.push_back(e);
+      if (e.col >= l && e.col <= r && (d.cells[e.col].flags & cell_flag::grapheme))
+        d.extras.push_back(e);
     d.grow(r + 1u);
     t.touch(d);
   };
@@ -930,7 +926,7 @@ void TerminalCore::insert_chars(uint32_t n) {
   // A wide character pushed across the right margin loses its tail.
   if (end - n > x) {
     uint16_t last = static_cast<uint16_t>(end - n - 1);
-    if (r.cells[last].wide == uint8_t(CellWide::wide)) r.cells[last] = erase_cell();
+    if (r.cells[last].wide == uint8_t(CellWide::wide)) r.erase_at(last, erase_cell());
     if (end < cols && r.cells[end - 1].wide == uint8_t(CellWide::wide)) {
       r.cells[end] = erase_cell();
     }
@@ -940,7 +936,7 @@ void TerminalCore::insert_chars(uint32_t n) {
     if (e.col >= x && e.col < end) e.col = static_cast<uint16_t>(e.col + n);
   r.drop_extras_in(end, 0xFFFF);
   fill_blank(r.cells.data() + x, n, pen.bg);
-  if (r.cells[end - 1].wide == uint8_t(CellWide::wide)) r.cells[end - 1] = erase_cell();
+  if (r.cells[end - 1].wide == uint8_t(CellWide::wide)) r.erase_at(end - 1, erase_cell());
   r.grow(end);
   touch(r);
   if (selection) selection_touched(scr->y);
@@ -956,7 +952,7 @@ void TerminalCore::delete_chars(uint32_t n) {
   fix_wide_edges(r, x, static_cast<uint16_t>(x + n));
   if (end < cols && r.cells[end].wide == uint8_t(CellWide::spacer_tail)) {
     // The wide character straddling the right margin cannot move; it is erased.
-    r.cells[end - 1] = erase_cell();
+    r.erase_at(end - 1, erase_cell());
     r.cells[end] = erase_cell();
   }
   r.drop_extras_in(x, static_cast<uint16_t>(x + n));

@@ -335,7 +335,7 @@ void Scrollback::get(size_t i, Row& out, uint16_t cols) const {
           out.cells[col].wide > uint8_t(CellWide::wide))
         continue;
       out.cells[col].flags |= cell_flag::grapheme;
-      out.extras.push_back(Extra{col, std::move(cps)});
+      out.put_extra(col, std::move(cps));
     }
   } else {
     // ASCII: a byte per cell, 0 for a blank.
