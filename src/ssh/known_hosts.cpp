@@ -10,6 +10,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <limits>
+#include <span>
 #include <sstream>
 #include <system_error>
 
@@ -24,8 +27,13 @@
 namespace tarnwick::ssh {
 
 namespace {
-// A known_hosts file of a large fleet, hashed, is a few megabytes.
+// A known_hosts file of a large fleet, hashed, is a few megabytes. The cap applies only where
+// the whole file is held (the listing, an edit); a check reads the file as a stream, so that a
+// file too large to hold never turns a revoked or changed key into an unknown one.
 constexpr std::size_t kFileLimit = 64 * config::kMiB;
+// Far above any line OpenSSH writes (a hashed name and a 16384-bit RSA key are a few KiB); only
+// one line is ever held while a file is checked.
+constexpr std::size_t kLineLimit = config::kMiB;
 }  // namespace
 
 using detail::Bytes;
@@ -130,17 +138,10 @@ bool hashed_match(std::string_view entry, const std::string& name) {
   return detail::hmac_sha1(*salt, name) == *hash;
 }
 
-std::optional<std::string> read_text(const fs::path& file, bool log_failure) {
-  auto read = config::read_whole_file(file, kFileLimit);
-  if (!read) {
-    if (log_failure && read.error() != ENOENT)
-      log::warn("known_hosts {}: {}", file.string(), config::read_error_text(read.error()));
-    return std::nullopt;
-  }
-  return std::move(*read);
-}
-
-std::optional<HostRecord> parse_line(const fs::path& file, std::string_view raw, std::size_t no) {
+// The record of one line. With `only`, a line for another host is dropped before its key is
+// decoded, which is most of the cost of a line.
+std::optional<HostRecord> parse_line(const fs::path& file, std::string_view raw, std::size_t no,
+                                     const std::string* only = nullptr) {
   std::string_view text = raw;
   if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
   auto f = fields_of(text);
@@ -149,6 +150,7 @@ std::optional<HostRecord> parse_line(const fs::path& file, std::string_view raw,
   HostRecord r;
   if (f[0][0] == '@') r.marker = std::string(f[i++]);
   if (f.size() < i + 3) return std::nullopt;
+  if (only && !host_matches(f[i], *only)) return std::nullopt;
   r.hosts = std::string(f[i]);
   auto key = parse_public_key(f[i + 1], f[i + 2]);
   if (!key) return std::nullopt;
@@ -170,6 +172,71 @@ std::optional<HostRecord> parse_line(const fs::path& file, std::string_view raw,
   return r;
 }
 
+// Hands each line of the file (without its line feed) and its 1-based number to `take`, reading
+// the file as a stream through the one reader of outside files: however large the file, one
+// line is held at a time. A line longer than kLineLimit is skipped and logged; it still counts
+// in the numbering. After a failed read the lines already handed over stand, and the piece of a
+// line read last is dropped.
+base::Result<void, int> each_line(const fs::path& file, std::size_t limit,
+                                  const std::function<void(std::string_view, std::size_t)>& take) {
+  std::string line;
+  std::size_t no = 0;
+  bool too_long = false;
+  auto end_line = [&] {
+    ++no;
+    if (too_long)
+      log::warn("known_hosts {}: line {} is longer than {} bytes; skipped", file.string(), no,
+                kLineLimit);
+    else
+      take(line, no);
+    line.clear();
+    too_long = false;
+  };
+  auto read = config::read_whole_file(file, limit, [&](std::span<const std::uint8_t> block) {
+    const char* p = reinterpret_cast<const char*>(block.data());
+    const char* const end = p + block.size();
+    while (p < end) {
+      const char* nl = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)));
+      const char* stop = nl ? nl : end;
+      if (!too_long) {
+        if (line.size() + std::size_t(stop - p) > kLineLimit) {
+          too_long = true;
+          std::string().swap(line);
+        } else {
+          line.append(p, stop);
+        }
+      }
+      if (!nl) break;
+      end_line();
+      p = nl + 1;
+    }
+  });
+  if (!read) return read;
+  if (!line.empty() || too_long) end_line();  // a last line without its line feed
+  return base::Ok{};
+}
+
+// The records of a file in line order, streamed; with `only`, just those for that lookup name.
+// A check has no cap on the file's size; the listing passes one, as it holds every record.
+// False when the file could not be read to its end (a missing file silently).
+bool scan(const fs::path& file, std::size_t limit, const std::string* only,
+          const std::function<void(HostRecord&&)>& take) {
+  auto read = each_line(file, limit, [&](std::string_view line, std::size_t no) {
+    // One damaged line costs only itself: dropping the whole file would drop its @revoked
+    // lines too, and a revoked key would be offered as a new one.
+    if (base::invalid_utf8_at(line)) {
+      log::warn("known_hosts {}: line {} is not valid UTF-8; skipped", file.string(), no);
+      return;
+    }
+    if (auto r = parse_line(file, line, no, only)) take(std::move(*r));
+  });
+  if (!read && read.error() != ENOENT)
+    log::warn("known_hosts {}: {}", file.string(), config::read_error_text(read.error()));
+  return read.ok();
+}
+
+constexpr std::size_t kNoLimit = std::numeric_limits<std::size_t>::max();
+
 // Lines with their endings kept, so that an edit changes nothing but the one line.
 std::vector<std::string_view> split_keep(std::string_view s) {
   std::vector<std::string_view> out;
@@ -187,20 +254,9 @@ std::vector<std::string_view> split_keep(std::string_view s) {
 
 std::vector<HostRecord> records(const fs::path& file) {
   std::vector<HostRecord> out;
-  auto text = read_text(file, true);
-  if (!text) return out;
-  std::size_t no = 0;
-  for (auto line : split_keep(*text)) {
-    ++no;
-    if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
-    // One damaged line costs only itself: dropping the whole file would drop its @revoked
-    // lines too, and a revoked key would be offered as a new one.
-    if (base::invalid_utf8_at(line)) {
-      log::warn("known_hosts {}: line {} is not valid UTF-8; skipped", file.string(), no);
-      continue;
-    }
-    if (auto r = parse_line(file, line, no)) out.push_back(std::move(*r));
-  }
+  // A list of part of the file would offer edits of a file it does not show whole.
+  if (!scan(file, kFileLimit, nullptr, [&](HostRecord&& r) { out.push_back(std::move(r)); }))
+    out.clear();
   return out;
 }
 
@@ -278,8 +334,9 @@ base::Result<void, RecordError> replace_key(const KnownHosts& kh, const fs::path
   if (!known_file(kh, file)) return base::err(RecordError{K::UnknownFile, {}});
   auto name = lookup_name(host, port);
   std::optional<HostRecord> old;
-  for (auto& r : records(file))
-    if (r.line == line) old = r;
+  scan(file, kNoLimit, nullptr, [&](HostRecord&& r) {
+    if (r.line == line) old = std::move(r);
+  });
   if (!old || old->marker || !host_matches(old->hosts, name) ||
       old->key.fingerprint == parsed->fingerprint)
     return base::err(RecordError{K::Stale, {}});
@@ -303,9 +360,10 @@ HostCheck check_host(const KnownHosts& kh, std::string_view host, std::uint16_t 
   std::vector<fs::path> files;
   if (kh.user) files.push_back(*kh.user);
   files.push_back(kh.own);
+  std::optional<std::pair<fs::path, std::size_t>> revoked;
   for (auto& file : files) {
-    for (auto& r : known_hosts::records(file)) {
-      if (!known_hosts::host_matches(r.hosts, name)) continue;
+    known_hosts::scan(file, known_hosts::kNoLimit, &name, [&](HostRecord&& r) {
+      if (revoked) return;
       bool same = r.key.fingerprint == key.fingerprint;
       if (!r.marker) {
         if (same)
@@ -313,9 +371,10 @@ HostCheck check_host(const KnownHosts& kh, std::string_view host, std::uint16_t 
         else if (!conflict)
           conflict = {r.file, r.line};
       } else if (*r.marker == "@revoked" && same) {
-        return {HostCheck::Kind::Revoked, key, r.file, r.line};
+        revoked = {r.file, r.line};
       }
-    }
+    });
+    if (revoked) return {HostCheck::Kind::Revoked, key, revoked->first, revoked->second};
   }
   if (found) return {HostCheck::Kind::Known, key, {}, 0};
   if (conflict) return {HostCheck::Kind::Changed, key, conflict->first, conflict->second};
@@ -363,12 +422,13 @@ base::Result<void, std::string> trust_host(const KnownHosts& kh, std::string_vie
 
 std::optional<KeyInfo> recorded_key(const fs::path& file, std::size_t line) {
   if (line == 0) return std::nullopt;
-  auto read = config::read_whole_file(file, kFileLimit);
-  if (!read) return std::nullopt;
-  std::string text = std::move(*read);
-  auto lines = known_hosts::split_keep(text);
-  if (line > lines.size()) return std::nullopt;
-  auto f = known_hosts::fields_of(lines[line - 1]);
+  std::optional<std::string> text;
+  auto read = known_hosts::each_line(file, known_hosts::kNoLimit,
+                                     [&](std::string_view l, std::size_t no) {
+                                       if (no == line) text = std::string(l);
+                                     });
+  if (!read || !text) return std::nullopt;
+  auto f = known_hosts::fields_of(*text);
   std::size_t i = 0;
   while (i < f.size() && f[i][0] == '@') ++i;
   ++i;  // the host field
@@ -384,8 +444,9 @@ std::vector<std::string> recorded_first(const KnownHosts& kh, std::string_view h
   if (kh.user) files.push_back(*kh.user);
   files.push_back(kh.own);
   for (auto& file : files)
-    for (auto& r : known_hosts::records(file))
-      if (!r.marker && known_hosts::host_matches(r.hosts, name)) types.push_back(r.key.algorithm);
+    known_hosts::scan(file, known_hosts::kNoLimit, &name, [&](HostRecord&& r) {
+      if (!r.marker) types.push_back(r.key.algorithm);
+    });
   auto key_type = [](const std::string& alg) -> std::string {
     if (alg == "rsa-sha2-256" || alg == "rsa-sha2-512") return "ssh-rsa";
     return alg;

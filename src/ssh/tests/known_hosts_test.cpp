@@ -1,7 +1,9 @@
 #include "ssh/known_hosts.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <sstream>
 
@@ -200,6 +202,46 @@ TEST(KnownHosts, ALineThatIsNotUtf8IsSkippedAndTheOthersKept) {
   EXPECT_EQ(check_host(kh, "srv", 22, Keys::info(b)).kind, HostCheck::Kind::Known);
   // The damaged line is no record: its key counts as a changed one, not a known one.
   EXPECT_EQ(check_host(kh, "srv", 22, Keys::info(a)).kind, HostCheck::Kind::Changed);
+}
+
+// A file larger than any the program holds whole: its records past that size still decide the
+// check, a line too long to be a record costs only itself, and the line numbers stay true.
+TEST(KnownHosts, ALargeFileIsCheckedToItsEnd) {
+  Keys keys;
+  auto a = keys.make("a"), b = keys.make("b"), c = keys.make("c");
+  KnownHosts kh{keys.dir / "own", std::nullopt};
+  t::write_file(kh.own, "other " + a + "\n");
+  {
+    // 65 MiB of hole: one line of NUL bytes, read quickly and never stored.
+    int fd = ::open(kh.own.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    struct stat st {};
+    ASSERT_EQ(::fstat(fd, &st), 0);
+    ASSERT_EQ(::ftruncate(fd, st.st_size + 65 * (off_t(1) << 20)), 0);
+    const std::string tail = "\n@revoked srv " + a + "\nsrv " + b + "\n[srv]:2222 " + c + "\n";
+    ASSERT_EQ(::write(fd, tail.data(), tail.size()), ssize_t(tail.size()));
+    ::close(fd);
+  }
+  auto revoked = check_host(kh, "srv", 22, Keys::info(a));
+  EXPECT_EQ(revoked.kind, HostCheck::Kind::Revoked);
+  EXPECT_EQ(revoked.line, 3u);
+  EXPECT_EQ(check_host(kh, "srv", 22, Keys::info(b)).kind, HostCheck::Kind::Known);
+  auto changed = check_host(kh, "srv", 22, Keys::info(c));
+  EXPECT_EQ(changed.kind, HostCheck::Kind::Changed);
+  EXPECT_EQ(changed.file, kh.own);
+  EXPECT_EQ(changed.line, 4u);
+  EXPECT_EQ(recorded_key(kh.own, 4), Keys::info(b));
+  EXPECT_EQ(check_host(kh, "srv", 2222, Keys::info(c)).kind, HostCheck::Kind::Known);
+  std::vector<std::string> offered = {"ssh-rsa", "ssh-ed25519"};
+  EXPECT_EQ(recorded_first(kh, "srv", 22, offered),
+            (std::vector<std::string>{"ssh-ed25519", "ssh-rsa"}));
+  // Accepting the changed key finds its record; the file is too large to rewrite, which the
+  // error says, and the new key is saved.
+  auto d = Keys::info(keys.make("d"));
+  auto replaced = known_hosts::replace_key(kh, kh.own, 4, "srv", 22, d);
+  ASSERT_FALSE(replaced.ok());
+  EXPECT_EQ(replaced.error().kind, RecordError::Kind::OldRecordKept);
+  EXPECT_EQ(check_host(kh, "srv", 22, d).kind, HostCheck::Kind::Known);
 }
 
 TEST(KnownHosts, RecordedTypesComeFirst) {
