@@ -5,7 +5,8 @@
 // Seeds are the recorded program streams plus a dictionary of sequences (huge parameters, endless
 // strings, broken UTF-8, clipboard writes); each round mutates them, feeds them in random pieces
 // with resizes, selections, references, searches and snapshots in between, and checks that the
-// cursor stays on the screen and memory stays bounded.
+// cursor stays on the screen, that no row holds more grapheme extras than clustered cells (a
+// copy that keeps old extras doubles a row at every scroll) and that memory stays bounded.
 
 #include <sys/resource.h>
 
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "vt/engine/engine.hpp"
+#include "vt/engine/terminal_impl.hpp"
 
 using namespace tarnwick::vt::engine;
 
@@ -55,7 +57,22 @@ const char* kTokens[] = {
     "\x1b[?1049l",
     "\x1b[?47h",
     "\x1b[?69h",
+    "\x1b[?69l",
     "\x1b[2;5s",
+    "\x1b[1;40s",
+    "\x1b[3;9s",
+    "\x1b[s",
+    "\x1b[5G",
+    "\x1b[9G",
+    "\x1b[40G",
+    "\x1b[2;20r",
+    // Wide characters and clusters where margins cut them.
+    "\x1b[5G\xe4\xb8\xad\xcc\x81",
+    "\x1b[9G\xe4\xb8\xad\xcc\x81",
+    "\x1b[40G\xe4\xb8\xad\xcc\x81",
+    "\xe4\xb8\xad\xcc\x81",
+    "\xcc\x88",
+    "\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x92\xbb",
     "\x1b[3;10r",
     "\x1b[r",
     "\x1b[?6h",
@@ -195,6 +212,25 @@ std::string mutate(std::mt19937& rng, const std::vector<std::string>& seeds) {
   return s;
 }
 
+// The first row of either screen (or, with `history`, of the scrollback too) whose extras break
+// their bound; empty when none does.
+std::string unbounded_row(const Terminal& t, bool history) {
+  const TerminalCore& c = *t.impl().core;
+  for (const Screen* s : {&c.primary, &c.alternate})
+    for (uint16_t y = 0; y < s->ring.size(); ++y)
+      if (!s->at(y).extras_bounded())
+        return std::string(s == &c.primary ? "primary" : "alternate") + " row " +
+               std::to_string(y) + " with " + std::to_string(s->at(y).extras.size()) + " extras";
+  if (history) {
+    Row r;
+    for (size_t i = 0; i < c.history.size(); ++i) {
+      c.history.get(i, r, c.cols);
+      if (!r.extras_bounded()) return "scrollback line " + std::to_string(i);
+    }
+  }
+  return {};
+}
+
 struct Sink {
   size_t replies = 0;
   size_t clips = 0;
@@ -210,7 +246,11 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
   std::mt19937 rng(seed);
   auto seeds = load_seeds(TARNWICK_FUZZ_SEEDS);
-  auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  const auto start = std::chrono::steady_clock::now();
+  auto until = start + std::chrono::duration<double>(seconds);
+  auto elapsed = [&] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
   uint64_t rounds = 0, bytes = 0;
   Sink sink;
   while (std::chrono::steady_clock::now() < until) {
@@ -324,8 +364,18 @@ int main(int argc, char** argv) {
                       t->rows(), t->cols(), seed, (unsigned long long)rounds);
           return 1;
         }
+        if (std::string bad = unbounded_row(*t, false); !bad.empty()) {
+          std::printf("fuzz: %s breaks the bound on extras (seed %u round %llu, %.1f s)\n",
+                      bad.c_str(), seed, (unsigned long long)rounds, elapsed());
+          return 1;
+        }
       }
       for (uint16_t y = 0; y < t->rows(); ++y) (void)t->row_text(y);
+    }
+    if (std::string bad = unbounded_row(*t, true); !bad.empty()) {
+      std::printf("fuzz: %s breaks the bound on extras (seed %u round %llu, %.1f s)\n",
+                  bad.c_str(), seed, (unsigned long long)rounds, elapsed());
+      return 1;
     }
     ++rounds;
   }
