@@ -373,8 +373,8 @@ int main(int argc, char** argv) {
       for (uint16_t y = 0; y < t->rows(); ++y) (void)t->row_text(y);
     }
     if (std::string bad = unbounded_row(*t, true); !bad.empty()) {
-      std::printf("fuzz: %s breaks the bound on extras (seed %u round %llu, %.1f s)\n",
-                  bad.c_str(), seed, (unsigned long long)rounds, elapsed());
+      std::printf("fuzz: %s breaks the bound on extras (seed %u round %llu, %.1f s)\n", bad.c_str(),
+                  seed, (unsigned long long)rounds, elapsed());
       return 1;
     }
     ++rounds;

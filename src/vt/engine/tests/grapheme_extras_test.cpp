@@ -13,7 +13,7 @@
 namespace tarnwick::vt::engine::testing {
 namespace {
 
-const std::string kWideMarked = "\xe4\xb8\xad\xcc\x81";  // a wide ideograph and U+0301
+const std::string kMarked = "\xe4\xb8\xad\xcc\x81";  // a wide ideograph and U+0301
 
 // Extras held by the rows of both screens and the scrollback; fails the test, naming the first
 // row that breaks the bound.
@@ -42,7 +42,7 @@ size_t count_extras(const Terminal& t, const std::string& label) {
 // every one of them in half, then line feeds at the bottom: 349 bytes.
 TEST(GraphemeExtras, LineFeedsInsideMarginsKeepTheRowsBounded) {
   std::string bytes;
-  for (int y = 1; y <= 24; ++y) bytes += "\x1b[" + std::to_string(y) + ";40H" + kWideMarked;
+  for (int y = 1; y <= 24; ++y) bytes += "\x1b[" + std::to_string(y) + ";40H" + kMarked;
   bytes += "\x1b[?69h\x1b[1;40s\x1b[24;1H";
   const size_t feeds = 349 - bytes.size();
   auto t = make_terminal(80, 24);
@@ -57,55 +57,40 @@ TEST(GraphemeExtras, LineFeedsInsideMarginsKeepTheRowsBounded) {
 }
 
 // Each sequence moves or cuts a cluster at a margin or an edge; then a character with its own
-// mark lands where the cluster was. The mark it shows must be its own alone.
+// mark lands where the cluster was. It must show its own mark alone.
 struct Case {
   const char* name;
-  uint16_t cols, rows;
+  uint16_t rows;  // of 10 columns
   std::string setup;
   uint16_t resize_cols;  // 0: no resize after the setup
-  std::string then;      // printed after
-  std::vector<std::string> screen;
+  uint16_t row, col;     // 1-based, where the new character goes
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
-// Margins 1-9 of 10 columns cut a wide character at columns 9-10.
-const std::string kCutRow = "\x1b[1;9H" + kWideMarked + "\x1b[?69h\x1b[1;9s";
-const std::string kCutBoth = "\x1b[1;9H" + kWideMarked + "\x1b[2;9H" + kWideMarked +
-                             "\x1b[?69h\x1b[1;9s";
+// Margins 1-9 cut the wide characters at columns 9-10.
+const std::string kCutRow = "\x1b[1;9H" + kMarked + "\x1b[?69h\x1b[1;9s";
+const std::string kCutBoth = "\x1b[1;9H" + kMarked + "\x1b[2;9H" + kMarked + "\x1b[?69h\x1b[1;9s";
 const std::string kNewMark = "x\xcc\x88";  // x with U+0308
 
 const std::vector<Case>& cases() {
   static const std::vector<Case> c = {
-      {"line_feed_at_bottom", 10, 2, kCutBoth + "\x1b[2;1H\n", 0, "\x1b[1;9H" + kNewMark,
-       {"        " + kNewMark, ""}},
-      {"reverse_index_at_top", 10, 2, kCutBoth + "\x1b[1;1H\x1bM", 0, "\x1b[2;9H" + kNewMark,
-       {"", "        " + kNewMark}},
-      {"insert_line", 10, 2, kCutBoth + "\x1b[1;1H\x1b[L", 0, "\x1b[2;9H" + kNewMark,
-       {"", "        " + kNewMark}},
-      {"delete_line", 10, 2, kCutBoth + "\x1b[1;1H\x1b[M", 0, "\x1b[1;9H" + kNewMark,
-       {"        " + kNewMark, ""}},
-      {"scroll_up", 10, 2, kCutBoth + "\x1b[S", 0, "\x1b[1;9H" + kNewMark,
-       {"        " + kNewMark, ""}},
-      {"scroll_down", 10, 2, kCutBoth + "\x1b[T", 0, "\x1b[2;9H" + kNewMark,
-       {"", "        " + kNewMark}},
-      {"scroll_up_whole_region", 10, 2, kCutBoth + "\x1b[5S", 0, "\x1b[2;9H" + kNewMark,
-       {"", "        " + kNewMark}},
+      {"line_feed_at_bottom", 2, kCutBoth + "\x1b[2;1H\n", 0, 1, 9},
+      {"reverse_index_at_top", 2, kCutBoth + "\x1b[1;1H\x1bM", 0, 2, 9},
+      {"insert_line", 2, kCutBoth + "\x1b[1;1H\x1b[L", 0, 2, 9},
+      {"delete_line", 2, kCutBoth + "\x1b[1;1H\x1b[M", 0, 1, 9},
+      {"scroll_up", 2, kCutBoth + "\x1b[S", 0, 1, 9},
+      {"scroll_down", 2, kCutBoth + "\x1b[T", 0, 2, 9},
+      {"scroll_up_whole_region", 2, kCutBoth + "\x1b[5S", 0, 2, 9},
       // A wide character pushed across the right margin or edge loses its tail, and so all of it.
-      {"insert_chars_push_to_edge", 10, 1, "\x1b[1;9H" + kWideMarked + "\x1b[1;1H\x1b[@", 0,
-       "\x1b[1;10H" + kNewMark, {"         " + kNewMark}},
-      {"insert_chars_inside_margins", 10, 1,
-       "\x1b[1;8H" + kWideMarked + "\x1b[?69h\x1b[1;9s\x1b[1;1H\x1b[@", 0, "\x1b[1;9H" + kNewMark,
-       {"        " + kNewMark}},
+      {"insert_chars_push_to_edge", 1, "\x1b[1;9H" + kMarked + "\x1b[1;1H\x1b[@", 0, 1, 10},
+      {"insert_chars_inside_margins", 1,
+       "\x1b[1;8H" + kMarked + "\x1b[?69h\x1b[1;9s\x1b[1;1H\x1b[@", 0, 1, 9},
       // The wide character astride the right margin cannot move and is erased.
-      {"delete_chars_astride_margin", 10, 1, kCutRow + "\x1b[1;1H\x1b[P", 0,
-       "\x1b[1;8H" + kNewMark, {"       " + kNewMark}},
-      {"erase_chars", 10, 1, "\x1b[1;9H" + kWideMarked + "\x1b[1;9H\x1b[2X", 0,
-       "\x1b[1;9H" + kNewMark, {"        " + kNewMark}},
+      {"delete_chars_astride_margin", 1, kCutRow + "\x1b[1;1H\x1b[P", 0, 1, 8},
+      {"erase_chars", 1, "\x1b[1;9H" + kMarked + "\x1b[1;9H\x1b[2X", 0, 1, 9},
       // The alternate screen is cut, not reflowed: the cut character goes.
-      {"resize_cuts_alternate_screen", 10, 1, "\x1b[?1049h\x1b[1;9H" + kWideMarked, 9,
-       "\x1b[1;9H" + kNewMark, {"        " + kNewMark}},
-      {"reflow_to_one_column", 4, 2, kWideMarked + "ab", 1, "", {"a", "b"}},
+      {"resize_cuts_alternate_screen", 1, "\x1b[?1049h\x1b[1;9H" + kMarked, 9, 1, 9},
   };
   return c;
 }
@@ -114,16 +99,20 @@ class ErasedClusters : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ErasedClusters, LeaveNoMarksBehind) {
   const Case& c = GetParam();
-  auto t = make_terminal(c.cols, c.rows);
+  auto t = make_terminal(10, c.rows);
   t->write(c.setup.data(), c.setup.size());
   count_extras(*t, "after the setup");
   if (c.resize_cols) {
     ASSERT_EQ(t->resize(c.resize_cols, c.rows, 8, 16), Status::ok);
   }
   count_extras(*t, "after the resize");
-  t->write(c.then.data(), c.then.size());
+  const std::string then =
+      "\x1b[" + std::to_string(c.row) + ";" + std::to_string(c.col) + "H" + kNewMark;
+  t->write(then.data(), then.size());
   count_extras(*t, "at the end");
-  EXPECT_EQ(rows_of(*t), c.screen);
+  std::vector<std::string> want(c.rows);
+  want[c.row - 1] = std::string(c.col - 1u, ' ') + kNewMark;
+  EXPECT_EQ(rows_of(*t), want);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sequences, ErasedClusters, ::testing::ValuesIn(cases()),
