@@ -237,6 +237,16 @@ bool scan(const fs::path& file, std::size_t limit, const std::string* only,
 
 constexpr std::size_t kNoLimit = std::numeric_limits<std::size_t>::max();
 
+// The records of a file for one lookup name, from the whole file however large. A file that
+// fails partway counts as unreadable, as it did when it was read whole: a line after the
+// failure might revoke a key found before it.
+std::vector<HostRecord> host_records(const fs::path& file, const std::string& name) {
+  std::vector<HostRecord> out;
+  if (!scan(file, kNoLimit, &name, [&](HostRecord&& r) { out.push_back(std::move(r)); }))
+    out.clear();
+  return out;
+}
+
 // Lines with their endings kept, so that an edit changes nothing but the one line.
 std::vector<std::string_view> split_keep(std::string_view s) {
   std::vector<std::string_view> out;
@@ -360,10 +370,8 @@ HostCheck check_host(const KnownHosts& kh, std::string_view host, std::uint16_t 
   std::vector<fs::path> files;
   if (kh.user) files.push_back(*kh.user);
   files.push_back(kh.own);
-  std::optional<std::pair<fs::path, std::size_t>> revoked;
   for (auto& file : files) {
-    known_hosts::scan(file, known_hosts::kNoLimit, &name, [&](HostRecord&& r) {
-      if (revoked) return;
+    for (auto& r : known_hosts::host_records(file, name)) {
       bool same = r.key.fingerprint == key.fingerprint;
       if (!r.marker) {
         if (same)
@@ -371,10 +379,9 @@ HostCheck check_host(const KnownHosts& kh, std::string_view host, std::uint16_t 
         else if (!conflict)
           conflict = {r.file, r.line};
       } else if (*r.marker == "@revoked" && same) {
-        revoked = {r.file, r.line};
+        return {HostCheck::Kind::Revoked, key, r.file, r.line};
       }
-    });
-    if (revoked) return {HostCheck::Kind::Revoked, key, revoked->first, revoked->second};
+    }
   }
   if (found) return {HostCheck::Kind::Known, key, {}, 0};
   if (conflict) return {HostCheck::Kind::Changed, key, conflict->first, conflict->second};
@@ -423,10 +430,10 @@ base::Result<void, std::string> trust_host(const KnownHosts& kh, std::string_vie
 std::optional<KeyInfo> recorded_key(const fs::path& file, std::size_t line) {
   if (line == 0) return std::nullopt;
   std::optional<std::string> text;
-  auto read = known_hosts::each_line(file, known_hosts::kNoLimit,
-                                     [&](std::string_view l, std::size_t no) {
-                                       if (no == line) text = std::string(l);
-                                     });
+  auto read =
+      known_hosts::each_line(file, known_hosts::kNoLimit, [&](std::string_view l, std::size_t no) {
+        if (no == line) text = std::string(l);
+      });
   if (!read || !text) return std::nullopt;
   auto f = known_hosts::fields_of(*text);
   std::size_t i = 0;
@@ -444,9 +451,8 @@ std::vector<std::string> recorded_first(const KnownHosts& kh, std::string_view h
   if (kh.user) files.push_back(*kh.user);
   files.push_back(kh.own);
   for (auto& file : files)
-    known_hosts::scan(file, known_hosts::kNoLimit, &name, [&](HostRecord&& r) {
+    for (auto& r : known_hosts::host_records(file, name))
       if (!r.marker) types.push_back(r.key.algorithm);
-    });
   auto key_type = [](const std::string& alg) -> std::string {
     if (alg == "rsa-sha2-256" || alg == "rsa-sha2-512") return "ssh-rsa";
     return alg;
