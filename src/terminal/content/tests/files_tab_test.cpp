@@ -806,7 +806,7 @@ TEST_F(Files, ThePanelFitsItsRoomInEveryLanguageWithTheReasonWhole) {
       tab->navigate(missing);
       wait_listing();
       ASSERT_TRUE(tab->error());
-      QCoreApplication::processEvents();
+      for (int i = 0; i < 8; ++i) QCoreApplication::processEvents();
       for (const auto& fault : ui::fit::check::faults(*view)) ADD_FAILURE() << fault;
       auto* line = view->findChild<ui::controls::Text*>(QStringLiteral("files-error"));
       ASSERT_TRUE(line && line->isVisible());
