@@ -129,10 +129,11 @@ TEST_F(DialogsEntry, ALineShownLaterInTheBodyGrowsTheCard) {
     const int before = stack.card_box()->height();
     d->name_input()->setText(QStringLiteral("notes\tof today"));
     QTest::keyClick(d->name_input(), Qt::Key_Return);
-    QApplication::processEvents();
+    for (int i = 0; i < 8; ++i) QApplication::processEvents();
     ASSERT_TRUE(d->error_text());
     auto* line = find<ui::controls::Text>(stack.card_box(), QStringLiteral("name-error"));
     ASSERT_TRUE(line);
+    EXPECT_GE(line->height(), 16);
     EXPECT_GT(stack.card_box()->height(), before);
     EXPECT_EQ(ui::fit::check::hidden_part(*line, stack.card_box()), "") << line->text();
     for (const auto& fault : ui::fit::check::faults(*stack.card_box())) ADD_FAILURE() << fault;

@@ -255,20 +255,31 @@ class Fits : public ::testing::Test {
     return out;
   }
 
-  // How wide the settings page's content is laid out with these settings, and how wide once
-  // the widget named `without` is hidden.
-  std::pair<int, int> page_width(Page page, config::Settings s, const char* without) {
+  // How the settings page's content is laid out with these settings, and once the widget named
+  // `without` is hidden: how wide, and whether the two sides of the background page (its rows
+  // and its preview) lie side by side.
+  struct PageLayout {
+    int width = -1, width_without = -1;
+    bool beside = false, beside_without = false;
+  };
+  PageLayout page_layout(Page page, config::Settings s, const char* without) {
     auto view = settings_page(page, std::move(s));
     QWidget* card = new CardBox(window_, view->element(), view->centered());
     settle();
     auto* area = card->findChild<QScrollArea*>(QStringLiteral("settings-page"));
     auto width = [area] { return area && area->widget() ? area->widget()->width() : -1; };
-    const int with = width();
-    int less = -1;
+    auto beside = [card] {
+      auto* sides = card->findChild<QWidget*>(QStringLiteral("bg-sides"));
+      return sides && ui::fit::side_by_side(*sides);
+    };
+    PageLayout out;
+    out.width = width();
+    out.beside = beside();
     if (auto* hidden = card->findChild<QWidget*>(QString::fromLatin1(without))) {
       hidden->hide();
       settle();
-      less = width();
+      out.width_without = width();
+      out.beside_without = beside();
     }
     QWidget* element = view->element();
     element->hide();
@@ -276,7 +287,7 @@ class Fits : public ::testing::Test {
     delete card;
     keep_.reset();
     settle();
-    return {with, less};
+    return out;
   }
 
   tarnwick::testing::TempDir tmp_;
@@ -517,8 +528,9 @@ TEST_F(Fits, EveryPageAndDialogFitsTheSmallestAndALargeWindowInEveryLanguage) {
                    [](Fits& f) {
                      f.settings().failed(
                          {}, i18n::tf(Key::settings_save_failed,
-                                      {{"error", "No space left on device: the data folder "
-                                                 "/home/ann/.config/tarnwick is full"}}),
+                                      {{"error", "cannot write /home/ann/.config/tarnwick/"
+                                                 "terminal/.settings.toml.tmp-4f2a: No space "
+                                                 "left on device"}}),
                          std::nullopt);
                    }});
 
@@ -548,21 +560,35 @@ TEST_F(Fits, EveryPageAndDialogFitsTheSmallestAndALargeWindowInEveryLanguage) {
   settle();
   use_palette(false);
   // With a picture chosen the contrast line under the scrim wraps in its column: the page is no
-  // wider for it.
-  for (std::size_t l = 0; l < i18n::Locale::count; ++l) {
-    const i18n::Locale locale(static_cast<i18n::Locale::Id>(l));
-    i18n::set_locale(locale);
-    config::Settings with;
-    with.background.kind = config::settings::BackgroundKind::Image;
-    with.background.image = config::settings::PathValue(fs::path("/pictures/a.png"));
-    const auto [page, without_line] = page_width(Page::BackgroundTransparency, with, "bg-contrast");
-    if (without_line < 0)
-      failures.push_back("background page [" + std::string(locale.tag()) + "] no contrast line");
-    else if (page > without_line)
-      failures.push_back("background page [" + std::string(locale.tag()) + "] is " +
-                         std::to_string(page) + " px wide, " + std::to_string(without_line) +
-                         " without its contrast line");
+  // wider for it, and the preview stays where it is beside the rows or under them.
+  for (const QSize size : {kSmallest, kLarge}) {
+    window_.resize(size);
+    settle();
+    for (std::size_t l = 0; l < i18n::Locale::count; ++l) {
+      const i18n::Locale locale(static_cast<i18n::Locale::Id>(l));
+      i18n::set_locale(locale);
+      const std::string at = " [" + std::string(locale.tag()) + ", " +
+                             std::to_string(size.width()) + "x" + std::to_string(size.height()) +
+                             "] ";
+      config::Settings with;
+      with.background.kind = config::settings::BackgroundKind::Image;
+      with.background.image = config::settings::PathValue(fs::path("/pictures/a.png"));
+      const auto page = page_layout(Page::BackgroundTransparency, with, "bg-contrast");
+      if (page.width_without < 0)
+        failures.push_back("background page" + at + "no contrast line");
+      else if (page.width > page.width_without)
+        failures.push_back("background page" + at + "is " + std::to_string(page.width) +
+                           " px wide, " + std::to_string(page.width_without) +
+                           " without its contrast line");
+      else if (page.beside != page.beside_without)
+        failures.push_back("background page" + at + "has its preview " +
+                           (page.beside ? "beside" : "under") + " the rows, " +
+                           (page.beside_without ? "beside" : "under") +
+                           " them without its contrast line");
+    }
   }
+  window_.resize(kSmallest);
+  settle();
   // A tab's panel in a narrow pane: a rail panel is 340 px wide.
   for (std::size_t l = 0; l < i18n::Locale::count; ++l) {
     const i18n::Locale locale(static_cast<i18n::Locale::Id>(l));
