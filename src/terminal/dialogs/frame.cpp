@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include <QHash>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollArea>

@@ -196,9 +196,8 @@ TEST_F(DialogsSnippetForm, TheFooterNeverMovesUpAsTheHintLinesChange) {
     auto d = show_new();
     auto save_y = [&] { return in_window(named("save"), QPoint()).y(); };
     int lowest = save_y();
-    for (const QString command :
-         {"tail -n {{lines:100}}", "tail -n {{lines:100}} -f {{file}}", "tail\nls {{dir}}",
-          "tail", "", "ls"}) {
+    for (const QString command : {"tail -n {{lines:100}}", "tail -n {{lines:100}} -f {{file}}",
+                                  "tail\nls {{dir}}", "tail", "", "ls"}) {
       SCOPED_TRACE(command.toStdString());
       d->command_input()->setPlainText(command);
       settle();

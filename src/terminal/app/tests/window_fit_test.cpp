@@ -33,11 +33,11 @@ TEST_F(ShellTest, TheTitleBarAndToastsFitTheSmallestAndALargeWindowInEveryLangua
       SCOPED_TRACE(std::string(locale.tag()) + " at " + std::to_string(size.width()));
       i18n::set_locale(locale);
       auto say = [](Key k) { return std::string(i18n::t(k)); };
-      toast::Notice with_action{"database", say(Key::settings_problems_toast), "", std::nullopt,
-                                w->id(), true};
-      with_action.action = toast::Action{
-          say(Key::settings_problems_show),
-          std::make_shared<std::function<void(std::uint64_t)>>([](std::uint64_t) {})};
+      toast::Notice with_action{
+          "database", say(Key::settings_problems_toast), "", std::nullopt, w->id(), true};
+      with_action.action =
+          toast::Action{say(Key::settings_problems_show),
+                        std::make_shared<std::function<void(std::uint64_t)>>([](std::uint64_t) {})};
       const std::uint64_t shown[] = {
           toast::show(std::move(with_action)),
           toast::show({"shield", say(Key::remote_copy_blocked_title),
@@ -52,8 +52,8 @@ TEST_F(ShellTest, TheTitleBarAndToastsFitTheSmallestAndALargeWindowInEveryLangua
       auto* layer = toasts_of(w);
       ASSERT_TRUE(layer);
       EXPECT_EQ(layer->cards().size(), std::size(shown));
-      for (const QWidget* part : {static_cast<QWidget*>(w->title_bar()),
-                                  static_cast<QWidget*>(layer)})
+      for (const QWidget* part :
+           {static_cast<QWidget*>(w->title_bar()), static_cast<QWidget*>(layer)})
         for (const auto& fault : ui::fit::check::faults(*part)) ADD_FAILURE() << fault;
       for (const auto id : shown) toast::take_back(id);
       settle();

@@ -789,7 +789,8 @@ TEST_F(Files, TheWorkspaceHearsOfEachNewFolderAsItsListingLands) {
 // shown: every text fits its box, and why a folder could not be opened is read whole.
 TEST_F(Files, ThePanelFitsItsRoomInEveryLanguageWithTheReasonWhole) {
   serve();
-  for (int i = 0; i < 12; ++i) touch(dir / fmt::format("report of the nightly build {:02}.tar.gz", i));
+  for (int i = 0; i < 12; ++i)
+    touch(dir / fmt::format("report of the nightly build {:02}.tar.gz", i));
   open_listed(dir.path().string());
   auto* view = tab->view();
   ASSERT_TRUE(view);

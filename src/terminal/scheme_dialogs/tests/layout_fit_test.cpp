@@ -20,15 +20,15 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QScrollBar>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "terminal/backdrop/decode.hpp"
 #include "config/extensions.hpp"
 #include "i18n/i18n.hpp"
 #include "script/engine.hpp"
+#include "terminal/backdrop/decode.hpp"
 #include "terminal/content/extension/extension_tab.hpp"
 #include "terminal/dialogs/answer_prompt.hpp"
 #include "terminal/dialogs/change_password.hpp"
@@ -434,27 +434,29 @@ TEST_F(Fits, EveryPageAndDialogFitsTheSmallestAndALargeWindowInEveryLanguage) {
                      auto d = f.kept<dialogs::files::NamePrompt>();
                      type_and_enter(d->name_input(), QStringLiteral("notes\tof today"));
                    }});
-  cases.push_back({"new folder, server refused", plain([] {
-                     return dialogs::files::NamePrompt::make("New folder", "Create", "");
-                   }),
-                   {"name-error"},
-                   [say](Fits& f) {
-                     f.kept<dialogs::files::NamePrompt>()->set_error(
-                         say(Key::files_err_too_many));
-                   }});
-  cases.push_back({"group prompt, taken", plain([] { return dialogs::GroupPrompt::make({"web"}); }),
+  cases.push_back(
+      {"new folder, server refused",
+       plain([] { return dialogs::files::NamePrompt::make("New folder", "Create", ""); }),
+       {"name-error"},
+       [say](Fits& f) {
+         f.kept<dialogs::files::NamePrompt>()->set_error(say(Key::files_err_too_many));
+       }});
+  cases.push_back({"group prompt, taken",
+                   plain([] { return dialogs::GroupPrompt::make({"web"}); }),
                    {"group-error"},
                    [](Fits& f) {
                      type_and_enter(f.kept<dialogs::GroupPrompt>()->name_input(),
                                     QStringLiteral("web"));
                    }});
-  cases.push_back({"snippet form, refused", plain([] {
+  cases.push_back({"snippet form, refused",
+                   plain([] {
                      return dialogs::SnippetForm::make({}, false, 1, {{1, "Everyday"}});
                    }),
                    {"snippet-error", "snippet-hint", "snippet-multiline"},
                    [](Fits& f) {
                      auto d = f.kept<dialogs::SnippetForm>();
-                     d->command_input()->setPlainText(QStringLiteral("tail -n {{lines}} {{file}}\nls"));
+                     d->command_input()->setPlainText(
+                         QStringLiteral("tail -n {{lines}} {{file}}\nls"));
                      d->submit();
                    }});
   cases.push_back({"extension consent, copied",
@@ -466,9 +468,10 @@ TEST_F(Fits, EveryPageAndDialogFitsTheSmallestAndALargeWindowInEveryLanguage) {
                    },
                    {},
                    [](Fits& f) { f.kept<dialogs::ExtensionConsent>()->copy(); }});
-  cases.push_back({"master prompt, refused", plain([] {
-                     return dialogs::MasterPrompt::make("Unlock the vault",
-                                                        "Enter the master password", "Unlock", true);
+  cases.push_back({"master prompt, refused",
+                   plain([] {
+                     return dialogs::MasterPrompt::make(
+                         "Unlock the vault", "Enter the master password", "Unlock", true);
                    }),
                    {"error"},
                    [say](Fits& f) {
@@ -478,19 +481,18 @@ TEST_F(Fits, EveryPageAndDialogFitsTheSmallestAndALargeWindowInEveryLanguage) {
                    plain([] { return dialogs::ForwardForm::make(std::nullopt, 1); }),
                    {"dialog-error"},
                    [](Fits& f) { f.kept<dialogs::ForwardForm>()->submit(); }});
-  cases.push_back({"proxy form, refused", plain([] {
-                     return dialogs::proxy_form::ProxyForm::make(std::nullopt, 1, false);
-                   }),
-                   {"dialog-error"},
-                   [](Fits& f) { f.kept<dialogs::proxy_form::ProxyForm>()->submit(); }});
-  cases.push_back({"credential form, refused", plain([] {
-                     return dialogs::CredentialForm::make({}, false, 0, false, false, {});
-                   }),
-                   {"dialog-error"},
-                   [](Fits& f) { f.kept<dialogs::CredentialForm>()->submit(); }});
-  cases.push_back({"startup form, empty", plain([] {
-                     return dialogs::StartupForm::make({}, "", std::nullopt, {});
-                   }),
+  cases.push_back(
+      {"proxy form, refused",
+       plain([] { return dialogs::proxy_form::ProxyForm::make(std::nullopt, 1, false); }),
+       {"dialog-error"},
+       [](Fits& f) { f.kept<dialogs::proxy_form::ProxyForm>()->submit(); }});
+  cases.push_back(
+      {"credential form, refused",
+       plain([] { return dialogs::CredentialForm::make({}, false, 0, false, false, {}); }),
+       {"dialog-error"},
+       [](Fits& f) { f.kept<dialogs::CredentialForm>()->submit(); }});
+  cases.push_back({"startup form, empty",
+                   plain([] { return dialogs::StartupForm::make({}, "", std::nullopt, {}); }),
                    {"dialog-error"},
                    [](Fits& f) {
                      auto d = f.kept<dialogs::StartupForm>();
@@ -509,7 +511,8 @@ TEST_F(Fits, EveryPageAndDialogFitsTheSmallestAndALargeWindowInEveryLanguage) {
                      f.pick_ = fs::path("/pictures/corrupt.png");
                      f.settings().pick_image();
                    }});
-  cases.push_back({"background, a refused picture", [](Fits& f) {
+  cases.push_back({"background, a refused picture",
+                   [](Fits& f) {
                      config::Settings s;
                      s.background.kind = config::settings::BackgroundKind::Image;
                      return f.settings_page(Page::BackgroundTransparency, s);
@@ -519,19 +522,21 @@ TEST_F(Fits, EveryPageAndDialogFitsTheSmallestAndALargeWindowInEveryLanguage) {
                      f.pick_ = fs::path("/pictures/corrupt.png");
                      f.settings().pick_image();
                    }});
-  cases.push_back({"app icon, refused", [](Fits& f) { return f.settings_page(Page::AppIcon); },
+  cases.push_back({"app icon, refused",
+                   [](Fits& f) { return f.settings_page(Page::AppIcon); },
                    {"icon-error"},
                    [say](Fits& f) { f.settings().set_icon_error(say(Key::app_icon_unreadable)); }});
   cases.push_back({"settings, saving failed",
                    [](Fits& f) { return f.settings_page(Page::General); },
                    {"settings-status"},
                    [](Fits& f) {
-                     f.settings().failed(
-                         {}, i18n::tf(Key::settings_save_failed,
-                                      {{"error", "cannot write /home/ann/.config/tarnwick/"
-                                                 "terminal/.settings.toml.tmp-4f2a: No space "
-                                                 "left on device"}}),
-                         std::nullopt);
+                     f.settings().failed({},
+                                         i18n::tf(Key::settings_save_failed,
+                                                  {{"error",
+                                                    "cannot write /home/ann/.config/tarnwick/"
+                                                    "terminal/.settings.toml.tmp-4f2a: No space "
+                                                    "left on device"}}),
+                                         std::nullopt);
                    }});
 
   const bool shots = std::getenv("TARNWICK_FIT_SHOTS") != nullptr;
@@ -546,8 +551,8 @@ TEST_F(Fits, EveryPageAndDialogFitsTheSmallestAndALargeWindowInEveryLanguage) {
         const i18n::Locale locale(static_cast<i18n::Locale::Id>(l));
         i18n::set_locale(locale);
         for (const Case& c : cases) {
-          std::string shot = c.name + "-" + std::string(locale.tag()) + "-" + at +
-                             (light ? "-light" : "-dark");
+          std::string shot =
+              c.name + "-" + std::string(locale.tag()) + "-" + at + (light ? "-light" : "-dark");
           for (char& ch : shot)
             if (ch == ' ' || ch == ',') ch = '-';
           for (const std::string& f : faults_of(c.open(*this), c.whole, c.then, shot))
@@ -611,7 +616,8 @@ TEST_F(Fits, EveryPageAndDialogFitsTheSmallestAndALargeWindowInEveryLanguage) {
     tab->reload();
     settle();
     for (const std::string& f : ui::fit::check::faults(pane))
-      failures.push_back("extension panel, reload refused [" + std::string(locale.tag()) + "] " + f);
+      failures.push_back("extension panel, reload refused [" + std::string(locale.tag()) + "] " +
+                         f);
     column->removeWidget(tab->element());
     tab->element()->setParent(nullptr);
   }

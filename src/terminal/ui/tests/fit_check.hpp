@@ -89,8 +89,8 @@ inline void check_texts(const QWidget* w, const std::string& name, std::vector<s
       // A kit text that wraps draws its lines from the top: given fewer lines' height than it
       // breaks into, the last ones are cut off at its bottom edge.
       if (const auto* t = dynamic_cast<const controls::Text*>(w); t && s.lines.size() > 1) {
-        const int needed = static_cast<int>(std::ceil(
-            static_cast<double>(s.lines.size()) * text_style(t->kind()).line_px));
+        const int needed = static_cast<int>(
+            std::ceil(static_cast<double>(s.lines.size()) * text_style(t->kind()).line_px));
         if (needed > s.box.height() + 1)
           out.push_back(name + ": \"" + s.whole.toStdString() + "\" needs " +
                         std::to_string(needed) + " px of height for its " +
