@@ -227,7 +227,12 @@ QWidget* ExtensionConsent::render() {
   auto* row = new QHBoxLayout(phrase_row);
   row->setContentsMargins(10, 6, 10, 6);
   row->setSpacing(8);
-  row->addWidget(ui::controls::label(text(Key::ext_consent_phrase), p.text), 1);
+  // The sentence takes what the button leaves and wraps there: "Copied" is wider than "Copy"
+  // in some languages, and a sentence on one line would push the card's content past its edge.
+  auto* phrase = ui::controls::label(text(Key::ext_consent_phrase), p.text);
+  phrase->setObjectName("consent-phrase-text");
+  phrase->set_wrap_to_width(true);
+  row->addWidget(phrase, 1);
   copy_button_ = ui::controls::button("consent-copy", ui::Btn::Ghost,
                                       text(copied_ ? Key::vault_copied : Key::ext_consent_copy), p);
   QObject::connect(copy_button_.data(), &ui::controls::Button::clicked, copy_button_.data(),

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <QHBoxLayout>
+#include <QHash>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -24,6 +25,9 @@ namespace {
 
 using ui::Color;
 using ui::qcolor;
+
+// Marks the texts made by `error_line`, which the body brings into view when they appear.
+constexpr const char* kErrorLine = "dialog-error-line";
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
@@ -200,6 +204,19 @@ class Body : public QScrollArea {
   QSize minimumSizeHint() const override { return {0, 0}; }
 
  protected:
+  // A change inside the content (an error line shown, a text that takes another line) stops
+  // at the viewport, which has no layout to pass it on: the card is told here, so it grows to
+  // show what appeared instead of scrolling it out of sight.
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::LayoutRequest) updateGeometry();
+    const bool done = QScrollArea::event(e);
+    if (e->type() == QEvent::LayoutRequest) reveal_new_errors();
+    return done;
+  }
+  void showEvent(QShowEvent* e) override {
+    QScrollArea::showEvent(e);
+    reveal_new_errors();
+  }
   void resizeEvent(QResizeEvent* e) override {
     QScrollArea::resizeEvent(e);
     place_bar();
@@ -213,8 +230,23 @@ class Body : public QScrollArea {
     bar_->raise();
   }
 
+  // An error line that appears, or says something new, below what a window too low for the
+  // card shows is scrolled into view: the user who pressed a button reads why nothing happened.
+  // Only then: a body scrolled by hand stays where it is while the line stays as it was.
+  void reveal_new_errors() {
+    for (auto* line : widget()->findChildren<ui::controls::Text*>()) {
+      if (!line->property(kErrorLine).toBool()) continue;
+      const QString now = line->isVisible() ? QString::fromStdString(line->text()) : QString();
+      QString& was = seen_[line];
+      if (now == was) continue;
+      was = now;
+      if (!now.isEmpty()) ensureWidgetVisible(line, 0, 0);
+    }
+  }
+
   int width_;
   QScrollBar* bar_;
+  QHash<const QWidget*, QString> seen_;
 };
 
 QWidget* close_button(const ui::UiPalette& p, std::function<void()> on_close) {
@@ -305,7 +337,7 @@ QWidget* dialog(DialogParts parts, const ui::UiPalette& p, std::function<void()>
     auto* box = new QWidget;
     auto* l = new QVBoxLayout(box);
     l->setContentsMargins(kBodySide, 0, kBodySide, 12);
-    auto* text = ui::controls::small(*parts.error, p.danger);
+    auto* text = error_line(*parts.error, p);
     text->setObjectName(QStringLiteral("dialog-error"));
     l->addWidget(text);
     box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -329,6 +361,13 @@ QWidget* dialog(DialogParts parts, const ui::UiPalette& p, std::function<void()>
     column->addWidget(bar);
   }
   return card;
+}
+
+ui::controls::Text* error_line(std::string text, const ui::UiPalette& p) {
+  auto* line = ui::controls::small(std::move(text), p.danger);
+  line->set_wrap_to_width(true);
+  line->setProperty(kErrorLine, true);
+  return line;
 }
 
 QWidget* fingerprint_box(const std::string& label, const std::optional<std::string>& note,

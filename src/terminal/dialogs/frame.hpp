@@ -14,6 +14,10 @@
 
 class QWidget;
 
+namespace tarnwick::ui::controls {
+class Text;
+}
+
 namespace tarnwick::dialogs::dialog {
 
 struct DialogParts {
@@ -40,6 +44,10 @@ inline constexpr int kFooterHeight = 56, kFooterSide = 20, kFooterGap = 8;
 
 // The card. `on_close` runs when the close button ("dialog-close") is clicked.
 QWidget* dialog(DialogParts parts, const ui::UiPalette& palette, std::function<void()> on_close);
+
+// An error line in the danger colour that breaks into as many lines as its reason needs, at
+// the width of the column it stands in: the frame's own, and those of the dialogs' bodies.
+ui::controls::Text* error_line(std::string text, const ui::UiPalette& palette);
 
 // A boxed SSH key fingerprint: the label, the key type and the fingerprint whole, an optional
 // note; `danger` turns the border red.

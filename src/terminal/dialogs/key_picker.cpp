@@ -10,6 +10,7 @@
 
 #include "i18n/i18n.hpp"
 #include "session/remote/plan.hpp"
+#include "terminal/dialogs/frame.hpp"
 #include "terminal/dialogs/modal.hpp"
 #include "terminal/ui/controls.hpp"
 #include "terminal/ui/fade.hpp"
@@ -241,7 +242,7 @@ KeyPicker::KeyPicker(std::optional<fs::path> path, std::optional<std::string> ke
   });
   row->addWidget(choose);
 
-  error_line_ = ui::controls::small("", p.danger, this);
+  error_line_ = dialog::error_line("", p);
   error_line_->setObjectName(QStringLiteral("key-error"));
   column->addWidget(error_line_);
   refresh();

@@ -77,7 +77,7 @@ QWidget* OneNamePrompt::render() {
   column->setSpacing(kGap);
   column->addWidget(
       ui::controls::field(look_.label, ui::controls::input_box(name_.data(), look_.mono), p));
-  auto* line = ui::controls::small(error_.value_or(""), p.danger);
+  auto* line = dialog::error_line(error_.value_or(""), p);
   line->setObjectName(look_.error_id);
   line->setVisible(error_.has_value());
   error_line_ = line;

@@ -280,9 +280,8 @@ QWidget* PasteKey::render() {
   passphrase_block_ = pass_field;
   column->addWidget(pass_field);
 
-  error_line_ = ui::controls::small("", p.danger);
+  error_line_ = dialog::error_line("", p);
   error_line_->setObjectName(QStringLiteral("paste-error"));
-  error_line_->set_wrap_width(wrap);
   column->addWidget(error_line_);
 
   dialog::DialogParts parts;

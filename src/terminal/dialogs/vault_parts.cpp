@@ -1,5 +1,7 @@
 #include "terminal/dialogs/vault_parts.hpp"
 
+#include "terminal/dialogs/frame.hpp"
+
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 
@@ -93,7 +95,7 @@ std::optional<std::string> new_password_problem(std::string_view password, std::
 }
 
 ui::controls::Text* error_line(const ui::UiPalette& p) {
-  auto* line = ui::controls::small({}, p.danger);
+  auto* line = dialog::error_line({}, p);
   line->setObjectName(QStringLiteral("error"));
   line->hide();
   return line;

@@ -204,6 +204,7 @@ QWidget* SettingsDialog::image_row() {
     // A picked file that could not be used, named with the reason.
     auto* why = ui::controls::small(bg_error_text(), pal().danger);
     why->setObjectName(QStringLiteral("bg-facts"));
+    why->set_wrap_to_width(true);
     return column({choose, why}, 6);
   }
   auto* thumb = new Thumbnail(bg_preview_ ? bg_preview_->image : QImage());
@@ -224,7 +225,12 @@ QWidget* SettingsDialog::image_row() {
   }
   auto* facts_line = ui::controls::small(facts, facts_color);
   facts_line->setObjectName(QStringLiteral("bg-facts"));
-  facts_line->set_elide(true);
+  // The size of the picture is a fact that may be cut; why a picked file was refused is read
+  // whole, on as many lines as it needs beside the buttons.
+  if (bg_error_)
+    facts_line->set_wrap_to_width(true);
+  else
+    facts_line->set_elide(true);
   auto* text = column({name, facts_line}, 2);
   auto* change = button("bg-change", ui::Btn::Secondary, str(K::settings_bg_change), pick);
   auto* remove = button("bg-remove", ui::Btn::Ghost, str(K::settings_bg_remove), [weak] {

@@ -327,7 +327,8 @@ QWidget* SettingsDialog::build_footer() {
   if (status_) {
     auto* s = ui::controls::small(*status_, pal().danger);
     s->setObjectName(QStringLiteral("settings-status"));
-    s->set_elide(true);
+    // Why the settings could not be saved, read whole beside the buttons.
+    s->set_wrap_to_width(true);
     row->addWidget(s, 1);
   } else if (problems_shown_at_open_ && file_view_.problems() > 0) {
     auto* s = ui::controls::small(

@@ -5,9 +5,11 @@
 #include <cstdlib>
 
 #include "terminal/dialogs/confirm.hpp"
+#include "terminal/dialogs/files/name_prompt.hpp"
 #include "terminal/dialogs/frame.hpp"
 #include "terminal/tests/modals_fixture.hpp"
 #include "terminal/ui/controls.hpp"
+#include "terminal/ui/tests/fit_check.hpp"
 
 namespace tarnwick::dialogs::dialog {
 namespace {
@@ -111,6 +113,34 @@ TEST_F(DialogsEntry, PlaysOncePerPushUnlessMotionIsReduced) {
   ui::motion::set_reduce_motion(true);
   stack.push(modal(std::make_shared<Confirm>("Third", 460)));
   EXPECT_FALSE(animated());
+}
+
+// A line shown in a dialog's body after the card was placed (a name refused, a server's answer)
+// is shown whole: the card grows to hold it, in every language, however long its reason.
+TEST_F(DialogsEntry, ALineShownLaterInTheBodyGrowsTheCard) {
+  modals::Stack stack{&window};
+  for (std::size_t l = 0; l < i18n::Locale::count; ++l) {
+    const i18n::Locale locale(static_cast<i18n::Locale::Id>(l));
+    SCOPED_TRACE(std::string(locale.tag()));
+    i18n::set_locale(locale);
+    auto d = dialogs::files::NamePrompt::make("Rename", "Rename", "notes");
+    stack.push(dialogs::modal(d));
+    QApplication::processEvents();
+    const int before = stack.card_box()->height();
+    d->name_input()->setText(QStringLiteral("notes\tof today"));
+    QTest::keyClick(d->name_input(), Qt::Key_Return);
+    for (int i = 0; i < 8; ++i) QApplication::processEvents();
+    ASSERT_TRUE(d->error_text());
+    auto* line = find<ui::controls::Text>(stack.card_box(), QStringLiteral("name-error"));
+    ASSERT_TRUE(line);
+    EXPECT_GE(line->height(), 16);
+    EXPECT_GT(stack.card_box()->height(), before);
+    EXPECT_EQ(ui::fit::check::hidden_part(*line, stack.card_box()), "") << line->text();
+    for (const auto& fault : ui::fit::check::faults(*stack.card_box())) ADD_FAILURE() << fault;
+    stack.pop();
+    QApplication::processEvents();
+  }
+  i18n::set_locale(i18n::Locale::english());
 }
 
 }  // namespace

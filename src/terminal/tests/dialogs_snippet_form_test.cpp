@@ -187,6 +187,29 @@ TEST_F(DialogsSnippetForm, TheHintLinesFollowTheCommand) {
   i18n::set_locale(i18n::Locale::english());
 }
 
+// The lines under the command change as it is typed; the footer stays where the pointer aims
+// at Save, in a language whose hint takes two lines and in one whose hint takes one.
+TEST_F(DialogsSnippetForm, TheFooterNeverMovesUpAsTheHintLinesChange) {
+  for (const auto locale : {i18n::Locale::english(), i18n::Locale::source()}) {
+    SCOPED_TRACE(std::string(locale.tag()));
+    i18n::set_locale(locale);
+    auto d = show_new();
+    auto save_y = [&] { return in_window(named("save"), QPoint()).y(); };
+    int lowest = save_y();
+    for (const QString command : {"tail -n {{lines:100}}", "tail -n {{lines:100}} -f {{file}}",
+                                  "tail\nls {{dir}}", "tail", "", "ls"}) {
+      SCOPED_TRACE(command.toStdString());
+      d->command_input()->setPlainText(command);
+      settle();
+      EXPECT_GE(save_y(), lowest) << "the footer moved up";
+      lowest = std::max(lowest, save_y());
+    }
+    stack.pop();
+    settle();
+  }
+  i18n::set_locale(i18n::Locale::english());
+}
+
 TEST_F(DialogsSnippetForm, EnterSavesFromNameAndNoteButBreaksTheCommand) {
   auto d = show_new();
   key(Qt::Key_Return);  // in the empty name

@@ -22,6 +22,8 @@ namespace {
 
 using i18n::Key;
 
+constexpr int kDetailMost = 420;
+
 constexpr std::array<std::string_view, 35> ICONS = {
     "globe",    "home",     "server", "monitor", "cpu",      "gauge",    "chart",
     "activity", "database", "box",    "cloud",   "terminal", "code",     "branch",
@@ -127,15 +129,26 @@ void ExtensionTab::build() {
   auto* body = new QWidget(el);
   auto* middle = new QVBoxLayout(body);
   middle->setSpacing(10);
-  middle->setAlignment(Qt::AlignCenter);
+  // Centred by the stretches around it, not by aligning the layout: an aligned layout is given
+  // the height of its one-line hint, which cuts a reason that wraps through its second line.
+  middle->addStretch(1);
   middle->addWidget(ui::controls::svg_icon(icon, p.text_muted, 28, body), 0, Qt::AlignHCenter);
   middle->addWidget(ui::controls::label(manifest_.name, p.text, body), 0, Qt::AlignHCenter);
   auto* detail =
       ui::controls::small(i18n::tf(Key::ext_error, {{"error", error_}}), p.text_muted, body);
   detail->setObjectName("ext-detail");
-  // Wrapped at the panel's width, however narrow the column it sits in.
+  // Wrapped at the panel's width, however narrow the column it sits in, and at most 420 px
+  // wide. The row's stretches centre it; a row measures its height at the width it really
+  // gives the text, where a column would measure it at its own full width.
   detail->set_wrap_to_width(true);
-  middle->addWidget(detail, 0, Qt::AlignHCenter);
+  detail->setMaximumWidth(kDetailMost);
+  auto* detail_row = new QHBoxLayout;
+  detail_row->setContentsMargins(0, 0, 0, 0);
+  detail_row->addStretch(1);
+  detail_row->addWidget(detail);
+  detail_row->addStretch(1);
+  middle->addLayout(detail_row);
+  middle->addStretch(1);
   column->addWidget(body, 1);
 }
 

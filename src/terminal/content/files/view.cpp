@@ -188,7 +188,8 @@ FilesView::FilesView(std::weak_ptr<FilesTab> tab, QWidget* parent)
   el->setContentsMargins(12, 6, 12, 7);
   auto* error_text = c::small("", look_palette().danger);
   error_text->setObjectName(QStringLiteral("files-error"));
-  error_text->set_elide(true);
+  // What failed and why, read whole: a long path takes the lines it needs in a narrow pane.
+  error_text->set_wrap_to_width(true);
   el->addWidget(error_text);
   root->addWidget(error_line_);
 

@@ -18,7 +18,9 @@
 #include "session/tests/remote_peers.hpp"
 #include "terminal/content/files/files_tab.hpp"
 #include "terminal/content/files/view.hpp"
+#include "terminal/ui/controls.hpp"
 #include "terminal/ui/look.hpp"
+#include "terminal/ui/tests/fit_check.hpp"
 #include "view_fixture.hpp"
 
 namespace tarnwick::content::files {
@@ -783,6 +785,40 @@ TEST_F(Files, TheWorkspaceHearsOfEachNewFolderAsItsListingLands) {
 // in the header as in the rows; the crumbs keep their widths, and a path longer than its bar
 // shows its end, the whole path in the bar's tooltip; with a scroll bar the header's last column
 // still ends where the rows' does.
+// The panel in the smallest window and in a large one, in every language, with its error line
+// shown: every text fits its box, and why a folder could not be opened is read whole.
+TEST_F(Files, ThePanelFitsItsRoomInEveryLanguageWithTheReasonWhole) {
+  serve();
+  for (int i = 0; i < 12; ++i)
+    touch(dir / fmt::format("report of the nightly build {:02}.tar.gz", i));
+  open_listed(dir.path().string());
+  auto* view = tab->view();
+  ASSERT_TRUE(view);
+  view->show();
+  const std::string missing =
+      p("the nightly builds of the release branch, kept for thirty days after each tag") +
+      "/and a folder under it that is gone";
+  for (const QSize size : {QSize(900, 560), QSize(1600, 1000)}) {
+    view->resize(size);
+    for (std::size_t l = 0; l < i18n::Locale::count; ++l) {
+      const i18n::Locale locale(static_cast<i18n::Locale::Id>(l));
+      SCOPED_TRACE(std::string(locale.tag()) + " at " + std::to_string(size.width()));
+      i18n::set_locale(locale);
+      tab->navigate(missing);
+      wait_listing();
+      ASSERT_TRUE(tab->error());
+      for (int i = 0; i < 8; ++i) QCoreApplication::processEvents();
+      for (const auto& fault : ui::fit::check::faults(*view)) ADD_FAILURE() << fault;
+      auto* line = view->findChild<ui::controls::Text*>(QStringLiteral("files-error"));
+      ASSERT_TRUE(line && line->isVisible());
+      EXPECT_EQ(line->text(), *tab->error());
+      EXPECT_FALSE(line->elided()) << line->text();
+      EXPECT_EQ(ui::fit::check::hidden_part(*line, view), "") << line->text();
+    }
+  }
+  i18n::set_locale(i18n::Locale::english());
+}
+
 TEST_F(Files, TheHeaderKeepsItsCellsApartAndInLineWithTheRows) {
   serve();
   for (int i = 0; i < 60; ++i) touch(dir / fmt::format("f{:02}", i));

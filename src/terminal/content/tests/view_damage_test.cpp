@@ -207,6 +207,26 @@ TEST_P(Damage, EachPartialRepaintShowsWhatAFullOneDraws) {
   }
 }
 
+// A glyph is copied only where all it covers holds one colour: the ink of a slanted letter at the
+// end of a coloured run reaches into the plain cell beside it, where a copy made over the run's
+// colour would paint that colour. The letters are first drawn often enough on the colour alone
+// for their face to be trusted and their pen and pixels kept, then beside plain cells.
+TEST_P(Damage, SlantedLettersBesideAnotherBackgroundAreDrawnOverWhatIsThere) {
+  // The rows around stay red, so that the ink of the letters falls on nothing else.
+  f.feed("\x1b[41m\x1b[2;1H\x1b[2K\x1b[4;1H\x1b[2K\x1b[0m");
+  for (int round = 0; round < 32; ++round) {
+    SCOPED_TRACE(round);
+    const std::string c(6, round % 2 ? 'j' : 'f');
+    if (round < 16) {
+      f.feed("\x1b[3;1H\x1b[41m\x1b[2K\x1b[3m" + c + c + "\x1b[0m");
+    } else {
+      f.feed("\x1b[3;1H\x1b[2K\x1b[3;41m" + c + "\x1b[0;3m" + c + "\x1b[0m");
+    }
+    frame();
+    ASSERT_EQ(differing(shown_rgb(), full()), 0);
+  }
+}
+
 TEST_P(Damage, RowsThatDidNotChangeAreNotRepaintedAndNothingChangedPaintsNothing) {
   f.feed("\x1b[?25lone\r\ntwo\r\nthree");
   frame();

@@ -1,5 +1,7 @@
 #include "terminal/dialogs/snippet_form/snippet_form.hpp"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -201,7 +203,14 @@ void SnippetForm::command_changed() {
     }
     hint_->set_text(i18n::tf(Key::snippet_vars_found, {{"vars", names}}));
   }
-  multi_->setVisible(multi_line(command));
+  const bool multi = multi_line(command);
+  multi_->setVisible(multi);
+  if (hints_) {
+    const int needed =
+        hint_->sizeHint().height() + (multi ? kGap + multi_->sizeHint().height() : 0);
+    hints_room_ = std::max(hints_room_, needed);
+    hints_->setMinimumHeight(hints_room_);
+  }
 }
 
 void SnippetForm::refresh() {
@@ -236,14 +245,22 @@ QWidget* SnippetForm::render() {
   // Shown only once it sits in the card: a parentless input would open as a window of its own.
   command_->show();
 
+  auto* hints = new QWidget();
+  hints->setObjectName(QStringLiteral("snippet-hints"));
+  auto* hint_column = new QVBoxLayout(hints);
+  hint_column->setContentsMargins(0, 0, 0, 0);
+  hint_column->setSpacing(kGap);
   hint_ = c::small("", p.text_muted);
   hint_->setObjectName(QStringLiteral("snippet-hint"));
   hint_->set_wrap_width(inner);
-  column->addWidget(hint_);
+  hint_column->addWidget(hint_);
   multi_ = c::small(text(Key::snippet_multiline_note), p.text_muted);
   multi_->setObjectName(QStringLiteral("snippet-multiline"));
   multi_->set_wrap_width(inner);
-  column->addWidget(multi_);
+  hint_column->addWidget(multi_);
+  hint_column->addStretch(1);
+  hints_ = hints;
+  column->addWidget(hints);
   command_changed();
 
   column->addWidget(c::field(text(Key::snippet_note), c::input_box(note_, false), p));
@@ -263,9 +280,8 @@ QWidget* SnippetForm::render() {
   secrets->set_wrap_width(inner);
   column->addWidget(secrets);
   if (error_) {
-    auto* error = c::small(*error_, p.danger);
+    auto* error = dialog::error_line(*error_, p);
     error->setObjectName(QStringLiteral("snippet-error"));
-    error->set_wrap_width(inner);
     column->addWidget(error);
   }
   name_->show();

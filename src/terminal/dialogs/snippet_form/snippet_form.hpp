@@ -120,6 +120,10 @@ class SnippetForm final : public Dialog, public std::enable_shared_from_this<Sni
   QPointer<QLineEdit> name_, note_;
   QPointer<QPlainTextEdit> command_;
   QPointer<ui::controls::Text> hint_, multi_;
+  // The box of the two lines that follow the command, and the most room they have needed
+  // since the form opened: kept, so the footer stays where the pointer aims while they change.
+  QPointer<QWidget> hints_;
+  int hints_room_ = 0;
   content::Emitter<SnippetFormEvent> events_;
 };
 

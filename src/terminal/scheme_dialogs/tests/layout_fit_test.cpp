@@ -1,7 +1,9 @@
 // Every settings page and every dialog laid out in a window of the smallest size the program
-// allows, in each of the five languages: no text is drawn wider than its box, a cut text tells
-// its whole in its tooltip, nothing sticks out of the frame around it, and the descriptions a
-// case names are shown whole. It measures what is drawn, so it holds whatever the texts say.
+// allows and in a large one, in each of the five languages, also once its error and notice lines
+// are shown: no text is drawn wider or taller than its box, a cut text tells its whole in its
+// tooltip, nothing sticks out of the frame around it, a card grows to what it holds while the
+// window has room, and the messages a case names are shown whole and in view. It measures what
+// is drawn, so it holds whatever the texts say.
 // With TARNWICK_FIT_SHOTS naming a folder it also saves a picture of each, in both palettes
 // (run it on a real X server to see them as the desktop draws them).
 
@@ -11,17 +13,22 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include "config/extensions.hpp"
 #include "i18n/i18n.hpp"
 #include "script/engine.hpp"
+#include "terminal/backdrop/decode.hpp"
 #include "terminal/content/extension/extension_tab.hpp"
 #include "terminal/dialogs/answer_prompt.hpp"
 #include "terminal/dialogs/change_password.hpp"
@@ -66,29 +73,48 @@ namespace {
 namespace fs = std::filesystem;
 using settings::Page;
 
-// The least size of a window in workbench mode (the shell's windows::min_size).
+// The least size of a window in workbench mode (the shell's windows::min_size), and a large one.
 constexpr QSize kSmallest{900, 560};
+constexpr QSize kLarge{1600, 1000};
 
 // The card where a window's modal layer puts it: as wide as it asks within 16 px of each side,
 // as high as it asks under its top pad (110 px, or 24 px for a centred card) and 24 px above the
-// bottom edge.
-QWidget* place_card(QWidget& window, QWidget* card, bool centered) {
-  auto* box = new QWidget(&window);
-  box->setObjectName(QStringLiteral("modal-card"));
-  auto* column = new QVBoxLayout(box);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->addWidget(card);
-  card->show();
-  const int top = centered ? 24 : 110;
-  const int room_w = std::max(0, window.width() - 2 * 16);
-  const int room_h = std::max(0, window.height() - top - 24);
-  const QSize hint = box->sizeHint();
-  const int w = std::min(hint.width(), room_w);
-  const int h = std::min(box->hasHeightForWidth() ? box->heightForWidth(w) : hint.height(), room_h);
-  box->setGeometry(16 + (room_w - w) / 2, centered ? top + (room_h - h) / 2 : top, w, h);
-  box->show();
-  return box;
-}
+// bottom edge; placed again, as the layer does, whenever what it holds asks for another size.
+class CardBox : public QWidget {
+ public:
+  CardBox(QWidget& window, QWidget* card, bool centered) : QWidget(&window), centered_(centered) {
+    setObjectName(QStringLiteral("modal-card"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(card);
+    card->show();
+    place();
+    show();
+  }
+  // The height the window leaves the card.
+  int room_height() const { return std::max(0, parentWidget()->height() - top() - 24); }
+
+ protected:
+  bool event(QEvent* e) override {
+    const bool done = QWidget::event(e);
+    if (e->type() == QEvent::LayoutRequest) place();
+    return done;
+  }
+
+ private:
+  int top() const { return centered_ ? 24 : 110; }
+  void place() {
+    const QWidget& window = *parentWidget();
+    const int room_w = std::max(0, window.width() - 2 * 16);
+    const int room_h = room_height();
+    const QSize hint = sizeHint();
+    const int w = std::min(hint.width(), room_w);
+    const int h = std::min(hasHeightForWidth() ? heightForWidth(w) : hint.height(), room_h);
+    const QRect r(16 + (room_w - w) / 2, centered_ ? top() + (room_h - h) / 2 : top(), w, h);
+    if (geometry() != r) setGeometry(r);
+  }
+  bool centered_;
+};
 
 // The cases of the table reach into the fixture: everything of it is public.
 class Fits : public ::testing::Test {
@@ -105,7 +131,7 @@ class Fits : public ::testing::Test {
     ui::motion::set_reduce_motion(false);
   }
   static void settle() {
-    for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+    for (int i = 0; i < 8; ++i) QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
@@ -117,7 +143,14 @@ class Fits : public ::testing::Test {
       done(config::extensions::scan(dir));
     };
     env.scan_fonts = [](auto done) { done({}); };
+    env.pick_file = [this](auto answer) { answer(pick_); };
     env.load_picture = [](const fs::path& p, std::uint32_t blur, auto done) {
+      if (p.filename().string().starts_with("corrupt")) {
+        done(base::err(backdrop::Failure(backdrop::Failure::Kind::NotPicture,
+                                         "the file holds none of the known picture formats "
+                                         "(PNG, JPEG, WebP, GIF, BMP) and cannot be shown")));
+        return;
+      }
       auto out = std::make_shared<ui::Backdrop>();
       out->path = p;
       out->blur = blur;
@@ -138,6 +171,11 @@ class Fits : public ::testing::Test {
     keep_ = d;
     return dialogs::modal(d);
   }
+  template <class D>
+  std::shared_ptr<D> kept() const {
+    return std::static_pointer_cast<D>(keep_);
+  }
+  settings::SettingsDialog& settings() const { return *kept<settings::SettingsDialog>(); }
 
   // An extension whose last run went past its memory limit.
   void install_extension() {
@@ -167,23 +205,43 @@ class Fits : public ::testing::Test {
     ui::look::sync_component_theme(*qApp);
   }
 
-  // The faults of the view's card placed on the window, and of the descriptions named in
-  // `whole` when they are shown cut.
+  // The faults of the view's card placed on the window, after `then` did what the user does to
+  // bring up its messages, and of the messages named in `whole` when they are not shown whole:
+  // cut to one line, or out of view (on a settings page, once its page is scrolled to them).
   std::vector<std::string> faults_of(const std::shared_ptr<dialogs::ModalView>& view,
                                      const std::vector<std::string>& whole,
+                                     const std::function<void(Fits&)>& then,
                                      const std::string& shot) {
-    QWidget* card = place_card(window_, view->element(), view->centered());
+    auto* card = new CardBox(window_, view->element(), view->centered());
     view->focus();
     settle();
+    if (then) {
+      then(*this);
+      settle();
+    }
     if (const char* folder = std::getenv("TARNWICK_FIT_SHOTS"); folder && *folder)
       window_.grab().save(QString::fromStdString(std::string(folder) + "/" + shot + ".png"));
     auto out = ui::fit::check::faults(*card);
+    // A dialog's body scrolls only where the window has no more room for the card.
+    if (auto* body = card->findChild<QScrollArea*>(QStringLiteral("dialog-body"));
+        body && body->isVisible() && body->verticalScrollBar()->maximum() > 0 &&
+        card->height() < card->room_height())
+      out.push_back("dialog-body: scrolls " + std::to_string(body->verticalScrollBar()->maximum()) +
+                    " px with " + std::to_string(card->room_height() - card->height()) +
+                    " px of room left under the card");
+    auto* page = card->findChild<QScrollArea*>(QStringLiteral("settings-page"));
     for (const std::string& id : whole) {
       bool found = false;
       for (auto* t : card->findChildren<ui::controls::Text*>(QString::fromStdString(id))) {
         if (!t->isVisible()) continue;
         found = true;
-        if (t->elided()) out.push_back(id + ": a description cut to one line: " + t->text());
+        if (t->elided()) out.push_back(id + ": a message cut to one line: " + t->text());
+        if (page && page->isAncestorOf(t)) {
+          page->ensureWidgetVisible(t, 0, 0);
+          settle();
+        }
+        if (const auto hidden = ui::fit::check::hidden_part(*t, card); !hidden.empty())
+          out.push_back(id + ": \"" + t->text() + "\" " + hidden);
       }
       if (!found) out.push_back(id + ": not shown");
     }
@@ -197,20 +255,31 @@ class Fits : public ::testing::Test {
     return out;
   }
 
-  // How wide the settings page's content is laid out with these settings, and how wide once
-  // the widget named `without` is hidden.
-  std::pair<int, int> page_width(Page page, config::Settings s, const char* without) {
+  // How the settings page's content is laid out with these settings, and once the widget named
+  // `without` is hidden: how wide, and whether the two sides of the background page (its rows
+  // and its preview) lie side by side.
+  struct PageLayout {
+    int width = -1, width_without = -1;
+    bool beside = false, beside_without = false;
+  };
+  PageLayout page_layout(Page page, config::Settings s, const char* without) {
     auto view = settings_page(page, std::move(s));
-    QWidget* card = place_card(window_, view->element(), view->centered());
+    QWidget* card = new CardBox(window_, view->element(), view->centered());
     settle();
     auto* area = card->findChild<QScrollArea*>(QStringLiteral("settings-page"));
     auto width = [area] { return area && area->widget() ? area->widget()->width() : -1; };
-    const int with = width();
-    int less = -1;
+    auto beside = [card] {
+      auto* sides = card->findChild<QWidget*>(QStringLiteral("bg-sides"));
+      return sides && ui::fit::side_by_side(*sides);
+    };
+    PageLayout out;
+    out.width = width();
+    out.beside = beside();
     if (auto* hidden = card->findChild<QWidget*>(QString::fromLatin1(without))) {
       hidden->hide();
       settle();
-      less = width();
+      out.width_without = width();
+      out.beside_without = beside();
     }
     QWidget* element = view->element();
     element->hide();
@@ -218,7 +287,7 @@ class Fits : public ::testing::Test {
     delete card;
     keep_.reset();
     settle();
-    return {with, less};
+    return out;
   }
 
   tarnwick::testing::TempDir tmp_;
@@ -227,15 +296,25 @@ class Fits : public ::testing::Test {
   extensions::Registry registry_{runs_};
   QWidget window_;
   std::shared_ptr<void> keep_;
+  std::optional<fs::path> pick_;  // what the file picker answers
 };
 
 struct Case {
   std::string name;
   std::function<std::shared_ptr<dialogs::ModalView>(Fits&)> open;
   std::vector<std::string> whole = {};
+  // What the user does once the view is shown, to bring up the lines named in `whole`.
+  std::function<void(Fits&)> then = {};
 };
 
-TEST_F(Fits, EveryPageAndDialogFitsTheSmallestWindowInEveryLanguage) {
+// Puts `text` in the field, as a paste does, and presses Enter.
+void type_and_enter(QLineEdit* field, const QString& text) {
+  field->setFocus();
+  field->setText(text);
+  QTest::keyClick(field, Qt::Key_Return);
+}
+
+TEST_F(Fits, EveryPageAndDialogFitsTheSmallestAndALargeWindowInEveryLanguage) {
   install_extension();
   std::vector<Case> cases;
   for (std::size_t i = 0; i < settings::nav::kPages; ++i) {
@@ -345,39 +424,176 @@ TEST_F(Fits, EveryPageAndDialogFitsTheSmallestWindowInEveryLanguage) {
                      return std::make_shared<dialogs::Confirm>(std::move(c));
                    })});
 
+  // The same views once the user has brought up what they say when something is wrong.
+  using i18n::Key;
+  auto say = [](Key k) { return std::string(i18n::t(k)); };
+  cases.push_back({"rename, refused",
+                   plain([] { return dialogs::files::NamePrompt::make("Rename", "Rename", "a"); }),
+                   {"name-error"},
+                   [](Fits& f) {
+                     auto d = f.kept<dialogs::files::NamePrompt>();
+                     type_and_enter(d->name_input(), QStringLiteral("notes\tof today"));
+                   }});
+  cases.push_back(
+      {"new folder, server refused",
+       plain([] { return dialogs::files::NamePrompt::make("New folder", "Create", ""); }),
+       {"name-error"},
+       [say](Fits& f) {
+         f.kept<dialogs::files::NamePrompt>()->set_error(say(Key::files_err_too_many));
+       }});
+  cases.push_back({"group prompt, taken",
+                   plain([] { return dialogs::GroupPrompt::make({"web"}); }),
+                   {"group-error"},
+                   [](Fits& f) {
+                     type_and_enter(f.kept<dialogs::GroupPrompt>()->name_input(),
+                                    QStringLiteral("web"));
+                   }});
+  cases.push_back({"snippet form, refused",
+                   plain([] {
+                     return dialogs::SnippetForm::make({}, false, 1, {{1, "Everyday"}});
+                   }),
+                   {"snippet-error", "snippet-hint", "snippet-multiline"},
+                   [](Fits& f) {
+                     auto d = f.kept<dialogs::SnippetForm>();
+                     d->command_input()->setPlainText(
+                         QStringLiteral("tail -n {{lines}} {{file}}\nls"));
+                     d->submit();
+                   }});
+  cases.push_back({"extension consent, copied",
+                   [](Fits& f) {
+                     auto d = dialogs::ExtensionConsent::make(
+                         f.registry_.installed()->manifests.front(), true);
+                     f.keep_ = d;
+                     return dialogs::modal(d);
+                   },
+                   {},
+                   [](Fits& f) { f.kept<dialogs::ExtensionConsent>()->copy(); }});
+  cases.push_back({"master prompt, refused",
+                   plain([] {
+                     return dialogs::MasterPrompt::make(
+                         "Unlock the vault", "Enter the master password", "Unlock", true);
+                   }),
+                   {"error"},
+                   [say](Fits& f) {
+                     f.kept<dialogs::MasterPrompt>()->set_error(say(Key::vault_wrong_password));
+                   }});
+  cases.push_back({"forward form, refused",
+                   plain([] { return dialogs::ForwardForm::make(std::nullopt, 1); }),
+                   {"dialog-error"},
+                   [](Fits& f) { f.kept<dialogs::ForwardForm>()->submit(); }});
+  cases.push_back(
+      {"proxy form, refused",
+       plain([] { return dialogs::proxy_form::ProxyForm::make(std::nullopt, 1, false); }),
+       {"dialog-error"},
+       [](Fits& f) { f.kept<dialogs::proxy_form::ProxyForm>()->submit(); }});
+  cases.push_back(
+      {"credential form, refused",
+       plain([] { return dialogs::CredentialForm::make({}, false, 0, false, false, {}); }),
+       {"dialog-error"},
+       [](Fits& f) { f.kept<dialogs::CredentialForm>()->submit(); }});
+  cases.push_back({"startup form, empty",
+                   plain([] { return dialogs::StartupForm::make({}, "", std::nullopt, {}); }),
+                   {"dialog-error"},
+                   [](Fits& f) {
+                     auto d = f.kept<dialogs::StartupForm>();
+                     d->pick(dialogs::startup_form::Pick::Own);
+                     d->save();
+                   }});
+  cases.push_back({"background, a refused picture over one kept",
+                   [](Fits& f) {
+                     config::Settings s;
+                     s.background.kind = config::settings::BackgroundKind::Image;
+                     s.background.image = config::settings::PathValue(fs::path("/pictures/a.png"));
+                     return f.settings_page(Page::BackgroundTransparency, s);
+                   },
+                   {"bg-facts"},
+                   [](Fits& f) {
+                     f.pick_ = fs::path("/pictures/corrupt.png");
+                     f.settings().pick_image();
+                   }});
+  cases.push_back({"background, a refused picture",
+                   [](Fits& f) {
+                     config::Settings s;
+                     s.background.kind = config::settings::BackgroundKind::Image;
+                     return f.settings_page(Page::BackgroundTransparency, s);
+                   },
+                   {"bg-facts"},
+                   [](Fits& f) {
+                     f.pick_ = fs::path("/pictures/corrupt.png");
+                     f.settings().pick_image();
+                   }});
+  cases.push_back({"app icon, refused",
+                   [](Fits& f) { return f.settings_page(Page::AppIcon); },
+                   {"icon-error"},
+                   [say](Fits& f) { f.settings().set_icon_error(say(Key::app_icon_unreadable)); }});
+  cases.push_back({"settings, saving failed",
+                   [](Fits& f) { return f.settings_page(Page::General); },
+                   {"settings-status"},
+                   [](Fits& f) {
+                     f.settings().failed({},
+                                         i18n::tf(Key::settings_save_failed,
+                                                  {{"error",
+                                                    "cannot write /home/ann/.config/tarnwick/"
+                                                    "terminal/.settings.toml.tmp-4f2a: No space "
+                                                    "left on device"}}),
+                                         std::nullopt);
+                   }});
+
   const bool shots = std::getenv("TARNWICK_FIT_SHOTS") != nullptr;
   std::vector<std::string> failures;
-  for (const bool light : shots ? std::vector<bool>{false, true} : std::vector<bool>{false}) {
-    use_palette(light);
-    for (std::size_t l = 0; l < i18n::Locale::count; ++l) {
-      const i18n::Locale locale(static_cast<i18n::Locale::Id>(l));
-      i18n::set_locale(locale);
-      for (const Case& c : cases) {
-        std::string shot = c.name + "-" + std::string(locale.tag()) + (light ? "-light" : "-dark");
-        for (char& ch : shot)
-          if (ch == ' ' || ch == ',') ch = '-';
-        for (const std::string& f : faults_of(c.open(*this), c.whole, shot))
-          failures.push_back(c.name + " [" + std::string(locale.tag()) + "] " + f);
+  for (const QSize size : {kSmallest, kLarge}) {
+    window_.resize(size);
+    settle();
+    const std::string at = std::to_string(size.width()) + "x" + std::to_string(size.height());
+    for (const bool light : shots ? std::vector<bool>{false, true} : std::vector<bool>{false}) {
+      use_palette(light);
+      for (std::size_t l = 0; l < i18n::Locale::count; ++l) {
+        const i18n::Locale locale(static_cast<i18n::Locale::Id>(l));
+        i18n::set_locale(locale);
+        for (const Case& c : cases) {
+          std::string shot =
+              c.name + "-" + std::string(locale.tag()) + "-" + at + (light ? "-light" : "-dark");
+          for (char& ch : shot)
+            if (ch == ' ' || ch == ',') ch = '-';
+          for (const std::string& f : faults_of(c.open(*this), c.whole, c.then, shot))
+            failures.push_back(c.name + " [" + std::string(locale.tag()) + ", " + at + "] " + f);
+        }
       }
     }
   }
+  window_.resize(kSmallest);
+  settle();
   use_palette(false);
   // With a picture chosen the contrast line under the scrim wraps in its column: the page is no
-  // wider for it.
-  for (std::size_t l = 0; l < i18n::Locale::count; ++l) {
-    const i18n::Locale locale(static_cast<i18n::Locale::Id>(l));
-    i18n::set_locale(locale);
-    config::Settings with;
-    with.background.kind = config::settings::BackgroundKind::Image;
-    with.background.image = config::settings::PathValue(fs::path("/pictures/a.png"));
-    const auto [page, without_line] = page_width(Page::BackgroundTransparency, with, "bg-contrast");
-    if (without_line < 0)
-      failures.push_back("background page [" + std::string(locale.tag()) + "] no contrast line");
-    else if (page > without_line)
-      failures.push_back("background page [" + std::string(locale.tag()) + "] is " +
-                         std::to_string(page) + " px wide, " + std::to_string(without_line) +
-                         " without its contrast line");
+  // wider for it, and the preview stays where it is beside the rows or under them.
+  for (const QSize size : {kSmallest, kLarge}) {
+    window_.resize(size);
+    settle();
+    for (std::size_t l = 0; l < i18n::Locale::count; ++l) {
+      const i18n::Locale locale(static_cast<i18n::Locale::Id>(l));
+      i18n::set_locale(locale);
+      const std::string at = " [" + std::string(locale.tag()) + ", " +
+                             std::to_string(size.width()) + "x" + std::to_string(size.height()) +
+                             "] ";
+      config::Settings with;
+      with.background.kind = config::settings::BackgroundKind::Image;
+      with.background.image = config::settings::PathValue(fs::path("/pictures/a.png"));
+      const auto page = page_layout(Page::BackgroundTransparency, with, "bg-contrast");
+      if (page.width_without < 0)
+        failures.push_back("background page" + at + "no contrast line");
+      else if (page.width > page.width_without)
+        failures.push_back("background page" + at + "is " + std::to_string(page.width) +
+                           " px wide, " + std::to_string(page.width_without) +
+                           " without its contrast line");
+      else if (page.beside != page.beside_without)
+        failures.push_back("background page" + at + "has its preview " +
+                           (page.beside ? "beside" : "under") + " the rows, " +
+                           (page.beside_without ? "beside" : "under") +
+                           " them without its contrast line");
+    }
   }
+  window_.resize(kSmallest);
+  settle();
   // A tab's panel in a narrow pane: a rail panel is 340 px wide.
   for (std::size_t l = 0; l < i18n::Locale::count; ++l) {
     const i18n::Locale locale(static_cast<i18n::Locale::Id>(l));
@@ -393,6 +609,15 @@ TEST_F(Fits, EveryPageAndDialogFitsTheSmallestWindowInEveryLanguage) {
     settle();
     for (const std::string& f : ui::fit::check::faults(pane))
       failures.push_back("extension panel [" + std::string(locale.tag()) + "] " + f);
+    // Its files changed since they were confirmed: the reload is refused with a notice.
+    tarnwick::testing::write_file(
+        config::extensions::dir(tmp_.path()) / "probe" / "main.js",
+        "export default async function () { return " + std::to_string(l) + "; }\n");
+    tab->reload();
+    settle();
+    for (const std::string& f : ui::fit::check::faults(pane))
+      failures.push_back("extension panel, reload refused [" + std::string(locale.tag()) + "] " +
+                         f);
     column->removeWidget(tab->element());
     tab->element()->setParent(nullptr);
   }

@@ -75,7 +75,10 @@ inline void check_texts(const QWidget* w, const std::string& name, std::vector<s
     for (const Shown& s : texts) {
       const QFontMetricsF fm(s.font);
       for (const QString& line : s.lines) {
-        const qreal wide = fm.horizontalAdvance(line);
+        // A space where a line breaks draws nothing.
+        QString inked = line;
+        while (!inked.isEmpty() && inked.back().isSpace()) inked.chop(1);
+        const qreal wide = fm.horizontalAdvance(inked);
         if (wide > s.box.width() + 1)
           out.push_back(name + ": \"" + line.toStdString() + "\" is " + px(wide) +
                         " px wide in a box of " + std::to_string(s.box.width()));
@@ -83,6 +86,17 @@ inline void check_texts(const QWidget* w, const std::string& name, std::vector<s
       if (cut(s) && w->toolTip() != s.whole)
         out.push_back(name + ": \"" + s.lines[0].toStdString() + "\" is cut and its tooltip is \"" +
                       w->toolTip().toStdString() + "\"");
+      // A kit text that wraps draws its lines from the top: given fewer lines' height than it
+      // breaks into, the last ones are cut off at its bottom edge.
+      if (const auto* t = dynamic_cast<const controls::Text*>(w); t && s.lines.size() > 1) {
+        const int needed = static_cast<int>(
+            std::ceil(static_cast<double>(s.lines.size()) * text_style(t->kind()).line_px));
+        if (needed > s.box.height() + 1)
+          out.push_back(name + ": \"" + s.whole.toStdString() + "\" needs " +
+                        std::to_string(needed) + " px of height for its " +
+                        std::to_string(s.lines.size()) + " lines, has " +
+                        std::to_string(s.box.height()));
+      }
     }
     return;
   }
@@ -104,6 +118,30 @@ inline void check_texts(const QWidget* w, const std::string& name, std::vector<s
                     std::to_string(b->sizeHint().width()) + " px, has " +
                     std::to_string(b->width()));
   }
+}
+
+// The part of `w` that its ancestors up to `root` leave in view, in `w`'s coordinates: what a
+// scroll area's viewport or a parent too small hides of it is not shown.
+inline QRect in_view(const QWidget& w, const QWidget* root) {
+  QRect r = w.rect();
+  QPoint offset(0, 0);
+  for (const QWidget* at = &w; at && at != root && at->parentWidget(); at = at->parentWidget()) {
+    offset += at->pos();
+    const QWidget* up = at->parentWidget();
+    r &= QRect(-offset, up->size());
+  }
+  return r;
+}
+
+// What of a message that must be read whole (an error or notice line, once shown) is out of
+// view; empty when all of it is shown.
+inline std::string hidden_part(const QWidget& w, const QWidget* root) {
+  const QRect shown = in_view(w, root);
+  if (shown == w.rect()) return {};
+  return "shows " + std::to_string(shown.isEmpty() ? 0 : shown.height()) + " of its " +
+         std::to_string(w.height()) + " px height and " +
+         std::to_string(shown.isEmpty() ? 0 : shown.width()) + " of its " +
+         std::to_string(w.width()) + " px width";
 }
 
 // The least width a layout gives a widget.
