@@ -86,6 +86,8 @@ std::optional<std::string> known_tab(std::string_view text) {
 
 }  // namespace
 
+// A page saved nameless is named as a new one is; a name the program gave follows this run's
+// language.
 std::string page_name(const std::string& saved) {
   if (saved.find_first_not_of(" \t\r\n\f\v") == std::string::npos) {
     return std::string(i18n::t(i18n::Key::layout_default_page));
@@ -95,6 +97,9 @@ std::string page_name(const std::string& saved) {
   return saved;
 }
 
+// The names of a restored tab and workspace, as page_name is for a page: a name the program
+// gave follows this run's language, whichever language the run that saved it spoke; a name the
+// user gave stays.
 std::string tab_title(const std::string& saved) { return known_tab(saved).value_or(saved); }
 
 std::string workspace_name(const std::string& saved) {

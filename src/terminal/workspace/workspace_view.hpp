@@ -426,11 +426,7 @@ std::optional<std::string> summary_of(const config::TabStartup& choice,
 
 namespace restore {
 std::vector<TabId> all_tabs(const layout::Shape& shape);
-// The names of a restored page, tab and workspace. A name the program gave follows this run's
-// language, whichever language the run that saved it spoke; a name the user gave stays.
 std::string page_name(const std::string& saved);
-std::string tab_title(const std::string& saved);
-std::string workspace_name(const std::string& saved);
 }  // namespace restore
 
 }  // namespace tarnwick::workspace

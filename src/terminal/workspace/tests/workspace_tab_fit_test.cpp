@@ -6,6 +6,7 @@
 
 #include <QFontMetricsF>
 #include <QTest>
+#include <cstdlib>
 
 #include "terminal/ui/paint.hpp"
 #include "terminal/ui/tab_row.hpp"
@@ -96,6 +97,9 @@ TEST(WorkspaceTabFit, TheChosenNameIsWholeAndTheOthersCanBeToldApart) {
         EXPECT_TRUE(text == whole || text.startsWith(whole.left(ui::tab_row::TELL_APART)))
             << text.toStdString();
       }
+      if (const char* dir = std::getenv("TARNWICK_SHOT_DIR"); dir && chosen == c.tabs / 2)
+        s.window->grab(QRect(0, 0, c.body.width(), 120))
+            .save(QString("%1/tabs-%2.png").arg(dir).arg(QString(c.name).replace(' ', '-')));
       // The row is not emptied to make room: it holds several tabs beside the chosen one.
       EXPECT_GE(shown, c.beside);
       if (cut_off) {
