@@ -108,11 +108,10 @@ CompositorWatch::CompositorWatch(QObject* parent, std::function<void(bool)> chan
   filter->notify_type = static_cast<uint8_t>(ext->first_event + XCB_XFIXES_SELECTION_NOTIFY);
   // A new owner, and the old one gone with its window or its connection, which is how a
   // compositor that is killed gives the selection up.
-  xcb_xfixes_select_selection_input(
-      c, roots.data->root, atom,
-      XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
-          XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
-          XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
+  xcb_xfixes_select_selection_input(c, roots.data->root, atom,
+                                    XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
+                                        XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
+                                        XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
   xcb_flush(c);
   qApp->installNativeEventFilter(filter.get());
   filter_ = std::move(filter);

@@ -72,9 +72,9 @@ std::optional<std::string> known_numbered(std::string_view text, Key key) {
 
 // A tab named after its kind, or after its kind and a number when the name was taken.
 std::optional<std::string> known_tab(std::string_view text) {
-  static constexpr std::initializer_list<Key> kinds = {
-      Key::files_tab, Key::snippets_tab, Key::tunnel_tab,
-      Key::sysinfo_tab, Key::web_tab, Key::ext_tab};
+  static constexpr std::initializer_list<Key> kinds = {Key::files_tab,  Key::snippets_tab,
+                                                       Key::tunnel_tab, Key::sysinfo_tab,
+                                                       Key::web_tab,    Key::ext_tab};
   if (auto whole = known(text, kinds)) return whole;
   const std::string_view n = trailing_number(text);
   if (n.empty() || n.size() + 1 >= text.size() || text[text.size() - n.size() - 1] != ' ')
@@ -109,8 +109,8 @@ std::string workspace_name(const std::string& saved) {
   std::size_t from = 0;
   for (;;) {
     const std::size_t at = saved.find(dot, from);
-    const std::string_view part =
-        std::string_view(saved).substr(from, at == std::string::npos ? std::string::npos : at - from);
+    const std::string_view part = std::string_view(saved).substr(
+        from, at == std::string::npos ? std::string::npos : at - from);
     auto now = known(part, {Key::local_machine, Key::editor_window});
     if (!now) now = known_tab(part);
     out += now ? *now : std::string(part);

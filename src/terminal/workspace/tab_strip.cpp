@@ -80,8 +80,8 @@ void TabStrip::sync() {
       tabs_.push_back(s);
     }
   }
-  const float room = std::max(
-      static_cast<float>(width()) - insets_.left - insets_.right - 2 - ADD, 0.0f);
+  const float room =
+      std::max(static_cast<float>(width()) - insets_.left - insets_.right - 2 - ADD, 0.0f);
   const auto laid = ui::tab_row::lay(row, chosen, room, 2);
   const float y = (body::STRIP_PX - TAB_H) / 2;
   for (std::size_t i = 0; i < tabs_.size(); ++i) {

@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "i18n/i18n.hpp"
-#include "terminal/app/title_bar.hpp"
 #include "terminal/app/tests/shell_fixture.hpp"
+#include "terminal/app/title_bar.hpp"
 #include "terminal/ui/controls.hpp"
 #include "terminal/ui/tab_row.hpp"
 #include "terminal/ui/tests/fit_check.hpp"
@@ -101,8 +101,7 @@ TEST_F(ShellTest, WorkspaceTabsKeepTheirNamesAndReachThoseCutOff) {
   const Case cases[] = {
       {"English at 1000 px", 1000, "Production cluster ", i18n::Locale::english(), 2},
       {"English at 1600 px", 1600, "Production cluster ", i18n::Locale::english(), 5},
-      {"Chinese at 1000 px", 1000,
-       "\u751f\u4ea7\u73af\u5883\u96c6\u7fa4\u4e0e\u6570\u636e\u5e93",
+      {"Chinese at 1000 px", 1000, "\u751f\u4ea7\u73af\u5883\u96c6\u7fa4\u4e0e\u6570\u636e\u5e93",
        i18n::Locale::source(), 1},
   };
   for (const Case& c : cases) {

@@ -194,15 +194,20 @@ TEST(Restore, DefaultNamesFollowThisRunsLanguage) {
   struct Names {
     std::string workspace, moved, page, numbered, files, files_2, snippets;
   };
-  const Names zh{"\u672c\u673a", "\u6587\u4ef6 \u00b7 \u672c\u673a", "\u5e03\u5c40 1",
-                 "\u5e03\u5c40 3", "\u6587\u4ef6", "\u6587\u4ef6 2", "\u7247\u6bb5"};
-  const Names en{"This computer", "Files \u00b7 This computer", "Layout 1", "Layout 3",
-                 "Files", "Files 2", "Snippets"};
+  const Names zh{"\u672c\u673a",   "\u6587\u4ef6 \u00b7 \u672c\u673a",
+                 "\u5e03\u5c40 1", "\u5e03\u5c40 3",
+                 "\u6587\u4ef6",   "\u6587\u4ef6 2",
+                 "\u7247\u6bb5"};
+  const Names en{
+      "This computer", "Files \u00b7 This computer", "Layout 1", "Layout 3", "Files", "Files 2",
+      "Snippets"};
   const Names ja{"\u3053\u306e\u30b3\u30f3\u30d4\u30e5\u30fc\u30bf\u30fc",
                  "\u30d5\u30a1\u30a4\u30eb \u00b7 "
                  "\u3053\u306e\u30b3\u30f3\u30d4\u30e5\u30fc\u30bf\u30fc",
-                 "\u30ec\u30a4\u30a2\u30a6\u30c8 1", "\u30ec\u30a4\u30a2\u30a6\u30c8 3",
-                 "\u30d5\u30a1\u30a4\u30eb", "\u30d5\u30a1\u30a4\u30eb 2",
+                 "\u30ec\u30a4\u30a2\u30a6\u30c8 1",
+                 "\u30ec\u30a4\u30a2\u30a6\u30c8 3",
+                 "\u30d5\u30a1\u30a4\u30eb",
+                 "\u30d5\u30a1\u30a4\u30eb 2",
                  "\u30b9\u30cb\u30da\u30c3\u30c8"};
   struct Case {
     const char* name;
@@ -225,16 +230,15 @@ TEST(Restore, DefaultNamesFollowThisRunsLanguage) {
     rec.name = c.written.workspace;
     rec.machines = {local_record()};
     rec.pages = {
-        config::SavedPage{c.written.page,
-                          SavedNode{SavedNode::Pane{{files(c.written.files),
-                                                     files(c.written.files_2),
-                                                     terminal(0, "my notes")},
-                                                    0}}},
-        config::SavedPage{c.written.numbered,
-                          SavedNode{SavedNode::Pane{
-                              {SavedTab{c.written.snippets, std::nullopt,
-                                        SavedContent{SavedContent::Snippets{}}}},
-                              0}}},
+        config::SavedPage{
+            c.written.page,
+            SavedNode{SavedNode::Pane{
+                {files(c.written.files), files(c.written.files_2), terminal(0, "my notes")}, 0}}},
+        config::SavedPage{
+            c.written.numbered,
+            SavedNode{SavedNode::Pane{{SavedTab{c.written.snippets, std::nullopt,
+                                                SavedContent{SavedContent::Snippets{}}}},
+                                      0}}},
         config::SavedPage{"\u90e8\u7f72 1",
                           SavedNode{SavedNode::Pane{{terminal(0, "Files 12b")}, 0}}}};
     Bench b, m;

@@ -55,9 +55,13 @@ TEST(WorkspaceTabFit, TheChosenNameIsWholeAndTheOthersCanBeToldApart) {
       {"nine files in the editor window", {1000, 640}, 9, "deployment-settings-", true, 3},
       {"fourteen files maximised", {1600, 960}, 14, "deployment-settings-", true, 6},
       {"fourteen files without a machine", {1600, 960}, 14, "deployment-settings-", false, 6},
-      {"names in Japanese", {1000, 640}, 9, "\u30c7\u30d7\u30ed\u30a4\u8a2d\u5b9a\u30d5\u30a1"
-                                            "\u30a4\u30eb\u306e\u4e00\u89a7",
-       true, 2},
+      {"names in Japanese",
+       {1000, 640},
+       9,
+       "\u30c7\u30d7\u30ed\u30a4\u8a2d\u5b9a\u30d5\u30a1"
+       "\u30a4\u30eb\u306e\u4e00\u89a7",
+       true,
+       2},
   };
   for (const Case& c : cases) {
     for (int chosen : {0, c.tabs / 2, c.tabs - 1}) {
