@@ -132,6 +132,20 @@ Shell::Shell(std::filesystem::path data_dir, config::SettingsFile settings, Opti
   // No Linux desktop lets an application blur what lies behind its window.
   blur_ok_ = false;
   transparency_ok_ = options_.compositor ? *options_.compositor : compositor_runs();
+  if (!options_.compositor) {
+    // A compositor started or stopped while the program runs: windows may now be see-through,
+    // or no longer. The server tells inside its event's handling; windows are made anew after
+    // it. The watch goes with the shell's timers.
+    new CompositorWatch(anchor_.get(), [this](bool runs) {
+      QTimer::singleShot(0, anchor_.get(), [this, runs] {
+        if (runs == transparency_ok_) return;
+        transparency_ok_ = runs;
+        log::info("compositor: {}", runs ? "started" : "stopped");
+        // The look and every window's background follow, as after a change of the settings.
+        if (auto win = front_window()) flows().apply_settings(*this, *win);
+      });
+    });
+  }
   last_boot_ = options_.clocks.boot();
   last_mono_ = options_.clocks.monotonic();
   if (!options_.quit) options_.quit = [] { QCoreApplication::quit(); };

@@ -8,6 +8,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <cmath>
+#include <optional>
 
 #include "i18n/i18n.hpp"
 #include "terminal/app/app_icon.hpp"
@@ -20,6 +22,7 @@
 #include "terminal/ui/icon.hpp"
 #include "terminal/ui/look.hpp"
 #include "terminal/ui/paint.hpp"
+#include "terminal/ui/tab_row.hpp"
 #include "terminal/ui/tip.hpp"
 #include "terminal/workspace/workspace_view.hpp"
 
@@ -198,6 +201,85 @@ class RenameEdit : public QLineEdit {
   WindowId win_;
   std::uint64_t serial_;
   bool done_ = false;
+};
+
+// The workspace tabs of the bar, laid as every tab row is (ui::tab_row): the active tab keeps
+// its name, the others enough of theirs to be told apart; tabs past the row's end are cut off
+// there. A tab only partly in the row is narrowed to the part that shows, so nothing sticks out
+// of the bar; one of which too little would show is not shown.
+class WorkspaceTabs : public QWidget {
+ public:
+  static constexpr int GAP = 2;
+  static constexpr int LEAST_SHOWN = 24;
+  explicit WorkspaceTabs(QWidget* parent) : QWidget(parent) {
+    setObjectName("titlebar-tabs");
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setFixedHeight(title::BAR_H);
+  }
+  void add(WorkspaceTab* tab, ui::controls::Text* title, bool active) {
+    if (active) chosen_ = tabs_.size();
+    tabs_.push_back({tab, title});
+  }
+  QSize sizeHint() const override {
+    int w = 0;
+    for (const auto& want : wants()) w += static_cast<int>(std::ceil(want.whole)) + GAP;
+    return QSize(std::max(w - GAP, 0), title::BAR_H);
+  }
+  QSize minimumSizeHint() const override { return QSize(0, title::BAR_H); }
+
+ protected:
+  void resizeEvent(QResizeEvent*) override { place(); }
+  void showEvent(QShowEvent*) override { place(); }
+
+ private:
+  struct Entry {
+    QPointer<WorkspaceTab> tab;
+    QPointer<ui::controls::Text> title;
+  };
+  std::vector<ui::tab_row::Want> wants() const {
+    std::vector<ui::tab_row::Want> out;
+    for (std::size_t i = 0; i < tabs_.size(); ++i) {
+      const Entry& e = tabs_[i];
+      if (!e.tab) {
+        out.push_back({});
+        continue;
+      }
+      const float hint = static_cast<float>(e.tab->sizeHint().width());
+      ui::tab_row::Want w{std::min(hint, float(e.tab->maximumWidth())), hint};
+      if (e.title && i != chosen_) {
+        // The active tab and the editor of a name being changed keep their width; another
+        // tab's name gives up all but its first characters.
+        const QFont f = ui::text_font(e.title->kind());
+        const QString name = QString::fromStdString(e.title->text());
+        w.least = hint - static_cast<float>(e.title->sizeHint().width()) +
+                  ui::tab_row::least_name(f, name);
+      }
+      out.push_back(w);
+    }
+    return out;
+  }
+  void place() {
+    const float room = static_cast<float>(width());
+    const auto laid = ui::tab_row::lay(wants(), chosen_, room, GAP);
+    for (std::size_t i = 0; i < tabs_.size(); ++i) {
+      WorkspaceTab* tab = tabs_[i].tab;
+      if (!tab) continue;
+      const float left = std::max(laid.x[i], 0.0f);
+      const float right = std::min(laid.x[i] + laid.width[i], room);
+      const int shown = static_cast<int>(std::floor(right - left));
+      const bool whole = right - left >= laid.width[i] - 0.5f;
+      if (!whole && shown < LEAST_SHOWN) {
+        tab->hide();
+        continue;
+      }
+      const int top = title::BAR_H - tab->height();
+      tab->setGeometry(static_cast<int>(std::floor(left)), top, shown, tab->height());
+      tab->show();
+    }
+  }
+
+  std::vector<Entry> tabs_;
+  std::optional<std::size_t> chosen_;
 };
 
 class Dots : public QWidget {
@@ -471,11 +553,13 @@ void TitleBar::rebuild(Shell&, const Win& win) {
                    }));
   lrow->addWidget(center, 0, Qt::AlignBottom);
 
+  auto* tabs = new WorkspaceTabs(left);
   for (std::size_t i = 0; i < win.workspaces.size(); ++i) {
     const auto* view = win.workspaces[i].view.get();
     if (!view) continue;
     const bool active = win.active == i;
-    auto* tab = new WorkspaceTab(shell_, id, i, left);
+    auto* tab = new WorkspaceTab(shell_, id, i, tabs);
+    ui::controls::Text* title = nullptr;
     if (active) tab->set_colors(active_bg, active_bg);
     auto* trow = new QHBoxLayout(tab);
     trow->setContentsMargins(12, 0, 8, 0);
@@ -498,6 +582,7 @@ void TitleBar::rebuild(Shell&, const Win& win) {
       l->setAttribute(Qt::WA_TransparentForMouseEvents);
       trow->addWidget(l, 1);
       tab->set_title(l);
+      title = l;
     }
     auto* close = new Button("ws-close-" + std::to_string(i), QSize(18, 18), 4, p.active, tab);
     close->set_icon(assets::icon_path("x"), p.text_muted, 14);
@@ -510,8 +595,9 @@ void TitleBar::rebuild(Shell&, const Win& win) {
     close->setVisible(active);
     trow->addWidget(close);
     tab->set_close(close);
-    lrow->addWidget(tab, 0, Qt::AlignBottom);
+    tabs->add(tab, title, active);
   }
+  lrow->addWidget(tabs, 0, Qt::AlignBottom);
 
   auto* plus = new Button("new-workspace", QSize(32, 34), 8, p.hover, left);
   plus->set_icon(assets::icon_path("plus"), p.text_muted, 16);

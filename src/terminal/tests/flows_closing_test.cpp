@@ -190,21 +190,36 @@ TEST(FlowsClosing, TheTitleAndTheWindowQuestionNameOnlyTabsStillOpen) {
 
   EXPECT_FALSE(f.flows->request_close_window(*f.shell, win));
   ASSERT_TRUE(f.question(win));
-  EXPECT_EQ(f.question(win)->title(), "Close the window \u201C" + title + "\u201D?");
+  EXPECT_EQ(f.question(win)->title().find("bash 4"), std::string::npos) << "a closed tab";
 }
 
-// With several workspaces the focused tab does not stand for the window: the question says what
-// the window holds.
-TEST(FlowsClosing, TheQuestionForAWindowOfWorkspacesCountsThem) {
-  FlowsShell f;
-  const auto win = f.open(f.workspace({live_terminal()}, "one"));
-  f.open(f.workspace({live_terminal()}));  // a second window keeps the program running
-  f.flows->add_workspace(*f.shell, win, f.workspace({live_terminal()}, "two"));
-  f.flows->add_workspace(*f.shell, win, f.workspace({live_terminal()}, "three"));
-  f.settle();
-  EXPECT_FALSE(f.flows->request_close_window(*f.shell, win));
-  ASSERT_TRUE(f.question(win));
-  EXPECT_EQ(f.question(win)->title(), "Close the window with its 3 workspaces?");
+// The focused tab does not stand for the window, with one workspace or with several: the
+// question says what the window holds, as its title bar shows it.
+TEST(FlowsClosing, TheQuestionForAWindowNamesWhatItHolds) {
+  struct Case {
+    std::vector<std::string> workspaces;
+    std::string question;
+  };
+  const Case cases[] = {
+      {{"one"}, "Close the window \u201Cone\u201D?"},
+      {{"one", "two", "three"}, "Close the window with its 3 workspaces?"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.question);
+    FlowsShell f;
+    auto tab = live_terminal();
+    tab->own_title = "bash 3";
+    const auto win = f.open(f.workspace({tab}, c.workspaces.front()));
+    f.open(f.workspace({live_terminal()}));  // a second window keeps the program running
+    for (std::size_t i = 1; i < c.workspaces.size(); ++i)
+      f.flows->add_workspace(*f.shell, win, f.workspace({live_terminal()}, c.workspaces[i]));
+    f.settle();
+    if (c.workspaces.size() == 1)
+      ASSERT_NE(f.win(win).title.find("bash 3"), std::string::npos) << "the window's title";
+    EXPECT_FALSE(f.flows->request_close_window(*f.shell, win));
+    ASSERT_TRUE(f.question(win));
+    EXPECT_EQ(f.question(win)->title(), c.question);
+  }
 }
 
 }  // namespace

@@ -107,6 +107,36 @@ TEST(CompositorOnX11, ATransparentWindowGetsAnAlphaChannelOnlyWhileACompositorRu
   EXPECT_EQ(depth_of(w), 24);
 }
 
+// A compositor that starts or stops while the program runs is followed at once: a window asked
+// to be see-through becomes so when one starts, and opaque again when it goes.
+TEST(CompositorOnX11, ACompositorStartedOrStoppedWhileTheProgramRunsIsFollowed) {
+  if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X server";
+  using M = config::settings::Material;
+  ASSERT_FALSE(compositor_runs()) << "nobody owns the selection";
+  FlowsShell f({}, std::nullopt);
+  EXPECT_FALSE(f.shell->transparency_ok());
+  set_material(f, M::Transparent);
+  const auto win = f.open(f.workspace({live_terminal()}));
+  AppWindow& w = *f.win(win).handle;
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  EXPECT_EQ(w.backdrop(), Backdrop::Opaque);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    {
+      StandInCompositor compositor;
+      ASSERT_TRUE(compositor.owns());
+      ASSERT_TRUE(QTest::qWaitFor([&] { return f.shell->transparency_ok(); }, 5000));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return w.backdrop() == Backdrop::Transparent; }, 5000));
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+      EXPECT_EQ(depth_of(w), 32);
+    }
+    // The window keeps its alpha channel, and paints opaque.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.shell->transparency_ok(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.backdrop() == Backdrop::Opaque; }, 5000));
+  }
+}
+
 TEST(Compositor, TheScreenOfADisplayName) {
   const std::pair<const char*, int> cases[] = {{":0", 0}, {":15.1", 1}, {"host:3.2", 2},
                                                {"", 0},   {":1.x", 0},  {"[::1]:0.3", 3}};

@@ -35,11 +35,89 @@ std::vector<TabId> all_tabs(const layout::Shape& shape) {
   return out;
 }
 
+namespace {
+
+using i18n::Key;
+using i18n::Locale;
+
+// The record keeps names as they were shown, and older runs read it too, so a name the program
+// made is known again by its text: the message of one of `keys` in any language of the
+// catalogues. It then reads as that message does now.
+std::optional<std::string> known(std::string_view text, std::initializer_list<Key> keys) {
+  for (std::size_t l = 0; l < Locale::count; ++l) {
+    const Locale in(static_cast<Locale::Id>(l));
+    for (Key k : keys)
+      if (i18n::t_in(in, k) == text) return std::string(i18n::t(k));
+  }
+  return std::nullopt;
+}
+
+// The digits that end `text`, as the program numbers what it names; empty when none do.
+std::string_view trailing_number(std::string_view text) {
+  std::size_t from = text.size();
+  while (from > 0 && text[from - 1] >= '0' && text[from - 1] <= '9') --from;
+  return text.substr(from);
+}
+
+// A numbered message ("Layout { $n }") in any language of the catalogues.
+std::optional<std::string> known_numbered(std::string_view text, Key key) {
+  const std::string_view n = trailing_number(text);
+  if (n.empty()) return std::nullopt;
+  for (std::size_t l = 0; l < Locale::count; ++l) {
+    const Locale in(static_cast<Locale::Id>(l));
+    if (i18n::tf_in(in, key, {{"n", n}}) == text) return i18n::tf(key, {{"n", n}});
+  }
+  return std::nullopt;
+}
+
+// A tab named after its kind, or after its kind and a number when the name was taken.
+std::optional<std::string> known_tab(std::string_view text) {
+  static constexpr std::initializer_list<Key> kinds = {Key::files_tab,  Key::snippets_tab,
+                                                       Key::tunnel_tab, Key::sysinfo_tab,
+                                                       Key::web_tab,    Key::ext_tab};
+  if (auto whole = known(text, kinds)) return whole;
+  const std::string_view n = trailing_number(text);
+  if (n.empty() || n.size() + 1 >= text.size() || text[text.size() - n.size() - 1] != ' ')
+    return std::nullopt;
+  if (auto base = known(text.substr(0, text.size() - n.size() - 1), kinds))
+    return *base + " " + std::string(n);
+  return std::nullopt;
+}
+
+}  // namespace
+
+// A page saved nameless is named as a new one is; a name the program gave follows this run's
+// language.
 std::string page_name(const std::string& saved) {
   if (saved.find_first_not_of(" \t\r\n\f\v") == std::string::npos) {
     return std::string(i18n::t(i18n::Key::layout_default_page));
   }
+  if (auto now = known(saved, {Key::layout_default_page})) return *now;
+  if (auto now = known_numbered(saved, Key::layout_page_n)) return *now;
   return saved;
+}
+
+// The names of a restored tab and workspace, as page_name is for a page: a name the program
+// gave follows this run's language, whichever language the run that saved it spoke; a name the
+// user gave stays.
+std::string tab_title(const std::string& saved) { return known_tab(saved).value_or(saved); }
+
+std::string workspace_name(const std::string& saved) {
+  // A workspace made of a moved tab is named "{tab} · {machine}": each part on its own.
+  static constexpr std::string_view dot = " \u00b7 ";
+  std::string out;
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t at = saved.find(dot, from);
+    const std::string_view part = std::string_view(saved).substr(
+        from, at == std::string::npos ? std::string::npos : at - from);
+    auto now = known(part, {Key::local_machine, Key::editor_window});
+    if (!now) now = known_tab(part);
+    out += now ? *now : std::string(part);
+    if (at == std::string::npos) return out;
+    out += dot;
+    from = at + dot.size();
+  }
 }
 
 }  // namespace restore
@@ -198,13 +276,14 @@ std::optional<TabId> restore_tab(const SavedTab& saved, const std::vector<SavedM
   if (needs_machine(*kind) != index.has_value()) return std::nullopt;
 
   TabId id{++ctx.restored};
-  ctx.model.tabs[id] = model::Tab{index, saved.title, model::Demo{}, *kind};
+  const std::string title = restore::tab_title(saved.title);
+  ctx.model.tabs[id] = model::Tab{index, title, model::Demo{}, *kind};
 
   RestoredPlan plan;
   plan.kind = *kind;
   if (index && *index < records.size()) plan.machine = records[*index];
   const MachineNow* now = index ? &ctx.now[*index] : nullptr;
-  plan.label = now ? machine_label(now->machine) : saved.title;
+  plan.label = now ? machine_label(now->machine) : title;
   if (now) {
     plan.missing = now->missing;
     if (!now->machine.local && now->machine.host.empty()) plan.address = now->machine.name;
@@ -303,7 +382,7 @@ std::unique_ptr<WorkspaceView> WorkspaceView::restored(const config::SavedWorksp
                                                        Environment& env, TabFactory& factory) {
   model::Workspace w;
   for (const auto& m : now) w.machines.push_back(m.machine);
-  w.title = saved.name;
+  w.title = restore::workspace_name(saved.name);
   RestoreContext ctx{now, env, factory, w, {}, 0, saved.active_page, saved.active_pane, 0, {}};
 
   for (std::size_t pi = 0; pi < saved.pages.size(); ++pi) {

@@ -12,6 +12,7 @@
 
 #include "terminal/ui/look.hpp"
 #include "terminal/ui/paint.hpp"
+#include "terminal/ui/tab_row.hpp"
 #include "terminal/ui/tip.hpp"
 #include "terminal/workspace/glyphs.hpp"
 #include "terminal/workspace/widgets.hpp"
@@ -40,76 +41,69 @@ void TabStrip::sync() {
   const auto& m = v.model();
   tabs_.clear();
   const auto* p = m.visible().pane(pane_);
-  QFontMetricsF title_fm(ui::ui_font(13));
+  const QFont title_font = ui::ui_font(13);
   QFontMetricsF chip_fm(ui::ui_font(12));
+  // Icon, gaps, close button and padding: what a tab holds besides its name and chip.
+  constexpr float FRAME = 8 + 16 + 6 + 6 + CLOSE + 6;
   struct Want {
-    float title, chip;
+    float title, least, chip;
   };
   std::vector<Want> wants;
+  std::vector<ui::tab_row::Want> row;
+  std::optional<std::size_t> chosen;
   if (p) {
     for (std::size_t i = 0; i < p->tabs.size(); ++i) {
       TabSlot s;
       s.tab = p->tabs[i];
       s.active = i == p->active;
+      if (s.active) chosen = i;
       const auto* c = v.content(s.tab);
       s.unsaved = c && c->unsaved();
       auto it = m.tabs.find(s.tab);
-      Want w{0, 0};
+      Want w{0, 0, 0};
       if (it != m.tabs.end()) {
-        w.title = static_cast<float>(std::ceil(title_fm.horizontalAdvance(qs(it->second.title))));
+        const QString title = qs(it->second.title);
+        w.title = ui::tab_row::whole_name(title_font, title);
+        w.least = ui::tab_row::least_name(title_font, title);
         if (auto* machine = m.machine_of(it->second)) {
           w.chip =
               6 + 6 + 5 +
               static_cast<float>(std::ceil(chip_fm.horizontalAdvance(qs(machine->short_name)))) + 6;
         }
       }
+      // The chip gives up its label, down to its dot, before the name gives up anything.
+      const float chip_whole = w.chip > 0 ? 6 + w.chip : 0;
+      const float chip_least = w.chip > 0 ? 6 + std::min(w.chip, CHIP_MIN) : 0;
+      row.push_back({std::max(FRAME + w.title + chip_whole, TAB_MIN),
+                     std::max(FRAME + (s.active ? w.title : w.least) + chip_least, TAB_MIN)});
       wants.push_back(w);
       tabs_.push_back(s);
     }
   }
-  auto natural = [](const Want& w) {
-    return 8 + 16 + 6 + w.title + (w.chip > 0 ? 6 + w.chip : 0) + 6 + CLOSE + 6;
-  };
-  float avail = static_cast<float>(width()) - insets_.left - insets_.right - 2 - ADD;
-  float gaps = tabs_.empty() ? 0 : 2.0f * static_cast<float>(tabs_.size() - 1);
-  float total = gaps;
-  for (const auto& w : wants) total += std::max(natural(w), TAB_MIN);
-  // A short row gives up chip space first, then title space, never below the tab minimum.
-  float excess = total - std::max(avail, 0.0f);
-  for (int round = 0; round < 2 && excess > 0; ++round) {
-    float room = 0;
-    for (const auto& w : wants) {
-      float slack = std::max(natural(w), TAB_MIN) - TAB_MIN;
-      room += std::min(round == 0 ? std::max(w.chip - CHIP_MIN, 0.0f) : w.title, slack);
-    }
-    if (room <= 0) continue;
-    float k = std::min(excess / room, 1.0f);
-    for (auto& w : wants) {
-      float slack = std::max(natural(w), TAB_MIN) - TAB_MIN;
-      float& part = round == 0 ? w.chip : w.title;
-      float give = std::min(round == 0 ? std::max(w.chip - CHIP_MIN, 0.0f) : w.title, slack) * k;
-      part -= give;
-      excess -= give;
-    }
-  }
-  float x = insets_.left;
+  const float room =
+      std::max(static_cast<float>(width()) - insets_.left - insets_.right - 2 - ADD, 0.0f);
+  const auto laid = ui::tab_row::lay(row, chosen, room, 2);
   const float y = (body::STRIP_PX - TAB_H) / 2;
   for (std::size_t i = 0; i < tabs_.size(); ++i) {
     auto& s = tabs_[i];
     const auto& w = wants[i];
-    float width = std::max(natural(w), TAB_MIN);
+    const float x = insets_.left + laid.x[i];
+    const float width = laid.width[i];
     s.body = QRectF(x, y, width, TAB_H);
     float cx = x + 8;
     s.icon = QRectF(cx, y + 6, 16, 16);
     cx += 16 + 6;
     float close_x = x + width - 6 - CLOSE;
-    float chip_x = w.chip > 0 ? close_x - 6 - w.chip : close_x;
+    const float chip_room = w.chip > 0 ? 6 + std::min(w.chip, CHIP_MIN) : 0;
+    const float title_w = std::max(std::min(w.title, close_x - 6 - chip_room - cx), 0.0f);
+    float chip_w = w.chip > 0 ? std::max(close_x - 6 - (cx + title_w) - 6, 0.0f) : 0;
+    chip_w = std::min(chip_w, w.chip);
+    float chip_x = w.chip > 0 ? close_x - 6 - chip_w : close_x;
     s.title = QRectF(cx, y + 4, std::max(chip_x - 6 - cx, 0.0f), 20);
-    s.chip = w.chip > 0 ? QRectF(chip_x, y + 5, w.chip, 18) : QRectF();
+    s.chip = w.chip > 0 ? QRectF(chip_x, y + 5, chip_w, 18) : QRectF();
     s.close = QRectF(close_x, y + 7, CLOSE, CLOSE);
-    x += width + 2;
   }
-  float row_end = insets_.left + std::min(std::max(total, 0.0f), std::max(avail, 0.0f));
+  float row_end = insets_.left + laid.shown;
   add_ = QRectF(row_end + (tabs_.empty() ? 0 : 2), (body::STRIP_PX - ADD) / 2, ADD, ADD);
   drag_area_.reset();
   if (insets_.drag_area) {
@@ -123,7 +117,9 @@ void TabStrip::sync() {
 
 int TabStrip::slot_at(QPointF p) const {
   for (std::size_t i = 0; i < tabs_.size(); ++i) {
-    if (tabs_[i].body.contains(p) && p.x() < add_.left()) return static_cast<int>(i);
+    // A tab cut off at either end of the row answers only where it shows.
+    if (tabs_[i].body.contains(p) && p.x() >= insets_.left && p.x() < add_.left())
+      return static_cast<int>(i);
   }
   return -1;
 }
@@ -152,8 +148,8 @@ void TabStrip::paintEvent(QPaintEvent*) {
     glyphs::paint(p, s.icon, kind_icon(it->second.kind), color(s.active ? TEXT : TEXT_DIM), 16);
     p.setFont(ui::ui_font(13));
     p.setPen(qcolor(s.active ? TEXT : TEXT_MUTED));
-    QString title =
-        QFontMetricsF(p.font()).elidedText(qs(it->second.title), Qt::ElideRight, s.title.width());
+    const QString title =
+        ui::tab_row::fitted(p.font(), qs(it->second.title), s.title.width(), s.active);
     p.drawText(s.title, Qt::AlignVCenter | Qt::AlignLeft, title);
     if (auto* machine = m.machine_of(it->second); machine && !s.chip.isEmpty()) {
       if (!s.active) {
@@ -202,7 +198,9 @@ void TabStrip::paintEvent(QPaintEvent*) {
       }
       p.setPen(Qt::NoPen);
       p.setBrush(qcolor(ACCENT));
-      p.drawRoundedRect(QRectF(x - strip->second.x, 4, 2, 28), 1, 1);
+      // A tab cut off at the row's end puts the marker where the row ends.
+      const double local = std::clamp(double(x - strip->second.x), 0.0, add_.left());
+      p.drawRoundedRect(QRectF(local, 4, 2, 28), 1, 1);
     }
   }
   if (hover_ && add_.contains(*hover_)) {

@@ -82,8 +82,6 @@ void ShellFlows::check_unsaved(Shell& shell, WindowId win, const std::vector<std
 }
 
 bool ShellFlows::request_close_window(Shell& shell, WindowId win) {
-  // The question names the window as it is now, not as it was at its last redraw.
-  shell.refresh_title(win);
   const Win* w = shell.find(win);
   if (!w || w->workspaces.empty()) return true;
   Counts total;
@@ -102,11 +100,14 @@ bool ShellFlows::request_close_window(Shell& shell, WindowId win) {
     return false;
   }
   if (total.sessions > 0 && shell.settings().confirm_close_workspace) {
-    // The window's title names its focused tab, which stands for the whole window only while
-    // the window holds one workspace; with several, the question counts them instead.
+    // The window is named by what it holds, as the bar above it shows: its one workspace by
+    // that workspace's name, several by their count. Its title names only the focused tab,
+    // which says nothing of the rest that closes with it.
     const auto held = w->workspaces.size();
-    Confirm c(held > 1 ? i18n::tf(Key::window_close_title_many, {{"n", number(held)}})
-                       : i18n::tf(Key::window_close_title, {{"name", w->title}}),
+    const auto* only = w->workspaces.front().view.get();
+    Confirm c(held > 1 || !only
+                  ? i18n::tf(Key::window_close_title_many, {{"n", number(held)}})
+                  : i18n::tf(Key::window_close_title, {{"name", only->model().title}}),
               440);
     c.subtitle(i18n::tf(Key::window_close_body, {{"n", number(total.sessions)}}));
     c.accept("close", text(Key::window_close_accept), ui::Btn::Danger);

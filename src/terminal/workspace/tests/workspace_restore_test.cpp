@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "i18n/i18n.hpp"
 #include "terminal/workspace/tests/workspace_fakes.hpp"
 
 namespace tarnwick::workspace::testing {
@@ -185,6 +186,79 @@ TEST(Restore, CorruptRecordsAreRepaired) {
   Bench empty;
   empty.reset(WorkspaceView::restored(config::SavedWorkspace{}, {}, empty.env, empty.factory));
   EXPECT_EQ(empty.view->page_names(), std::vector<std::string>{"Layout 1"});
+}
+
+// Names the program gave follow the language of the run that restores them, whichever language
+// wrote the record; names the user gave stay as they were written.
+TEST(Restore, DefaultNamesFollowThisRunsLanguage) {
+  struct Names {
+    std::string workspace, moved, page, numbered, files, files_2, snippets;
+  };
+  const Names zh{"\u672c\u673a",   "\u6587\u4ef6 \u00b7 \u672c\u673a",
+                 "\u5e03\u5c40 1", "\u5e03\u5c40 3",
+                 "\u6587\u4ef6",   "\u6587\u4ef6 2",
+                 "\u7247\u6bb5"};
+  const Names en{
+      "This computer", "Files \u00b7 This computer", "Layout 1", "Layout 3", "Files", "Files 2",
+      "Snippets"};
+  const Names ja{"\u3053\u306e\u30b3\u30f3\u30d4\u30e5\u30fc\u30bf\u30fc",
+                 "\u30d5\u30a1\u30a4\u30eb \u00b7 "
+                 "\u3053\u306e\u30b3\u30f3\u30d4\u30e5\u30fc\u30bf\u30fc",
+                 "\u30ec\u30a4\u30a2\u30a6\u30c8 1",
+                 "\u30ec\u30a4\u30a2\u30a6\u30c8 3",
+                 "\u30d5\u30a1\u30a4\u30eb",
+                 "\u30d5\u30a1\u30a4\u30eb 2",
+                 "\u30b9\u30cb\u30da\u30c3\u30c8"};
+  struct Case {
+    const char* name;
+    const Names& written;
+    i18n::Locale now;
+    const Names& expected;
+  };
+  const Case cases[] = {
+      {"Chinese record, English run", zh, i18n::Locale::english(), en},
+      {"English record, Japanese run", en, i18n::Locale::ja, ja},
+      {"Japanese record, Japanese run", ja, i18n::Locale::ja, ja},
+  };
+  auto files = [](std::string title) {
+    return SavedTab{std::move(title), 0, SavedContent{SavedContent::Files{std::nullopt}}};
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(std::string(i18n::t_in(i18n::Locale::ja, i18n::Key::local_machine)), ja.workspace);
+    config::SavedWorkspace rec;
+    rec.name = c.written.workspace;
+    rec.machines = {local_record()};
+    rec.pages = {
+        config::SavedPage{
+            c.written.page,
+            SavedNode{SavedNode::Pane{
+                {files(c.written.files), files(c.written.files_2), terminal(0, "my notes")}, 0}}},
+        config::SavedPage{
+            c.written.numbered,
+            SavedNode{SavedNode::Pane{{SavedTab{c.written.snippets, std::nullopt,
+                                                SavedContent{SavedContent::Snippets{}}}},
+                                      0}}},
+        config::SavedPage{"\u90e8\u7f72 1",
+                          SavedNode{SavedNode::Pane{{terminal(0, "Files 12b")}, 0}}}};
+    Bench b, m;
+    i18n::set_locale(c.now);
+    b.reset(WorkspaceView::restored(rec, {now_local()}, b.env, b.factory));
+    auto moved = rec;
+    moved.name = c.written.moved;
+    m.reset(WorkspaceView::restored(moved, {now_local()}, m.env, m.factory));
+    i18n::set_locale(i18n::Locale::english());
+
+    const auto& w = b.view->model();
+    EXPECT_EQ(w.title, c.expected.workspace);
+    EXPECT_EQ(m.view->model().title, c.expected.moved);
+    EXPECT_EQ(b.view->page_names(),
+              (std::vector<std::string>{c.expected.page, c.expected.numbered, "\u90e8\u7f72 1"}));
+    std::vector<std::string> titles;
+    for (const auto& [id, tab] : w.tabs) titles.push_back(tab.title);
+    EXPECT_EQ(titles, (std::vector<std::string>{c.expected.files, c.expected.files_2, "my notes",
+                                                c.expected.snippets, "Files 12b"}));
+  }
 }
 
 TEST(Startup, InfoAndChanges) {
