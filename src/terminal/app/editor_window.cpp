@@ -19,9 +19,11 @@ namespace tarnwick::app {
 
 namespace editor_window {
 
+namespace {
 // The server chose the name: a bidi override or a control in it would reorder or break the tab
 // strip, the window's title and the close question that show it.
 std::string tab_title(const content::OpenFile& file) { return base::peer_name(file.name); }
+}  // namespace
 
 content::editor::Hooks editor_hooks(Shell& shell) {
   auto ask = connect::files_hooks(shell).ask;
