@@ -169,6 +169,22 @@ TEST_F(EditorSave, ALinkSwappedInOnTheServerIsNotWrittenThroughWithoutAnAnswer) 
   EXPECT_EQ(t::read_file(victim), "shared\nmine\nmore\n");
 }
 
+// The server chose the name: in the question a bidi override would make "exe.txt" read otherwise
+// and an escape or a line break would break the sentence.
+TEST_F(EditorSave, TheChangedQuestionShowsAHostileNameDefused) {
+  auto f = put("notes\u202Etxt.exe\x1b[1m\nx", "one\n");
+  open(f);
+  ASSERT_TRUE(settled());
+  t::write_file(f, "one\ntwo\n");
+  type("mine");
+  tab->save_by(false, false);
+  ASSERT_TRUE(settled());
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].q.title, text(Key::editor_conflict_title));
+  EXPECT_EQ(asked[0].q.body,
+            i18n::tf(Key::editor_conflict_body, {{"name", "notes\uFFFDtxt.exe\u241B[1m\u240Ax"}}));
+}
+
 // The same trick one level up: the shared folder "web" holding the opened ".bashrc" becomes a
 // link to the user's home, whose own ".bashrc" is given the opened file's size and time. The
 // name itself is no link, yet the save asks, names the user's file, and writes nothing.
