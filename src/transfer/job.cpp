@@ -33,7 +33,7 @@ std::string debug(const Outcome& o) {
 }
 
 ssh::Task<Choice> Ctx::ask(JobId id, std::string name, bool is_dir, bool can_replace,
-                          std::optional<std::string> moved) const {
+                           std::optional<std::string> moved) const {
   if (!moved) {
     std::lock_guard lock(remembered->mu);
     if (remembered->choice) co_return *remembered->choice;

@@ -35,7 +35,8 @@ std::string reason(const Failure& f) {
     case FailureKind::ServerTar:
       if (f.detail.empty()) return std::string(i18n::t(Key::files_failed_tar));
       return i18n::tf(Key::files_failed_tar_said, {{"error", said(f.detail)}});
-    case FailureKind::BadName: return i18n::tf(Key::files_failed_bad_name, {{"name", shown(f.detail)}});
+    case FailureKind::BadName:
+      return i18n::tf(Key::files_failed_bad_name, {{"name", shown(f.detail)}});
     case FailureKind::NotAFile: return std::string(i18n::t(Key::files_failed_not_a_file));
     case FailureKind::SaveCopyDenied: return std::string(i18n::t(Key::editor_save_copy_denied));
     case FailureKind::SaveOwnerChanged: return std::string(i18n::t(Key::editor_save_owner_changed));
@@ -48,10 +49,12 @@ std::string reason(const Failure& f) {
         return i18n::tf(Key::files_failed_read_only, {{"name", last_name(f.detail)}});
       return i18n::tf(Key::files_failed_read_only_for_you,
                       {{"name", last_name(f.detail)}, {"owner", shown(f.owner)}});
-    case FailureKind::Overrun: return i18n::tf(Key::files_failed_overrun, {{"size", said(f.detail)}});
+    case FailureKind::Overrun:
+      return i18n::tf(Key::files_failed_overrun, {{"size", said(f.detail)}});
     case FailureKind::ServerFull: return std::string(i18n::t(Key::files_failed_server_full));
     case FailureKind::LinkMoved:
-      return i18n::tf(Key::editor_link_moved, {{"link", shown(f.detail)}, {"target", shown(f.target)}});
+      return i18n::tf(Key::editor_link_moved,
+                      {{"link", shown(f.detail)}, {"target", shown(f.target)}});
     case FailureKind::SaveCut:
       return i18n::tf(Key::editor_save_cut, {{"name", last_name(f.target)},
                                              {"old", last_name(f.old)},

@@ -613,7 +613,8 @@ void EditorTab::send_save(ToWrite w, std::uint64_t version, bool in_place, bool 
 void EditorTab::ask_link(const transfer::Failure& f, bool in_place, bool overwrite) {
   Question q;
   q.title = words(Key::editor_link_title);
-  q.body = i18n::tf(Key::editor_link_body, {{"link", shown(f.detail)}, {"target", shown(f.target)}});
+  q.body =
+      i18n::tf(Key::editor_link_body, {{"link", shown(f.detail)}, {"target", shown(f.target)}});
   q.accept = Question::Button{"through", words(Key::editor_link_through)};
   const transfer::edit::Pin through{true, f.target};
   const auto reason = transfer::failure_text(f);
@@ -713,9 +714,9 @@ void EditorTab::saved(transfer::edit::SaveOutcome outcome, const Sent& sent) {
     // The text went where the user agreed it should; what the name leads to now is news.
     log::info("editor: {}: saved into {}, but it leads to {} now", file_.path, pin_.target,
               *s.moved);
-    notice_ = i18n::tf(Key::editor_saved_moved, {{"file", shown(pin_.target)},
-                                                 {"link", shown(file_.path)},
-                                                 {"target", shown(*s.moved)}});
+    notice_ = i18n::tf(
+        Key::editor_saved_moved,
+        {{"file", shown(pin_.target)}, {"link", shown(file_.path)}, {"target", shown(*s.moved)}});
     close_after_save_ = false;
   }
   report(ContentEvent::TitleChanged{});

@@ -57,7 +57,7 @@ struct ConflictQuestion {
   std::string name;
   bool is_dir = false;
   bool can_replace = false;
-  bool on_server = false;  // the clash is in the server folder (an upload)
+  bool on_server = false;            // the clash is in the server folder (an upload)
   std::optional<std::string> moved;  // asked again: where the name leads now
 };
 

@@ -211,14 +211,13 @@ struct ModeApplied {
 void set_mode_of_target(const ssh::Sftp& sftp, const std::string& link, const std::string& target,
                         ssh::sftp::Attrs attrs, base::Reply<ModeApplied> reply) {
   auto shared = std::make_shared<base::Reply<ModeApplied>>(std::move(reply));
-  then(sftp.canonicalize(link),
-       [sftp, target, attrs, shared](ssh::sftp::Outcome<std::string> now) {
-         if (!now) return (void)shared->send(ModeApplied{now.error(), {}});
-         if (*now != target) return (void)shared->send(ModeApplied{{}, *now});
-         then(sftp.session->setstat(target, attrs), [shared](Done r) {
-           shared->send(ModeApplied{r ? std::nullopt : std::optional(r.error()), {}});
-         });
-       });
+  then(sftp.canonicalize(link), [sftp, target, attrs, shared](ssh::sftp::Outcome<std::string> now) {
+    if (!now) return (void)shared->send(ModeApplied{now.error(), {}});
+    if (*now != target) return (void)shared->send(ModeApplied{{}, *now});
+    then(sftp.session->setstat(target, attrs), [shared](Done r) {
+      shared->send(ModeApplied{r ? std::nullopt : std::optional(r.error()), {}});
+    });
+  });
 }
 
 }  // namespace
@@ -252,10 +251,10 @@ void FilesTab::show_mode(std::string name, std::string path, std::uint32_t mode,
               if (r.moved) {
                 log::info("file panel: {}: leads to {} now, not to {}; permissions not changed",
                           path, *r.moved, target.value_or(""));
-                tab.fail_operation(i18n::tf(Key::files_mode_moved,
-                                            {{"link", list::shown(path)},
-                                             {"target", list::shown(*r.moved)},
-                                             {"was", list::shown(target.value_or(""))}}));
+                tab.fail_operation(
+                    i18n::tf(Key::files_mode_moved, {{"link", list::shown(path)},
+                                                     {"target", list::shown(*r.moved)},
+                                                     {"was", list::shown(target.value_or(""))}}));
               } else if (r.error) {
                 tab.fail_operation(transfer::error_text(*r.error));
               }

@@ -208,14 +208,13 @@ TEST_F(EditorSave, AFolderSwappedForALinkIsNotWrittenThroughWithoutAnAnswer) {
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0].q.title, text(Key::editor_link_title));
   EXPECT_EQ(asked[0].q.body,
-            i18n::tf(Key::editor_link_body, {{"link", opened.string()},
-                                             {"target", fs::canonical(own).string()}}));
+            i18n::tf(Key::editor_link_body,
+                     {{"link", opened.string()}, {"target", fs::canonical(own).string()}}));
   EXPECT_EQ(t::read_file(own), "secret\n");
   EXPECT_EQ(t::read_file(was / ".bashrc"), "shared\n");
   asked[0].answer("");
   EXPECT_EQ(t::read_file(own), "secret\n") << "declined: still nothing written";
   EXPECT_TRUE(tab->modified());
-
 }
 
 // A file opened through a link to its folder, the link pointed at the user's home in the gap

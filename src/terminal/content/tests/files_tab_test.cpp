@@ -478,10 +478,10 @@ TEST_F(Files, PermissionsOfALinkPointedElsewhereMeanwhileChangeNothing) {
   fs::create_symlink(dir / "id_ed25519", dir / "link");
   dialogs.moded[0].answer(0644);
   ASSERT_TRUE(await([&] { return tab->error().has_value(); }));
-  EXPECT_EQ(tab->error(), i18n::tf(Key::files_mode_moved,
-                                   {{"link", link},
-                                    {"target", fs::canonical(dir / "id_ed25519").string()},
-                                    {"was", fs::canonical(dir / "shared.txt").string()}}));
+  EXPECT_EQ(tab->error(),
+            i18n::tf(Key::files_mode_moved, {{"link", link},
+                                             {"target", fs::canonical(dir / "id_ed25519").string()},
+                                             {"was", fs::canonical(dir / "shared.txt").string()}}));
   EXPECT_EQ(fs::status(dir / "id_ed25519").permissions() & fs::perms::mask, fs::perms(0600));
   EXPECT_EQ(fs::status(dir / "shared.txt").permissions() & fs::perms::mask, fs::perms(0600));
 

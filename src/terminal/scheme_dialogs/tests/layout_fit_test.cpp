@@ -336,8 +336,7 @@ TEST_F(Fits, EveryPageAndDialogFitsTheSmallestWindowInEveryLanguage) {
                    })});
   cases.push_back({"file conflict, asked again", plain([] {
                      return dialogs::files::ConflictPrompt::make(
-                         "authorized_keys", false, true, true,
-                         "/home/ann/.ssh/authorized_keys");
+                         "authorized_keys", false, true, true, "/home/ann/.ssh/authorized_keys");
                    })});
   cases.push_back(
       {"permissions", plain([] { return dialogs::files::ModePrompt::make("deploy.sh", 0755); })});
