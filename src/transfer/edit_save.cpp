@@ -23,11 +23,18 @@ ssh::Task<SaveOutcome> save_task(SaveRequest r) {
                             : replace::save_file(r.sftp, r.path, std::move(r.bytes), r.pin);
   auto written = co_await std::move(writing);
   if (!written) co_return std::move(written).error();
-  auto looking = r.sftp.stat(r.path);
+  // A write succeeds only where the pin led, so that is the file written. The path may have
+  // been pointed elsewhere while the write was on its way: the user hears where it leads now.
+  const std::string target = r.pin.target.empty() ? r.path : r.pin.target;
+  std::optional<std::string> moved;
+  auto pinning = replace::pin_of(r.sftp, r.path);
+  auto now = co_await std::move(pinning);
+  if (now && now->target != target) moved = now->target;
+  auto looking = r.sftp.stat(target);
   auto after = co_await ssh::result_of(std::move(looking));
   // Written, but what the server holds now is unknown: the tab must not believe it saved.
   if (!after) co_return Failure::from(after.error());
-  co_return Saved{std::move(*after)};
+  co_return Saved{std::move(*after), std::move(moved)};
 }
 
 }  // namespace

@@ -28,6 +28,8 @@ using Cut = replace::Cut;
 
 struct Saved {
   ssh::RemoteEntry entry;
+  // Written into the pinned file, but the path led elsewhere once the write was done: here.
+  std::optional<std::string> moved;
 };
 // Someone changed the file on the server; nothing was written.
 struct Changed {};

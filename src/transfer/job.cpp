@@ -32,13 +32,14 @@ std::string debug(const Outcome& o) {
   return fmt::format("Failed({})", debug(std::get<outcome::Failed>(o).failure));
 }
 
-ssh::Task<Choice> Ctx::ask(JobId id, std::string name, bool is_dir, bool can_replace) const {
-  {
+ssh::Task<Choice> Ctx::ask(JobId id, std::string name, bool is_dir, bool can_replace,
+                           std::optional<std::string> moved) const {
+  if (!moved) {
     std::lock_guard lock(remembered->mu);
     if (remembered->choice) co_return *remembered->choice;
   }
   auto [reply, answer] = base::oneshot<Answer>();
-  send(event::Ask{id, std::move(name), is_dir, can_replace, std::move(reply)});
+  send(event::Ask{id, std::move(name), is_dir, can_replace, std::move(reply), std::move(moved)});
   auto got = co_await ssh::answer_of(std::move(answer));
   if (!got) co_return Choice::Skip;
   if (got->rest) {

@@ -94,6 +94,8 @@ struct Ask {
   bool is_dir = false;
   bool can_replace = false;
   base::Reply<Answer> reply;
+  // Asked again: the name leads here now, not where it led when the user first answered.
+  std::optional<std::string> moved;
 };
 struct Finished {
   JobId id = 0;

@@ -5,6 +5,7 @@
 // editor's save of a remote file.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -17,16 +18,23 @@ namespace tarnwick::transfer::replace {
 
 using Done = base::Result<void, Failure>;
 
-// What a file's name was when it was opened: whether it was a link, and the file it named. A
-// save never writes through a link that is not this one.
+// Where a path led when the file was opened or the question was asked: the server's resolved
+// path, every link on the way followed (a folder swapped for a link as much as the name). A
+// write never goes anywhere else without the user's answer.
 struct Pin {
-  bool link = false;
-  std::string target;  // the resolved path; the path itself when it was no link
+  bool link = false;   // the path leads through a link somewhere
+  std::string target;  // the server's resolved path
   bool operator==(const Pin&) const = default;
 };
 
 // The pin of a path as it stands now.
 ssh::Task<ssh::sftp::Outcome<Pin>> pin_of(ssh::Sftp sftp, std::string path);
+
+namespace seam {
+// Runs on the runtime's strand after the last check of where a path leads and before the
+// request that writes there: tests stand a co-tenant's move in this gap. Empty in the program.
+inline std::function<void(const std::string& path)> before_write;
+}  // namespace seam
 
 // A save cut off after the server moved the original aside (`Failure::cut`).
 struct Cut {
@@ -66,15 +74,18 @@ ssh::Task<Done> commit_remote(ssh::Sftp sftp, std::string part, std::string targ
 // The editor's save over an existing remote file: the bytes go to a part file beside it, which
 // takes its place only when the server keeps the file's owner, group and permissions; any
 // failure leaves the file as it was. Through a symbolic link the file it points to is
-// replaced and the link stays, but only through the link `pin` names: a name that has become
-// a link, or a link that names another file, fails with LinkMoved before anything is written.
-// Without a pin the name is taken as it stands.
+// replaced and the link stays, but only where `pin` says the path led: a path that leads
+// elsewhere now (its name or any folder on the way swapped for a link, or a link pointed
+// elsewhere) fails with LinkMoved before anything is written, and is checked again before the
+// part takes the file's place. The part goes beside the resolved file and is renamed onto it.
+// Without a pin the path is taken as it stands.
 ssh::Task<Done> save_file(ssh::Sftp sftp, std::string path, std::string bytes, Pin pin);
 ssh::Task<Done> save_file(ssh::Sftp sftp, std::string path, std::string bytes);
 
 // Writes straight into the existing file (create, truncate, write), keeping its owner: the
 // user's choice once a safe save was refused. A failure part way leaves a partial file. The
-// same link rule as `save_file`.
+// same rule as `save_file`; the resolved path is what is opened, so that a link flipped after
+// the check is not written through.
 ssh::Task<Done> save_in_place(ssh::Sftp sftp, std::string path, std::string bytes, Pin pin);
 ssh::Task<Done> save_in_place(ssh::Sftp sftp, std::string path, std::string bytes);
 

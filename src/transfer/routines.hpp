@@ -47,8 +47,10 @@ struct Ctx {
 
   // Never blocks; lost when nobody listens.
   void send(TransferEvent e) const { (void)events.send(std::move(e)); }
-  // The remembered choice, or the user's; an unanswered question is Skip.
-  ssh::Task<Choice> ask(JobId id, std::string name, bool is_dir, bool can_replace) const;
+  // The remembered choice, or the user's; an unanswered question is Skip. A question about a
+  // name that now leads elsewhere (`moved`) is always put to the user.
+  ssh::Task<Choice> ask(JobId id, std::string name, bool is_dir, bool can_replace,
+                        std::optional<std::string> moved = std::nullopt) const;
   void forget_answer() const;
 };
 

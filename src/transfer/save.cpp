@@ -27,17 +27,20 @@ ssh::Task<ssh::sftp::Outcome<void>> write_and_close(ssh::sftp::File file, std::s
   co_return co_await ssh::result_of(std::move(closing));
 }
 
-// The file a save writes: the path itself, or the file the pinned link names. A link that is
-// not the pinned one is never followed.
+// The file a save writes: where the path leads now, which must be where the pin says it led.
 ssh::Task<base::Result<std::string, Failure>> pinned_target(const ssh::Sftp& sftp,
                                                             const std::string& path,
                                                             const std::optional<Pin>& pin) {
   auto pinning = pin_of(sftp, path);
   auto now = co_await std::move(pinning);
   if (!now) co_return base::err(Failure::from(now.error()));
-  if (pin && now->link && !(pin->link && now->target == pin->target))
+  if (pin && now->target != pin->target)
     co_return base::err(Failure::link_moved(path, now->target));
   co_return std::move(now->target);
+}
+
+void before_write(const std::string& path) {
+  if (seam::before_write) seam::before_write(path);
 }
 
 ssh::Task<Done> save_pinned(ssh::Sftp sftp, std::string path, std::string bytes,
@@ -47,6 +50,7 @@ ssh::Task<Done> save_pinned(ssh::Sftp sftp, std::string path, std::string bytes,
   if (!resolved) co_return base::err(std::move(resolved).error());
   const std::string target = std::move(*resolved);
   const std::string part = remote_part(target);
+  before_write(path);
   ssh::sftp::Attrs attrs;
   attrs.permissions = 0600;
   auto creating = sftp.session->open(part, kCreateNew, attrs);
@@ -68,6 +72,15 @@ ssh::Task<Done> save_pinned(ssh::Sftp sftp, std::string path, std::string bytes,
     co_await remove_part(sftp, part);
     co_return base::err(std::move(failure));
   }
+  // The write took its time: a folder swapped meanwhile would have the renames made where the
+  // path leads now.
+  const std::optional<Pin> written_for = Pin{true, target};  // outlives the task that reads it
+  auto again = pinned_target(sftp, path, written_for);
+  auto still = co_await std::move(again);
+  if (!still) {
+    co_await remove_part(sftp, part);
+    co_return base::err(std::move(still).error());
+  }
   // The commit removes the part itself on each of its failures. The editor words a refusal
   // of the shared check its own way, and offers to write in place where that keeps the owner.
   auto committing = commit_remote(sftp, part, target);
@@ -86,6 +99,8 @@ ssh::Task<Done> in_place_pinned(ssh::Sftp sftp, std::string path, std::string by
   if (!resolved) co_return base::err(std::move(resolved).error());
   log::info("editor: {}: writing in place, as the user chose", path);
   const std::uint64_t need = bytes.size();
+  before_write(path);
+  // The resolved path, not the name: a link flipped since the check is not followed.
   auto writing = sftp.write_all(*resolved, std::move(bytes));
   auto written = co_await ssh::result_of(std::move(writing));
   if (!written) {
@@ -99,14 +114,11 @@ ssh::Task<Done> in_place_pinned(ssh::Sftp sftp, std::string path, std::string by
 }  // namespace
 
 ssh::Task<ssh::sftp::Outcome<Pin>> pin_of(ssh::Sftp sftp, std::string path) {
-  auto asking = sftp.is_link(path);
-  auto link = co_await ssh::result_of(std::move(asking));
-  if (!link) co_return base::err(link.error());
-  if (!*link) co_return Pin{false, std::move(path)};
   auto resolving = sftp.canonicalize(path);
   auto resolved = co_await ssh::result_of(std::move(resolving));
   if (!resolved) co_return base::err(resolved.error());
-  co_return Pin{true, std::move(*resolved)};
+  const bool link = *resolved != path;
+  co_return Pin{link, std::move(*resolved)};
 }
 
 ssh::Task<Done> save_file(ssh::Sftp sftp, std::string path, std::string bytes, Pin pin) {

@@ -1,5 +1,6 @@
 // User texts of failures: the one place where a failure becomes words.
 
+#include "base/peer_text.hpp"
 #include "i18n/i18n.hpp"
 #include "ssh/sftp/path.hpp"
 #include "transfer/failure.hpp"
@@ -11,9 +12,15 @@ using ssh::sftp::SftpErrorKind;
 
 namespace {
 
+// Every name, path, owner and message here came from the server (or names what it holds):
+// shown as the files list shows names, so that a bidi override or a line break in one cannot
+// make the sentence around it read otherwise.
+std::string shown(std::string_view name) { return base::peer_name(name); }
+std::string said(std::string_view text) { return base::peer_text(text); }
+
 std::string last_name(std::string_view path) {
   auto slash = path.rfind('/');
-  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+  return shown(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
 std::string reason(const Failure& f) {
@@ -23,36 +30,39 @@ std::string reason(const Failure& f) {
     case FailureKind::NoSpace: return std::string(i18n::t(Key::files_failed_no_space));
     case FailureKind::NotPrivate: return std::string(i18n::t(Key::files_failed_not_private));
     case FailureKind::OriginalKept:
-      return i18n::tf(Key::files_failed_original_kept, {{"old", f.old}});
+      return i18n::tf(Key::files_failed_original_kept, {{"old", shown(f.old)}});
     case FailureKind::Unavailable: return std::string(i18n::t(Key::files_failed_unavailable));
     case FailureKind::ServerTar:
       if (f.detail.empty()) return std::string(i18n::t(Key::files_failed_tar));
-      return i18n::tf(Key::files_failed_tar_said, {{"error", f.detail}});
-    case FailureKind::BadName: return i18n::tf(Key::files_failed_bad_name, {{"name", f.detail}});
+      return i18n::tf(Key::files_failed_tar_said, {{"error", said(f.detail)}});
+    case FailureKind::BadName:
+      return i18n::tf(Key::files_failed_bad_name, {{"name", shown(f.detail)}});
     case FailureKind::NotAFile: return std::string(i18n::t(Key::files_failed_not_a_file));
     case FailureKind::SaveCopyDenied: return std::string(i18n::t(Key::editor_save_copy_denied));
     case FailureKind::SaveOwnerChanged: return std::string(i18n::t(Key::editor_save_owner_changed));
     case FailureKind::SaveReadOnly: return std::string(i18n::t(Key::editor_save_read_only));
     case FailureKind::OwnerDiffers:
       return i18n::tf(Key::files_failed_not_owner,
-                      {{"name", last_name(f.detail)}, {"owner", f.owner}});
+                      {{"name", last_name(f.detail)}, {"owner", shown(f.owner)}});
     case FailureKind::ReadOnly:
       if (f.owner.empty())
         return i18n::tf(Key::files_failed_read_only, {{"name", last_name(f.detail)}});
       return i18n::tf(Key::files_failed_read_only_for_you,
-                      {{"name", last_name(f.detail)}, {"owner", f.owner}});
-    case FailureKind::Overrun: return i18n::tf(Key::files_failed_overrun, {{"size", f.detail}});
+                      {{"name", last_name(f.detail)}, {"owner", shown(f.owner)}});
+    case FailureKind::Overrun:
+      return i18n::tf(Key::files_failed_overrun, {{"size", said(f.detail)}});
     case FailureKind::ServerFull: return std::string(i18n::t(Key::files_failed_server_full));
     case FailureKind::LinkMoved:
-      return i18n::tf(Key::editor_link_moved, {{"link", f.detail}, {"target", f.target}});
+      return i18n::tf(Key::editor_link_moved,
+                      {{"link", shown(f.detail)}, {"target", shown(f.target)}});
     case FailureKind::SaveCut:
       return i18n::tf(Key::editor_save_cut, {{"name", last_name(f.target)},
                                              {"old", last_name(f.old)},
                                              {"part", last_name(f.part)},
-                                             {"folder", ssh::sftp::parent(f.target)}});
-    case FailureKind::Other: return f.detail;
+                                             {"folder", shown(ssh::sftp::parent(f.target))}});
+    case FailureKind::Other: return said(f.detail);
   }
-  return f.detail;
+  return said(f.detail);
 }
 
 }  // namespace
@@ -60,7 +70,7 @@ std::string reason(const Failure& f) {
 std::string failure_text(const Failure& f) {
   auto why = reason(f);
   if (!f.item) return why;
-  return i18n::tf(Key::files_failed_in, {{"item", *f.item}, {"reason", why}});
+  return i18n::tf(Key::files_failed_in, {{"item", shown(*f.item)}, {"reason", why}});
 }
 
 std::string error_text(const ssh::sftp::SftpError& e) {
@@ -73,7 +83,7 @@ std::string error_text(const ssh::sftp::SftpError& e) {
     case SftpErrorKind::TooMany: return std::string(i18n::t(Key::files_err_too_many));
     case SftpErrorKind::Other: break;
   }
-  return i18n::tf(Key::files_err_other, {{"error", e.message}});
+  return i18n::tf(Key::files_err_other, {{"error", said(e.message)}});
 }
 
 }  // namespace tarnwick::transfer

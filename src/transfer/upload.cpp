@@ -65,6 +65,32 @@ std::uint64_t size_of(const fs::path& p) {
   return ::stat(p.c_str(), &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
 }
 
+// Where `path` leads now must be where it led when the user answered: an answer covers that
+// place only. Asks again, naming the new place, until the two agree or the user chooses
+// otherwise; the pin follows what the user agreed to.
+ssh::Task<Step<Choice>> confirm_place(const Run& r, const std::string& path,
+                                      const std::string& name, bool is_dir, replace::Pin& pin) {
+  for (;;) {
+    auto pinning = replace::pin_of(r.ctx.sftp, path);
+    auto now = co_await std::move(pinning);
+    if (!now) co_return base::err(Stop::from(now.error()));
+    if (now->target == pin.target) co_return Choice::Overwrite;
+    log::info("transfer: {}: leads to {} now, not to {}", path, now->target, pin.target);
+    auto asking = r.ctx.ask(r.id, name, is_dir, true, now->target);
+    auto choice = co_await std::move(asking);
+    if (choice != Choice::Overwrite) co_return choice;
+    pin = std::move(*now);
+  }
+}
+
+// Where `path` leads as the question is asked.
+ssh::Task<Step<replace::Pin>> pin_now(const ssh::Sftp& sftp, const std::string& path) {
+  auto pinning = replace::pin_of(sftp, path);
+  auto pin = co_await std::move(pinning);
+  if (!pin) co_return base::err(Stop::from(pin.error()));
+  co_return std::move(*pin);
+}
+
 }  // namespace
 
 ssh::Task<Step<std::optional<ssh::EntryKind>>> remote_kind(ssh::Sftp sftp, std::string path) {
@@ -154,6 +180,7 @@ ssh::Task<Finish> upload_file(const Run& r, Meter& meter, fs::path local, std::s
   // The exclusive open comes first: a name that is free (the usual case) costs no query.
   auto first = co_await create_remote(sftp, target, false, source.st_mode);
   bool replacing = false;
+  std::string pinned_place;  // where the name led when the user chose to overwrite
   std::string reported = target;
   std::string write_path = target;
   ssh::sftp::File file;
@@ -172,7 +199,19 @@ ssh::Task<Finish> upload_file(const Run& r, Meter& meter, fs::path local, std::s
       auto why = co_await named(sftp, remote_dir, Stop::from(first.error()), need);
       co_return base::err(std::move(why));
     }
+    // Only a file can be replaced, so only a file's place is pinned for the answer.
+    replace::Pin pin;
+    if (is_file(**kind)) {
+      auto pinned = co_await pin_now(sftp, target);
+      if (!pinned) co_return base::err(std::move(pinned).error());
+      pin = std::move(*pinned);
+    }
     auto choice = co_await r.ctx.ask(r.id, name, is_folder(**kind), is_file(**kind));
+    if (choice == Choice::Overwrite && is_file(**kind)) {
+      auto confirmed = co_await confirm_place(r, target, name, false, pin);
+      if (!confirmed) co_return base::err(std::move(confirmed).error());
+      choice = *confirmed;
+    }
     if (choice == Choice::Skip) {
       auto measure = [&] { return size_of(local); };
       meter.report(co_await ssh::off_runtime(measure));
@@ -180,6 +219,7 @@ ssh::Task<Finish> upload_file(const Run& r, Meter& meter, fs::path local, std::s
     }
     if (choice == Choice::Overwrite && is_file(**kind)) {
       replacing = true;
+      pinned_place = std::move(pin.target);
     } else {
       auto free = co_await free_remote_name(sftp, remote_dir, name);
       if (!free) co_return base::err(std::move(free).error());
@@ -187,18 +227,9 @@ ssh::Task<Finish> upload_file(const Run& r, Meter& meter, fs::path local, std::s
     }
     if (r.cancelled()) co_return base::err(Stop::cancelled());
     reported = target;
-    if (replacing) {
-      auto asking = sftp.is_link(target);
-      auto link = co_await ssh::result_of(std::move(asking));
-      if (!link) co_return base::err(Stop::from(link.error()));
-      if (*link) {
-        // The file the link leads to is replaced; the link stays.
-        auto resolving = sftp.canonicalize(target);
-        auto resolved = co_await ssh::result_of(std::move(resolving));
-        if (!resolved) co_return base::err(Stop::from(resolved.error()));
-        target = *resolved;
-      }
-    }
+    // The file the path leads to is replaced, where it led when the user agreed: through a
+    // link the link stays, and the part goes beside the file and is renamed onto it.
+    if (replacing) target = pinned_place;
     write_path = replacing ? replace::remote_part(target) : target;
     auto again = co_await create_remote(sftp, write_path, replacing, source.st_mode);
     if (!again) {
@@ -247,6 +278,16 @@ ssh::Task<Finish> upload_file(const Run& r, Meter& meter, fs::path local, std::s
   }
   co_await keep_times(sftp, write_path, source);
   if (replacing) {
+    // The copy took its time: a folder on the way swapped meanwhile would have the renames
+    // made where the name leads now.
+    auto pinning = replace::pin_of(sftp, reported);
+    auto now = co_await std::move(pinning);
+    if (!now || now->target != target) {
+      co_await replace::remove_part(sftp, write_path);
+      if (!now) co_return base::err(Stop::from(now.error()));
+      log::info("transfer: {}: leads to {} now, not to {}", reported, now->target, target);
+      co_return base::err(Stop::of(Failure::link_moved(reported, now->target)));
+    }
     auto committed = co_await replace::commit_remote(sftp, write_path, target);
     if (!committed) co_return base::err(Stop::of(std::move(committed).error()));
   }
@@ -432,17 +473,32 @@ ssh::Task<Finish> upload(const Run& r, fs::path local_path, std::string remote_d
   auto target = ssh::sftp::join(remote_dir, name);
   auto kind = co_await remote_kind(r.ctx.sftp, target);
   if (!kind) co_return base::err(std::move(kind).error());
+  std::string into = target;
   if (*kind) {
     bool folder = is_folder(**kind);
+    replace::Pin pin;
+    if (folder) {
+      auto pinned = co_await pin_now(r.ctx.sftp, target);
+      if (!pinned) co_return base::err(std::move(pinned).error());
+      pin = std::move(*pinned);
+    }
     auto choice = co_await r.ctx.ask(r.id, name, folder, folder);
+    // A merge writes into the folder the user was asked about, wherever the name leads later.
+    if (choice == Choice::Overwrite && folder) {
+      auto confirmed = co_await confirm_place(r, target, name, true, pin);
+      if (!confirmed) co_return base::err(std::move(confirmed).error());
+      choice = *confirmed;
+      into = pin.target;
+    }
     if (choice == Choice::Skip) co_return std::optional<std::string>();
     if (choice == Choice::KeepBoth || !folder) {
       auto free = co_await free_remote_name(r.ctx.sftp, remote_dir, name);
       if (!free) co_return base::err(std::move(free).error());
       target = *free;
+      into = target;
     }
   }
-  auto walked = co_await upload_dir(r, meter, local_path, target);
+  auto walked = co_await upload_dir(r, meter, local_path, into);
   if (!walked) co_return base::err(std::move(walked).error());
   co_return std::optional<std::string>(target);
 }

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "base/peer_text.hpp"
 #include "i18n/i18n.hpp"
 #include "terminal/app/app_window.hpp"
 #include "terminal/app/chrome_widgets.hpp"
@@ -111,6 +112,9 @@ void Shell::refresh_title(WindowId id) {
   } else {
     bare = std::string(i18n::t(Key::titlebar_connection_center));
   }
+  // A tab's title may hold what a peer chose (a terminal's OSC title, a remote file's name):
+  // the window manager shows it as it stands, escapes and bidi overrides alike.
+  bare = base::peer_text(bare);
   if (bare == w->title) return;
   const std::string full = bare + " \u2014 " + std::string(i18n::t(Key::app_name));
   w->handle->setWindowTitle(QString::fromStdString(full));

@@ -4,6 +4,7 @@
 #include <QScreen>
 
 #include "base/log.hpp"
+#include "base/peer_text.hpp"
 #include "i18n/i18n.hpp"
 #include "terminal/app/app_window.hpp"
 #include "terminal/app/connect/files_maker.hpp"
@@ -17,6 +18,12 @@
 namespace tarnwick::app {
 
 namespace editor_window {
+
+namespace {
+// The server chose the name: a bidi override or a control in it would reorder or break the tab
+// strip, the window's title and the close question that show it.
+std::string tab_title(const content::OpenFile& file) { return base::peer_name(file.name); }
+}  // namespace
 
 content::editor::Hooks editor_hooks(Shell& shell) {
   auto ask = connect::files_hooks(shell).ask;
@@ -45,7 +52,7 @@ void add_file(Shell& shell, workspace::WorkspaceView& view, content::OpenFile fi
     place = workspace::Place::pane(m.pages[m.active].id, *m.focus);
   const auto kind = file.image ? model::TabKind::Image : model::TabKind::Editor;
   auto machine = file.machine;
-  auto title = file.name;
+  auto title = tab_title(file);
   auto tab = make_tab(shell, std::move(file));
   auto refused = view.add_titled(std::move(machine), kind, std::move(title), tab, place);
   if (refused && refused->content) refused->content.disconnect();
@@ -93,7 +100,7 @@ void open_file(Shell& shell, content::OpenFile file) {
     auto shell = self.lock();
     if (!shell) return std::unique_ptr<workspace::WorkspaceView>();
     auto machine = held->machine;
-    auto name = held->name;
+    auto name = tab_title(*held);
     auto tab = editor_window::make_tab(*shell, std::move(*held));
     return workspace::WorkspaceView::with_titled(title, std::move(machine), kind, std::move(name),
                                                  std::move(tab), shell->environment(),

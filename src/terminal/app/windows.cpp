@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "base/log.hpp"
+#include "base/peer_text.hpp"
 #include "i18n/i18n.hpp"
 #include "terminal/app/app_window.hpp"
 #include "terminal/app/shell.hpp"
@@ -52,7 +53,8 @@ QPointer<AppWindow> Shell::open_window(const windows::WindowOptions& options, bo
   auto self = weak();
   const bool focus = options.focus;
   QPointer<AppWindow> window = new AppWindow(self);
-  window->setWindowTitle(QString::fromStdString(options.title));
+  // The first title may be a moved tab's, which a peer may have chosen (see refresh_title).
+  window->setWindowTitle(QString::fromStdString(base::peer_text(options.title)));
   window->setMinimumSize(int(options.min.width), int(options.min.height));
   QRect r = to_rect(options.bounds);
   if (options.display) {

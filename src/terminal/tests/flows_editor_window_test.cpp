@@ -43,6 +43,27 @@ std::vector<Shown> tabs_of(const workspace::WorkspaceView& view) {
   return out;
 }
 
+// The server chose these names: a bidi override would make "gpj.exe" read otherwise in the tab
+// strip, the window's title and the close question, and an escape or a line break would reach
+// the window manager. Both the first tab (in a new window) and a later one (in the window).
+TEST(FlowsEditorWindow, TabsOfRemoteFilesShowTheirNamesDefused) {
+  FlowsShell f;
+  f.open(f.workspace({live_terminal()}));
+  editor_window::open_file(*f.shell, file(1, "/srv/notes\u202Etxt.exe"));
+  f.settle();
+  ASSERT_TRUE(f.shell->editor_window());
+  const Win* w = f.shell->find(*f.shell->editor_window());
+  ASSERT_TRUE(w && w->handle && w->active_view());
+  editor_window::open_file(*f.shell, file(1, "/srv/a\x1b[2Jb\nc.png", true));
+  f.settle();
+  std::vector<std::string> titles;
+  for (const auto& s : tabs_of(*w->active_view())) titles.push_back(s.title);
+  EXPECT_EQ(titles, (std::vector<std::string>{"notes\uFFFDtxt.exe", "a\u241B[2Jb\u240Ac.png"}));
+  const auto shown = w->handle->windowTitle().toStdString();
+  EXPECT_EQ(shown.find('\x1b'), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("\u202E"), std::string::npos) << shown;
+}
+
 TEST(FlowsEditorWindow, FilesOpenOnceEachInOneWindowThatANewOneReplaces) {
   FlowsShell f;
   f.open(f.workspace({live_terminal()}));

@@ -38,6 +38,20 @@ std::vector<std::string> labels(const std::vector<ui::MenuEntry>& entries) {
   return out;
 }
 
+// A tab's title may be what a peer chose (a terminal's OSC title, a remote file's name): the
+// window manager never gets its escapes, line breaks or bidi overrides.
+TEST_F(ShellTest, TheWindowTitleHoldsNoControlOfAPeer) {
+  const std::string hostile = "a\x1b]0;x\x07\u202Etxt.exe\nb";
+  auto content = std::make_shared<FakeContent>();
+  content->own_title = hostile;
+  auto* w = open(workspace_with(content));
+  const auto bare = shell->find(w->id())->active_view()->active_title().value_or("");
+  ASSERT_EQ(bare.substr(0, hostile.size()), hostile) << "the tab's title reaches the window";
+  EXPECT_EQ(w->windowTitle().toStdString(), "a\uFFFD]0;x\uFFFD\uFFFDtxt.exe\uFFFDb" +
+                                                bare.substr(hostile.size()) +
+                                                " \u2014 Tarnwick Terminal");
+}
+
 TEST_F(ShellTest, TitleFollowsTheActiveTabAndIsPublishedOnce) {
   auto content = std::make_shared<FakeContent>();
   auto* w = open(workspace_with(content, "web1"));

@@ -12,6 +12,7 @@
 
 #include "i18n/i18n.hpp"
 #include "remote.hpp"
+#include "transfer/edit_save.hpp"
 #include "transfer/replace.hpp"
 
 namespace tarnwick::transfer::test {
@@ -197,6 +198,98 @@ TEST_F(Saving, OnlyThePinnedLinkIsWrittenThrough) {
       EXPECT_EQ(t::read_file(other), "new");
     }
     EXPECT_EQ(names_in(dir), (std::vector<std::string>{"name", "other", "real"}));
+  }
+}
+
+replace::Pin pin_now(const ssh::Sftp& sftp, const fs::path& path) {
+  auto got = edit::read_pin(sftp, path.string()).wait();
+  EXPECT_TRUE(got && *got);
+  return got && *got ? **got : replace::Pin{};
+}
+
+// The co-tenant's trick on a shared folder: "web" is swapped for a link to the user's home,
+// which holds a file of the same name. The pin taken at open names the file that was opened,
+// so neither way of writing follows the swapped folder.
+TEST_F(Saving, AFolderSwappedForALinkIsNotWrittenThrough) {
+  folder(0755);
+  const auto web = dir / "web", home = dir / "home";
+  for (const bool in_place : {false, true}) {
+    SCOPED_TRACE(in_place ? "in place" : "through a part file");
+    for (const auto& p : {web, home, dir / "web.was"}) fs::remove_all(p);
+    for (const auto& d : {web, home}) {
+      fs::create_directory(d);
+      EXPECT_EQ(::chown(d.c_str(), kNobody, kNobody), 0);
+    }
+    auto opened = web / ".bashrc", own = home / ".bashrc";
+    for (const auto& f : {opened, own}) {
+      t::write_file(f, f == own ? "secret" : "shared");
+      EXPECT_EQ(::chown(f.c_str(), kNobody, kNobody), 0);
+    }
+    auto pin = pin_now(sftp, opened);
+    fs::rename(web, dir / "web.was");
+    fs::create_symlink(home, web);
+    auto save = in_place ? static_cast<PinnedSave>(replace::save_in_place)
+                         : static_cast<PinnedSave>(replace::save_file);
+    auto r = run_pinned(save, sftp, opened, "mine", pin);
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().kind, FailureKind::LinkMoved) << debug(r.error());
+    EXPECT_EQ(r.error().target, fs::canonical(own).string()) << "the place it leads to now";
+    EXPECT_EQ(t::read_file(own), "secret");
+    EXPECT_EQ(t::read_file(dir / "web.was" / ".bashrc"), "shared");
+    EXPECT_EQ(names_in(home), std::vector<std::string>{".bashrc"}) << "no part file";
+  }
+}
+
+// The gap between the last check and the request that writes: a folder on the way that was a
+// link to the opened file's folder is pointed at the user's own folder right there. The write
+// in place goes where the check resolved the path and says where the path leads now; the part
+// file is caught before it takes any name.
+TEST_F(Saving, ALinkFlippedBetweenTheCheckAndTheWriteIsNotFollowed) {
+  folder(0755);
+  const auto real = dir / "real", own = dir / "own", via = dir / "via";
+  for (const auto& d : {real, own}) {
+    fs::create_directory(d);
+    EXPECT_EQ(::chown(d.c_str(), kNobody, kNobody), 0);
+  }
+  struct Reset {
+    ~Reset() { replace::seam::before_write = nullptr; }
+  } reset;
+  for (const bool in_place : {false, true}) {
+    SCOPED_TRACE(in_place ? "in place" : "through a part file");
+    for (const auto& f : {real / "f", own / "f"}) {
+      t::write_file(f, f.parent_path() == own ? "secret" : "old");
+      EXPECT_EQ(::chown(f.c_str(), kNobody, kNobody), 0);
+    }
+    fs::remove(via);
+    fs::create_symlink(real, via);
+    edit::SaveRequest req;
+    req.sftp = sftp;
+    req.path = (via / "f").string();
+    req.bytes = "mine";
+    req.overwrite = true;
+    req.in_place = in_place;
+    req.pin = pin_now(sftp, via / "f");
+    replace::seam::before_write = [&](const std::string&) {
+      fs::remove(via);
+      fs::create_symlink(own, via);
+    };
+    auto got = edit::save(std::move(req)).wait();
+    replace::seam::before_write = nullptr;
+    ASSERT_TRUE(got);
+    EXPECT_EQ(t::read_file(own / "f"), "secret") << "never written through the flipped link";
+    EXPECT_EQ(names_in(own), std::vector<std::string>{"f"});
+    if (in_place) {
+      auto* saved = std::get_if<edit::Saved>(&*got);
+      ASSERT_TRUE(saved);
+      EXPECT_EQ(t::read_file(real / "f"), "mine") << "the file the check resolved";
+      EXPECT_EQ(saved->moved, fs::canonical(own / "f").string()) << "and the user hears it";
+    } else {
+      auto* f = std::get_if<Failure>(&*got);
+      ASSERT_TRUE(f);
+      EXPECT_EQ(f->kind, FailureKind::LinkMoved) << debug(*f);
+      EXPECT_EQ(t::read_file(real / "f"), "old");
+      EXPECT_EQ(names_in(real), std::vector<std::string>{"f"}) << "the part file went";
+    }
   }
 }
 

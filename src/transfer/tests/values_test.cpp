@@ -243,6 +243,40 @@ TEST(Failures, ReadAsTheUsersText) {
             "big");
 }
 
+// What the server chose (its error messages, file and owner names, paths) reaches the sentence
+// without its controls: an escape, a line break or a bidi override would make the text around
+// it read otherwise, in the files tab, the transfers panel and the editor's notices alike.
+TEST(Failures, TextsFromTheServerAreDefused) {
+  i18n::set_locale(i18n::Locale::english());
+  using K = FailureKind;
+  auto owned = [](Failure f, const char* owner) {
+    f.owner = owner;
+    return f;
+  };
+  auto in = [](Failure f, const char* item) {
+    f.item = item;
+    return f;
+  };
+  struct Case {
+    Failure f;
+    const char* want;
+  } cases[] = {
+      {Failure::make(K::Other, "disk\x1b[2J\nquota \u202Eexceeded"),
+       "disk\uFFFD[2J\uFFFDquota \uFFFDexceeded"},
+      {owned(Failure::make(K::OwnerDiffers, "/srv/a\u202Etxt.exe"), "ro\not"),
+       "a\uFFFDtxt.exe belongs to ro\u240Aot: replacing it would make it yours, so it was not "
+       "replaced"},
+      {in(Failure::make(K::NotFound, ""), "sub/\x1b]0;x\x07"),
+       "sub/\u241B]0;x\u2407: the file or folder is not there"},
+      {Failure::link_moved("/srv/web/.bashrc", "/home/u\u202E/.bashrc"),
+       "\u201C/srv/web/.bashrc\u201D now leads to \u201C/home/u\uFFFD/.bashrc\u201D, not to "
+       "the file it led to before"},
+  };
+  for (auto& c : cases) EXPECT_EQ(failure_text(c.f), c.want) << debug(c.f);
+  EXPECT_EQ(error_text(ssh::SftpError{ssh::SftpErrorKind::Other, "no\u202Eway\r\n"}),
+            "Error: no\uFFFDway\uFFFD\uFFFD");
+}
+
 TEST(Jobs, NamesAndLogForms) {
   struct Case {
     Job job;

@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include "base/log.hpp"
+#include "base/peer_text.hpp"
 #include "base/utf8.hpp"
 #include "i18n/i18n.hpp"
 #include "terminal/content/call.hpp"
@@ -30,6 +31,10 @@ using i18n::Key;
 using transfer::FailureKind;
 
 std::string words(Key k) { return std::string(i18n::t(k)); }
+
+// A remote name or path as a question or a notice shows it: the server chose it, and a bidi
+// override or a line break in it would make the words around it read otherwise.
+std::string shown(std::string_view name) { return base::peer_name(name); }
 
 // What a read brings back from the runtime.
 struct Read {
@@ -608,7 +613,8 @@ void EditorTab::send_save(ToWrite w, std::uint64_t version, bool in_place, bool 
 void EditorTab::ask_link(const transfer::Failure& f, bool in_place, bool overwrite) {
   Question q;
   q.title = words(Key::editor_link_title);
-  q.body = i18n::tf(Key::editor_link_body, {{"link", f.detail}, {"target", f.target}});
+  q.body =
+      i18n::tf(Key::editor_link_body, {{"link", shown(f.detail)}, {"target", shown(f.target)}});
   q.accept = Question::Button{"through", words(Key::editor_link_through)};
   const transfer::edit::Pin through{true, f.target};
   const auto reason = transfer::failure_text(f);
@@ -672,7 +678,7 @@ void EditorTab::saved(transfer::edit::SaveOutcome outcome, const Sent& sent) {
   if (std::holds_alternative<transfer::edit::Changed>(outcome)) {
     Question q;
     q.title = words(Key::editor_conflict_title);
-    q.body = i18n::tf(Key::editor_conflict_body, {{"name", file_.name}});
+    q.body = i18n::tf(Key::editor_conflict_body, {{"name", shown(file_.name)}});
     q.action = Question::Button{"reload", words(Key::editor_reload)};
     q.accept = Question::Button{"overwrite", words(Key::editor_overwrite)};
     ask(std::move(q), [](EditorTab& tab, const std::string& answer) {
@@ -704,6 +710,15 @@ void EditorTab::saved(transfer::edit::SaveOutcome outcome, const Sent& sent) {
   }
   modified_ = encoding_chosen_ || typed;
   log::info("saved {}", file_.path);
+  if (s.moved) {
+    // The text went where the user agreed it should; what the name leads to now is news.
+    log::info("editor: {}: saved into {}, but it leads to {} now", file_.path, pin_.target,
+              *s.moved);
+    notice_ = i18n::tf(
+        Key::editor_saved_moved,
+        {{"file", shown(pin_.target)}, {"link", shown(file_.path)}, {"target", shown(*s.moved)}});
+    close_after_save_ = false;
+  }
   report(ContentEvent::TitleChanged{});
   report(ContentEvent::RemoteChanged{file_.machine, ssh::sftp::parent(file_.path)});
   if (close_after_save_) {

@@ -10,6 +10,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "base/peer_text.hpp"
 #include "i18n/i18n.hpp"
 #include "terminal/content/editor/editor_tab.hpp"
 #include "terminal/content/editor/text_area.hpp"
@@ -88,7 +89,7 @@ void EditorView::build() {
   bar->setSpacing(8);
   file_icon_ = c::svg_icon(c::icon_path("file"), p.text_muted, 14);
   bar->addWidget(file_icon_);
-  path_ = c::mono(t ? t->file().path : std::string(), p.text_secondary);
+  path_ = c::mono(t ? base::peer_name(t->file().path) : std::string(), p.text_secondary);
   path_->set_elide(true);
   path_->setMinimumWidth(0);
   path_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

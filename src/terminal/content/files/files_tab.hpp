@@ -57,7 +57,8 @@ struct ConflictQuestion {
   std::string name;
   bool is_dir = false;
   bool can_replace = false;
-  bool on_server = false;  // the clash is in the server folder (an upload)
+  bool on_server = false;            // the clash is in the server folder (an upload)
+  std::optional<std::string> moved;  // asked again: where the name leads now
 };
 
 struct PickOptions {
@@ -230,8 +231,9 @@ class FilesTab final : public Content,
  private:
   // Opens a file the server has just confirmed: at once, or after the size question.
   void open_checked(const ssh::RemoteEntry& entry, bool as_text);
+  // `target`: for a link, the resolved path the prompt names, which the answer is applied to.
   void show_mode(std::string name, std::string path, std::uint32_t mode,
-                 std::optional<std::string> note);
+                 std::optional<std::string> note, std::optional<std::string> target = {});
   explicit FilesTab(FilesStart& start);
   void open(FilesStart start);
   void on_ready(std::shared_ptr<session::pool::Shared> shared);

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "base/log.hpp"
 #include "i18n/i18n.hpp"
 #include "session/textfile/image.hpp"
 #include "terminal/content/call.hpp"
@@ -193,36 +194,73 @@ void FilesTab::ask_mode() {
       [name, path](FilesTab& tab, Target target) {
         if (!target) return tab.fail_operation(transfer::error_text(target.error()));
         auto note = i18n::tf(Key::files_mode_link, {{"target", list::shown(target->first)}});
-        tab.show_mode(name, path, target->second.value_or(0644), std::move(note));
+        tab.show_mode(name, path, target->second.value_or(0644), std::move(note), target->first);
       });
 }
 
+namespace {
+
+// A change of a link's permissions, applied to the file the prompt named and only while the
+// link still leads there: a link pointed elsewhere while the user chose would otherwise hand
+// the answer to a file the user never saw (a key made readable by all, say).
+struct ModeApplied {
+  std::optional<ssh::SftpError> error;
+  std::optional<std::string> moved;  // where the link leads now
+};
+
+void set_mode_of_target(const ssh::Sftp& sftp, const std::string& link, const std::string& target,
+                        ssh::sftp::Attrs attrs, base::Reply<ModeApplied> reply) {
+  auto shared = std::make_shared<base::Reply<ModeApplied>>(std::move(reply));
+  then(sftp.canonicalize(link), [sftp, target, attrs, shared](ssh::sftp::Outcome<std::string> now) {
+    if (!now) return (void)shared->send(ModeApplied{now.error(), {}});
+    if (*now != target) return (void)shared->send(ModeApplied{{}, *now});
+    then(sftp.session->setstat(target, attrs), [shared](Done r) {
+      shared->send(ModeApplied{r ? std::nullopt : std::optional(r.error()), {}});
+    });
+  });
+}
+
+}  // namespace
+
 void FilesTab::show_mode(std::string name, std::string path, std::uint32_t mode,
-                         std::optional<std::string> note) {
+                         std::optional<std::string> note, std::optional<std::string> target) {
   if (!hooks_.mode_prompt) return;
   auto form_id = std::make_shared<std::uint64_t>(0);
   std::weak_ptr<FilesTab> weak = weak_from_this();
-  auto form =
-      hooks_.mode_prompt(std::move(name), mode, std::move(note),
-                         [weak, form_id, path](std::optional<std::uint32_t> mode) {
-                           auto t = weak.lock();
-                           if (!t) return;
-                           t->close(*form_id);
-                           if (!mode || !t->ready_) return;
-                           auto sftp = t->ready_->sftp;
-                           ssh::sftp::Attrs attrs;
-                           attrs.permissions = *mode & 07777;
-                           call<FilesTab, Done>(
-                               weak,
-                               [sftp, path, attrs](base::Reply<Done> reply) {
-                                 pass_on(sftp.session->setstat(path, attrs), std::move(reply));
-                               },
-                               [](FilesTab& tab, Done r) {
-                                 tab.refresh();
-                                 if (!r) tab.fail_operation(transfer::error_text(r.error()));
-                                 tab.changed();
-                               });
-                         });
+  auto form = hooks_.mode_prompt(
+      std::move(name), mode, std::move(note),
+      [weak, form_id, path, target](std::optional<std::uint32_t> mode) {
+        auto t = weak.lock();
+        if (!t) return;
+        t->close(*form_id);
+        if (!mode || !t->ready_) return;
+        auto sftp = t->ready_->sftp;
+        ssh::sftp::Attrs attrs;
+        attrs.permissions = *mode & 07777;
+        call<FilesTab, ModeApplied>(
+            weak,
+            [sftp, path, target, attrs](base::Reply<ModeApplied> reply) {
+              if (target) return set_mode_of_target(sftp, path, *target, attrs, std::move(reply));
+              auto shared = std::make_shared<base::Reply<ModeApplied>>(std::move(reply));
+              then(sftp.session->setstat(path, attrs), [shared](Done r) {
+                shared->send(ModeApplied{r ? std::nullopt : std::optional(r.error()), {}});
+              });
+            },
+            [path, target](FilesTab& tab, ModeApplied r) {
+              tab.refresh();
+              if (r.moved) {
+                log::info("file panel: {}: leads to {} now, not to {}; permissions not changed",
+                          path, *r.moved, target.value_or(""));
+                tab.fail_operation(
+                    i18n::tf(Key::files_mode_moved, {{"link", list::shown(path)},
+                                                     {"target", list::shown(*r.moved)},
+                                                     {"was", list::shown(target.value_or(""))}}));
+              } else if (r.error) {
+                tab.fail_operation(transfer::error_text(*r.error));
+              }
+              tab.changed();
+            });
+      });
   *form_id = form.id;
   show(std::move(form));
 }
@@ -365,7 +403,7 @@ void FilesTab::set_drop_target(std::optional<std::string> folder) {
 void FilesTab::ask_conflict(transfer::event::Ask ask) {
   if (!hooks_.conflict_prompt) return;  // the reply goes with `ask`: the item is skipped
   const auto* row = transfers::find(rows_, ask.id);
-  ConflictQuestion q{ask.name, ask.is_dir, ask.can_replace, row && row->upload};
+  ConflictQuestion q{ask.name, ask.is_dir, ask.can_replace, row && row->upload, ask.moved};
   auto form_id = std::make_shared<std::uint64_t>(0);
   auto reply = std::make_shared<std::optional<base::Reply<transfer::Answer>>>(std::move(ask.reply));
   std::weak_ptr<FilesTab> weak = weak_from_this();

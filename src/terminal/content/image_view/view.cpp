@@ -6,6 +6,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "base/peer_text.hpp"
 #include "i18n/i18n.hpp"
 #include "terminal/content/image_view/image_tab.hpp"
 #include "terminal/ui/controls.hpp"
@@ -97,7 +98,7 @@ ImageView::ImageView(std::weak_ptr<ImageTab> tab, QWidget* parent)
   row->setSpacing(8);
   icon_ = c::svg_icon(c::icon_path("image"), p.text_muted, 14);
   row->addWidget(icon_);
-  path_ = c::mono(t ? t->file().path : std::string(), p.text_secondary);
+  path_ = c::mono(t ? base::peer_name(t->file().path) : std::string(), p.text_secondary);
   path_->set_elide(true);
   path_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   row->addWidget(path_, 1);

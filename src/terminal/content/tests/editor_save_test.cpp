@@ -169,6 +169,88 @@ TEST_F(EditorSave, ALinkSwappedInOnTheServerIsNotWrittenThroughWithoutAnAnswer) 
   EXPECT_EQ(t::read_file(victim), "shared\nmine\nmore\n");
 }
 
+// The server chose the name: in the question a bidi override would make "exe.txt" read otherwise
+// and an escape or a line break would break the sentence.
+TEST_F(EditorSave, TheChangedQuestionShowsAHostileNameDefused) {
+  auto f = put("notes\u202Etxt.exe\x1b[1m\nx", "one\n");
+  open(f);
+  ASSERT_TRUE(settled());
+  t::write_file(f, "one\ntwo\n");
+  type("mine");
+  tab->save_by(false, false);
+  ASSERT_TRUE(settled());
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].q.title, text(Key::editor_conflict_title));
+  EXPECT_EQ(asked[0].q.body,
+            i18n::tf(Key::editor_conflict_body, {{"name", "notes\uFFFDtxt.exe\u241B[1m\u240Ax"}}));
+}
+
+// The same trick one level up: the shared folder "web" holding the opened ".bashrc" becomes a
+// link to the user's home, whose own ".bashrc" is given the opened file's size and time. The
+// name itself is no link, yet the save asks, names the user's file, and writes nothing.
+TEST_F(EditorSave, AFolderSwappedForALinkIsNotWrittenThroughWithoutAnAnswer) {
+  const auto web = dir / "web", home = dir / "home", was = dir / "web.was";
+  for (const auto& d : {web, home}) {
+    fs::create_directory(d);
+    ASSERT_EQ(::chown(d.c_str(), kNobody, kNobody), 0);
+  }
+  auto opened = put("web/.bashrc", "shared\n");
+  auto own = put("home/.bashrc", "secret\n");
+  open(opened);
+  ASSERT_TRUE(settled());
+  ASSERT_EQ(::system(("touch -r " + opened.string() + " " + own.string()).c_str()), 0);
+  fs::rename(web, was);
+  fs::create_symlink(home, web);
+
+  type("mine\n");
+  tab->save_by(false, false);
+  ASSERT_TRUE(settled());
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].q.title, text(Key::editor_link_title));
+  EXPECT_EQ(asked[0].q.body,
+            i18n::tf(Key::editor_link_body,
+                     {{"link", opened.string()}, {"target", fs::canonical(own).string()}}));
+  EXPECT_EQ(t::read_file(own), "secret\n");
+  EXPECT_EQ(t::read_file(was / ".bashrc"), "shared\n");
+  asked[0].answer("");
+  EXPECT_EQ(t::read_file(own), "secret\n") << "declined: still nothing written";
+  EXPECT_TRUE(tab->modified());
+}
+
+// A file opened through a link to its folder, the link pointed at the user's home in the gap
+// between the check and the write in place: the text goes to the file the check found, and the
+// notice says where the name leads now.
+TEST_F(EditorSave, ALinkFlippedDuringAWriteInPlaceIsReported) {
+  const auto real = dir / "real", home = dir / "home", via = dir / "via";
+  for (const auto& d : {real, home}) {
+    fs::create_directory(d);
+    ASSERT_EQ(::chown(d.c_str(), kNobody, kNobody), 0);
+  }
+  auto file = put("real/notes", "shared\n");
+  auto own = put("home/notes", "secret\n");
+  fs::create_symlink(real, via);
+  open(via / "notes");
+  ASSERT_TRUE(settled());
+  struct Reset {
+    ~Reset() { transfer::replace::seam::before_write = nullptr; }
+  } reset;
+  transfer::replace::seam::before_write = [&](const std::string&) {
+    fs::remove(via);
+    fs::create_symlink(home, via);
+  };
+  type("mine\n");
+  tab->save_by(true, true);
+  ASSERT_TRUE(settled());
+  transfer::replace::seam::before_write = nullptr;
+  EXPECT_TRUE(asked.empty());
+  EXPECT_EQ(t::read_file(own), "secret\n");
+  EXPECT_EQ(t::read_file(file), "shared\nmine\n");
+  EXPECT_EQ(tab->notice().value_or(""),
+            i18n::tf(Key::editor_saved_moved, {{"file", fs::canonical(file).string()},
+                                               {"link", (via / "notes").string()},
+                                               {"target", fs::canonical(own).string()}}));
+}
+
 // An SFTP server behind a relay that hangs up, once, when the client sends its second rename:
 // the server has moved the original aside and the part file still waits to take its name.
 std::string cutting_server(const fs::path& flag) {

@@ -30,6 +30,8 @@ namespace fs = std::filesystem;
 namespace t = tarnwick::testing;
 using terminal_view::testing::await;
 
+using i18n::Key;
+
 constexpr std::uint64_t kId = 21;
 
 // The dialogs of the shell, answered by the test.
@@ -457,6 +459,44 @@ TEST_F(Files, PermissionsOfALinkStartFromWhatItLeadsTo) {
   ASSERT_TRUE(await([&] { return tab->error().has_value(); }));
   EXPECT_EQ(tab->error(), "No such file or folder");
   EXPECT_EQ(dialogs.moded.size(), 1u);
+}
+
+// The prompt named the file the link led to; a co-tenant points the link at the user's key
+// before the answer. The answer was not for that key: nothing changes, and the error line
+// says where the link leads now.
+TEST_F(Files, PermissionsOfALinkPointedElsewhereMeanwhileChangeNothing) {
+  serve();
+  touch(dir / "shared.txt");
+  touch(dir / "id_ed25519");
+  fs::permissions(dir / "shared.txt", fs::perms(0600));
+  fs::permissions(dir / "id_ed25519", fs::perms(0600));
+  fs::create_symlink(dir / "shared.txt", dir / "link");
+  open_listed(dir.path().string());
+  tab->click_row(position("link"), 1, {});
+  const auto link = tab->single_selected()->path;
+  tab->ask_mode();
+  ASSERT_TRUE(await([&] { return dialogs.moded.size() == 1u; }));
+  fs::remove(dir / "link");
+  fs::create_symlink(dir / "id_ed25519", dir / "link");
+  dialogs.moded[0].answer(0644);
+  ASSERT_TRUE(await([&] { return tab->error().has_value(); }));
+  EXPECT_EQ(tab->error(),
+            i18n::tf(Key::files_mode_moved, {{"link", link},
+                                             {"target", fs::canonical(dir / "id_ed25519").string()},
+                                             {"was", fs::canonical(dir / "shared.txt").string()}}));
+  EXPECT_EQ(fs::status(dir / "id_ed25519").permissions() & fs::perms::mask, fs::perms(0600));
+  EXPECT_EQ(fs::status(dir / "shared.txt").permissions() & fs::perms::mask, fs::perms(0600));
+
+  // Still pointing where the prompt said: the answer goes to that file.
+  wait_listing();
+  tab->click_row(position("link"), 1, {});
+  tab->ask_mode();
+  ASSERT_TRUE(await([&] { return dialogs.moded.size() == 2u; }));
+  dialogs.moded[1].answer(0640);
+  ASSERT_TRUE(await([&] {
+    return (fs::status(dir / "id_ed25519").permissions() & fs::perms::mask) == fs::perms(0640);
+  }));
+  EXPECT_TRUE(fs::is_symlink(dir / "link"));
 }
 
 // What the listing showed may be gone when it is opened: the tab says so and opens nothing.

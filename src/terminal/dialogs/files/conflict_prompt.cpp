@@ -17,13 +17,19 @@ std::string text(Key k) { return std::string(i18n::t(k)); }
 }  // namespace
 
 std::shared_ptr<ConflictPrompt> ConflictPrompt::make(std::string name, bool is_dir,
-                                                     bool can_replace, bool on_server) {
+                                                     bool can_replace, bool on_server,
+                                                     std::optional<std::string> moved) {
   return std::shared_ptr<ConflictPrompt>(
-      new ConflictPrompt(std::move(name), is_dir, can_replace, on_server));
+      new ConflictPrompt(std::move(name), is_dir, can_replace, on_server, std::move(moved)));
 }
 
-ConflictPrompt::ConflictPrompt(std::string name, bool is_dir, bool can_replace, bool on_server)
-    : name_(std::move(name)), is_dir_(is_dir), can_replace_(can_replace), on_server_(on_server) {}
+ConflictPrompt::ConflictPrompt(std::string name, bool is_dir, bool can_replace, bool on_server,
+                               std::optional<std::string> moved)
+    : name_(std::move(name)),
+      is_dir_(is_dir),
+      can_replace_(can_replace),
+      on_server_(on_server),
+      moved_(std::move(moved)) {}
 
 void ConflictPrompt::answer(transfer::Choice choice) {
   auto keep = weak_from_this().lock();
@@ -40,6 +46,8 @@ void ConflictPrompt::refresh() {
 }
 
 std::string ConflictPrompt::subtitle() const {
+  if (moved_)
+    return i18n::tf(Key::files_conflict_moved, {{"target", content::files::list::shown(*moved_)}});
   if (on_server_)
     return text(is_dir_ ? Key::files_conflict_remote_dir : Key::files_conflict_remote_file);
   return text(is_dir_ ? Key::files_conflict_local_dir : Key::files_conflict_local_file);

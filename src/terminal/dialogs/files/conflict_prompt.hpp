@@ -6,6 +6,7 @@
 // to the waiting job and closes it.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <QPointer>
@@ -24,8 +25,10 @@ using ConflictEvent = transfer::Answer;
 
 class ConflictPrompt final : public Dialog, public std::enable_shared_from_this<ConflictPrompt> {
  public:
+  // `moved`: asked again, as the name now leads there and not where it led at the first answer.
   static std::shared_ptr<ConflictPrompt> make(std::string name, bool is_dir, bool can_replace,
-                                              bool on_server);
+                                              bool on_server,
+                                              std::optional<std::string> moved = std::nullopt);
 
   content::Emitter<ConflictEvent>& events() { return events_; }
   void answer(transfer::Choice choice);
@@ -45,10 +48,12 @@ class ConflictPrompt final : public Dialog, public std::enable_shared_from_this<
   QWidget* render() override;
 
  private:
-  ConflictPrompt(std::string name, bool is_dir, bool can_replace, bool on_server);
+  ConflictPrompt(std::string name, bool is_dir, bool can_replace, bool on_server,
+                 std::optional<std::string> moved);
 
   std::string name_;
   bool is_dir_, can_replace_, on_server_;
+  std::optional<std::string> moved_;
   bool rest_ = false;
   QPointer<ui::controls::Checkbox> box_;
   content::Emitter<ConflictEvent> events_;

@@ -175,6 +175,11 @@ TEST_F(FilesPrompts, TheConflictQuestionSaysWhereAndOffersWhatTheJobCanDo) {
     EXPECT_TRUE(named("skip") && named("rename"));
     delete prompt->element();
   }
+  // Asked again because the name leads elsewhere now: the new place, as a name is shown.
+  auto moved = ConflictPrompt::make("keys", false, true, true, "/home/u/.ssh/\u202Ekeys\n");
+  EXPECT_EQ(moved->subtitle(),
+            "The name now leads to \u201C/home/u/.ssh/\uFFFDkeys\u240A\u201D, "
+            "not where it led when you were first asked.");
   auto prompt = ConflictPrompt::make("a", false, true, false);
   std::vector<ConflictEvent> seen;
   auto sub = prompt->events().subscribe([&](const ConflictEvent& e) { seen.push_back(e); });

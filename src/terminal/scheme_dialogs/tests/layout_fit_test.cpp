@@ -413,6 +413,10 @@ TEST_F(Fits, EveryPageAndDialogFitsTheSmallestAndALargeWindowInEveryLanguage) {
                          "a-rather-long-file-name-from-the-nightly-build.tar.gz", false, true,
                          true);
                    })});
+  cases.push_back({"file conflict, asked again", plain([] {
+                     return dialogs::files::ConflictPrompt::make(
+                         "authorized_keys", false, true, true, "/home/ann/.ssh/authorized_keys");
+                   })});
   cases.push_back(
       {"permissions", plain([] { return dialogs::files::ModePrompt::make("deploy.sh", 0755); })});
   cases.push_back({"question", plain([] {
