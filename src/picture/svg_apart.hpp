@@ -20,13 +20,12 @@
 
 namespace tarnwick::picture::svg {
 
-// The helper's address space. librsvg, pango, fontconfig and glib mapped take about 110 MiB
-// before any drawing; a 4096 × 4096 picture within the pass budget peaks near 400 MiB (the
-// surface, a filter's intermediate surfaces, the straight copy). 768 MiB leaves room for those
-// and refuses an embedded picture of 100 megapixels or more, decoded at 4 bytes a pixel.
+// The helper's address space. The heaviest drawing the pass budget lets through that was
+// measured (a 4096² picture under a blur, drawn at 3344²) needs 384 MiB of it, 280 MiB
+// resident; a plain 4096² drawing 256 MiB. Twice the heaviest leaves room for fonts and text.
 inline constexpr std::uint64_t kHelperMemoryMiB = 768;
-// A drawing within the pass budget takes well under a second; the longest plain one measured
-// (a 4096² picture blurred twice) 0.9 s. Past this the helper is killed.
+// That drawing takes 1.1 to 1.9 s on a busy 15-core machine, a plain 4096² one 0.3 s, a small
+// one 30 ms. Past this the helper is killed; the view has its answer within 5 s.
 inline constexpr std::chrono::milliseconds kHelperTime{4000};
 
 struct Apart {
