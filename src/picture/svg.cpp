@@ -1,10 +1,12 @@
 #include "picture/svg.hpp"
 
+#include <glib.h>
 #include <librsvg/rsvg.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -209,6 +211,123 @@ std::string message_of(GError* error) {
 
 bool cancelled(const Options& o) { return o.cancel && o.cancel->load(std::memory_order_relaxed); }
 
+std::uint32_t big_endian(std::string_view b, std::size_t at, int bytes) {
+  std::uint32_t v = 0;
+  for (int i = 0; i < bytes; ++i) v = (v << 8) | std::uint8_t(b[at + std::size_t(i)]);
+  return v;
+}
+std::uint32_t little_endian(std::string_view b, std::size_t at, int bytes) {
+  std::uint32_t v = 0;
+  for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | std::uint8_t(b[at + std::size_t(i)]);
+  return v;
+}
+
+// The pixels a picture's header declares, for the formats an SVG embeds; none for a header
+// that says nothing readable (the helper's memory limit is what bounds those).
+std::optional<std::uint64_t> declared_pixels(std::string_view b) {
+  using namespace std::string_view_literals;
+  auto area = [](std::uint64_t w, std::uint64_t h) { return w * h; };
+  if (b.starts_with("\x89PNG\r\n\x1a\n"sv) && b.size() >= 24)
+    return area(big_endian(b, 16, 4), big_endian(b, 20, 4));
+  if ((b.starts_with("GIF87a"sv) || b.starts_with("GIF89a"sv)) && b.size() >= 10)
+    return area(little_endian(b, 6, 2), little_endian(b, 8, 2));
+  if (b.starts_with("BM"sv) && b.size() >= 26) {
+    const auto h = std::int32_t(little_endian(b, 22, 4));
+    return area(little_endian(b, 18, 4), std::uint64_t(h < 0 ? -std::int64_t(h) : h));
+  }
+  if (b.starts_with("RIFF"sv) && b.size() >= 30 && b.substr(8, 4) == "WEBP"sv) {
+    const auto chunk = b.substr(12, 4);
+    if (chunk == "VP8X"sv) return area(little_endian(b, 24, 3) + 1, little_endian(b, 27, 3) + 1);
+    if (chunk == "VP8L"sv && b.size() >= 25) {
+      const std::uint32_t bits = little_endian(b, 21, 4);
+      return area((bits & 0x3FFF) + 1, ((bits >> 14) & 0x3FFF) + 1);
+    }
+    if (chunk == "VP8 "sv)
+      return area(little_endian(b, 26, 2) & 0x3FFF, little_endian(b, 28, 2) & 0x3FFF);
+    return std::nullopt;
+  }
+  if (b.starts_with("\xff\xd8"sv)) {
+    // Segments up to the first start-of-frame, which holds the size.
+    std::size_t at = 2;
+    while (at + 9 <= b.size()) {
+      if (std::uint8_t(b[at]) != 0xFF) return std::nullopt;
+      const std::uint8_t marker = std::uint8_t(b[at + 1]);
+      if (marker == 0xFF) {
+        ++at;
+        continue;
+      }
+      const bool frame =
+          marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+      if (frame) return area(big_endian(b, at + 7, 2), big_endian(b, at + 5, 2));
+      at += 2 + big_endian(b, at + 2, 2);
+    }
+  }
+  return std::nullopt;
+}
+
+std::string payload_of(std::string_view url) {
+  const auto comma = url.find(',');
+  if (comma == std::string_view::npos) return {};
+  std::string meta(url.substr(0, comma));
+  for (auto& c : meta) c = char(std::tolower(static_cast<unsigned char>(c)));
+  const std::string_view data = url.substr(comma + 1);
+  if (meta.ends_with(";base64")) {
+    std::string out((data.size() / 4 + 1) * 3, '\0');
+    gint state = 0;
+    guint save = 0;
+    out.resize(g_base64_decode_step(data.data(), data.size(), reinterpret_cast<guchar*>(out.data()),
+                                    &state, &save));
+    return out;
+  }
+  GBytes* bytes = g_uri_unescape_bytes(data.data(), gssize(data.size()), nullptr, nullptr);
+  if (!bytes) return std::string(data);
+  gsize n = 0;
+  const auto* p = static_cast<const char*>(g_bytes_get_data(bytes, &n));
+  std::string out(p ? p : "", n);
+  g_bytes_unref(bytes);
+  return out;
+}
+
+// Drawings inside drawings, each with pictures of its own: deeper than this is refused.
+constexpr int kNestedDrawings = 8;
+
+// Whether every picture the document embeds (in any href, and in the drawings it embeds)
+// declares at most `most` pixels. A picture that does not say its size passes.
+bool inner_pictures_fit(std::string_view document, std::uint64_t most, int nesting = 0) {
+  if (nesting > kNestedDrawings) return false;
+  std::unique_ptr<xmlDoc, Unref> doc(xmlReadMemory(
+      document.data(), static_cast<int>(std::min<std::size_t>(document.size(), INT32_MAX)), nullptr,
+      nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_COMPACT));
+  if (!doc) return true;
+  bool fits = true;
+  auto walk = [&](auto&& self, xmlNode* n, int depth) -> void {
+    if (!fits || depth > kDeepest) return;
+    if (auto href = attribute(n, "href")) {
+      std::string_view url(*href);
+      while (!url.empty() && std::isspace(static_cast<unsigned char>(url.front())))
+        url.remove_prefix(1);
+      if (url.size() > 5 && g_ascii_strncasecmp(url.data(), "data:", 5) == 0) {
+        const std::string inner = payload_of(url.substr(5));
+        if (auto pixels = declared_pixels(inner)) {
+          fits = *pixels <= most;
+        } else if (inner.find('<') != std::string::npos) {
+          fits = inner_pictures_fit(inner, most, nesting + 1);
+        }
+      }
+    }
+    for (xmlNode* c = n->children; c && fits; c = c->next) {
+      if (c->type == XML_ELEMENT_NODE) {
+        self(self, c, depth + 1);
+      } else if (c->type == XML_ENTITY_REF_NODE && c->children) {
+        for (xmlNode* e = c->children->children; e; e = e->next)
+          if (e->type == XML_ELEMENT_NODE) self(self, e, depth + 1);
+      }
+    }
+  };
+  if (xmlNode* root = xmlDocGetRootElement(doc.get())) walk(walk, root, 0);
+  return fits;
+}
+
 }  // namespace
 
 double passes(std::string_view document) {
@@ -248,6 +367,8 @@ base::Result<Rgba, Error> render(std::string_view document, const Options& optio
   auto size = size_of(h.get());
   if (!size && !options.square) return base::err(Error{ErrorKind::NoSize, {}});
   if (!size) size = std::make_pair(double(*options.square), double(*options.square));
+  if (options.inner_pixels && !inner_pictures_fit(document, options.inner_pixels))
+    return base::err(Error{ErrorKind::InnerTooLarge, std::to_string(options.inner_pixels)});
 
   const double cost = passes(document);
   std::uint32_t w = 0, hgt = 0;
@@ -321,6 +442,13 @@ std::string describe(const Error& e) {
       return e.detail.empty() ? std::string("the drawing cannot be rendered")
                               : "the drawing cannot be rendered (" + e.detail + ")";
     case ErrorKind::Cancelled: return "cancelled";
+    case ErrorKind::InnerTooLarge:
+      return "a picture inside the drawing is larger than " + e.detail + " pixels";
+    case ErrorKind::Crashed: return "the renderer stopped (" + e.detail + ")";
+    case ErrorKind::MemoryLimit:
+      return "the drawing needs more than " + e.detail + " MiB to render";
+    case ErrorKind::TimeLimit: return "the drawing takes longer than " + e.detail + " s to render";
+    case ErrorKind::NoHelper: return "the renderer cannot be started (" + e.detail + ")";
   }
   return {};
 }

@@ -1,10 +1,11 @@
 #pragma once
 
 // The one way an SVG document becomes pixels, whoever asks (the image viewer, the app icon,
-// the program's own drawings). librsvg draws it from memory with no base file, so a path, a URL
-// or an external entity resolves to nothing: no file, pipe or device outside the document is
-// ever opened, while pictures embedded as data URLs are drawn. The work is budgeted before it
-// starts: a drawing whose filters, groups and repeated <use> copies would cost more than
+// the program's own drawings; a document from outside is drawn by this in the helper process
+// of svg_apart.hpp, never in the program itself). librsvg draws it from memory with no base file,
+// so a path, a URL or an external entity resolves to nothing: no file, pipe or device outside the
+// document is ever opened, while pictures embedded as data URLs are drawn. The work is budgeted
+// before it starts: a drawing whose filters, groups and repeated <use> copies would cost more than
 // kPixelBudget pixel passes is drawn smaller, or refused when even a small picture would cost
 // too much. Any thread.
 
@@ -34,9 +35,26 @@ struct Options {
   std::optional<std::uint32_t> square;
   // Set from another thread to give up; checked before and after the drawing.
   const std::atomic<bool>* cancel = nullptr;
+  // The most pixels a picture embedded in the document (a data: URL of an <image> or an
+  // <feImage>) may declare; librsvg decodes such a picture at its full size whatever size it is
+  // drawn at. 0 for no such check.
+  std::uint64_t inner_pixels = 0;
 };
 
-enum class ErrorKind { NotParsed, NoSize, TooMuchWork, NoMemory, NotDrawn, Cancelled };
+// The last five come from a drawing made in the helper process (svg_apart.hpp).
+enum class ErrorKind {
+  NotParsed,
+  NoSize,
+  TooMuchWork,
+  NoMemory,
+  NotDrawn,
+  Cancelled,
+  InnerTooLarge,  // detail: the most pixels an embedded picture may have
+  Crashed,        // detail: the signal's name
+  MemoryLimit,    // detail: the limit in MiB
+  TimeLimit,      // detail: the limit in seconds
+  NoHelper,       // detail: why it could not be started or what it answered
+};
 struct Error {
   ErrorKind kind;
   std::string detail;  // the parser's or the renderer's own words, when it gave any

@@ -1115,6 +1115,11 @@ image-actual = Actual size
 image-fit = Fit
 image-unsupported = This image format can't be previewed yet
 image-too_large = too large (at most { $pixels } pixels)
+image-svg_inner = a picture inside the drawing is too large (at most { $pixels } pixels)
+image-svg_crashed = the renderer stopped on this drawing ({ $signal })
+image-svg_memory = the drawing needs more than { $megabytes } MB of memory to render
+image-svg_slow = the drawing takes longer than { $seconds } s to render
+image-svg_no_helper = the SVG renderer cannot be started ({ $error })
 
 ## Port forwarding
 

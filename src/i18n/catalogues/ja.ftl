@@ -1025,6 +1025,11 @@ image-actual = 実際のサイズ
 image-fit = ウィンドウに合わせる
 image-unsupported = この画像形式はまだプレビューできません
 image-too_large = 大きすぎます（最大 { $pixels } ピクセル）
+image-svg_inner = 図に埋め込まれた画像が大きすぎます（最大 { $pixels } ピクセル）
+image-svg_crashed = この図の描画中に描画プログラムが停止しました（{ $signal }）
+image-svg_memory = この図の描画には { $megabytes } MB を超えるメモリが必要です
+image-svg_slow = この図の描画には { $seconds } 秒より長くかかります
+image-svg_no_helper = SVG 描画プログラムを起動できません（{ $error }）
 
 ## ポートフォワーディング
 

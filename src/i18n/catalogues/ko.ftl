@@ -1025,6 +1025,11 @@ image-actual = 실제 크기
 image-fit = 창에 맞추기
 image-unsupported = 이 이미지 형식은 아직 미리 볼 수 없습니다
 image-too_large = 너무 큽니다(최대 { $pixels }픽셀)
+image-svg_inner = 그림에 들어 있는 이미지가 너무 큽니다(최대 { $pixels }픽셀)
+image-svg_crashed = 이 그림을 그리다가 렌더러가 멈췄습니다({ $signal })
+image-svg_memory = 이 그림을 그리려면 { $megabytes }MB보다 많은 메모리가 필요합니다
+image-svg_slow = 이 그림을 그리는 데 { $seconds }초보다 오래 걸립니다
+image-svg_no_helper = SVG 렌더러를 시작할 수 없습니다({ $error })
 
 ## 포트 포워딩
 

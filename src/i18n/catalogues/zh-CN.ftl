@@ -1025,6 +1025,11 @@ image-actual = 实际大小
 image-fit = 适应窗口
 image-unsupported = 暂时无法预览这种图片格式
 image-too_large = 太大（最多 { $pixels } 像素）
+image-svg_inner = 绘图中嵌入的图片太大（最多 { $pixels } 像素）
+image-svg_crashed = 渲染程序在这张绘图上停止了（{ $signal }）
+image-svg_memory = 渲染这张绘图需要超过 { $megabytes } MB 内存
+image-svg_slow = 渲染这张绘图需要超过 { $seconds } 秒
+image-svg_no_helper = 无法启动 SVG 渲染程序（{ $error }）
 
 ## 端口转发
 

@@ -1025,6 +1025,11 @@ image-actual = 實際大小
 image-fit = 適應視窗
 image-unsupported = 暫時無法預覽這種圖片格式
 image-too_large = 太大（最多 { $pixels } 像素）
+image-svg_inner = 繪圖中嵌入的圖片太大（最多 { $pixels } 像素）
+image-svg_crashed = 轉譯程式在這張繪圖上停止了（{ $signal }）
+image-svg_memory = 轉譯這張繪圖需要超過 { $megabytes } MB 記憶體
+image-svg_slow = 轉譯這張繪圖需要超過 { $seconds } 秒
+image-svg_no_helper = 無法啟動 SVG 轉譯程式（{ $error }）
 
 ## 連接埠轉送
 

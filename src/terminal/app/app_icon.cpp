@@ -17,6 +17,7 @@
 #include "config/durable.hpp"
 #include "config/read_file.hpp"
 #include "picture/svg.hpp"
+#include "picture/svg_apart.hpp"
 #include "terminal/backdrop/decode.hpp"
 #include "terminal/backdrop/pool.hpp"
 
@@ -96,17 +97,39 @@ QImage tile_for(AppIcon choice, const std::optional<QImage>& custom) {
 std::string_view classic_svg() { return CLASSIC; }
 std::string_view mark_svg() { return mark(); }
 
+namespace {
+
+std::optional<QImage> image_of(picture::Rgba& drawn) {
+  QImage out(drawn.width, drawn.height, QImage::Format_RGBA8888);
+  if (out.isNull()) return std::nullopt;
+  for (int y = 0; y < drawn.height; ++y)
+    std::memcpy(out.scanLine(y), drawn.at(0, y), std::size_t(drawn.width) * 4);
+  return out;
+}
+
+// A drawing the user picked comes from outside: it is drawn in the helper process, and a
+// picture embedded in it is held to the limit of a picked picture.
+std::optional<QImage> render_picked_svg(std::string_view svg, int n) {
+  picture::svg::Options options;
+  options.square = static_cast<std::uint32_t>(n);
+  options.inner_pixels = std::uint64_t(MAX_SIDE) * MAX_SIDE;
+  auto drawn = picture::svg::render_apart(svg, options);
+  if (!drawn) {
+    log::warn("app icon: {}", picture::svg::describe(drawn.error()));
+    return std::nullopt;
+  }
+  return image_of(*drawn);
+}
+
+}  // namespace
+
 std::optional<QImage> render_svg(std::string_view svg, int n) {
   if (n <= 0) return std::nullopt;
   picture::svg::Options options;
   options.square = static_cast<std::uint32_t>(n);
   auto drawn = picture::svg::render(svg, options);
   if (!drawn) return std::nullopt;
-  QImage out(drawn->width, drawn->height, QImage::Format_RGBA8888);
-  if (out.isNull()) return std::nullopt;
-  for (int y = 0; y < drawn->height; ++y)
-    std::memcpy(out.scanLine(y), drawn->at(0, y), std::size_t(drawn->width) * 4);
-  return out;
+  return image_of(*drawn);
 }
 
 base::Result<QImage, PictureError> load_source(const fs::path& path) {
@@ -115,7 +138,7 @@ base::Result<QImage, PictureError> load_source(const fs::path& path) {
   // says whether it is a drawing, whatever the name.
   auto bytes = config::read_whole_file(path, MAX_SVG_BYTES);
   if (bytes && backdrop::content_of(*bytes) == backdrop::Content::Svg) {
-    auto img = render_svg(*bytes, 512);
+    auto img = render_picked_svg(*bytes, 512);
     if (!img) return base::err(PictureError::Unreadable);
     picture = *img;
   } else {

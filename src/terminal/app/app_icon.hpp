@@ -28,7 +28,8 @@ inline constexpr std::size_t MAX_SVG_BYTES = std::size_t{16} << 20;
 std::string_view classic_svg();
 std::string_view mark_svg();
 
-// An N x N straight-alpha RGBA picture of the SVG, centred; none when it does not parse or N is 0.
+// An N x N straight-alpha RGBA picture of one of the program's own drawings, centred, drawn in this
+// process; none when it does not parse or N is 0. A picked picture goes through load_source.
 std::optional<QImage> render_svg(std::string_view svg, int n);
 
 enum class PictureError : std::uint8_t { Unreadable, TooSmall };

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <string>
 
+#include "picture/svg_apart.hpp"
+
 int main(int argc, char** argv) {
   if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
   // Qt wants a private runtime folder; CI machines have no login session that makes one.
@@ -16,6 +18,7 @@ int main(int argc, char** argv) {
     qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(dir));
   }
   QApplication app(argc, argv);
+  tarnwick::picture::svg::set_helper(TARNWICK_SVG_HELPER);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -18,6 +18,7 @@
 #include "terminal/app/assets.hpp"
 #include "terminal/app/mac_menu.hpp"
 #include "terminal/backdrop/decode.hpp"
+#include "testing/hostile_svg.hpp"
 
 namespace tarnwick::app {
 namespace {
@@ -249,6 +250,24 @@ TEST_F(AppIconTest, APickedDrawingReadsNothingOutsideIt) {
       EXPECT_EQ(drawn->size(), QSize(512, 512));
       EXPECT_EQ(drawn->pixelColor(256, 256), QColor(0, 0, 255)) << "the file on disk was drawn";
     }
+  }
+}
+
+// A picked drawing that aborts librsvg or embeds a picture past the limit of a picked picture
+// is refused as unreadable, and this process lives on.
+TEST_F(AppIconTest, AHostilePickedDrawingIsRefused) {
+  namespace hostile = tarnwick::testing::hostile_svg;
+  for (const auto& [name, doc] : {std::pair{"convolve.svg", hostile::convolve()},
+                                  std::pair{"embedded.png", hostile::embedded_png()}}) {
+    SCOPED_TRACE(name);
+    {
+      std::ofstream svg(dir / name, std::ios::binary);
+      svg << doc;
+    }
+    auto drawn = app_icon::load_source(dir / name);
+    ASSERT_FALSE(drawn);
+    EXPECT_EQ(drawn.error(), app_icon::PictureError::Unreadable);
+    EXPECT_TRUE(hostile::helpers().empty());
   }
 }
 

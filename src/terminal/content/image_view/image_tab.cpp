@@ -53,23 +53,43 @@ struct Decoded {
 // The decoder is the one the content's signature names, whatever the file is called: an SVG
 // goes to the one SVG renderer, a raster picture to Qt's decoder for its format alone, so a
 // drawing named .png can never reach QtSvg (which would load what it references).
+// The reason a drawing is not shown, in the user's language where the helper or a limit gave
+// it; the renderer's own words otherwise.
+backdrop::Failure svg_failure(const picture::svg::Error& e) {
+  using K = picture::svg::ErrorKind;
+  using F = backdrop::Failure::Kind;
+  switch (e.kind) {
+    case K::InnerTooLarge:
+      return {F::TooLarge, i18n::tf(Key::image_svg_inner,
+                                    {{"pixels", backdrop::grouped(std::stoull("0" + e.detail))}})};
+    case K::Crashed:
+      return {F::NotPicture, i18n::tf(Key::image_svg_crashed, {{"signal", e.detail}})};
+    case K::MemoryLimit:
+      return {F::TooLarge, i18n::tf(Key::image_svg_memory, {{"megabytes", e.detail}})};
+    case K::TimeLimit: return {F::TooLarge, i18n::tf(Key::image_svg_slow, {{"seconds", e.detail}})};
+    case K::NoHelper:
+      return {F::NotPicture, i18n::tf(Key::image_svg_no_helper, {{"error", e.detail}})};
+    case K::TooMuchWork:
+    case K::NoMemory: return {F::TooLarge, picture::svg::describe(e)};
+    default: return {F::NotPicture, picture::svg::describe(e)};
+  }
+}
+
+// The decoder is the one the content's signature names, whatever the file is called: an SVG
+// goes to the one SVG renderer, a raster picture to Qt's decoder for its format alone, so a
+// drawing named .png can never reach QtSvg (which would load what it references). The size
+// shown is the file's, whatever was drawn from it.
 Decoded decode(const std::string& bytes, const backdrop::Cancel& cancel) {
   Decoded out;
   out.size = bytes.size();
   if (backdrop::content_of(bytes) == backdrop::Content::Svg) {
-    auto drawn = draw_svg(bytes, cancel.flag());
+    auto drawn = draw_svg(bytes, cancel.flag(), kLargestPixels);
     if (!drawn) {
-      using K = picture::svg::ErrorKind;
-      out.failure = drawn.error().kind == K::TooMuchWork || drawn.error().kind == K::NoMemory
-                        ? backdrop::Failure(backdrop::Failure::Kind::TooLarge,
-                                            picture::svg::describe(drawn.error()))
-                        : backdrop::Failure(backdrop::Failure::Kind::NotPicture,
-                                            picture::svg::describe(drawn.error()));
+      out.failure = svg_failure(drawn.error());
       return out;
     }
     out.dims =
         Dimensions{std::uint32_t(drawn->picture.width()), std::uint32_t(drawn->picture.height())};
-    out.size = drawn->png_bytes;
     out.picture = std::move(drawn->picture);
     return out;
   }
@@ -115,12 +135,6 @@ Format format_of(std::string_view name) {
   if (ext == "ico") return Format::Ico;
   if (ext == "svg") return Format::Svg;
   return Format::Unsupported;
-}
-
-std::string size_text(std::uint64_t n) {
-  if (n < 1024) return fmt::format("{} B", n);
-  if (n < 1048576) return fmt::format("{:.1f} KB", double(n) / 1024.0);
-  return fmt::format("{:.1f} MB", double(n) / 1048576.0);
 }
 
 ImageTab::ImageTab(OpenFile file) : file_(std::move(file)), format_(format_of(file_.name)) {}

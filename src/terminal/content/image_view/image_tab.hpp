@@ -17,6 +17,7 @@
 
 #include "terminal/backdrop/pool.hpp"
 #include "terminal/content/content.hpp"
+#include "terminal/content/files/list.hpp"
 #include "terminal/content/kinds.hpp"
 #include "terminal/content/open_file.hpp"
 
@@ -40,8 +41,8 @@ struct Dimensions {
 
 enum class State { Loading, Ready, Failed };
 
-// "1023 B", "1.5 KB", "1.0 MB".
-std::string size_text(std::uint64_t bytes);
+// "1023 B", "1.5 KB", "1.0 MB": as the files tab lists the file.
+using files::list::size_text;
 
 class ImageTab final : public Content,
                        public FileTabApi,

@@ -2,6 +2,8 @@
 
 #include <QBuffer>
 
+#include "picture/svg_apart.hpp"
+
 namespace tarnwick::content::image_view {
 
 namespace {
@@ -17,10 +19,12 @@ QByteArray png_of(const QImage& img) {
 }  // namespace
 
 base::Result<Drawn, picture::svg::Error> draw_svg(std::string_view svg,
-                                                  const std::atomic<bool>* cancel) {
+                                                  const std::atomic<bool>* cancel,
+                                                  std::uint64_t inner_pixels) {
   picture::svg::Options options;
   options.cancel = cancel;
-  auto rgba = picture::svg::render(svg, options);
+  options.inner_pixels = inner_pixels;
+  auto rgba = picture::svg::render_apart(svg, options);
   if (!rgba) return base::err(rgba.error());
   // The picture owns the renderer's buffer: no copy of the pixels is made.
   auto* held = new std::vector<std::uint8_t>(std::move(rgba->pixels));
@@ -28,8 +32,6 @@ base::Result<Drawn, picture::svg::Error> draw_svg(std::string_view svg,
   out.picture = QImage(
       held->data(), rgba->width, rgba->height, qsizetype(rgba->width) * 4, QImage::Format_RGBA8888,
       [](void* p) { delete static_cast<std::vector<std::uint8_t>*>(p); }, held);
-  // The toolbar gives the size of the drawing as a PNG picture.
-  out.png_bytes = std::size_t(png_of(out.picture).size());
   return out;
 }
 

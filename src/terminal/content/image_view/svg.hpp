@@ -1,7 +1,8 @@
 #pragma once
 
 // SVG drawings of the image tab as PNG pictures, drawn once by the program's one SVG renderer
-// (picture::svg: nothing outside the document is loaded, and the work is budgeted). Any thread.
+// (picture::svg: nothing outside the document is loaded, and the work is budgeted) in its helper
+// process, since every drawing the tab shows comes from a server. Blocking: on the picture pool.
 
 #include <QImage>
 #include <atomic>
@@ -24,12 +25,12 @@ struct Png {
 
 struct Drawn {
   QImage picture;  // straight RGBA
-  std::size_t png_bytes = 0;
 };
 
-// The drawing and the length of its PNG encoding, or why there is none.
+// The drawing, or why there is none. A picture embedded in it may have at most `inner_pixels`.
 base::Result<Drawn, picture::svg::Error> draw_svg(std::string_view svg,
-                                                  const std::atomic<bool>* cancel = nullptr);
+                                                  const std::atomic<bool>* cancel = nullptr,
+                                                  std::uint64_t inner_pixels = 0);
 
 // The PNG itself; none for a document that does not parse or a picture that cannot be made.
 std::optional<Png> svg_to_png(std::string_view svg);

@@ -17,11 +17,13 @@
 #include "i18n/i18n.hpp"
 #include "session/tests/remote_peers.hpp"
 #include "terminal/backdrop/pool.hpp"
+#include "terminal/content/files/list.hpp"
 #include "terminal/content/image_view/image_tab.hpp"
 #include "terminal/content/image_view/svg.hpp"
 #include "terminal/content/image_view/view.hpp"
 #include "terminal/content/lease_follower.hpp"
 #include "terminal/ui/controls.hpp"
+#include "testing/hostile_svg.hpp"
 #include "view_fixture.hpp"
 
 namespace tarnwick::content::image_view {
@@ -363,6 +365,74 @@ TEST_F(Images, ALargePictureIsHeldOnceOnItsOwnPool) {
   ASSERT_TRUE(await([&] { return tab->state() != State::Loading; }, 20000));
   EXPECT_EQ(tab->state(), State::Ready);
   pictures.waitForDone();
+}
+
+// Each drawing that would abort librsvg, take gigabytes or draw for minutes ends in its reason,
+// drawn in the helper; this process lives on and holds no more than it did.
+TEST_F(Images, HostileDrawingsShowTheirReason) {
+  namespace hostile = tarnwick::testing::hostile_svg;
+  auto cannot = [](const std::string& reason) {
+    return i18n::tf(Key::image_cannot_show, {{"reason", reason}});
+  };
+  struct Case {
+    const char* name;
+    std::string doc, message;
+  } cases[] = {
+      {"convolve.svg", hostile::convolve(),
+       cannot(i18n::tf(Key::image_svg_crashed, {{"signal", "SIGABRT"}}))},
+      {"embedded.png", hostile::embedded_png(),
+       cannot(i18n::tf(Key::image_svg_inner, {{"pixels", "134,217,728"}}))},
+      {"morphology.svg", hostile::morphology(),
+       cannot(i18n::tf(Key::image_svg_slow, {{"seconds", "4"}}))},
+      {"turbulence.svg", hostile::turbulence(),
+       cannot(i18n::tf(Key::image_svg_slow, {{"seconds", "4"}}))},
+  };
+  for (const auto& c : cases) t::write_file(dir.path() / c.name, c.doc);
+  if (peak_kb(true) < 0) GTEST_SKIP() << "no VmHWM";
+  const long before = peak_kb(false);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    open(c.name);
+    EXPECT_EQ(tab->state(), State::Failed);
+    EXPECT_EQ(tab->failure().value_or(""), c.message);
+    EXPECT_TRUE(tarnwick::testing::hostile_svg::helpers().empty());
+  }
+  EXPECT_LT(peak_kb(false) - before, 300 * 1024) << "kilobytes at the peak";
+}
+
+TEST_F(Images, ClosingTheTabKillsItsHelper) {
+  t::write_file(dir.path() / "slow.svg", tarnwick::testing::hostile_svg::morphology());
+  open("slow.svg", {900, 700}, false);
+  ASSERT_TRUE(await([] { return !tarnwick::testing::hostile_svg::helpers().empty(); }, 20000));
+  const pid_t helper = *tarnwick::testing::hostile_svg::helpers().begin();
+  tab.reset();
+  // Well before the helper's own time limit.
+  EXPECT_TRUE(await([] { return tarnwick::testing::hostile_svg::helpers().empty(); }, 2000));
+  EXPECT_NE(::kill(helper, 0), 0);
+}
+
+// The toolbar gives the file's size as the files tab lists it, not the size of the picture
+// drawn from it.
+TEST_F(Images, TheSizeShownIsTheFiles) {
+  const std::string drawing =
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="8000" height="2000">)"
+      R"(<rect width="8000" height="2000" fill="#00ff00"/><circle cx="300" cy="300" r="200"/></svg>)";
+  t::write_file(dir.path() / "drawing.png", drawing);
+  t::write_file(dir.path() / "photo.png", png_of(300, 200, Qt::red));
+  struct Case {
+    const char* name;
+    std::string dims;
+    std::uint64_t bytes;
+  } cases[] = {
+      {"drawing.png", "4096 \u00D7 1024", drawing.size()},
+      {"photo.png", "300 \u00D7 200", fs::file_size(dir.path() / "photo.png")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    open(c.name);
+    ASSERT_EQ(tab->state(), State::Ready) << tab->failure().value_or("");
+    EXPECT_EQ(tab->size_line(), c.dims + " \u00B7 " + files::list::size_text(c.bytes));
+  }
 }
 
 }  // namespace

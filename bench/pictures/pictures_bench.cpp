@@ -1,0 +1,175 @@
+// What drawing a picture from a server costs, by hand, best of nine runs:
+//  - time to the first pixels of a small SVG drawn in this process and in the helper process
+//    (the helper's start, librsvg's loading and the pixels' way back);
+//  - decoding large and hostile raster pictures in this process with the viewer's limits: the
+//    time and the peak resident memory each adds, to decide whether they need the helper too.
+
+#include <zlib.h>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QImage>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include "../common/best_of.hpp"
+#include "picture/svg.hpp"
+#include "picture/svg_apart.hpp"
+#include "terminal/backdrop/decode.hpp"
+#include "terminal/content/image_view/image_tab.hpp"
+
+namespace tarnwick {
+namespace {
+
+long peak_kb(bool reset) {
+  if (reset) std::ofstream("/proc/self/clear_refs") << "5";
+  std::ifstream in("/proc/self/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.starts_with("VmHWM:")) return std::stol(line.substr(6));
+  return -1;
+}
+
+void put32(std::string& out, std::uint32_t v) {
+  for (int i = 3; i >= 0; --i) out.push_back(char((v >> (8 * i)) & 0xFF));
+}
+void chunk(std::string& png, std::string_view type, std::string_view data) {
+  put32(png, std::uint32_t(data.size()));
+  std::string body(type);
+  body.append(data);
+  png += body;
+  put32(png,
+        std::uint32_t(crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()))));
+}
+
+// A PNG of side × side pixels of one colour type and depth, all zero: a few hundred KB that
+// decode to gigabytes. `rows` cuts the data short after that many rows.
+std::string zero_png(std::uint32_t side, std::uint8_t depth, std::uint8_t type,
+                     std::uint32_t rows) {
+  std::string png("\x89PNG\r\n\x1a\n", 8);
+  std::string header;
+  put32(header, side);
+  put32(header, side);
+  header += char(depth);
+  header += char(type);
+  header += std::string(3, '\0');
+  chunk(png, "IHDR", header);
+  const int channels = type == 6 ? 4 : type == 2 ? 3 : 1;
+  std::vector<Bytef> row(1 + (std::size_t(side) * channels * depth + 7) / 8, 0);
+  z_stream z{};
+  deflateInit(&z, 9);
+  std::string compressed;
+  std::vector<Bytef> out(1 << 16);
+  for (std::uint32_t y = 0; y <= rows; ++y) {
+    const bool last = y == rows;
+    z.next_in = last ? nullptr : row.data();
+    z.avail_in = last ? 0 : uInt(row.size());
+    do {
+      z.next_out = out.data();
+      z.avail_out = uInt(out.size());
+      deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
+      compressed.append(reinterpret_cast<const char*>(out.data()), out.size() - z.avail_out);
+    } while (z.avail_out == 0);
+  }
+  deflateEnd(&z);
+  chunk(png, "IDAT", compressed);
+  chunk(png, "IEND", "");
+  return png;
+}
+
+// A GIF whose screen is side × side with a single pixel drawn on it: 40 bytes.
+std::string one_pixel_gif(std::uint16_t side) {
+  std::string gif = "GIF89a";
+  gif += char(side & 0xFF);
+  gif += char(side >> 8);
+  gif += char(side & 0xFF);
+  gif += char(side >> 8);
+  gif += std::string("\x80\0\0\0\0\0\xff\xff\xff", 9);  // two colours
+  gif += std::string("\x2c\0\0\0\0\x01\0\x01\0\0\x02\x02\x4c\x01\0\x3b", 16);
+  return gif;
+}
+
+std::string encoded(const QImage& img, const char* format) {
+  QByteArray out;
+  QBuffer b(&out);
+  b.open(QIODevice::WriteOnly);
+  img.save(&b, format);
+  return out.toStdString();
+}
+
+void svg_start() {
+  const std::string small = R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64">)"
+                            R"(<circle cx="32" cy="32" r="30" fill="#3a6"/></svg>)";
+  // librsvg and fontconfig loaded once, as in a running program.
+  if (!picture::svg::render(small)) throw std::runtime_error("not drawn here");
+  auto here = bench::best_of(9, {}, [&] {
+    if (!picture::svg::render(small)) throw std::runtime_error("not drawn here");
+  });
+  auto apart = bench::best_of(9, {}, [&] {
+    if (!picture::svg::render_apart(small, {})) throw std::runtime_error("not drawn apart");
+  });
+  std::printf("64x64 SVG, first pixels: in this process %.2f ms, in the helper %.2f ms  load %s\n",
+              here.seconds * 1e3, apart.seconds * 1e3, apart.load.c_str());
+  const std::string large = R"(<svg xmlns="http://www.w3.org/2000/svg" width="4096" height="4096">)"
+                            R"(<rect width="4096" height="4096" fill="#00f"/></svg>)";
+  here = bench::best_of(5, {}, [&] {
+    if (!picture::svg::render(large)) throw std::runtime_error("not drawn here");
+  });
+  apart = bench::best_of(5, {}, [&] {
+    if (!picture::svg::render_apart(large, {})) throw std::runtime_error("not drawn apart");
+  });
+  std::printf("4096x4096 SVG:           in this process %.2f ms, in the helper %.2f ms\n",
+              here.seconds * 1e3, apart.seconds * 1e3);
+}
+
+void raster(const char* what, const std::string& bytes) {
+  backdrop::Limits limits;
+  limits.max_side = 0;
+  limits.max_pixels = content::image_view::kLargestPixels;
+  limits.allocation_mb = content::image_view::kDecodeLimitMiB;
+  std::string outcome;
+  long grown = 0;
+  auto best = bench::best_of(
+      3, [] { peak_kb(true); },
+      [&] {
+        const long before = peak_kb(false);
+        auto img = backdrop::decode_bytes(bytes, limits);
+        grown = std::max(grown, peak_kb(false) - before);
+        outcome = img ? std::to_string(img->width()) + "x" + std::to_string(img->height())
+                      : "refused: " + img.error().line();
+      });
+  std::printf("%-44s %8zu bytes  %8.1f ms  peak +%6ld MB  %s\n", what, bytes.size(),
+              best.seconds * 1e3, grown / 1024, outcome.substr(0, 70).c_str());
+}
+
+void rasters() {
+  QImage photo(8192, 8192, QImage::Format_RGB32);
+  for (int y = 0; y < photo.height(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(photo.scanLine(y));
+    for (int x = 0; x < photo.width(); ++x)
+      row[x] = qRgb((x * 7 + y) & 0xFF, (x ^ y) & 0xFF, ((x * y) >> 8) & 0xFF);
+  }
+  raster("PNG 8192x8192", encoded(photo, "PNG"));
+  raster("JPEG 8192x8192", encoded(photo, "JPEG"));
+  raster("WebP 8192x8192", encoded(photo.scaled(8000, 8000), "WEBP"));
+  raster("PNG 30000x30000, one-bit grey (bomb)", zero_png(30000, 1, 0, 30000));
+  raster("PNG 11585x11585 RGBA zeros (at the limit)", zero_png(11585, 8, 6, 11585));
+  raster("PNG 11585x11585 RGBA, cut after 10 rows", zero_png(11585, 8, 6, 10));
+  raster("GIF of one pixel on a 65535x65535 screen", one_pixel_gif(65535));
+  raster("GIF of one pixel on a 11585x11585 screen", one_pixel_gif(11585));
+}
+
+}  // namespace
+}  // namespace tarnwick
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  tarnwick::picture::svg::set_helper(TARNWICK_SVG_HELPER);
+  tarnwick::svg_start();
+  tarnwick::rasters();
+  return 0;
+}

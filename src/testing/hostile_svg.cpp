@@ -1,0 +1,118 @@
+#include "testing/hostile_svg.hpp"
+
+#include <dirent.h>
+#include <zlib.h>
+
+#include <cstdint>
+#include <fstream>
+#include <string_view>
+#include <vector>
+
+namespace tarnwick::testing::hostile_svg {
+
+namespace {
+
+void put32(std::string& out, std::uint32_t v) {
+  for (int i = 3; i >= 0; --i) out.push_back(char((v >> (8 * i)) & 0xFF));
+}
+
+void chunk(std::string& png, std::string_view type, std::string_view data) {
+  put32(png, std::uint32_t(data.size()));
+  std::string body(type);
+  body.append(data);
+  png += body;
+  put32(png,
+        std::uint32_t(crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()))));
+}
+
+std::string base64(std::string_view in) {
+  static constexpr char abc[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  for (std::size_t i = 0; i < in.size(); i += 3) {
+    std::uint32_t v = std::uint8_t(in[i]) << 16;
+    if (i + 1 < in.size()) v |= std::uint8_t(in[i + 1]) << 8;
+    if (i + 2 < in.size()) v |= std::uint8_t(in[i + 2]);
+    out.push_back(abc[(v >> 18) & 63]);
+    out.push_back(abc[(v >> 12) & 63]);
+    out.push_back(i + 1 < in.size() ? abc[(v >> 6) & 63] : '=');
+    out.push_back(i + 2 < in.size() ? abc[v & 63] : '=');
+  }
+  return out;
+}
+
+std::string on_a_large_rect(std::string_view primitive) {
+  return R"(<svg xmlns="http://www.w3.org/2000/svg" width="4096" height="4096"><filter id="f">)" +
+         std::string(primitive) +
+         R"svg(</filter><rect width="4096" height="4096" fill="#f00" filter="url(#f)"/></svg>)svg";
+}
+
+}  // namespace
+
+std::string convolve() {
+  std::string kernel;
+  for (int i = 0; i < 64 * 64; ++i) kernel += i ? " 1" : "1";
+  return R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100"><filter id="f">)"
+         R"(<feConvolveMatrix order="64" kernelMatrix=")" +
+         kernel +
+         R"svg("/></filter><rect width="100" height="100" fill="#f00" filter="url(#f)"/></svg>)svg";
+}
+
+std::string embedded_png() {
+  constexpr std::uint32_t side = 30000;
+  std::string png("\x89PNG\r\n\x1a\n", 8);
+  std::string header;
+  put32(header, side);
+  put32(header, side);
+  header += std::string("\x01\x00\x00\x00\x00", 5);  // one-bit grey, no interlace
+  chunk(png, "IHDR", header);
+  z_stream z{};
+  deflateInit(&z, 9);
+  std::vector<Bytef> row(1 + side / 8, 0);
+  std::string compressed;
+  std::vector<Bytef> out(1 << 16);
+  for (std::uint32_t y = 0; y <= side; ++y) {
+    const bool last = y == side;
+    z.next_in = last ? nullptr : row.data();
+    z.avail_in = last ? 0 : uInt(row.size());
+    do {
+      z.next_out = out.data();
+      z.avail_out = uInt(out.size());
+      deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
+      compressed.append(reinterpret_cast<const char*>(out.data()), out.size() - z.avail_out);
+    } while (z.avail_out == 0);
+  }
+  deflateEnd(&z);
+  chunk(png, "IDAT", compressed);
+  chunk(png, "IEND", "");
+  return R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" )"
+         R"(width="64" height="64"><image width="64" height="64" xlink:href="data:image/png;base64,)" +
+         base64(png) + R"("/></svg>)";
+}
+
+std::string morphology() {
+  return on_a_large_rect(R"(<feMorphology operator="dilate" radius="3000"/>)");
+}
+
+std::string turbulence() {
+  return on_a_large_rect(R"(<feTurbulence baseFrequency="0.01" numOctaves="1000000"/>)");
+}
+
+std::set<pid_t> helpers() {
+  std::set<pid_t> out;
+  DIR* tasks = ::opendir("/proc/self/task");
+  if (!tasks) return out;
+  while (dirent* t = ::readdir(tasks)) {
+    if (t->d_name[0] == '.') continue;
+    std::ifstream children(std::string("/proc/self/task/") + t->d_name + "/children");
+    for (pid_t pid; children >> pid;) {
+      std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+      std::string name;
+      std::getline(comm, name);
+      if (name.starts_with("tarnwick-draw")) out.insert(pid);
+    }
+  }
+  ::closedir(tasks);
+  return out;
+}
+
+}  // namespace tarnwick::testing::hostile_svg

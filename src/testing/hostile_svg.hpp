@@ -1,0 +1,25 @@
+#pragma once
+
+// SVG documents that hurt librsvg 2.54 when drawn: each small, each made here at run time.
+
+#include <sys/types.h>
+
+#include <set>
+#include <string>
+
+namespace tarnwick::testing::hostile_svg {
+
+// feConvolveMatrix of order 64 with all 4,096 kernel entries: librsvg panics, and the panic
+// aborts its process.
+std::string convolve();
+// A 30000 × 30000 one-bit PNG (107 KiB compressed) in a data: URL of a 64 × 64 drawing: decoded
+// at full size, 2.7 GB of pixels.
+std::string embedded_png();
+// feMorphology of radius 3000 and feTurbulence of a million octaves over a 4096² rect: minutes.
+std::string morphology();
+std::string turbulence();
+
+// The SVG helpers this process has started and not yet reaped.
+std::set<pid_t> helpers();
+
+}  // namespace tarnwick::testing::hostile_svg
