@@ -279,6 +279,23 @@ toml::table parse(std::string_view text) {
   return toml::parse(text);
 }
 
+std::string_view english(FaultKind kind) {
+  switch (kind) {
+    case FaultKind::NotToml: return "this is not valid TOML";
+    case FaultKind::TooDeep: return kTooDeep;
+    case FaultKind::Redefined: return "a key or table is given twice";
+    case FaultKind::String: return "a string is not valid or not closed";
+    case FaultKind::Header: return "a [table] header is not valid";
+    case FaultKind::Key: return "a key is not valid";
+    case FaultKind::Pair: return "a key = value line is not complete";
+    case FaultKind::Array: return "an array is not valid or not closed";
+    case FaultKind::InlineTable: return "an inline table is not valid or not closed";
+    case FaultKind::Comment: return "a comment holds a character that is not allowed";
+    case FaultKind::Value: return "a value is not valid";
+  }
+  return "this is not valid TOML";
+}
+
 Fault fault_of(const toml::parse_error& e) {
   const std::string_view said = e.description();
   // toml++ says "Error while parsing <what it read>: <why>".
@@ -286,35 +303,35 @@ Fault fault_of(const toml::parse_error& e) {
   std::string_view scope;
   if (said.starts_with(kLead)) scope = said.substr(kLead.size(), said.find(':') - kLead.size());
   auto has = [&](std::string_view part) { return said.find(part) != std::string_view::npos; };
-  std::string_view what = "this is not valid TOML";
+  FaultKind kind = FaultKind::NotToml;
   if (said == kTooDeep)
-    what = kTooDeep;
+    kind = FaultKind::TooDeep;
   else if (has("redefine"))
-    what = "a key or table is given twice";
+    kind = FaultKind::Redefined;
   else if (scope == "string" || scope == "literal string" || scope == "unicode scalar sequence")
-    what = "a string is not valid or not closed";
+    kind = FaultKind::String;
   else if (scope == "table header")
-    what = "a [table] header is not valid";
+    kind = FaultKind::Header;
   else if (scope == "key")
-    what = "a key is not valid";
+    kind = FaultKind::Key;
   else if (scope == "key-value pair")
-    what = "a key = value line is not complete";
+    kind = FaultKind::Pair;
   else if (scope == "array")
-    what = "an array is not valid or not closed";
+    kind = FaultKind::Array;
   else if (scope == "inline table")
-    what = "an inline table is not valid or not closed";
+    kind = FaultKind::InlineTable;
   else if (scope == "comment")
-    what = "a comment holds a character that is not allowed";
+    kind = FaultKind::Comment;
   else if (!scope.empty() && scope != "root table")
-    what = "a value is not valid";
+    kind = FaultKind::Value;
   const auto& at = e.source().begin;
-  return Fault{std::string(what), at.line, at.line ? at.column : 0};
+  return Fault{kind, at.line, at.line ? at.column : 0};
 }
 
-std::string fault_text(const toml::parse_error& e) {
-  Fault f = fault_of(e);
-  if (f.line == 0) return f.words;
-  return "line " + std::to_string(f.line) + ", column " + std::to_string(f.column) + ": " + f.words;
+std::string fault_text(const Fault& f) {
+  if (f.line == 0) return std::string(english(f.kind));
+  return "line " + std::to_string(f.line) + ", column " + std::to_string(f.column) + ": " +
+         std::string(english(f.kind));
 }
 
 }  // namespace tarnwick::config::toml_read

@@ -169,7 +169,8 @@ TEST(TomlDepth, EveryReaderRefusesADeepHeaderWithItsLine) {
   testing::write_file(dir / "deep" / "extension.toml", hostile);
   auto manifest = extensions::read(dir / "deep");
   ASSERT_FALSE(manifest);
-  EXPECT_EQ(manifest.error(), "extension.toml: line 2, column 1: nesting deeper than 256 levels");
+  EXPECT_EQ(manifest.error().text(),
+            "extension.toml: line 2, column 1: nesting deeper than 256 levels");
 }
 
 // Every form toml++ nests, as a hostile file writes it, behind whatever toml++ skips or accepts
@@ -245,8 +246,8 @@ TEST(TomlDepth, EveryReaderRefusesADeepHeaderBehindAByteOrderMark) {
     if (Snippets::parse(hostile)) wrong += "snippets ";
     if (icon_colors::read(hostile)) wrong += "icons ";
     auto manifest = extensions::read(dir / "deep");
-    if (manifest ||
-        manifest.error() != "extension.toml: line 1, column 1: nesting deeper than 256 levels")
+    if (manifest || manifest.error().text() !=
+                        "extension.toml: line 1, column 1: nesting deeper than 256 levels")
       wrong += "extension ";
     if (!Recent::load(dir.path()).file_unreadable) wrong += "recent ";
     if (location::Pointer::read(dir.path()) != location::Pointer{}) wrong += "pointer ";
