@@ -341,7 +341,7 @@ TEST_F(ExtensionsPage, ProblemsAreToldInTheInterfaceLanguage) {
       // in the scan's order: by name, in bytes
       {"Upper", "name = \"x\"\n", {"Upper"}},
       {"a-key", "name = \"x\"\n\nflavour = 1\n", {"extension.toml", "3", "flavour"}},
-      {"b-syntax", "name = \"x\nicon = 1\n", {"extension.toml", "1", "8"}},
+      {"b-syntax", "name = \"x\nicon = 1\n", {"extension.toml", "1", "10"}},
       {"c-deep", deep, {"extension.toml", "1", "256"}},
       {"d-trigger",
        "name = \"x\"\nscript = \"m.js\"\n[[trigger]]\nkind = \"interval\"\nminutes = 5\n"
