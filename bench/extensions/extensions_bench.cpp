@@ -46,7 +46,7 @@ void BM_Fingerprint(benchmark::State& state) {
   const auto& dir = folder_at_caps();
   for (auto _ : state) {
     auto r = ext::fingerprint(dir);
-    if (!r) state.SkipWithError(r.error().c_str());
+    if (!r) state.SkipWithError(r.error().text().c_str());
     benchmark::DoNotOptimize(r);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 2000 *

@@ -20,6 +20,26 @@ namespace {
 
 std::string os_error(int e) { return std::error_code(e, std::generic_category()).message(); }
 
+using Kind = Problem::Kind;
+
+Problem of_file(Kind kind, const std::string& rel, std::string said = {}) {
+  Problem p{kind};
+  p.key = rel;
+  p.value = std::move(said);
+  return p;
+}
+Problem of_path(Kind kind, std::string_view field, std::string_view value) {
+  Problem p{kind};
+  p.key = std::string(field);
+  p.value = std::string(value);
+  return p;
+}
+Problem folder_unreadable(const std::error_code& ec) {
+  Problem p{Kind::FolderUnreadable};
+  p.value = ec.message();
+  return p;
+}
+
 struct Digest {
   std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> ctx{EVP_MD_CTX_new(), EVP_MD_CTX_free};
   Digest() { EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr); }
@@ -45,16 +65,16 @@ struct Digest {
 
 // Streams one file into the digest. The size taken while walking is what the digest says the
 // file holds, so a file that grows or shrinks meanwhile is refused rather than hashed wrongly.
-base::Result<void, std::string> feed(Digest& d, const fs::path& path, const std::string& rel,
-                                     std::uint64_t size, std::string* kept) {
+base::Result<void, Problem> feed(Digest& d, const fs::path& path, const std::string& rel,
+                                 std::uint64_t size, std::string* kept) {
   // The walk saw a regular file; what is opened is checked again, since it may have been swapped
   // for a pipe in between (which would hold the read).
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) return base::err(fmt::format("{}: {}", rel, os_error(errno)));
+  if (fd < 0) return base::err(of_file(Kind::FileUnreadable, rel, os_error(errno)));
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    return base::err(fmt::format("{}: changed while it was read", rel));
+    return base::err(of_file(Kind::FileChanged, rel));
   }
   std::uint64_t seen = 0;
   char buf[1 << 16];
@@ -64,7 +84,7 @@ base::Result<void, std::string> feed(Digest& d, const fs::path& path, const std:
       if (errno == EINTR) continue;
       int e = errno;
       ::close(fd);
-      return base::err(fmt::format("{}: {}", rel, os_error(e)));
+      return base::err(of_file(Kind::FileUnreadable, rel, os_error(e)));
     }
     if (n == 0) break;
     seen += static_cast<std::uint64_t>(n);
@@ -73,7 +93,7 @@ base::Result<void, std::string> feed(Digest& d, const fs::path& path, const std:
     if (kept) kept->append(buf, static_cast<std::size_t>(n));
   }
   ::close(fd);
-  if (seen != size) return base::err(fmt::format("{}: changed while it was read", rel));
+  if (seen != size) return base::err(of_file(Kind::FileChanged, rel));
   return {};
 }
 
@@ -85,11 +105,11 @@ fs::path data_file(const fs::path& data_dir, std::string_view id) {
   return data_dir / "extension-data" / (std::string(id) + ".json");
 }
 
-base::Result<void, std::string> inside(const fs::path& folder, std::string_view field,
-                                       std::string_view value) {
+base::Result<void, Problem> inside(const fs::path& folder, std::string_view field,
+                                   std::string_view value) {
   if (value.find("..") != std::string_view::npos || value.starts_with('/') ||
       value.starts_with('\\') || value.find(':') != std::string_view::npos)
-    return base::err(fmt::format("{} \"{}\" must be a file inside the folder", field, value));
+    return base::err(of_path(Kind::Outside, field, value));
   fs::path p = folder;
   struct stat st;
   std::size_t at = 0;
@@ -99,53 +119,50 @@ base::Result<void, std::string> inside(const fs::path& folder, std::string_view 
     at = end + 1;
     if (part.empty() || part == ".") continue;
     p /= std::string(part);
-    if (::lstat(p.c_str(), &st) != 0)
-      return base::err(fmt::format("{} \"{}\" not found", field, value));
-    if (S_ISLNK(st.st_mode))
-      return base::err(
-          fmt::format("{} \"{}\" must be a file inside the folder, not a link", field, value));
+    if (::lstat(p.c_str(), &st) != 0) return base::err(of_path(Kind::NotFound, field, value));
+    if (S_ISLNK(st.st_mode)) return base::err(of_path(Kind::Link, field, value));
   }
   if (::lstat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-    return base::err(fmt::format("{} \"{}\" not found", field, value));
+    return base::err(of_path(Kind::NotFound, field, value));
   return {};
 }
 
 namespace fingerprint_detail {
 
-base::Result<void, std::string> walk(const fs::path& folder, std::vector<File>& out) {
+base::Result<void, Problem> walk(const fs::path& folder, std::vector<File>& out) {
   std::error_code ec;
   fs::directory_iterator it(folder, ec);
-  if (ec) return base::err(ec.message());
+  if (ec) return base::err(folder_unreadable(ec));
   for (; it != fs::directory_iterator(); it.increment(ec)) {
-    if (ec) return base::err(ec.message());
+    if (ec) return base::err(folder_unreadable(ec));
     auto status = it->symlink_status(ec);
-    if (ec) return base::err(ec.message());
+    if (ec) return base::err(folder_unreadable(ec));
     if (status.type() == fs::file_type::regular) {
       auto size = it->file_size(ec);
-      if (ec) return base::err(ec.message());
+      if (ec) return base::err(folder_unreadable(ec));
       out.push_back({it->path(), size});
     } else if (status.type() == fs::file_type::directory) {
       if (auto r = walk(it->path(), out); !r) return r;
     }
   }
-  if (ec) return base::err(ec.message());
+  if (ec) return base::err(folder_unreadable(ec));
   return {};
 }
 
 }  // namespace fingerprint_detail
 
-base::Result<std::string, std::string> fingerprint(const fs::path& folder, std::string_view keep,
-                                                   std::string* kept) {
+base::Result<std::string, Problem> fingerprint(const fs::path& folder, std::string_view keep,
+                                               std::string* kept) {
   std::vector<fingerprint_detail::File> files;
   if (auto r = fingerprint_detail::walk(folder, files); !r) return base::err(r.error());
-  if (files.size() > MAX_FILES) return base::err(std::string("more than 2000 files"));
+  if (files.size() > MAX_FILES) return base::err(Problem{Kind::TooManyFiles});
   return fingerprint_detail::digest(folder, files, keep, kept);
 }
 
-base::Result<std::string, std::string> fingerprint_detail::digest(const fs::path& folder,
-                                                                  const std::vector<File>& files,
-                                                                  std::string_view keep,
-                                                                  std::string* kept) {
+base::Result<std::string, Problem> fingerprint_detail::digest(const fs::path& folder,
+                                                              const std::vector<File>& files,
+                                                              std::string_view keep,
+                                                              std::string* kept) {
   struct Entry {
     std::string rel;
     const fingerprint_detail::File* file;
@@ -159,7 +176,7 @@ base::Result<std::string, std::string> fingerprint_detail::digest(const fs::path
     total += f.size;
   }
   // Sizes first: a folder past the cap costs no reading at all.
-  if (total > MAX_BYTES) return base::err(std::string("larger than 64 MB"));
+  if (total > MAX_BYTES) return base::err(Problem{Kind::TooLarge});
   std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
     return a.rel != b.rel ? a.rel < b.rel : a.file->path < b.file->path;
   });

@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <fmt/format.h>
 #include <algorithm>
 #include <cerrno>
 #include <limits>
@@ -33,24 +32,31 @@ struct Raw {
   std::vector<RawTrigger> triggers;
 };
 
-using Fault = std::optional<std::string>;  // a reader error, without the "extension.toml: "
+using Kind = Problem::Kind;
+using Fault = std::optional<Problem>;
 
-std::string place(const toml::node& n) {
-  auto line = n.source().begin.line;
-  return line ? fmt::format("line {}: ", line) : std::string();
+std::uint32_t line_of(const toml::node& n) { return n.source().begin.line; }
+
+// A fault of the key `key` whose value is `n`.
+Problem at(const toml::node& n, Kind kind, std::string_view key, std::uint64_t number = 0) {
+  Problem p{kind};
+  p.key = std::string(key);
+  p.number = number;
+  p.line = line_of(n);
+  return p;
 }
 
 Fault text(const toml::node& n, std::string_view key, std::string& out) {
-  if (!n.is_string()) return place(n) + std::string(key) + " must be a string";
+  if (!n.is_string()) return at(n, Kind::NotText, key);
   out = *n.value<std::string>();
   return {};
 }
 
 Fault texts(const toml::node& n, std::string_view key, std::vector<std::string>& out) {
   const toml::array* a = n.as_array();
-  if (!a) return place(n) + std::string(key) + " must be an array of strings";
+  if (!a) return at(n, Kind::NotTexts, key);
   for (const auto& e : *a) {
-    if (!e.is_string()) return place(e) + std::string(key) + " must be an array of strings";
+    if (!e.is_string()) return at(e, Kind::NotTexts, key);
     out.push_back(*e.value<std::string>());
   }
   return {};
@@ -60,18 +66,16 @@ Fault whole(const toml::node& n, std::string_view key, std::uint64_t max,
             std::optional<std::uint64_t>& out) {
   const auto* i = n.as_integer();
   if (!i || i->get() < 0 || static_cast<std::uint64_t>(i->get()) > max)
-    return place(n) + fmt::format("{} must be a whole number from 0 to {}", key, max);
+    return at(n, Kind::NotWhole, key, max);
   out = static_cast<std::uint64_t>(i->get());
   return {};
 }
 
-Fault unknown(const toml::node& n, std::string_view key) {
-  return place(n) + fmt::format("unknown key \"{}\"", key);
-}
+Fault unknown(const toml::node& n, std::string_view key) { return at(n, Kind::UnknownKey, key); }
 
 Fault limits_of(const toml::node& n, RawLimits& out) {
   const toml::table* t = n.as_table();
-  if (!t) return place(n) + "limits must be a table";
+  if (!t) return at(n, Kind::NotTable, "limits");
   for (const auto& [key, v] : toml_read::in_written_order(*t)) {
     Fault f;
     if (key == "seconds")
@@ -87,7 +91,7 @@ Fault limits_of(const toml::node& n, RawLimits& out) {
 
 Fault trigger_of(const toml::node& n, RawTrigger& out) {
   const toml::table* t = n.as_table();
-  if (!t) return place(n) + "trigger must be a table";
+  if (!t) return at(n, Kind::NotTable, "trigger");
   bool kind = false;
   for (const auto& [key, v] : toml_read::in_written_order(*t)) {
     Fault f;
@@ -107,7 +111,7 @@ Fault trigger_of(const toml::node& n, RawTrigger& out) {
     }
     if (f) return f;
   }
-  if (!kind) return place(n) + "trigger: missing key \"kind\"";
+  if (!kind) return at(n, Kind::NoKind, "kind");
   return {};
 }
 
@@ -135,7 +139,7 @@ Fault raw_of(const toml::table& doc, Raw& out) {
     } else if (key == "trigger") {
       const toml::array* a = v->as_array();
       if (!a) {
-        f = place(*v) + "trigger must be an array of tables, written [[trigger]]";
+        f = at(*v, Kind::TriggerNotArray, key);
       } else {
         for (const auto& e : *a) {
           out.triggers.emplace_back();
@@ -147,7 +151,7 @@ Fault raw_of(const toml::table& doc, Raw& out) {
     }
     if (f) return f;
   }
-  if (!name) return std::string("missing key \"name\"");
+  if (!name) return Problem{Kind::NoName};
   return {};
 }
 
@@ -166,44 +170,50 @@ std::string folder_name(const fs::path& folder) {
   return name;
 }
 
+Problem with_value(Kind kind, std::string value, std::uint64_t number = 0) {
+  Problem p{kind};
+  p.value = std::move(value);
+  p.number = number;
+  return p;
+}
+
 // The manifest's text, read under the same cap as the fingerprint.
-base::Result<std::string, std::string> manifest_text(const fs::path& path) {
+base::Result<std::string, Problem> manifest_text(const fs::path& path) {
   auto text = read_whole_file(path, MAX_BYTES);
-  if (!text && text.error() == EFBIG) return base::err(std::string("larger than 64 MB"));
-  if (!text) return base::err(read_error_text(text.error()));
-  if (!valid_utf8(*text)) return base::err(std::string("stream did not contain valid UTF-8"));
+  if (!text && text.error() == EFBIG) return base::err(Problem{Kind::ManifestTooLarge});
+  if (!text) return base::err(with_value(Kind::ManifestUnreadable, read_error_text(text.error())));
+  if (!valid_utf8(*text)) return base::err(Problem{Kind::ManifestNotUtf8});
   return std::move(*text);
 }
 
-base::Result<Trigger, std::string> trigger(const RawTrigger& raw, std::size_t n) {
+base::Result<Trigger, Problem> trigger(const RawTrigger& raw, std::size_t n) {
+  auto fault = [n](Kind kind, std::string value = {}) {
+    return base::err(with_value(kind, std::move(value), n));
+  };
   if (raw.kind == "connect") {
-    if (raw.minutes)
-      return base::err(fmt::format("trigger {}: minutes is for kind = \"interval\"", n));
+    if (raw.minutes) return fault(Kind::MinutesForConnect);
     ConnectFilter f;
     f.protocols = raw.protocols.value_or(std::vector<std::string>{"ssh"});
-    if (f.protocols.empty()) return base::err(fmt::format("trigger {}: protocols is empty", n));
+    if (f.protocols.empty()) return fault(Kind::ProtocolsEmpty);
     for (const auto& p : f.protocols)
-      if (p != "ssh" && p != "telnet" && p != "serial")
-        return base::err(
-            fmt::format("trigger {}: unknown protocol \"{}\" (one of: ssh, telnet, serial)", n, p));
+      if (p != "ssh" && p != "telnet" && p != "serial") return fault(Kind::UnknownProtocol, p);
     f.groups = raw.groups.value_or(std::vector<std::string>{});
     f.names = raw.names.value_or(std::vector<std::string>{});
     for (auto [key, list] : {std::pair{"groups", &f.groups}, std::pair{"names", &f.names}})
       for (const auto& e : *list)
-        if (e.find_first_not_of(" \t\r\n\v\f") == std::string::npos)
-          return base::err(fmt::format("trigger {}: {} has an empty entry", n, key));
+        if (e.find_first_not_of(" \t\r\n\v\f") == std::string::npos) {
+          Problem p = with_value(Kind::EmptyEntry, {}, n);
+          p.key = key;
+          return base::err(std::move(p));
+        }
     return Trigger(Connect{std::move(f)});
   }
   if (raw.kind == "interval") {
-    if (raw.groups || raw.names || raw.protocols)
-      return base::err(
-          fmt::format("trigger {}: groups, names and protocols are for kind = \"connect\"", n));
-    if (!raw.minutes || *raw.minutes < 1 || *raw.minutes > 1440)
-      return base::err(fmt::format("trigger {}: minutes must be 1 to 1440", n));
+    if (raw.groups || raw.names || raw.protocols) return fault(Kind::FiltersForInterval);
+    if (!raw.minutes || *raw.minutes < 1 || *raw.minutes > 1440) return fault(Kind::MinutesRange);
     return Trigger(Interval{*raw.minutes});
   }
-  return base::err(
-      fmt::format("trigger {}: unknown kind \"{}\" (one of: interval, connect)", n, raw.kind));
+  return fault(Kind::UnknownTriggerKind, raw.kind);
 }
 
 }  // namespace
@@ -224,27 +234,26 @@ std::optional<Permission> permission_named(std::string_view text) {
   return std::nullopt;
 }
 
-base::Result<Manifest, std::string> read(const fs::path& folder, std::string* script_bytes) {
+base::Result<Manifest, Problem> read(const fs::path& folder, std::string* script_bytes) {
   Manifest m;
   m.id = folder_name(folder);
-  if (!valid_id(m.id))
-    return base::err(fmt::format("folder name \"{}\": use lowercase letters, digits and -", m.id));
+  if (!valid_id(m.id)) return base::err(with_value(Kind::FolderName, m.id));
 
   auto text = manifest_text(folder / "extension.toml");
-  if (!text) return base::err("extension.toml: " + text.error());
+  if (!text) return base::err(text.error());
   Raw raw;
   try {
     toml::table doc = toml_read::parse(*text);
-    if (Fault f = raw_of(doc, raw)) return base::err("extension.toml: " + *f);
+    if (Fault f = raw_of(doc, raw)) return base::err(std::move(*f));
   } catch (const toml::parse_error& e) {
-    return base::err("extension.toml: " + toml_read::fault_text(e));
+    Problem p{Kind::Syntax};
+    p.toml = toml_read::fault_of(e);
+    return base::err(std::move(p));
   }
 
   for (const auto& p : raw.permissions) {
     auto known = permission_named(p);
-    if (!known)
-      return base::err(fmt::format(
-          "unknown permission \"{}\" (one of: connections, exec, terminal, terminals)", p));
+    if (!known) return base::err(with_value(Kind::UnknownPermission, p));
     if (std::find(m.permissions.begin(), m.permissions.end(), *known) == m.permissions.end())
       m.permissions.push_back(*known);
   }
@@ -252,7 +261,7 @@ base::Result<Manifest, std::string> read(const fs::path& folder, std::string* sc
   if (raw.script) {
     if (auto r = inside(folder, "script", *raw.script); !r) return base::err(r.error());
     if (!raw.script->ends_with(".js") && !raw.script->ends_with(".mjs"))
-      return base::err(fmt::format("script \"{}\" must be a .js file", *raw.script));
+      return base::err(with_value(Kind::NotJs, *raw.script));
   }
   if (raw.entry) {
     if (auto r = inside(folder, "entry", *raw.entry); !r) return base::err(r.error());
@@ -263,15 +272,14 @@ base::Result<Manifest, std::string> read(const fs::path& folder, std::string* sc
     if (auto r = inside(folder, "entry", "index.html"); !r) return base::err(r.error());
     raw.entry = "index.html";
   } else if (!raw.script) {
-    return base::err(std::string("entry \"index.html\" not found (or set script)"));
+    return base::err(Problem{Kind::NoEntry});
   }
 
   m.seconds = std::clamp<std::uint64_t>(raw.limits.seconds.value_or(60), 1, 600);
   m.memory_mb = std::clamp<std::uint64_t>(raw.limits.memory_mb.value_or(64), 8, 256);
 
-  if (!raw.script && !raw.triggers.empty())
-    return base::err(std::string("trigger runs a script: set script"));
-  if (raw.triggers.size() > MAX_TRIGGERS) return base::err(std::string("more than 10 triggers"));
+  if (!raw.script && !raw.triggers.empty()) return base::err(Problem{Kind::TriggerNeedsScript});
+  if (raw.triggers.size() > MAX_TRIGGERS) return base::err(Problem{Kind::TooManyTriggers});
   for (std::size_t i = 0; i < raw.triggers.size(); ++i) {
     auto t = trigger(raw.triggers[i], i + 1);
     if (!t) return base::err(t.error());

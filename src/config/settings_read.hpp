@@ -52,6 +52,8 @@ struct Diagnostic {
 struct SyntaxError {
   std::string message;  // the parser's description, with quoted file text blanked
   uint32_t line = 0;
+  // The one fault that is ours and not the parser's, so the interface can word it.
+  bool too_deep = false;
   bool operator==(const SyntaxError&) const = default;
 };
 

@@ -13,21 +13,15 @@
 #include <string_view>
 
 #include "config/toml_depth.hpp"
+#include "config/toml_fault.hpp"
 
 namespace tarnwick::config::toml_read {
 
 // toml::parse, after the depth check; throws toml::parse_error for either fault.
 toml::table parse(std::string_view text);
 
-// A parser error in our own words, for texts that reach a user: what toml++ was reading names
-// the fault ("a string is not valid or not closed"); the file's text, which toml++ quotes, never
-// appears. Line and column are 1-based, 0 when toml++ gave none.
-struct Fault {
-  std::string words;
-  uint32_t line = 0, column = 0;
-};
+// A parser error as a value for texts that reach a user: what toml++ was reading names the
+// fault; the file's text, which toml++ quotes, never goes with it.
 Fault fault_of(const toml::parse_error& e);
-// "line 3, column 7: " and the words.
-std::string fault_text(const toml::parse_error& e);
 
 }  // namespace tarnwick::config::toml_read

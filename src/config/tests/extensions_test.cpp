@@ -151,7 +151,7 @@ TEST(ExtensionRead, FaultsAreReportedInTheOrderOfTheChecks) {
   for (const auto& c : cases) {
     auto m = read(f.make(c.id, c.files));
     ASSERT_FALSE(m.ok()) << c.what;
-    expect_text(m.error(), c.error, c.what);
+    expect_text(m.error().text(), c.error, c.what);
   }
 }
 
@@ -159,7 +159,7 @@ TEST(ExtensionRead, DefaultsLimitsAndTriggers) {
   Folders f;
   auto page =
       read(f.make("my-ext2", {{"extension.toml", "name = \"Only\"\n"}, {"index.html", PAGE}}));
-  ASSERT_TRUE(page.ok()) << page.error();
+  ASSERT_TRUE(page.ok()) << page.error().text();
   EXPECT_EQ(page->id, "my-ext2");
   EXPECT_EQ(page->entry, "index.html");
   EXPECT_EQ(page->script, std::nullopt);
@@ -179,7 +179,7 @@ TEST(ExtensionRead, DefaultsLimitsAndTriggers) {
     auto m =
         read(f.make("limits", {{"extension.toml", std::string("name = \"L\"\n[limits]\n") + toml},
                                {"index.html", PAGE}}));
-    ASSERT_TRUE(m.ok()) << m.error();
+    ASSERT_TRUE(m.ok()) << m.error().text();
     EXPECT_EQ(std::pair(m->seconds, m->memory_mb), std::pair(seconds, memory)) << toml;
   }
 
@@ -190,7 +190,7 @@ TEST(ExtensionRead, DefaultsLimitsAndTriggers) {
                                 triggers(1, "kind = \"interval\"\nminutes = 15") +
                                 triggers(1, "kind = \"connect\"\nnames = [\" web* \"]")},
                            {"sub/main.mjs", "export default () => 1;"}}));
-  ASSERT_TRUE(full.ok()) << full.error();
+  ASSERT_TRUE(full.ok()) << full.error().text();
   EXPECT_EQ(full->entry, std::nullopt);
   EXPECT_EQ(full->icon, "server");
   EXPECT_EQ(full->permissions, (std::vector{Permission::Exec, Permission::Connections}));
@@ -205,7 +205,7 @@ TEST(ExtensionRead, HandsBackTheScriptBytesItFingerprinted) {
                             {"lib/main.js", "export default () => 42;"}});
   std::string bytes;
   auto m = read(dir, &bytes);
-  ASSERT_TRUE(m.ok()) << m.error();
+  ASSERT_TRUE(m.ok()) << m.error().text();
   EXPECT_EQ(bytes, "export default () => 42;");
 }
 
@@ -223,11 +223,11 @@ TEST(ExtensionRead, AnIndexLinkIsRefusedAsDefaultAndAsEntry) {
     Folders::put(dir / "extension.toml", "name = \"L\"\n");
     auto by_default = read(dir);
     ASSERT_FALSE(by_default.ok());
-    EXPECT_EQ(by_default.error(), refusal);
+    EXPECT_EQ(by_default.error().text(), refusal);
     Folders::put(dir / "extension.toml", "name = \"L\"\nentry = \"index.html\"\n");
     auto named = read(dir);
     ASSERT_FALSE(named.ok());
-    EXPECT_EQ(named.error(), refusal);
+    EXPECT_EQ(named.error().text(), refusal);
   }
 }
 
@@ -259,7 +259,7 @@ TEST(ExtensionFolders, InsideRefusesEscapesLinksAndNonFiles) {
   for (const auto& [value, problem] : cases) {
     auto r = inside(dir, "script", value);
     ASSERT_FALSE(r.ok()) << value;
-    EXPECT_EQ(r.error(), "script \"" + std::string(value) + "\" " + problem);
+    EXPECT_EQ(r.error().text(), "script \"" + std::string(value) + "\" " + problem);
   }
   for (const char* fine : {"main.js", "./main.js", "pages/index.html", "pages//index.html"})
     EXPECT_TRUE(inside(dir, "entry", fine).ok()) << fine;
@@ -328,7 +328,7 @@ TEST(ExtensionFolders, FingerprintCaps) {
   Folders f;
   auto many = f.make("many", {});
   for (int i = 0; i <= 2000; ++i) Folders::put(many / ("f" + std::to_string(i)), "");
-  EXPECT_EQ(fingerprint(many).error(), "more than 2000 files");
+  EXPECT_EQ(fingerprint(many).error().text(), "more than 2000 files");
   fs::remove(many / "f2000");
   EXPECT_TRUE(fingerprint(many).ok());
 
@@ -341,14 +341,14 @@ TEST(ExtensionFolders, FingerprintCaps) {
   sized("b", MAX_BYTES / 2);
   EXPECT_TRUE(fingerprint(big).ok());
   sized("c", 1);
-  EXPECT_EQ(fingerprint(big).error(), "larger than 64 MB");
+  EXPECT_EQ(fingerprint(big).error().text(), "larger than 64 MB");
 }
 
 TEST(ExtensionRead, ManifestIsReadUnderTheSameCap) {
   Folders f;
   auto dir = f.make("huge", {{"extension.toml", "name = \"H\"\n"}, {"index.html", PAGE}});
   fs::resize_file(dir / "extension.toml", MAX_BYTES + 1);
-  EXPECT_EQ(read(dir).error(), "extension.toml: larger than 64 MB");
+  EXPECT_EQ(read(dir).error().text(), "extension.toml: larger than 64 MB");
 }
 
 TEST(ExtensionFolders, AFileThatChangesSizeWhileReadIsRefused) {
@@ -359,7 +359,7 @@ TEST(ExtensionFolders, AFileThatChangesSizeWhileReadIsRefused) {
     ASSERT_TRUE(fingerprint_detail::walk(dir, files).ok());
     ASSERT_EQ(files.size(), 1u);
     files[0].size = walked;  // as if it grew or shrank after the walk
-    EXPECT_EQ(fingerprint_detail::digest(dir, files, {}, nullptr).error(),
+    EXPECT_EQ(fingerprint_detail::digest(dir, files, {}, nullptr).error().text(),
               "a.txt: changed while it was read");
   }
 }

@@ -1707,6 +1707,14 @@ scheme-err_no_name = The scheme has no name: add a line such as name = "My schem
 scheme-err_syntax = The file is not valid { $notation }.
 scheme-err_syntax_at = The file is not valid { $notation } at line { $line }, column { $column }.
 scheme-err_too_deep = The file is nested too deeply to be a scheme.
+scheme-err_syntax_why = The file is not valid { $notation }: { $why }.
+scheme-err_syntax_at_why = The file is not valid { $notation } at line { $line }, column { $column }: { $why }.
+scheme-why_json_end = the text ends before the JSON does
+scheme-why_json_string = a string is not valid or not closed
+scheme-why_json_value = a value is not valid (a text needs double quotes)
+scheme-why_json_token = a value, comma, colon or bracket is missing or out of place
+scheme-why_xml_tag = a tag is not closed with >
+scheme-why_xml_element = <{ $name }> is not closed
 scheme-export = Export as Windows Terminal JSON
 scheme-exported = Exported to { $file }.
 scheme-file_problem = Cannot read { $file }: { $error }
@@ -1795,6 +1803,41 @@ ext-perm_exec = Run commands on connected machines
 ext-perm_terminal = Open terminals and send text to the target terminal
 ext-perm_terminals = See the servers' terminals in every window and send text to the ones named
 ext-problem = { $folder }: { $why }
+ext-in_manifest = extension.toml: { $why }
+ext-in_manifest_line = extension.toml, line { $line }: { $why }
+ext-in_manifest_at = extension.toml, line { $line }, column { $column }: { $why }
+ext-why_folder_name = the folder name “{ $name }” cannot be an extension id: use lowercase letters, digits and -
+ext-why_unreadable = cannot be read ({ $error })
+ext-why_too_large = larger than 64 MB
+ext-why_not_utf8 = not UTF-8 text
+ext-why_not_text = { $key } must be a string
+ext-why_not_texts = { $key } must be an array of strings
+ext-why_not_whole = { $key } must be a whole number from 0 to { $max }
+ext-why_unknown_key = unknown key “{ $key }”
+ext-why_not_table = { $key } must be a table
+ext-why_trigger_array = trigger must be an array of tables, written [[trigger]]
+ext-why_no_name = the key “name” is missing
+ext-why_no_kind = a trigger has no “kind”
+ext-why_permission = unknown permission “{ $value }” (one of: connections, exec, terminal, terminals)
+ext-why_outside = { $field } “{ $value }” must be a file inside the folder
+ext-why_not_found = { $field } “{ $value }” not found
+ext-why_link = { $field } “{ $value }” must be a file inside the folder, not a link
+ext-why_not_js = script “{ $value }” must be a .js file
+ext-why_no_entry = entry “index.html” not found (or set script)
+ext-why_needs_script = a trigger runs a script: set script
+ext-why_many_triggers = more than { $max } triggers
+ext-why_minutes_for_connect = trigger { $n }: minutes is for kind = "interval"
+ext-why_protocols_empty = trigger { $n }: protocols is empty
+ext-why_protocol = trigger { $n }: unknown protocol “{ $value }” (one of: ssh, telnet, serial)
+ext-why_empty_entry = trigger { $n }: { $key } has an empty entry
+ext-why_filters_for_interval = trigger { $n }: groups, names and protocols are for kind = "connect"
+ext-why_minutes_range = trigger { $n }: minutes must be 1 to 1440
+ext-why_trigger_kind = trigger { $n }: unknown kind “{ $value }” (one of: interval, connect)
+ext-why_folder_unreadable = the folder cannot be read ({ $error })
+ext-why_many_files = more than { $max } files
+ext-why_folder_too_large = its files are larger than 64 MB together
+ext-why_file_unreadable = { $file } cannot be read ({ $error })
+ext-why_file_changed = { $file } changed while it was read
 ext-recheck = Its files changed since it was confirmed; confirm again to use it.
 ext-recheck_button = Confirm again
 ext-reload = Reload
@@ -1850,3 +1893,17 @@ web-start_title = Open a web page
 web-starting = Opening the page…
 web-tab = Web
 web-unsupported = Web pages cannot be shown inside Tarnwick Terminal on this system yet; addresses open in the system browser.
+
+## Faults of TOML files, as the readers name them
+
+toml-not_toml = this is not valid TOML
+toml-too_deep = nested deeper than { $limit } levels
+toml-redefined = a key or table is given twice
+toml-string = a string is not valid or not closed
+toml-header = a [table] header is not valid
+toml-key = a key is not valid
+toml-pair = a key = value line is not complete
+toml-array = an array is not valid or not closed
+toml-inline_table = an inline table is not valid or not closed
+toml-comment = a comment holds a character that is not allowed
+toml-value = a value is not valid

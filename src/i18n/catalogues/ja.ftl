@@ -1584,6 +1584,14 @@ scheme-err_no_name = スキームに名前がありません。name = "マイス
 scheme-err_syntax = ファイルは正しい { $notation } ではありません。
 scheme-err_syntax_at = ファイルは正しい { $notation } ではありません（{ $line } 行目、{ $column } 列目）。
 scheme-err_too_deep = ファイルの入れ子が深すぎるため、スキームとして読み込めません。
+scheme-err_syntax_why = ファイルは正しい { $notation } ではありません：{ $why }。
+scheme-err_syntax_at_why = ファイルは正しい { $notation } ではありません（{ $line } 行目、{ $column } 列目）：{ $why }。
+scheme-why_json_end = JSON が終わる前にテキストが終わっています
+scheme-why_json_string = 文字列が正しくないか、閉じられていません
+scheme-why_json_value = 値が正しくありません（テキストは二重引用符で囲みます）
+scheme-why_json_token = 値、カンマ、コロン、括弧のどれかが足りないか、位置が違います
+scheme-why_xml_tag = タグが > で閉じられていません
+scheme-why_xml_element = <{ $name }> が閉じられていません
 scheme-export = Windows Terminal の JSON として書き出す
 scheme-exported = { $file } に書き出しました。
 scheme-file_problem = { $file } を読み込めません：{ $error }
@@ -1669,6 +1677,41 @@ ext-perm_exec = 接続中のマシンでコマンドを実行する
 ext-perm_terminal = ターミナルを開き、対象のターミナルにテキストを送る
 ext-perm_terminals = すべてのウィンドウのサーバーのターミナルを見て、指定したターミナルにテキストを送る
 ext-problem = { $folder }：{ $why }
+ext-in_manifest = extension.toml：{ $why }
+ext-in_manifest_line = extension.toml の { $line } 行目：{ $why }
+ext-in_manifest_at = extension.toml の { $line } 行目、{ $column } 列目：{ $why }
+ext-why_folder_name = フォルダー名「{ $name }」は拡張機能の ID にできません。小文字、数字、- だけを使ってください
+ext-why_unreadable = 読み込めません（{ $error }）
+ext-why_too_large = 64 MB を超えています
+ext-why_not_utf8 = UTF-8 のテキストではありません
+ext-why_not_text = { $key } は文字列にしてください
+ext-why_not_texts = { $key } は文字列の配列にしてください
+ext-why_not_whole = { $key } は 0 から { $max } までの整数にしてください
+ext-why_unknown_key = 不明なキー「{ $key }」
+ext-why_not_table = { $key } はテーブルにしてください
+ext-why_trigger_array = trigger はテーブルの配列として [[trigger]] と書いてください
+ext-why_no_name = キー「name」がありません
+ext-why_no_kind = 「kind」のないトリガーがあります
+ext-why_permission = 不明な権限「{ $value }」（connections、exec、terminal、terminals のいずれか）
+ext-why_outside = { $field }「{ $value }」はフォルダー内のファイルにしてください
+ext-why_not_found = { $field }「{ $value }」が見つかりません
+ext-why_link = { $field }「{ $value }」はフォルダー内のファイルにしてください（リンクは使えません）
+ext-why_not_js = script「{ $value }」は .js ファイルにしてください
+ext-why_no_entry = entry「index.html」が見つかりません（または script を設定してください）
+ext-why_needs_script = トリガーはスクリプトを実行します。script を設定してください
+ext-why_many_triggers = トリガーが { $max } 個を超えています
+ext-why_minutes_for_connect = トリガー { $n }：minutes は kind = "interval" 用です
+ext-why_protocols_empty = トリガー { $n }：protocols が空です
+ext-why_protocol = トリガー { $n }：不明なプロトコル「{ $value }」（ssh、telnet、serial のいずれか）
+ext-why_empty_entry = トリガー { $n }：{ $key } に空の項目があります
+ext-why_filters_for_interval = トリガー { $n }：groups、names、protocols は kind = "connect" 用です
+ext-why_minutes_range = トリガー { $n }：minutes は 1 から 1440 にしてください
+ext-why_trigger_kind = トリガー { $n }：不明な種類「{ $value }」（interval、connect のいずれか）
+ext-why_folder_unreadable = フォルダーを読み込めません（{ $error }）
+ext-why_many_files = ファイルが { $max } 個を超えています
+ext-why_folder_too_large = ファイルの合計が 64 MB を超えています
+ext-why_file_unreadable = { $file } を読み込めません（{ $error }）
+ext-why_file_changed = { $file } が読み込み中に変更されました
 ext-recheck = 確認後にファイルが変更されました。使うにはもう一度確認してください。
 ext-recheck_button = もう一度確認
 ext-reload = 再読み込み
@@ -1721,3 +1764,17 @@ web-start_title = Web ページを開く
 web-starting = ページを開いています…
 web-tab = Web
 web-unsupported = このシステムでは、Web ページを Tarnwick Terminal 内にまだ表示できません。アドレスはシステムのブラウザーで開きます。
+
+## TOML ファイルの誤り（各読み込み処理が使う言い方）
+
+toml-not_toml = 正しい TOML ではありません
+toml-too_deep = 入れ子が { $limit } 階層を超えています
+toml-redefined = 同じキーまたはテーブルが二度書かれています
+toml-string = 文字列が正しくないか、閉じられていません
+toml-header = [テーブル] の見出し行が正しくありません
+toml-key = キーが正しくありません
+toml-pair = 「キー = 値」の行が完結していません
+toml-array = 配列が正しくないか、閉じられていません
+toml-inline_table = インラインテーブルが正しくないか、閉じられていません
+toml-comment = コメントに使えない文字が含まれています
+toml-value = 値が正しくありません

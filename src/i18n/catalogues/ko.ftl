@@ -1584,6 +1584,14 @@ scheme-err_no_name = 구성표에 이름이 없습니다. name = "내 구성표"
 scheme-err_syntax = 파일이 올바른 { $notation } 형식이 아닙니다.
 scheme-err_syntax_at = 파일이 올바른 { $notation } 형식이 아닙니다({ $line }번째 줄, { $column }번째 열).
 scheme-err_too_deep = 파일의 중첩이 너무 깊어 구성표로 읽을 수 없습니다.
+scheme-err_syntax_why = 파일이 올바른 { $notation } 형식이 아닙니다: { $why }.
+scheme-err_syntax_at_why = 파일이 올바른 { $notation } 형식이 아닙니다({ $line }번째 줄, { $column }번째 열): { $why }.
+scheme-why_json_end = JSON이 끝나기 전에 텍스트가 끝났습니다
+scheme-why_json_string = 문자열이 올바르지 않거나 닫히지 않았습니다
+scheme-why_json_value = 값이 올바르지 않습니다(텍스트는 큰따옴표로 감쌉니다)
+scheme-why_json_token = 값, 쉼표, 콜론, 괄호 중 하나가 없거나 위치가 잘못되었습니다
+scheme-why_xml_tag = 태그가 >로 닫히지 않았습니다
+scheme-why_xml_element = <{ $name }>이(가) 닫히지 않았습니다
 scheme-export = Windows Terminal JSON으로 내보내기
 scheme-exported = { $file }(으)로 내보냈습니다.
 scheme-file_problem = { $file }을(를) 읽을 수 없습니다: { $error }
@@ -1669,6 +1677,41 @@ ext-perm_exec = 연결된 머신에서 명령 실행
 ext-perm_terminal = 터미널을 열고 대상 터미널에 텍스트 보내기
 ext-perm_terminals = 모든 창의 서버 터미널을 보고, 지정한 터미널에 텍스트 보내기
 ext-problem = { $folder }: { $why }
+ext-in_manifest = extension.toml: { $why }
+ext-in_manifest_line = extension.toml { $line }번째 줄: { $why }
+ext-in_manifest_at = extension.toml { $line }번째 줄, { $column }번째 열: { $why }
+ext-why_folder_name = 폴더 이름 “{ $name }”은(는) 확장 기능 ID가 될 수 없습니다. 소문자, 숫자, -만 쓰세요
+ext-why_unreadable = 읽을 수 없습니다({ $error })
+ext-why_too_large = 64MB를 넘습니다
+ext-why_not_utf8 = UTF-8 텍스트가 아닙니다
+ext-why_not_text = { $key }은(는) 문자열이어야 합니다
+ext-why_not_texts = { $key }은(는) 문자열 배열이어야 합니다
+ext-why_not_whole = { $key }은(는) 0에서 { $max } 사이의 정수여야 합니다
+ext-why_unknown_key = 알 수 없는 키 “{ $key }”
+ext-why_not_table = { $key }은(는) 테이블이어야 합니다
+ext-why_trigger_array = trigger는 테이블 배열이어야 하며 [[trigger]]로 씁니다
+ext-why_no_name = 키 “name”이 없습니다
+ext-why_no_kind = “kind”가 없는 트리거가 있습니다
+ext-why_permission = 알 수 없는 권한 “{ $value }”(connections, exec, terminal, terminals 중 하나)
+ext-why_outside = { $field } “{ $value }”은(는) 폴더 안의 파일이어야 합니다
+ext-why_not_found = { $field } “{ $value }”을(를) 찾을 수 없습니다
+ext-why_link = { $field } “{ $value }”은(는) 링크가 아닌 폴더 안의 파일이어야 합니다
+ext-why_not_js = script “{ $value }”은(는) .js 파일이어야 합니다
+ext-why_no_entry = entry “index.html”을 찾을 수 없습니다(또는 script를 설정하세요)
+ext-why_needs_script = 트리거는 스크립트를 실행합니다. script를 설정하세요
+ext-why_many_triggers = 트리거가 { $max }개를 넘습니다
+ext-why_minutes_for_connect = 트리거 { $n }: minutes는 kind = "interval"에만 씁니다
+ext-why_protocols_empty = 트리거 { $n }: protocols가 비어 있습니다
+ext-why_protocol = 트리거 { $n }: 알 수 없는 프로토콜 “{ $value }”(ssh, telnet, serial 중 하나)
+ext-why_empty_entry = 트리거 { $n }: { $key }에 빈 항목이 있습니다
+ext-why_filters_for_interval = 트리거 { $n }: groups, names, protocols는 kind = "connect"에만 씁니다
+ext-why_minutes_range = 트리거 { $n }: minutes는 1에서 1440 사이여야 합니다
+ext-why_trigger_kind = 트리거 { $n }: 알 수 없는 종류 “{ $value }”(interval, connect 중 하나)
+ext-why_folder_unreadable = 폴더를 읽을 수 없습니다({ $error })
+ext-why_many_files = 파일이 { $max }개를 넘습니다
+ext-why_folder_too_large = 파일 합계가 64MB를 넘습니다
+ext-why_file_unreadable = { $file }을(를) 읽을 수 없습니다({ $error })
+ext-why_file_changed = 읽는 동안 { $file }이(가) 바뀌었습니다
 ext-recheck = 확인한 뒤 파일이 바뀌었습니다. 사용하려면 다시 확인하세요.
 ext-recheck_button = 다시 확인
 ext-reload = 다시 불러오기
@@ -1721,3 +1764,17 @@ web-start_title = 웹 페이지 열기
 web-starting = 페이지를 여는 중…
 web-tab = 웹
 web-unsupported = 이 시스템에서는 아직 Tarnwick 터미널 안에 웹 페이지를 표시할 수 없습니다. 주소는 시스템 브라우저에서 열립니다.
+
+## TOML 파일 오류(각 읽기 기능이 쓰는 표현)
+
+toml-not_toml = 올바른 TOML이 아닙니다
+toml-too_deep = 중첩이 { $limit }단계를 넘습니다
+toml-redefined = 같은 키나 테이블이 두 번 쓰였습니다
+toml-string = 문자열이 올바르지 않거나 닫히지 않았습니다
+toml-header = [테이블] 머리글 줄이 올바르지 않습니다
+toml-key = 키가 올바르지 않습니다
+toml-pair = "키 = 값" 줄이 완전하지 않습니다
+toml-array = 배열이 올바르지 않거나 닫히지 않았습니다
+toml-inline_table = 인라인 테이블이 올바르지 않거나 닫히지 않았습니다
+toml-comment = 주석에 허용되지 않는 문자가 있습니다
+toml-value = 값이 올바르지 않습니다

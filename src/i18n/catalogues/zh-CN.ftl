@@ -1584,6 +1584,14 @@ scheme-err_no_name = 配色方案没有名称：请添加一行，例如 name = 
 scheme-err_syntax = 文件不是有效的 { $notation }。
 scheme-err_syntax_at = 文件不是有效的 { $notation }：问题在第 { $line } 行第 { $column } 列。
 scheme-err_too_deep = 文件嵌套过深，不是配色文件。
+scheme-err_syntax_why = 文件不是有效的 { $notation }：{ $why }。
+scheme-err_syntax_at_why = 文件不是有效的 { $notation }：第 { $line } 行第 { $column } 列，{ $why }。
+scheme-why_json_end = 文本在 JSON 结束之前就结束了
+scheme-why_json_string = 字符串无效或没有闭合
+scheme-why_json_value = 值无效（文本需要用双引号括起来）
+scheme-why_json_token = 缺少值、逗号、冒号或括号，或位置不对
+scheme-why_xml_tag = 标签没有用 > 闭合
+scheme-why_xml_element = <{ $name }> 没有闭合
 scheme-export = 导出为 Windows Terminal JSON
 scheme-exported = 已导出到 { $file }。
 scheme-file_problem = 无法读取 { $file }：{ $error }
@@ -1669,6 +1677,41 @@ ext-perm_exec = 在已连接的机器上运行命令
 ext-perm_terminal = 打开终端并向目标终端发送文本
 ext-perm_terminals = 查看所有窗口中服务器的终端，并向指定的终端发送文本
 ext-problem = { $folder }：{ $why }
+ext-in_manifest = extension.toml：{ $why }
+ext-in_manifest_line = extension.toml 第 { $line } 行：{ $why }
+ext-in_manifest_at = extension.toml 第 { $line } 行第 { $column } 列：{ $why }
+ext-why_folder_name = 文件夹名称“{ $name }”不能作为扩展 ID：请只用小写字母、数字和 -
+ext-why_unreadable = 无法读取（{ $error }）
+ext-why_too_large = 超过 64 MB
+ext-why_not_utf8 = 不是 UTF-8 文本
+ext-why_not_text = { $key } 必须是字符串
+ext-why_not_texts = { $key } 必须是字符串数组
+ext-why_not_whole = { $key } 必须是 0 到 { $max } 的整数
+ext-why_unknown_key = 未知的键“{ $key }”
+ext-why_not_table = { $key } 必须是表
+ext-why_trigger_array = trigger 必须是表数组，写作 [[trigger]]
+ext-why_no_name = 缺少键“name”
+ext-why_no_kind = 有一个触发器没有“kind”
+ext-why_permission = 未知的权限“{ $value }”（可用：connections、exec、terminal、terminals）
+ext-why_outside = { $field }“{ $value }”必须是文件夹内的文件
+ext-why_not_found = 找不到 { $field }“{ $value }”
+ext-why_link = { $field }“{ $value }”必须是文件夹内的文件，不能是链接
+ext-why_not_js = script“{ $value }”必须是 .js 文件
+ext-why_no_entry = 找不到 entry“index.html”（或请设置 script）
+ext-why_needs_script = 触发器要运行脚本：请设置 script
+ext-why_many_triggers = 触发器超过 { $max } 个
+ext-why_minutes_for_connect = 第 { $n } 个触发器：minutes 只用于 kind = "interval"
+ext-why_protocols_empty = 第 { $n } 个触发器：protocols 为空
+ext-why_protocol = 第 { $n } 个触发器：未知的协议“{ $value }”（可用：ssh、telnet、serial）
+ext-why_empty_entry = 第 { $n } 个触发器：{ $key } 中有空项
+ext-why_filters_for_interval = 第 { $n } 个触发器：groups、names 和 protocols 只用于 kind = "connect"
+ext-why_minutes_range = 第 { $n } 个触发器：minutes 必须是 1 到 1440
+ext-why_trigger_kind = 第 { $n } 个触发器：未知的类型“{ $value }”（可用：interval、connect）
+ext-why_folder_unreadable = 无法读取文件夹（{ $error }）
+ext-why_many_files = 文件超过 { $max } 个
+ext-why_folder_too_large = 文件合计超过 64 MB
+ext-why_file_unreadable = 无法读取 { $file }（{ $error }）
+ext-why_file_changed = { $file } 在读取时发生了变化
 ext-recheck = 它的文件在确认后发生了变化；请重新确认后再使用。
 ext-recheck_button = 重新确认
 ext-reload = 重新加载
@@ -1721,3 +1764,17 @@ web-start_title = 打开网页
 web-starting = 正在打开页面…
 web-tab = 网页
 web-unsupported = 在此系统上暂时无法在 Tarnwick 终端内显示网页；网址会在系统浏览器中打开。
+
+## TOML 文件的错误（各读取器使用的说法）
+
+toml-not_toml = 不是有效的 TOML
+toml-too_deep = 嵌套超过 { $limit } 层
+toml-redefined = 同一个键或表写了两次
+toml-string = 字符串无效或没有闭合
+toml-header = [表] 标题行无效
+toml-key = 键无效
+toml-pair = “键 = 值”这一行不完整
+toml-array = 数组无效或没有闭合
+toml-inline_table = 内联表无效或没有闭合
+toml-comment = 注释中含有不允许的字符
+toml-value = 值无效

@@ -1584,6 +1584,14 @@ scheme-err_no_name = 配色方案沒有名稱：請新增一行，例如 name = 
 scheme-err_syntax = 檔案不是有效的 { $notation }。
 scheme-err_syntax_at = 檔案不是有效的 { $notation }：問題在第 { $line } 行第 { $column } 欄。
 scheme-err_too_deep = 檔案巢狀過深，不是配色檔案。
+scheme-err_syntax_why = 檔案不是有效的 { $notation }：{ $why }。
+scheme-err_syntax_at_why = 檔案不是有效的 { $notation }：第 { $line } 行第 { $column } 欄，{ $why }。
+scheme-why_json_end = 文字在 JSON 結束之前就結束了
+scheme-why_json_string = 字串無效或沒有閉合
+scheme-why_json_value = 值無效（文字需要用雙引號括起來）
+scheme-why_json_token = 缺少值、逗號、冒號或括號，或位置不對
+scheme-why_xml_tag = 標籤沒有用 > 閉合
+scheme-why_xml_element = <{ $name }> 沒有閉合
 scheme-export = 匯出為 Windows Terminal JSON
 scheme-exported = 已匯出到 { $file }。
 scheme-file_problem = 無法讀取 { $file }：{ $error }
@@ -1669,6 +1677,41 @@ ext-perm_exec = 在已連線的機器上執行命令
 ext-perm_terminal = 開啟終端機並向目標終端機傳送文字
 ext-perm_terminals = 檢視所有視窗中伺服器的終端機，並向指定的終端機傳送文字
 ext-problem = { $folder }：{ $why }
+ext-in_manifest = extension.toml：{ $why }
+ext-in_manifest_line = extension.toml 第 { $line } 行：{ $why }
+ext-in_manifest_at = extension.toml 第 { $line } 行第 { $column } 欄：{ $why }
+ext-why_folder_name = 資料夾名稱「{ $name }」不能作為擴充功能 ID：請只用小寫字母、數字和 -
+ext-why_unreadable = 無法讀取（{ $error }）
+ext-why_too_large = 超過 64 MB
+ext-why_not_utf8 = 不是 UTF-8 文字
+ext-why_not_text = { $key } 必須是字串
+ext-why_not_texts = { $key } 必須是字串陣列
+ext-why_not_whole = { $key } 必須是 0 到 { $max } 的整數
+ext-why_unknown_key = 未知的鍵「{ $key }」
+ext-why_not_table = { $key } 必須是表
+ext-why_trigger_array = trigger 必須是表陣列，寫作 [[trigger]]
+ext-why_no_name = 缺少鍵「name」
+ext-why_no_kind = 有一個觸發器沒有「kind」
+ext-why_permission = 未知的權限「{ $value }」（可用：connections、exec、terminal、terminals）
+ext-why_outside = { $field }「{ $value }」必須是資料夾內的檔案
+ext-why_not_found = 找不到 { $field }「{ $value }」
+ext-why_link = { $field }「{ $value }」必須是資料夾內的檔案，不能是連結
+ext-why_not_js = script「{ $value }」必須是 .js 檔案
+ext-why_no_entry = 找不到 entry「index.html」（或請設定 script）
+ext-why_needs_script = 觸發器要執行指令碼：請設定 script
+ext-why_many_triggers = 觸發器超過 { $max } 個
+ext-why_minutes_for_connect = 第 { $n } 個觸發器：minutes 只用於 kind = "interval"
+ext-why_protocols_empty = 第 { $n } 個觸發器：protocols 為空
+ext-why_protocol = 第 { $n } 個觸發器：未知的協定「{ $value }」（可用：ssh、telnet、serial）
+ext-why_empty_entry = 第 { $n } 個觸發器：{ $key } 中有空項目
+ext-why_filters_for_interval = 第 { $n } 個觸發器：groups、names 和 protocols 只用於 kind = "connect"
+ext-why_minutes_range = 第 { $n } 個觸發器：minutes 必須是 1 到 1440
+ext-why_trigger_kind = 第 { $n } 個觸發器：未知的類型「{ $value }」（可用：interval、connect）
+ext-why_folder_unreadable = 無法讀取資料夾（{ $error }）
+ext-why_many_files = 檔案超過 { $max } 個
+ext-why_folder_too_large = 檔案合計超過 64 MB
+ext-why_file_unreadable = 無法讀取 { $file }（{ $error }）
+ext-why_file_changed = { $file } 在讀取時發生了變化
 ext-recheck = 它的檔案在確認後發生了變化；請重新確認後再使用。
 ext-recheck_button = 重新確認
 ext-reload = 重新載入
@@ -1721,3 +1764,17 @@ web-start_title = 開啟網頁
 web-starting = 正在開啟頁面…
 web-tab = 網頁
 web-unsupported = 在此系統上暫時無法在 Tarnwick 終端機內顯示網頁；網址會在系統瀏覽器中開啟。
+
+## TOML 檔案的錯誤（各讀取器使用的說法）
+
+toml-not_toml = 不是有效的 TOML
+toml-too_deep = 巢狀超過 { $limit } 層
+toml-redefined = 同一個鍵或表寫了兩次
+toml-string = 字串無效或沒有閉合
+toml-header = [表] 標題列無效
+toml-key = 鍵無效
+toml-pair = 「鍵 = 值」這一行不完整
+toml-array = 陣列無效或沒有閉合
+toml-inline_table = 內嵌表無效或沒有閉合
+toml-comment = 註解中含有不允許的字元
+toml-value = 值無效

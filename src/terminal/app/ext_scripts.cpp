@@ -249,7 +249,7 @@ namespace {
 // What the background read of an extension's folder brings back: the manifest with the
 // fingerprint of the files as they are now, and the script's text read with it.
 struct FolderRead {
-  std::optional<base::Result<ext::Manifest, std::string>> manifest;
+  std::optional<base::Result<ext::Manifest, ext::Problem>> manifest;
   std::string source;
 };
 

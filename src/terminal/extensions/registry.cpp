@@ -37,7 +37,7 @@ void Registry::rescan(const std::filesystem::path& data_dir) {
 
 void Registry::apply(const std::filesystem::path& dir, ext::Scan scan) {
   for (const auto& [path, problem] : scan.problems)
-    log::warn("extension {}: {}", path.string(), problem);
+    log::warn("extension {}: {}", path.string(), problem.text());
   log::info("extensions: {} found in {}", scan.manifests.size(), dir.string());
   installed_ = Installed{dir, std::move(scan.manifests), std::move(scan.problems)};
   if (!live_) return;

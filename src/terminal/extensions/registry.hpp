@@ -28,7 +28,7 @@ using config::extensions::Permission;
 struct Installed {
   std::filesystem::path dir;
   std::vector<Manifest> manifests;  // in folder order
-  std::vector<std::pair<std::filesystem::path, std::string>> problems;
+  std::vector<std::pair<std::filesystem::path, config::extensions::Problem>> problems;
 };
 
 struct GrantState {

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "config/toml_depth.hpp"
 #include "i18n/i18n.hpp"
+#include "terminal/model/toml_fault_text.hpp"
 
 namespace tarnwick::schemes {
 namespace {
@@ -28,15 +28,42 @@ std::string role_label(std::string_view role) {
   return std::string(role);
 }
 
+// What is wrong, for the faults a reader can name.
+std::string reason(const SchemeError& error) {
+  using Why = SchemeError::Why;
+  switch (error.why) {
+    case Why::Toml: return model::toml_fault_text(error.toml);
+    case Why::JsonEnd: return std::string(i18n::t(K::scheme_why_json_end));
+    case Why::JsonString: return std::string(i18n::t(K::scheme_why_json_string));
+    case Why::JsonValue: return std::string(i18n::t(K::scheme_why_json_value));
+    case Why::JsonToken: return std::string(i18n::t(K::scheme_why_json_token));
+    case Why::XmlTag: return std::string(i18n::t(K::scheme_why_xml_tag));
+    case Why::XmlElement: return i18n::tf(K::scheme_why_xml_element, {{"name", error.detail}});
+    case Why::Unknown:
+    case Why::TooDeep:
+    case Why::NameControl: break;
+  }
+  return {};
+}
+
 std::string syntax_text(const SchemeError& error) {
-  if (error.detail == kNameControl) return std::string(i18n::t(K::scheme_err_name_control));
+  using Why = SchemeError::Why;
+  if (error.why == Why::NameControl) return std::string(i18n::t(K::scheme_err_name_control));
+  if (error.why == Why::TooDeep) return std::string(i18n::t(K::scheme_err_too_deep));
   if (error.notation.empty()) return error.detail;
-  if (error.detail == kNestedTooDeeply || error.detail == config::toml_read::kTooDeep)
-    return std::string(i18n::t(K::scheme_err_too_deep));
-  if (error.line == 0) return i18n::tf(K::scheme_err_syntax, {{"notation", error.notation}});
-  return i18n::tf(K::scheme_err_syntax_at, {{"notation", error.notation},
-                                            {"line", std::to_string(error.line)},
-                                            {"column", std::to_string(error.column)}});
+  const std::string why = reason(error);
+  if (why.empty()) {
+    if (error.line == 0) return i18n::tf(K::scheme_err_syntax, {{"notation", error.notation}});
+    return i18n::tf(K::scheme_err_syntax_at, {{"notation", error.notation},
+                                              {"line", std::to_string(error.line)},
+                                              {"column", std::to_string(error.column)}});
+  }
+  if (error.line == 0)
+    return i18n::tf(K::scheme_err_syntax_why, {{"notation", error.notation}, {"why", why}});
+  return i18n::tf(K::scheme_err_syntax_at_why, {{"notation", error.notation},
+                                                {"line", std::to_string(error.line)},
+                                                {"column", std::to_string(error.column)},
+                                                {"why", why}});
 }
 
 }  // namespace

@@ -139,18 +139,32 @@ std::string plain_json(std::string_view text) {
   return out;
 }
 
+namespace {
+
+// What the library's message says is wrong, in the few kinds a user can act on.
+SchemeError::Why json_why(std::string_view said) {
+  using Why = SchemeError::Why;
+  auto has = [&](std::string_view part) { return said.find(part) != std::string_view::npos; };
+  if (has("unexpected end of input")) return Why::JsonEnd;
+  if (has("invalid string")) return Why::JsonString;
+  if (has("invalid literal") || has("invalid number")) return Why::JsonValue;
+  return Why::JsonToken;
+}
+
+}  // namespace
+
 base::Result<std::vector<UserScheme>, SchemeError> windows_terminal(std::string_view text,
                                                                     std::string_view stem) {
   const std::string plain = plain_json(text);
   if (base::json_deeper_than(plain))
-    return base::err(SchemeError::syntax_in("JSON", kNestedTooDeeply));
+    return base::err(SchemeError::because("JSON", SchemeError::Why::TooDeep));
   json doc;
   try {
     doc = json::parse(plain);
   } catch (const json::parse_error& e) {
     // The library's message names its own exception class: the user gets where it stopped.
     const auto [line, column] = place_of(plain, e.byte == 0 ? 0 : e.byte - 1);
-    return base::err(SchemeError::syntax_in("JSON", "not valid JSON", line, column));
+    return base::err(SchemeError::because("JSON", json_why(e.what()), line, column));
   } catch (const json::exception&) {
     return base::err(SchemeError::syntax_in("JSON", "not valid JSON"));
   }

@@ -71,7 +71,7 @@ base::Result<UserScheme, SchemeError> iterm2(std::string_view text, std::string_
   for (std::size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at)) {
     const auto close = text.find('>', at);
     if (close == std::string_view::npos)
-      return base::err(SchemeError::syntax_in("XML", "unclosed tag"));
+      return base::err(SchemeError::because("XML", SchemeError::Why::XmlTag));
     const auto tag = trim(text.substr(at + 1, close - at - 1));
     const auto name = first_word(tag).first;
     at = close + 1;
@@ -79,7 +79,8 @@ base::Result<UserScheme, SchemeError> iterm2(std::string_view text, std::string_
       const std::string end = "</" + std::string(name) + ">";
       const auto stop = text.find(end, at);
       if (stop == std::string_view::npos)
-        return base::err(SchemeError::syntax_in("XML", "unclosed <" + std::string(name) + ">"));
+        return base::err(
+            SchemeError::because("XML", SchemeError::Why::XmlElement, 0, 0, std::string(name)));
       const auto kind = name == "key"       ? Token::Key
                         : name == "real"    ? Token::Real
                         : name == "integer" ? Token::Integer
@@ -172,8 +173,7 @@ base::Result<KeyMap, SchemeError> toml_map(std::string_view text) {
   try {
     doc = config::toml_read::parse(text);
   } catch (const toml::parse_error& e) {
-    auto f = config::toml_read::fault_of(e);
-    return base::err(SchemeError::syntax_in("TOML", std::move(f.words), f.line, f.column));
+    return base::err(SchemeError::of_toml(config::toml_read::fault_of(e)));
   }
   KeyMap out;
   walk(doc, "", out);

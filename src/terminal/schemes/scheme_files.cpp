@@ -121,8 +121,7 @@ base::Result<UserScheme, SchemeError> parse(std::string_view text) {
   try {
     doc = config::toml_read::parse(text);
   } catch (const toml::parse_error& e) {
-    auto f = config::toml_read::fault_of(e);
-    return base::err(SchemeError::syntax_in("TOML", std::move(f.words), f.line, f.column));
+    return base::err(SchemeError::of_toml(config::toml_read::fault_of(e)));
   }
   Found found;
   found.background = color_of(doc.get("background"));
@@ -141,7 +140,7 @@ base::Result<UserScheme, SchemeError> parse(std::string_view text) {
   // A line break or other control character would break every line the name is shown on.
   for (const char c : trim(*name))
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-      return base::err(SchemeError::syntax(kNameControl));
+      return base::err(SchemeError::name_control());
   if (auto look = text_of(doc, "appearance")) {
     if (*look == "dark") scheme->appearance = Shade::Dark;
     if (*look == "light") scheme->appearance = Shade::Light;

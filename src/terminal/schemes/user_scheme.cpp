@@ -10,14 +10,35 @@ namespace tarnwick::schemes {
 const std::array<const char*, 8> ANSI_ROLES = {"black", "red",     "green", "yellow",
                                                "blue",  "magenta", "cyan",  "white"};
 
+namespace {
+
+std::string why_english(const SchemeError& e) {
+  using Why = SchemeError::Why;
+  switch (e.why) {
+    case Why::Unknown: break;
+    case Why::Toml: return std::string(config::toml_read::english(e.toml));
+    case Why::TooDeep: return kNestedTooDeeply;
+    case Why::NameControl: return kNameControl;
+    case Why::JsonEnd: return "not valid JSON: the text ends inside it";
+    case Why::JsonString: return "not valid JSON: a string is not valid or not closed";
+    case Why::JsonValue: return "not valid JSON: a value is not valid";
+    case Why::JsonToken: return "not valid JSON: a value, comma, colon or bracket is out of place";
+    case Why::XmlTag: return "unclosed tag";
+    case Why::XmlElement: return "unclosed <" + e.detail + ">";
+  }
+  return e.detail;
+}
+
+}  // namespace
+
 std::string SchemeError::text() const {
   switch (kind) {
     case Kind::NotScheme: return "not a terminal color scheme file";
     case Kind::Missing: return detail == "name" ? "no name" : "no " + detail + " color";
     case Kind::Syntax:
-      if (line == 0) return detail;
+      if (line == 0) return why_english(*this);
       return notation + " line " + std::to_string(line) + ", column " + std::to_string(column) +
-             ": " + detail;
+             ": " + why_english(*this);
     case Kind::Io: return detail;
   }
   return detail;

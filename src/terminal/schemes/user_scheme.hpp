@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/result.hpp"
+#include "config/toml_fault.hpp"
 
 namespace tarnwick::schemes {
 
@@ -33,17 +34,31 @@ struct UserScheme {
 struct SchemeError {
   enum class Kind : uint8_t {
     NotScheme,  // not a terminal colour scheme file
-    Syntax,     // the file does not read as its notation: `detail` is the reader's message
+    Syntax,     // the file does not read as its notation: `why` says what is wrong
     Missing,    // the role word of what is missing ("background", "red", "name" ...)
     Io,         // the operating system's text
+  };
+  // For Syntax: what is wrong, as far as the reader can tell.
+  enum class Why : uint8_t {
+    Unknown,      // `detail` holds whatever the reader said
+    Toml,         // `toml` says what
+    TooDeep,      // nested deeper than the readers take
+    NameControl,  // the scheme's own fault: its name holds a control character
+    JsonEnd,      // the text ends inside the document
+    JsonString,   // a string not valid or not closed
+    JsonValue,    // a value not valid (a word without quotes, a number of another form)
+    JsonToken,    // a value, comma, colon or bracket missing or out of place
+    XmlTag,       // a tag without its closing ">"
+    XmlElement,   // `detail`: the element that is not closed
   };
   Kind kind = Kind::NotScheme;
   std::string detail;
   // For Syntax: the notation the file was read as ("TOML", "JSON", "XML"; empty for a fault of
-  // the scheme's own, such as a name holding a control character) and where the reader stopped
-  // (1-based; 0 when it does not say).
+  // the scheme's own) and where the reader stopped (1-based; 0 when it does not say).
   std::string notation;
   uint32_t line = 0, column = 0;
+  Why why = Why::Unknown;
+  config::toml_read::FaultKind toml = config::toml_read::FaultKind::NotToml;
 
   static SchemeError not_scheme() { return {Kind::NotScheme, {}}; }
   static SchemeError syntax(std::string message) { return {Kind::Syntax, std::move(message)}; }
@@ -51,18 +66,28 @@ struct SchemeError {
                                uint32_t column = 0) {
     return {Kind::Syntax, std::move(message), std::move(notation), line, column};
   }
+  static SchemeError because(std::string notation, Why why, uint32_t line = 0, uint32_t column = 0,
+                             std::string detail = {}) {
+    return {Kind::Syntax, std::move(detail), std::move(notation), line, column, why};
+  }
+  static SchemeError of_toml(const config::toml_read::Fault& f) {
+    SchemeError e = because("TOML", Why::Toml, f.line, f.column);
+    if (f.kind == config::toml_read::FaultKind::TooDeep) e.why = Why::TooDeep;
+    e.toml = f.kind;
+    return e;
+  }
+  static SchemeError name_control() { return because({}, Why::NameControl); }
   static SchemeError missing(std::string role) { return {Kind::Missing, std::move(role)}; }
   static SchemeError io(std::string message) { return {Kind::Io, std::move(message)}; }
 
-  // For the log: "not a terminal color scheme file", "no background color", or the carried
-  // text with its place.
+  // For the log: "not a terminal color scheme file", "no background color", or what is wrong
+  // with its place, in English.
   std::string text() const;
   bool operator==(const SchemeError&) const = default;
 };
 
-// The reader's message for a document nested deeper than the readers take.
+// The English words of the readers' faults that have no place of their own.
 inline constexpr const char* kNestedTooDeeply = "nested too deeply";
-// The reader's message for a name that holds a control character.
 inline constexpr const char* kNameControl = "the name holds a control character";
 
 // The role words of the colours in `Found::ansi` order.

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "i18n/i18n.hpp"
+#include "terminal/model/toml_fault_text.hpp"
 
 namespace tarnwick::settings::config_file {
 
@@ -55,7 +56,9 @@ std::string diag_text(const config::Diagnostic& d) {
 
 std::string syntax_text(const config::settings::SyntaxError& e) {
   const std::string line = std::to_string(e.line);
-  return i18n::tf(i18n::Key::settings_parse_error, {{"line", line}, {"message", e.message}});
+  const std::string message =
+      e.too_deep ? model::toml_fault_text(config::toml_read::FaultKind::TooDeep) : e.message;
+  return i18n::tf(i18n::Key::settings_parse_error, {{"line", line}, {"message", message}});
 }
 
 std::vector<std::string_view> lines(std::string_view text) {

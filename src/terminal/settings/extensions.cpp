@@ -18,6 +18,7 @@
 
 #include "base/log.hpp"
 #include "config/location.hpp"
+#include "terminal/extensions/problem_text.hpp"
 #include "terminal/extensions/registry.hpp"
 #include "terminal/extensions/scripts.hpp"
 #include "terminal/extensions/triggers.hpp"
@@ -192,8 +193,10 @@ QWidget* SettingsDialog::page_extensions() {
   if (installed) {
     for (std::size_t i = 0; i < installed->problems.size(); ++i) {
       const auto& [folder, why] = installed->problems[i];
-      auto* p = wrapped(i18n::tf(K::ext_problem, {{"folder", folder.string()}, {"why", why}}),
-                        pal().danger);
+      auto* p = wrapped(
+          i18n::tf(K::ext_problem,
+                   {{"folder", folder.string()}, {"why", tarnwick::extensions::problem_text(why)}}),
+          pal().danger);
       p->setObjectName(QString::fromStdString("ext-problem-" + std::to_string(i)));
       parts.push_back(p);
     }

@@ -39,19 +39,31 @@ TEST_F(SchemeErrors, ReaderFaultsAreToldInOurWordsWithTheirPlace) {
     std::string shown;
   } cases[] = {
       {"a JSON fault", "{\n  \"name\": \"x\",\n  \"background\": #000\n}\n", "json",
-       "The file is not valid JSON at line 3, column 17."},
+       "The file is not valid JSON at line 3, column 17: a value is not valid (a text needs double "
+       "quotes)."},
       {"comments keep their lines and columns",
        "{\n  // a note with a \"quote\n  /* and\n  more */ \"name\": }\n", "json",
-       "The file is not valid JSON at line 4, column 19."},
+       "The file is not valid JSON at line 4, column 19: a value, comma, colon or bracket is "
+       "missing or out of place."},
       {"a BOM and blank lines before the text count", "\xEF\xBB\xBF\n\n{\"name\": }", "json",
-       "The file is not valid JSON at line 3, column 10."},
+       "The file is not valid JSON at line 3, column 10: a value, comma, colon or bracket is "
+       "missing or out of place."},
+      {"a JSON string not closed", "{\"name\": \"x", "json",
+       "The file is not valid JSON at line 1, column 12: a string is not valid or not closed."},
+      {"a JSON text that stops early", "{\"name\": \"x\",\n", "json",
+       "The file is not valid JSON at line 2, column 1: the text ends before the JSON does."},
       {"JSON nested too deeply", std::string(500, '['), "json",
        "The file is nested too deeply to be a scheme."},
       {"a TOML fault", "name = \"X\"\nbackground = \"#000000\ncursor = 1\n", "toml",
-       "The file is not valid TOML at line 2, column 22."},
+       "The file is not valid TOML at line 2, column 22: a string is not valid or not closed."},
+      {"a TOML key given twice", "name = \"X\"\nname = \"Y\"\n", "toml",
+       "The file is not valid TOML at line 2, column 8: a key or table is given twice."},
       {"TOML nested too deeply", deep_header(35000), "toml",
        "The file is nested too deeply to be a scheme."},
-      {"an unclosed tag", "<plist><dict", "", "The file is not valid XML."},
+      {"an unclosed tag", "<plist><dict", "",
+       "The file is not valid XML: a tag is not closed with >."},
+      {"an unclosed element", "<plist><dict><key>Ansi 0 Color", "itermcolors",
+       "The file is not valid XML: <key> is not closed."},
   };
   for (const auto& c : cases) {
     auto r = formats::read(c.text, c.ext, "stem");
@@ -70,7 +82,41 @@ TEST_F(SchemeErrors, ReaderFaultsAreToldInOurWordsWithTheirPlace) {
   i18n::set_locale(i18n::Locale(i18n::Locale::zh_cn));
   EXPECT_EQ(error_text(SchemeError::missing("red")), "缺少“红”颜色。");
   EXPECT_EQ(error_text(formats::read("{\"name\": }", "json", "s").error()),
-            "文件不是有效的 JSON：问题在第 1 行第 10 列。");
+            "文件不是有效的 JSON：第 1 行第 10 列，缺少值、逗号、冒号或括号，或位置不对。");
+  EXPECT_EQ(error_text(formats::read("name = \"X\"\nname = \"Y\"\n", "toml", "s").error()),
+            "文件不是有效的 TOML：第 2 行第 8 列，同一个键或表写了两次。");
+}
+
+// Each reason is the interface language's, with the place and what it names, for every reader.
+TEST_F(SchemeErrors, WhatIsWrongIsToldInEveryLanguage) {
+  struct Case {
+    const char* what;
+    std::string text, ext;
+    std::vector<std::string> carried;  // the parameters the text must hold
+  } cases[] = {
+      {"TOML", "name = \"X\"\n\nname = \"Y\"\n", "toml", {"TOML", "3", "8"}},
+      {"JSON", "{\n\"name\": \"x", "json", {"JSON", "2", "11"}},
+      {"XML", "<plist><dict><key>Ansi 0 Color", "itermcolors", {"XML", "<key>"}},
+  };
+  for (const auto& c : cases) {
+    const SchemeError error = formats::read(c.text, c.ext, "stem").error();
+    i18n::set_locale(i18n::Locale::english());
+    const std::string english = error_text(error);
+    for (auto locale :
+         {i18n::Locale::zh_cn, i18n::Locale::zh_tw, i18n::Locale::ja, i18n::Locale::ko}) {
+      i18n::set_locale(i18n::Locale(locale));
+      const std::string shown = error_text(error);
+      SCOPED_TRACE(std::string(c.what) + " in " + std::to_string(int(locale)) + ": " + shown);
+      EXPECT_NE(shown, english);
+      // What is wrong comes with where: more than the same place told without a reason.
+      const std::string where_only =
+          error_text(SchemeError::syntax_in(error.notation, "", error.line, error.column));
+      EXPECT_GT(shown.size(), where_only.size() + 6) << where_only;
+      for (const auto& part : c.carried) EXPECT_NE(shown.find(part), std::string::npos) << part;
+      for (const char* word : {"string", "key", "closed", "given"})
+        EXPECT_EQ(shown.find(std::string(" ") + word), std::string::npos) << word;
+    }
+  }
 }
 
 // A scheme folder holding a hostile file loads the other schemes, and an import of one read on

@@ -195,8 +195,9 @@ TEST(SchemeFormats, FilesThatGiveNoSchemeSayWhy) {
     SchemeError want;  // an empty Syntax detail: any message
   } cases[] = {
       {"an unclosed iTerm2 key", plist("<key>Ansi 0 Color"), "itermcolors",
-       SchemeError::syntax_in("XML", "unclosed <key>")},
-      {"an unclosed tag", "<plist><dict", "", SchemeError::syntax_in("XML", "unclosed tag")},
+       SchemeError::because("XML", SchemeError::Why::XmlElement, 0, 0, "key")},
+      {"an unclosed tag", "<plist><dict", "",
+       SchemeError::because("XML", SchemeError::Why::XmlTag)},
       {"components without blue", plist(no_blue), "itermcolors",
        SchemeError::missing("background")},
       {"a property list without colours", plist("<key>x</key><string>y</string>"), "",

@@ -67,7 +67,7 @@ struct ExtensionsPage : Pages {
                                               "[[trigger]]\nkind = \"interval\"\nminutes = 15\n");
     t::write_file(dir / "main.js", "export default async function () {}\n");
     auto m = ext::read(dir);
-    EXPECT_TRUE(m.ok()) << (m.ok() ? "" : m.error());
+    EXPECT_TRUE(m.ok()) << (m.ok() ? "" : m.error().text());
     return m.ok() ? *m : ext::Manifest{};
   }
   static ExtensionGrant full(const ext::Manifest& m, std::vector<std::uint64_t> off = {}) {
@@ -326,6 +326,63 @@ TEST_F(ExtensionsPage, TheExamplesAreWrittenWhereNoneIsAndThenListed) {
   for (const auto& m : registry.installed()->manifests) EXPECT_FALSE(toggle_on("ext-on-" + m.id));
 }
 
+// A folder that is not an extension is told in the interface language, with what its fault
+// names: the manifest's line and key, the folder's name, the trigger and its value.
+TEST_F(ExtensionsPage, ProblemsAreToldInTheInterfaceLanguage) {
+  struct Broken {
+    std::string folder, manifest;
+    std::vector<std::string> carried;
+  };
+  // A header of 20,000 parts behind a byte-order mark.
+  std::string deep = "\xEF\xBB\xBF[a";
+  for (int i = 1; i < 20000; ++i) deep += ".a";
+  deep += "]\n";
+  const Broken broken[] = {
+      // in the scan's order: by name, in bytes
+      {"Upper", "name = \"x\"\n", {"Upper"}},
+      {"a-key", "name = \"x\"\n\nflavour = 1\n", {"extension.toml", "3", "flavour"}},
+      {"b-syntax", "name = \"x\nicon = 1\n", {"extension.toml", "1", "10"}},
+      {"c-deep", deep, {"extension.toml", "1", "256"}},
+      {"d-trigger",
+       "name = \"x\"\nscript = \"m.js\"\n[[trigger]]\nkind = \"interval\"\nminutes = 5\n"
+       "[[trigger]]\nkind = \"Hourly\"\n",
+       {"2", "Hourly"}},
+  };
+  for (const auto& b : broken) {
+    fs::create_directories(folder() / b.folder);
+    t::write_file(folder() / b.folder / "extension.toml", b.manifest);
+    t::write_file(folder() / b.folder / "m.js", "export default async function () {}\n");
+  }
+  auto shown = [&](std::size_t i) {
+    auto* line = text("ext-problem-" + std::to_string(i));
+    return line ? line->text() : std::string("(none)");
+  };
+  open({}, Page::Extensions);
+  ASSERT_TRUE(registry.installed());
+  ASSERT_EQ(registry.installed()->problems.size(), std::size(broken));
+  std::vector<std::string> english;
+  for (std::size_t i = 0; i < std::size(broken); ++i) english.push_back(shown(i));
+  EXPECT_NE(english[1].find("extension.toml, line 3: unknown key “flavour”"), std::string::npos)
+      << english[1];
+  EXPECT_NE(english[3].find("nested deeper than 256 levels"), std::string::npos) << english[3];
+
+  for (auto locale :
+       {i18n::Locale::zh_cn, i18n::Locale::zh_tw, i18n::Locale::ja, i18n::Locale::ko}) {
+    i18n::set_locale(i18n::Locale(locale));
+    dialog_.reset();
+    open({}, Page::Extensions);
+    for (std::size_t i = 0; i < std::size(broken); ++i) {
+      const std::string line = shown(i);
+      SCOPED_TRACE(broken[i].folder + " in " + std::to_string(int(locale)) + ": " + line);
+      EXPECT_NE(line, english[i]);
+      const std::string log = registry.installed()->problems[i].second.text();
+      EXPECT_EQ(line.find(log), std::string::npos) << "the log's English is shown";
+      for (const auto& part : broken[i].carried)
+        EXPECT_NE(line.find(part), std::string::npos) << part;
+    }
+  }
+}
+
 TEST_F(ExtensionsPage, TheExampleWriterLeavesTheUsersCopies) {
   struct Case {
     const char* name;
@@ -379,7 +436,7 @@ TEST(ExampleExtensions, AreValidAndSayWhatTheyAre) {
   t::TempDir data{"tarnwick-examples"};
   ASSERT_FALSE(examples::write(ext::dir(data.path())));
   const auto scan = ext::scan(ext::dir(data.path()));
-  EXPECT_TRUE(scan.problems.empty()) << scan.problems.front().second;
+  EXPECT_TRUE(scan.problems.empty()) << scan.problems.front().second.text();
   using P = ext::Permission;
   struct Want {
     std::string id, name, icon;

@@ -10,6 +10,7 @@
 #include <map>
 
 #include "config/settings.hpp"
+#include "config/settings_read.hpp"
 #include "i18n/i18n.hpp"
 #include "terminal/settings/config_file.hpp"
 #include "terminal/settings/data_dir.hpp"
@@ -203,6 +204,27 @@ TEST_F(Parts, DiagnosticTexts) {
   EXPECT_EQ(config_file::diag_text(flag),
             "Line 3: ssh.legacy_algorithms needs true or false. It was not applied; other "
             "settings still are.");
+}
+
+// The depth check's refusal is the program's own words, so it reads in the interface language.
+TEST_F(Parts, ADeepFileIsToldInTheInterfaceLanguage) {
+  std::string deep = "# settings\n[a";
+  for (int i = 1; i < 20000; ++i) deep += ".a";
+  auto parsed = config::settings::parse(deep + "]\n");
+  ASSERT_FALSE(parsed);
+  const std::string english = config_file::syntax_text(parsed.error());
+  EXPECT_EQ(english,
+            "Syntax error on line 2: nested deeper than 256 levels. The last valid settings stay "
+            "in use and the dialog cannot save until it is fixed.");
+  for (auto locale :
+       {i18n::Locale::zh_cn, i18n::Locale::zh_tw, i18n::Locale::ja, i18n::Locale::ko}) {
+    i18n::set_locale(i18n::Locale(locale));
+    const std::string shown = config_file::syntax_text(parsed.error());
+    EXPECT_NE(shown, english);
+    EXPECT_EQ(shown.find("nesting"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("256"), std::string::npos) << shown;
+  }
+  i18n::set_locale(i18n::Locale::english());
 }
 
 TEST_F(Parts, LinesAndMarks) {
