@@ -229,8 +229,7 @@ TEST_F(ConnectTrust, AJumpHostsNewKeyBringsBackTheTabsThroughItInEveryWindow) {
   const auto second = fx.open(fx.workspace({live_terminal()}));
 
   shell().begin_connect(jump, Dest{}, win);
-  ASSERT_TRUE(until([&] { return titled(win, Key::hostkey_changed_title) == 1; }))
-      << bastion.log();
+  ASSERT_TRUE(until([&] { return titled(win, Key::hostkey_changed_title) == 1; })) << bastion.log();
   shell().begin_connect(behind, Dest{}, win);
   shell().begin_connect(behind, Dest{}, second);
   auto at_hop = [&] {

@@ -110,9 +110,9 @@ TEST_F(SettingsSshd, ADeletedHostIsAskedAgainWhileATabToItStaysConnected) {
   shell().begin_connect(c, Dest{}, win);
   ASSERT_TRUE(until([&] { return fx.question(win) != nullptr; })) << "the key is asked about";
   EXPECT_EQ(fx.question(win)->title(), std::string(i18n::t(i18n::Key::hostkey_first_title)));
-  ASSERT_TRUE(trusting_until([&] { return read(own).find(std::to_string(sshd.port())) !=
-                                          std::string::npos && live(c); }))
-      << sshd.log();
+  ASSERT_TRUE(trusting_until([&] {
+    return read(own).find(std::to_string(sshd.port())) != std::string::npos && live(c);
+  })) << sshd.log();
   EXPECT_EQ(count_of(sshd.log(), "Accepted publickey"), 2u) << sshd.log();
   const auto tab = open_tab->active_tab();
   const auto state = tab ? open_tab->content(tab->first)->session_state() : std::nullopt;

@@ -30,7 +30,8 @@ void release(Shell& shell, const connect::Reconnecting& entry) {
 bool typed_hop_at(const std::string& name, const std::string& host, std::uint16_t port) {
   const auto shown = host.find(':') != std::string::npos ? "[" + host + "]" : host;
   const auto tail = "@" + shown + ":" + std::to_string(port);
-  return name.size() >= tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
+  return name.size() >= tail.size() &&
+         name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 // A tab stopped by the changed key of the server `keyed` names (its address and the way it is
@@ -140,12 +141,21 @@ void Shell::hurry_waiting(connect::WorkspaceId ws, layout::TabId tab) {
   if (!found) return;
   // Copied: a tab that tries now may change the records it came from.
   const model::Machine machine = *found;
+  // A tab that lost its way at this machine as a jump host waits on it too.
+  auto through_it = [&](const content::ContentView& c) {
+    const auto state = c.session_state();
+    const auto* reason = state ? content::ended(*state) : nullptr;
+    const auto* hop = reason ? reason->get<ssh::close::Hop>() : nullptr;
+    return hop && hop->id && hop->id == machine.id;
+  };
   std::vector<connect::TabRef> waiting;
   for (auto* other : all_workspaces()) {
     for (const auto& [id, entry] : other->model().tabs) {
       if (other->id() == ws && id == tab) continue;
       const auto* m = other->model().machine_of(entry);
-      if (m && model::Machine::same_place(*m, machine)) waiting.push_back({other->id(), id});
+      const auto* c = other->content(id);
+      if ((m && model::Machine::same_place(*m, machine)) || (c && through_it(*c)))
+        waiting.push_back({other->id(), id});
     }
   }
   // The server is back: a tab left on its own delay would come back long after the others.
