@@ -156,7 +156,10 @@ class Task : public std::enable_shared_from_this<Task> {
   bool connected() {
     log::debug("telnet: {}:{}: connected", start_.host, start_.port);
     connected_ = true;
-    if (start_.password && !start_.password->empty()) login_.emplace(start_.user, true);
+    // A user name alone is typed too ("telnet://alice@host"): the host's password prompt that
+    // follows is then the user's to answer.
+    const bool has_password = start_.password && !start_.password->empty();
+    if (has_password || start_.user) login_.emplace(start_.user, has_password);
     clock_ = Clock::now();
     write(engine_.start());
     emit(ssh::event::Opened{});

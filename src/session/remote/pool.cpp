@@ -61,6 +61,34 @@ std::shared_ptr<Shared> Pool::adopt_with(std::uint64_t id, ssh::Connection conne
   return record;
 }
 
+namespace {
+
+bool reaches(const Shared& shared, const std::function<bool(const ssh::Target&)>& at) {
+  if (at(shared.conn.target())) return true;
+  for (const auto& hop : shared.hops)
+    if (hop && reaches(*hop, at)) return true;
+  return false;
+}
+
+}  // namespace
+
+void Pool::forget(const std::function<bool(const ssh::Target&)>& at) const {
+  // Released after the unlock: a record dropped here may be the last one and disconnect.
+  std::vector<std::shared_ptr<Shared>> dropped;
+  std::lock_guard lock(map_->mu);
+  for (auto it = map_->entries.begin(); it != map_->entries.end();) {
+    auto found = it->second.lock();
+    if (found && !reaches(*found, at)) {
+      ++it;
+      continue;
+    }
+    if (found)
+      log::info("pool: {}: no longer shared with new connections", found->conn.target().display());
+    dropped.push_back(std::move(found));
+    it = map_->entries.erase(it);
+  }
+}
+
 std::size_t Pool::entries() const {
   std::lock_guard lock(map_->mu);
   return map_->entries.size();

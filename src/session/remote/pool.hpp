@@ -7,6 +7,7 @@
 // and the last user to let go disconnects it (and then the jump hosts it ran through).
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -57,6 +58,10 @@ class Pool {
   std::shared_ptr<Shared> adopt_with(std::uint64_t id, ssh::Connection connection,
                                      std::vector<std::shared_ptr<Shared>> hops,
                                      std::string way) const;
+
+  // No lease finds the connections to a server `at` picks, nor those tunnelled through one,
+  // any more: the next connection there logs in anew. Whoever holds one keeps it.
+  void forget(const std::function<bool(const ssh::Target&)>& at) const;
 
   // Entries in the map, stale ones included (for tests and diagnostics).
   std::size_t entries() const;

@@ -145,6 +145,14 @@ TEST_F(TelnetSession, WithoutPasswordNothingIsTyped) {
   ASSERT_TRUE(await_output(h, "welcome alice")) << output_;
 }
 
+TEST_F(TelnetSession, AUserNameWithoutPasswordIsTypedAndThePasswordLeftToTheUser) {
+  auto h = terminal(start_for("alice", std::nullopt), 80, 24);
+  ASSERT_TRUE(await_output(h, "Password: ")) << output_;
+  type(h, "s3cr et\r");
+  ASSERT_TRUE(await_output(h, "welcome alice")) << output_;
+  EXPECT_EQ(count(output_, "Login incorrect"), 0u) << output_;
+}
+
 TEST_F(TelnetSession, TypingDuringConnectArrivesAfterNegotiationInOrder) {
   auto h = terminal(start_for(std::nullopt, std::nullopt), 80, 24);
   type(h, "ali");

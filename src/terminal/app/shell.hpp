@@ -406,8 +406,11 @@ class Shell : public std::enable_shared_from_this<Shell> {
   void reconnect_ended(connect::WorkspaceId workspace, layout::TabId tab, std::string why = {});
   // Ends the reconnects whose leading tab is gone (the periodic task runs it).
   void release_orphaned();
+  // A tab of a machine connected: the tabs of that machine still waiting out their own delay,
+  // in every window, try at once.
+  void hurry_waiting(connect::WorkspaceId workspace, layout::TabId tab);
   // The changed host key of a tab's server was accepted: that tab and every tab blocked by the
-  // same machine's key, in every window, reconnect.
+  // same server's key, as their own server or on the way to it, in every window, reconnect.
   void reconnect_after_new_host_key(std::uint64_t id, connect::WorkspaceId workspace,
                                     layout::TabId tab, WindowId win);
   // The questions of a login that meets an unknown or a changed host key.

@@ -183,6 +183,9 @@ struct Env {
   // The two known-hosts files the program checks servers against; unset is the data folder's
   // own file and ~/.ssh/known_hosts.
   std::optional<ssh::KnownHosts> known_hosts;
+  // A record was deleted: the servers it named are no longer trusted by the logins open to
+  // them, so those are not lent to new connections.
+  std::function<void(const ssh::HostRecord&)> host_record_deleted;
   // The program's extension registry and the record of its script runs; unset, the dialog keeps
   // empty ones of its own.
   extensions::Registry* extensions = nullptr;

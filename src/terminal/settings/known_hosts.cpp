@@ -283,6 +283,7 @@ void SettingsDialog::delete_record(const ssh::HostRecord& record) {
     for (const auto& p : record.patterns) hosts += (hosts.empty() ? "" : ",") + p;
     log::info("known host deleted: {}", hosts);
     known_message_.reset();
+    if (env_.host_record_deleted) env_.host_record_deleted(record);
   } else if (removed.error().kind == ssh::RecordError::Kind::Stale) {
     known_message_ = str(K::known_changed);
   } else {

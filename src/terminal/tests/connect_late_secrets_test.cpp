@@ -7,6 +7,7 @@
 
 #include "terminal/content/tab/terminal_tab.hpp"
 #include "terminal/tests/connect_vault_fixture.hpp"
+#include "testing/kept_log.hpp"
 
 namespace tarnwick::app::testing {
 namespace {
@@ -134,6 +135,8 @@ TEST_F(LateSecrets, AQuestionWaitsUntilItsTabIsShown) {
   vs.fx.settle();
   ASSERT_NE(w.active_view(), ws);
   hang_up(*ws);
+  auto& logged = t::kept_log();
+  logged.clear();
   shell().reconnect_tab(ws->id(), tab, conn.id, false, vs.win);
   // Its login reaches the server and asks; nothing comes up over the other workspace.
   ASSERT_TRUE(until([&] { return count_of(sshd.log(), "Connection from") >= 2; })) << sshd.log();
@@ -145,6 +148,8 @@ TEST_F(LateSecrets, AQuestionWaitsUntilItsTabIsShown) {
       },
       std::chrono::seconds(2));
   EXPECT_FALSE(prompted) << "asked over another workspace";
+  // The wait is told once, however often it is looked at.
+  EXPECT_EQ(logged.with(log::Level::Info, "waits until its tab is shown").size(), 1u);
 
   for (std::size_t i = 0; i < w.workspaces.size(); ++i) {
     if (w.workspaces[i].view.get() == ws) vs.fx.flows->activate_workspace(shell(), vs.win, i);

@@ -65,12 +65,13 @@ struct ConnectThreeTabs : Connecting {
     }
     return out;
   }
+  static bool connected(const content::tab::TerminalTab& term) {
+    const auto state = term.session_state();
+    return state && std::holds_alternative<session::state::Connected>(*state);
+  }
   std::size_t up() {
     std::size_t n = 0;
-    for (const auto& term : terminals()) {
-      const auto state = term->session_state();
-      n += state && std::holds_alternative<session::state::Connected>(*state);
-    }
+    for (const auto& term : terminals()) n += connected(*term);
     return n;
   }
   // The computer "wakes": tabs counting down to their next try try now, so the test need not
@@ -123,6 +124,83 @@ TEST_F(ConnectThreeTabs, ALeaderClosedWhileTheOthersWaitLetsThemGoAtTheNextTick)
     return up() == 2;
   })) << sshd.log();
   EXPECT_EQ(count_of(sshd.log(), "Accepted publickey"), 1u) << sshd.log();
+}
+
+TEST_F(ConnectThreeTabs, TheFirstTabBackBringsEveryTabOfItsMachineAtOnceInEveryWindow) {
+  const auto second = fx.open(fx.workspace({live_terminal()}));
+  shell().begin_connect(c, Dest{}, second);
+  auto* there = fx.win(second).workspaces.back().view.get();
+  auto there_term = [&] {
+    return there->content_of<content::tab::TerminalTab>(there->active_tab()->first);
+  };
+  ASSERT_TRUE(until([&] { return up() == 3 && connected(*there_term()); })) << sshd.log();
+
+  auto all = [&] {
+    auto out = terminals();
+    out.push_back(there_term());
+    return out;
+  };
+  auto all_waiting = [&] {
+    for (const auto& term : all())
+      if (!term->waiting_to_reconnect()) return false;
+    return true;
+  };
+  sshd.stop_all();
+  ASSERT_TRUE(until(all_waiting));
+  // A few tries against the stopped server: each tab now counts down 20 s to its next one.
+  for (int round = 0; round < 3; ++round) {
+    for (const auto& term : all())
+      if (term->waiting_to_reconnect()) term->retry_now();
+    ASSERT_TRUE(until(all_waiting));
+  }
+
+  sshd.start();
+  const auto first = terminals().front();
+  first->retry_now();
+  ASSERT_TRUE(until([&] { return connected(*first); })) << sshd.log();
+  fx.settle();
+  for (const auto& term : all()) EXPECT_FALSE(term->waiting_to_reconnect());
+  ASSERT_TRUE(
+      until([&] { return up() == 3 && connected(*there_term()); }, std::chrono::seconds(15)))
+      << sshd.log();
+}
+
+TEST_F(Connecting, TheJumpHostBackBringsTheTabsThroughItAtOnce) {
+  t::Sshd bastion, inner;
+  const auto jump = to_sshd(1, bastion, "bastion");
+  auto behind = to_sshd(2, inner, "behind");
+  behind.jump = config::Jump::saved(1);
+  save({jump, behind});
+  shell().begin_connect(jump, Dest{}, win);
+  ASSERT_TRUE(trusting_until([&] { return live(jump); })) << bastion.log();
+  shell().begin_connect(behind, Dest{}, win);
+  ASSERT_TRUE(trusting_until([&] { return live(behind); })) << inner.log();
+  auto term = [&](std::size_t workspace) {
+    auto* ws = fx.win(win).workspaces[workspace].view.get();
+    return ws->content_of<content::tab::TerminalTab>(ws->active_tab()->first);
+  };
+  const auto own = term(1), through = term(2);
+  ASSERT_TRUE(until([&] { return ConnectThreeTabs::connected(*through); }));
+
+  bastion.stop_all();
+  auto both_waiting = [&] {
+    return own->waiting_to_reconnect() && through->waiting_to_reconnect();
+  };
+  ASSERT_TRUE(until(both_waiting));
+  // A few tries against the stopped jump host: the tab through it now waits 20 s for its next.
+  for (int round = 0; round < 3; ++round) {
+    for (const auto& tab : {own, through})
+      if (tab->waiting_to_reconnect()) tab->retry_now();
+    ASSERT_TRUE(until(both_waiting));
+  }
+  bastion.start();
+  own->retry_now();
+  ASSERT_TRUE(until([&] { return ConnectThreeTabs::connected(*own); })) << bastion.log();
+  fx.settle();
+  EXPECT_FALSE(through->waiting_to_reconnect()) << "it waits on the jump host just back";
+  ASSERT_TRUE(
+      until([&] { return ConnectThreeTabs::connected(*through); }, std::chrono::seconds(15)))
+      << bastion.log() << inner.log();
 }
 
 }  // namespace

@@ -217,6 +217,51 @@ TEST_F(ConnectTrust, TheConnectsThatMeetAnOpenQuestionFollowItsAnswer) {
   EXPECT_EQ(read(known), before);
 }
 
+TEST_F(ConnectTrust, AJumpHostsNewKeyBringsBackTheTabsThroughItInEveryWindow) {
+  t::Sshd bastion, inner;
+  const auto jump = to_sshd(1, bastion, "bastion");
+  auto behind = to_sshd(2, inner, "behind");
+  behind.jump = config::Jump::saved(1);
+  save({jump, behind});
+  const auto known = shell().data_dir() / "known_hosts";
+  std::ofstream(known) << "[127.0.0.1]:" << bastion.port() << " " << stranger_key() << "\n"
+                       << inner.known_hosts_line() << "\n";
+  const auto second = fx.open(fx.workspace({live_terminal()}));
+
+  shell().begin_connect(jump, Dest{}, win);
+  ASSERT_TRUE(until([&] { return titled(win, Key::hostkey_changed_title) == 1; })) << bastion.log();
+  shell().begin_connect(behind, Dest{}, win);
+  shell().begin_connect(behind, Dest{}, second);
+  auto at_hop = [&] {
+    std::size_t n = 0;
+    for (const auto w : {win, second})
+      for (const auto& open : fx.win(w).workspaces)
+        for (const auto& [tab, _] : open.view->model().tabs) {
+          const auto* c = open.view->content(tab);
+          const auto state = c ? c->session_state() : std::nullopt;
+          const auto* why = state ? content::ended(*state) : nullptr;
+          const auto* hop = why ? why->get<ssh::close::Hop>() : nullptr;
+          n += hop && hop->reason->is<ssh::close::HostKeyChanged>();
+        }
+    return n;
+  };
+  ASSERT_TRUE(until([&] { return at_hop() == 2; })) << bastion.log();
+  fx.settle();
+  EXPECT_EQ(titled(win, Key::hostkey_changed_title) + titled(second, Key::hostkey_changed_title),
+            1u);
+
+  QTest::mouseClick(in_card(win, "confirm-extra-1"), Qt::LeftButton);
+  QTest::mouseClick(in_card(win, "replace"), Qt::LeftButton);
+  auto* own = fx.win(win).workspaces[1].view.get();
+  auto* here = fx.win(win).workspaces[2].view.get();
+  auto* there = fx.win(second).workspaces[1].view.get();
+  ASSERT_TRUE(until([&] { return connected(*own) && connected(*here) && connected(*there); }))
+      << bastion.log() << inner.log();
+  EXPECT_EQ(at_hop(), 0u);
+  EXPECT_EQ(titled(win, Key::hostkey_changed_title) + titled(second, Key::hostkey_changed_title),
+            0u);
+}
+
 TEST_F(ConnectTrust, AProxyCertificateTrustedOnceIsKeptWithTheProxy) {
   t::Sshd sshd;
   t::Tinyproxy http;

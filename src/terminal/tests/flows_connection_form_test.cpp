@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include <QLineEdit>
+#include <QTest>
 
 #include "config/connections.hpp"
 #include "terminal/app/shell.hpp"
@@ -397,6 +398,35 @@ TEST_F(FlowsConnectionForm, DeleteAsksThenRemovesAndClosesTheForm) {
   EXPECT_TRUE(forms().empty());
   EXPECT_FALSE(shell().store().connections().get(8));
   EXPECT_EQ(file().find("name = \"router\""), std::string::npos);
+}
+
+TEST_F(FlowsConnectionForm, EscapeInAFieldPutsAwayItsListAndKeepsTheForm) {
+  start(every_kind());
+  auto form = open(every_kind().connections[6]);
+  ASSERT_TRUE(form);
+  form->set_port_lister([] { return std::vector<std::string>{"/dev/ttyS0"}; });
+  auto named = [&](const char* id) {
+    return env_->win(win_).handle->findChild<QWidget*>(QString::fromLatin1(id));
+  };
+  auto* port = form->input("serial-port");
+  ASSERT_TRUE(port);
+  port->setText("/dev/ttyACM7");
+  for (const char* list : {"serial-ports", "serial-bauds"}) {
+    const std::string toggle = std::string(list) + "-toggle";
+    QTest::mouseClick(named(toggle.c_str()), Qt::LeftButton);
+    FlowsShell::settle();
+    ASSERT_TRUE(named(list)) << list;
+    port->setFocus();
+    QTest::keyClick(port, Qt::Key_Escape);
+    FlowsShell::settle();
+    EXPECT_FALSE(named(list)) << list;
+    ASSERT_EQ(forms().size(), 1u) << list;
+  }
+  EXPECT_EQ(form->input("serial-port")->text(), "/dev/ttyACM7");
+  // With no list open, Esc is the form's own again.
+  QTest::keyClick(form->input("serial-port"), Qt::Key_Escape);
+  FlowsShell::settle();
+  EXPECT_TRUE(forms().empty());
 }
 
 }  // namespace

@@ -96,6 +96,30 @@ TEST_F(SettingsSshd, AHostTrustedOnConnectingIsListedAndAsksAgainOnceDeleted) {
   EXPECT_NE(read(own).find(host), std::string::npos);
 }
 
+TEST_F(SettingsSshd, ADeletedHostIsAskedAgainWhileATabToItStaysConnected) {
+  connect(c);
+  auto* open_tab = fx.win(win).workspaces.back().view.get();
+  const auto own = shell().known_hosts().own;
+  auto d = opened(Page::KnownHostsPage);
+  ASSERT_TRUE(d);
+  click("known-del-0");
+  ASSERT_TRUE(find("known-none"));
+  close(d);
+
+  // The same saved connection again: its open login is not lent, the key is asked and kept.
+  shell().begin_connect(c, Dest{}, win);
+  ASSERT_TRUE(until([&] { return fx.question(win) != nullptr; })) << "the key is asked about";
+  EXPECT_EQ(fx.question(win)->title(), std::string(i18n::t(i18n::Key::hostkey_first_title)));
+  ASSERT_TRUE(trusting_until([&] {
+    return read(own).find(std::to_string(sshd.port())) != std::string::npos && live(c);
+  })) << sshd.log();
+  EXPECT_EQ(count_of(sshd.log(), "Accepted publickey"), 2u) << sshd.log();
+  const auto tab = open_tab->active_tab();
+  const auto state = tab ? open_tab->content(tab->first)->session_state() : std::nullopt;
+  EXPECT_TRUE(state && std::holds_alternative<session::state::Connected>(*state))
+      << "the open tab keeps its login";
+}
+
 TEST_F(SettingsSshd, TheExampleDiskCheckRunsFromItsCardAndAStopEndsARun) {
   connect(c);
   // A script that waits on the server, turned on before the dialog opens, for the Stop button.

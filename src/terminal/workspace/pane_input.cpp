@@ -25,6 +25,8 @@ bool WorkspaceView::ended_key(PaneId pane, PaneKey key, bool shift) {
   if (!c || it == model_.tabs.end()) return false;
   auto state = c->session_state();
   if (!state || !content::ended(*state)) return false;
+  // A file's tab lives on: its Enter belongs to the text, its connection comes back with a save.
+  if (content_of<FileTabApi>(tab)) return false;
   auto* machine = model_.machine_of(it->second);
   // A quick connection's temporary id (2^48 and up) stays known to the store for the whole run,
   // so it reconnects as a saved one does.

@@ -111,6 +111,7 @@ void connected(Shell& shell, workspace::WorkspaceView& view, const E::Connected&
       }
     }
   }
+  shell.hurry_waiting(view.id(), e.tab);
 
   if (e.id >= model::TEMP_ID_BASE) {
     quick::temp_connected(shell, e.id, shell.login_method(e.id));

@@ -4,6 +4,7 @@
 #include "base/log.hpp"
 #include "i18n/i18n.hpp"
 #include "terminal/app/shell.hpp"
+#include "terminal/content/session_state.hpp"
 #include "terminal/model/machine.hpp"
 #include "terminal/store/store.hpp"
 #include "terminal/workspace/workspace_view.hpp"
@@ -23,6 +24,31 @@ void release(Shell& shell, const connect::Reconnecting& entry) {
       if (const auto* content = view->content(w.tab)) content->retry_failed();
     }
   }
+}
+
+// A typed jump host has no saved connection: it is known by its address, "user@host:port".
+bool typed_hop_at(const std::string& name, const std::string& host, std::uint16_t port) {
+  const auto shown = host.find(':') != std::string::npos ? "[" + host + "]" : host;
+  const auto tail = "@" + shown + ":" + std::to_string(port);
+  return name.size() >= tail.size() &&
+         name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// A tab stopped by the changed key of the server `keyed` names (its address and the way it is
+// reached: one address may be three servers behind three jump hosts): its own server, or a
+// jump host on its way there. A tab through a jump host is stopped by that host's key as
+// surely as the host's own tab, and the one answer unblocks both.
+bool stopped_by_key_of(const Shell& shell, const model::Machine& machine,
+                       const ssh::CloseReason& reason, const model::Machine& keyed) {
+  auto same = [&](const model::Machine& m) {
+    return m.host == keyed.host && m.port == keyed.port && m.way == keyed.way;
+  };
+  if (reason.is<ssh::close::HostKeyChanged>()) return same(machine);
+  const auto* hop = reason.get<ssh::close::Hop>();
+  if (!hop || !hop->reason->is<ssh::close::HostKeyChanged>()) return false;
+  if (!hop->id) return keyed.way.empty() && typed_hop_at(hop->name, keyed.host, keyed.port);
+  const auto* saved = shell.store().connections().get(*hop->id);
+  return saved && same(shell.machine_for(shell.store().connections().effective(*saved)));
 }
 
 }  // namespace
@@ -107,6 +133,39 @@ void Shell::release_orphaned() {
   for (const auto& entry : gone) release(*this, entry);
 }
 
+void Shell::hurry_waiting(connect::WorkspaceId ws, layout::TabId tab) {
+  auto* view = workspace_by_id(ws);
+  if (!view) return;
+  const auto t = view->model().tabs.find(tab);
+  const auto* found = t == view->model().tabs.end() ? nullptr : view->model().machine_of(t->second);
+  if (!found) return;
+  // Copied: a tab that tries now may change the records it came from.
+  const model::Machine machine = *found;
+  // A tab that lost its way at this machine as a jump host waits on it too.
+  auto through_it = [&](const content::ContentView& c) {
+    const auto state = c.session_state();
+    const auto* reason = state ? content::ended(*state) : nullptr;
+    const auto* hop = reason ? reason->get<ssh::close::Hop>() : nullptr;
+    return hop && hop->id && hop->id == machine.id;
+  };
+  std::vector<connect::TabRef> waiting;
+  for (auto* other : all_workspaces()) {
+    for (const auto& [id, entry] : other->model().tabs) {
+      if (other->id() == ws && id == tab) continue;
+      const auto* m = other->model().machine_of(entry);
+      const auto* c = other->content(id);
+      if ((m && model::Machine::same_place(*m, machine)) || (c && through_it(*c)))
+        waiting.push_back({other->id(), id});
+    }
+  }
+  // The server is back: a tab left on its own delay would come back long after the others.
+  for (const auto& w : waiting) {
+    if (auto* other = workspace_by_id(w.workspace)) {
+      if (const auto* content = other->content(w.tab)) content->retry_now();
+    }
+  }
+}
+
 void Shell::reconnect_after_new_host_key(std::uint64_t id, connect::WorkspaceId ws,
                                          layout::TabId tab, WindowId win) {
   std::optional<model::Machine> machine;
@@ -123,17 +182,30 @@ void Shell::reconnect_after_new_host_key(std::uint64_t id, connect::WorkspaceId 
   const auto now = machine_for(store().connections().effective(*saved));
   if (!model::Machine::same_place(now, *machine)) return;
   // Collected first: a reconnect may change the windows' records.
-  std::vector<std::pair<WindowId, connect::TabRef>> others;
+  struct Stopped {
+    WindowId window;
+    connect::TabRef tab;
+    std::uint64_t id;
+  };
+  std::vector<Stopped> others;
   for (const auto& w : windows()) {
     for (const auto& open : w.workspaces) {
       if (!open.view) continue;
-      for (const auto blocked : open.view->tabs_blocked_by_host_key(*machine)) {
-        if (open.view->id() == ws && blocked == tab) continue;
-        others.push_back({w.id, {open.view->id(), blocked}});
+      const auto& m = open.view->model();
+      for (const auto& [t, entry] : m.tabs) {
+        if (open.view->id() == ws && t == tab) continue;
+        const auto* c = open.view->content(t);
+        const auto* tab_machine = m.machine_of(entry);
+        if (!c || !tab_machine || !tab_machine->id) continue;
+        const auto state = c->session_state();
+        const auto* reason = state ? content::ended(*state) : nullptr;
+        if (reason && stopped_by_key_of(*this, *tab_machine, *reason, *machine))
+          others.push_back({w.id, {open.view->id(), t}, *tab_machine->id});
       }
     }
   }
-  for (const auto& [w, ref] : others) reconnect_tab(ref.workspace, ref.tab, id, true, w);
+  // Each tab rejoins over its own connection; those of one connection follow one leader.
+  for (const auto& o : others) reconnect_tab(o.tab.workspace, o.tab.tab, o.id, true, o.window);
 }
 
 }  // namespace tarnwick::app

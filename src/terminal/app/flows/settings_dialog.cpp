@@ -121,6 +121,14 @@ void ShellFlows::open_settings(Shell& shell, WindowId win, int page) {
   };
 
   env.known_hosts = shell.known_hosts();
+  // The page promises that the next connection confirms the key as the first time: a login
+  // still open to that server would otherwise be lent to it and nothing asked.
+  env.host_record_deleted = [pool = shell.connect_tables().pool](const ssh::HostRecord& record) {
+    pool.forget([&](const ssh::Target& t) {
+      return ssh::known_hosts::host_matches(record.hosts,
+                                            ssh::known_hosts::lookup_name(t.host, t.port));
+    });
+  };
   env.extensions = &shell.extensions();
   env.runs = &shell.script_runs();
   env.version = program_version();

@@ -121,7 +121,12 @@ void Shell::ask_parked() {
       still.push_back(std::move(request));
     }
   }
-  for (auto& r : still) ask_when_shown(std::move(r));
+  // Looked at again quietly: the wait was logged once, when it began.
+  for (auto& r : still) parked_asks_.push_back(std::move(r));
+  if (parked_asks_.empty() || std::exchange(parked_check_, true)) return;
+  QTimer::singleShot(200, [weak = weak()] {
+    if (auto s = weak.lock()) s->ask_parked();
+  });
 }
 
 namespace vaults {

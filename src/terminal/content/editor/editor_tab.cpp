@@ -210,6 +210,11 @@ std::shared_ptr<EditorTab> EditorTab::make(OpenFile file, Hooks hooks) {
     if (t->fill_.text) return t->fill_turn();
     if (t->reading_) t->read_turn();
   });
+  auto* watch = new QTimer(area);
+  QObject::connect(watch, &QTimer::timeout, area, [weak] {
+    if (auto t = weak.lock()) t->watch_connection();
+  });
+  watch->start(int(kWatchEvery.count()));
   tab->load(nullptr);
   return tab;
 }
@@ -578,6 +583,19 @@ void EditorTab::encoded(ToWrite w, std::uint64_t version, bool in_place, bool ov
     return;
   }
   send_save(std::move(w), version, in_place, overwrite);
+}
+
+std::optional<SessionState> EditorTab::session_state() const {
+  if (relinking_) return state::Connecting{};
+  if (connection_lost()) return state::Ended{ssh::close::ConnectionLost{}};
+  return state::Connected{};
+}
+
+void EditorTab::watch_connection() {
+  const bool lost = connection_lost();
+  if (lost == std::exchange(shown_lost_, lost)) return;
+  changed();
+  report(ContentEvent::Changed{});
 }
 
 bool EditorTab::connection_lost() const {

@@ -43,6 +43,8 @@ inline constexpr std::uint64_t kLargest = 52'428'800;
 // per turn of the event loop.
 inline constexpr std::size_t kSlice = 16 * 1024;
 inline constexpr std::chrono::milliseconds kFillTurn{8};
+// How often the tab looks whether its connection still stands, as the files tab does.
+inline constexpr std::chrono::milliseconds kWatchEvery{2000};
 // A save reads the text back out of the text area this many characters at a time, for about
 // kFillTurn and at most kReadPieces pieces per turn.
 inline constexpr int kReadPiece = 256 * 1024;
@@ -128,6 +130,8 @@ class EditorTab final : public Content,
   void focus() override;
   std::vector<ui::MenuEntry> menu_items() override;
   std::optional<std::string> status_detail() const override { return file_.path; }
+  // The connection the file is read and saved over: the window says whether it still stands.
+  std::optional<SessionState> session_state() const override;
   bool unsaved() const override { return modified_; }
   void look_changed() override;
   void reconnect_failed(const std::string& why) override;
@@ -205,6 +209,8 @@ class EditorTab final : public Content,
   void ask(Question q, std::function<void(EditorTab&, const std::string&)> then);
   void changed();
   bool connection_lost() const;
+  // The connection is looked at every few seconds; a change of its state is told.
+  void watch_connection();
   void link_ready(std::shared_ptr<session::pool::Shared> lease);
   void link_failed(std::string text);
 
@@ -223,6 +229,7 @@ class EditorTab final : public Content,
   bool wrap_ = true;
   bool close_after_save_ = false;
   bool session_dead_ = false;
+  bool shown_lost_ = false;
   // The file's name as opened; a save writes through no other link.
   transfer::edit::Pin pin_;
   // A save cut off between its renames, which the next save mends first.

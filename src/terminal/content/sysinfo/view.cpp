@@ -1,5 +1,6 @@
 #include "terminal/content/sysinfo/view.hpp"
 
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -411,11 +412,33 @@ void SysinfoView::build_processes() {
 
 // ---- refreshing -------------------------------------------------------------------------------
 
+namespace {
+
+// Figures kept from before the connection went are the server's last word, not its state now:
+// they stay readable but no longer look live.
+void show_stale(QWidget* w, bool stale) {
+  auto* dim = qobject_cast<QGraphicsOpacityEffect*>(w->graphicsEffect());
+  if (!stale) {
+    if (dim) w->setGraphicsEffect(nullptr);
+    return;
+  }
+  if (dim) return;
+  dim = new QGraphicsOpacityEffect(w);
+  dim->setOpacity(0.45);
+  w->setGraphicsEffect(dim);
+}
+
+}  // namespace
+
 void SysinfoView::refresh() {
   auto tab = tab_.lock();
   if (!tab) return;
   refresh_header(*tab);
   refresh_line(*tab);
+  const auto state = tab->session_state();
+  const bool stale = !state || !std::holds_alternative<state::Connected>(*state);
+  for (QWidget* w : {facts_, static_cast<QWidget*>(cards_), static_cast<QWidget*>(processes_)})
+    show_stale(w, stale);
   const auto& info = tab->info();
   const bool facts = info.has_value();
   const bool linux = facts && info->os == "Linux";

@@ -370,6 +370,30 @@ TEST_F(EditorSave, AReconnectThatNeverComesEndsTheSaveAndKeepsTheEdits) {
   }
 }
 
+TEST_F(EditorSave, TheTabSaysItsConnectionIsDownUntilASaveBringsItBack) {
+  auto f = put("s.txt", "start\n");
+  open(f);
+  ASSERT_TRUE(settled());
+  auto connected = [&] {
+    const auto s = tab->session_state();
+    return s && std::holds_alternative<state::Connected>(*s);
+  };
+  auto ended = [&] {
+    const auto s = tab->session_state();
+    return s && content::ended(*s) != nullptr;
+  };
+  EXPECT_TRUE(connected());
+  server->sshd.stop_all();
+  // The window hears of it, and its status bar reads the tab's state again.
+  ASSERT_TRUE(await([&] { return ended() && count<ContentEvent::Changed>() >= 1; }, 15000));
+
+  server->sshd.start();
+  type("edit\n");
+  tab->save_by(false, false);
+  ASSERT_TRUE(await([&] { return connected() && !tab->saving(); }, 30000));
+  EXPECT_EQ(t::read_file(f), "start\nedit\n");
+}
+
 TEST_F(EditorSave, ALineTooLongToLayOutOpensReadOnlyInPieces) {
   const std::string fits(kLongestLine, 'a');
   const std::string over = std::string(kLongestLine + 1, 'b') + "\nshort\n";

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGraphicsOpacityEffect>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -353,6 +354,18 @@ TEST_F(SysinfoPage, OtherSystemsAndStoppedRuns) {
   feed(Block{}.text());
   EXPECT_TRUE(visible("sysinfo-cards"));
   EXPECT_FALSE(visible("sysinfo-facts"));
+}
+
+TEST_F(SysinfoPage, FiguresFromBeforeALossAreShownStale) {
+  two_samples(30);
+  ASSERT_TRUE(visible("sysinfo-cards"));
+  tab->fail("The connection was lost.", ssh::close::ConnectionLost{});
+  for (const char* id : {"sysinfo-facts", "sysinfo-cards", "sysinfo-processes"}) {
+    auto* dim = qobject_cast<QGraphicsOpacityEffect*>(part(id)->graphicsEffect());
+    ASSERT_TRUE(dim) << id;
+    EXPECT_LT(dim->opacity(), 1.0) << id;
+  }
+  EXPECT_EQ(shown("sysinfo-status"), "The connection was lost.");
 }
 
 TEST_F(SysinfoPage, ClosedLineAndItsButtons) {

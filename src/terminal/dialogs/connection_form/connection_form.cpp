@@ -300,7 +300,19 @@ void ConnectionForm::focus() {
   if (name_) dialogs::focus(name_.data());
 }
 
-void ConnectionForm::escape() { send(event::Cancel{}); }
+void ConnectionForm::escape() {
+  // Esc pressed to put away a list dropped from a field must not throw away the whole form and
+  // everything typed into it.
+  state_.net = network_->choice();
+  const bool list_open = state_.auth_open || state_.group_open || state_.credential_open ||
+                         state_.serial.open_list != SerialList::None ||
+                         state_.net.open != NetMenu::None;
+  if (!list_open) return send(event::Cancel{});
+  state_.close_menus();
+  state_.net.open = NetMenu::None;
+  network_->choice() = state_.net;
+  refresh();
+}
 
 void ConnectionForm::typed() {
   // Moving the inputs into a new card makes them report focus changes: not typing.
