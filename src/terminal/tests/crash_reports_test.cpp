@@ -149,6 +149,9 @@ TEST_F(Panics, WorkerPanicIsFinalAtOnceAndMainPanicIsFatalAndPending) {
 }
 
 TEST_F(Panics, AReportThatCannotBeWrittenIsLoggedWithTheReason) {
+  // The child installs a logger of its own, which only a process that never had one takes: a
+  // fresh process, not a fork of one whose earlier tests installed theirs.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   const fs::path blocked = dir.path / "a-file";
   EXPECT_EXIT(
       {
