@@ -4,7 +4,6 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
-#include <spdlog/sinks/ostream_sink.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -14,10 +13,10 @@
 #include <thread>
 
 #include "base/log.hpp"
-#include "base/log_backend.hpp"
 #include "session/close_text.hpp"
 #include "ssh/tests/fake_peer.hpp"
 #include "ssh/tests/harness.hpp"
+#include "testing/kept_log.hpp"
 
 namespace tarnwick::session {
 namespace {
@@ -115,25 +114,19 @@ class DisconnectingServer {
   std::thread thread_;
 };
 
-class LogLines {
- public:
-  LogLines() : sink_(std::make_shared<spdlog::sinks::ostream_sink_mt>(out_)) {
-    sink_->set_pattern("%v");
-    log::backend()->sinks().push_back(sink_);
-  }
-  ~LogLines() {
-    auto& sinks = log::backend()->sinks();
-    sinks.erase(std::remove(sinks.begin(), sinks.end(), sink_), sinks.end());
-  }
-  std::string text() {
-    log::backend()->flush();
-    return out_.str();
-  }
-
- private:
-  std::ostringstream out_;
-  std::shared_ptr<spdlog::sinks::ostream_sink_mt> sink_;
-};
+// What the program logged while `fn` ran, a line each. The lines are read from the process's
+// keeper: it is the logger of the whole test binary once any test has asked for it, so a sink
+// of the default destination would hear nothing after such a test.
+std::string logged_while(const std::function<void()>& fn) {
+  auto& kept = tarnwick::testing::kept_log();
+  kept.keep_from(log::Level::Debug);
+  kept.clear();
+  fn();
+  std::string text;
+  for (const auto& m : kept.messages()) text += m + "\n";
+  kept.keep_from(log::Level::Info);
+  return text;
+}
 
 TEST(HostilePeer, CloseReasonsAndLogLinesHoldNoControls) {
   ssh::test::Hosts hosts;
@@ -168,14 +161,13 @@ TEST(HostilePeer, CloseReasonsAndLogLinesHoldNoControls) {
   log::set_level(log::Level::Debug);
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
-    LogLines lines;
-    auto r = c.attempt();
+    ssh::test::Asked r;
+    const auto logged = logged_while([&] { r = c.attempt(); });
     ASSERT_TRUE(r.failed);
     // What the tab writes into its terminal when the session ends.
     auto shown = closed::close_reason_text(*r.failed);
     EXPECT_FALSE(has_control(shown)) << shown;
     EXPECT_NE(shown.find("Password: "), std::string::npos) << "the peer's words are kept";
-    auto logged = lines.text();
     EXPECT_NE(logged.find("Password: "), std::string::npos) << logged;
     std::istringstream in(logged);
     for (std::string line; std::getline(in, line);) {

@@ -31,6 +31,8 @@ std::string hex(const Bytes& b);
 class WireReader {
  public:
   explicit WireReader(const Bytes& b) : b_(b) {}
+  // It keeps a reference: a temporary would be gone before the first read.
+  explicit WireReader(Bytes&&) = delete;
   std::optional<std::string_view> string();
   std::optional<std::uint32_t> u32();
   bool empty() const { return pos_ >= b_.size(); }

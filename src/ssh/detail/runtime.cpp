@@ -3,6 +3,7 @@
 #include <libssh/libssh.h>
 #include <openssl/crypto.h>
 #include <pthread.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -29,6 +30,8 @@ struct Runtime {
 
   // Workers still inside run(): the exit waits for them to leave.
   std::atomic<int> running{0};
+  // The process whose threads they are.
+  const pid_t owner = ::getpid();
 
   Runtime() {
     // A peer that hangs up turns the next write on its socket into SIGPIPE, which would end the
@@ -71,6 +74,9 @@ Runtime& rt() {
     // worker would then use freed memory. Handlers registered later run earlier, so this one
     // stops the workers first and gives their current step a moment to finish.
     std::atexit([] {
+      // A forked child has none of the workers, only a copy of the locks they were waiting
+      // on: stopping the contexts there would wait for waiters that do not exist.
+      if (::getpid() != r->owner) return;
       r->ctx.stop();
       r->pool.stop();
       for (int i = 0; i < 100 && r->running.load() > 0; ++i)

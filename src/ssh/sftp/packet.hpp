@@ -91,6 +91,8 @@ class Writer {
 class Reader {
  public:
   explicit Reader(std::string_view body) : rest_(body) {}
+  // The reader keeps a view: a temporary string would be gone before the first read.
+  explicit Reader(std::string&&) = delete;
   std::optional<std::uint8_t> u8();
   std::optional<std::uint32_t> u32();
   std::optional<std::uint64_t> u64();

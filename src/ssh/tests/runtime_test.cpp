@@ -8,6 +8,8 @@
 #include <fstream>
 #include <thread>
 
+#include <unistd.h>
+
 #include "ssh/known_hosts.hpp"
 #include "ssh/pipe.hpp"
 #include "ssh/runtime.hpp"
@@ -55,6 +57,24 @@ TEST(Runtime, ExitWaitsForAWorkerStillUsingTheCryptoLibrary) {
         std::exit(0);
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+// A child forked while the workers wait (a pty's child before its exec, a test's death
+// statement) has none of them: its exit goes on at once instead of waiting for them forever.
+TEST(Runtime, AForkedChildExitsWithoutWaitingForTheWorkers) {
+  ensure_runtime();
+  auto [reply, answer] = base::oneshot<bool>();
+  spawn([r = std::make_shared<base::Reply<bool>>(std::move(reply))] { r->send(true); });
+  ASSERT_EQ(answer.wait_for(std::chrono::seconds(5)), true);
+  // Let both workers go back to waiting for work, where a fork finds them.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  GTEST_FLAG_SET(death_test_style, "fast");
+  EXPECT_EXIT(
+      {
+        ::alarm(10);  // a child that waits ends by the alarm, and the test fails
+        std::exit(7);
+      },
+      ::testing::ExitedWithCode(7), "");
 }
 
 TEST(Pipe, EitherSideLearnsThatTheOtherIsGone) {

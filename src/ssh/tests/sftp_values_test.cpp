@@ -183,7 +183,8 @@ TEST(SftpWire, MalformedInputIsAnErrorNotAnAllocation) {
     wire::Reader r(c.bytes);
     EXPECT_FALSE(wire::read_names(r)) << c.name;
   }
-  wire::Reader r(u32(3) + "ab");
+  const std::string cut = u32(3) + "ab";
+  wire::Reader r(cut);
   EXPECT_FALSE(r.str());
   EXPECT_TRUE(r.failed());
   EXPECT_FALSE(r.u8()) << "a failed reader stays failed";

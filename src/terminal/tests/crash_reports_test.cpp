@@ -9,6 +9,7 @@
 
 #include "base/log.hpp"
 #include "crash/crash.hpp"
+#include "testing/death_folder.hpp"
 
 namespace tarnwick::diag::crash {
 namespace {
@@ -94,11 +95,16 @@ TEST(CrashReports, PruningKeepsTheNewestTwenty) {
   EXPECT_EQ(count(dir.path), 20u);
 }
 
-// Panics run in a forked child: they end it, and the report set-up is once per process.
+// Panics run in a child of their own: they end it, and the report set-up is once per process.
 class Panics : public ::testing::Test {
  protected:
-  void SetUp() override { GTEST_FLAG_SET(death_test_style, "fast"); }
-  TempFolder dir;
+  void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+  struct Shared {
+    tarnwick::testing::DeathFolder folder{
+        std::string("tarnwick-panics-") +
+        ::testing::UnitTest::GetInstance()->current_test_info()->name()};
+    const fs::path& path = folder.path();
+  } dir;
 };
 
 TEST_F(Panics, WorkerPanicIsFinalAtOnceAndMainPanicIsFatalAndPending) {

@@ -12,6 +12,7 @@
 
 #include "config/settings.hpp"
 #include "terminal/diag/init.hpp"
+#include "testing/death_folder.hpp"
 
 namespace tarnwick::diag::frame_stats {
 namespace {
@@ -149,9 +150,9 @@ TEST(FrameStats, TheSettingAndTheCommandLineSwitchIt) {
   EXPECT_FALSE(shown());
 
   // "--frame-stats" keeps it on whatever the setting says; init is once a process, so in a child.
-  GTEST_FLAG_SET(death_test_style, "fast");
-  const auto data =
-      std::filesystem::temp_directory_path() / ("tarnwick-frames-" + std::to_string(::getpid()));
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const tarnwick::testing::DeathFolder folder("tarnwick-frames");
+  const auto data = folder.path();
   EXPECT_EXIT(
       {
         diag::init(data, config::Settings{}, false, /*frame stats*/ true);
@@ -159,7 +160,6 @@ TEST(FrameStats, TheSettingAndTheCommandLineSwitchIt) {
         std::exit(shown() ? 0 : 3);
       },
       ::testing::ExitedWithCode(0), "");
-  std::filesystem::remove_all(data);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "base/log.hpp"
 #include "terminal/diag/crash_reports.hpp"
+#include "testing/death_folder.hpp"
 
 namespace tarnwick::diag {
 namespace {
@@ -28,9 +29,10 @@ unsigned mode_of(const fs::path& p) {
 
 // init sets process-wide state once: each case runs in a forked child.
 TEST(DiagInit, WritesTheBannerRotatesAndCompletesTheLastRunsCrash) {
-  GTEST_FLAG_SET(death_test_style, "fast");
-  const fs::path data = fs::temp_directory_path() / ("tarnwick-init-" + std::to_string(::getpid()));
-  fs::remove_all(data);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const tarnwick::testing::DeathFolder folder("tarnwick-init");
+  const fs::path data = folder.path();
+  fs::remove_all(data / "logs");
   fs::create_directories(data / "logs" / "crashes");
   std::ofstream(data / "logs" / "tarnwick-terminal.log") << "previous run line\n";
   std::ofstream(data / "logs" / "crashes" / "crash-20260301-101502-42.pending.txt")
@@ -70,7 +72,6 @@ TEST(DiagInit, WritesTheBannerRotatesAndCompletesTheLastRunsCrash) {
   EXPECT_EQ(mode_of(data / "logs"), 0700u);
   EXPECT_EQ(mode_of(data / "logs" / "crashes"), 0700u);
   EXPECT_EQ(mode_of(data / "logs" / "tarnwick-terminal.log"), 0600u);
-  fs::remove_all(data);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "terminal/tests/modals_fixture.hpp"
 #include "terminal/ui/controls.hpp"
 #include "terminal/ui/secret_field.hpp"
+#include "testing/scoped_env.hpp"
 
 namespace tarnwick::dialogs::credential_form {
 namespace {
@@ -257,7 +258,7 @@ TEST_F(DialogsCredentialForm, MadeFromAConnection) {
 }
 
 TEST_F(DialogsCredentialForm, PickerRequestsArePassedOn) {
-  qputenv("HOME", "/home/ann");
+  const tarnwick::testing::ScopedEnv home("HOME", "/home/ann");
   config::Credential c = named_credential("db", "root");
   c.kind = CredentialKind::Key;
   c.key_path = "~/.ssh/id";

@@ -13,6 +13,7 @@
 #include "terminal/ui/look.hpp"
 #include "terminal/ui/paint.hpp"
 #include "testing/process.hpp"
+#include "testing/scoped_env.hpp"
 
 namespace tarnwick::dialogs::quick {
 namespace {
@@ -45,7 +46,7 @@ class Home {
     std::filesystem::create_directories(dir_ / ".ssh");
     tarnwick::testing::write_file(dir_ / ".ssh/config", ssh_config);
     ::setenv("HOME", dir_.path().c_str(), 1);
-    ::setenv("USER", "ann", 1);
+    user_.emplace("USER", "ann");
   }
   ~Home() {
     if (old_)
@@ -58,6 +59,7 @@ class Home {
  private:
   tarnwick::testing::TempDir dir_{"tarnwick-home"};
   std::optional<std::string> old_;
+  std::optional<tarnwick::testing::ScopedEnv> user_;
 };
 
 const char* kConfig =

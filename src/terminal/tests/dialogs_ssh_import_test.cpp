@@ -8,6 +8,7 @@
 
 #include "terminal/tests/modals_fixture.hpp"
 #include "terminal/ui/controls.hpp"
+#include "testing/scoped_env.hpp"
 
 namespace tarnwick::dialogs::ssh_import {
 namespace {
@@ -34,8 +35,10 @@ class SshImportChoice : public ::testing::Test {
  protected:
   void SetUp() override {
     i18n::set_locale(i18n::Locale::english());
-    ::setenv("USER", "ann", 1);
+    user_.emplace("USER", "ann");
   }
+  void TearDown() override { user_.reset(); }
+  std::optional<tarnwick::testing::ScopedEnv> user_;
 };
 
 TEST_F(SshImportChoice, TickingFollowsJumpChainsAndLoopsOnce) {
@@ -95,7 +98,7 @@ TEST_F(SshImportChoice, RowTextsAndAddresses) {
   EXPECT_EQ(c.details(list[0]), "Via bastion \u00b7 id_ed25519, work-key");
   EXPECT_EQ(c.details(list[1]), "");
   EXPECT_EQ(address_of(list[2]), "ann@[fe80::1]:2222");
-  ::unsetenv("USER");
+  user_.emplace("USER", std::nullopt);
   EXPECT_EQ(address_of(candidates("Host h\n")[0]), "@h:22");
 }
 
@@ -139,10 +142,10 @@ class SshImportDialog : public modals::testing::Window {
   modals::Stack stack{&window};
   std::vector<ImportEvent> events;
   content::Subscription sub;
+  tarnwick::testing::ScopedEnv user{"USER", "ann"};
 };
 
 TEST_F(SshImportDialog, RowsTickByClickAndImportReportsTheChoice) {
-  ::setenv("USER", "ann", 1);
   auto d = show(candidates(kChain));
   click(named(QStringLiteral("import-all")));  // all ticked: "Select none"
   EXPECT_TRUE(d->choice().chosen().empty());
@@ -157,7 +160,6 @@ TEST_F(SshImportDialog, RowsTickByClickAndImportReportsTheChoice) {
 }
 
 TEST_F(SshImportDialog, ProxyCommandRowsAreDimmed) {
-  ::setenv("USER", "ann", 1);
   show(candidates(kChain));
   QApplication::processEvents();
   auto* dimmed = qobject_cast<QGraphicsOpacityEffect*>(

@@ -15,6 +15,7 @@
 #include "terminal/store/store.hpp"
 #include "terminal/tests/flows_fixture.hpp"
 #include "testing/process.hpp"
+#include "testing/scoped_env.hpp"
 
 namespace tarnwick::app {
 namespace {
@@ -64,10 +65,11 @@ class FlowsChoosers : public ::testing::Test {
     if (const char* h = std::getenv("HOME")) old_home_ = h;
     std::filesystem::create_directories(home_ / ".ssh");
     ::setenv("HOME", home_.path().c_str(), 1);
-    ::setenv("USER", "ann", 1);
+    user_.emplace("USER", "ann");
   }
   void TearDown() override {
     env_.reset();
+    user_.reset();
     if (old_home_)
       ::setenv("HOME", old_home_->c_str(), 1);
     else
@@ -97,6 +99,7 @@ class FlowsChoosers : public ::testing::Test {
 
   tarnwick::testing::TempDir home_{"tarnwick-home"};
   std::optional<std::string> old_home_;
+  std::optional<tarnwick::testing::ScopedEnv> user_;
   std::unique_ptr<FlowsShell> env_;
   std::vector<Connect> connects_;
 };

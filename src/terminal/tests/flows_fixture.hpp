@@ -14,6 +14,7 @@
 #include "terminal/app/app_window.hpp"
 #include "terminal/app/flows/shell_flows.hpp"
 #include "terminal/app/modals/stack.hpp"
+#include "terminal/app/toasts/toasts.hpp"
 #include "terminal/dialogs/confirm.hpp"
 #include "terminal/workspace/tests/workspace_fakes.hpp"
 #include "testing/process.hpp"
@@ -39,6 +40,10 @@ struct FlowsShell {
   ~FlowsShell() { stop(); }
 
   void start(ShellFlows::Options options = {}) {
+    // The toast list is the process's: a run begins with none, so a shell here begins without
+    // what an earlier test's shell left showing (window ids start anew with each shell).
+    auto& toasts = toast::init();
+    while (!toasts.items().empty()) toasts.dismiss(toasts.items().front().id);
     Shell::Options o;
     o.quit = [this] { ++quits; };
     o.compositor = compositor_;

@@ -11,6 +11,7 @@
 #include "terminal/store/store.hpp"
 #include "terminal/tests/flows_fixture.hpp"
 #include "testing/process.hpp"
+#include "testing/scoped_env.hpp"
 
 namespace tarnwick::app {
 namespace {
@@ -46,10 +47,11 @@ class FlowsQuickConnect : public ::testing::Test {
     write_file(home_ / ".ssh/config",
                "Host inner\n  ProxyJump bastion\nHost work\n  HostName 10.1.1.1\n  User ops\n");
     ::setenv("HOME", home_.path().c_str(), 1);
-    ::setenv("USER", "ann", 1);
+    user_.emplace("USER", "ann");
   }
   void TearDown() override {
     env_.reset();
+    user_.reset();
     if (old_home_)
       ::setenv("HOME", old_home_->c_str(), 1);
     else
@@ -81,6 +83,7 @@ class FlowsQuickConnect : public ::testing::Test {
 
   tarnwick::testing::TempDir home_{"tarnwick-home"};
   std::optional<std::string> old_home_;
+  std::optional<tarnwick::testing::ScopedEnv> user_;
   std::unique_ptr<FlowsShell> env_;
   std::vector<Connect> connects_;
 };

@@ -79,6 +79,7 @@ TEST(FlowsRename, ADoubleClickOpensTheEditorAndASecondOneReplacesIt) {
   auto* tab = f.window->findChild<QWidget*>("ws-0");
   ASSERT_TRUE(tab);
   QTest::mouseDClick(tab, Qt::LeftButton, Qt::NoModifier, QPoint(20, 17));
+  QTest::mouseRelease(tab, Qt::LeftButton, Qt::NoModifier, QPoint(20, 17));
   f.settle();
   auto* first = f.editor();
   ASSERT_TRUE(first);

@@ -173,6 +173,7 @@ TEST_F(ShellTest, IconMenuTogglesAndIgnoresTheClickThatClosedIt) {
   // A right click on the title items swaps it for the toolbar menu at the pointer.
   auto* items = child(w, "title-items");
   QTest::mousePress(items, Qt::RightButton, {}, QPoint(3, 4));
+  QTest::mouseRelease(items, Qt::RightButton, {}, QPoint(3, 4));
   EXPECT_FALSE(shell->find(id)->icon_menu);
   ASSERT_TRUE(shell->find(id)->bars_menu);
   const QPoint at = items->mapTo(w, QPoint(3, 4));

@@ -414,6 +414,7 @@ TEST_F(Editor, TheViewFollowsTheTab) {
   const int menus = count<ContentEvent::OpenMenu>();
   QTest::mousePress(view->wrap_toggle()->parentWidget(), Qt::RightButton, {}, QPoint(3, 3));
   EXPECT_EQ(count<ContentEvent::OpenMenu>(), menus + 1);
+  QTest::mouseRelease(view->wrap_toggle()->parentWidget(), Qt::RightButton, {}, QPoint(3, 3));
   ASSERT_EQ(tab->menu_items().size(), 5u);
 
   // The wrap toggle flips the text area's wrapping.

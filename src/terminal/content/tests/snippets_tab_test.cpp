@@ -420,8 +420,10 @@ TEST_F(SnippetsTabTest, TheThreeMenus) {
   auto* list = one.view().list();
   QTest::mousePress(list, Qt::RightButton, {}, list->row_rect(1).center());
   EXPECT_EQ(one.tab->menu_subject(), (MenuSubject{Kind::Snippet, 2}));
+  QTest::mouseRelease(list, Qt::RightButton, {}, list->row_rect(1).center());
   QTest::mousePress(list, Qt::RightButton, {}, QPoint(20, list->height() - 5));
   EXPECT_EQ(one.tab->menu_subject(), (MenuSubject{Kind::List, 0}));
+  QTest::mouseRelease(list, Qt::RightButton, {}, QPoint(20, list->height() - 5));
 }
 
 TEST_F(SnippetsTabTest, FormsSaveEditsAndDuplicatesThroughTheLibrary) {

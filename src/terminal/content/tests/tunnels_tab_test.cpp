@@ -509,6 +509,7 @@ void click(QWidget* w) {
 void right_press(QWidget* w) {
   ASSERT_TRUE(w);
   QTest::mousePress(w, Qt::RightButton, {}, QPoint(4, 4));
+  QTest::mouseRelease(w, Qt::RightButton, {}, QPoint(4, 4));
 }
 
 TEST_F(Panel, APanelWithoutASavedConnectionOnlyWaits) {

@@ -18,6 +18,7 @@
 #include "i18n/i18n.hpp"
 #include "terminal/ui/controls.hpp"
 #include "terminal/ui/motion.hpp"
+#include "testing/scoped_env.hpp"
 
 namespace tarnwick::dialogs::key_picker {
 namespace {
@@ -297,7 +298,7 @@ TEST_F(KeyPickerTest, TheMenuStaysUnderThePickerWhenItsHolderMoves) {
 }
 
 TEST_F(KeyPickerTest, MenuChoices) {
-  qputenv("HOME", "/home/ann");
+  const tarnwick::testing::ScopedEnv home("HOME", "/home/ann");
   make(fs::path("~/.ssh/id_rsa"), std::nullopt, keys);
   browse();
   choose("key-import-current");

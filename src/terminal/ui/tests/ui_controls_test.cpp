@@ -147,6 +147,7 @@ TEST(UiTips, ShownInsideTheWindowAndReplacedByTheNextBuilder) {
   EXPECT_LE(tip->geometry().right(), window.width() - 8 - 1);
   QTest::mousePress(target, Qt::LeftButton);  // a press closes it
   EXPECT_FALSE(motion::shown_tip(target));
+  QTest::mouseRelease(target, Qt::LeftButton);
 }
 
 TEST(UiControls, ButtonsGrowWithTheirLabelsAndReportClicks) {

@@ -241,6 +241,7 @@ TEST(WorkspaceWidgetInput, TabClicksCloseButtonsAndTheTabMenu) {
   // Right button: the tab menu at the pointer; Escape closes it and the terminal never sees it.
   QPointF at = strip->tab_slots()[0].body.center();
   QTest::mousePress(strip, Qt::RightButton, {}, at.toPoint());
+  QTest::mouseRelease(strip, Qt::RightButton, {}, at.toPoint());
   s.settle();
   ASSERT_TRUE(s.view().menu().has_value());
   ASSERT_NE(s.ws->menu_popup(), nullptr);
@@ -330,6 +331,7 @@ TEST(WorkspaceWidgetInput, TheChosenTabTakesTheKeysOnceItIsOnScreen) {
   ASSERT_EQ(QApplication::focusWidget(), c->widget.get());
   for (bool escape : {true, false}) {
     QTest::mousePress(right, Qt::RightButton, {}, right->tab_slots()[0].body.center().toPoint());
+    QTest::mouseRelease(right, Qt::RightButton, {}, right->tab_slots()[0].body.center().toPoint());
     s.settle();
     auto* popup = s.ws->menu_popup();
     ASSERT_NE(popup, nullptr);
@@ -345,6 +347,7 @@ TEST(WorkspaceWidgetInput, TheChosenTabTakesTheKeysOnceItIsOnScreen) {
   }
   // An entry that opens a field inside the tab (Find…) leaves the keys in that field.
   QTest::mousePress(right, Qt::RightButton, {}, right->tab_slots()[0].body.center().toPoint());
+  QTest::mouseRelease(right, Qt::RightButton, {}, right->tab_slots()[0].body.center().toPoint());
   s.settle();
   ASSERT_NE(s.ws->menu_popup(), nullptr);
   auto* field = new QLineEdit(c->widget.get());
@@ -460,6 +463,7 @@ TEST(WorkspaceWidgetRails, ClicksTooltipsMenusAndButtonDrops) {
   // A right press anywhere on a rail asks for the window menu.
   QTest::mousePress(left, Qt::RightButton, {}, QPoint(20, 500));
   EXPECT_EQ(s.of<WorkspaceEvent::OpenMenu>().size(), 1u);
+  QTest::mouseRelease(left, Qt::RightButton, {}, QPoint(20, 500));
 
   // Dropping buttons: onto a slot gives its index in the full list, onto itself nothing, below
   // the buttons the end of the list.
@@ -500,6 +504,7 @@ TEST(WorkspaceWidgetPages, ButtonsSwitchRenameAddAndClose) {
   s.settle();
   EXPECT_EQ(s.view().model().active, 0u);
   QTest::mouseDClick(bar, Qt::LeftButton, {}, bar->pages()[1].label.center().toPoint());
+  QTest::mouseRelease(bar, Qt::LeftButton, {}, bar->pages()[1].label.center().toPoint());
   s.settle();
   EXPECT_EQ(s.view().model().active, 1u);
   ASSERT_NE(bar->rename_input(), nullptr);
