@@ -56,23 +56,23 @@ Asked report_changed_key(TypedTerminal& tab) {
   return {[] { return true; }};
 }
 
-struct TabQuestions : ::testing::Test {
+// The local shell in front with the keys; the asking tab in a second workspace behind it.
+struct Scene {
   FlowsShell f;
   std::shared_ptr<TypedTerminal> local = std::make_shared<TypedTerminal>();
   std::shared_ptr<TypedTerminal> asker = std::make_shared<TypedTerminal>();
   WindowId win = 0;
   QWidget* window = nullptr;
 
-  // The local shell in front with the keys; the asking tab in a second workspace behind it.
-  void SetUp() override {
+  Scene() {
     win = f.open(f.workspace({local}, "local"));
     f.flows->add_workspace(*f.shell, win, f.workspace({asker}, "remote"));
     window = f.win(win).handle.data();
     window->show();
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
     show(0);
-    ASSERT_TRUE(local->has_focus());
+    EXPECT_TRUE(local->has_focus());
   }
   void show(std::size_t workspace) {
     f.flows->activate_workspace(*f.shell, win, workspace);
@@ -102,7 +102,7 @@ struct TabQuestions : ::testing::Test {
   }
 };
 
-TEST_F(TabQuestions, EachWaitsForItsTabThenTakesTheKeysAndEscAnswersIt) {
+TEST(TabQuestions, EachWaitsForItsTabThenTakesTheKeysAndEscAnswersIt) {
   struct Case {
     const char* name;
     std::function<Asked(TypedTerminal&)> ask;
@@ -116,50 +116,50 @@ TEST_F(TabQuestions, EachWaitsForItsTabThenTakesTheKeysAndEscAnswersIt) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    show(0);
-    const Asked asked = c.ask(*asker);
-    wait_a_while();
-    EXPECT_EQ(open(), 0u) << "asked over the shown workspace";
-    EXPECT_TRUE(local->has_focus());
+    Scene s;
+    const Asked asked = c.ask(*s.asker);
+    Scene::wait_a_while();
+    EXPECT_EQ(s.open(), 0u) << "asked over the shown workspace";
+    EXPECT_TRUE(s.local->has_focus());
 
-    show(1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return open() == 1; }, 5000));
-    f.settle();
-    EXPECT_TRUE(focus_in_question());
-    if (c.names) EXPECT_TRUE(card_says(c.names));
+    s.show(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.open() == 1; }, 5000));
+    s.f.settle();
+    EXPECT_TRUE(s.focus_in_question());
+    if (c.names) EXPECT_TRUE(s.card_says(c.names));
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    f.settle();
-    EXPECT_EQ(open(), 0u) << "Esc left the question open";
+    s.f.settle();
+    EXPECT_EQ(s.open(), 0u) << "Esc left the question open";
     EXPECT_TRUE(asked.answered());
     QWidget* held = QApplication::focusWidget();
     ASSERT_TRUE(held);
     QTest::keyClicks(held, "ls");
-    EXPECT_EQ(asker->typed(), "ls");
-    asker->clear_typed();
+    EXPECT_EQ(s.asker->typed(), "ls");
   }
 }
 
-TEST_F(TabQuestions, ASecondQuestionWaitsUntilTheFirstIsAnswered) {
+TEST(TabQuestions, ASecondQuestionWaitsUntilTheFirstIsAnswered) {
+  Scene s;
   // Both tabs are shown side by side: only one question is open at a time.
-  show(1);
+  s.show(1);
   auto beside = std::make_shared<TypedTerminal>();
-  auto* view = f.win(win).active_view();
+  auto* view = s.f.win(s.win).active_view();
   ASSERT_FALSE(view->add_tab(model::Machine::this_computer(), model::TabKind::Terminal, beside,
                              workspace::Place::right_column()));
-  f.settle();
-  const Asked first = ask_second_factor(*asker);
-  f.settle();
-  ASSERT_EQ(open(), 1u);
+  s.f.settle();
+  const Asked first = ask_second_factor(*s.asker);
+  s.f.settle();
+  ASSERT_EQ(s.open(), 1u);
   const Asked second = ask_first_key(*beside);
-  wait_a_while();
-  EXPECT_EQ(open(), 1u) << "a question stacked on another";
+  Scene::wait_a_while();
+  EXPECT_EQ(s.open(), 1u) << "a question stacked on another";
 
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-  f.settle();
+  s.f.settle();
   EXPECT_TRUE(first.answered());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return open() == 1; }, 5000));
-  EXPECT_TRUE(card_says("127.0.0.1:2222"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return s.open() == 1; }, 5000));
+  EXPECT_TRUE(s.card_says("127.0.0.1:2222"));
   EXPECT_FALSE(second.answered());
 }
 
