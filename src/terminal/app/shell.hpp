@@ -463,6 +463,9 @@ class Shell : public std::enable_shared_from_this<Shell> {
   // that holds now). Returns the number under which it waits; 0 when it was asked at once.
   std::uint64_t ask_in_tab(connect::TabQuestion question, WindowId win);
   bool question_waits(std::uint64_t number) const;
+  // Another tab's login waits for the answer of the question waiting under `number`: the
+  // question may come up in that tab too. False when it waits no more.
+  bool also_ask_for(std::uint64_t number, std::uint64_t workspace, layout::TabId tab);
   // The tab is on screen in its window and no question of a connection is open there.
   bool may_ask_in(std::uint64_t workspace, layout::TabId tab) const;
   // The window that holds the workspace now (a tab may move between windows while it asks).

@@ -163,5 +163,31 @@ TEST(TabQuestions, ASecondQuestionWaitsUntilTheFirstIsAnswered) {
   EXPECT_FALSE(second.answered());
 }
 
+// Two logins meet the same new key: one in the hidden tab, one in the shown one. The question
+// comes up where the second is shown, and its answer serves both.
+TEST(TabQuestions, AQuestionWaitingForAHiddenTabComesUpInAShownTabThatWaitsForItToo) {
+  Scene s;
+  auto [hidden_reply, hidden_answer] = base::oneshot<bool>();
+  s.asker->fire(content::confirm_host_key("127.0.0.1", {"ssh-ed25519", "SHA256:abc", ""},
+                                          std::move(hidden_reply), std::nullopt, 2222));
+  Scene::wait_a_while();
+  ASSERT_EQ(s.open(), 0u);
+  auto [shown_reply, shown_answer] = base::oneshot<bool>();
+  s.local->fire(content::confirm_host_key("127.0.0.1", {"ssh-ed25519", "SHA256:abc", ""},
+                                          std::move(shown_reply), std::nullopt, 2222));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return s.open() == 1; }, 5000));
+  EXPECT_TRUE(s.focus_in_question());
+  EXPECT_EQ(s.f.win(s.win).active, 0u) << "the shown workspace stays in front";
+  auto question = dialogs::as<dialogs::Confirm>(*s.stack()->top());
+  ASSERT_TRUE(question);
+  question->events().send(dialogs::confirm::Accept{});
+  s.f.settle();
+  EXPECT_EQ(s.open(), 0u);
+  ASSERT_TRUE(shown_answer.ready());
+  ASSERT_TRUE(hidden_answer.ready());
+  EXPECT_EQ(shown_answer.wait(), std::optional<bool>(true));
+  EXPECT_EQ(hidden_answer.wait(), std::optional<bool>(true));
+}
+
 }  // namespace
 }  // namespace tarnwick::app::testing

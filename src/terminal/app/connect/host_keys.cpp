@@ -134,6 +134,8 @@ void Shell::ask_trust_host(const workspace::WorkspaceEvent::TrustHost& e, Window
   if (auto* open = open_question(*this, at); open && !open->changed) {
     log::info("connect: {}: the host-key question is open already; this login follows it", at);
     open->trusting.push_back(e.reply);
+    // While the question waits for its tab, it may come up in this one as well.
+    if (open->waiting) also_ask_for(open->waiting, e.workspace, e.tab);
     return;
   }
   connect::TabQuestion q;
@@ -181,6 +183,7 @@ void Shell::show_host_key_changed(connect::WorkspaceId workspace,
   if (auto* open = open_question(*this, at); open && open->changed) {
     log::info("connect: {}: the changed-key question is open already; this tab follows it", at);
     if (e.id) open->stopped.push_back({win, {workspace, e.tab}, *e.id});
+    if (open->waiting) also_ask_for(open->waiting, workspace, e.tab);
     return;
   }
   if (already_recorded(known_hosts(), e)) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "terminal/app/win.hpp"
 #include "layout/ids.hpp"
@@ -20,6 +21,13 @@ namespace tarnwick::app::connect {
 struct TabQuestion {
   std::uint64_t workspace = 0;  // the asking tab's; 0 for a question without a tab
   layout::TabId tab;
+  // Other tabs whose logins wait for the same answer (`Shell::also_ask_for`): it comes up
+  // where the first of them all is shown.
+  struct Also {
+    std::uint64_t workspace = 0;
+    layout::TabId tab;
+  };
+  std::vector<Also> also;
   // False once nobody waits for the answer (the login went, the tab closed or reconnected).
   std::function<bool(const Shell&)> awaited;
   // Puts the question on the window's stack, now that its tab is shown there.

@@ -5,7 +5,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <iterator>
 
 #include "terminal/app/modals/stack.hpp"
 #include "terminal/app/shell.hpp"
@@ -41,13 +40,32 @@ bool Shell::may_ask_in(std::uint64_t workspace, layout::TabId tab) const {
   });
 }
 
+namespace {
+
+// The window where one of the question's tabs is shown and no other question is open, if any.
+std::optional<WindowId> where_to_ask(const Shell& shell, const connect::TabQuestion& q) {
+  if (shell.may_ask_in(q.workspace, q.tab)) return shell.window_of_workspace(q.workspace);
+  for (const auto& other : q.also)
+    if (shell.may_ask_in(other.workspace, other.tab))
+      return shell.window_of_workspace(other.workspace);
+  return std::nullopt;
+}
+
+// Some workspace of its tabs is still open somewhere.
+bool has_a_home(const Shell& shell, const connect::TabQuestion& q) {
+  if (shell.window_of_workspace(q.workspace)) return true;
+  return std::any_of(q.also.begin(), q.also.end(),
+                     [&](const auto& other) { return shell.window_of_workspace(other.workspace); });
+}
+
+}  // namespace
+
 std::uint64_t Shell::ask_in_tab(connect::TabQuestion question, WindowId win) {
   if (question.workspace == 0) {
     put_question(question, win);
     return 0;
   }
-  if (auto at = window_of_workspace(question.workspace);
-      at && may_ask_in(question.workspace, question.tab)) {
+  if (auto at = where_to_ask(*this, question)) {
     put_question(question, *at);
     return 0;
   }
@@ -60,6 +78,17 @@ std::uint64_t Shell::ask_in_tab(connect::TabQuestion question, WindowId win) {
 bool Shell::question_waits(std::uint64_t number) const {
   return number != 0 && std::any_of(waiting_questions_.begin(), waiting_questions_.end(),
                                     [&](const WaitingQuestion& w) { return w.number == number; });
+}
+
+bool Shell::also_ask_for(std::uint64_t number, std::uint64_t workspace, layout::TabId tab) {
+  for (auto& w : waiting_questions_) {
+    if (w.number != number) continue;
+    w.question.also.push_back({workspace, tab});
+    // Shown now, that tab takes the question at once rather than at the next look.
+    if (may_ask_in(workspace, tab)) watch_waiting_questions();
+    return true;
+  }
+  return false;
 }
 
 void Shell::put_question(connect::TabQuestion& question, WindowId win) {
@@ -91,24 +120,25 @@ void Shell::watch_waiting_questions() {
 
 void Shell::ask_waiting_questions() {
   questions_check_ = false;
-  auto waiting = std::exchange(waiting_questions_, {});
-  std::vector<WaitingQuestion> still;
-  for (auto& w : waiting) {
-    const auto at = window_of_workspace(w.question.workspace);
-    if (!at || (w.question.awaited && !w.question.awaited(*this))) {
-      if (w.question.dropped) w.question.dropped(*this);
+  // Each stays listed while it is looked at, so that it still counts as waiting for whatever
+  // runs meanwhile; questions added while others are asked come in behind them.
+  for (std::size_t i = 0; i < waiting_questions_.size();) {
+    auto& w = waiting_questions_[i];
+    const bool gone =
+        !has_a_home(*this, w.question) || (w.question.awaited && !w.question.awaited(*this));
+    const auto at = gone ? std::nullopt : where_to_ask(*this, w.question);
+    if (!gone && !at) {
+      ++i;
       continue;
     }
-    if (may_ask_in(w.question.workspace, w.question.tab)) {
-      put_question(w.question, *at);
+    auto question = std::move(w.question);
+    waiting_questions_.erase(waiting_questions_.begin() + static_cast<std::ptrdiff_t>(i));
+    if (gone) {
+      if (question.dropped) question.dropped(*this);
     } else {
-      still.push_back(std::move(w));
+      put_question(question, *at);
     }
   }
-  // Questions that came in while these were asked wait behind them.
-  still.insert(still.end(), std::make_move_iterator(waiting_questions_.begin()),
-               std::make_move_iterator(waiting_questions_.end()));
-  waiting_questions_ = std::move(still);
   if (!waiting_questions_.empty()) watch_waiting_questions();
 }
 
