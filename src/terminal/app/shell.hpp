@@ -423,8 +423,7 @@ class Shell : public std::enable_shared_from_this<Shell> {
                              const workspace::WorkspaceEvent::HostKeyChanged& request,
                              WindowId win);
   void ask_host_key_changed(connect::WorkspaceId workspace,
-                            const workspace::WorkspaceEvent::HostKeyChanged& request,
-                            WindowId win);
+                            const workspace::WorkspaceEvent::HostKeyChanged& request, WindowId win);
   // Writes the accepted new key and reconnects the tab's machine; false when nothing was
   // replaced (told to the user, or asked again).
   bool replace_host_key(const workspace::WorkspaceEvent::HostKeyChanged& request,

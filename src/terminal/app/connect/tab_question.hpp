@@ -9,8 +9,8 @@
 #include <functional>
 #include <vector>
 
-#include "terminal/app/win.hpp"
 #include "layout/ids.hpp"
+#include "terminal/app/win.hpp"
 
 namespace tarnwick::app {
 class Shell;
