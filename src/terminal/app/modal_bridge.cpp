@@ -72,6 +72,15 @@ void Shell::focus_top(WindowId win) {
   }
 }
 
+void Shell::catch_lost_focus(WindowId win) {
+  auto* w = find(win);
+  if (!w || !w->handle) return;
+  // Left with the window itself, or with a widget no longer on screen, the keys would be lost.
+  QWidget* held = w->handle->focusWidget();
+  if (held && held != w->handle.data() && held->isVisible()) return;
+  focus_top(win);
+}
+
 void Shell::close_view(std::uint64_t view_id, WindowId win) {
   bool any = false;
   for (auto& [_, s] : modals_) any = s->remove(view_id) || any;

@@ -25,6 +25,7 @@
 #include "session/credentials/credentials.hpp"
 #include "ssh/known_hosts.hpp"
 #include "terminal/app/connect/records.hpp"
+#include "terminal/app/connect/tab_question.hpp"
 #include "terminal/app/ext_scripts.hpp"
 #include "terminal/app/hooks.hpp"
 #include "terminal/app/placement.hpp"
@@ -266,6 +267,10 @@ class Shell : public std::enable_shared_from_this<Shell> {
   // Removes the top view; with none, the focus goes to the window's active tab.
   void pop(WindowId win);
   void focus_top(WindowId win);
+  // When what held the window's keyboard focus went (a closed workspace, tab, pane or page, a
+  // tab moved away), the focus goes to what the window shows now, as `focus_top` gives it; a
+  // focus still on something shown stays where it is.
+  void catch_lost_focus(WindowId win);
   // Removes the modal view with that entity id from every window's stack; when one went, the
   // focus moves to the top of `win`'s stack and the windows redraw.
   void close_view(std::uint64_t view_id, WindowId win);
@@ -414,10 +419,14 @@ class Shell : public std::enable_shared_from_this<Shell> {
   void reconnect_after_new_host_key(std::uint64_t id, connect::WorkspaceId workspace,
                                     layout::TabId tab, WindowId win);
   // The questions of a login that meets an unknown or a changed host key.
+  // Each waits for its tab (`ask_in_tab`); the show_ / ask_ halves put the dialog up.
   void ask_trust_host(const workspace::WorkspaceEvent::TrustHost& request, WindowId win);
+  void show_trust_host(const workspace::WorkspaceEvent::TrustHost& request, WindowId win);
   void show_host_key_changed(connect::WorkspaceId workspace,
                              const workspace::WorkspaceEvent::HostKeyChanged& request,
                              WindowId win);
+  void ask_host_key_changed(connect::WorkspaceId workspace,
+                            const workspace::WorkspaceEvent::HostKeyChanged& request, WindowId win);
   // Writes the accepted new key and reconnects the tab's machine; false when nothing was
   // replaced (told to the user, or asked again).
   bool replace_host_key(const workspace::WorkspaceEvent::HostKeyChanged& request,
@@ -449,9 +458,20 @@ class Shell : public std::enable_shared_from_this<Shell> {
   void answer_login(connect::Pending pending, session::credentials::Track track,
                     std::optional<base::SecretBytes> secret);
   // A running login's question, asked once its tab is the one its window shows and no other
-  // password question is open there; until then it waits.
+  // question is open there; until then it waits.
   void ask_when_shown(workspace::WorkspaceEvent::AskSecret request);
-  void ask_parked();
+  // Every question a connection asks for a tab goes through here: asked in the tab's window
+  // once the tab is shown there and no other question is open in that window (at once when
+  // that holds now). Returns the number under which it waits; 0 when it was asked at once.
+  std::uint64_t ask_in_tab(connect::TabQuestion question, WindowId win);
+  bool question_waits(std::uint64_t number) const;
+  // Another tab's login waits for the answer of the question waiting under `number`: the
+  // question may come up in that tab too. False when it waits no more.
+  bool also_ask_for(std::uint64_t number, std::uint64_t workspace, layout::TabId tab);
+  // The tab is on screen in its window and no question of a connection is open there.
+  bool may_ask_in(std::uint64_t workspace, layout::TabId tab) const;
+  // The window that holds the workspace now (a tab may move between windows while it asks).
+  std::optional<WindowId> window_of_workspace(std::uint64_t workspace) const;
   void ask_secret(connect::Pending pending, bool remember, std::optional<std::string> note,
                   WindowId win);
   void secret_submitted(connect::Pending pending, base::SecretBytes secret, bool remember,
@@ -520,6 +540,7 @@ class Shell : public std::enable_shared_from_this<Shell> {
   void copy_to_credential(std::uint64_t connection, config::Credential credential, WindowId win);
   // The questions of a keyboard-interactive login; the answers go back to the waiting login.
   void ask_answers(const workspace::WorkspaceEvent::AskAnswers& request, WindowId win);
+  void show_answers(const workspace::WorkspaceEvent::AskAnswers& request, WindowId win);
 
   // ---- the master password, the vault's jobs and its summary (vault/) ----
   // Runs `work` on the vault thread; back on the UI thread `back` first returns what the job
@@ -689,9 +710,19 @@ class Shell : public std::enable_shared_from_this<Shell> {
   content::Emitter<model::VaultInfo> vault_info_events_;
   // Attempts whose automatic login was answered from the vault.
   std::set<std::uint64_t> answered_from_vault_;
-  // Login questions whose tab is not shown yet, oldest first; looked at while any wait.
-  std::vector<workspace::WorkspaceEvent::AskSecret> parked_asks_;
-  bool parked_check_ = false;
+  // Questions whose tab is not shown yet, oldest first; looked at while any wait.
+  struct WaitingQuestion {
+    std::uint64_t number = 0;
+    connect::TabQuestion question;
+  };
+  std::vector<WaitingQuestion> waiting_questions_;
+  std::uint64_t question_serial_ = 0;
+  bool questions_check_ = false;
+  // The views on the windows' stacks that questions of a connection put there.
+  std::set<dialogs::EntityId> question_views_;
+  void put_question(connect::TabQuestion& question, WindowId win);
+  void watch_waiting_questions();
+  void ask_waiting_questions();
 };
 
 // ---- templates ----

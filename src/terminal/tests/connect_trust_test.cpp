@@ -112,11 +112,11 @@ TEST_F(ConnectTrust, AChangedKeyIsReplacedOnlyWithTheBoxTickedAndItsMachineRecon
         n += open.view->tabs_blocked_by_host_key(shell().machine_for(c)).size();
     return n;
   };
-  ASSERT_TRUE(until([&] {
-    return blocked(web) == 2 && blocked(db) == 1 && blocked(same) == 1 &&
-           titled(second, Key::hostkey_changed_title) >= 1;
-  })) << sshd.log()
-      << other.log();
+  ASSERT_TRUE(until([&] { return blocked(web) == 2 && blocked(db) == 1 && blocked(same) == 1; }))
+      << sshd.log() << other.log();
+  // db's question waits until its tab is shown in the other window.
+  fx.flows->activate_workspace(shell(), second, 2);
+  ASSERT_TRUE(until([&] { return titled(second, Key::hostkey_changed_title) >= 1; }));
   fx.settle();
   ASSERT_EQ(titled(win, Key::hostkey_changed_title), 1u);
   // One question for each server and port: the other window asks only about db.

@@ -3,33 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QLineEdit>
-#include <QPointer>
 #include <QTest>
+#include <functional>
 
 #include "flows_fixture.hpp"
 #include "terminal/content/tab/restored_tab.hpp"
+#include "terminal/tests/typed_terminal.hpp"
 
 namespace tarnwick::app::testing {
 namespace {
-
-// A terminal whose view is a real input, so the window's focus can be watched.
-class TypedTerminal : public FakeTerminal {
- public:
-  QWidget* element() override {
-    if (!edit_) edit_ = new QLineEdit;
-    return edit_;
-  }
-  void focus() override {
-    FakeTerminal::focus();
-    if (edit_) edit_->setFocus(Qt::OtherFocusReason);
-  }
-  bool has_focus() const { return edit_ && edit_->hasFocus(); }
-  std::string typed() const { return edit_ ? edit_->text().toStdString() : std::string(); }
-
- private:
-  QPointer<QLineEdit> edit_;
-};
 
 TEST(FlowsFocus, TheKeysFollowTheShownWorkspaceAndNeverAHiddenOne) {
   FlowsShell f;
@@ -104,6 +86,97 @@ TEST(FlowsFocus, AClickOnAWorkspaceTabGivesTheKeysToTheTabItShows) {
   f.settle();
   EXPECT_EQ(starts, 1) << "Enter starts the restored tab";
   EXPECT_EQ(b->typed(), "");
+}
+
+// However a tab comes to be shown because another went, what is typed next goes to it: the
+// keys are never left with a widget that went, or with the bare window.
+TEST(FlowsFocus, TheTabShownAfterAnotherWentGetsTheKeys) {
+  // Workspace "a" holds a, workspace "b" (in front, with the keys) holds b; c is put where a
+  // case needs a third tab.
+  struct Terms {
+    std::shared_ptr<TypedTerminal> a, b, c;
+  };
+  using Act = std::function<TypedTerminal*(FlowsShell&, WindowId, Terms&)>;
+  auto tab_of = [](workspace::WorkspaceView& v, const TypedTerminal& t) {
+    for (const auto& [id, _] : v.model().tabs)
+      if (v.content_of<TypedTerminal>(id).get() == &t) return id;
+    ADD_FAILURE() << "no such tab";
+    return workspace::TabId{};
+  };
+  auto add_c = [](FlowsShell& f, WindowId win, Terms& t, std::optional<workspace::Place> at) {
+    auto* v = f.win(win).active_view();
+    const auto& m = v->model();
+    auto place = at ? *at : workspace::Place::pane(m.pages[m.active].id, *m.focus);
+    EXPECT_FALSE(v->add_tab(model::Machine::this_computer(), model::TabKind::Terminal, t.c, place));
+    f.settle();
+    EXPECT_TRUE(t.c->has_focus());
+    return v;
+  };
+  const std::pair<const char*, Act> cases[] = {
+      {"a workspace closed with its \u00d7",
+       [](FlowsShell& f, WindowId win, Terms& t) {
+         auto* close = f.win(win).handle->findChild<QWidget*>("ws-close-1");
+         EXPECT_TRUE(close);
+         if (close) QTest::mouseClick(close, Qt::LeftButton, {}, close->rect().center());
+         return t.a.get();
+       }},
+      {"the last tab of a workspace closed",
+       [&](FlowsShell& f, WindowId win, Terms& t) {
+         auto* v = f.win(win).active_view();
+         v->request_close_tab(tab_of(*v, *t.b));
+         return t.a.get();
+       }},
+      {"a tab closed beside another in its pane",
+       [&](FlowsShell& f, WindowId win, Terms& t) {
+         auto* v = add_c(f, win, t, std::nullopt);
+         v->request_close_tab(tab_of(*v, *t.c));
+         return t.b.get();
+       }},
+      {"a pane closed with its last tab",
+       [&](FlowsShell& f, WindowId win, Terms& t) {
+         auto* v = add_c(f, win, t, workspace::Place::right_column());
+         v->request_close_tab(tab_of(*v, *t.c));
+         return t.b.get();
+       }},
+      {"a page closed",
+       [&](FlowsShell& f, WindowId win, Terms& t) {
+         f.win(win).active_view()->new_page();
+         f.settle();
+         auto* v = add_c(f, win, t, std::nullopt);
+         v->close_page(1);
+         return t.b.get();
+       }},
+      {"a tab moved to a window of its own",
+       [&](FlowsShell& f, WindowId win, Terms& t) {
+         auto* v = add_c(f, win, t, std::nullopt);
+         f.flows->move_to_new_window(*f.shell, *v, tab_of(*v, *t.c), std::nullopt);
+         f.settle();
+         // The user comes back to the window the tab left.
+         f.win(win).handle->activateWindow();
+         EXPECT_TRUE(QTest::qWaitForWindowActive(f.win(win).handle.data()));
+         return t.b.get();
+       }},
+  };
+  for (const auto& [name, act] : cases) {
+    SCOPED_TRACE(name);
+    FlowsShell f;
+    Terms t{std::make_shared<TypedTerminal>(), std::make_shared<TypedTerminal>(),
+            std::make_shared<TypedTerminal>()};
+    const WindowId win = f.open(f.workspace({t.a}, "a"));
+    f.flows->add_workspace(*f.shell, win, f.workspace({t.b}, "b"));
+    auto* window = f.win(win).handle.data();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    f.settle();
+    ASSERT_TRUE(t.b->has_focus());
+    TypedTerminal* shown = act(f, win, t);
+    f.settle();
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus) << "the keys go nowhere";
+    QTest::keyClicks(focus, "pwd");
+    EXPECT_EQ(shown->typed(), "pwd");
+  }
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ void WorkspaceView::content_event(TabId tab, const ContentEvent& event) {
           open_menu(MenuTarget{MenuTarget::TabMenu{true, tab}}, Point{e.x, e.y});
         } else if constexpr (std::is_same_v<T, ContentEvent::ConfirmHostKey>) {
           std::string label = e.hop ? *e.hop : (machine ? machine->name : std::string());
-          emit_event(WorkspaceEvent::TrustHost{label, e.host, e.port, e.key, e.reply});
+          emit_event(WorkspaceEvent::TrustHost{label, e.host, e.port, e.key, e.reply, tab, id()});
         } else if constexpr (std::is_same_v<T, ContentEvent::NeedSecret>) {
           // Without a machine nobody can answer: the event's copy of the slot goes away here,
           // and with the last copy the login sees the question cancelled.
@@ -27,9 +27,9 @@ void WorkspaceView::content_event(TabId tab, const ContentEvent& event) {
                                                  e.attempt, e.reply, e.retry, e.way, tab, id()});
           }
         } else if constexpr (std::is_same_v<T, ContentEvent::ConfirmProxyCert>) {
-          emit_event(WorkspaceEvent::TrustProxyCert{e.proxy, e.cert, e.reply, e.tag});
+          emit_event(WorkspaceEvent::TrustProxyCert{e.proxy, e.cert, e.reply, e.tag, tab, id()});
         } else if constexpr (std::is_same_v<T, ContentEvent::NeedAnswers>) {
-          if (machine) emit_event(WorkspaceEvent::AskAnswers{*machine, e.request});
+          if (machine) emit_event(WorkspaceEvent::AskAnswers{*machine, e.request, tab, id()});
         } else if constexpr (std::is_same_v<T, ContentEvent::HostKeyChanged>) {
           std::optional<std::uint64_t> id = machine ? machine->id : std::nullopt;
           emit_event(

@@ -62,6 +62,8 @@ struct WorkspaceEvent {
     std::uint16_t port = 22;
     ssh::KeyInfo key;
     content::ReplySlot<bool> reply;
+    TabId tab;                    // the asking tab
+    std::uint64_t workspace = 0;  // its workspace's
   };
   struct SaveBeforeClose {
     TabId tab;
@@ -126,12 +128,16 @@ struct WorkspaceEvent {
   struct AskAnswers {
     model::Machine machine;
     content::AnswerRequest request;
+    TabId tab;                    // the asking tab
+    std::uint64_t workspace = 0;  // its workspace's
   };
   struct TrustProxyCert {
     std::string proxy;
     ssh::CertInfo cert;
     content::ReplySlot<bool> reply;
     std::uint64_t tag = 0;
+    TabId tab;                    // the asking tab
+    std::uint64_t workspace = 0;  // its workspace's
   };
   struct Connected {
     std::uint64_t id = 0;

@@ -13,6 +13,7 @@
 #include "terminal/dialogs/confirm.hpp"
 #include "terminal/dialogs/frame.hpp"
 #include "terminal/ui/controls.hpp"
+#include "terminal/workspace/workspace_view.hpp"
 
 namespace tarnwick::app {
 
@@ -46,12 +47,21 @@ std::string host_port(const std::string& host, std::uint16_t port) {
   return host + ":" + std::to_string(port);
 }
 
-// The question open for a host, while its dialog still stands. One whose window or dialog went
-// without an answer is forgotten, and its followers with it: their logins see a "no".
+// How the questions name the server: several servers often share one address, so the port
+// is always said.
+std::string shown_server(const std::string& host, std::uint16_t port) {
+  if (host.find(':') != std::string::npos) return "[" + host + "]:" + std::to_string(port);
+  return host_port(host, port);
+}
+
+// The question open for a host, while it waits for its tab or its dialog still stands. One
+// whose window or dialog went without an answer is forgotten, and its followers with it: their
+// logins see a "no".
 connect::HostQuestion* open_question(Shell& shell, const std::string& at) {
   auto& table = shell.connect_tables().host_questions;
   auto it = table.find(at);
   if (it == table.end()) return nullptr;
+  if (shell.question_waits(it->second.waiting)) return &it->second;
   if (auto* stack = shell.find_stack(it->second.window)) {
     for (const auto& q : stack->of<dialogs::Confirm>())
       if (q->id() == it->second.dialog) return &it->second;
@@ -66,11 +76,37 @@ void record_question(Shell& shell, const std::string& at, WindowId win, bool cha
   auto top = stack ? stack->top() : nullptr;
   auto question = top ? dialogs::as<dialogs::Confirm>(*top) : nullptr;
   if (!question) return;
-  connect::HostQuestion q;
+  // The followers gathered while it waited for its tab stay with it.
+  auto& q = shell.connect_tables().host_questions[at];
   q.window = win;
   q.dialog = question->id();
   q.changed = changed;
-  shell.connect_tables().host_questions[at] = std::move(q);
+  q.waiting = 0;
+}
+
+// Files the question under its host before it is asked, so that the logins meeting the same
+// key while it waits for its tab follow it, and asks it through its tab.
+void file_and_ask(Shell& shell, const std::string& at, bool changed, connect::TabQuestion q,
+                  WindowId win) {
+  auto& table = shell.connect_tables().host_questions;
+  connect::HostQuestion fresh;
+  fresh.changed = changed;
+  table[at] = std::move(fresh);
+  auto number = std::make_shared<std::uint64_t>(0);
+  // Never asked (its tab went): the followers are let go as for a question closed unanswered.
+  q.dropped = [at, number](Shell& s) {
+    auto& open = s.connect_tables().host_questions;
+    if (auto it = open.find(at); it != open.end() && it->second.waiting == *number) open.erase(it);
+  };
+  *number = shell.ask_in_tab(std::move(q), win);
+  if (*number == 0) return;
+  if (auto it = table.find(at); it != table.end()) it->second.waiting = *number;
+}
+
+// The asking tab is still there to be asked for.
+bool tab_exists(const Shell& shell, connect::WorkspaceId workspace, layout::TabId tab) {
+  const auto* view = shell.workspace_by_id(workspace);
+  return view && view->content(tab);
 }
 
 // The question's entry, taken out of the table once it is answered.
@@ -98,10 +134,22 @@ void Shell::ask_trust_host(const workspace::WorkspaceEvent::TrustHost& e, Window
   if (auto* open = open_question(*this, at); open && !open->changed) {
     log::info("connect: {}: the host-key question is open already; this login follows it", at);
     open->trusting.push_back(e.reply);
+    // While the question waits for its tab, it may come up in this one as well.
+    if (open->waiting) also_ask_for(open->waiting, e.workspace, e.tab);
     return;
   }
+  connect::TabQuestion q;
+  q.workspace = e.workspace;
+  q.tab = e.tab;
+  q.awaited = [reply = e.reply](const Shell&) { return reply.awaited(); };
+  q.ask = [e](Shell& s, WindowId w) { s.show_trust_host(e, w); };
+  file_and_ask(*this, at, false, std::move(q), win);
+}
+
+void Shell::show_trust_host(const workspace::WorkspaceEvent::TrustHost& e, WindowId win) {
+  const auto at = host_port(e.host, e.port);
   dialogs::Confirm c(text(Key::hostkey_first_title), 500);
-  c.subtitle(i18n::tf(Key::hostkey_first_body, {{"host", e.host}}));
+  c.subtitle(i18n::tf(Key::hostkey_first_body, {{"host", shown_server(e.host, e.port)}}));
   c.accept("trust", text(Key::hostkey_trust), ui::Btn::Primary);
   c.no_enter();
   c.body([key = e.key, note = e.label](const ui::UiPalette& palette) -> QWidget* {
@@ -131,17 +179,44 @@ void Shell::ask_trust_host(const workspace::WorkspaceEvent::TrustHost& e, Window
 void Shell::show_host_key_changed(connect::WorkspaceId workspace,
                                   const workspace::WorkspaceEvent::HostKeyChanged& e,
                                   WindowId win) {
-  const auto kh = known_hosts();
   const auto at = host_port(e.host, e.port);
   if (auto* open = open_question(*this, at); open && open->changed) {
     log::info("connect: {}: the changed-key question is open already; this tab follows it", at);
     if (e.id) open->stopped.push_back({win, {workspace, e.tab}, *e.id});
+    if (open->waiting) also_ask_for(open->waiting, workspace, e.tab);
     return;
   }
-  if (already_recorded(kh, e)) {
+  if (already_recorded(known_hosts(), e)) {
     // Answered before this tab's report came in: it goes on with the key now on record.
     log::info("connect: {}: the new host key is on record already; reconnecting", at);
     if (e.id) reconnect_tab(workspace, e.tab, *e.id, true, win);
+    return;
+  }
+  connect::TabQuestion q;
+  q.workspace = workspace;
+  q.tab = e.tab;
+  q.awaited = [workspace, tab = e.tab](const Shell& s) { return tab_exists(s, workspace, tab); };
+  q.ask = [workspace, e](Shell& s, WindowId w) { s.ask_host_key_changed(workspace, e, w); };
+  file_and_ask(*this, at, true, std::move(q), win);
+}
+
+void Shell::ask_host_key_changed(connect::WorkspaceId workspace,
+                                 const workspace::WorkspaceEvent::HostKeyChanged& e, WindowId win) {
+  const auto kh = known_hosts();
+  const auto at = host_port(e.host, e.port);
+  if (already_recorded(kh, e)) {
+    // Answered elsewhere while this one waited for its tab: it and its followers go on.
+    log::info("connect: {}: the new host key is on record already; reconnecting", at);
+    std::vector<connect::HostQuestion::Stopped> followers;
+    auto& table = connect_tables_.host_questions;
+    if (auto it = table.find(at); it != table.end() && it->second.dialog == 0) {
+      followers = std::move(it->second.stopped);
+      table.erase(it);
+    }
+    if (e.id) reconnect_tab(workspace, e.tab, *e.id, true, win);
+    for (const auto& t : followers) {
+      if (find(t.window)) reconnect_tab(t.tab.workspace, t.tab.tab, t.id, true, t.window);
+    }
     return;
   }
   const bool ours = same_path(e.file, kh.own);
@@ -155,7 +230,7 @@ void Shell::show_host_key_changed(connect::WorkspaceId workspace,
                                 : Key::hostkey_changed_hint;
 
   dialogs::Confirm c(text(Key::hostkey_changed_title), 540);
-  c.subtitle(i18n::tf(Key::hostkey_changed_body, {{"host", e.host}}));
+  c.subtitle(i18n::tf(Key::hostkey_changed_body, {{"host", shown_server(e.host, e.port)}}));
   c.danger();
   c.action("copy-fp", text(Key::hostkey_copy_new));
   const bool with_tab = e.id.has_value();

@@ -46,8 +46,10 @@ std::string fingerprint_lines(std::string_view hex) {
   return out;
 }
 
-void ask_trust_proxy(Shell& shell, const workspace::WorkspaceEvent::TrustProxyCert& e,
-                     WindowId win) {
+namespace {
+
+void show_trust_proxy(Shell& shell, const workspace::WorkspaceEvent::TrustProxyCert& e,
+                      WindowId win) {
   dialogs::Confirm c(text(Key::proxycert_title), 540);
   c.subtitle(i18n::tf(Key::proxycert_body, {{"name", e.proxy}}));
   c.accept("trust", text(Key::proxycert_trust), ui::Btn::Primary);
@@ -87,6 +89,18 @@ void ask_trust_proxy(Shell& shell, const workspace::WorkspaceEvent::TrustProxyCe
                   }
                   reply.answer(yes);
                 });
+}
+
+}  // namespace
+
+void ask_trust_proxy(Shell& shell, const workspace::WorkspaceEvent::TrustProxyCert& e,
+                     WindowId win) {
+  connect::TabQuestion q;
+  q.workspace = e.workspace;
+  q.tab = e.tab;
+  q.awaited = [reply = e.reply](const Shell&) { return reply.awaited(); };
+  q.ask = [e](Shell& s, WindowId w) { show_trust_proxy(s, e, w); };
+  shell.ask_in_tab(std::move(q), win);
 }
 
 }  // namespace tarnwick::app

@@ -168,8 +168,9 @@ struct Reconnecting {
 // question would show a record the first answer is about to change.
 struct HostQuestion {
   std::uint64_t window = 0;
-  std::uint64_t dialog = 0;  // the question's view id on that window's stack
-  bool changed = false;      // a changed key, else a key seen for the first time
+  std::uint64_t dialog = 0;   // the question's view id on that window's stack
+  bool changed = false;       // a changed key, else a key seen for the first time
+  std::uint64_t waiting = 0;  // while it waits for its tab to be shown: its number there
   // Logins asking to trust the same new key: they get the question's answer.
   std::vector<session::ReplySlot<bool>> trusting;
   // Tabs stopped by the same changed key: reconnected once the new key is in.

@@ -265,11 +265,10 @@ void Shell::start_content(connect::Pending pending, std::optional<ssh::Auth> aut
       log::debug("connect: {}: the tab to reconnect is gone", c.id);
       return;
     }
+    // The keys stay where they are: a tab that reconnects behind another workspace must not
+    // take what the user types into the one in front, and one in front has them already.
     terminal->reconnect(start());
     view->set_tab_machine(r->tab, std::move(machine));
-    if (auto active = view->active_tab()) {
-      if (const auto* content = view->content(active->first)) content->focus();
-    }
   } else if (dest.get<Dest::Jump>()) {
     // A jump host's login opens nothing of its own.
   } else {

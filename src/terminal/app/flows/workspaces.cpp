@@ -219,6 +219,8 @@ void ShellFlows::close_workspace(Shell& shell, const workspace::WorkspaceView* t
     shell.defer_in(at->win, [](Shell& s, WindowId win) { s.remove_window(win); });
   }
   shell.notify();
+  // The workspace shown in its place gets the keys the closed one held.
+  shell.catch_lost_focus(at->win);
 }
 
 // ---- requests of a workspace ----

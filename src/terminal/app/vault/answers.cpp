@@ -11,6 +11,15 @@
 namespace tarnwick::app {
 
 void Shell::ask_answers(const workspace::WorkspaceEvent::AskAnswers& request, WindowId win) {
+  connect::TabQuestion q;
+  q.workspace = request.workspace;
+  q.tab = request.tab;
+  q.awaited = [slot = request.request.reply](const Shell&) { return slot.awaited(); };
+  q.ask = [request](Shell& s, WindowId w) { s.show_answers(request, w); };
+  ask_in_tab(std::move(q), win);
+}
+
+void Shell::show_answers(const workspace::WorkspaceEvent::AskAnswers& request, WindowId win) {
   const content::AnswerRequest& r = request.request;
   const model::Machine& m = request.machine;
   // A jump host asks in its own name: that is the machine the user is answering. A quick

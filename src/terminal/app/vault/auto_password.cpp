@@ -2,7 +2,6 @@
 // the vault once, then by the user; everything else is asked.
 
 #include <fmt/format.h>
-#include <QTimer>
 
 #include <utility>
 
@@ -70,63 +69,17 @@ connect::Attempt own_attempt(Shell& shell, const workspace::WorkspaceEvent::AskS
   return request.attempt;
 }
 
-// The window that shows the asking tab's workspace now (a tab may have moved since it asked).
-std::optional<WindowId> window_of(const Shell& shell,
-                                  const workspace::WorkspaceEvent::AskSecret& request) {
-  for (const auto& w : shell.windows()) {
-    for (const auto& open : w.workspaces)
-      if (open.view && open.view->id() == request.workspace) return w.id;
-  }
-  return std::nullopt;
-}
-
-// The asking tab is the one its window shows, and no other password question is open there:
-// a question never comes up over other work, nor on top of another question.
-bool question_shown(const Shell& shell, const workspace::WorkspaceEvent::AskSecret& request) {
-  const auto win = window_of(shell, request);
-  const Win* w = win ? shell.find(*win) : nullptr;
-  auto* view = w ? w->active_view() : nullptr;
-  if (!view || view->id() != request.workspace) return false;
-  // Shown: the tab in front of its pane on the page in front.
-  const auto& page = view->model().visible();
-  const auto pane = page.pane_of(request.tab);
-  const auto* p = pane ? page.pane(*pane) : nullptr;
-  if (!p || p->active >= p->tabs.size() || p->tabs[p->active] != request.tab) return false;
-  auto* stack = shell.find_stack(*win);
-  return !stack || stack->of<SecretPrompt>().empty();
-}
-
 }  // namespace
 
 void Shell::ask_when_shown(workspace::WorkspaceEvent::AskSecret request) {
   log::info("connect: the login of tab {} waits until its tab is shown to ask", request.tab.value);
-  parked_asks_.push_back(std::move(request));
-  if (std::exchange(parked_check_, true)) return;
-  // Looked at a few times a second: a workspace or tab shown by any means, a question closed.
-  QTimer::singleShot(200, [weak = weak()] {
-    if (auto s = weak.lock()) s->ask_parked();
-  });
-}
-
-void Shell::ask_parked() {
-  parked_check_ = false;
-  auto waiting = std::exchange(parked_asks_, {});
-  std::vector<workspace::WorkspaceEvent::AskSecret> still;
-  for (auto& request : waiting) {
-    // A login that went (its tab closed or reconnected) is not asked for any more.
-    if (!request.reply.awaited() || !window_of(*this, request)) continue;
-    if (question_shown(*this, request)) {
-      ask_for_login(request, *window_of(*this, request));
-    } else {
-      still.push_back(std::move(request));
-    }
-  }
-  // Looked at again quietly: the wait was logged once, when it began.
-  for (auto& r : still) parked_asks_.push_back(std::move(r));
-  if (parked_asks_.empty() || std::exchange(parked_check_, true)) return;
-  QTimer::singleShot(200, [weak = weak()] {
-    if (auto s = weak.lock()) s->ask_parked();
-  });
+  connect::TabQuestion q;
+  q.workspace = request.workspace;
+  q.tab = request.tab;
+  // A login that went (its tab closed or reconnected) is not asked for any more.
+  q.awaited = [reply = request.reply](const Shell&) { return reply.awaited(); };
+  q.ask = [request](Shell& s, WindowId win) { s.ask_for_login(request, win); };
+  ask_in_tab(std::move(q), 0);
 }
 
 namespace vaults {
@@ -168,11 +121,11 @@ void Shell::ask_for_login(const workspace::WorkspaceEvent::AskSecret& request, W
       return;
     }
   }
-  if (request.workspace != 0 && !question_shown(*this, request)) {
+  if (request.workspace != 0 && !may_ask_in(request.workspace, request.tab)) {
     ask_when_shown(request);
     return;
   }
-  win = window_of(*this, request).value_or(win);
+  if (request.workspace != 0) win = window_of_workspace(request.workspace).value_or(win);
   // A login started without its secret: the connect's own secret step settles it now.
   const auto own = own_attempt(*this, request);
   if (auto late = connect_tables_.late_logins.find(own);

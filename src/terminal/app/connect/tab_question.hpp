@@ -1,0 +1,39 @@
+#pragma once
+
+// A question a connection asks on behalf of one of its tabs (a password, a second factor, a
+// host key, a proxy's certificate). It comes up only in the window that holds the tab, while
+// that tab is on screen there and no other such question is open in that window: never over
+// other work, never stacked on another question. Until then it waits.
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "layout/ids.hpp"
+#include "terminal/app/win.hpp"
+
+namespace tarnwick::app {
+class Shell;
+}
+
+namespace tarnwick::app::connect {
+
+struct TabQuestion {
+  std::uint64_t workspace = 0;  // the asking tab's; 0 for a question without a tab
+  layout::TabId tab;
+  // Other tabs whose logins wait for the same answer (`Shell::also_ask_for`): it comes up
+  // where the first of them all is shown.
+  struct Also {
+    std::uint64_t workspace = 0;
+    layout::TabId tab;
+  };
+  std::vector<Also> also;
+  // False once nobody waits for the answer (the login went, the tab closed or reconnected).
+  std::function<bool(const Shell&)> awaited;
+  // Puts the question on the window's stack, now that its tab is shown there.
+  std::function<void(Shell&, WindowId)> ask;
+  // Told when the question will never be asked.
+  std::function<void(Shell&)> dropped;
+};
+
+}  // namespace tarnwick::app::connect

@@ -1,0 +1,145 @@
+// Questions of a connection wait for their tab: asked over other work, a question takes the keys
+// the user meant for that work (an Enter can answer it unread), and two questions stacked hide
+// which server each one is about.
+
+#include <QTimer>
+
+#include <algorithm>
+
+#include "terminal/app/modals/stack.hpp"
+#include "terminal/app/shell.hpp"
+#include "terminal/dialogs/answer_prompt.hpp"
+#include "terminal/dialogs/secret_prompt.hpp"
+#include "terminal/workspace/workspace_view.hpp"
+
+namespace tarnwick::app {
+
+std::optional<WindowId> Shell::window_of_workspace(std::uint64_t workspace) const {
+  for (const auto& w : windows()) {
+    for (const auto& open : w.workspaces)
+      if (open.view && open.view->id() == workspace) return w.id;
+  }
+  return std::nullopt;
+}
+
+bool Shell::may_ask_in(std::uint64_t workspace, layout::TabId tab) const {
+  const auto win = window_of_workspace(workspace);
+  const Win* w = win ? find(*win) : nullptr;
+  auto* view = w ? w->active_view() : nullptr;
+  if (!view || view->id() != workspace) return false;
+  // Shown: the tab in front of its pane on the page in front.
+  const auto& page = view->model().visible();
+  const auto pane = page.pane_of(tab);
+  const auto* p = pane ? page.pane(*pane) : nullptr;
+  if (!p || p->active >= p->tabs.size() || p->tabs[p->active] != tab) return false;
+  const auto* stack = find_stack(*win);
+  if (!stack) return true;
+  return std::none_of(stack->views().begin(), stack->views().end(), [&](const auto& v) {
+    return question_views_.contains(v->entity_id()) || dialogs::as<dialogs::SecretPrompt>(*v) ||
+           dialogs::as<dialogs::AnswerPrompt>(*v);
+  });
+}
+
+namespace {
+
+// The window where one of the question's tabs is shown and no other question is open, if any.
+std::optional<WindowId> where_to_ask(const Shell& shell, const connect::TabQuestion& q) {
+  if (shell.may_ask_in(q.workspace, q.tab)) return shell.window_of_workspace(q.workspace);
+  for (const auto& other : q.also)
+    if (shell.may_ask_in(other.workspace, other.tab))
+      return shell.window_of_workspace(other.workspace);
+  return std::nullopt;
+}
+
+// Some workspace of its tabs is still open somewhere.
+bool has_a_home(const Shell& shell, const connect::TabQuestion& q) {
+  if (shell.window_of_workspace(q.workspace)) return true;
+  return std::any_of(q.also.begin(), q.also.end(),
+                     [&](const auto& other) { return shell.window_of_workspace(other.workspace); });
+}
+
+}  // namespace
+
+std::uint64_t Shell::ask_in_tab(connect::TabQuestion question, WindowId win) {
+  if (question.workspace == 0) {
+    put_question(question, win);
+    return 0;
+  }
+  if (auto at = where_to_ask(*this, question)) {
+    put_question(question, *at);
+    return 0;
+  }
+  const auto number = ++question_serial_;
+  waiting_questions_.push_back({number, std::move(question)});
+  watch_waiting_questions();
+  return number;
+}
+
+bool Shell::question_waits(std::uint64_t number) const {
+  return number != 0 && std::any_of(waiting_questions_.begin(), waiting_questions_.end(),
+                                    [&](const WaitingQuestion& w) { return w.number == number; });
+}
+
+bool Shell::also_ask_for(std::uint64_t number, std::uint64_t workspace, layout::TabId tab) {
+  for (auto& w : waiting_questions_) {
+    if (w.number != number) continue;
+    w.question.also.push_back({workspace, tab});
+    // Shown now, that tab takes the question at once rather than at the next look.
+    if (may_ask_in(workspace, tab)) watch_waiting_questions();
+    return true;
+  }
+  return false;
+}
+
+void Shell::put_question(connect::TabQuestion& question, WindowId win) {
+  // The views that are questions no more (answered, or gone with their window) are forgotten.
+  std::erase_if(question_views_, [&](dialogs::EntityId id) {
+    return std::none_of(modals_.begin(), modals_.end(), [&](const auto& entry) {
+      const auto& views = entry.second->views();
+      return std::any_of(views.begin(), views.end(),
+                         [&](const auto& v) { return v->entity_id() == id; });
+    });
+  });
+  auto top_id = [&]() -> dialogs::EntityId {
+    auto* s = find_stack(win);
+    auto top = s ? s->top() : nullptr;
+    return top ? top->entity_id() : 0;
+  };
+  const auto before = top_id();
+  question.ask(*this, win);
+  if (const auto now = top_id(); now != 0 && now != before) question_views_.insert(now);
+}
+
+void Shell::watch_waiting_questions() {
+  if (std::exchange(questions_check_, true)) return;
+  // Looked at a few times a second: a workspace or tab shown by any means, a question closed.
+  QTimer::singleShot(200, [weak = weak()] {
+    if (auto s = weak.lock()) s->ask_waiting_questions();
+  });
+}
+
+void Shell::ask_waiting_questions() {
+  questions_check_ = false;
+  // Each stays listed while it is looked at, so that it still counts as waiting for whatever
+  // runs meanwhile; questions added while others are asked come in behind them.
+  for (std::size_t i = 0; i < waiting_questions_.size();) {
+    auto& w = waiting_questions_[i];
+    const bool gone =
+        !has_a_home(*this, w.question) || (w.question.awaited && !w.question.awaited(*this));
+    const auto at = gone ? std::nullopt : where_to_ask(*this, w.question);
+    if (!gone && !at) {
+      ++i;
+      continue;
+    }
+    auto question = std::move(w.question);
+    waiting_questions_.erase(waiting_questions_.begin() + static_cast<std::ptrdiff_t>(i));
+    if (gone) {
+      if (question.dropped) question.dropped(*this);
+    } else {
+      put_question(question, *at);
+    }
+  }
+  if (!waiting_questions_.empty()) watch_waiting_questions();
+}
+
+}  // namespace tarnwick::app
