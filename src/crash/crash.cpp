@@ -57,11 +57,12 @@ void handler(int sig, siginfo_t* info, void*) {
   if (info && info->si_code <= 0) raise(sig);
 }
 
+// The handler's stack, for the thread that installs: it lives as long as the process, since a
+// handler may be running on it at any time, so it is not taken from the heap.
+alignas(64) char g_alt_stack[ALT_STACK_BYTES];
+
 void alt_stack_for_this_thread() {
-  // Kept for the life of the thread (and of the process for the main thread); a handler may
-  // still be running on it at any time.
-  void* mem = std::calloc(1, ALT_STACK_BYTES);
-  if (!mem) return;
+  void* mem = g_alt_stack;
   stack_t ss{};
   ss.ss_sp = mem;
   ss.ss_size = ALT_STACK_BYTES;
