@@ -333,7 +333,8 @@ QWidget* SettingsDialog::page_schemes() {
                                           {"error", one_line(schemes::error_text(error))}}),
         pal().danger);
     problem->setObjectName(QStringLiteral("scheme-problem"));
-    problem->set_elide(true);
+    // Which file and what is wrong with it, read whole.
+    problem->set_wrap_to_width(true);
     parts.push_back(problem);
   }
   std::weak_ptr<SettingsDialog> weak = weak_from_this();

@@ -351,6 +351,19 @@ TEST_F(Fits, EveryPageAndDialogFitsTheSmallestAndALargeWindowInEveryLanguage) {
                      f.keep_ = d;
                      return dialogs::modal(d);
                    }});
+  // A scheme file that cannot be read: the page names it and says what is wrong, whole. The
+  // folder stays loaded to the end of the test, so the page shows the line each time it is made.
+  cases.push_back({"colour schemes with a broken file",
+                   [](Fits& f) {
+                     const fs::path folder = f.tmp_.path() / "schemes";
+                     fs::create_directories(folder);
+                     tarnwick::testing::write_file(
+                         folder / "nightly-deploy-console.toml",
+                         "name = \"Nightly deploy console\"\nname = \"Again\"\n");
+                     user_schemes::load(folder);
+                     return f.settings_page(Page::ColorSchemes);
+                   },
+                   {"scheme-problem"}});
   cases.push_back({"scheme editor", [](Fits& f) {
                      auto d = std::make_shared<schemes::SchemeEditor>(
                          user_schemes::to_user(theme::TARNWICK_DARK), std::nullopt,
@@ -626,6 +639,7 @@ TEST_F(Fits, EveryPageAndDialogFitsTheSmallestAndALargeWindowInEveryLanguage) {
     tab->element()->setParent(nullptr);
   }
   std::string all;
+  user_schemes::clear();
   for (const auto& f : failures) all += f + "\n";
   EXPECT_TRUE(failures.empty()) << failures.size() << " faults:\n" << all;
 }
