@@ -192,11 +192,16 @@ QWidget* SettingsDialog::icon_color_files() {
     auto* text =
         ui::controls::small(status->text, status->is_error ? pal().danger : pal().text_secondary);
     text->setObjectName(QStringLiteral("icon-color-status"));
-    // A long path is cut rather than widening the page.
-    text->set_elide(true);
-    text->setMinimumWidth(0);
-    text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    text->setToolTip(QString::fromStdString(status->text));
+    if (status->is_error) {
+      // Why an import failed is read whole, wrapped beside the buttons.
+      text->set_wrap_to_width(true);
+    } else {
+      // A long path is cut rather than widening the page.
+      text->set_elide(true);
+      text->setMinimumWidth(0);
+      text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+      text->setToolTip(QString::fromStdString(status->text));
+    }
     row->addWidget(text, 1, Qt::AlignVCenter);
   } else {
     row->addStretch(1);

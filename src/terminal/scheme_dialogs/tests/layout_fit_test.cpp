@@ -539,6 +539,15 @@ TEST_F(Fits, EveryPageAndDialogFitsTheSmallestAndALargeWindowInEveryLanguage) {
                      f.pick_ = fs::path("/pictures/corrupt.png");
                      f.settings().pick_image();
                    }});
+  cases.push_back({"icon colours, an import refused",
+                   [](Fits& f) { return f.settings_page(Page::InterfaceIcons); },
+                   {"icon-color-status"},
+                   [](Fits& f) {
+                     const fs::path file = f.tmp_.path() / "icon colours of the night shift.toml";
+                     tarnwick::testing::write_file(file, "[colors]\nterminal = \"#zzzzzz\"\n[\n");
+                     f.pick_ = file;
+                     f.settings().import_icon_colors();
+                   }});
   cases.push_back({"app icon, refused",
                    [](Fits& f) { return f.settings_page(Page::AppIcon); },
                    {"icon-error"},
