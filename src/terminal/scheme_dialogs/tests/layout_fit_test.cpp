@@ -26,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include "config/extensions.hpp"
+#include "config/ssh_config.hpp"
 #include "i18n/i18n.hpp"
 #include "script/engine.hpp"
 #include "terminal/backdrop/decode.hpp"
@@ -35,12 +36,14 @@
 #include "terminal/dialogs/confirm.hpp"
 #include "terminal/dialogs/connection_form/connection_form.hpp"
 #include "terminal/dialogs/credential_form.hpp"
+#include "terminal/dialogs/ext_ask.hpp"
 #include "terminal/dialogs/extension_consent.hpp"
 #include "terminal/dialogs/files/conflict_prompt.hpp"
 #include "terminal/dialogs/files/mode_prompt.hpp"
 #include "terminal/dialogs/files/name_prompt.hpp"
 #include "terminal/dialogs/forward_form.hpp"
 #include "terminal/dialogs/group_prompt/group_prompt.hpp"
+#include "terminal/dialogs/icon_crop.hpp"
 #include "terminal/dialogs/master_prompt.hpp"
 #include "terminal/dialogs/master_setup.hpp"
 #include "terminal/dialogs/paste_key.hpp"
@@ -56,6 +59,7 @@
 #include "terminal/extensions/scripts.hpp"
 #include "terminal/fonts/catalog.hpp"
 #include "terminal/scheme_dialogs/scheme_editor.hpp"
+#include "terminal/scheme_dialogs/scheme_import.hpp"
 #include "terminal/schemes/user_schemes.hpp"
 #include "terminal/settings/dialog.hpp"
 #include "terminal/store/store.hpp"
@@ -392,6 +396,47 @@ TEST_F(Fits, EveryPageAndDialogFitsTheSmallestAndALargeWindowInEveryLanguage) {
                                                         std::nullopt);
                    })});
   cases.push_back({"paste key", plain([] { return dialogs::PasteKey::make(); })});
+  cases.push_back({"scheme import with a file that gave none", plain([] {
+                     auto mine = user_schemes::to_user(theme::TARNWICK_DARK);
+                     mine.name = "Nightly deploy console";
+                     std::vector<schemes::FoundScheme> found{
+                         {mine, "nightly-deploy-console.json", "Windows Terminal"}};
+                     schemes::SchemeImport::Failed failed{
+                         {"solarized-for-the-night-shift.itermcolors",
+                          "The file is not a colour scheme: an XML element is not closed at line "
+                          "12, column 3."}};
+                     return std::make_shared<schemes::SchemeImport>(
+                         std::move(found), std::move(failed), std::set<std::size_t>{0},
+                         [](std::string_view) { return schemes::NameClash::Free; });
+                   })});
+  cases.push_back({"extension question, a choice", plain([] {
+                     extensions::ask::Select pick;
+                     pick.items = {
+                         {"Production cluster in Frankfurt", "eu-central-1, 14 machines", 1},
+                         {"Staging", "", 2}};
+                     return dialogs::ext_ask::ExtAsk::make(
+                         {"Which deployment should the nightly rollout go to?",
+                          std::string("Nightly rollout"), pick},
+                         "Deploy helper", "rocket");
+                   })});
+  cases.push_back({"icon crop", plain([] {
+                     QImage source(900, 600, QImage::Format_ARGB32);
+                     source.fill(QColor(40, 90, 160));
+                     return std::make_shared<dialogs::icon_crop::IconCrop>(
+                         source, dialogs::icon_crop::display_copy(source));
+                   })});
+  cases.push_back({"quick connect", plain([] {
+                     return dialogs::quick::QuickConnect::make({}, config::Recent{}, false, true);
+                   })});
+  cases.push_back({"ssh import", plain([] {
+                     const auto parsed = config::SshConfig::parse(
+                         "Host build-07\n  HostName build-07.lab.example.org\n  User ann\n"
+                         "  ProxyJump bastion\nHost bastion\n  HostName 10.1.1.1\n"
+                         "Host piped\n  ProxyCommand nc %h %p\n",
+                         "/nowhere");
+                     return dialogs::ssh_import::SshImport::make(dialogs::ssh_import::Choice(
+                         config::import::candidates(parsed, {}), {}, {}));
+                   })});
   cases.push_back({"proxy form", plain([] {
                      return dialogs::proxy_form::ProxyForm::make(std::nullopt, 1, false);
                    })});
