@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <mutex>
 #include <span>
 #include <sstream>
 #include <system_error>
@@ -395,6 +396,11 @@ base::Result<void, std::string> trust_host(const KnownHosts& kh, std::string_vie
   if (!config::valid_host(host)) return base::err(std::string("not a valid host name"));
   if (key.openssh.empty()) return base::err(std::string("the key cannot be encoded"));
   std::string line = known_hosts::lookup_name(host, port) + " " + key.openssh + "\n";
+  // Logins that met the same new key and were trusted by one answer each come here: the record
+  // is added once. The check and the append are one step for the process.
+  static std::mutex appending;
+  const std::lock_guard hold(appending);
+  if (check_host(kh, host, port, key).kind == HostCheck::Kind::Known) return base::Ok{};
   if (kh.own.has_parent_path()) {
     if (auto made = config::location::make_private_dirs(kh.own.parent_path()); !made)
       return base::err(made.error().text());

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <sstream>
+#include <thread>
+#include <vector>
 
 #include "testing/process.hpp"
 
@@ -131,6 +133,20 @@ TEST(KnownHosts, TrustAppendsSafely) {
   EXPECT_EQ(check_host(kh, "srv", 22, a).kind, HostCheck::Kind::Known);
   EXPECT_EQ(recorded_key(kh.own, 2), a);
   EXPECT_FALSE(recorded_key(kh.own, 3));
+}
+
+// Logins that met one new key, trusted by one answer, each ask for the record: it is written
+// once, however many ask and from however many threads.
+TEST(KnownHosts, TheSameKeyTrustedAtOnceIsRecordedOnce) {
+  Keys keys;
+  auto a = Keys::info(keys.make("a"));
+  KnownHosts kh{keys.dir / "own", std::nullopt};
+  std::vector<std::thread> logins;
+  for (int i = 0; i < 8; ++i)
+    logins.emplace_back([&] { EXPECT_TRUE(trust_host(kh, "srv", 2222, a).ok()); });
+  for (auto& t : logins) t.join();
+  ASSERT_TRUE(trust_host(kh, "srv", 2222, a).ok());
+  EXPECT_EQ(t::read_file(kh.own), "[srv]:2222 " + a.openssh + "\n");
 }
 
 TEST(KnownHosts, RemoveAndReplaceKeepEverythingElse) {

@@ -16,6 +16,7 @@
 #include <sstream>
 
 #include "base/child_limits.hpp"
+#include "testing/death_folder.hpp"
 
 namespace tarnwick::instance {
 namespace {
@@ -60,7 +61,6 @@ TEST(Instance, SecondStartActivatesTheOwnerOnlyWithItsToken) {
   auto owner = claim(dir.path);
   ASSERT_TRUE(owner);
   ASSERT_TRUE(owner->has_listener());
-  EXPECT_EQ(held(), dir.path);
   auto [port, token] = port_file(dir.path);
   ASSERT_GT(port, 0);
   char hex[32];
@@ -118,6 +118,20 @@ TEST(Instance, ARestartedProgramGetsTheCoreLimitTheProgramStartedWith) {
     if (line.starts_with(kCore)) std::istringstream(line.substr(kCore.size())) >> soft;
   const std::string expected = started == RLIM_INFINITY ? "unlimited" : std::to_string(started);
   EXPECT_EQ(soft, expected);
+}
+
+// The program holds the folder it claimed first for the rest of its life; the test runs in a
+// process of its own, where no earlier test has claimed one.
+TEST(Instance, TheFirstFolderClaimedIsTheOneHeld) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const tarnwick::testing::DeathFolder folder("tarnwick-instance-held");
+  EXPECT_EXIT(
+      {
+        auto first = claim(folder.path() / "first");
+        auto second = claim(folder.path() / "second");
+        std::exit(first && second && held() == folder.path() / "first" ? 0 : 3);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST(Instance, TheLockIsNotInheritedByChildren) {
