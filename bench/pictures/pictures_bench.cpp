@@ -4,8 +4,6 @@
 //  - decoding large and hostile raster pictures in this process with the viewer's limits: the
 //    time and the peak resident memory each adds, to decide whether they need the helper too.
 
-#include <zlib.h>
-
 #include <QApplication>
 #include <QBuffer>
 #include <QImage>
@@ -22,6 +20,7 @@
 #include "picture/svg_apart.hpp"
 #include "terminal/backdrop/decode.hpp"
 #include "terminal/content/image_view/image_tab.hpp"
+#include "testing/hostile_svg.hpp"
 
 namespace tarnwick {
 namespace {
@@ -32,53 +31,6 @@ long peak_kb(bool reset) {
   for (std::string line; std::getline(in, line);)
     if (line.starts_with("VmHWM:")) return std::stol(line.substr(6));
   return -1;
-}
-
-void put32(std::string& out, std::uint32_t v) {
-  for (int i = 3; i >= 0; --i) out.push_back(char((v >> (8 * i)) & 0xFF));
-}
-void chunk(std::string& png, std::string_view type, std::string_view data) {
-  put32(png, std::uint32_t(data.size()));
-  std::string body(type);
-  body.append(data);
-  png += body;
-  put32(png,
-        std::uint32_t(crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()))));
-}
-
-// A PNG of side × side pixels of one colour type and depth, all zero: a few hundred KB that
-// decode to gigabytes. `rows` cuts the data short after that many rows.
-std::string zero_png(std::uint32_t side, std::uint8_t depth, std::uint8_t type,
-                     std::uint32_t rows) {
-  std::string png("\x89PNG\r\n\x1a\n", 8);
-  std::string header;
-  put32(header, side);
-  put32(header, side);
-  header += char(depth);
-  header += char(type);
-  header += std::string(3, '\0');
-  chunk(png, "IHDR", header);
-  const int channels = type == 6 ? 4 : type == 2 ? 3 : 1;
-  std::vector<Bytef> row(1 + (std::size_t(side) * channels * depth + 7) / 8, 0);
-  z_stream z{};
-  deflateInit(&z, 9);
-  std::string compressed;
-  std::vector<Bytef> out(1 << 16);
-  for (std::uint32_t y = 0; y <= rows; ++y) {
-    const bool last = y == rows;
-    z.next_in = last ? nullptr : row.data();
-    z.avail_in = last ? 0 : uInt(row.size());
-    do {
-      z.next_out = out.data();
-      z.avail_out = uInt(out.size());
-      deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
-      compressed.append(reinterpret_cast<const char*>(out.data()), out.size() - z.avail_out);
-    } while (z.avail_out == 0);
-  }
-  deflateEnd(&z);
-  chunk(png, "IDAT", compressed);
-  chunk(png, "IEND", "");
-  return png;
 }
 
 // A GIF whose screen is side × side with a single pixel drawn on it: 40 bytes.
@@ -156,9 +108,12 @@ void rasters() {
   raster("PNG 8192x8192", encoded(photo, "PNG"));
   raster("JPEG 8192x8192", encoded(photo, "JPEG"));
   raster("WebP 8192x8192", encoded(photo.scaled(8000, 8000), "WEBP"));
-  raster("PNG 30000x30000, one-bit grey (bomb)", zero_png(30000, 1, 0, 30000));
-  raster("PNG 11585x11585 RGBA zeros (at the limit)", zero_png(11585, 8, 6, 11585));
-  raster("PNG 11585x11585 RGBA, cut after 10 rows", zero_png(11585, 8, 6, 10));
+  raster("PNG 30000x30000, one-bit grey (bomb)",
+         testing::hostile_svg::zero_png(30000, 1, 0, 30000));
+  raster("PNG 11585x11585 RGBA zeros (at the limit)",
+         testing::hostile_svg::zero_png(11585, 8, 6, 11585));
+  raster("PNG 11585x11585 RGBA, cut after 10 rows",
+         testing::hostile_svg::zero_png(11585, 8, 6, 10));
   raster("GIF of one pixel on a 65535x65535 screen", one_pixel_gif(65535));
   raster("GIF of one pixel on a 11585x11585 screen", one_pixel_gif(11585));
 }

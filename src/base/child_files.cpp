@@ -1,6 +1,7 @@
 #include "base/child_files.hpp"
 
 #include <fcntl.h>
+#include <signal.h>
 
 namespace tarnwick::base {
 
@@ -21,5 +22,17 @@ const posix_spawn_file_actions_t* ChildFiles::actions() {
   }
   return &actions_;
 }
+
+DefaultSignals::DefaultSignals() {
+  posix_spawnattr_init(&attr_);
+  sigset_t none, all;
+  sigemptyset(&none);
+  sigfillset(&all);
+  posix_spawnattr_setsigmask(&attr_, &none);
+  posix_spawnattr_setsigdefault(&attr_, &all);
+  posix_spawnattr_setflags(&attr_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+}
+
+DefaultSignals::~DefaultSignals() { posix_spawnattr_destroy(&attr_); }
 
 }  // namespace tarnwick::base

@@ -33,4 +33,19 @@ class ChildFiles {
   child_limits::Lent limits_;
 };
 
+// Spawn attributes under which the child starts with no signal blocked and every signal at its
+// default action, whatever this process blocks or ignores (it ignores SIGPIPE).
+class DefaultSignals {
+ public:
+  DefaultSignals();
+  ~DefaultSignals();
+  DefaultSignals(const DefaultSignals&) = delete;
+  DefaultSignals& operator=(const DefaultSignals&) = delete;
+
+  const posix_spawnattr_t* attr() const { return &attr_; }
+
+ private:
+  posix_spawnattr_t attr_;
+};
+
 }  // namespace tarnwick::base

@@ -176,17 +176,9 @@ base::Result<Rgba, Error> render_apart(std::string_view document, const Options&
     files.dup2(theirs.fd, 0);
     files.dup2(theirs.fd, 1);
     files.dup2(err_write.fd, 2);
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    sigset_t none, all;
-    sigemptyset(&none);
-    sigfillset(&all);
-    posix_spawnattr_setsigmask(&attr, &none);
-    posix_spawnattr_setsigdefault(&attr, &all);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    const int r =
-        ::posix_spawn(&child.pid, exe.c_str(), files.actions(), &attr, argv.data(), envp.data());
-    posix_spawnattr_destroy(&attr);
+    const base::DefaultSignals signals;
+    const int r = ::posix_spawn(&child.pid, exe.c_str(), files.actions(), signals.attr(),
+                                argv.data(), envp.data());
     if (r != 0) {
       child.pid = -1;
       return base::err(Error{ErrorKind::NoHelper, exe.string() + ": " + std::strerror(r)});

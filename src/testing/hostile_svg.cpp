@@ -57,21 +57,24 @@ std::string convolve() {
          R"svg("/></filter><rect width="100" height="100" fill="#f00" filter="url(#f)"/></svg>)svg";
 }
 
-std::string embedded_png() {
-  constexpr std::uint32_t side = 30000;
+std::string zero_png(std::uint32_t side, std::uint8_t depth, std::uint8_t type,
+                     std::uint32_t rows) {
   std::string png("\x89PNG\r\n\x1a\n", 8);
   std::string header;
   put32(header, side);
   put32(header, side);
-  header += std::string("\x01\x00\x00\x00\x00", 5);  // one-bit grey, no interlace
+  header += char(depth);
+  header += char(type);
+  header += std::string(3, '\0');  // deflate, adaptive filters, no interlace
   chunk(png, "IHDR", header);
+  const int channels = type == 6 ? 4 : type == 2 ? 3 : 1;
+  std::vector<Bytef> row(1 + (std::size_t(side) * channels * depth + 7) / 8, 0);
   z_stream z{};
   deflateInit(&z, 9);
-  std::vector<Bytef> row(1 + side / 8, 0);
   std::string compressed;
   std::vector<Bytef> out(1 << 16);
-  for (std::uint32_t y = 0; y <= side; ++y) {
-    const bool last = y == side;
+  for (std::uint32_t y = 0; y <= rows; ++y) {
+    const bool last = y == rows;
     z.next_in = last ? nullptr : row.data();
     z.avail_in = last ? 0 : uInt(row.size());
     do {
@@ -84,6 +87,12 @@ std::string embedded_png() {
   deflateEnd(&z);
   chunk(png, "IDAT", compressed);
   chunk(png, "IEND", "");
+  return png;
+}
+
+std::string embedded_png() {
+  // One-bit grey: 107 KiB compressed.
+  const std::string png = zero_png(30000, 1, 0, 30000);
   return R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" )"
          R"(width="64" height="64"><image width="64" height="64" xlink:href="data:image/png;base64,)" +
          base64(png) + R"("/></svg>)";

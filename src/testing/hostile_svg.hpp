@@ -1,9 +1,11 @@
 #pragma once
 
-// SVG documents that hurt librsvg 2.54 when drawn: each small, each made here at run time.
+// SVG documents that hurt librsvg 2.54 when drawn, and the pictures inside them: each small,
+// each made here at run time.
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <set>
 #include <string>
 
@@ -18,6 +20,10 @@ std::string embedded_png();
 // feMorphology of radius 3000 and feTurbulence of a million octaves over a 4096² rect: minutes.
 std::string morphology();
 std::string turbulence();
+
+// A PNG of side × side pixels of one colour type and depth, all zero: a few hundred KB that
+// decode to gigabytes. `rows` cuts the data short after that many rows.
+std::string zero_png(std::uint32_t side, std::uint8_t depth, std::uint8_t type, std::uint32_t rows);
 
 // The SVG helpers this process has started and not yet reaped.
 std::set<pid_t> helpers();

@@ -16,6 +16,8 @@
 #include <system_error>
 #include <thread>
 
+#include "base/child_files.hpp"
+
 extern char** environ;
 
 namespace tarnwick::testing {
@@ -50,21 +52,13 @@ pid_t spawn(std::vector<std::string> argv, const fs::path& log,
   posix_spawn_file_actions_adddup2(&fa, 1, 2);
 
   // Peers must not inherit a blocked signal mask or ignored signals from the test runner.
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  sigset_t none, all;
-  sigemptyset(&none);
-  sigfillset(&all);
-  posix_spawnattr_setsigmask(&attr, &none);
-  posix_spawnattr_setsigdefault(&attr, &all);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  const base::DefaultSignals signals;
 
   auto args = c_args(argv);
   auto envp = c_args(env);
   pid_t pid = -1;
-  int rc = posix_spawn(&pid, args[0], &fa, &attr, args.data(), envp.data());
+  int rc = posix_spawn(&pid, args[0], &fa, signals.attr(), args.data(), envp.data());
   posix_spawn_file_actions_destroy(&fa);
-  posix_spawnattr_destroy(&attr);
   if (rc != 0) throw std::system_error(rc, std::generic_category(), "spawn " + argv[0]);
   return pid;
 }
