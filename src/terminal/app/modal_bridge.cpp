@@ -39,13 +39,12 @@ modals::Stack* Shell::stack(WindowId win) {
 void Shell::focus_active_tab(WindowId win) {
   auto* w = find(win);
   if (!w) return;
-  if (auto* ws = w->active_view()) {
-    if (auto tab = ws->active_tab()) {
-      if (auto* c = ws->content(tab->first)) c->focus();
-      return;
-    }
+  if (auto* ws = w->active_view(); ws && ws->active_tab()) {
+    ws->focus_active();
+    return;
   }
-  if (w->handle) w->handle->setFocus();
+  // Nothing to type into: the window holds the keys rather than a view out of sight.
+  if (w->handle && !has_modal(win)) w->handle->setFocus();
 }
 
 void Shell::push_view(WindowId win, std::shared_ptr<dialogs::ModalView> view) {

@@ -82,6 +82,13 @@ class Shell::Env : public workspace::Environment {
   std::vector<workspace::WindowTitle> window_titles() const override {
     return shell_.window_titles();
   }
+  bool takes_keys(std::uint64_t workspace) const override {
+    for (const auto& w : shell_.windows()) {
+      const auto* shown = w.active_view();
+      if (shown && shown->id() == workspace) return !shell_.has_modal(w.id);
+    }
+    return false;
+  }
   std::vector<workspace::Profile> offered_profiles() const override {
     return shell_.services().offered_profiles(shell_);
   }

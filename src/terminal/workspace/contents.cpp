@@ -168,10 +168,18 @@ std::optional<std::pair<TabId, model::Tab>> WorkspaceView::active_tab() const {
   return std::pair{id, it->second};
 }
 
-void WorkspaceView::focus_active() {
-  if (auto a = active_tab()) {
-    if (auto* c = content(a->first)) c->focus();
-  }
+bool WorkspaceView::focus_active() {
+  auto a = active_tab();
+  return a && focus_tab(a->first);
+}
+
+// Every focus a workspace gives goes through here. Whether the workspace is shown is asked, not
+// read from its widgets: a page switch or a tab selection focuses before the widgets are shown.
+bool WorkspaceView::focus_tab(TabId tab) {
+  auto* c = content(tab);
+  if (!c || !env_.takes_keys(id_)) return false;
+  c->focus();
+  return true;
 }
 
 void WorkspaceView::select_tab(PaneId pane, std::uint64_t index) {

@@ -87,9 +87,7 @@ void WorkspaceView::frame() {
     sync_snippets(label, live);
   }
 
-  if (auto f = std::exchange(focus_request_, std::nullopt)) {
-    if (auto* c = content(*f)) c->focus();
-  }
+  if (auto f = std::exchange(focus_request_, std::nullopt)) focus_tab(*f);
 }
 
 }  // namespace tarnwick::workspace

@@ -52,6 +52,13 @@ class Environment {
     return std::nullopt;
   }
   virtual std::vector<WindowTitle> window_titles() const { return {}; }
+  // Whether the workspace may take the keyboard now: it is the one its window shows and no
+  // dialog is open over it. Anything that happens to a workspace out of sight (a tab opened,
+  // moved or made anew) would otherwise send the user's next keys where nobody looks.
+  virtual bool takes_keys(std::uint64_t workspace) const {
+    (void)workspace;
+    return true;
+  }
 };
 
 }  // namespace tarnwick::workspace

@@ -187,6 +187,9 @@ class WorkspaceView {
 
   // Selection, titles, closing.
   std::optional<std::pair<TabId, model::Tab>> active_tab() const;
+  // Gives the active tab the keyboard focus, only while this workspace may take the keys
+  // (`Environment::takes_keys`); true when it did.
+  bool focus_active();
   void select_tab(PaneId pane, std::uint64_t index);
   std::optional<std::string> active_title() const;
   // The workspace's own name, shown on its tab in the window's title bar.
@@ -356,7 +359,7 @@ class WorkspaceView {
   std::optional<model::Machine> machine_copy(TabId tab) const;
   std::optional<std::size_t> machine_index_of(TabId tab) const;
   std::optional<std::size_t> page_holding(TabId tab) const;
-  void focus_active();
+  bool focus_tab(TabId tab);
   void replace_in_place(TabId tab, std::optional<model::Machine> machine, model::TabKind kind,
                         content::ContentView content, std::optional<MovedTab>& refused);
   layout::LayoutResultOf<PaneId> put_into_page(layout::Page& page, const Place& place, TabId id,

@@ -196,11 +196,7 @@ void WorkspaceWidget::refresh() {
     hint_->hide();
   }
   sync_menu();
-  if (!QApplication::focusWidget() && isVisible()) {
-    if (auto a = v.active_tab()) {
-      if (auto* c = v.content(a->first)) c->focus();
-    }
-  }
+  if (!QApplication::focusWidget() && isVisible()) v.focus_active();
   update();
 }
 
@@ -266,9 +262,7 @@ void WorkspaceWidget::sync_contents() {
       if (!was_shown && active && active->first == tab) arriving = e;
     }
   }
-  if (arriving && takes_focus_from(QApplication::focusWidget())) {
-    if (auto* c = v.content(active->first)) c->focus();
-  }
+  if (arriving && takes_focus_from(QApplication::focusWidget())) v.focus_active();
   for (auto& [tab, e] : elements_) {
     if (e && !now.contains(tab)) {
       e->hide();
@@ -303,7 +297,7 @@ void WorkspaceWidget::sync_menu() {
       if (auto a = v.active_tab()) active = v.content(a->first);
       QWidget* element = active ? active->element() : nullptr;
       const bool in_tab = holder && element && element->isAncestorOf(holder);
-      if (active && (in_menu || (takes_focus_from(holder) && !in_tab))) active->focus();
+      if (active && (in_menu || (takes_focus_from(holder) && !in_tab))) v.focus_active();
     }
     return;
   }

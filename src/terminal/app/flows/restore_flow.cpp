@@ -23,12 +23,6 @@ ShellFlows* flows_of(Shell& shell) { return dynamic_cast<ShellFlows*>(&shell.flo
 
 std::string text(Key k) { return std::string(i18n::t(k)); }
 
-void focus_active_tab(workspace::WorkspaceView& view) {
-  auto active = view.active_tab();
-  if (!active) return;
-  if (const auto* c = view.content(active->first)) c->focus();
-}
-
 }  // namespace
 
 restore::MachineMapper ShellFlows::machine_mapper(const Shell& shell) {
@@ -215,7 +209,7 @@ void ShellFlows::fill_window(Shell& shell, WindowId win,
   } else {
     w->active.reset();
   }
-  if (auto* view = w->active_view()) focus_active_tab(*view);
+  if (w->active_view()) shell.focus_active_tab(win);
   shell.notify();
 }
 

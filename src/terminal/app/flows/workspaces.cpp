@@ -33,12 +33,6 @@ std::optional<Found> locate(const Shell& shell, std::uint64_t view_id) {
   return std::nullopt;
 }
 
-void focus_active_tab(workspace::WorkspaceView& view) {
-  auto active = view.active_tab();
-  if (!active) return;
-  if (const auto* c = view.content(active->first)) c->focus();
-}
-
 }  // namespace
 
 void ShellFlows::add_workspace(Shell& shell, WindowId win,
@@ -144,7 +138,7 @@ void ShellFlows::set_homes(Shell& shell, WindowId win) {
 void ShellFlows::activate_workspace(Shell& shell, WindowId win, std::optional<std::size_t> index) {
   shell.set_active(win, index);
   shell.notify();
-  if (const Win* w = shell.find(win); w && w->active_view()) focus_active_tab(*w->active_view());
+  if (const Win* w = shell.find(win); w && w->active_view()) shell.focus_active_tab(win);
 }
 
 bool ShellFlows::step_workspace(Shell& shell, WindowId win, int step) {
@@ -161,7 +155,7 @@ bool ShellFlows::step_workspace(Shell& shell, WindowId win, int step) {
   }
   shell.set_active(win, static_cast<std::size_t>(next));
   shell.notify();
-  if (auto* view = shell.find(win)->active_view()) focus_active_tab(*view);
+  if (shell.find(win)->active_view()) shell.focus_active_tab(win);
   return true;
 }
 
