@@ -179,5 +179,51 @@ TEST(FlowsFocus, TheTabShownAfterAnotherWentGetsTheKeys) {
   }
 }
 
+// A tab or page chosen by its command is typed into at once, though its widgets are shown only
+// after the choice.
+TEST(FlowsFocus, TheTabAStepShowsGetsTheKeys) {
+  using Cmd = workspace::Cmd;
+  struct Case {
+    const char* name;
+    bool second_page;  // c on a page of its own, shown before the step
+    Cmd step;
+  };
+  const Case cases[] = {
+      {"the next tab", false, Cmd::NextTab},
+      {"the next page", true, Cmd::NextPage},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    FlowsShell f;
+    auto a = std::make_shared<TypedTerminal>(), b = std::make_shared<TypedTerminal>();
+    auto c = std::make_shared<TypedTerminal>();
+    const WindowId win = f.open(f.workspace({a, b}, "ws"));
+    auto* window = f.win(win).handle.data();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    f.settle();
+    auto& v = *f.win(win).active_view();
+    TypedTerminal* held = b.get();
+    if (k.second_page) {
+      v.new_page();
+      const auto& m = v.model();
+      EXPECT_FALSE(v.add_tab(model::Machine::this_computer(), model::TabKind::Terminal, c,
+                             workspace::Place::pane(m.pages[m.active].id, *m.focus)));
+      f.settle();
+      held = c.get();
+    }
+    ASSERT_TRUE(held->has_focus());
+
+    ASSERT_TRUE(v.run_command(k.step));
+    f.settle();
+    TypedTerminal* shown = k.second_page ? b.get() : a.get();
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus) << "the keys go nowhere";
+    QTest::keyClicks(focus, "pwd");
+    EXPECT_EQ(shown->typed(), "pwd");
+  }
+}
+
 }  // namespace
 }  // namespace tarnwick::app::testing
