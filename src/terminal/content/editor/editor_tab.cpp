@@ -388,7 +388,12 @@ void EditorTab::filled() {
   area->document()->setModified(false);
   area->setReadOnly(loaded_ && loaded_->read_only.has_value());
   area->setTextCursor(QTextCursor(area->document()));
-  if (view_ && view_->isVisible()) area->setFocus(Qt::OtherFocusReason);
+  // The keys the tab was given while it loaded go on to its text; a load that ends beside
+  // what the user types in takes nothing from it. Asked of the window, which keeps its focus
+  // while another one is active.
+  QWidget* held = view_ ? view_->window()->focusWidget() : nullptr;
+  if (held && (held == view_.data() || view_->isAncestorOf(held)))
+    area->setFocus(Qt::OtherFocusReason);
   changed();
 }
 

@@ -130,7 +130,8 @@ struct Editor : ::testing::Test {
     };
     return h;
   }
-  void open(const fs::path& path) {
+  // `into`: the widget the tab's view is shown in, else a window of its own.
+  void open(const fs::path& path, QWidget* into = nullptr) {
     OpenFile f;
     f.machine.id = 9;
     f.machine.name = "box";
@@ -143,6 +144,7 @@ struct Editor : ::testing::Test {
       events.push_back(e);
       if (e.get<ContentEvent::Reconnect>() && relink_on_request) tab->relink(start());
     });
+    if (into) tab->element()->setParent(into);
     tab->element()->resize(800, 500);
     tab->element()->show();
   }

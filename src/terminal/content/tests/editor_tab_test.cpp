@@ -2,6 +2,9 @@
 // the conflict and in-place questions, encodings, the size limit, files that are not plain
 // files, and a save across a lost connection.
 
+#include <QApplication>
+#include <QLineEdit>
+
 #include "editor_fixture.hpp"
 
 namespace tarnwick::content::editor {
@@ -349,6 +352,40 @@ TEST_F(Editor, ASaveAfterTheServerWentDownKeepsTheTextAndSavesOnceItIsBack) {
   EXPECT_TRUE(asked.empty()) << "the server's file is the one read: no conflict";
   EXPECT_EQ(t::read_file(f), "start\n" + big + "end\n");
   EXPECT_FALSE(tab->modified());
+}
+
+// A file that finishes loading beside the field the user types in leaves the keys there; one
+// whose tab was given the keys while it loaded hands them on to its text.
+TEST_F(Editor, AFileThatEndsLoadingTakesTheKeysOnlyFromItsOwnTab) {
+  std::string body;
+  for (int i = 0; i < 20000; ++i) body += "line " + std::to_string(i) + "\n";
+  const auto f = put("long.txt", body);
+  for (bool given : {false, true}) {
+    SCOPED_TRACE(given ? "the tab was given the keys" : "the keys are in the other pane");
+    QWidget window;
+    auto* other = new QLineEdit(&window);
+    other->setGeometry(0, 0, 200, 24);
+    window.resize(820, 560);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    other->setFocus();
+    // Nothing runs between the opening and the focus: the load is still ahead.
+    open(f, &window);
+    tab->element()->move(0, 40);
+    if (given) tab->focus();
+    ASSERT_TRUE(settled());
+    QCoreApplication::processEvents();
+    QWidget* held = QApplication::focusWidget();
+    ASSERT_TRUE(held) << "the keys go nowhere";
+    QTest::keyClicks(held, "pwd");
+    EXPECT_EQ(other->text(), given ? "" : "pwd");
+    EXPECT_EQ(tab->text_area()->hasFocus(), given);
+    // The tab goes before the window that holds its view.
+    tab->element()->setParent(nullptr);
+    sub.reset();
+    tab.reset();
+  }
 }
 
 }  // namespace
