@@ -13,6 +13,7 @@
 #include "terminal/app/vault/then.hpp"
 #include "terminal/dialogs/master_prompt.hpp"
 #include "terminal/dialogs/secret_prompt.hpp"
+#include "terminal/store/store.hpp"
 #include "terminal/tests/flows_fixture.hpp"
 #include "terminal/tests/typed_terminal.hpp"
 #include "terminal/ui/controls.hpp"
@@ -342,8 +343,8 @@ TEST(TabQuestions, ATabWhoseQuestionWaitsIsMarkedInItsStripUntilAsked) {
   EXPECT_EQ(accent_pixels(), before) << "the mark stayed once it was asked";
 }
 
-// What a reconnect behind the shown shell needs before it can log in: the password of its
-// proxy, the vault's unlock for its saved secret.
+// What a reconnect behind the shown shell needs before it can log in (the password of its
+// proxy, the vault's unlock for its saved secret), and why it cannot.
 TEST(TabQuestions, AReconnectsProxyPasswordAndUnlockWaitForItsTab) {
   struct Case {
     const char* name;
@@ -374,6 +375,15 @@ TEST(TabQuestions, AReconnectsProxyPasswordAndUnlockWaitForItsTab) {
        [](dialogs::ModalView& v) {
          return dialogs::as<dialogs::vaults::MasterPrompt>(v) != nullptr;
        }},
+      {"the error of a route that cannot be made",
+       [](Shell& shell, connect::Pending p, WindowId win) {
+         config::Connection c = p.connection;
+         c.host = "127.0.0.1";
+         c.proxy = 99;  // no such proxy
+         ASSERT_TRUE(shell.store().change([&](config::Connections& cat) { cat.upsert(c); }));
+         shell.begin_connect(c, std::move(p.dest), win);
+       },
+       [](dialogs::ModalView& v) { return dialogs::as<dialogs::SecretPrompt>(v) == nullptr; }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
