@@ -274,10 +274,8 @@ TEST(TabQuestions, ATabsWaitingDialogTakenBackOrOrphanedNeverComesUp) {
        [](Scene& s, TabDialog& d, workspace::WorkspaceView&, layout::TabId) {
          s.asker->fire(ContentEvent::CloseModal{d.view->entity_id()});
        }},
-      {"its tab closed",
-       [](Scene&, TabDialog&, workspace::WorkspaceView& remote, layout::TabId asker) {
-         remote.close_tab(asker);
-       }},
+      {"its tab closed", [](Scene&, TabDialog&, workspace::WorkspaceView& remote,
+                            layout::TabId asker) { remote.close_tab(asker); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -11,8 +11,8 @@
 #include "terminal/app/modals/stack.hpp"
 #include "terminal/app/shell.hpp"
 #include "terminal/app/vault/then.hpp"
-#include "terminal/workspace/workspace_view.hpp"
 #include "terminal/dialogs/secret_prompt.hpp"
+#include "terminal/workspace/workspace_view.hpp"
 
 namespace tarnwick::app {
 
@@ -45,25 +45,25 @@ void Shell::ask_proxy_password(connect::Pending pending, const config::network::
         false, i18n::tf(i18n::Key::proxy_prompt, {{"name", proxy.name}, {"address", address}}),
         proxy.user, false, std::nullopt);
     prompt->for_proxy(proxy.user);
-    s.subscriptions().push_back(s.sub_in(
-        at, std::weak_ptr<dialogs::SecretPrompt>(prompt), prompt->events(),
-        [cell, proxy](Shell& s, dialogs::SecretPrompt& d, const dialogs::SecretEvent& e,
-                      WindowId w) {
-          auto* stack = s.find_stack(w);
-          if (!stack || !stack->is_top<dialogs::SecretPrompt>(d.id()) || !*cell) return;
-          connect::Pending p = std::move(**cell);
-          cell->reset();
-          s.close_view(d.id(), w);
-          const auto* submit = std::get_if<dialogs::secret_prompt::Submit>(&e);
-          if (!submit) {
-            log::info("connect: the password of proxy {} was not given", proxy.id);
-            return s.abandon(std::move(p));
-          }
-          if (submit->remember) {
-            return s.save_proxy_password(std::move(p), proxy, submit->secret, w);
-          }
-          s.proxy_password_found(std::move(p), submit->secret, w);
-        }));
+    s.subscriptions().push_back(
+        s.sub_in(at, std::weak_ptr<dialogs::SecretPrompt>(prompt), prompt->events(),
+                 [cell, proxy](Shell& s, dialogs::SecretPrompt& d, const dialogs::SecretEvent& e,
+                               WindowId w) {
+                   auto* stack = s.find_stack(w);
+                   if (!stack || !stack->is_top<dialogs::SecretPrompt>(d.id()) || !*cell) return;
+                   connect::Pending p = std::move(**cell);
+                   cell->reset();
+                   s.close_view(d.id(), w);
+                   const auto* submit = std::get_if<dialogs::secret_prompt::Submit>(&e);
+                   if (!submit) {
+                     log::info("connect: the password of proxy {} was not given", proxy.id);
+                     return s.abandon(std::move(p));
+                   }
+                   if (submit->remember) {
+                     return s.save_proxy_password(std::move(p), proxy, submit->secret, w);
+                   }
+                   s.proxy_password_found(std::move(p), submit->secret, w);
+                 }));
     s.push_view(at, dialogs::modal(prompt));
   };
   ask_in_tab(std::move(q), win);

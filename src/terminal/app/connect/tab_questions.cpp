@@ -113,8 +113,8 @@ void Shell::mark_waiting_tabs() {
 void Shell::error_for(const connect::Pending& pending, std::string title, std::string message,
                       WindowId win) {
   const auto* again = pending.reconnect_of();
-  error_in_tab(again ? again->workspace : 0, again ? again->tab : layout::TabId{},
-               std::move(title), std::move(message), win);
+  error_in_tab(again ? again->workspace : 0, again ? again->tab : layout::TabId{}, std::move(title),
+               std::move(message), win);
 }
 
 void Shell::error_in_tab(std::uint64_t workspace, layout::TabId tab, std::string title,

@@ -148,8 +148,7 @@ void Shell::begin(connect::Pending pending, WindowId win) {
     if (std::holds_alternative<session::credentials::key_text::Locked>(found)) {
       unlock_for_connect(
           std::move(pending),
-          [](connect::Pending p) { return vaults::Then{vaults::then::Begin{std::move(p)}}; },
-          win);
+          [](connect::Pending p) { return vaults::Then{vaults::then::Begin{std::move(p)}}; }, win);
       return;
     }
     pending.key_text = std::move(std::get<session::credentials::key_text::Text>(found).text);
