@@ -230,9 +230,10 @@ workspace::WorkspaceView& view_of(Scene& s, std::size_t i) {
   return *s.f.win(s.win).workspaces.at(i).view;
 }
 layout::TabId tab_of(workspace::WorkspaceView& view) { return view.active_tab()->first; }
-bool title_bar_marks(Scene& s) {
-  QTest::qWait(50);  // the bar's old entries go at the next turn of the loop
-  return s.window->findChild<QWidget*>("ws-waits") != nullptr;
+// The title bar is rebuilt at a later turn of the loop: whether it comes to show the mark.
+bool title_bar_marks(Scene& s, bool marked) {
+  return QTest::qWaitFor(
+      [&] { return (s.window->findChild<QWidget*>("ws-waits") != nullptr) == marked; }, 3000);
 }
 
 TEST(TabQuestions, ATabsDialogRaisedOutOfSightWaitsAndTheKeysStayInFront) {
@@ -243,7 +244,7 @@ TEST(TabQuestions, ATabsDialogRaisedOutOfSightWaitsAndTheKeysStayInFront) {
   Scene::wait_a_while();
   EXPECT_EQ(s.open(), 0u) << "the dialog came up over the shown shell";
   EXPECT_TRUE(remote.waits(asker));
-  EXPECT_TRUE(title_bar_marks(s)) << "nothing tells which workspace waits";
+  EXPECT_TRUE(title_bar_marks(s, true)) << "nothing tells which workspace waits";
 
   QTest::keyClicks(QApplication::focusWidget(), "echo MARK");
   EXPECT_EQ(s.local->typed(), "echo MARK");
@@ -255,7 +256,7 @@ TEST(TabQuestions, ATabsDialogRaisedOutOfSightWaitsAndTheKeysStayInFront) {
   EXPECT_EQ(s.stack()->top(), dialog.view);
   EXPECT_TRUE(s.focus_in_question());
   EXPECT_FALSE(remote.waits(asker)) << "the mark stayed once it was asked";
-  EXPECT_FALSE(title_bar_marks(s));
+  EXPECT_TRUE(title_bar_marks(s, false)) << "the mark stayed";
 
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
   s.f.settle();
@@ -293,7 +294,7 @@ TEST(TabQuestions, ATabsWaitingDialogTakenBackOrOrphanedNeverComesUp) {
     c.end(s, dialog, remote, asker);
     Scene::wait_a_while();
     EXPECT_FALSE(remote.waits(asker));
-    EXPECT_FALSE(title_bar_marks(s));
+    EXPECT_TRUE(title_bar_marks(s, false)) << "the mark stayed";
     s.show(1);
     Scene::wait_a_while();
     EXPECT_EQ(s.open(), 0u) << "a question nobody waits for came up";
@@ -333,12 +334,14 @@ TEST(TabQuestions, ATabWhoseQuestionWaitsIsMarkedInItsStripUntilAsked) {
   Scene::wait_a_while();
   EXPECT_FALSE(f.shell->has_modal(win));
   EXPECT_TRUE(view.waits(tab));
-  EXPECT_GT(accent_pixels(), before + 10) << "no mark on the waiting tab";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return accent_pixels() > before + 10; }, 3000))
+      << "no mark on the waiting tab";
 
   view.select_tab(pane, 0);
   ASSERT_TRUE(QTest::qWaitFor([&] { return f.shell->has_modal(win); }, 5000));
   EXPECT_FALSE(view.waits(tab));
-  EXPECT_EQ(accent_pixels(), before) << "the mark stayed once it was asked";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return accent_pixels() == before; }, 3000))
+      << "the mark stayed once it was asked";
 }
 
 // What a reconnect behind the shown shell needs before it can log in (the password of its
