@@ -302,6 +302,7 @@ pane-close_tab = Close tab
 pane-empty_new_files = Open files
 pane-empty_new_terminal = New terminal
 pane-empty_title = This pane is empty
+pane-question_waits = Waiting for your answer
 rail-ai = AI
 rail-empty = Drag tools here
 rail-files = Files

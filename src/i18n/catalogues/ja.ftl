@@ -266,6 +266,7 @@ pane-close_tab = タブを閉じる
 pane-empty_new_files = ファイルを開く
 pane-empty_new_terminal = 新しいターミナル
 pane-empty_title = このペインは空です
+pane-question_waits = 回答を待っています
 rail-ai = AI
 rail-empty = ここにツールをドラッグ
 rail-files = ファイル

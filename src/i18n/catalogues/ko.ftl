@@ -266,6 +266,7 @@ pane-close_tab = 탭 닫기
 pane-empty_new_files = 파일 열기
 pane-empty_new_terminal = 새 터미널
 pane-empty_title = 이 분할 창은 비어 있습니다
+pane-question_waits = 답변을 기다리고 있습니다
 rail-ai = AI
 rail-empty = 도구를 여기로 끌어 놓으세요
 rail-files = 파일

@@ -266,6 +266,7 @@ pane-close_tab = 关闭标签页
 pane-empty_new_files = 打开文件
 pane-empty_new_terminal = 新建终端
 pane-empty_title = 此窗格是空的
+pane-question_waits = 等待你的回答
 rail-ai = AI
 rail-empty = 把工具拖到这里
 rail-files = 文件

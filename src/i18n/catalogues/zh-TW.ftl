@@ -266,6 +266,7 @@ pane-close_tab = 關閉分頁
 pane-empty_new_files = 開啟檔案
 pane-empty_new_terminal = 新增終端機
 pane-empty_title = 此窗格是空的
+pane-question_waits = 等待你的回答
 rail-ai = AI
 rail-empty = 把工具拖到這裡
 rail-files = 檔案

@@ -116,8 +116,10 @@ void Services::seam_open_master(Shell& shell, connect::Pending& pending, WindowI
   // The proxy's saved password is behind the lock: the route is worked out again once the
   // vault is unlocked.
   log::debug("connect: {} waits for the vault to be unlocked", pending.connection.id);
-  shell.open_master(vaults::master_for::Unlock{vaults::then::PrepareRoute{std::move(pending)}},
-                    win);
+  shell.unlock_for_connect(
+      std::move(pending),
+      [](connect::Pending p) { return vaults::Then{vaults::then::PrepareRoute{std::move(p)}}; },
+      win);
 }
 void Services::seam_ask_proxy_password(Shell& shell, connect::Pending& pending,
                                        const config::network::Proxy& proxy, WindowId win) {

@@ -81,6 +81,7 @@ void Shell::catch_lost_focus(WindowId win) {
 }
 
 void Shell::close_view(std::uint64_t view_id, WindowId win) {
+  drop_waiting_view(view_id);
   bool any = false;
   for (auto& [_, s] : modals_) any = s->remove(view_id) || any;
   if (!any) return;

@@ -465,6 +465,14 @@ class Shell : public std::enable_shared_from_this<Shell> {
   // that holds now). Returns the number under which it waits; 0 when it was asked at once.
   std::uint64_t ask_in_tab(connect::TabQuestion question, WindowId win);
   bool question_waits(std::uint64_t number) const;
+  // An error of a connect, told in its tab's window once that tab is shown when the connect
+  // is a reconnect running behind other work (at once otherwise).
+  void error_for(const connect::Pending& pending, std::string title, std::string message,
+                 WindowId win);
+  void error_in_tab(std::uint64_t workspace, layout::TabId tab, std::string title,
+                    std::string message, WindowId win);
+  // A waiting question that puts up this dialog is dropped (its asker closed the dialog).
+  void drop_waiting_view(std::uint64_t view_id);
   // Another tab's login waits for the answer of the question waiting under `number`: the
   // question may come up in that tab too. False when it waits no more.
   bool also_ask_for(std::uint64_t number, std::uint64_t workspace, layout::TabId tab);
@@ -485,6 +493,10 @@ class Shell : public std::enable_shared_from_this<Shell> {
   // The vault's set-up and master password dialogs, for what is to happen afterwards.
   void open_setup(vaults::Then then, WindowId win);
   void open_master(vaults::MasterFor why, WindowId win);
+  // The unlock a connect needs for a saved secret, asked as every question of its tab is
+  // (`ask_in_tab`); `then` makes what follows the unlock from the connect.
+  void unlock_for_connect(connect::Pending pending,
+                          std::function<vaults::Then(connect::Pending)> then, WindowId win);
   // A set-up or unlock the user declined: what becomes of the flow that wanted the vault.
   void vault_refused(vaults::Then then, bool type_instead, WindowId win);
   // Carries out a continuation once the vault is unlocked, then applies the every-use lock.
@@ -722,6 +734,8 @@ class Shell : public std::enable_shared_from_this<Shell> {
   std::set<dialogs::EntityId> question_views_;
   void put_question(connect::TabQuestion& question, WindowId win);
   void watch_waiting_questions();
+  // Tells each workspace which of its tabs a question waits for.
+  void mark_waiting_tabs();
   void ask_waiting_questions();
 };
 

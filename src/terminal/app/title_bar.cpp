@@ -482,7 +482,7 @@ void TitleBar::sync(Shell& shell, const Win& win) {
       std::to_string(app_icon::current_serial()) + "|" + assets::icon_path("");
   for (const auto& o : win.workspaces) {
     if (!o.view) continue;
-    shown += "|" + o.view->model().title;
+    shown += "|" + o.view->model().title + bool_key(o.view->any_waits());
     for (auto c : o.view->colors()) shown += "," + std::to_string(int(c));
   }
   if (shown != shown_) {
@@ -583,6 +583,13 @@ void TitleBar::rebuild(Shell&, const Win& win) {
       trow->addWidget(l, 1);
       tab->set_title(l);
       title = l;
+    }
+    if (view->any_waits()) {
+      // One of its tabs holds a question back until it is shown: the way to it starts here.
+      auto* waits = new Dots({p.accent}, tab);
+      waits->setObjectName(QStringLiteral("ws-waits"));
+      ui::motion::tip(waits, msg(Key::pane_question_waits));
+      trow->addWidget(waits, 0, Qt::AlignVCenter);
     }
     auto* close = new Button("ws-close-" + std::to_string(i), QSize(18, 18), 4, p.active, tab);
     close->set_icon(assets::icon_path("x"), p.text_muted, 14);

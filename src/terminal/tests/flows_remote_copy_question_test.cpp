@@ -42,9 +42,9 @@ struct CopyShell : FlowsShell {
     });
     remote->local = false;
     auto view = workspace({local});
-    const auto& m = view->model();
+    // Side by side, both on screen: a copy from a tab out of sight waits until it is shown.
     EXPECT_FALSE(view->add_tab(server(), model::TabKind::Terminal, remote,
-                               workspace::Place::pane(m.pages[m.active].id, *m.focus)));
+                               workspace::Place::right_column()));
     win = open(std::move(view));
     QGuiApplication::clipboard()->setText("before");
   }

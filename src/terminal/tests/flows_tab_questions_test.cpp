@@ -9,9 +9,15 @@
 #include <functional>
 
 #include "base/oneshot.hpp"
+#include "terminal/app/connect/records.hpp"
+#include "terminal/app/vault/then.hpp"
+#include "terminal/dialogs/master_prompt.hpp"
+#include "terminal/dialogs/secret_prompt.hpp"
+#include "terminal/store/store.hpp"
 #include "terminal/tests/flows_fixture.hpp"
 #include "terminal/tests/typed_terminal.hpp"
 #include "terminal/ui/controls.hpp"
+#include "terminal/workspace/widgets.hpp"
 
 namespace tarnwick::app::testing {
 namespace {
@@ -50,6 +56,11 @@ Asked ask_proxy_cert(TypedTerminal& tab) {
   return {[held] { return held->ready(); }};
 }
 
+Asked copy_to_clipboard(TypedTerminal& tab) {
+  tab.fire(ContentEvent::ClipboardWrite{"secret", false});
+  return {[] { return true; }};
+}
+
 Asked report_changed_key(TypedTerminal& tab) {
   tab.fire(ContentEvent::HostKeyChanged{
       "127.0.0.1", 2222, {"ssh-ed25519", "SHA256:new", ""}, "/nonexistent/known_hosts", 1});
@@ -65,6 +76,10 @@ struct Scene {
   QWidget* window = nullptr;
 
   Scene() {
+    // A program's copy to the clipboard is asked about.
+    f.flows->update_setting(*f.shell, [](config::Settings& st) {
+      st.terminal.remote_copy = config::settings::RemoteCopy::Ask;
+    });
     win = f.open(f.workspace({local}, "local"));
     f.flows->add_workspace(*f.shell, win, f.workspace({asker}, "remote"));
     window = f.win(win).handle.data();
@@ -113,6 +128,7 @@ TEST(TabQuestions, EachWaitsForItsTabThenTakesTheKeysAndEscAnswersIt) {
       {"a host key met for the first time", ask_first_key, "127.0.0.1:2222"},
       {"a changed host key", report_changed_key, "127.0.0.1:2222"},
       {"a proxy's certificate", ask_proxy_cert, "office"},
+      {"a program's copy to the clipboard", copy_to_clipboard, nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -187,6 +203,212 @@ TEST(TabQuestions, AQuestionWaitingForAHiddenTabComesUpInAShownTabThatWaitsForIt
   ASSERT_TRUE(hidden_answer.ready());
   EXPECT_EQ(shown_answer.wait(), std::optional<bool>(true));
   EXPECT_EQ(hidden_answer.wait(), std::optional<bool>(true));
+}
+
+// A dialog of a tab, as a transfer's conflict or a file changed on the server raises it: the
+// tab closes it once answered, as the content tabs do.
+struct TabDialog {
+  std::shared_ptr<dialogs::Confirm> confirm = [] {
+    auto c = std::make_shared<dialogs::Confirm>("Replace a.txt?");
+    c->accept("replace", "Replace", ui::Btn::Primary);
+    return c;
+  }();
+  std::shared_ptr<dialogs::ModalView> view = dialogs::modal(confirm);
+  std::vector<std::string> answers;
+  content::Subscription sub;
+
+  explicit TabDialog(TypedTerminal& tab) {
+    sub = confirm->events().subscribe([this, &tab](const dialogs::ConfirmEvent& e) {
+      answers.push_back(std::holds_alternative<dialogs::confirm::Accept>(e) ? "accept" : "other");
+      tab.fire(ContentEvent::CloseModal{view->entity_id()});
+    });
+    tab.fire(ContentEvent::ShowModal{view});
+  }
+};
+
+workspace::WorkspaceView& view_of(Scene& s, std::size_t i) {
+  return *s.f.win(s.win).workspaces.at(i).view;
+}
+layout::TabId tab_of(workspace::WorkspaceView& view) { return view.active_tab()->first; }
+// The title bar is rebuilt at a later turn of the loop: whether it comes to show the mark.
+bool title_bar_marks(Scene& s, bool marked) {
+  return QTest::qWaitFor(
+      [&] { return (s.window->findChild<QWidget*>("ws-waits") != nullptr) == marked; }, 3000);
+}
+
+TEST(TabQuestions, ATabsDialogRaisedOutOfSightWaitsAndTheKeysStayInFront) {
+  Scene s;
+  auto& remote = view_of(s, 1);
+  const auto asker = tab_of(remote);
+  TabDialog dialog(*s.asker);
+  Scene::wait_a_while();
+  EXPECT_EQ(s.open(), 0u) << "the dialog came up over the shown shell";
+  EXPECT_TRUE(remote.waits(asker));
+  EXPECT_TRUE(title_bar_marks(s, true)) << "nothing tells which workspace waits";
+
+  QTest::keyClicks(QApplication::focusWidget(), "echo MARK");
+  EXPECT_EQ(s.local->typed(), "echo MARK");
+  EXPECT_EQ(s.asker->typed(), "");
+
+  s.show(1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return s.open() == 1; }, 5000));
+  s.f.settle();
+  EXPECT_EQ(s.stack()->top(), dialog.view);
+  EXPECT_TRUE(s.focus_in_question());
+  EXPECT_FALSE(remote.waits(asker)) << "the mark stayed once it was asked";
+  EXPECT_TRUE(title_bar_marks(s, false)) << "the mark stayed";
+
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  s.f.settle();
+  EXPECT_EQ(dialog.answers, std::vector<std::string>{"accept"});
+  EXPECT_EQ(s.open(), 0u);
+}
+
+// Taken back by its tab, or left behind by a tab that closed, it never comes up later.
+TEST(TabQuestions, ATabsWaitingDialogTakenBackOrOrphanedNeverComesUp) {
+  struct Case {
+    const char* name;
+    std::function<void(Scene&, TabDialog&, workspace::WorkspaceView&, layout::TabId)> end;
+  };
+  const Case cases[] = {
+      {"closed by its tab",
+       [](Scene& s, TabDialog& d, workspace::WorkspaceView&, layout::TabId) {
+         s.asker->fire(ContentEvent::CloseModal{d.view->entity_id()});
+       }},
+      {"its tab closed", [](Scene&, TabDialog&, workspace::WorkspaceView& remote,
+                            layout::TabId asker) { remote.close_tab(asker); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scene s;
+    auto& remote = view_of(s, 1);
+    const auto asker = tab_of(remote);
+    // A second tab beside it keeps the workspace open when the asking one closes.
+    ASSERT_FALSE(remote.add_tab(model::Machine::this_computer(), model::TabKind::Terminal,
+                                std::make_shared<TypedTerminal>(),
+                                workspace::Place::right_column()));
+    s.f.settle();
+    TabDialog dialog(*s.asker);
+    Scene::wait_a_while();
+    ASSERT_TRUE(remote.waits(asker));
+    c.end(s, dialog, remote, asker);
+    Scene::wait_a_while();
+    EXPECT_FALSE(remote.waits(asker));
+    EXPECT_TRUE(title_bar_marks(s, false)) << "the mark stayed";
+    s.show(1);
+    Scene::wait_a_while();
+    EXPECT_EQ(s.open(), 0u) << "a question nobody waits for came up";
+  }
+}
+
+// The mark on a tab behind another one in the shown workspace: drawn on its tab in the strip,
+// gone once the tab is chosen and its question is up.
+TEST(TabQuestions, ATabWhoseQuestionWaitsIsMarkedInItsStripUntilAsked) {
+  FlowsShell f;
+  auto local = std::make_shared<TypedTerminal>();
+  auto asker = std::make_shared<TypedTerminal>();
+  auto front = std::make_shared<TypedTerminal>();
+  const auto win = f.open(f.workspace({asker, front}, "remote"));
+  f.win(win).handle->show();
+  f.settle();
+  auto& view = *f.win(win).active_view();
+  const auto pane = *view.model().focus;
+  const auto tab = view.model().visible().pane(pane)->tabs.front();
+  ASSERT_EQ(view.active_tab()->first, view.model().visible().pane(pane)->tabs.back());
+  workspace::widgets::TabStrip* strip = nullptr;
+  for (auto* w : f.win(win).handle->findChildren<QWidget*>())
+    if (auto* t = dynamic_cast<workspace::widgets::TabStrip*>(w); t && t->pane() == pane) strip = t;
+  ASSERT_TRUE(strip);
+  const QColor accent = workspace::widgets::qcolor(workspace::widgets::ACCENT);
+  auto accent_pixels = [&] {
+    f.settle();
+    const QImage shot = strip->grab().toImage();
+    int n = 0;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x) n += QColor(shot.pixel(x, y)) == accent;
+    return n;
+  };
+  const int before = accent_pixels();
+
+  TabDialog dialog(*asker);
+  Scene::wait_a_while();
+  EXPECT_FALSE(f.shell->has_modal(win));
+  EXPECT_TRUE(view.waits(tab));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return accent_pixels() > before + 10; }, 3000))
+      << "no mark on the waiting tab";
+
+  view.select_tab(pane, 0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return f.shell->has_modal(win); }, 5000));
+  EXPECT_FALSE(view.waits(tab));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return accent_pixels() == before; }, 3000))
+      << "the mark stayed once it was asked";
+}
+
+// What a reconnect behind the shown shell needs before it can log in (the password of its
+// proxy, the vault's unlock for its saved secret), and why it cannot.
+TEST(TabQuestions, AReconnectsProxyPasswordAndUnlockWaitForItsTab) {
+  struct Case {
+    const char* name;
+    std::function<void(Shell&, connect::Pending, WindowId)> ask;
+    std::function<bool(dialogs::ModalView&)> is;
+  };
+  const Case cases[] = {
+      {"the proxy's password",
+       [](Shell& shell, connect::Pending p, WindowId win) {
+         config::network::Proxy proxy;
+         proxy.id = 3;
+         proxy.name = "office";
+         proxy.host = "127.0.0.1";
+         proxy.port = 3128;
+         proxy.user = "ann";
+         shell.ask_proxy_password(std::move(p), proxy, win);
+       },
+       [](dialogs::ModalView& v) { return dialogs::as<dialogs::SecretPrompt>(v) != nullptr; }},
+      {"the vault's unlock",
+       [](Shell& shell, connect::Pending p, WindowId win) {
+         shell.unlock_for_connect(
+             std::move(p),
+             [](connect::Pending q) {
+               return vaults::Then{vaults::then::ConnectSaved{std::move(q)}};
+             },
+             win);
+       },
+       [](dialogs::ModalView& v) {
+         return dialogs::as<dialogs::vaults::MasterPrompt>(v) != nullptr;
+       }},
+      {"the error of a route that cannot be made",
+       [](Shell& shell, connect::Pending p, WindowId win) {
+         config::Connection c = p.connection;
+         c.host = "127.0.0.1";
+         c.proxy = 99;  // no such proxy
+         ASSERT_TRUE(shell.store().change([&](config::Connections& cat) { cat.upsert(c); }));
+         shell.begin_connect(c, std::move(p.dest), win);
+       },
+       [](dialogs::ModalView& v) { return dialogs::as<dialogs::SecretPrompt>(v) == nullptr; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scene s;
+    auto& remote = view_of(s, 1);
+    connect::Pending pending;
+    pending.connection.id = 7;
+    pending.connection.name = "web";
+    pending.dest.v = connect::Dest::Reconnect{remote.id(), tab_of(remote)};
+    c.ask(*s.f.shell, std::move(pending), s.win);
+    Scene::wait_a_while();
+    EXPECT_EQ(s.open(), 0u) << "asked over the shown shell";
+    EXPECT_TRUE(s.local->has_focus());
+    EXPECT_TRUE(remote.waits(tab_of(remote)));
+
+    s.show(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.open() == 1; }, 5000));
+    s.f.settle();
+    EXPECT_TRUE(c.is(*s.stack()->top()));
+    EXPECT_TRUE(s.focus_in_question());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    s.f.settle();
+    EXPECT_EQ(s.open(), 0u);
+  }
 }
 
 }  // namespace

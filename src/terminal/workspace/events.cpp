@@ -40,7 +40,7 @@ void WorkspaceView::content_event(TabId tab, const ContentEvent& event) {
         } else if constexpr (std::is_same_v<T, ContentEvent::SessionEnded>) {
           emit_event(WorkspaceEvent::SessionEnded{tab, e.rejected, e.attempt});
         } else if constexpr (std::is_same_v<T, ContentEvent::ShowModal>) {
-          emit_event(WorkspaceEvent::ShowModal{e.view});
+          emit_event(WorkspaceEvent::ShowModal{e.view, tab});
         } else if constexpr (std::is_same_v<T, ContentEvent::CloseModal>) {
           emit_event(WorkspaceEvent::CloseModal{e.id});
         } else if constexpr (std::is_same_v<T, ContentEvent::Reconnect>) {
@@ -54,7 +54,7 @@ void WorkspaceView::content_event(TabId tab, const ContentEvent& event) {
         } else if constexpr (std::is_same_v<T, ContentEvent::RemoteChanged>) {
           emit_event(WorkspaceEvent::RemoteChanged{e.machine, e.folder});
         } else if constexpr (std::is_same_v<T, ContentEvent::ClipboardWrite>) {
-          emit_event(WorkspaceEvent::RemoteCopy{machine, e.text, e.primary});
+          emit_event(WorkspaceEvent::RemoteCopy{machine, e.text, e.primary, tab});
         } else if constexpr (std::is_same_v<T, ContentEvent::FollowTerminal>) {
           auto files = content_of<FilesTabApi>(tab);
           if (e.on && index && files) {

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QWindow>
 
+#include "i18n/i18n.hpp"
 #include "terminal/ui/look.hpp"
 #include "terminal/ui/paint.hpp"
 #include "terminal/ui/tab_row.hpp"
@@ -59,6 +60,7 @@ void TabStrip::sync() {
       if (s.active) chosen = i;
       const auto* c = v.content(s.tab);
       s.unsaved = c && c->unsaved();
+      s.waiting = v.waits(s.tab);
       auto it = m.tabs.find(s.tab);
       Want w{0, 0, 0};
       if (it != m.tabs.end()) {
@@ -146,6 +148,12 @@ void TabStrip::paintEvent(QPaintEvent*) {
       p.drawRoundedRect(s.body, 6, 6);
     }
     glyphs::paint(p, s.icon, kind_icon(it->second.kind), color(s.active ? TEXT : TEXT_DIM), 16);
+    if (s.waiting) {
+      // On the icon's corner, ringed in the tab's own background, so the tab keeps its width.
+      p.setPen(QPen(qcolor(s.active || hovered ? HOVER : PANEL), 2));
+      p.setBrush(qcolor(ACCENT));
+      p.drawEllipse(QRectF(s.icon.right() - 6, s.icon.top() - 1, 8, 8));
+    }
     p.setFont(ui::ui_font(13));
     p.setPen(qcolor(s.active ? TEXT : TEXT_MUTED));
     const QString title =
@@ -293,6 +301,10 @@ bool TabStrip::event(QEvent* e) {
   if (it != tabs.end()) {
     const QFontMetricsF m(ui::ui_font(13));
     if (m.horizontalAdvance(qs(it->second.title)) > s.title.width()) tip = it->second.title;
+  }
+  if (s.waiting) {
+    const std::string waits(i18n::t(i18n::Key::pane_question_waits));
+    tip = tip.empty() ? waits : tip + "\n" + waits;
   }
   ui::motion::tip_at(this, s.body.toAlignedRect(), tip);
   return true;

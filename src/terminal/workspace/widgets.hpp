@@ -45,7 +45,7 @@ Point point_of(const QPointF& p);
 struct TabSlot {
   TabId tab;
   QRectF body, icon, title, chip, close;
-  bool active = false, unsaved = false;
+  bool active = false, unsaved = false, waiting = false;
 };
 
 class TabStrip : public QWidget {

@@ -76,6 +76,7 @@ struct WorkspaceEvent {
     std::optional<model::Machine> machine;
     std::optional<std::string> text;
     bool primary = false;
+    TabId tab;  // where the program that copies runs: its question waits for that tab
   };
   struct RemoteChanged {
     model::Machine machine;
@@ -186,6 +187,7 @@ struct WorkspaceEvent {
   };
   struct ShowModal {
     std::shared_ptr<void> view;
+    TabId tab;  // the tab that asks: its question waits until that tab is shown
   };
   struct ExtensionRequest {
     std::any request;

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <variant>
@@ -348,6 +349,15 @@ class WorkspaceView {
     notify();
   }
   std::optional<TabId> focus_request() const { return focus_request_; }
+  // The tabs whose question waits until they are shown: their tab in the strip says so, and so
+  // does the workspace's entry in the title bar, so that the user finds a hidden one.
+  void set_waiting(std::set<TabId> tabs) {
+    if (tabs == waiting_) return;
+    waiting_ = std::move(tabs);
+    notify();
+  }
+  bool waits(TabId tab) const { return waiting_.contains(tab); }
+  bool any_waits() const { return !waiting_.empty(); }
   std::optional<TabId> last_terminal() const { return last_terminal_; }
   const std::map<std::size_t, std::string>& cwds() const { return cwds_; }
   const LookState& look() const { return look_; }
@@ -388,6 +398,7 @@ class WorkspaceView {
   LookState look_;
   std::optional<TabId> last_terminal_;
   std::optional<TabId> focus_request_;
+  std::set<TabId> waiting_;
   // Never sent, or the label and live flag last pushed to the Snippets tabs.
   std::optional<std::pair<std::optional<std::string>, bool>> snippet_label_;
   std::vector<PendingOpen> pending_;

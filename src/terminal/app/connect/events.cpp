@@ -84,14 +84,17 @@ void connected(Shell& shell, workspace::WorkspaceView& view, const E::Connected&
         if (const auto* m = view.model().machine_of(t->second)) name = m->name;
       }
       auto weak = shell.weak();
+      // A reconnect behind other work logs too: its failure is told once its tab is shown.
       content::tab::start_log(
           term, name, shell.settings(), shell.data_dir(),
-          [weak, win](const std::filesystem::path& folder, const std::string& error) {
+          [weak, win, workspace = view.id(), tab = e.tab](const std::filesystem::path& folder,
+                                                          const std::string& error) {
             auto s = weak.lock();
             if (!s || !s->find(win)) return;
-            s->error(
-                win, text(Key::log_cannot_start_title),
-                i18n::tf(Key::log_cannot_start, {{"folder", folder.string()}, {"error", error}}));
+            s->error_in_tab(
+                workspace, tab, text(Key::log_cannot_start_title),
+                i18n::tf(Key::log_cannot_start, {{"folder", folder.string()}, {"error", error}}),
+                win);
           });
     }
   }

@@ -12,37 +12,61 @@
 #include "terminal/app/shell.hpp"
 #include "terminal/app/vault/then.hpp"
 #include "terminal/dialogs/secret_prompt.hpp"
+#include "terminal/workspace/workspace_view.hpp"
 
 namespace tarnwick::app {
 
 void Shell::ask_proxy_password(connect::Pending pending, const config::network::Proxy& proxy,
                                WindowId win) {
-  const auto address = proxy.host + ":" + std::to_string(proxy.port);
-  auto prompt = dialogs::SecretPrompt::make(
-      false, i18n::tf(i18n::Key::proxy_prompt, {{"name", proxy.name}, {"address", address}}),
-      proxy.user, false, std::nullopt);
-  prompt->for_proxy(proxy.user);
   // The pending connect goes with the first answer; a later one finds the cell empty.
   auto cell = std::make_shared<std::optional<connect::Pending>>(std::move(pending));
-  subscriptions().push_back(sub_in(
-      win, std::weak_ptr<dialogs::SecretPrompt>(prompt), prompt->events(),
-      [cell, proxy](Shell& s, dialogs::SecretPrompt& d, const dialogs::SecretEvent& e, WindowId w) {
-        auto* stack = s.find_stack(w);
-        if (!stack || !stack->is_top<dialogs::SecretPrompt>(d.id()) || !*cell) return;
-        connect::Pending p = std::move(**cell);
-        cell->reset();
-        s.close_view(d.id(), w);
-        const auto* submit = std::get_if<dialogs::secret_prompt::Submit>(&e);
-        if (!submit) {
-          log::info("connect: the password of proxy {} was not given", proxy.id);
-          return s.abandon(std::move(p));
-        }
-        if (submit->remember) {
-          return s.save_proxy_password(std::move(p), proxy, submit->secret, w);
-        }
-        s.proxy_password_found(std::move(p), submit->secret, w);
-      }));
-  push_view(win, dialogs::modal(prompt));
+  connect::TabQuestion q;
+  // A reconnect runs behind whatever the user looks at: it asks in its tab once that is
+  // shown. Any other connect is the user's own, asked for just now in the window in front.
+  if (const auto* again = (*cell)->reconnect_of()) {
+    q.workspace = again->workspace;
+    q.tab = again->tab;
+  }
+  q.awaited = [cell, workspace = q.workspace, tab = q.tab](const Shell& s) {
+    if (!*cell) return false;
+    const auto* view = workspace == 0 ? nullptr : s.workspace_by_id(workspace);
+    return workspace == 0 || (view && view->content(tab) != nullptr);
+  };
+  q.dropped = [cell, id = proxy.id](Shell& s) {
+    if (!*cell) return;
+    connect::Pending p = std::move(**cell);
+    cell->reset();
+    log::info("connect: the password of proxy {} is not asked: its tab went", id);
+    s.abandon(std::move(p));
+  };
+  q.ask = [cell, proxy](Shell& s, WindowId at) {
+    const auto address = proxy.host + ":" + std::to_string(proxy.port);
+    auto prompt = dialogs::SecretPrompt::make(
+        false, i18n::tf(i18n::Key::proxy_prompt, {{"name", proxy.name}, {"address", address}}),
+        proxy.user, false, std::nullopt);
+    prompt->for_proxy(proxy.user);
+    s.subscriptions().push_back(
+        s.sub_in(at, std::weak_ptr<dialogs::SecretPrompt>(prompt), prompt->events(),
+                 [cell, proxy](Shell& s, dialogs::SecretPrompt& d, const dialogs::SecretEvent& e,
+                               WindowId w) {
+                   auto* stack = s.find_stack(w);
+                   if (!stack || !stack->is_top<dialogs::SecretPrompt>(d.id()) || !*cell) return;
+                   connect::Pending p = std::move(**cell);
+                   cell->reset();
+                   s.close_view(d.id(), w);
+                   const auto* submit = std::get_if<dialogs::secret_prompt::Submit>(&e);
+                   if (!submit) {
+                     log::info("connect: the password of proxy {} was not given", proxy.id);
+                     return s.abandon(std::move(p));
+                   }
+                   if (submit->remember) {
+                     return s.save_proxy_password(std::move(p), proxy, submit->secret, w);
+                   }
+                   s.proxy_password_found(std::move(p), submit->secret, w);
+                 }));
+    s.push_view(at, dialogs::modal(prompt));
+  };
+  ask_in_tab(std::move(q), win);
 }
 
 void Shell::save_proxy_password(connect::Pending pending, const config::network::Proxy& proxy,

@@ -43,7 +43,7 @@ void Shell::route_failed(const connect::Pending& pending, const config::network:
   log::info("connect: {} has no route", pending.connection.id);
   auto why = route_error_text(error, store().connections());
   if (const auto* r = pending.reconnect_of()) reconnect_ended(r->workspace, r->tab, why);
-  this->error(win, std::string(i18n::t(Key::route_error_title)), std::move(why));
+  error_for(pending, std::string(i18n::t(Key::route_error_title)), std::move(why), win);
 }
 
 void Shell::begin_routed(connect::Pending pending, WindowId win) {

@@ -34,6 +34,9 @@ struct TabQuestion {
   std::function<void(Shell&, WindowId)> ask;
   // Told when the question will never be asked.
   std::function<void(Shell&)> dropped;
+  // The dialog it puts up, when that is made before it is asked: closing the dialog while the
+  // question waits drops the question, so that a question its asker took back never comes up.
+  std::uint64_t view = 0;
 };
 
 }  // namespace tarnwick::app::connect

@@ -5,6 +5,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <map>
+#include <set>
 
 #include "terminal/app/modals/stack.hpp"
 #include "terminal/app/shell.hpp"
@@ -71,8 +73,64 @@ std::uint64_t Shell::ask_in_tab(connect::TabQuestion question, WindowId win) {
   }
   const auto number = ++question_serial_;
   waiting_questions_.push_back({number, std::move(question)});
+  mark_waiting_tabs();
   watch_waiting_questions();
   return number;
+}
+
+void Shell::drop_waiting_view(std::uint64_t view_id) {
+  if (view_id == 0) return;
+  for (std::size_t i = 0; i < waiting_questions_.size(); ++i) {
+    if (waiting_questions_[i].question.view != view_id) continue;
+    auto question = std::move(waiting_questions_[i].question);
+    waiting_questions_.erase(waiting_questions_.begin() + static_cast<std::ptrdiff_t>(i));
+    mark_waiting_tabs();
+    if (question.dropped) question.dropped(*this);
+    return;
+  }
+}
+
+void Shell::mark_waiting_tabs() {
+  std::map<std::uint64_t, std::set<layout::TabId>> marks;
+  for (const auto& w : waiting_questions_) {
+    marks[w.question.workspace].insert(w.question.tab);
+    for (const auto& other : w.question.also) marks[other.workspace].insert(other.tab);
+  }
+  bool changed = false;
+  for (auto& w : windows_) {
+    for (auto& open : w.workspaces) {
+      if (!open.view) continue;
+      const auto it = marks.find(open.view->id());
+      const bool before = open.view->any_waits();
+      open.view->set_waiting(it == marks.end() ? std::set<layout::TabId>{} : it->second);
+      changed = changed || before != open.view->any_waits();
+    }
+  }
+  // The title bar shows which workspaces hold one.
+  if (changed) notify();
+}
+
+void Shell::error_for(const connect::Pending& pending, std::string title, std::string message,
+                      WindowId win) {
+  const auto* again = pending.reconnect_of();
+  error_in_tab(again ? again->workspace : 0, again ? again->tab : layout::TabId{}, std::move(title),
+               std::move(message), win);
+}
+
+void Shell::error_in_tab(std::uint64_t workspace, layout::TabId tab, std::string title,
+                         std::string message, WindowId win) {
+  if (workspace == 0) return error(win, std::move(title), message);
+  connect::TabQuestion q;
+  q.workspace = workspace;
+  q.tab = tab;
+  q.awaited = [workspace, tab](const Shell& s) {
+    const auto* view = s.workspace_by_id(workspace);
+    return view && view->content(tab) != nullptr;
+  };
+  q.ask = [title = std::move(title), message = std::move(message)](Shell& s, WindowId at) {
+    s.error(at, title, message);
+  };
+  ask_in_tab(std::move(q), win);
 }
 
 bool Shell::question_waits(std::uint64_t number) const {
@@ -84,6 +142,7 @@ bool Shell::also_ask_for(std::uint64_t number, std::uint64_t workspace, layout::
   for (auto& w : waiting_questions_) {
     if (w.number != number) continue;
     w.question.also.push_back({workspace, tab});
+    mark_waiting_tabs();
     // Shown now, that tab takes the question at once rather than at the next look.
     if (may_ask_in(workspace, tab)) watch_waiting_questions();
     return true;
@@ -139,6 +198,7 @@ void Shell::ask_waiting_questions() {
       put_question(question, *at);
     }
   }
+  mark_waiting_tabs();
   if (!waiting_questions_.empty()) watch_waiting_questions();
 }
 

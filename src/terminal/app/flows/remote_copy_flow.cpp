@@ -7,9 +7,11 @@
 
 #include "i18n/i18n.hpp"
 #include "terminal/app/flows/shell_flows.hpp"
+#include "terminal/app/shell.hpp"
 #include "terminal/app/toasts/toasts.hpp"
 #include "terminal/store/store.hpp"
 #include "terminal/ui/paint.hpp"
+#include "terminal/workspace/workspace_view.hpp"
 
 namespace tarnwick::app {
 
@@ -44,7 +46,8 @@ Grant grant_of(config::settings::LocalCopy c) {
 }  // namespace
 
 void ShellFlows::remote_copy(Shell& shell, const std::optional<model::Machine>& machine,
-                             const std::optional<std::string>& copied, bool primary, WindowId win) {
+                             const std::optional<std::string>& copied, bool primary, WindowId win,
+                             std::optional<TabRef> from) {
   std::optional<CopyKey> key;
   if (machine && machine->local)
     key = CopyLocal{};
@@ -133,7 +136,7 @@ void ShellFlows::remote_copy(Shell& shell, const std::optional<model::Machine>& 
     return;
   }
   const CopyKey k = *key;
-  shell.confirm(win, std::move(c), [k, record](Shell& s, const ConfirmEvent& e, WindowId w) {
+  auto answer = [k, record](Shell& s, const ConfirmEvent& e, WindowId w) {
     auto* f = dynamic_cast<ShellFlows*>(&s.flows());
     if (!f || std::holds_alternative<dialogs::confirm::Action>(e)) return;
     f->pending_copy_.reset();
@@ -150,7 +153,24 @@ void ShellFlows::remote_copy(Shell& shell, const std::optional<model::Machine>& 
     f->copy_answers_[k] = allow;
     if (allow) remote_copy::write_clipboard(record->first, record->second);
     if (remember) f->remember_copy(s, k, allow, w);
-  });
+  };
+  // A program in a tab out of sight copies too (a job finishing, a pane left behind): its
+  // question waits for that tab rather than taking the keys of the one in front.
+  auto held = std::make_shared<Confirm>(std::move(c));
+  connect::TabQuestion q;
+  if (from) {
+    q.workspace = from->workspace;
+    q.tab = from->tab;
+  }
+  q.awaited = [from](const Shell& s) {
+    const auto* view = from ? s.workspace_by_id(from->workspace) : nullptr;
+    return !from || (view && view->content(from->tab) != nullptr);
+  };
+  q.ask = [held, answer](Shell& s, WindowId w) { s.confirm(w, std::move(*held), answer); };
+  q.dropped = [](Shell& s) {
+    if (auto* f = dynamic_cast<ShellFlows*>(&s.flows())) f->pending_copy_.reset();
+  };
+  shell.ask_in_tab(std::move(q), win);
 }
 
 void ShellFlows::remember_copy(Shell& shell, const CopyKey& key, bool allow, WindowId win) {

@@ -125,7 +125,9 @@ class ShellFlows : public Flows {
 
   // ---- other requests of a tab or its workspace ----
   // A tab's own dialog (a `dialogs::ModalView`) onto the window's stack.
-  void show_modal(Shell& shell, const std::shared_ptr<void>& view, WindowId win);
+  // A tab's dialog waits, as every question of a tab does, until that tab is shown.
+  void show_modal(Shell& shell, const workspace::WorkspaceView& view,
+                  const workspace::WorkspaceEvent::ShowModal& modal, WindowId win);
   // A rail button dropped at a new place: saved and applied (held for the run if saving fails).
   void move_rail(Shell& shell, const workspace::WorkspaceEvent::RailMoved& moved, WindowId win);
   // Starts the session log of a terminal tab; a log that cannot be made is shown in the window.
@@ -161,8 +163,14 @@ class ShellFlows : public Flows {
   void report_file_problems(Shell& shell);
 
   // ---- remote copy ----
+  // The tab whose program copies: a question for a tab not shown waits until it is.
+  struct TabRef {
+    std::uint64_t workspace = 0;
+    workspace::TabId tab;
+  };
   void remote_copy(Shell& shell, const std::optional<model::Machine>& machine,
-                   const std::optional<std::string>& text, bool primary, WindowId win);
+                   const std::optional<std::string>& text, bool primary, WindowId win,
+                   std::optional<TabRef> from = std::nullopt);
 
   // ---- restore ----
   restore::Keeper& keeper() { return keeper_; }

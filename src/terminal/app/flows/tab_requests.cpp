@@ -82,10 +82,24 @@ void ShellFlows::ask_close_tab(Shell& shell, workspace::WorkspaceView& view,
   });
 }
 
-void ShellFlows::show_modal(Shell& shell, const std::shared_ptr<void>& view, WindowId win) {
+void ShellFlows::show_modal(Shell& shell, const workspace::WorkspaceView& view,
+                            const workspace::WorkspaceEvent::ShowModal& modal, WindowId win) {
   // Tabs carry their dialog untyped, so the tab kinds need not know the dialog framework.
-  if (!view) return;
-  shell.push_view(win, std::static_pointer_cast<dialogs::ModalView>(view));
+  if (!modal.view) return;
+  auto dialog = std::static_pointer_cast<dialogs::ModalView>(modal.view);
+  // A transfer meeting a conflict, or a file changed on the server, asks from a tab the user
+  // may not be looking at: asked at once, it would take the keys meant for the tab in front.
+  // A dialog the user's own click opened is asked at once, its tab being the one shown.
+  connect::TabQuestion q;
+  q.workspace = view.id();
+  q.tab = modal.tab;
+  q.view = dialog->entity_id();
+  q.awaited = [workspace = view.id(), tab = modal.tab](const Shell& s) {
+    const auto* v = s.workspace_by_id(workspace);
+    return v && v->content(tab) != nullptr;
+  };
+  q.ask = [dialog](Shell& s, WindowId w) { s.push_view(w, dialog); };
+  shell.ask_in_tab(std::move(q), win);
 }
 
 void ShellFlows::move_rail(Shell& shell, const workspace::WorkspaceEvent::RailMoved& moved,

@@ -236,7 +236,7 @@ void ShellFlows::on_workspace_event(Shell& shell, workspace::WorkspaceView& view
   } else if (auto* e = event.get<E::DropOutside>()) {
     drop_outside(shell, view, e->tab, Point{e->at.x, e->at.y}, e->may_open_window, win);
   } else if (auto* e = event.get<E::RemoteCopy>()) {
-    remote_copy(shell, e->machine, e->text, e->primary, win);
+    remote_copy(shell, e->machine, e->text, e->primary, win, TabRef{view.id(), e->tab});
   } else if (auto* e = event.get<E::SaveSettings>()) {
     if (!e->change) return;
     const config::Settings before = shell.settings();
@@ -260,7 +260,7 @@ void ShellFlows::on_workspace_event(Shell& shell, workspace::WorkspaceView& view
   } else if (auto* e = event.get<E::CloseTab>()) {
     close_tab_request(shell, view, *e, win);
   } else if (auto* e = event.get<E::ShowModal>()) {
-    show_modal(shell, e->view, win);
+    show_modal(shell, view, *e, win);
   } else if (auto* e = event.get<E::CloseModal>()) {
     shell.close_view(e->id, win);
   } else if (auto* e = event.get<E::RailMoved>()) {

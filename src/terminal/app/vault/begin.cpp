@@ -141,12 +141,14 @@ void Shell::begin(connect::Pending pending, WindowId win) {
     session::credentials::KeyText found =
         broker ? broker->key_text(*ssh->key_id) : session::credentials::key_text::Missing{};
     if (std::holds_alternative<session::credentials::key_text::Missing>(found)) {
+      error_for(pending, text(Key::vault_key_missing_title), text(Key::vault_key_missing), win);
       login_dropped(std::move(pending));
-      error(win, text(Key::vault_key_missing_title), text(Key::vault_key_missing));
       return;
     }
     if (std::holds_alternative<session::credentials::key_text::Locked>(found)) {
-      open_master(vaults::master_for::Unlock{vaults::then::Begin{std::move(pending)}}, win);
+      unlock_for_connect(
+          std::move(pending),
+          [](connect::Pending p) { return vaults::Then{vaults::then::Begin{std::move(p)}}; }, win);
       return;
     }
     pending.key_text = std::move(std::get<session::credentials::key_text::Text>(found).text);
@@ -174,8 +176,8 @@ void Shell::begin(connect::Pending pending, WindowId win) {
             const std::string what =
                 problem.text.empty() ? text(Key::vault_key_invalid) : problem.text;
             const std::string label = key_label(p.connection, s.store().connections());
+            s.error_for(p, text(Key::auth_key_error_title), label + "\n" + what, w);
             s.abandon(std::move(p));
-            s.error(w, text(Key::auth_key_error_title), label + "\n" + what);
           }));
 }
 
@@ -199,7 +201,10 @@ void Shell::secret_step(connect::Pending pending, WindowId win) {
   switch (saved) {
     case SavedState::Ready: connect_saved(std::move(pending), win); return;
     case SavedState::Locked:
-      open_master(vaults::master_for::Unlock{vaults::then::ConnectSaved{std::move(pending)}}, win);
+      unlock_for_connect(
+          std::move(pending),
+          [](connect::Pending p) { return vaults::Then{vaults::then::ConnectSaved{std::move(p)}}; },
+          win);
       return;
     case SavedState::NotSaved: ask_secret(std::move(pending), false, std::nullopt, win); return;
   }
