@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <utility>
 
 #include "base/thread.hpp"
 #include "script/run.hpp"
@@ -16,6 +17,14 @@ using detail::Signal;
 std::mutex g_live_mu;
 std::condition_variable g_live_cv;
 int g_live = 0;
+
+std::mutex g_fault_mu;
+std::shared_ptr<AllocationFault> g_next_fault;
+
+std::shared_ptr<AllocationFault> take_fault() {
+  std::lock_guard lock(g_fault_mu);
+  return std::exchange(g_next_fault, nullptr);
+}
 
 struct LiveThread {
   LiveThread() {
@@ -115,8 +124,12 @@ Waited await_promise(Run& run, JSValueConst promise, Settled& settled) {
   JSValue data = JS_MKPTR(JS_TAG_INT, &settled);
   JSValue handlers[2] = {JS_NewCFunctionData(ctx, on_settled, 1, 1, 1, &data),
                          JS_NewCFunctionData(ctx, on_settled, 1, 0, 1, &data)};
-  JSValue then = JS_GetPropertyStr(ctx, promise, "then");
-  JSValue r = JS_Call(ctx, then, promise, 2, handlers);
+  // Handlers that could not be made (the memory limit) end the run with that exception; handed
+  // to `then` they would fail it with a different one.
+  JSValue then = JS_IsException(handlers[0]) || JS_IsException(handlers[1])
+                     ? JS_EXCEPTION
+                     : JS_GetPropertyStr(ctx, promise, "then");
+  JSValue r = JS_IsException(then) ? JS_EXCEPTION : JS_Call(ctx, then, promise, 2, handlers);
   JS_FreeValue(ctx, then);
   JS_FreeValue(ctx, handlers[0]);
   JS_FreeValue(ctx, handlers[1]);
@@ -138,11 +151,11 @@ Waited await_promise(Run& run, JSValueConst promise, Settled& settled) {
     // finish as if nothing had stopped it (a question closed because its extension was turned
     // off answers at once, right after the stop).
     if (!wake || wake->call == 0 || run.shared->stop_cause.load() != 0) return Waited::Interrupted;
-    deliver(run, wake->call, std::move(wake->answer));
+    if (!deliver(run, wake->call, std::move(wake->answer))) return Waited::Failed;
     // Take every other answer that came meanwhile before running jobs again.
     while (auto more = run.shared->wakes.try_pop()) {
       if (more->call == 0 || run.shared->stop_cause.load() != 0) return Waited::Interrupted;
-      deliver(run, more->call, std::move(more->answer));
+      if (!deliver(run, more->call, std::move(more->answer))) return Waited::Failed;
     }
   }
 }
@@ -226,7 +239,7 @@ Outcome script_part(Run& run, const Options& o) {
 }
 
 Outcome run_body(Run& run, const Options& o) {
-  run.rt = JS_NewRuntime();
+  run.rt = JS_NewRuntime2(&detail::HEAP_FUNCTIONS, &run.heap);
   if (!run.rt) return base::err(Failure::error("the script engine could not be set up"));
   JS_SetMemoryLimit(run.rt, o.memory_limit);
   JS_SetMaxStackSize(run.rt, JS_STACK);
@@ -238,6 +251,7 @@ Outcome run_body(Run& run, const Options& o) {
     out = base::err(Failure::error("the script engine could not make a context"));
   } else {
     JS_SetContextOpaque(run.ctx, &run);
+    run.heap.arm();
     out = script_part(run, o);
     // Calls still waiting are abandoned with the runtime; their late answers are discarded.
     for (auto& [id, p] : run.pending) JS_FreeValue(run.ctx, p.resolve);
@@ -254,8 +268,10 @@ Outcome run_body(Run& run, const Options& o) {
 }
 
 void run_thread(const std::shared_ptr<Shared>& shared,
-                const std::shared_ptr<base::Channel<Event>>& events, const Options& o) {
+                const std::shared_ptr<base::Channel<Event>>& events, const Options& o,
+                std::shared_ptr<AllocationFault> fault) {
   Run run;
+  run.heap.fault = std::move(fault);
   run.events = events;
   run.shared = shared;
   Outcome out = run_body(run, o);
@@ -300,8 +316,8 @@ base::Result<Started, std::error_code> start(Options options) {
   auto script_live = std::make_shared<LiveThread>();
   if (auto ec = base::spawn_detached(
           "script",
-          [shared, events, o = std::move(options), script_live]() mutable {
-            run_thread(shared, events, o);
+          [shared, events, o = std::move(options), script_live, fault = take_fault()]() mutable {
+            run_thread(shared, events, o, std::move(fault));
             // Whatever the run held is gone before the thread counts as ended.
             o = Options{};
             shared.reset();
@@ -314,6 +330,11 @@ base::Result<Started, std::error_code> start(Options options) {
     return base::err(ec);
   }
   return Started{Stopper(shared), Events(events)};
+}
+
+void fault_next_run(std::shared_ptr<AllocationFault> fault) {
+  std::lock_guard lock(g_fault_mu);
+  g_next_fault = std::move(fault);
 }
 
 bool wait_for_all(std::chrono::milliseconds timeout) {

@@ -16,6 +16,7 @@
 #include "base/oneshot.hpp"
 #include "script/budget.hpp"
 #include "script/engine.hpp"
+#include "script/heap.hpp"
 
 namespace tarnwick::script {
 namespace detail {
@@ -39,6 +40,7 @@ struct Shared {
 }  // namespace detail
 
 struct Run {
+  detail::Heap heap;  // outlives the runtime, which allocates through it
   JSRuntime* rt = nullptr;
   JSContext* ctx = nullptr;
   std::shared_ptr<Budget> budget = std::make_shared<Budget>();
@@ -72,7 +74,8 @@ std::string answer_text(const CallResult& result);
 
 // Defines __tarnwick_call and __tarnwick_log on the global object.
 bool install_host_calls(Run& run);
-// Hands a host answer (or a dropped reply) to the waiting call.
-void deliver(Run& run, std::uint64_t call, std::optional<CallResult> answer);
+// Hands a host answer (or a dropped reply) to the waiting call; false when that threw (the
+// memory limit), with the exception pending.
+bool deliver(Run& run, std::uint64_t call, std::optional<CallResult> answer);
 
 }  // namespace tarnwick::script
