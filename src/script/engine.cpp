@@ -114,7 +114,7 @@ JSValue on_settled(JSContext* ctx, JSValueConst, int argc, JSValueConst* argv, i
   return JS_UNDEFINED;
 }
 
-enum class Waited { Settled, Failed, Interrupted };
+enum class Waited { Settled, Failed, Interrupted, OutOfMemory };
 
 // Runs jobs and host answers until the promise settles, an uncatchable error stops a job, or
 // the watchdog interrupts. The promise is not freed here.
@@ -146,6 +146,10 @@ Waited await_promise(Run& run, JSValueConst promise, Settled& settled) {
     report_unhandled(run);
     if (settled.done) return Waited::Settled;
     if (run.shared->stop_cause.load() != 0) return Waited::Interrupted;
+    // Nothing left to run and no answer to wait for, after the limit refused memory: an
+    // allocation failed where no one could be told (a promise handler's rejection goes to a
+    // promise nobody watches), so the script would only wait for its time limit.
+    if (run.pending.empty() && run.heap.refused) return Waited::OutOfMemory;
     auto wake = run.shared->wakes.pop();
     // An answer sent after the run was told to stop is not handed in: it could let the script
     // finish as if nothing had stopped it (a question closed because its extension was turned
@@ -219,6 +223,7 @@ Outcome script_part(Run& run, const Options& o) {
     if (w != Waited::Settled) JS_FreeValue(ctx, settled.value);
     if (w == Waited::Failed) return base::err(failure(ctx));
     if (w == Waited::Interrupted) return base::err(Failure{Failure::Kind::Stopped, {}});
+    if (w == Waited::OutOfMemory) return base::err(Failure{Failure::Kind::Memory, {}});
     value = settled.value;
     if (!settled.fulfilled) {
       JS_Throw(ctx, value);

@@ -26,8 +26,14 @@ bool passes(JSMallocState* s) {
   return true;
 }
 
+// Why an allocation failed: QuickJS's callers cannot tell.
+void* refuse(JSMallocState* s) {
+  heap_of(s).refused = true;
+  return nullptr;
+}
+
 void* heap_malloc(JSMallocState* s, std::size_t size) {
-  if (!passes(s) || s->malloc_size + size > s->malloc_limit) return nullptr;
+  if (!passes(s) || s->malloc_size + size > s->malloc_limit) return refuse(s);
   void* p = std::malloc(size);
   if (!p) return nullptr;
   ++s->malloc_count;
@@ -49,7 +55,7 @@ void* heap_realloc(JSMallocState* s, void* p, std::size_t size) {
     return nullptr;
   }
   const std::size_t old = malloc_usable_size(p);
-  if (!passes(s) || s->malloc_size + size - old > s->malloc_limit) return nullptr;
+  if (!passes(s) || s->malloc_size + size - old > s->malloc_limit) return refuse(s);
   void* q = std::realloc(p, size);
   if (!q) return nullptr;
   s->malloc_size += malloc_usable_size(q) - old;

@@ -16,6 +16,8 @@ struct Heap {
   std::shared_ptr<AllocationFault> fault;  // tests only; null in the program
   bool counting = false;                   // the fault counts from the context's making on
   std::uint64_t count = 0;
+  // The limit refused an allocation during the run (the run may have carried on).
+  bool refused = false;
 
   void arm() { counting = fault != nullptr; }
 };

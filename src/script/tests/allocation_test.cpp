@@ -90,13 +90,13 @@ struct Mode {
 };
 
 // The memory limit reached at each point in turn: the run ends as having hit its limit or,
-// where the engine could carry on after freeing, with the script's own result. A run whose
-// promise the engine lost at its limit waits until its time limit.
+// where the engine could carry on after freeing, with the script's own result; never at its
+// time limit because the engine lost a promise's job or rejection at the limit.
 // One allocation failing at each point in turn (a large one refused at the limit while smaller
 // ones still fit): the program survives and the run ends once; the engine may then report the
 // failure as the parser or interpreter met it (a syntax error, say).
 const Mode MODES[] = {
-    {"limit", false, {"memory", BUSY_VALUE, "timeout"}},
+    {"limit", false, {"memory", BUSY_VALUE}},
     {"once", true, {}},
 };
 
