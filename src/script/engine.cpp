@@ -124,12 +124,8 @@ Waited await_promise(Run& run, JSValueConst promise, Settled& settled) {
   JSValue data = JS_MKPTR(JS_TAG_INT, &settled);
   JSValue handlers[2] = {JS_NewCFunctionData(ctx, on_settled, 1, 1, 1, &data),
                          JS_NewCFunctionData(ctx, on_settled, 1, 0, 1, &data)};
-  // Handlers that could not be made (the memory limit) end the run with that exception; handed
-  // to `then` they would fail it with a different one.
-  JSValue then = JS_IsException(handlers[0]) || JS_IsException(handlers[1])
-                     ? JS_EXCEPTION
-                     : JS_GetPropertyStr(ctx, promise, "then");
-  JSValue r = JS_IsException(then) ? JS_EXCEPTION : JS_Call(ctx, then, promise, 2, handlers);
+  JSValue then = JS_GetPropertyStr(ctx, promise, "then");
+  JSValue r = JS_Call(ctx, then, promise, 2, handlers);
   JS_FreeValue(ctx, then);
   JS_FreeValue(ctx, handlers[0]);
   JS_FreeValue(ctx, handlers[1]);
@@ -155,11 +151,11 @@ Waited await_promise(Run& run, JSValueConst promise, Settled& settled) {
     // finish as if nothing had stopped it (a question closed because its extension was turned
     // off answers at once, right after the stop).
     if (!wake || wake->call == 0 || run.shared->stop_cause.load() != 0) return Waited::Interrupted;
-    if (!deliver(run, wake->call, std::move(wake->answer))) return Waited::Failed;
+    deliver(run, wake->call, std::move(wake->answer));
     // Take every other answer that came meanwhile before running jobs again.
     while (auto more = run.shared->wakes.try_pop()) {
       if (more->call == 0 || run.shared->stop_cause.load() != 0) return Waited::Interrupted;
-      if (!deliver(run, more->call, std::move(more->answer))) return Waited::Failed;
+      deliver(run, more->call, std::move(more->answer));
     }
   }
 }

@@ -17,8 +17,8 @@ Heap& heap_of(JSMallocState* s) { return *static_cast<Heap*>(s->opaque); }
 // False when a test's fault makes this allocation fail.
 bool passes(JSMallocState* s) {
   Heap& h = heap_of(s);
-  // The runtime lifts its limit on purpose for what must not fail (the out-of-memory error, a
-  // queued job): a limit never refuses those, so neither does the fault.
+  // The runtime lifts its limit on purpose while it makes its out-of-memory error: a limit
+  // never refuses that, so neither does the fault.
   if (!h.counting || s->malloc_limit == SIZE_MAX || ++h.count != h.fault->at) return true;
   h.fault->reached.store(true);
   if (h.fault->once) return false;

@@ -123,20 +123,13 @@ JSValue answer_value(JSContext* ctx, const CallResult& result) {
   return JS_ParseJSON(ctx, text.c_str(), text.size(), "answer");
 }
 
-// False when the answer could not be made or handed over (the memory limit): the exception is
-// left pending, for the run to end with it rather than wait for a promise that never settles.
-bool resolve_with(JSContext* ctx, JSValue resolve, const CallResult& answer) {
+void resolve_with(JSContext* ctx, JSValue resolve, const CallResult& answer) {
   JSValue arg = answer_value(ctx, answer);
-  if (JS_IsException(arg)) {
-    JS_FreeValue(ctx, resolve);
-    return false;
-  }
+  if (JS_IsException(arg)) arg = JS_GetException(ctx);
   JSValue r = JS_Call(ctx, resolve, JS_UNDEFINED, 1, &arg);
-  const bool ok = !JS_IsException(r);
   JS_FreeValue(ctx, r);
   JS_FreeValue(ctx, arg);
   JS_FreeValue(ctx, resolve);
-  return ok;
 }
 
 JSValue js_call(JSContext* ctx, JSValueConst, int argc, JSValueConst* argv) {
@@ -150,9 +143,8 @@ JSValue js_call(JSContext* ctx, JSValueConst, int argc, JSValueConst* argv) {
   if (JS_IsException(promise)) return promise;
   JS_FreeValue(ctx, funcs[1]);  // a call never rejects: failures are answers
   auto answer_now = [&](std::string error) {
-    if (resolve_with(ctx, funcs[0], CallResult(base::err(std::move(error))))) return promise;
-    JS_FreeValue(ctx, promise);
-    return JS_EXCEPTION;
+    resolve_with(ctx, funcs[0], CallResult(base::err(std::move(error))));
+    return promise;
   };
 
   if (params.size() > MAX_PARAMS) return answer_now("parameters are too large");
@@ -219,13 +211,13 @@ bool install_host_calls(Run& run) {
   return ok;
 }
 
-bool deliver(Run& run, std::uint64_t call, std::optional<CallResult> answer) {
+void deliver(Run& run, std::uint64_t call, std::optional<CallResult> answer) {
   auto it = run.pending.find(call);
-  if (it == run.pending.end()) return true;
+  if (it == run.pending.end()) return;
   JSValue resolve = it->second.resolve;
   run.pending.erase(it);
   run.budget->calls.fetch_sub(1);
-  return resolve_with(
+  resolve_with(
       run.ctx, resolve,
       answer ? std::move(*answer)
              : CallResult(base::err(std::string("no answer (Tarnwick Terminal is closing)"))));

@@ -74,8 +74,7 @@ std::string answer_text(const CallResult& result);
 
 // Defines __tarnwick_call and __tarnwick_log on the global object.
 bool install_host_calls(Run& run);
-// Hands a host answer (or a dropped reply) to the waiting call; false when that threw (the
-// memory limit), with the exception pending.
-bool deliver(Run& run, std::uint64_t call, std::optional<CallResult> answer);
+// Hands a host answer (or a dropped reply) to the waiting call.
+void deliver(Run& run, std::uint64_t call, std::optional<CallResult> answer);
 
 }  // namespace tarnwick::script
