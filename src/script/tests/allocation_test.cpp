@@ -50,7 +50,7 @@ const std::string BUSY_VALUE =
     "value string,r0,bbb,40,string,r1,bbb,40,{\"ok\":true,\"value\":null},2,4 button";
 
 struct Sweep {
-  std::map<std::string, int> ends;  // how many runs ended each way
+  std::map<std::string, int> ends;           // how many runs ended each way
   std::map<std::uint64_t, std::string> odd;  // the points of ends other than `allowed`
   std::uint64_t points = 0;
 };
