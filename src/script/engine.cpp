@@ -4,6 +4,7 @@
 #include <mutex>
 #include <utility>
 
+#include "base/log.hpp"
 #include "base/thread.hpp"
 #include "script/run.hpp"
 
@@ -265,6 +266,10 @@ Outcome run_body(Run& run, const Options& o) {
     JS_FreeContext(run.ctx);
   }
   JS_FreeRuntime(run.rt);
+  // Blocks QuickJS dropped when an allocation failed under it; a script that reaches its limit
+  // on every trigger would otherwise make the program grow without bound.
+  if (std::size_t left = run.heap.release(); left > 0)
+    log::debug("script: {} bytes left by the engine were freed", left);
   return out;
 }
 

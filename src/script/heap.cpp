@@ -9,10 +9,32 @@ namespace tarnwick::script::detail {
 namespace {
 
 // What QuickJS's default allocator counts per block on Linux, so that the limit a manifest
-// names means the same as with the library's own allocator.
+// names means the same as with the library's own allocator. Our own header is not counted: the
+// limit is about what the script makes the engine hold, not about our bookkeeping.
 constexpr std::size_t OVERHEAD = 8;
+constexpr std::size_t HEADER = sizeof(Block);
+static_assert(HEADER % alignof(std::max_align_t) == 0);
 
 Heap& heap_of(JSMallocState* s) { return *static_cast<Heap*>(s->opaque); }
+
+Block* block_of(const void* p) {
+  return reinterpret_cast<Block*>(static_cast<char*>(const_cast<void*>(p)) - HEADER);
+}
+void* user_of(Block* b) { return reinterpret_cast<char*>(b) + HEADER; }
+// What the engine may use of a block.
+std::size_t usable(Block* b) { return malloc_usable_size(b) - HEADER; }
+
+void link(Heap& h, Block* b) {
+  b->prev = nullptr;
+  b->next = h.blocks;
+  if (h.blocks) h.blocks->prev = b;
+  h.blocks = b;
+}
+
+void unlink(Heap& h, Block* b) {
+  (b->prev ? b->prev->next : h.blocks) = b->next;
+  if (b->next) b->next->prev = b->prev;
+}
 
 // False when a test's fault makes this allocation fail.
 bool passes(JSMallocState* s) {
@@ -32,20 +54,29 @@ void* refuse(JSMallocState* s) {
   return nullptr;
 }
 
+// Whether `more` bytes fit under the limit; the limit may be SIZE_MAX, so no sum may wrap.
+bool fits(JSMallocState* s, std::size_t more) {
+  return s->malloc_size <= s->malloc_limit && more <= s->malloc_limit - s->malloc_size;
+}
+
 void* heap_malloc(JSMallocState* s, std::size_t size) {
-  if (!passes(s) || s->malloc_size + size > s->malloc_limit) return refuse(s);
-  void* p = std::malloc(size);
-  if (!p) return nullptr;
+  if (!passes(s) || !fits(s, size)) return refuse(s);
+  if (size > SIZE_MAX - HEADER) return nullptr;
+  auto* b = static_cast<Block*>(std::malloc(size + HEADER));
+  if (!b) return nullptr;
+  link(heap_of(s), b);
   ++s->malloc_count;
-  s->malloc_size += malloc_usable_size(p) + OVERHEAD;
-  return p;
+  s->malloc_size += usable(b) + OVERHEAD;
+  return user_of(b);
 }
 
 void heap_free(JSMallocState* s, void* p) {
   if (!p) return;
+  Block* b = block_of(p);
+  unlink(heap_of(s), b);
   --s->malloc_count;
-  s->malloc_size -= malloc_usable_size(p) + OVERHEAD;
-  std::free(p);
+  s->malloc_size -= usable(b) + OVERHEAD;
+  std::free(b);
 }
 
 void* heap_realloc(JSMallocState* s, void* p, std::size_t size) {
@@ -54,17 +85,34 @@ void* heap_realloc(JSMallocState* s, void* p, std::size_t size) {
     heap_free(s, p);
     return nullptr;
   }
-  const std::size_t old = malloc_usable_size(p);
-  if (!passes(s) || s->malloc_size + size - old > s->malloc_limit) return refuse(s);
-  void* q = std::realloc(p, size);
+  Block* b = block_of(p);
+  const std::size_t old = usable(b);
+  if (!passes(s) || (size > old && !fits(s, size - old))) return refuse(s);
+  if (size > SIZE_MAX - HEADER) return nullptr;
+  auto* q = static_cast<Block*>(std::realloc(b, size + HEADER));
   if (!q) return nullptr;
-  s->malloc_size += malloc_usable_size(q) - old;
-  return q;
+  // The links moved with the block; its neighbours still point where it was.
+  Heap& h = heap_of(s);
+  (q->prev ? q->prev->next : h.blocks) = q;
+  if (q->next) q->next->prev = q;
+  s->malloc_size = s->malloc_size - old + usable(q);
+  return user_of(q);
 }
 
-std::size_t heap_usable_size(const void* p) { return malloc_usable_size(const_cast<void*>(p)); }
+std::size_t heap_usable_size(const void* p) { return p ? usable(block_of(p)) : 0; }
 
 }  // namespace
+
+std::size_t Heap::release() {
+  std::size_t bytes = 0;
+  while (blocks) {
+    Block* b = blocks;
+    blocks = b->next;
+    bytes += usable(b);
+    std::free(b);
+  }
+  return bytes;
+}
 
 const JSMallocFunctions HEAP_FUNCTIONS = {heap_malloc, heap_free, heap_realloc, heap_usable_size};
 

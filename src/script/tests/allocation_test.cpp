@@ -2,6 +2,7 @@
 // survive every one, and the run must end once and as it should.
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <map>
@@ -114,6 +115,28 @@ TEST(Script, AnAllocationFailingAnywhereEndsTheRunCleanly) {
     // The next run works as if nothing had happened.
     EXPECT_EQ(described(run(BUSY).outcome), BUSY_VALUE) << m.name;
   }
+}
+
+// The engine drops blocks when an allocation fails half way through something (early on, while
+// the context is being set up, a whole context's worth); a script that reaches its limit on
+// every trigger must not make the program grow run by run.
+TEST(Script, RunsAtTheirMemoryLimitGiveTheirMemoryBack) {
+  auto at_the_limit = [](std::uint64_t from, std::uint64_t to, int times) {
+    for (int i = 0; i < times; ++i) {
+      for (std::uint64_t at = from; at <= to; ++at) {
+        auto fault = std::make_shared<AllocationFault>();
+        fault->at = at;
+        fault_next_run(fault);
+        run(options(BUSY, std::chrono::seconds(2)));
+      }
+    }
+  };
+  at_the_limit(1, 16, 1);  // whatever the first runs set up once and keep
+  const std::size_t before = mallinfo2().uordblks;
+  at_the_limit(1, 16, 25);
+  const std::size_t after = mallinfo2().uordblks;
+  const std::size_t grown = after > before ? after - before : 0;
+  EXPECT_LT(grown, 64u * 1024) << "bytes held after 400 runs at the limit";
 }
 
 }  // namespace
