@@ -128,6 +128,7 @@ TEST(Script, RunsAtTheirMemoryLimitGiveTheirMemoryBack) {
         fault->at = at;
         fault_next_run(fault);
         run(options(BUSY, std::chrono::seconds(2)));
+        ASSERT_TRUE(fault->reached) << at;
       }
     }
   };
