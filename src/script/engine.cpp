@@ -2,7 +2,9 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <utility>
 
+#include "base/log.hpp"
 #include "base/thread.hpp"
 #include "script/run.hpp"
 
@@ -16,6 +18,14 @@ using detail::Signal;
 std::mutex g_live_mu;
 std::condition_variable g_live_cv;
 int g_live = 0;
+
+std::mutex g_fault_mu;
+std::shared_ptr<AllocationFault> g_next_fault;
+
+std::shared_ptr<AllocationFault> take_fault() {
+  std::lock_guard lock(g_fault_mu);
+  return std::exchange(g_next_fault, nullptr);
+}
 
 struct LiveThread {
   LiveThread() {
@@ -105,7 +115,7 @@ JSValue on_settled(JSContext* ctx, JSValueConst, int argc, JSValueConst* argv, i
   return JS_UNDEFINED;
 }
 
-enum class Waited { Settled, Failed, Interrupted };
+enum class Waited { Settled, Failed, Interrupted, OutOfMemory };
 
 // Runs jobs and host answers until the promise settles, an uncatchable error stops a job, or
 // the watchdog interrupts. The promise is not freed here.
@@ -133,6 +143,10 @@ Waited await_promise(Run& run, JSValueConst promise, Settled& settled) {
     report_unhandled(run);
     if (settled.done) return Waited::Settled;
     if (run.shared->stop_cause.load() != 0) return Waited::Interrupted;
+    // Nothing left to run and no answer to wait for, after the limit refused memory: an
+    // allocation failed where no one could be told (a promise handler's rejection goes to a
+    // promise nobody watches), so the script would only wait for its time limit.
+    if (run.pending.empty() && run.heap.refused) return Waited::OutOfMemory;
     auto wake = run.shared->wakes.pop();
     // An answer sent after the run was told to stop is not handed in: it could let the script
     // finish as if nothing had stopped it (a question closed because its extension was turned
@@ -206,6 +220,7 @@ Outcome script_part(Run& run, const Options& o) {
     if (w != Waited::Settled) JS_FreeValue(ctx, settled.value);
     if (w == Waited::Failed) return base::err(failure(ctx));
     if (w == Waited::Interrupted) return base::err(Failure{Failure::Kind::Stopped, {}});
+    if (w == Waited::OutOfMemory) return base::err(Failure{Failure::Kind::Memory, {}});
     value = settled.value;
     if (!settled.fulfilled) {
       JS_Throw(ctx, value);
@@ -226,7 +241,7 @@ Outcome script_part(Run& run, const Options& o) {
 }
 
 Outcome run_body(Run& run, const Options& o) {
-  run.rt = JS_NewRuntime();
+  run.rt = JS_NewRuntime2(&detail::HEAP_FUNCTIONS, &run.heap);
   if (!run.rt) return base::err(Failure::error("the script engine could not be set up"));
   JS_SetMemoryLimit(run.rt, o.memory_limit);
   JS_SetMaxStackSize(run.rt, JS_STACK);
@@ -238,6 +253,7 @@ Outcome run_body(Run& run, const Options& o) {
     out = base::err(Failure::error("the script engine could not make a context"));
   } else {
     JS_SetContextOpaque(run.ctx, &run);
+    run.heap.arm();
     out = script_part(run, o);
     // Calls still waiting are abandoned with the runtime; their late answers are discarded.
     for (auto& [id, p] : run.pending) JS_FreeValue(run.ctx, p.resolve);
@@ -250,12 +266,18 @@ Outcome run_body(Run& run, const Options& o) {
     JS_FreeContext(run.ctx);
   }
   JS_FreeRuntime(run.rt);
+  // Blocks QuickJS dropped when an allocation failed under it; a script that reaches its limit
+  // on every trigger would otherwise make the program grow without bound.
+  if (std::size_t left = run.heap.release(); left > 0)
+    log::debug("script: {} bytes left by the engine were freed", left);
   return out;
 }
 
 void run_thread(const std::shared_ptr<Shared>& shared,
-                const std::shared_ptr<base::Channel<Event>>& events, const Options& o) {
+                const std::shared_ptr<base::Channel<Event>>& events, const Options& o,
+                std::shared_ptr<AllocationFault> fault) {
   Run run;
+  run.heap.fault = std::move(fault);
   run.events = events;
   run.shared = shared;
   Outcome out = run_body(run, o);
@@ -300,8 +322,8 @@ base::Result<Started, std::error_code> start(Options options) {
   auto script_live = std::make_shared<LiveThread>();
   if (auto ec = base::spawn_detached(
           "script",
-          [shared, events, o = std::move(options), script_live]() mutable {
-            run_thread(shared, events, o);
+          [shared, events, o = std::move(options), script_live, fault = take_fault()]() mutable {
+            run_thread(shared, events, o, std::move(fault));
             // Whatever the run held is gone before the thread counts as ended.
             o = Options{};
             shared.reset();
@@ -314,6 +336,11 @@ base::Result<Started, std::error_code> start(Options options) {
     return base::err(ec);
   }
   return Started{Stopper(shared), Events(events)};
+}
+
+void fault_next_run(std::shared_ptr<AllocationFault> fault) {
+  std::lock_guard lock(g_fault_mu);
+  g_next_fault = std::move(fault);
 }
 
 bool wait_for_all(std::chrono::milliseconds timeout) {

@@ -16,6 +16,7 @@
 #include "base/oneshot.hpp"
 #include "script/budget.hpp"
 #include "script/engine.hpp"
+#include "script/heap.hpp"
 
 namespace tarnwick::script {
 namespace detail {
@@ -39,6 +40,7 @@ struct Shared {
 }  // namespace detail
 
 struct Run {
+  detail::Heap heap;  // outlives the runtime, which allocates through it
   JSRuntime* rt = nullptr;
   JSContext* ctx = nullptr;
   std::shared_ptr<Budget> budget = std::make_shared<Budget>();
