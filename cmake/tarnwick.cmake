@@ -2,6 +2,14 @@
 
 set(TARNWICK_WARNINGS -Wall -Wextra -Wno-missing-field-initializers)
 
+# How every unit that takes in asio (header-only, without Boost) configures it. asio decides
+# whether std::aligned_alloc exists from a macro of the standard library that only a standard
+# header defines: a unit that includes asio first (a precompiled header opening with <asio.hpp>)
+# and one that includes <cstddef> first would build asio's inline allocator two ways, and the
+# program would allocate with operator new and free with free. Said on the command line, every
+# unit agrees.
+set(TARNWICK_ASIO_DEFINITIONS ASIO_STANDALONE ASIO_NO_DEPRECATED ASIO_HAS_STD_ALIGNED_ALLOC=1)
+
 # tarnwick_wanted(<name> <out-var>): is the module part of this build?
 function(tarnwick_wanted name out)
   if(TARNWICK_MODULES STREQUAL "" OR name IN_LIST TARNWICK_MODULES)

@@ -93,7 +93,12 @@ class ExecTask : public std::enable_shared_from_this<ExecTask> {
     done_ = true;
     watch_.cancel();
     channel_ = Channel();
-    if (quiet_) return;
+    // The room callback holds this task, and a reader that left never makes room again: kept,
+    // it would keep the task, and through it the whole connection, for the rest of the run.
+    if (quiet_) {
+      events_.on_space(nullptr);
+      return;
+    }
     if (!failure_ && (e.reason.is<close::ChannelRefused>() || e.reason.is<close::Error>()))
       failure_ = e.text.empty() ? std::string("the channel could not be opened") : e.text;
     if (failure_) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "server.hpp"
 #include "ssh/connection.hpp"
 
@@ -81,6 +84,22 @@ TEST(Exec, LargeOutputArrivesWhole) {
   EXPECT_EQ(log.out.size(), expected.size());
   EXPECT_TRUE(log.out == expected);
   EXPECT_EQ(*log.done, 0u);
+}
+
+// Whether the reader's leaving shows in the output it no longer takes or, for a quiet command,
+// only to the task's own watch, the command's task ends and lets go of the connection.
+TEST(Exec, AReaderThatLeavesLetsTheTaskGo) {
+  Server s;
+  const auto held = [&] { return s.connection.session().use_count(); };
+  const long before = held();
+  for (const char* command : {"yes", "cat"}) {
+    SCOPED_TRACE(command);
+    s.connection.exec(command);  // the receiver is dropped at once
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (held() > before && std::chrono::steady_clock::now() < limit)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_LE(held(), before);
+  }
 }
 
 TEST(Exec, FailureToStart) {

@@ -160,7 +160,7 @@ void ExtensionConsent::refresh() {
     const auto& p = *ui::look::current().palette;
     auto* fresh = ui::controls::button("consent-copy", ui::Btn::Ghost, text(Key::vault_copied), p);
     if (auto* row = copy_button_->parentWidget(); row && row->layout()) {
-      row->layout()->replaceWidget(copy_button_, fresh);
+      delete row->layout()->replaceWidget(copy_button_, fresh);  // the old button's item, now ours
       copy_button_->deleteLater();
       copy_button_ = fresh;
       std::weak_ptr<ExtensionConsent> weak = weak_from_this();

@@ -69,7 +69,8 @@ void Dialog::refresh() {
   QWidget* old = card_;
   card_ = render();
   if (old) {
-    host_->layout()->replaceWidget(old, card_);
+    // The layout hands back the old widget's item, which no longer belongs to it.
+    delete host_->layout()->replaceWidget(old, card_);
     release(old);
   } else {
     host_->layout()->addWidget(card_);

@@ -80,7 +80,10 @@ struct Dialogs {
                            std::function<void(std::optional<std::string>)> a) {
       auto n = std::make_shared<Named>(Named{title, action, initial, std::move(a), {}});
       named.push_back(n);
-      NameForm out{form(), [n](std::string e) { n->errors.push_back(std::move(e)); }};
+      // Weak, as the real prompt's: the tab's answer holds this setter, and `n` holds the answer.
+      NameForm out{form(), [w = std::weak_ptr<Named>(n)](std::string e) {
+                     if (auto n = w.lock()) n->errors.push_back(std::move(e));
+                   }};
       return out;
     };
     h.mode_prompt = [this](std::string name, std::uint32_t mode, std::optional<std::string> note,

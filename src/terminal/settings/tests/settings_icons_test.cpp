@@ -26,6 +26,16 @@ const ui::UiPalette& light() { return theme::LIGHT; }
 
 std::vector<Tool> default_tools() { return tools_of(rail::rails(config::Settings{}.rail, {})); }
 
+// The editor with its box and swatch in a page, which owns them, as the settings dialog has it.
+struct PlacedEdit {
+  QWidget page;
+  IconColorEdit editor;
+  PlacedEdit() {
+    editor.input()->setParent(&page);
+    editor.picker()->setParent(&page);
+  }
+};
+
 TEST(IconPackPage, StyleLabelsAndTheShownChoice) {
   i18n::set_locale(i18n::Locale::english());
   const std::pair<const char*, const char*> labels[] = {
@@ -120,7 +130,8 @@ TEST(IconColorEditor, ColoursOfTargets) {
 }
 
 TEST(IconColorEditor, TargetsFollowTheModeAndTheShownTools) {
-  IconColorEdit edit;
+  PlacedEdit placed;
+  auto& edit = placed.editor;
   config::Settings w;
   const auto tools = default_tools();
   ASSERT_EQ(tools.size(), 7u);
@@ -140,7 +151,8 @@ TEST(IconColorEditor, TargetsFollowTheModeAndTheShownTools) {
 }
 
 TEST(IconColorEditor, PickingAndTyping) {
-  IconColorEdit edit;
+  PlacedEdit placed;
+  auto& edit = placed.editor;
   config::Settings w;
   edit.edit("terminal", w, dark());
   // The picker writes and rewrites the box; the colour shown already makes no entry.
@@ -181,7 +193,8 @@ TEST(IconColorEditor, ExportListsTheShownToolsAndImportReplacesTheTable) {
   EXPECT_EQ(file->tools, want)
       << "a bad entry goes out as the theme's colour; a gone tool not at all";
 
-  IconColorEdit edit;
+  PlacedEdit placed;
+  auto& edit = placed.editor;
   config::icon_colors::IconColorFile only_mode;
   only_mode.color = IconColor::Tool;
   w.icons.custom = "#111111";

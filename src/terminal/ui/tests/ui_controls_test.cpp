@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "icons/current.hpp"
 #include "terminal/ui/controls.hpp"
@@ -306,9 +307,13 @@ TEST(UiForm, RowsCardsAndNavigationItems) {
   ASSERT_TRUE(fit);
   EXPECT_FALSE(fit->elided());
 
-  EXPECT_EQ(form::card_with(DARK, {new QWidget}, 8)->hairlines(), 0);
-  EXPECT_EQ(form::card_with(DARK, {new QWidget, new QWidget, new QWidget}, 8)->hairlines(), 2);
-  EXPECT_EQ(form::card_with(DARK, {}, 8)->hairlines(), 0);
+  // Cards made without a parent are owned here; they take their rows with them.
+  const auto hairlines = [](std::vector<QWidget*> rows) {
+    return std::unique_ptr<form::Card>(form::card_with(DARK, std::move(rows), 8))->hairlines();
+  };
+  EXPECT_EQ(hairlines({new QWidget}), 0);
+  EXPECT_EQ(hairlines({new QWidget, new QWidget, new QWidget}), 2);
+  EXPECT_EQ(hairlines({}), 0);
 
   form::NavItem* indented = form::nav_item("n", std::string("folder"), "Fonts", false, true, DARK);
   form::NavItem* plain = form::nav_item("m", std::nullopt, "General", true, false, DARK);
