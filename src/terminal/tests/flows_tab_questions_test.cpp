@@ -6,9 +6,11 @@
 
 #include <QApplication>
 #include <QTest>
+#include <fstream>
 #include <functional>
 
 #include "base/oneshot.hpp"
+#include "ssh/known_hosts.hpp"
 #include "terminal/app/connect/records.hpp"
 #include "terminal/app/vault/then.hpp"
 #include "terminal/dialogs/master_prompt.hpp"
@@ -203,6 +205,49 @@ TEST(TabQuestions, AQuestionWaitingForAHiddenTabComesUpInAShownTabThatWaitsForIt
   ASSERT_TRUE(hidden_answer.ready());
   EXPECT_EQ(shown_answer.wait(), std::optional<bool>(true));
   EXPECT_EQ(hidden_answer.wait(), std::optional<bool>(true));
+}
+
+// Logins that read the record just before another login's answer was written meet the key as
+// new: they go on once it is on record, whether it got there before they asked or while their
+// question waited for its hidden tab, and nobody is asked about a key already trusted.
+TEST(TabQuestions, LoginsThatMeetAKeyTrustedMeanwhileGoOnUnasked) {
+  constexpr const char* kKey =
+      "AAAAC3NzaC1lZDI1NTE5AAAAIMK8WzdNTwTitzjcdHwZ7TW60JpA3EYlisxmFMPwZhcK";
+  const auto key = ssh::parse_public_key("ssh-ed25519", kKey);
+  ASSERT_TRUE(key);
+  for (const bool before : {true, false}) {
+    SCOPED_TRACE(before ? "recorded before they ask" : "recorded while they wait");
+    Scene s;
+    auto other = std::make_shared<TypedTerminal>();
+    s.f.flows->add_workspace(*s.f.shell, s.win, s.f.workspace({other}, "other"));
+    s.show(0);
+    auto record = [&] {
+      std::ofstream(s.f.shell->data_dir() / "known_hosts", std::ios::app)
+          << "[127.0.0.1]:2222 ssh-ed25519 " << kKey << "\n";
+    };
+    if (before) record();
+    auto [first_reply, first] = base::oneshot<bool>();
+    auto [second_reply, second] = base::oneshot<bool>();
+    s.asker->fire(
+        content::confirm_host_key("127.0.0.1", *key, std::move(first_reply), std::nullopt, 2222));
+    other->fire(
+        content::confirm_host_key("127.0.0.1", *key, std::move(second_reply), std::nullopt, 2222));
+    s.f.settle();
+    if (!before) {
+      Scene::wait_a_while();
+      ASSERT_FALSE(first.ready());
+      ASSERT_FALSE(second.ready());
+      record();
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first.ready() && second.ready(); }, 5000));
+    EXPECT_EQ(first.wait(), std::optional<bool>(true));
+    EXPECT_EQ(second.wait(), std::optional<bool>(true));
+    for (const auto& open : s.f.win(s.win).workspaces) EXPECT_FALSE(open.view->any_waits());
+    EXPECT_TRUE(s.f.shell->connect_tables().host_questions.empty());
+    s.show(1);
+    Scene::wait_a_while();
+    EXPECT_EQ(s.open(), 0u) << "asked about a key already trusted";
+  }
 }
 
 // A dialog of a tab, as a transfer's conflict or a file changed on the server raises it: the

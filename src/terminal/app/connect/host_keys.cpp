@@ -98,6 +98,19 @@ void file_and_ask(Shell& shell, const std::string& at, bool changed, connect::Ta
     auto& open = s.connect_tables().host_questions;
     if (auto it = open.find(at); it != open.end() && it->second.waiting == *number) open.erase(it);
   };
+  // Answered meanwhile without the user: the followers go on as for a yes.
+  if (auto own = std::move(q.settled)) {
+    q.settled = [own = std::move(own), at, number](Shell& s) {
+      if (!own(s)) return false;
+      auto& open = s.connect_tables().host_questions;
+      if (auto it = open.find(at); it != open.end() && it->second.waiting == *number) {
+        const auto followers = std::move(it->second.trusting);
+        open.erase(it);
+        for (const auto& other : followers) other.answer(true);
+      }
+      return true;
+    };
+  }
   *number = shell.ask_in_tab(std::move(q), win);
   if (*number == 0) return;
   if (auto it = table.find(at); it != table.end()) it->second.waiting = *number;
@@ -127,10 +140,24 @@ bool already_recorded(const ssh::KnownHosts& kh,
   return ssh::check_host(kh, e.host, e.port, e.key).kind == ssh::HostCheck::Kind::Known;
 }
 
+// The key a login met is on record now: another login's answer put it there after this one
+// looked. Each login checks its key against the record again before it goes on.
+bool on_record(const Shell& shell, const workspace::WorkspaceEvent::TrustHost& e) {
+  return ssh::check_host(shell.known_hosts(), e.host, e.port, e.key).kind ==
+         ssh::HostCheck::Kind::Known;
+}
+
 }  // namespace
 
 void Shell::ask_trust_host(const workspace::WorkspaceEvent::TrustHost& e, WindowId win) {
   const auto at = host_port(e.host, e.port);
+  // Asked again, the question would be about a key already trusted, and would wait for a tab
+  // the user has no reason to look at.
+  if (on_record(*this, e)) {
+    log::info("connect: {}: the host key was trusted meanwhile; this login goes on", at);
+    e.reply.answer(true);
+    return;
+  }
   if (auto* open = open_question(*this, at); open && !open->changed) {
     log::info("connect: {}: the host-key question is open already; this login follows it", at);
     open->trusting.push_back(e.reply);
@@ -143,6 +170,12 @@ void Shell::ask_trust_host(const workspace::WorkspaceEvent::TrustHost& e, Window
   q.tab = e.tab;
   q.awaited = [reply = e.reply](const Shell&) { return reply.awaited(); };
   q.ask = [e](Shell& s, WindowId w) { s.show_trust_host(e, w); };
+  q.settled = [e, at](Shell& s) {
+    if (!on_record(s, e)) return false;
+    log::info("connect: {}: the host key was trusted meanwhile; the waiting logins go on", at);
+    e.reply.answer(true);
+    return true;
+  };
   file_and_ask(*this, at, false, std::move(q), win);
 }
 

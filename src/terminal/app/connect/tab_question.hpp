@@ -34,6 +34,9 @@ struct TabQuestion {
   std::function<void(Shell&, WindowId)> ask;
   // Told when the question will never be asked.
   std::function<void(Shell&)> dropped;
+  // Answers the question without the user once its answer is known by other means, while it
+  // waits; true when it did, and the question is forgotten.
+  std::function<bool(Shell&)> settled;
   // The dialog it puts up, when that is made before it is asked: closing the dialog while the
   // question waits drops the question, so that a question its asker took back never comes up.
   std::uint64_t view = 0;

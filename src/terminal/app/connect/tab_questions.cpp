@@ -183,6 +183,10 @@ void Shell::ask_waiting_questions() {
   // runs meanwhile; questions added while others are asked come in behind them.
   for (std::size_t i = 0; i < waiting_questions_.size();) {
     auto& w = waiting_questions_[i];
+    if (w.question.settled && w.question.settled(*this)) {
+      waiting_questions_.erase(waiting_questions_.begin() + static_cast<std::ptrdiff_t>(i));
+      continue;
+    }
     const bool gone =
         !has_a_home(*this, w.question) || (w.question.awaited && !w.question.awaited(*this));
     const auto at = gone ? std::nullopt : where_to_ask(*this, w.question);
