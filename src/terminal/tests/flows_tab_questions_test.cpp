@@ -411,5 +411,82 @@ TEST(TabQuestions, AReconnectsProxyPasswordAndUnlockWaitForItsTab) {
   }
 }
 
+// A login's question waits for a hidden tab; the user moves the tab elsewhere (it gets a new
+// workspace and id there). Shown at its new home, the tab takes its question, marked meanwhile,
+// and the answer still reaches the login.
+TEST(TabQuestions, AQuestionFollowsItsTabMovedToAnotherWorkspaceOrWindow) {
+  using workspace::WorkspaceEvent;
+  struct Case {
+    const char* name;
+    // Moves the asking tab out of its workspace; the window where it is to be shown after.
+    std::function<WindowId(Scene&, workspace::WorkspaceView&, layout::TabId)> move;
+  };
+  const Case cases[] = {
+      {"dragged into another workspace of its window",
+       [](Scene& s, workspace::WorkspaceView& from, layout::TabId tab) {
+         s.f.flows->add_workspace(*s.f.shell, s.win,
+                                  s.f.workspace({std::make_shared<TypedTerminal>()}, "third"));
+         s.show(0);
+         auto& to = view_of(s, 2);
+         EXPECT_TRUE(
+             workspace::WorkspaceView::move_tab(from, tab, to, workspace::Place::new_page()));
+         s.f.settle();
+         Scene::wait_a_while();
+         EXPECT_EQ(s.open(), 0u) << "asked before its new workspace was shown";
+         EXPECT_TRUE(to.any_waits()) << "the waiting mark stayed behind";
+         const auto& open = s.f.win(s.win).workspaces;
+         for (std::size_t i = 0; i < open.size(); ++i)
+           if (open[i].view.get() == &to) s.show(i);
+         EXPECT_EQ(s.f.win(s.win).active_view(), &to);
+         return s.win;
+       }},
+      {"moved to another window",
+       [](Scene& s, workspace::WorkspaceView& from, layout::TabId tab) {
+         const auto other = s.f.open(s.f.workspace({std::make_shared<TypedTerminal>()}, "b"));
+         s.f.win(other).handle->show();
+         s.f.flows->on_workspace_event(*s.f.shell, from, WorkspaceEvent::MoveToWindow{other, tab},
+                                       s.win);
+         return other;
+       }},
+      {"moved into a new window of its own",
+       [](Scene& s, workspace::WorkspaceView& from, layout::TabId tab) {
+         s.f.flows->on_workspace_event(*s.f.shell, from,
+                                       WorkspaceEvent::MoveToNewWindow{tab, std::nullopt}, s.win);
+         s.f.settle();
+         return s.f.shell->windows().back().id;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scene s;
+    auto [reply, answer] = base::oneshot<bool>();
+    s.asker->fire(content::confirm_host_key("127.0.0.1", {"ssh-ed25519", "SHA256:abc", ""},
+                                            std::move(reply), std::nullopt, 2222));
+    Scene::wait_a_while();
+    ASSERT_EQ(s.open(), 0u);
+    auto& from = view_of(s, 1);
+    const WindowId at = c.move(s, from, tab_of(from));
+    s.f.settle();
+
+    QWidget* window = s.f.win(at).handle.data();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    auto stack = [&] { return s.f.shell->find_stack(at); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stack() && stack()->size() == 1; }, 5000))
+        << "the question never came up in the moved tab";
+    s.f.settle();
+    QWidget* held = QApplication::focusWidget();
+    ASSERT_TRUE(held);
+    EXPECT_TRUE(held == stack()->layer() || stack()->layer()->isAncestorOf(held));
+    EXPECT_FALSE(s.f.win(at).active_view()->any_waits());
+    auto question = dialogs::as<dialogs::Confirm>(*stack()->top());
+    ASSERT_TRUE(question);
+    question->events().send(dialogs::confirm::Accept{});
+    s.f.settle();
+    ASSERT_TRUE(answer.ready());
+    EXPECT_EQ(answer.wait(), std::optional<bool>(true));
+  }
+}
+
 }  // namespace
 }  // namespace tarnwick::app::testing

@@ -27,7 +27,9 @@ void Shell::ask_proxy_password(connect::Pending pending, const config::network::
     q.workspace = again->workspace;
     q.tab = again->tab;
   }
-  q.awaited = [cell, workspace = q.workspace, tab = q.tab](const Shell& s) {
+  q.awaited = [cell](const Shell& s, const connect::TabQuestion& at) {
+    const auto workspace = at.workspace;
+    const auto tab = at.tab;
     if (!*cell) return false;
     const auto* view = workspace == 0 ? nullptr : s.workspace_by_id(workspace);
     return workspace == 0 || (view && view->content(tab) != nullptr);
@@ -39,7 +41,7 @@ void Shell::ask_proxy_password(connect::Pending pending, const config::network::
     log::info("connect: the password of proxy {} is not asked: its tab went", id);
     s.abandon(std::move(p));
   };
-  q.ask = [cell, proxy](Shell& s, WindowId at) {
+  q.ask = [cell, proxy](Shell& s, WindowId at, const connect::TabQuestion&) {
     const auto address = proxy.host + ":" + std::to_string(proxy.port);
     auto prompt = dialogs::SecretPrompt::make(
         false, i18n::tf(i18n::Key::proxy_prompt, {{"name", proxy.name}, {"address", address}}),

@@ -28,10 +28,12 @@ struct TabQuestion {
     layout::TabId tab;
   };
   std::vector<Also> also;
+  // Both are given the question as it stands: a tab moved meanwhile to another workspace or
+  // window has its new workspace and TabId there.
   // False once nobody waits for the answer (the login went, the tab closed or reconnected).
-  std::function<bool(const Shell&)> awaited;
+  std::function<bool(const Shell&, const TabQuestion&)> awaited;
   // Puts the question on the window's stack, now that its tab is shown there.
-  std::function<void(Shell&, WindowId)> ask;
+  std::function<void(Shell&, WindowId, const TabQuestion&)> ask;
   // Told when the question will never be asked.
   std::function<void(Shell&)> dropped;
   // The dialog it puts up, when that is made before it is asked: closing the dialog while the
