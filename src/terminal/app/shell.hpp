@@ -409,6 +409,9 @@ class Shell : public std::enable_shared_from_this<Shell> {
   // A reconnect led by the tab ended without a connection: the tab hears `why` (a general
   // reason when empty) and the tabs waiting behind it retry on their own.
   void reconnect_ended(connect::WorkspaceId workspace, layout::TabId tab, std::string why = {});
+  // The tab a waiting connect reconnects moved: the connect and its record follow it.
+  void follow_reconnect(connect::Pending& pending, connect::WorkspaceId workspace,
+                        layout::TabId tab);
   // Ends the reconnects whose leading tab is gone (the periodic task runs it).
   void release_orphaned();
   // A tab of a machine connected: the tabs of that machine still waiting out their own delay,

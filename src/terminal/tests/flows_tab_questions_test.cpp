@@ -488,5 +488,63 @@ TEST(TabQuestions, AQuestionFollowsItsTabMovedToAnotherWorkspaceOrWindow) {
   }
 }
 
+// A reconnect behind the shown shell waits with its proxy password or vault unlock; its tab
+// is moved meanwhile. Given up at the new home, the reconnect tells the tab there it failed,
+// rather than leaving it reconnecting for good.
+TEST(TabQuestions, AReconnectWaitingWithItsQuestionFollowsItsMovedTab) {
+  struct Case {
+    const char* name;
+    std::function<void(Shell&, connect::Pending, WindowId)> ask;
+  };
+  const Case cases[] = {
+      {"the proxy's password",
+       [](Shell& shell, connect::Pending p, WindowId win) {
+         config::network::Proxy proxy;
+         proxy.id = 3;
+         proxy.name = "office";
+         proxy.host = "127.0.0.1";
+         proxy.port = 3128;
+         proxy.user = "ann";
+         shell.ask_proxy_password(std::move(p), proxy, win);
+       }},
+      {"the vault's unlock",
+       [](Shell& shell, connect::Pending p, WindowId win) {
+         shell.unlock_for_connect(
+             std::move(p),
+             [](connect::Pending q) {
+               return vaults::Then{vaults::then::ConnectSaved{std::move(q)}};
+             },
+             win);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scene s;
+    auto& remote = view_of(s, 1);
+    connect::Pending pending;
+    pending.connection.id = 7;
+    pending.connection.name = "web";
+    pending.dest.v = connect::Dest::Reconnect{remote.id(), tab_of(remote)};
+    c.ask(*s.f.shell, std::move(pending), s.win);
+    Scene::wait_a_while();
+    ASSERT_EQ(s.open(), 0u);
+
+    s.f.flows->add_workspace(*s.f.shell, s.win,
+                             s.f.workspace({std::make_shared<TypedTerminal>()}, "third"));
+    s.show(0);
+    auto& to = *s.f.win(s.win).workspaces.back().view;
+    ASSERT_TRUE(workspace::WorkspaceView::move_tab(remote, tab_of(remote), to,
+                                                   workspace::Place::new_page()));
+    s.f.settle();
+    s.show(s.f.win(s.win).workspaces.size() - 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.open() == 1; }, 5000));
+    s.f.settle();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    s.f.settle();
+    EXPECT_EQ(s.open(), 0u);
+    EXPECT_FALSE(s.asker->failed_reconnects.empty()) << "the moved tab was never told";
+  }
+}
+
 }  // namespace
 }  // namespace tarnwick::app::testing

@@ -34,6 +34,9 @@ void Shell::ask_proxy_password(connect::Pending pending, const config::network::
     const auto* view = workspace == 0 ? nullptr : s.workspace_by_id(workspace);
     return workspace == 0 || (view && view->content(tab) != nullptr);
   };
+  q.followed = [cell](Shell& s, const connect::TabQuestion& now) {
+    if (*cell) s.follow_reconnect(**cell, now.workspace, now.tab);
+  };
   q.dropped = [cell, id = proxy.id](Shell& s) {
     if (!*cell) return;
     connect::Pending p = std::move(**cell);

@@ -34,6 +34,9 @@ struct TabQuestion {
   std::function<bool(const Shell&, const TabQuestion&)> awaited;
   // Puts the question on the window's stack, now that its tab is shown there.
   std::function<void(Shell&, WindowId, const TabQuestion&)> ask;
+  // Told when its tab moved and the question with it: what the asker keeps about the tab (a
+  // reconnect it serves) goes along.
+  std::function<void(Shell&, const TabQuestion&)> followed;
   // Told when the question will never be asked.
   std::function<void(Shell&)> dropped;
   // The dialog it puts up, when that is made before it is asked: closing the dialog while the

@@ -159,10 +159,11 @@ void Shell::follow_moved_tab(std::uint64_t from_workspace, layout::TabId from,
     t = tab;
     return true;
   };
-  bool any = false;
+  std::vector<std::uint64_t> followed;
   for (auto& w : waiting_questions_) {
-    any = follow(w.question.workspace, w.question.tab) || any;
-    for (auto& other : w.question.also) any = follow(other.workspace, other.tab) || any;
+    bool moved = follow(w.question.workspace, w.question.tab);
+    for (auto& other : w.question.also) moved = follow(other.workspace, other.tab) || moved;
+    if (moved) followed.push_back(w.number);
   }
   for (auto& [at, q] : connect_tables_.host_questions) {
     for (auto& s : q.stopped) {
@@ -171,8 +172,18 @@ void Shell::follow_moved_tab(std::uint64_t from_workspace, layout::TabId from,
       if (auto win = window_of_workspace(workspace)) s.window = *win;
     }
   }
-  if (!any) return;
+  if (followed.empty()) return;
   log::info("connect: the question of tab {} follows it to tab {}", from.value, tab.value);
+  // Told after every record moved, and found again by number: what it does may ask or drop.
+  for (const auto number : followed) {
+    for (auto& w : waiting_questions_) {
+      if (w.number != number || !w.question.followed) continue;
+      auto hook = w.question.followed;
+      const auto now = w.question;
+      hook(*this, now);
+      break;
+    }
+  }
   mark_waiting_tabs();
   watch_waiting_questions();
 }

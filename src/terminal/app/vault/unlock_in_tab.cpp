@@ -28,6 +28,9 @@ void Shell::unlock_for_connect(connect::Pending pending,
     const auto* view = workspace == 0 ? nullptr : s.workspace_by_id(workspace);
     return workspace == 0 || (view && view->content(tab) != nullptr);
   };
+  q.followed = [cell](Shell& s, const connect::TabQuestion& now) {
+    if (*cell) s.follow_reconnect(**cell, now.workspace, now.tab);
+  };
   q.dropped = [cell](Shell& s) {
     if (!*cell) return;
     connect::Pending p = std::move(**cell);
