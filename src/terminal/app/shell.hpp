@@ -409,6 +409,9 @@ class Shell : public std::enable_shared_from_this<Shell> {
   // A reconnect led by the tab ended without a connection: the tab hears `why` (a general
   // reason when empty) and the tabs waiting behind it retry on their own.
   void reconnect_ended(connect::WorkspaceId workspace, layout::TabId tab, std::string why = {});
+  // The tab a waiting connect reconnects moved: the connect and its record follow it.
+  void follow_reconnect(connect::Pending& pending, connect::WorkspaceId workspace,
+                        layout::TabId tab);
   // Ends the reconnects whose leading tab is gone (the periodic task runs it).
   void release_orphaned();
   // A tab of a machine connected: the tabs of that machine still waiting out their own delay,
@@ -476,6 +479,10 @@ class Shell : public std::enable_shared_from_this<Shell> {
   // Another tab's login waits for the answer of the question waiting under `number`: the
   // question may come up in that tab too. False when it waits no more.
   bool also_ask_for(std::uint64_t number, std::uint64_t workspace, layout::TabId tab);
+  // A tab left its workspace for another (or another page of its own) and has a new TabId
+  // there: the questions that wait for it, and the host-key followers that name it, go with it.
+  void follow_moved_tab(std::uint64_t from_workspace, layout::TabId from, std::uint64_t workspace,
+                        layout::TabId tab);
   // The tab is on screen in its window and no question of a connection is open there.
   bool may_ask_in(std::uint64_t workspace, layout::TabId tab) const;
   // The window that holds the workspace now (a tab may move between windows while it asks).

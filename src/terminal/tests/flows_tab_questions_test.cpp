@@ -456,5 +456,140 @@ TEST(TabQuestions, AReconnectsProxyPasswordAndUnlockWaitForItsTab) {
   }
 }
 
+// A login's question waits for a hidden tab; the user moves the tab elsewhere (it gets a new
+// workspace and id there). Shown at its new home, the tab takes its question, marked meanwhile,
+// and the answer still reaches the login.
+TEST(TabQuestions, AQuestionFollowsItsTabMovedToAnotherWorkspaceOrWindow) {
+  using workspace::WorkspaceEvent;
+  struct Case {
+    const char* name;
+    // Moves the asking tab out of its workspace; the window where it is to be shown after.
+    std::function<WindowId(Scene&, workspace::WorkspaceView&, layout::TabId)> move;
+  };
+  const Case cases[] = {
+      {"dragged into another workspace of its window",
+       [](Scene& s, workspace::WorkspaceView& from, layout::TabId tab) {
+         s.f.flows->add_workspace(*s.f.shell, s.win,
+                                  s.f.workspace({std::make_shared<TypedTerminal>()}, "third"));
+         s.show(0);
+         auto& to = view_of(s, 2);
+         EXPECT_TRUE(
+             workspace::WorkspaceView::move_tab(from, tab, to, workspace::Place::new_page()));
+         s.f.settle();
+         Scene::wait_a_while();
+         EXPECT_EQ(s.open(), 0u) << "asked before its new workspace was shown";
+         EXPECT_TRUE(to.any_waits()) << "the waiting mark stayed behind";
+         const auto& open = s.f.win(s.win).workspaces;
+         for (std::size_t i = 0; i < open.size(); ++i)
+           if (open[i].view.get() == &to) s.show(i);
+         EXPECT_EQ(s.f.win(s.win).active_view(), &to);
+         return s.win;
+       }},
+      {"moved to another window",
+       [](Scene& s, workspace::WorkspaceView& from, layout::TabId tab) {
+         const auto other = s.f.open(s.f.workspace({std::make_shared<TypedTerminal>()}, "b"));
+         s.f.win(other).handle->show();
+         s.f.flows->on_workspace_event(*s.f.shell, from, WorkspaceEvent::MoveToWindow{other, tab},
+                                       s.win);
+         return other;
+       }},
+      {"moved into a new window of its own",
+       [](Scene& s, workspace::WorkspaceView& from, layout::TabId tab) {
+         s.f.flows->on_workspace_event(*s.f.shell, from,
+                                       WorkspaceEvent::MoveToNewWindow{tab, std::nullopt}, s.win);
+         s.f.settle();
+         return s.f.shell->windows().back().id;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scene s;
+    auto [reply, answer] = base::oneshot<bool>();
+    s.asker->fire(content::confirm_host_key("127.0.0.1", {"ssh-ed25519", "SHA256:abc", ""},
+                                            std::move(reply), std::nullopt, 2222));
+    Scene::wait_a_while();
+    ASSERT_EQ(s.open(), 0u);
+    auto& from = view_of(s, 1);
+    const WindowId at = c.move(s, from, tab_of(from));
+    s.f.settle();
+
+    QWidget* window = s.f.win(at).handle.data();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    auto stack = [&] { return s.f.shell->find_stack(at); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stack() && stack()->size() == 1; }, 5000))
+        << "the question never came up in the moved tab";
+    s.f.settle();
+    QWidget* held = QApplication::focusWidget();
+    ASSERT_TRUE(held);
+    EXPECT_TRUE(held == stack()->layer() || stack()->layer()->isAncestorOf(held));
+    EXPECT_FALSE(s.f.win(at).active_view()->any_waits());
+    auto question = dialogs::as<dialogs::Confirm>(*stack()->top());
+    ASSERT_TRUE(question);
+    question->events().send(dialogs::confirm::Accept{});
+    s.f.settle();
+    ASSERT_TRUE(answer.ready());
+    EXPECT_EQ(answer.wait(), std::optional<bool>(true));
+  }
+}
+
+// A reconnect behind the shown shell waits with its proxy password or vault unlock; its tab
+// is moved meanwhile. Given up at the new home, the reconnect tells the tab there it failed,
+// rather than leaving it reconnecting for good.
+TEST(TabQuestions, AReconnectWaitingWithItsQuestionFollowsItsMovedTab) {
+  struct Case {
+    const char* name;
+    std::function<void(Shell&, connect::Pending, WindowId)> ask;
+  };
+  const Case cases[] = {
+      {"the proxy's password",
+       [](Shell& shell, connect::Pending p, WindowId win) {
+         config::network::Proxy proxy;
+         proxy.id = 3;
+         proxy.name = "office";
+         proxy.host = "127.0.0.1";
+         proxy.port = 3128;
+         proxy.user = "ann";
+         shell.ask_proxy_password(std::move(p), proxy, win);
+       }},
+      {"the vault's unlock",
+       [](Shell& shell, connect::Pending p, WindowId win) {
+         shell.unlock_for_connect(
+             std::move(p),
+             [](connect::Pending q) {
+               return vaults::Then{vaults::then::ConnectSaved{std::move(q)}};
+             },
+             win);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scene s;
+    auto& remote = view_of(s, 1);
+    connect::Pending pending;
+    pending.connection.id = 7;
+    pending.connection.name = "web";
+    pending.dest.v = connect::Dest::Reconnect{remote.id(), tab_of(remote)};
+    c.ask(*s.f.shell, std::move(pending), s.win);
+    Scene::wait_a_while();
+    ASSERT_EQ(s.open(), 0u);
+
+    s.f.flows->add_workspace(*s.f.shell, s.win,
+                             s.f.workspace({std::make_shared<TypedTerminal>()}, "third"));
+    s.show(0);
+    auto& to = *s.f.win(s.win).workspaces.back().view;
+    ASSERT_TRUE(workspace::WorkspaceView::move_tab(remote, tab_of(remote), to,
+                                                   workspace::Place::new_page()));
+    s.f.settle();
+    s.show(s.f.win(s.win).workspaces.size() - 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.open() == 1; }, 5000));
+    s.f.settle();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    s.f.settle();
+    EXPECT_EQ(s.open(), 0u);
+    EXPECT_FALSE(s.asker->failed_reconnects.empty()) << "the moved tab was never told";
+  }
+}
+
 }  // namespace
 }  // namespace tarnwick::app::testing

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <string>
+#include <vector>
 
 #include "terminal/workspace/tests/workspace_fakes.hpp"
 
@@ -26,6 +27,8 @@ class TypedTerminal : public workspace::testing::FakeTerminal {
   void clear_typed() {
     if (edit_) edit_->clear();
   }
+  void reconnect_failed(const std::string& why) override { failed_reconnects.push_back(why); }
+  std::vector<std::string> failed_reconnects;
 
  private:
   QPointer<QLineEdit> edit_;

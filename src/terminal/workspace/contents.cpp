@@ -114,14 +114,14 @@ void WorkspaceView::add_boxed(TabId tab, content::ContentView content) {
 std::optional<MovedTab> WorkspaceView::add_tab(std::optional<model::Machine> machine,
                                                model::TabKind kind, content::ContentView content,
                                                Place place) {
-  return place_tab(std::move(machine), kind, std::move(content), std::nullopt, false,
+  return place_tab(std::move(machine), kind, std::move(content), std::nullopt, std::nullopt,
                    std::move(place));
 }
 
 std::optional<MovedTab> WorkspaceView::add_titled(std::optional<model::Machine> machine,
                                                   model::TabKind kind, std::string title,
                                                   content::ContentView content, Place place) {
-  return place_tab(std::move(machine), kind, std::move(content), std::move(title), false,
+  return place_tab(std::move(machine), kind, std::move(content), std::move(title), std::nullopt,
                    std::move(place));
 }
 

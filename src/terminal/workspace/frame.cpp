@@ -27,7 +27,7 @@ void WorkspaceView::run_pending(PendingOpen open) {
         auto tab = factory_.snippets();
         snippet_label_.reset();
         if (auto refused = place_tab(std::nullopt, TabKind::Snippets, content::ContentView(tab),
-                                     std::nullopt, false, place)) {
+                                     std::nullopt, std::nullopt, place)) {
           refused->content.disconnect();
         }
         break;
@@ -35,7 +35,7 @@ void WorkspaceView::run_pending(PendingOpen open) {
       case TabKind::Web: {
         auto web = factory_.web(detail);
         if (auto refused = place_tab(std::nullopt, TabKind::Web, content::ContentView(web),
-                                     std::nullopt, false, place)) {
+                                     std::nullopt, std::nullopt, place)) {
           refused->content.disconnect();
         }
         break;

@@ -77,12 +77,12 @@ bool WorkspaceView::settle_page(const Place& place) {
 
 std::optional<MovedTab> WorkspaceView::place_tab(std::optional<model::Machine> machine,
                                                  TabKind kind, content::ContentView content,
-                                                 std::optional<std::string> title, bool moved,
-                                                 Place place) {
+                                                 std::optional<std::string> title,
+                                                 std::optional<TabFrom> moved, Place place) {
   std::optional<MovedTab> refused;
   auto give_back = [&] {
-    refused =
-        MovedTab{std::move(machine), title.value_or(""), std::move(content), kind, std::nullopt};
+    refused = MovedTab{
+        std::move(machine), title.value_or(""), std::move(content), kind, std::nullopt, moved};
     return refused;
   };
   if (std::holds_alternative<Place::NewPage>(place.v)) {
@@ -139,6 +139,7 @@ std::optional<MovedTab> WorkspaceView::place_tab(std::optional<model::Machine> m
   add_boxed(id, std::move(content));
   focus_active();
   notify();
+  if (moved) emit_event(WorkspaceEvent::TabArrived{moved->workspace, moved->tab, id});
   return std::nullopt;
 }
 
@@ -205,8 +206,8 @@ std::optional<MovedTab> WorkspaceView::take_tab(TabId tab) {
   TabContent taken = std::move(cit->second);
   contents_.erase(cit);
   taken.subscription.reset();
-  MovedTab moved{machine_copy(tab), it->second.title, std::move(taken.content), it->second.kind,
-                 origin};
+  MovedTab moved{machine_copy(tab), it->second.title, std::move(taken.content),
+                 it->second.kind,   origin,           TabFrom{id_, tab}};
   model_.tabs.erase(it);
   if (model_.focus && !model_.visible().pane(*model_.focus)) model_.focus = first_pane();
   if (last_terminal_ == tab) last_terminal_.reset();
@@ -227,7 +228,7 @@ bool WorkspaceView::put_back(MovedTab tab) {
     place = here(*model_.focus);
   }
   auto refused = place_tab(std::move(tab.machine), tab.kind, std::move(tab.content),
-                           std::move(tab.title), true, place);
+                           std::move(tab.title), tab.from, place);
   return !refused;
 }
 
@@ -236,7 +237,7 @@ bool WorkspaceView::move_tab(WorkspaceView& from, TabId tab, WorkspaceView& to, 
   if (!moved) return false;
   auto origin = moved->origin;
   auto refused = to.place_tab(moved->machine, moved->kind, std::move(moved->content), moved->title,
-                              true, std::move(place));
+                              moved->from, std::move(place));
   if (refused) {
     refused->origin = origin;
     bool back = from.put_back(std::move(*refused));
@@ -263,7 +264,7 @@ bool WorkspaceView::drop_tab(std::uint64_t source_workspace, TabId tab,
     auto target = model_.focus ? model_.focus : first_pane();
     Place place = target ? here(*target) : Place::new_page();
     auto refused = place_tab(moved->machine, moved->kind, std::move(moved->content), moved->title,
-                             true, place);
+                             moved->from, place);
     if (refused) put_back(std::move(*refused));
     return !refused;
   }
@@ -271,7 +272,7 @@ bool WorkspaceView::drop_tab(std::uint64_t source_workspace, TabId tab,
     auto moved = take_tab(tab);
     if (!moved) return false;
     auto refused = place_tab(moved->machine, moved->kind, std::move(moved->content), moved->title,
-                             true, Place::new_page());
+                             moved->from, Place::new_page());
     if (refused) put_back(std::move(*refused));
     return !refused;
   }

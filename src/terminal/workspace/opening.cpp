@@ -136,7 +136,7 @@ void WorkspaceView::open_web(std::optional<std::string> url, std::optional<Place
   }
   auto web = factory_.web(std::move(url));
   if (auto refused = place_tab(std::nullopt, TabKind::Web, content::ContentView(web), std::nullopt,
-                               false, *place)) {
+                               std::nullopt, *place)) {
     refused->content.disconnect();
   }
 }

@@ -60,12 +60,20 @@ struct Origin {
   std::uint64_t index = 0;
 };
 
+// The workspace and tab a taken tab was taken from: what waits for that tab (a question of its
+// login) follows it to wherever it lands.
+struct TabFrom {
+  std::uint64_t workspace = 0;
+  TabId tab;
+};
+
 struct MovedTab {
   std::optional<model::Machine> machine;
   std::string title;
   content::ContentView content;
   model::TabKind kind = model::TabKind::Terminal;
   std::optional<Origin> origin;
+  std::optional<TabFrom> from;
 };
 
 }  // namespace tarnwick::workspace

@@ -100,7 +100,7 @@ void WorkspaceView::new_snippets(Place place) {
   auto tab = factory_.snippets();
   snippet_label_.reset();
   if (auto refused = place_tab(std::nullopt, TabKind::Snippets, content::ContentView(tab),
-                               std::nullopt, false, std::move(place))) {
+                               std::nullopt, std::nullopt, std::move(place))) {
     refused->content.disconnect();
   }
 }

@@ -98,6 +98,12 @@ struct WorkspaceEvent {
     std::uint64_t window = 0;
     TabId tab;
   };
+  // A tab taken from a workspace (this one or another) landed here under a new id.
+  struct TabArrived {
+    std::uint64_t from_workspace = 0;
+    TabId from;
+    TabId tab;
+  };
   struct SaveAsConnection {
     std::uint64_t id = 0;
   };
@@ -200,7 +206,7 @@ struct WorkspaceEvent {
       std::variant<Connect, OpenExtension, OpenMenu, RailMoved, RunScript, PickConnection,
                    ClosePage, CloseTab, TrustHost, SaveBeforeClose, OpenEditorWindow, RemoteCopy,
                    RemoteChanged, MoveToNewWindow, DragOutside, DropOutside, MoveToWindow,
-                   SaveAsConnection, EditStartup, AskSecret, HostKeyChanged, AskAnswers,
+                   TabArrived, SaveAsConnection, EditStartup, AskSecret, HostKeyChanged, AskAnswers,
                    TrustProxyCert, Connected, ToggleLog, OpenLogFolder, SessionEnded, Reconnect,
                    OpenFiles, OpenTunnels, OpenLocal, OpenInfo, QuickConnect, SaveSettings,
                    ShowModal, ExtensionRequest, CloseModal>;
@@ -215,6 +221,6 @@ struct WorkspaceEvent {
   }
 };
 
-static_assert(std::variant_size_v<WorkspaceEvent::Variant> == 37);
+static_assert(std::variant_size_v<WorkspaceEvent::Variant> == 38);
 
 }  // namespace tarnwick::workspace

@@ -231,7 +231,7 @@ class WorkspaceView {
   // Moving tabs. A tab that cannot be placed is handed back, never dropped while it lives.
   std::optional<MovedTab> place_tab(std::optional<model::Machine> machine, model::TabKind kind,
                                     content::ContentView content, std::optional<std::string> title,
-                                    bool moved, Place place);
+                                    std::optional<TabFrom> moved, Place place);
   std::optional<MovedTab> take_tab(TabId tab);
   // Puts a taken tab back where it came from (or at the end of the focused pane).
   bool put_back(MovedTab tab);

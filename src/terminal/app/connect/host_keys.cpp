@@ -168,8 +168,10 @@ void Shell::ask_trust_host(const workspace::WorkspaceEvent::TrustHost& e, Window
   connect::TabQuestion q;
   q.workspace = e.workspace;
   q.tab = e.tab;
-  q.awaited = [reply = e.reply](const Shell&) { return reply.awaited(); };
-  q.ask = [e](Shell& s, WindowId w) { s.show_trust_host(e, w); };
+  q.awaited = [reply = e.reply](const Shell&, const connect::TabQuestion&) {
+    return reply.awaited();
+  };
+  q.ask = [e](Shell& s, WindowId w, const connect::TabQuestion&) { s.show_trust_host(e, w); };
   q.settled = [e, at](Shell& s) {
     if (!on_record(s, e)) return false;
     log::info("connect: {}: the host key was trusted meanwhile; the waiting logins go on", at);
@@ -228,8 +230,14 @@ void Shell::show_host_key_changed(connect::WorkspaceId workspace,
   connect::TabQuestion q;
   q.workspace = workspace;
   q.tab = e.tab;
-  q.awaited = [workspace, tab = e.tab](const Shell& s) { return tab_exists(s, workspace, tab); };
-  q.ask = [workspace, e](Shell& s, WindowId w) { s.ask_host_key_changed(workspace, e, w); };
+  q.awaited = [](const Shell& s, const connect::TabQuestion& at) {
+    return tab_exists(s, at.workspace, at.tab);
+  };
+  q.ask = [e](Shell& s, WindowId w, const connect::TabQuestion& at) {
+    auto moved = e;
+    moved.tab = at.tab;
+    s.ask_host_key_changed(at.workspace, moved, w);
+  };
   file_and_ask(*this, at, true, std::move(q), win);
 }
 

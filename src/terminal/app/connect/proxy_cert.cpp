@@ -98,8 +98,10 @@ void ask_trust_proxy(Shell& shell, const workspace::WorkspaceEvent::TrustProxyCe
   connect::TabQuestion q;
   q.workspace = e.workspace;
   q.tab = e.tab;
-  q.awaited = [reply = e.reply](const Shell&) { return reply.awaited(); };
-  q.ask = [e](Shell& s, WindowId w) { show_trust_proxy(s, e, w); };
+  q.awaited = [reply = e.reply](const Shell&, const connect::TabQuestion&) {
+    return reply.awaited();
+  };
+  q.ask = [e](Shell& s, WindowId w, const connect::TabQuestion&) { show_trust_proxy(s, e, w); };
   shell.ask_in_tab(std::move(q), win);
 }
 

@@ -27,10 +27,15 @@ void Shell::ask_proxy_password(connect::Pending pending, const config::network::
     q.workspace = again->workspace;
     q.tab = again->tab;
   }
-  q.awaited = [cell, workspace = q.workspace, tab = q.tab](const Shell& s) {
+  q.awaited = [cell](const Shell& s, const connect::TabQuestion& at) {
+    const auto workspace = at.workspace;
+    const auto tab = at.tab;
     if (!*cell) return false;
     const auto* view = workspace == 0 ? nullptr : s.workspace_by_id(workspace);
     return workspace == 0 || (view && view->content(tab) != nullptr);
+  };
+  q.followed = [cell](Shell& s, const connect::TabQuestion& now) {
+    if (*cell) s.follow_reconnect(**cell, now.workspace, now.tab);
   };
   q.dropped = [cell, id = proxy.id](Shell& s) {
     if (!*cell) return;
@@ -39,7 +44,7 @@ void Shell::ask_proxy_password(connect::Pending pending, const config::network::
     log::info("connect: the password of proxy {} is not asked: its tab went", id);
     s.abandon(std::move(p));
   };
-  q.ask = [cell, proxy](Shell& s, WindowId at) {
+  q.ask = [cell, proxy](Shell& s, WindowId at, const connect::TabQuestion&) {
     const auto address = proxy.host + ":" + std::to_string(proxy.port);
     auto prompt = dialogs::SecretPrompt::make(
         false, i18n::tf(i18n::Key::proxy_prompt, {{"name", proxy.name}, {"address", address}}),

@@ -89,6 +89,21 @@ void Shell::reconnect_tab(connect::WorkspaceId ws, layout::TabId tab, std::uint6
   begin_connect(std::move(connection), std::move(dest), win);
 }
 
+void Shell::follow_reconnect(connect::Pending& pending, connect::WorkspaceId workspace,
+                             layout::TabId tab) {
+  auto* r = pending.reconnect_of();
+  if (!r || (r->workspace == workspace && r->tab == tab)) return;
+  // The tab leads this reconnect: the record of the tabs waiting behind it names it too.
+  for (auto& [id, entry] : connect_tables_.reconnecting) {
+    if (entry.workspace == r->workspace && entry.tab == r->tab) {
+      entry.workspace = workspace;
+      entry.tab = tab;
+    }
+  }
+  r->workspace = workspace;
+  r->tab = tab;
+}
+
 void Shell::reconnect_ended(connect::WorkspaceId workspace, layout::TabId tab, std::string why) {
   services().seam_reconnect_ended(*this, workspace, tab);
   if (auto* view = workspace_by_id(workspace)) {

@@ -13,6 +13,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -138,6 +139,10 @@ struct Pending {
   const Dest& innermost_dest() const { return innermost().dest; }
   // The reconnect of a tab this connect serves in the end, if it does.
   const Dest::Reconnect* reconnect_of() const { return innermost_dest().get<Dest::Reconnect>(); }
+  // Every connect on the way owns the next one, so the reconnect may be re-aimed in place.
+  Dest::Reconnect* reconnect_of() {
+    return const_cast<Dest::Reconnect*>(std::as_const(*this).reconnect_of());
+  }
 };
 
 // The jump-host logins a started connect used, kept under its attempt number until it succeeds

@@ -28,10 +28,15 @@ struct TabQuestion {
     layout::TabId tab;
   };
   std::vector<Also> also;
+  // Both are given the question as it stands: a tab moved meanwhile to another workspace or
+  // window has its new workspace and TabId there.
   // False once nobody waits for the answer (the login went, the tab closed or reconnected).
-  std::function<bool(const Shell&)> awaited;
+  std::function<bool(const Shell&, const TabQuestion&)> awaited;
   // Puts the question on the window's stack, now that its tab is shown there.
-  std::function<void(Shell&, WindowId)> ask;
+  std::function<void(Shell&, WindowId, const TabQuestion&)> ask;
+  // Told when its tab moved and the question with it: what the asker keeps about the tab (a
+  // reconnect it serves) goes along.
+  std::function<void(Shell&, const TabQuestion&)> followed;
   // Told when the question will never be asked.
   std::function<void(Shell&)> dropped;
   // Answers the question without the user once its answer is known by other means, while it

@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 
+#include "base/log.hpp"
 #include "terminal/app/modals/stack.hpp"
 #include "terminal/app/shell.hpp"
 #include "terminal/dialogs/answer_prompt.hpp"
@@ -123,13 +124,12 @@ void Shell::error_in_tab(std::uint64_t workspace, layout::TabId tab, std::string
   connect::TabQuestion q;
   q.workspace = workspace;
   q.tab = tab;
-  q.awaited = [workspace, tab](const Shell& s) {
-    const auto* view = s.workspace_by_id(workspace);
-    return view && view->content(tab) != nullptr;
+  q.awaited = [](const Shell& s, const connect::TabQuestion& at) {
+    const auto* view = s.workspace_by_id(at.workspace);
+    return view && view->content(at.tab) != nullptr;
   };
-  q.ask = [title = std::move(title), message = std::move(message)](Shell& s, WindowId at) {
-    s.error(at, title, message);
-  };
+  q.ask = [title = std::move(title), message = std::move(message)](
+              Shell& s, WindowId at, const connect::TabQuestion&) { s.error(at, title, message); };
   ask_in_tab(std::move(q), win);
 }
 
@@ -150,6 +150,44 @@ bool Shell::also_ask_for(std::uint64_t number, std::uint64_t workspace, layout::
   return false;
 }
 
+void Shell::follow_moved_tab(std::uint64_t from_workspace, layout::TabId from,
+                             std::uint64_t workspace, layout::TabId tab) {
+  if (from_workspace == workspace && from == tab) return;
+  auto follow = [&](std::uint64_t& ws, layout::TabId& t) {
+    if (ws != from_workspace || t != from) return false;
+    ws = workspace;
+    t = tab;
+    return true;
+  };
+  std::vector<std::uint64_t> followed;
+  for (auto& w : waiting_questions_) {
+    bool moved = follow(w.question.workspace, w.question.tab);
+    for (auto& other : w.question.also) moved = follow(other.workspace, other.tab) || moved;
+    if (moved) followed.push_back(w.number);
+  }
+  for (auto& [at, q] : connect_tables_.host_questions) {
+    for (auto& s : q.stopped) {
+      if (!follow(s.tab.workspace, s.tab.tab)) continue;
+      // Reconnected once the answer comes, in the window that holds the tab now.
+      if (auto win = window_of_workspace(workspace)) s.window = *win;
+    }
+  }
+  if (followed.empty()) return;
+  log::info("connect: the question of tab {} follows it to tab {}", from.value, tab.value);
+  // Told after every record moved, and found again by number: what it does may ask or drop.
+  for (const auto number : followed) {
+    for (auto& w : waiting_questions_) {
+      if (w.number != number || !w.question.followed) continue;
+      auto hook = w.question.followed;
+      const auto now = w.question;
+      hook(*this, now);
+      break;
+    }
+  }
+  mark_waiting_tabs();
+  watch_waiting_questions();
+}
+
 void Shell::put_question(connect::TabQuestion& question, WindowId win) {
   // The views that are questions no more (answered, or gone with their window) are forgotten.
   std::erase_if(question_views_, [&](dialogs::EntityId id) {
@@ -165,7 +203,7 @@ void Shell::put_question(connect::TabQuestion& question, WindowId win) {
     return top ? top->entity_id() : 0;
   };
   const auto before = top_id();
-  question.ask(*this, win);
+  question.ask(*this, win, question);
   if (const auto now = top_id(); now != 0 && now != before) question_views_.insert(now);
 }
 
@@ -187,8 +225,8 @@ void Shell::ask_waiting_questions() {
       waiting_questions_.erase(waiting_questions_.begin() + static_cast<std::ptrdiff_t>(i));
       continue;
     }
-    const bool gone =
-        !has_a_home(*this, w.question) || (w.question.awaited && !w.question.awaited(*this));
+    const bool gone = !has_a_home(*this, w.question) ||
+                      (w.question.awaited && !w.question.awaited(*this, w.question));
     const auto at = gone ? std::nullopt : where_to_ask(*this, w.question);
     if (!gone && !at) {
       ++i;

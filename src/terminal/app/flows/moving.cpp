@@ -45,7 +45,15 @@ void give_back(Shell& shell, std::uint64_t source, std::optional<MovedTab> refus
 
 std::optional<MovedTab> place_into(workspace::WorkspaceView& view, MovedTab moved, Place place) {
   return view.place_tab(std::move(moved.machine), moved.kind, std::move(moved.content),
-                        std::move(moved.title), true, place);
+                        std::move(moved.title), moved.from, place);
+}
+
+// A workspace made around a moved tab is heard only once it is added, after the tab landed:
+// what waits for the tab is told here.
+void follow_into(Shell& shell, const std::optional<workspace::TabFrom>& from,
+                 const workspace::WorkspaceView& made) {
+  if (!from || made.model().tabs.empty()) return;
+  shell.follow_moved_tab(from->workspace, from->tab, made.id(), made.model().tabs.begin()->first);
 }
 
 void bring_to_front(Shell& shell, WindowId win) {
@@ -74,8 +82,10 @@ void ShellFlows::move_to_window(Shell& shell, workspace::WorkspaceView& from, Wi
     if (auto* view = w->active_view()) {
       give_back(s, source, place_into(*view, std::move(**carried), default_place(*view)));
     } else {
+      const auto from = (*carried)->from;
       auto made = workspace::WorkspaceView::from_moved(std::move(**carried), s.environment(),
                                                        s.tab_factory());
+      follow_into(s, from, *made);
       s.flows().add_workspace(s, target, std::move(made));
     }
     carried->reset();
@@ -110,9 +120,11 @@ void ShellFlows::move_to_new_window(Shell& shell, workspace::WorkspaceView& from
                          [carried](AppWindow& window) -> std::unique_ptr<workspace::WorkspaceView> {
                            auto s = window.shell().lock();
                            if (!s || !*carried) return nullptr;
+                           const auto from = (*carried)->from;
                            auto view = workspace::WorkspaceView::from_moved(
                                std::move(**carried), s->environment(), s->tab_factory());
                            carried->reset();
+                           if (view) follow_into(*s, from, *view);
                            return view;
                          });
 }

@@ -162,11 +162,13 @@ void ShellFlows::remote_copy(Shell& shell, const std::optional<model::Machine>& 
     q.workspace = from->workspace;
     q.tab = from->tab;
   }
-  q.awaited = [from](const Shell& s) {
-    const auto* view = from ? s.workspace_by_id(from->workspace) : nullptr;
-    return !from || (view && view->content(from->tab) != nullptr);
+  q.awaited = [from](const Shell& s, const connect::TabQuestion& at) {
+    const auto* view = from ? s.workspace_by_id(at.workspace) : nullptr;
+    return !from || (view && view->content(at.tab) != nullptr);
   };
-  q.ask = [held, answer](Shell& s, WindowId w) { s.confirm(w, std::move(*held), answer); };
+  q.ask = [held, answer](Shell& s, WindowId w, const connect::TabQuestion&) {
+    s.confirm(w, std::move(*held), answer);
+  };
   q.dropped = [](Shell& s) {
     if (auto* f = dynamic_cast<ShellFlows*>(&s.flows())) f->pending_copy_.reset();
   };

@@ -94,11 +94,11 @@ void ShellFlows::show_modal(Shell& shell, const workspace::WorkspaceView& view,
   q.workspace = view.id();
   q.tab = modal.tab;
   q.view = dialog->entity_id();
-  q.awaited = [workspace = view.id(), tab = modal.tab](const Shell& s) {
-    const auto* v = s.workspace_by_id(workspace);
-    return v && v->content(tab) != nullptr;
+  q.awaited = [](const Shell& s, const connect::TabQuestion& at) {
+    const auto* v = s.workspace_by_id(at.workspace);
+    return v && v->content(at.tab) != nullptr;
   };
-  q.ask = [dialog](Shell& s, WindowId w) { s.push_view(w, dialog); };
+  q.ask = [dialog](Shell& s, WindowId w, const connect::TabQuestion&) { s.push_view(w, dialog); };
   shell.ask_in_tab(std::move(q), win);
 }
 

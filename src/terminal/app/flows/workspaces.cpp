@@ -229,6 +229,8 @@ void ShellFlows::on_workspace_event(Shell& shell, workspace::WorkspaceView& view
     ask_close_unsaved(shell, view, e->tab, e->title, win);
   } else if (auto* e = event.get<E::MoveToWindow>()) {
     move_to_window(shell, view, e->window, e->tab);
+  } else if (auto* e = event.get<E::TabArrived>()) {
+    shell.follow_moved_tab(e->from_workspace, e->from, view.id(), e->tab);
   } else if (auto* e = event.get<E::MoveToNewWindow>()) {
     std::optional<Point> at;
     if (e->at) at = Point{e->at->x, e->at->y};

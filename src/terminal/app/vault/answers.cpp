@@ -14,8 +14,12 @@ void Shell::ask_answers(const workspace::WorkspaceEvent::AskAnswers& request, Wi
   connect::TabQuestion q;
   q.workspace = request.workspace;
   q.tab = request.tab;
-  q.awaited = [slot = request.request.reply](const Shell&) { return slot.awaited(); };
-  q.ask = [request](Shell& s, WindowId w) { s.show_answers(request, w); };
+  q.awaited = [slot = request.request.reply](const Shell&, const connect::TabQuestion&) {
+    return slot.awaited();
+  };
+  q.ask = [request](Shell& s, WindowId w, const connect::TabQuestion&) {
+    s.show_answers(request, w);
+  };
   ask_in_tab(std::move(q), win);
 }
 

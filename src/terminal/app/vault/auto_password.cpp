@@ -77,8 +77,15 @@ void Shell::ask_when_shown(workspace::WorkspaceEvent::AskSecret request) {
   q.workspace = request.workspace;
   q.tab = request.tab;
   // A login that went (its tab closed or reconnected) is not asked for any more.
-  q.awaited = [reply = request.reply](const Shell&) { return reply.awaited(); };
-  q.ask = [request](Shell& s, WindowId win) { s.ask_for_login(request, win); };
+  q.awaited = [reply = request.reply](const Shell&, const connect::TabQuestion&) {
+    return reply.awaited();
+  };
+  q.ask = [request](Shell& s, WindowId win, const connect::TabQuestion& at) {
+    auto moved = request;
+    moved.workspace = at.workspace;
+    moved.tab = at.tab;
+    s.ask_for_login(moved, win);
+  };
   ask_in_tab(std::move(q), 0);
 }
 

@@ -21,10 +21,15 @@ void Shell::unlock_for_connect(connect::Pending pending,
     q.workspace = again->workspace;
     q.tab = again->tab;
   }
-  q.awaited = [cell, workspace = q.workspace, tab = q.tab](const Shell& s) {
+  q.awaited = [cell](const Shell& s, const connect::TabQuestion& at) {
+    const auto workspace = at.workspace;
+    const auto tab = at.tab;
     if (!*cell) return false;
     const auto* view = workspace == 0 ? nullptr : s.workspace_by_id(workspace);
     return workspace == 0 || (view && view->content(tab) != nullptr);
+  };
+  q.followed = [cell](Shell& s, const connect::TabQuestion& now) {
+    if (*cell) s.follow_reconnect(**cell, now.workspace, now.tab);
   };
   q.dropped = [cell](Shell& s) {
     if (!*cell) return;
@@ -33,7 +38,7 @@ void Shell::unlock_for_connect(connect::Pending pending,
     log::info("connect: {} no longer waits for the vault: its tab went", p.connection.id);
     s.abandon(std::move(p));
   };
-  q.ask = [cell, then = std::move(then)](Shell& s, WindowId at) {
+  q.ask = [cell, then = std::move(then)](Shell& s, WindowId at, const connect::TabQuestion&) {
     if (!*cell) return;
     connect::Pending p = std::move(**cell);
     cell->reset();
