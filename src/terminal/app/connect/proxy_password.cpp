@@ -20,23 +20,7 @@ void Shell::ask_proxy_password(connect::Pending pending, const config::network::
                                WindowId win) {
   // The pending connect goes with the first answer; a later one finds the cell empty.
   auto cell = std::make_shared<std::optional<connect::Pending>>(std::move(pending));
-  connect::TabQuestion q;
-  // A reconnect runs behind whatever the user looks at: it asks in its tab once that is
-  // shown. Any other connect is the user's own, asked for just now in the window in front.
-  if (const auto* again = (*cell)->reconnect_of()) {
-    q.workspace = again->workspace;
-    q.tab = again->tab;
-  }
-  q.awaited = [cell](const Shell& s, const connect::TabQuestion& at) {
-    const auto workspace = at.workspace;
-    const auto tab = at.tab;
-    if (!*cell) return false;
-    const auto* view = workspace == 0 ? nullptr : s.workspace_by_id(workspace);
-    return workspace == 0 || (view && view->content(tab) != nullptr);
-  };
-  q.followed = [cell](Shell& s, const connect::TabQuestion& now) {
-    if (*cell) s.follow_reconnect(**cell, now.workspace, now.tab);
-  };
+  auto q = connect::question_of(cell);
   q.dropped = [cell, id = proxy.id](Shell& s) {
     if (!*cell) return;
     connect::Pending p = std::move(**cell);

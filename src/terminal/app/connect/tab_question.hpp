@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "layout/ids.hpp"
@@ -17,6 +19,8 @@ class Shell;
 }
 
 namespace tarnwick::app::connect {
+
+struct Pending;
 
 struct TabQuestion {
   std::uint64_t workspace = 0;  // the asking tab's; 0 for a question without a tab
@@ -46,5 +50,11 @@ struct TabQuestion {
   // question waits drops the question, so that a question its asker took back never comes up.
   std::uint64_t view = 0;
 };
+
+// The question a connect still to be made asks before it goes on (a proxy password, the vault's
+// unlock), held in `cell` until answered. A reconnect runs behind whatever the user looks at: it
+// asks in its tab once that is shown, and follows the tab when it moves. Any other connect is the
+// user's own, asked for just now in the window in front. The caller adds `ask` and `dropped`.
+TabQuestion question_of(const std::shared_ptr<std::optional<Pending>>& cell);
 
 }  // namespace tarnwick::app::connect

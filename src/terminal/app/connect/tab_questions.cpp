@@ -244,4 +244,25 @@ void Shell::ask_waiting_questions() {
   if (!waiting_questions_.empty()) watch_waiting_questions();
 }
 
+namespace connect {
+
+TabQuestion question_of(const std::shared_ptr<std::optional<Pending>>& cell) {
+  TabQuestion q;
+  if (const auto* again = (*cell)->reconnect_of()) {
+    q.workspace = again->workspace;
+    q.tab = again->tab;
+  }
+  q.awaited = [cell](const Shell& s, const TabQuestion& at) {
+    if (!*cell) return false;
+    const auto* view = at.workspace == 0 ? nullptr : s.workspace_by_id(at.workspace);
+    return at.workspace == 0 || (view && view->content(at.tab) != nullptr);
+  };
+  q.followed = [cell](Shell& s, const TabQuestion& now) {
+    if (*cell) s.follow_reconnect(**cell, now.workspace, now.tab);
+  };
+  return q;
+}
+
+}  // namespace connect
+
 }  // namespace tarnwick::app

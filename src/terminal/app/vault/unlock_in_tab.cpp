@@ -16,21 +16,7 @@ namespace tarnwick::app {
 void Shell::unlock_for_connect(connect::Pending pending,
                                std::function<vaults::Then(connect::Pending)> then, WindowId win) {
   auto cell = std::make_shared<std::optional<connect::Pending>>(std::move(pending));
-  connect::TabQuestion q;
-  if (const auto* again = (*cell)->reconnect_of()) {
-    q.workspace = again->workspace;
-    q.tab = again->tab;
-  }
-  q.awaited = [cell](const Shell& s, const connect::TabQuestion& at) {
-    const auto workspace = at.workspace;
-    const auto tab = at.tab;
-    if (!*cell) return false;
-    const auto* view = workspace == 0 ? nullptr : s.workspace_by_id(workspace);
-    return workspace == 0 || (view && view->content(tab) != nullptr);
-  };
-  q.followed = [cell](Shell& s, const connect::TabQuestion& now) {
-    if (*cell) s.follow_reconnect(**cell, now.workspace, now.tab);
-  };
+  auto q = connect::question_of(cell);
   q.dropped = [cell](Shell& s) {
     if (!*cell) return;
     connect::Pending p = std::move(**cell);
