@@ -163,7 +163,7 @@ Task<bool> check_server_key(AttemptCtx& a, const KnownHosts& kh, Verdict& verdic
   log::info("ssh: {}: new host key {} {}, asking the user", who, key->algorithm, key->fingerprint);
   auto [reply, answer] = base::oneshot<bool>();
   a.events.send(connect_event::HostKey{*key, std::move(reply)});
-  auto yes = co_await await_answer(answer);
+  auto yes = co_await await_answer(answer, a.listening);
   if (!yes || !*yes) {
     log::info("ssh: {}: host key not trusted", who);
     verdict.set(close::HostKeyRejected{});
@@ -256,8 +256,9 @@ Task<Outcome> establish(Inputs& in, Sender<ConnectEvent> events) {
                                          base::Reply<bool> reply) {
     events.send(connect_event::ProxyCert{std::move(name), std::move(cert), std::move(reply), id});
   };
+  const Listening listening = [events] { return !events.receiver_gone(); };
   auto stream = co_await reach_target(in.target.host, in.target.port, in.via,
-                                      in.tuning.connect_timeout, ask_cert);
+                                      in.tuning.connect_timeout, ask_cert, listening);
   if (!stream) co_return fail(std::move(stream).error());
 
   auto session = std::make_shared<Session>(in.strand);
@@ -273,7 +274,7 @@ Task<Outcome> establish(Inputs& in, Sender<ConnectEvent> events) {
     co_return fail(close::Error{opened.error()});
   const auto offer = configure(session->raw(), in.tuning, in.known_hosts, in.target);
 
-  AttemptCtx ctx{in.target, events, session};
+  AttemptCtx ctx{in.target, events, session, listening};
   Verdict verdict;
   const auto limit = in.tuning.connect_timeout;
   auto deadline = Clock::now() + limit;

@@ -493,7 +493,8 @@ Task<Reached> reach(const std::string& host, std::uint16_t port, const Via& via)
 
 Task<base::Result<IoPtr, CloseReason>> reach_target(const std::string& host, std::uint16_t port,
                                                     Via& via, std::chrono::seconds limit,
-                                                    const CertQuestion& ask) {
+                                                    const CertQuestion& ask,
+                                                    const Listening& listening) {
   for (;;) {
     asio::steady_timer timer(co_await asio::this_coro::executor, limit);
     // The operator flattens the variant of `reach` into its own: the timer is the last entry.
@@ -512,7 +513,7 @@ Task<base::Result<IoPtr, CloseReason>> reach_target(const std::string& host, std
     auto [reply, answer] = base::oneshot<bool>();
     ask(proxied ? proxied->proxy.id : 0, proxied ? proxied->proxy.name : "", std::move(cert),
         std::move(reply));
-    auto yes = co_await await_answer(answer);
+    auto yes = co_await await_answer(answer, listening);
     if (!yes || !*yes) co_return base::err(CloseReason(close::ProxyCertRejected{}));
     if (proxied) proxied->proxy.trusted_cert = fingerprint;
   }

@@ -88,7 +88,8 @@ Task<CloseReason> relay(PipeTask& p) {
     p.out.send(pipe_event::ProxyCert{id, std::move(name), std::move(cert), std::move(reply)});
   };
   auto limit = tuning::tuning().connect_timeout;
-  auto reached = co_await detail::reach_target(p.host, p.port, p.via, limit, ask);
+  const detail::Listening listening = [&p] { return !p.out.gone(); };
+  auto reached = co_await detail::reach_target(p.host, p.port, p.via, limit, ask, listening);
   if (!reached) co_return reached.error();
   detail::IoPtr io = std::move(reached.value());
   p.out.send(pipe_event::Connected{});

@@ -58,6 +58,18 @@ class PamSshd {
   const std::filesystem::path& dir() const { return dir_.path(); }
   std::filesystem::path client_key() const { return dir_ / "client_key"; }
   std::string log() const { return process_.log(); }
+  // Whether every connection the server saw (the start-up's port probe among them) is over,
+  // logged in or not: what it logged for them is then all there.
+  bool all_ended() const {
+    std::istringstream in(log());
+    int open = 0;
+    for (std::string line; std::getline(in, line);) {
+      if (line.starts_with("Connection from ")) ++open;
+      for (const char* end : {"Connection closed by ", "Disconnected from ", "Connection reset by "})
+        if (line.starts_with(end)) --open;
+    }
+    return open <= 0;
+  }
   std::string known_hosts_line() const {
     std::istringstream pub(read_file(dir_ / "host_key.pub"));
     std::string type, key;

@@ -75,7 +75,7 @@ Task<std::optional<base::SecretBytes>> ask(AttemptCtx& a, const std::optional<fs
   auto [reply, answer] = base::oneshot<base::SecretBytes>();
   if (!a.events.send(connect_event::Secret{SecretRequest{a.target, key, std::move(reply), retry}}))
     co_return std::nullopt;
-  co_return co_await await_answer(answer);
+  co_return co_await await_answer(answer, a.listening);
 }
 
 struct KbdOutcome {
@@ -146,7 +146,7 @@ Task<KbdOutcome> kbd_login(AttemptCtx& a, const base::SecretBytes* saved) {
                          qs, std::move(reply), retry};
         if (!a.events.send(connect_event::Questions{std::move(q)}))
           co_return KbdOutcome{K::Reason, {}, CloseReason(close::ByUser{})};
-        auto answers = co_await await_answer(answer);
+        auto answers = co_await await_answer(answer, a.listening);
         if (!answers || answers->size() != qs.size())
           co_return KbdOutcome{K::Reason, {}, CloseReason(close::ByUser{})};
         for (std::size_t i = 0; i < answers->size(); ++i) {

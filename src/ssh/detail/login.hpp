@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ssh/attempt.hpp"
+#include "ssh/detail/reach.hpp"
 #include "ssh/detail/session.hpp"
 
 namespace tarnwick::ssh::detail {
@@ -16,6 +17,7 @@ struct AttemptCtx {
   Target target;
   Sender<ConnectEvent> events;
   std::shared_ptr<Session> session;
+  Listening listening;
   ssh_session raw() const { return session->raw(); }
 };
 

@@ -198,5 +198,49 @@ TEST(PasswordLogin, AServersLoginTextsArriveCleaned) {
   if (r.connection) r.connection->disconnect();
 }
 
+// The tab that asked went just before the user answered: its listener closed the stream, as the
+// route does at once when its own listener goes. What was answered then reaches no server and
+// trusts no key, however soon after it came.
+TEST(PasswordLogin, AnAnswerGivenAfterItsListenerWentIsNotUsed) {
+  struct Gone {
+    const char* name;
+    std::vector<std::string> server;
+    bool known;  // the host key on record already: the password is what is asked
+  };
+  const Gone cases[] = {
+      {"password", {}, true},
+      {"keyboard-interactive password", {"PasswordAuthentication no"}, true},
+      {"host key", {}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PamSshd sshd(c.server);
+    Hosts hosts;
+    if (c.known) t::write_file(hosts.kh.own, sshd.known_hosts_line() + "\n");
+    auto rx = open_via(local_target(sshd.port()), auth_data::Auto{{}}, hosts.kh, via::Direct{});
+    const auto gone = rx.closer();
+    bool asked = false;
+    for (int i = 0; i < 300 && !asked; ++i) {
+      auto ev = rx.pop_for(std::chrono::milliseconds(100));
+      if (!ev) continue;
+      if (auto* h = std::get_if<connect_event::HostKey>(&*ev)) {
+        gone();
+        h->reply.send(true);
+        asked = true;
+      } else if (auto* q = std::get_if<connect_event::Secret>(&*ev)) {
+        gone();
+        q->request.reply.send(base::SecretBytes(right));
+        asked = true;
+      } else {
+        ASSERT_EQ(std::get_if<connect_event::Failed>(&*ev), nullptr) << sshd.log();
+      }
+    }
+    ASSERT_TRUE(asked) << sshd.log();
+    ASSERT_TRUE(eventually([&] { return sshd.all_ended(); })) << sshd.log();
+    EXPECT_EQ(sshd.log().find("Accepted"), std::string::npos) << sshd.log();
+    if (!c.known) EXPECT_EQ(t::read_file(hosts.kh.own), "") << "no key trusted for nobody";
+  }
+}
+
 }  // namespace
 }  // namespace tarnwick::ssh::test

@@ -483,6 +483,13 @@ class Shell : public std::enable_shared_from_this<Shell> {
   // there: the questions that wait for it, and the host-key followers that name it, go with it.
   void follow_moved_tab(std::uint64_t from_workspace, layout::TabId from, std::uint64_t workspace,
                         layout::TabId tab);
+  // The dialog `view` on screen is the question of another tab as well (a login that follows
+  // the answer): it stays up while any of its tabs is open.
+  void also_shown_for(dialogs::EntityId view, std::uint64_t workspace, layout::TabId tab);
+  // Takes down the questions on screen whose every tab closed, as an unanswered close would:
+  // nobody is left to answer for. Called where tabs, pages, workspaces and windows close, and
+  // never on a move, which leaves a tab in no workspace for a moment.
+  void close_questions_of_closed_tabs();
   // The tab is on screen in its window and no question of a connection is open there.
   bool may_ask_in(std::uint64_t workspace, layout::TabId tab) const;
   // The window that holds the workspace now (a tab may move between windows while it asks).
@@ -586,6 +593,8 @@ class Shell : public std::enable_shared_from_this<Shell> {
   // A running login asks for a password or a key passphrase (the automatic login of a saved
   // connection, or a direct one): answered from the vault or by the user.
   void ask_for_login(const workspace::WorkspaceEvent::AskSecret& request, WindowId win);
+  // The login's question put up in `win`, where its tab is shown (or for a login without one).
+  void put_login_question(const workspace::WorkspaceEvent::AskSecret& request, WindowId win);
   // The password of an automatic login; `retry`: the last answer was wrong; `skip_vault`: the
   // user chose to type it.
   void auto_password(vaults::AutoAsk ask, bool retry, bool skip_vault, WindowId win);
@@ -737,9 +746,18 @@ class Shell : public std::enable_shared_from_this<Shell> {
   std::vector<WaitingQuestion> waiting_questions_;
   std::uint64_t question_serial_ = 0;
   bool questions_check_ = false;
-  // The views on the windows' stacks that questions of a connection put there.
-  std::set<dialogs::EntityId> question_views_;
+  // The views on the windows' stacks that questions of a connection put there, with the tabs
+  // they are asked for.
+  struct ShownQuestion {
+    dialogs::EntityId view = 0;
+    WindowId win;
+    connect::TabQuestion question;
+  };
+  std::vector<ShownQuestion> shown_questions_;
   void put_question(connect::TabQuestion& question, WindowId win);
+  // Forgets the shown questions whose views left every stack (answered, or gone with their
+  // window).
+  void forget_answered_questions();
   void watch_waiting_questions();
   // Tells each workspace which of its tabs a question waits for.
   void mark_waiting_tabs();

@@ -216,6 +216,8 @@ void Shell::window_closed(WindowId id) {
   services_->reconnect_gone(*this, id);
   Win record = std::move(*it);
   windows_.erase(it);
+  // Questions of its tabs asked in another window (a login following the answer there) go.
+  close_questions_of_closed_tabs();
   for (auto& open : record.workspaces) {
     if (!open.view) continue;
     for (const auto& [tab, _] : open.view->model().tabs) {

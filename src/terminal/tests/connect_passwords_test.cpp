@@ -125,10 +125,14 @@ TEST_F(ConnectPasswords, AWorkspaceClosedWhileItsPasswordIsAskedGetsNothing) {
   vs.fx.flows->close_workspace(shell(), vs.fx.win(vs.win).workspaces.front().view.get());
   vs.fx.settle();
   ASSERT_FALSE(shell().workspace_by_id(ws));
+  EXPECT_EQ(vs.top<SecretPrompt>(), nullptr) << "the question goes with its tab";
+  // Typed all the same, into the prompt as it was.
   const auto left = vs.fx.win(vs.win).workspaces.size();
   VaultShell::type(*p, t::PamSshd::kPassword, false);
   vs.fx.settle();
   EXPECT_EQ(vs.fx.win(vs.win).workspaces.size(), left);
+  // The login's end at the server is what tells whether it got the password.
+  ASSERT_TRUE(until([&] { return sshd.all_ended(); })) << sshd.log();
   EXPECT_FALSE(vs.live(conn));
   EXPECT_EQ(accepted(), 0u) << sshd.log();
 }
@@ -205,6 +209,36 @@ TEST_F(ConnectRoutes, CancellingTheProxyPasswordOfAReconnectEndsIt) {
   EXPECT_EQ(vs.top<SecretPrompt>(), nullptr);
   EXPECT_TRUE(vs.shell().connect_tables().reconnecting.empty());
   EXPECT_EQ(vs.broker().proxy_saved(office), SavedState::NotSaved);
+}
+
+// A reconnect's proxy password is on screen when its tab goes, by each way a tab goes: the
+// question goes with it, and what is typed into it all the same goes nowhere.
+TEST_F(ConnectRoutes, AProxyPasswordTypedAfterItsTabClosedGoesNowhere) {
+  enum class Gone { Tab, Workspace, Window };
+  for (const auto gone : {Gone::Tab, Gone::Workspace, Gone::Window}) {
+    SCOPED_TRACE(static_cast<int>(gone));
+    VaultShell vs;
+    vs.save({a, b, server}, {office});
+    const auto win = gone == Gone::Window ? vs.fx.open(vs.fx.workspace({live_terminal()})) : vs.win;
+    auto* ws = vs.fx.win(win).workspaces.front().view.get();
+    const auto tab = ws->model().tabs.begin()->first;
+    vs.shell().reconnect_tab(ws->id(), tab, a.id, false, win);
+    auto p = vs.top<SecretPrompt>(win);
+    ASSERT_NE(p, nullptr);
+    switch (gone) {
+      case Gone::Tab: ws->close_tab(tab); break;
+      case Gone::Workspace: vs.fx.flows->close_workspace(vs.shell(), ws); break;
+      case Gone::Window: vs.shell().remove_window(win); break;
+    }
+    vs.fx.settle();
+    if (gone != Gone::Window) EXPECT_EQ(vs.top<SecretPrompt>(win), nullptr);
+    EXPECT_TRUE(vs.shell().connect_tables().reconnecting.empty());
+    VaultShell::type(*p, "pxsecret", true);
+    vs.fx.settle();
+    EXPECT_TRUE(vs.shell().connect_tables().reconnecting.empty());
+    EXPECT_EQ(vs.broker().proxy_saved(office), SavedState::NotSaved);
+    EXPECT_FALSE(vs.live(a));
+  }
 }
 
 TEST_F(ConnectRoutes, AProxyPasswordToRememberWaitsForTheVaultToBeUnlocked) {

@@ -221,6 +221,7 @@ void WorkspaceView::close_tab(TabId tab) {
   model_.tabs.erase(tab);
   if (last_terminal_ == tab) last_terminal_.reset();
   if (model_.focus && !model_.visible().pane(*model_.focus)) model_.focus = first_pane();
+  emit_event(WorkspaceEvent::TabClosed{tab});
   notify();
 }
 

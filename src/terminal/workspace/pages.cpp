@@ -82,6 +82,7 @@ void WorkspaceView::close_page(std::size_t index) {
   if (model_.active >= index && model_.active != 0) --model_.active;
   model_.focus = first_pane();
   drop_geometry_.clear();
+  for (TabId t : tabs) emit_event(WorkspaceEvent::TabClosed{t});
   notify();
 }
 

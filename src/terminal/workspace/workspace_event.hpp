@@ -98,6 +98,10 @@ struct WorkspaceEvent {
     std::uint64_t window = 0;
     TabId tab;
   };
+  // A tab closed for good (not moved): what was asked on its behalf is asked no more.
+  struct TabClosed {
+    TabId tab;
+  };
   // A tab taken from a workspace (this one or another) landed here under a new id.
   struct TabArrived {
     std::uint64_t from_workspace = 0;
@@ -206,10 +210,10 @@ struct WorkspaceEvent {
       std::variant<Connect, OpenExtension, OpenMenu, RailMoved, RunScript, PickConnection,
                    ClosePage, CloseTab, TrustHost, SaveBeforeClose, OpenEditorWindow, RemoteCopy,
                    RemoteChanged, MoveToNewWindow, DragOutside, DropOutside, MoveToWindow,
-                   TabArrived, SaveAsConnection, EditStartup, AskSecret, HostKeyChanged, AskAnswers,
-                   TrustProxyCert, Connected, ToggleLog, OpenLogFolder, SessionEnded, Reconnect,
-                   OpenFiles, OpenTunnels, OpenLocal, OpenInfo, QuickConnect, SaveSettings,
-                   ShowModal, ExtensionRequest, CloseModal>;
+                   TabArrived, TabClosed, SaveAsConnection, EditStartup, AskSecret, HostKeyChanged,
+                   AskAnswers, TrustProxyCert, Connected, ToggleLog, OpenLogFolder, SessionEnded,
+                   Reconnect, OpenFiles, OpenTunnels, OpenLocal, OpenInfo, QuickConnect,
+                   SaveSettings, ShowModal, ExtensionRequest, CloseModal>;
   Variant v;
 
   template <class T>
@@ -221,6 +225,6 @@ struct WorkspaceEvent {
   }
 };
 
-static_assert(std::variant_size_v<WorkspaceEvent::Variant> == 38);
+static_assert(std::variant_size_v<WorkspaceEvent::Variant> == 39);
 
 }  // namespace tarnwick::workspace

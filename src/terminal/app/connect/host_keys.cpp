@@ -162,7 +162,10 @@ void Shell::ask_trust_host(const workspace::WorkspaceEvent::TrustHost& e, Window
     log::info("connect: {}: the host-key question is open already; this login follows it", at);
     open->trusting.push_back(e.reply);
     // While the question waits for its tab, it may come up in this one as well.
-    if (open->waiting) also_ask_for(open->waiting, e.workspace, e.tab);
+    if (open->waiting)
+      also_ask_for(open->waiting, e.workspace, e.tab);
+    else
+      also_shown_for(open->dialog, e.workspace, e.tab);
     return;
   }
   connect::TabQuestion q;

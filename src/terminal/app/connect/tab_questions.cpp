@@ -38,8 +38,10 @@ bool Shell::may_ask_in(std::uint64_t workspace, layout::TabId tab) const {
   const auto* stack = find_stack(*win);
   if (!stack) return true;
   return std::none_of(stack->views().begin(), stack->views().end(), [&](const auto& v) {
-    return question_views_.contains(v->entity_id()) || dialogs::as<dialogs::SecretPrompt>(*v) ||
-           dialogs::as<dialogs::AnswerPrompt>(*v);
+    const auto id = v->entity_id();
+    return std::any_of(shown_questions_.begin(), shown_questions_.end(),
+                       [&](const ShownQuestion& q) { return q.view == id; }) ||
+           dialogs::as<dialogs::SecretPrompt>(*v) || dialogs::as<dialogs::AnswerPrompt>(*v);
   });
 }
 
@@ -150,6 +152,35 @@ bool Shell::also_ask_for(std::uint64_t number, std::uint64_t workspace, layout::
   return false;
 }
 
+void Shell::also_shown_for(dialogs::EntityId view, std::uint64_t workspace, layout::TabId tab) {
+  for (auto& shown : shown_questions_)
+    if (shown.view == view) shown.question.also.push_back({workspace, tab});
+}
+
+void Shell::close_questions_of_closed_tabs() {
+  forget_answered_questions();
+  auto open = [&](std::uint64_t workspace, layout::TabId tab) {
+    const auto* view = workspace_by_id(workspace);
+    return view && view->content(tab) != nullptr;
+  };
+  std::vector<ShownQuestion> closed;
+  std::erase_if(shown_questions_, [&](ShownQuestion& shown) {
+    const auto& q = shown.question;
+    // A question without a tab is the user's own, asked where they are.
+    if (q.workspace == 0 || open(q.workspace, q.tab)) return false;
+    if (std::any_of(q.also.begin(), q.also.end(),
+                    [&](const auto& other) { return other.workspace == 0 || open(other.workspace, other.tab); }))
+      return false;
+    closed.push_back(std::move(shown));
+    return true;
+  });
+  for (auto& shown : closed) {
+    log::info("connect: the question of tab {} is taken down: its tab closed", shown.question.tab.value);
+    close_view(shown.view, shown.win);
+    if (shown.question.dropped) shown.question.dropped(*this);
+  }
+}
+
 void Shell::follow_moved_tab(std::uint64_t from_workspace, layout::TabId from,
                              std::uint64_t workspace, layout::TabId tab) {
   if (from_workspace == workspace && from == tab) return;
@@ -164,6 +195,11 @@ void Shell::follow_moved_tab(std::uint64_t from_workspace, layout::TabId from,
     bool moved = follow(w.question.workspace, w.question.tab);
     for (auto& other : w.question.also) moved = follow(other.workspace, other.tab) || moved;
     if (moved) followed.push_back(w.number);
+  }
+  // One on screen stays up while the tab moves, and is still its tab's when that closes.
+  for (auto& shown : shown_questions_) {
+    follow(shown.question.workspace, shown.question.tab);
+    for (auto& other : shown.question.also) follow(other.workspace, other.tab);
   }
   for (auto& [at, q] : connect_tables_.host_questions) {
     for (auto& s : q.stopped) {
@@ -188,15 +224,18 @@ void Shell::follow_moved_tab(std::uint64_t from_workspace, layout::TabId from,
   watch_waiting_questions();
 }
 
-void Shell::put_question(connect::TabQuestion& question, WindowId win) {
-  // The views that are questions no more (answered, or gone with their window) are forgotten.
-  std::erase_if(question_views_, [&](dialogs::EntityId id) {
+void Shell::forget_answered_questions() {
+  std::erase_if(shown_questions_, [&](const ShownQuestion& shown) {
     return std::none_of(modals_.begin(), modals_.end(), [&](const auto& entry) {
       const auto& views = entry.second->views();
       return std::any_of(views.begin(), views.end(),
-                         [&](const auto& v) { return v->entity_id() == id; });
+                         [&](const auto& v) { return v->entity_id() == shown.view; });
     });
   });
+}
+
+void Shell::put_question(connect::TabQuestion& question, WindowId win) {
+  forget_answered_questions();
   auto top_id = [&]() -> dialogs::EntityId {
     auto* s = find_stack(win);
     auto top = s ? s->top() : nullptr;
@@ -204,7 +243,16 @@ void Shell::put_question(connect::TabQuestion& question, WindowId win) {
   };
   const auto before = top_id();
   question.ask(*this, win, question);
-  if (const auto now = top_id(); now != 0 && now != before) question_views_.insert(now);
+  const auto now = top_id();
+  if (now == 0 || now == before) return;
+  // Kept for its tabs and for `dropped`; what the asking needed (and the reply slots it holds,
+  // whose last copy going tells the login no answer comes) is not kept.
+  ShownQuestion shown{now, win, {}};
+  shown.question.workspace = question.workspace;
+  shown.question.tab = question.tab;
+  shown.question.also = question.also;
+  shown.question.dropped = question.dropped;
+  shown_questions_.push_back(std::move(shown));
 }
 
 void Shell::watch_waiting_questions() {

@@ -208,6 +208,7 @@ void ShellFlows::close_workspace(Shell& shell, const workspace::WorkspaceView* t
       if (const auto* c = view->content(tab)) c->disconnect();
     }
   }
+  shell.close_questions_of_closed_tabs();
   set_homes(shell, at->win);
   if (w && w->mini() && w->workspaces.empty()) {
     shell.defer_in(at->win, [](Shell& s, WindowId win) { s.remove_window(win); });
@@ -229,6 +230,8 @@ void ShellFlows::on_workspace_event(Shell& shell, workspace::WorkspaceView& view
     ask_close_unsaved(shell, view, e->tab, e->title, win);
   } else if (auto* e = event.get<E::MoveToWindow>()) {
     move_to_window(shell, view, e->window, e->tab);
+  } else if (event.get<E::TabClosed>()) {
+    shell.close_questions_of_closed_tabs();
   } else if (auto* e = event.get<E::TabArrived>()) {
     shell.follow_moved_tab(e->from_workspace, e->from, view.id(), e->tab);
   } else if (auto* e = event.get<E::MoveToNewWindow>()) {

@@ -72,7 +72,6 @@ connect::Attempt own_attempt(Shell& shell, const workspace::WorkspaceEvent::AskS
 }  // namespace
 
 void Shell::ask_when_shown(workspace::WorkspaceEvent::AskSecret request) {
-  log::info("connect: the login of tab {} waits until its tab is shown to ask", request.tab.value);
   connect::TabQuestion q;
   q.workspace = request.workspace;
   q.tab = request.tab;
@@ -84,9 +83,11 @@ void Shell::ask_when_shown(workspace::WorkspaceEvent::AskSecret request) {
     auto moved = request;
     moved.workspace = at.workspace;
     moved.tab = at.tab;
-    s.ask_for_login(moved, win);
+    s.put_login_question(moved, win);
   };
-  ask_in_tab(std::move(q), 0);
+  const auto tab = request.tab.value;
+  if (ask_in_tab(std::move(q), 0) != 0)
+    log::info("connect: the login of tab {} waits until its tab is shown to ask", tab);
 }
 
 namespace vaults {
@@ -115,6 +116,15 @@ void vaults::AutoAsk::answer() {
 }
 
 void Shell::ask_for_login(const workspace::WorkspaceEvent::AskSecret& request, WindowId win) {
+  // Asked through its tab, at once when that is shown, so that it goes when the tab closes.
+  if (request.workspace != 0) {
+    if (request.reply.awaited()) ask_when_shown(request);
+    return;
+  }
+  put_login_question(request, win);
+}
+
+void Shell::put_login_question(const workspace::WorkspaceEvent::AskSecret& request, WindowId win) {
   if (!request.reply.awaited()) return;
   auto* broker = services().credentials();
   const std::string login = typed_login(request);
@@ -127,10 +137,6 @@ void Shell::ask_for_login(const workspace::WorkspaceEvent::AskSecret& request, W
       request.reply.answer(std::move(*again));
       return;
     }
-  }
-  if (request.workspace != 0 && !may_ask_in(request.workspace, request.tab)) {
-    ask_when_shown(request);
-    return;
   }
   if (request.workspace != 0) win = window_of_workspace(request.workspace).value_or(win);
   // A login started without its secret: the connect's own secret step settles it now.
