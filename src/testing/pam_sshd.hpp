@@ -65,7 +65,8 @@ class PamSshd {
     int open = 0;
     for (std::string line; std::getline(in, line);) {
       if (line.starts_with("Connection from ")) ++open;
-      for (const char* end : {"Connection closed by ", "Disconnected from ", "Connection reset by "})
+      for (const char* end :
+           {"Connection closed by ", "Disconnected from ", "Connection reset by "})
         if (line.starts_with(end)) --open;
     }
     return open <= 0;

@@ -168,14 +168,16 @@ void Shell::close_questions_of_closed_tabs() {
     const auto& q = shown.question;
     // A question without a tab is the user's own, asked where they are.
     if (q.workspace == 0 || open(q.workspace, q.tab)) return false;
-    if (std::any_of(q.also.begin(), q.also.end(),
-                    [&](const auto& other) { return other.workspace == 0 || open(other.workspace, other.tab); }))
+    if (std::any_of(q.also.begin(), q.also.end(), [&](const auto& other) {
+          return other.workspace == 0 || open(other.workspace, other.tab);
+        }))
       return false;
     closed.push_back(std::move(shown));
     return true;
   });
   for (auto& shown : closed) {
-    log::info("connect: the question of tab {} is taken down: its tab closed", shown.question.tab.value);
+    log::info("connect: the question of tab {} is taken down: its tab closed",
+              shown.question.tab.value);
     close_view(shown.view, shown.win);
     if (shown.question.dropped) shown.question.dropped(*this);
   }
