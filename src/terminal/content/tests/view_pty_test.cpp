@@ -5,7 +5,9 @@
 
 #include <QElapsedTimer>
 #include <QTest>
+#include <algorithm>
 #include <thread>
+#include <vector>
 
 #include "pty/pty.hpp"
 #include "view_fixture.hpp"
@@ -107,9 +109,15 @@ TEST(ViewPty, AFloodPaintsNoMoreOftenThanTheFrameRate) {
   EXPECT_LE(painted, size_t(ms / 16) + 1) << "in " << ms << " ms";
   EXPECT_GE(painted, 2u) << "the flood is shown while it runs";
   // The view allows a microsecond for the rounding of its clock's seconds.
-  for (size_t i = 1; i < painted; ++i)
-    EXPECT_GE(paints.at[i] - paints.at[i - 1], 16'000'000 - 1'000)
-        << "paint " << i << " of " << painted << " in " << ms << " ms";
+  size_t early = 0;
+  qint64 shortest = 16'000'000;
+  for (size_t i = 1; i < painted; ++i) {
+    const qint64 gap = paints.at[i] - paints.at[i - 1];
+    shortest = std::min(shortest, gap);
+    if (gap < 16'000'000 - 1'000) ++early;
+  }
+  EXPECT_EQ(early, 0u) << "paints within a frame of the one before, of " << painted
+                       << "; the shortest gap " << shortest / 1000 << " µs";
 }
 
 }  // namespace
