@@ -29,6 +29,9 @@ namespace {
 constexpr uint64_t kClipboardLimit = 1048576;
 constexpr GlideTime kBlink = std::chrono::milliseconds(530);
 constexpr GlideTime kFrame = std::chrono::milliseconds(16);
+// Times are seconds in a double: a timer set to end a frame can wake a hair before its end, and
+// waiting for that hair again could go on for ever.
+constexpr GlideTime kHair = std::chrono::microseconds(1);
 // How long a key's own change of the picture waits for the key's echo to paint with it.
 constexpr GlideTime kEchoWait = std::chrono::milliseconds(5);
 // Output that is no echo of a key waits this long before it paints: a program writes a screen
@@ -459,6 +462,14 @@ TerminalView::Shown::Whole TerminalView::whole_key(const Paint& p) const {
 }
 
 void TerminalView::flush() {
+  // Whatever asked, no paint follows the last one within a frame. A timer set from an earlier
+  // paint finds one here that came since: Qt made it by itself, or made late the one the flush
+  // before had asked for, while more output came and set the timer.
+  if (const GlideTime since = last_paint_ ? clock_->now() - *last_paint_ : kFrame;
+      since < kFrame - kHair) {
+    clock_->start(FrameClock::Timer::Frame, kFrame - since);
+    return;
+  }
   const vt::Frame& f = terminal_.frame();
   Paint p = paint_state();
   const Shown::Whole whole = whole_key(p);

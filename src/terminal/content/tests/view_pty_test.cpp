@@ -5,7 +5,9 @@
 
 #include <QElapsedTimer>
 #include <QTest>
+#include <algorithm>
 #include <thread>
+#include <vector>
 
 #include "pty/pty.hpp"
 #include "view_fixture.hpp"
@@ -73,21 +75,49 @@ TEST(ViewPty, TypedCommandOutputAppearsOnScreen) {
   EXPECT_TRUE(testing::await([&] { return p.screen_has("tw_42"); }, 10000)) << p.screen();
 }
 
+// The time of every paint of a widget.
+struct PaintClock final : QObject {
+  QElapsedTimer since;
+  std::vector<qint64> at;  // nanoseconds
+  PaintClock() { since.start(); }
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) at.push_back(since.nsecsElapsed());
+    return false;
+  }
+};
+
 // A program that writes 16 MiB as fast as it can is shown at the frame rate, not at the rate its
-// output comes in: over the flood, at most one paint per frame interval of the time it took.
+// output comes in: no paint comes within a frame of the one before, so over the flood there is
+// at most one paint per frame interval of the time it took, and one more at its start.
 TEST(ViewPty, AFloodPaintsNoMoreOftenThanTheFrameRate) {
   pty::Launch launch;
-  launch.command = "/bin/sh -c 'yes 0123456789abcdef | head -c 16777216; echo end-$((6*7))'";
-  QElapsedTimer took;
-  took.start();
+  // It waits for a line: the window is shown, and Qt done painting it by itself, before it runs.
+  launch.command =
+      "/bin/sh -c 'read go; yes 0123456789abcdef | head -c 16777216; echo end-$((6*7))'";
   PtyView p(launch);
-  const uint64_t before = p.view->paints();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(p.view.get()));
+  ASSERT_TRUE(testing::await([&] { return p.view->paints() > 0; }));
+  QApplication::processEvents();
+  PaintClock paints;
+  p.view->installEventFilter(&paints);
+  const uint8_t go[] = {'\n'};
+  p.local->send(go);
   ASSERT_TRUE(testing::await([&] { return p.screen_has("end-42"); }, 60000)) << p.screen();
-  const uint64_t painted = p.view->paints() - before;
-  const qint64 frames = took.elapsed() / 16;
-  // Two paints stand at the ends of the intervals; Qt paints a window just shown by itself.
-  EXPECT_LE(painted, uint64_t(frames) + 4) << "in " << took.elapsed() << " ms";
+  p.view->removeEventFilter(&paints);
+  const qint64 ms = paints.since.elapsed();
+  const size_t painted = paints.at.size();
+  EXPECT_LE(painted, size_t(ms / 16) + 1) << "in " << ms << " ms";
   EXPECT_GE(painted, 2u) << "the flood is shown while it runs";
+  // The view allows a microsecond for the rounding of its clock's seconds.
+  size_t early = 0;
+  qint64 shortest = 16'000'000;
+  for (size_t i = 1; i < painted; ++i) {
+    const qint64 gap = paints.at[i] - paints.at[i - 1];
+    shortest = std::min(shortest, gap);
+    if (gap < 16'000'000 - 1'000) ++early;
+  }
+  EXPECT_EQ(early, 0u) << "paints within a frame of the one before, of " << painted
+                       << "; the shortest gap " << shortest / 1000 << " µs";
 }
 
 }  // namespace

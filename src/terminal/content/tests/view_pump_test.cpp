@@ -78,6 +78,76 @@ TEST(ViewPump, AScreenWrittenInPiecesPaintsOnce) {
   EXPECT_TRUE(f.screen_has("last row"));
 }
 
+// The clock's time at every paint of a view, Qt's own included.
+struct PaintTimes final : QObject {
+  const ManualClock& clock;
+  std::vector<GlideTime> at;
+  explicit PaintTimes(const ManualClock& c) : clock(c) {}
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) at.push_back(clock.now());
+    return false;
+  }
+};
+
+// Whatever starts it, a paint never follows the one before within a frame: not when Qt makes
+// a paint asked for only after more output has come, not after a paint Qt makes by itself, and
+// not for a step of the gliding cursor.
+TEST(ViewPump, NoPaintFollowsTheLastWithinAFrame) {
+  using std::chrono::milliseconds;
+  struct Case {
+    const char* name;
+    bool smooth;
+    std::function<void(ViewFixture&)> run;
+  };
+  const Case cases[] = {
+      {"output between a flush and its paint", false,
+       [](ViewFixture& f) {
+         f.feed("a\r\n");                  // waits for the rest of its burst
+         f.clock_->step(milliseconds(2));  // the flush: Qt is asked, has not painted yet
+         f.out.send("b\r\n");              // and more output comes first
+         QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+         f.settle();  // now the paint
+       }},
+      {"a paint Qt makes by itself", false,
+       [](ViewFixture& f) {
+         f.feed("a\r\n");
+         f.view->repaint();  // as on an exposure, before the burst's wait is over
+       }},
+      {"the gliding cursor's step", true,
+       [](ViewFixture& f) {
+         f.feed("a");  // the cursor glides one cell on, its paint 2 ms later
+         for (int i = 0; i < 40; ++i) f.step(milliseconds(1));
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TerminalOptions o;
+    o.cursor_blink = false;  // its paints would come at times of their own
+    o.smooth_cursor = c.smooth;
+    ViewFixture f(o);
+    f.manual_clock(GlideTime(10));
+    f.feed("start");
+    f.step(milliseconds(20));
+    f.step(std::chrono::seconds(1));
+    PaintTimes paints(*f.clock_);
+    f.view->installEventFilter(&paints);
+    c.run(f);
+    f.feed("end");
+    const GlideTime fed = f.clock_->now();
+    for (int i = 0; i < 200; ++i) f.step(milliseconds(1));
+    f.view->removeEventFilter(&paints);
+    ASSERT_GE(paints.at.size(), 2u);
+    EXPECT_GE(paints.at.back(), fed) << "what came last is painted too";
+    for (size_t i = 1; i < paints.at.size(); ++i) {
+      // In whole microseconds: the clock counts seconds in a double.
+      const auto gap =
+          std::chrono::round<std::chrono::microseconds>(paints.at[i] - paints.at[i - 1]);
+      EXPECT_GE(gap.count(), 16000) << "paint " << i << " of " << paints.at.size();
+    }
+    EXPECT_TRUE(f.screen_has("end"));
+  }
+}
+
 TEST(ViewPump, ReattachDropsTheEarlierStream) {
   ViewFixture f;
   auto [old_tx, old_rx] = session::output_channel();
