@@ -361,6 +361,8 @@ class Shell : public std::enable_shared_from_this<Shell> {
   ssh::KnownHosts known_hosts() const;
   // The workspace with that id in any window of the shell; null once it is gone.
   workspace::WorkspaceView* workspace_by_id(connect::WorkspaceId id) const;
+  // The tab is still open in that workspace (closed, or moved away under a new id, it is not).
+  bool tab_open(connect::WorkspaceId workspace, layout::TabId tab) const;
   // Numbers a connect through the secret broker (or the shell's own count without one).
   connect::Attempt track_attempt(const config::Connection& connection);
 

@@ -271,6 +271,23 @@ struct TabDialog {
   }
 };
 
+// What a reconnect asks before it can log in: the password of its proxy, the vault's unlock.
+void ask_office_password(Shell& shell, connect::Pending p, WindowId win) {
+  config::network::Proxy proxy;
+  proxy.id = 3;
+  proxy.name = "office";
+  proxy.host = "127.0.0.1";
+  proxy.port = 3128;
+  proxy.user = "ann";
+  shell.ask_proxy_password(std::move(p), proxy, win);
+}
+void ask_unlock(Shell& shell, connect::Pending p, WindowId win) {
+  shell.unlock_for_connect(
+      std::move(p),
+      [](connect::Pending q) { return vaults::Then{vaults::then::ConnectSaved{std::move(q)}}; },
+      win);
+}
+
 workspace::WorkspaceView& view_of(Scene& s, std::size_t i) {
   return *s.f.win(s.win).workspaces.at(i).view;
 }
@@ -398,26 +415,9 @@ TEST(TabQuestions, AReconnectsProxyPasswordAndUnlockWaitForItsTab) {
     std::function<bool(dialogs::ModalView&)> is;
   };
   const Case cases[] = {
-      {"the proxy's password",
-       [](Shell& shell, connect::Pending p, WindowId win) {
-         config::network::Proxy proxy;
-         proxy.id = 3;
-         proxy.name = "office";
-         proxy.host = "127.0.0.1";
-         proxy.port = 3128;
-         proxy.user = "ann";
-         shell.ask_proxy_password(std::move(p), proxy, win);
-       },
+      {"the proxy's password", ask_office_password,
        [](dialogs::ModalView& v) { return dialogs::as<dialogs::SecretPrompt>(v) != nullptr; }},
-      {"the vault's unlock",
-       [](Shell& shell, connect::Pending p, WindowId win) {
-         shell.unlock_for_connect(
-             std::move(p),
-             [](connect::Pending q) {
-               return vaults::Then{vaults::then::ConnectSaved{std::move(q)}};
-             },
-             win);
-       },
+      {"the vault's unlock", ask_unlock,
        [](dialogs::ModalView& v) {
          return dialogs::as<dialogs::vaults::MasterPrompt>(v) != nullptr;
        }},
@@ -542,25 +542,8 @@ TEST(TabQuestions, AReconnectWaitingWithItsQuestionFollowsItsMovedTab) {
     std::function<void(Shell&, connect::Pending, WindowId)> ask;
   };
   const Case cases[] = {
-      {"the proxy's password",
-       [](Shell& shell, connect::Pending p, WindowId win) {
-         config::network::Proxy proxy;
-         proxy.id = 3;
-         proxy.name = "office";
-         proxy.host = "127.0.0.1";
-         proxy.port = 3128;
-         proxy.user = "ann";
-         shell.ask_proxy_password(std::move(p), proxy, win);
-       }},
-      {"the vault's unlock",
-       [](Shell& shell, connect::Pending p, WindowId win) {
-         shell.unlock_for_connect(
-             std::move(p),
-             [](connect::Pending q) {
-               return vaults::Then{vaults::then::ConnectSaved{std::move(q)}};
-             },
-             win);
-       }},
+      {"the proxy's password", ask_office_password},
+      {"the vault's unlock", ask_unlock},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

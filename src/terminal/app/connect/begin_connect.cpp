@@ -93,4 +93,9 @@ workspace::WorkspaceView* Shell::workspace_by_id(connect::WorkspaceId id) const 
   return nullptr;
 }
 
+bool Shell::tab_open(connect::WorkspaceId workspace, layout::TabId tab) const {
+  const auto* view = workspace_by_id(workspace);
+  return view && view->content(tab) != nullptr;
+}
+
 }  // namespace tarnwick::app

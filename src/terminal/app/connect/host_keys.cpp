@@ -116,12 +116,6 @@ void file_and_ask(Shell& shell, const std::string& at, bool changed, connect::Ta
   if (auto it = table.find(at); it != table.end()) it->second.waiting = *number;
 }
 
-// The asking tab is still there to be asked for.
-bool tab_exists(const Shell& shell, connect::WorkspaceId workspace, layout::TabId tab) {
-  const auto* view = shell.workspace_by_id(workspace);
-  return view && view->content(tab);
-}
-
 // The question's entry, taken out of the table once it is answered.
 std::optional<connect::HostQuestion> answered(Shell& shell, const std::string& at,
                                               std::uint64_t dialog) {
@@ -234,7 +228,7 @@ void Shell::show_host_key_changed(connect::WorkspaceId workspace,
   q.workspace = workspace;
   q.tab = e.tab;
   q.awaited = [](const Shell& s, const connect::TabQuestion& at) {
-    return tab_exists(s, at.workspace, at.tab);
+    return s.tab_open(at.workspace, at.tab);
   };
   q.ask = [e](Shell& s, WindowId w, const connect::TabQuestion& at) {
     auto moved = e;

@@ -13,11 +13,6 @@ namespace tarnwick::app {
 
 namespace {
 
-bool holds(const Shell& shell, connect::WorkspaceId ws, layout::TabId tab) {
-  auto* view = shell.workspace_by_id(ws);
-  return view && view->content(tab);
-}
-
 void release(Shell& shell, const connect::Reconnecting& entry) {
   for (const auto& w : entry.waiting) {
     if (auto* view = shell.workspace_by_id(w.workspace)) {
@@ -59,7 +54,7 @@ void Shell::reconnect_tab(connect::WorkspaceId ws, layout::TabId tab, std::uint6
   std::vector<connect::TabRef> waiting;
   if (auto it = table.find(id); it != table.end()) {
     auto& entry = it->second;
-    const bool leader_here = holds(*this, entry.workspace, entry.tab);
+    const bool leader_here = tab_open(entry.workspace, entry.tab);
     const bool same = entry.workspace == ws && entry.tab == tab;
     if (leader_here && join && !same) {
       const connect::TabRef me{ws, tab};
@@ -138,7 +133,7 @@ void Shell::release_orphaned() {
   auto& table = connect_tables_.reconnecting;
   std::vector<connect::Reconnecting> gone;
   for (auto it = table.begin(); it != table.end();) {
-    if (holds(*this, it->second.workspace, it->second.tab)) {
+    if (tab_open(it->second.workspace, it->second.tab)) {
       ++it;
       continue;
     }

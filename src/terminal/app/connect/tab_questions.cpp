@@ -127,8 +127,7 @@ void Shell::error_in_tab(std::uint64_t workspace, layout::TabId tab, std::string
   q.workspace = workspace;
   q.tab = tab;
   q.awaited = [](const Shell& s, const connect::TabQuestion& at) {
-    const auto* view = s.workspace_by_id(at.workspace);
-    return view && view->content(at.tab) != nullptr;
+    return s.tab_open(at.workspace, at.tab);
   };
   q.ask = [title = std::move(title), message = std::move(message)](
               Shell& s, WindowId at, const connect::TabQuestion&) { s.error(at, title, message); };
@@ -159,17 +158,13 @@ void Shell::also_shown_for(dialogs::EntityId view, std::uint64_t workspace, layo
 
 void Shell::close_questions_of_closed_tabs() {
   forget_answered_questions();
-  auto open = [&](std::uint64_t workspace, layout::TabId tab) {
-    const auto* view = workspace_by_id(workspace);
-    return view && view->content(tab) != nullptr;
-  };
   std::vector<ShownQuestion> closed;
   std::erase_if(shown_questions_, [&](ShownQuestion& shown) {
     const auto& q = shown.question;
     // A question without a tab is the user's own, asked where they are.
-    if (q.workspace == 0 || open(q.workspace, q.tab)) return false;
+    if (q.workspace == 0 || tab_open(q.workspace, q.tab)) return false;
     if (std::any_of(q.also.begin(), q.also.end(), [&](const auto& other) {
-          return other.workspace == 0 || open(other.workspace, other.tab);
+          return other.workspace == 0 || tab_open(other.workspace, other.tab);
         }))
       return false;
     closed.push_back(std::move(shown));
@@ -303,9 +298,7 @@ TabQuestion question_of(const std::shared_ptr<std::optional<Pending>>& cell) {
     q.tab = again->tab;
   }
   q.awaited = [cell](const Shell& s, const TabQuestion& at) {
-    if (!*cell) return false;
-    const auto* view = at.workspace == 0 ? nullptr : s.workspace_by_id(at.workspace);
-    return at.workspace == 0 || (view && view->content(at.tab) != nullptr);
+    return *cell && (at.workspace == 0 || s.tab_open(at.workspace, at.tab));
   };
   q.followed = [cell](Shell& s, const TabQuestion& now) {
     if (*cell) s.follow_reconnect(**cell, now.workspace, now.tab);

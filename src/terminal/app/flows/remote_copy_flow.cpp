@@ -163,8 +163,7 @@ void ShellFlows::remote_copy(Shell& shell, const std::optional<model::Machine>& 
     q.tab = from->tab;
   }
   q.awaited = [from](const Shell& s, const connect::TabQuestion& at) {
-    const auto* view = from ? s.workspace_by_id(at.workspace) : nullptr;
-    return !from || (view && view->content(at.tab) != nullptr);
+    return !from || s.tab_open(at.workspace, at.tab);
   };
   q.ask = [held, answer](Shell& s, WindowId w, const connect::TabQuestion&) {
     s.confirm(w, std::move(*held), answer);

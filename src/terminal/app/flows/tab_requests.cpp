@@ -95,8 +95,7 @@ void ShellFlows::show_modal(Shell& shell, const workspace::WorkspaceView& view,
   q.tab = modal.tab;
   q.view = dialog->entity_id();
   q.awaited = [](const Shell& s, const connect::TabQuestion& at) {
-    const auto* v = s.workspace_by_id(at.workspace);
-    return v && v->content(at.tab) != nullptr;
+    return s.tab_open(at.workspace, at.tab);
   };
   q.ask = [dialog](Shell& s, WindowId w, const connect::TabQuestion&) { s.push_view(w, dialog); };
   shell.ask_in_tab(std::move(q), win);
