@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <algorithm>
+#include <set>
 
 #include "terminal/fonts/text_system.hpp"
 #include "view_fixture.hpp"
@@ -184,6 +185,73 @@ TEST(ViewEmoji, Vs16SequencesAreDrawnInTheCellsTheEngineGivesThem) {
 
     QImage img = f.view->grab().toImage();
     for (int col = 0; col < c.cells; ++col) EXPECT_GT(colour_in(img, col, cw, ch), 4) << col;
+    EXPECT_EQ(colour_in(img, c.cells, cw, ch), 0) << "the bar's cell holds no colour";
+  }
+}
+
+// Pixels inside cell column `col` of row 0 that stand out from the dark background, in any
+// colour: some pictures (the family) are drawn in greys.
+int ink_in(const QImage& img, int col, float cw, float ch) {
+  int n = 0;
+  for (int x = int(kPadX + col * cw) + 1; x < int(kPadX + (col + 1) * cw) - 1; ++x)
+    for (int y = int(kPadY); y < int(kPadY + ch); ++y) n += qGray(img.pixel(x, y)) > 80;
+  return n;
+}
+
+// A sequence the font draws as one picture takes the cells the engine gives it: by the widths
+// programs count with each picture joined into it keeps its own cells (the family is three
+// people in six cells), in grapheme mode the whole sequence takes two. Either way every cell it
+// took shows colour, with no gap before the character after it.
+TEST(ViewEmoji, JoinedSequencesFillTheCellsTheEngineGivesThem) {
+  if (!colour_emoji_face())
+    GTEST_SKIP() << "no colour emoji font installed (fonts-noto-color-emoji)";
+  const std::string family =
+      "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7";
+  const std::string thumb_tone = "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD";
+  struct Case {
+    const char* name;
+    std::string modes;
+    std::string emoji;
+    int cells;
+    int pictures;
+  } cases[] = {
+      {"family", "", family, 6, 3},
+      {"family in grapheme mode", "\x1b[?2027h", family, 2, 1},
+      {"skin tone", "", thumb_tone, 4, 2},
+      {"skin tone in grapheme mode", "\x1b[?2027h", thumb_tone, 2, 1},
+      // Not held back: a flag of two one-cell letters is one picture in their two cells.
+      {"flag", "", "\xF0\x9F\x87\xAF\xF0\x9F\x87\xB5", 2, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TerminalOptions o;
+    o.program_colors = false;
+    testing::ViewFixture f(o);
+    f.feed("\x1b[?25l" + c.modes + c.emoji + "|");
+    const auto& frame = f.view->terminal().frame();
+    ASSERT_EQ(frame.cursor_x, c.cells + 1) << "the engine's cells";
+    ASSERT_EQ(frame.rows[0][c.cells].text, "|");
+
+    Paint p = f.view->build_paint();
+    const float cw = p.metrics.cell_width, ch = p.metrics.cell_height;
+    testing::Recorder r;
+    paint_frame({0, 0, float(f.view->width()), float(f.view->height())}, p, r,
+                fonts::TextSystem::shared());
+    // A joiner shaped with the picture before it gives an empty glyph in that picture's cells:
+    // pictures are told apart by the cell they start in.
+    std::set<int> pictures;
+    for (const auto& run : r.runs)
+      for (const auto& g : run.glyphs) {
+        if (!g.emoji) continue;
+        pictures.insert(int((g.x - kPadX + 0.01f) / cw));
+        EXPECT_GE(g.x, kPadX - 0.01f);
+        EXPECT_LE(g.x + run.size, kPadX + c.cells * cw + 0.01f) << "inside its cells";
+      }
+    EXPECT_EQ(pictures.size(), size_t(c.pictures));
+
+    QImage img = f.view->grab().toImage();
+    for (int col = 0; col < c.cells; ++col)
+      EXPECT_GT(ink_in(img, col, cw, ch), 4) << "column " << col << " is not a gap";
     EXPECT_EQ(colour_in(img, c.cells, cw, ch), 0) << "the bar's cell holds no colour";
   }
 }
