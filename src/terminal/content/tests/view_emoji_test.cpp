@@ -31,6 +31,23 @@ bool colourful(QRgb p, QRgb ink) {
   return i.hsvHue() < 0 || std::abs(a.hsvHue() - i.hsvHue()) > 20;
 }
 
+// The view's frame, painted into a recording.
+testing::Recorder painted(testing::ViewFixture& f, const Paint& p) {
+  testing::Recorder r;
+  paint_frame({0, 0, float(f.view->width()), float(f.view->height())}, p, r,
+              fonts::TextSystem::shared());
+  return r;
+}
+
+// Pixels inside cell column `col` of row 0, a pixel in from its sides, that `counts`.
+template <class Counts>
+int pixels_in(const QImage& img, int col, float cw, float ch, Counts counts) {
+  int n = 0;
+  for (int x = int(kPadX + col * cw) + 1; x < int(kPadX + (col + 1) * cw) - 1; ++x)
+    for (int y = int(kPadY); y < int(kPadY + ch); ++y) n += counts(img.pixel(x, y));
+  return n;
+}
+
 TEST(ViewEmoji, FallbackFindsAColourFaceForEmojiAndVs16Sequences) {
   if (!colour_emoji_face())
     GTEST_SKIP() << "no colour emoji font installed (fonts-noto-color-emoji)";
@@ -87,9 +104,7 @@ TEST(ViewEmoji, PaintedInColourOnTwoCells) {
 
   Paint p = f.view->build_paint();
   const float cw = p.metrics.cell_width, ch = p.metrics.cell_height;
-  testing::Recorder r;
-  paint_frame({0, 0, float(f.view->width()), float(f.view->height())}, p, r,
-              fonts::TextSystem::shared());
+  const testing::Recorder r = painted(f, p);
   std::vector<PlacedGlyph> emoji;
   for (const auto& run : r.runs)
     for (const auto& g : run.glyphs)
@@ -126,14 +141,11 @@ TEST(ViewEmoji, PaintedInColourOnTwoCells) {
   EXPECT_GT(bottom - top, int(ch * 0.5f));
 }
 
-// Coloured pixels inside cell column `col` of row 0, a pixel in from its sides.
+// Coloured pixels inside cell column `col` of row 0.
 int colour_in(const QImage& img, int col, float cw, float ch) {
   const QRgb fg = qRgb(theme::TARNWICK_DARK.foreground.r(), theme::TARNWICK_DARK.foreground.g(),
                        theme::TARNWICK_DARK.foreground.b());
-  int n = 0;
-  for (int x = int(kPadX + col * cw) + 1; x < int(kPadX + (col + 1) * cw) - 1; ++x)
-    for (int y = int(kPadY); y < int(kPadY + ch); ++y) n += colourful(img.pixel(x, y), fg);
-  return n;
+  return pixels_in(img, col, cw, ch, [fg](QRgb p) { return colourful(p, fg); });
 }
 
 // An emoji made by variation selector 16 takes the cells the engine gives the whole grapheme:
@@ -170,9 +182,7 @@ TEST(ViewEmoji, Vs16SequencesAreDrawnInTheCellsTheEngineGivesThem) {
 
     Paint p = f.view->build_paint();
     const float cw = p.metrics.cell_width, ch = p.metrics.cell_height;
-    testing::Recorder r;
-    paint_frame({0, 0, float(f.view->width()), float(f.view->height())}, p, r,
-                fonts::TextSystem::shared());
+    const testing::Recorder r = painted(f, p);
     int pictures = 0;
     for (const auto& run : r.runs)
       for (const auto& g : run.glyphs) {
@@ -192,10 +202,7 @@ TEST(ViewEmoji, Vs16SequencesAreDrawnInTheCellsTheEngineGivesThem) {
 // Pixels inside cell column `col` of row 0 that stand out from the dark background, in any
 // colour: some pictures (the family) are drawn in greys.
 int ink_in(const QImage& img, int col, float cw, float ch) {
-  int n = 0;
-  for (int x = int(kPadX + col * cw) + 1; x < int(kPadX + (col + 1) * cw) - 1; ++x)
-    for (int y = int(kPadY); y < int(kPadY + ch); ++y) n += qGray(img.pixel(x, y)) > 80;
-  return n;
+  return pixels_in(img, col, cw, ch, [](QRgb p) { return qGray(p) > 80; });
 }
 
 // A sequence the font draws as one picture takes the cells the engine gives it: by the widths
@@ -234,9 +241,7 @@ TEST(ViewEmoji, JoinedSequencesFillTheCellsTheEngineGivesThem) {
 
     Paint p = f.view->build_paint();
     const float cw = p.metrics.cell_width, ch = p.metrics.cell_height;
-    testing::Recorder r;
-    paint_frame({0, 0, float(f.view->width()), float(f.view->height())}, p, r,
-                fonts::TextSystem::shared());
+    const testing::Recorder r = painted(f, p);
     // A joiner shaped with the picture before it gives an empty glyph in that picture's cells:
     // pictures are told apart by the cell they start in.
     std::set<int> pictures;
