@@ -100,7 +100,8 @@ void TerminalCore::csi_sequence(const Sequence& s) {
   }
   switch (s.final_byte) {
     case '@': insert_chars(p.get_nz(0, 1)); break;
-    case 'A': {
+    case 'A':
+    case 'k': {
       uint32_t n = p.get_nz(0, 1);
       int32_t lim = scr->y >= top ? top : 0;
       scr->pending_wrap = false;
@@ -124,7 +125,8 @@ void TerminalCore::csi_sequence(const Sequence& s) {
       scr->x = static_cast<uint16_t>(std::min<int32_t>(lim, int32_t(scr->x) + int32_t(n)));
       break;
     }
-    case 'D': {
+    case 'D':
+    case 'j': {
       uint32_t n = p.get_nz(0, 1);
       int32_t lim = scr->x >= left ? left : 0;
       scr->pending_wrap = false;
@@ -166,22 +168,10 @@ void TerminalCore::csi_sequence(const Sequence& s) {
       break;
     case 'X': erase_chars(p.get_nz(0, 1)); break;
     case 'Z': tab_backward(p.get_nz(0, 1)); break;
-    case 'b': {
-      if (last_printed == 0) break;
+    case 'b':
       // Bounded: REP with a huge count fills at most the screen.
-      uint32_t n = std::min<uint32_t>(p.get_nz(0, 1), uint32_t(cols) * rows);
-      uint32_t cp = last_printed;
-      int w = char_width(cp);
-      for (uint32_t k = 0; k < n; ++k) {
-        if (cp < 0x80) {
-          char c = static_cast<char>(cp);
-          print_ascii(&c, 1);
-        } else if (w > 0) {
-          put_cell(cp, w);
-        }
-      }
+      repeat_last(std::min<uint32_t>(p.get_nz(0, 1), uint32_t(cols) * rows));
       break;
-    }
     case 'c':
       if (p.get(0, 0) == 0) reply("\x1b[?62;22c");
       break;
@@ -232,6 +222,34 @@ void TerminalCore::csi_sequence(const Sequence& s) {
     default:
       // CSI i (printer) and unknown finals are ignored.
       break;
+  }
+}
+
+void TerminalCore::repeat_last(uint32_t n) {
+  // Only the character just printed: any control since then ended the run, and REP has nothing
+  // to repeat, as a mark then has nothing to join.
+  if (!last_cell_valid || last_printed == 0) return;
+  uint32_t cp = last_printed;
+  int w = char_width(cp);
+  // Its cell holds the rest of the grapheme (combining marks, a joiner and what it joined) and
+  // the width the grapheme took, which a variation selector may have changed. A character that
+  // was not shown left no cell of its own and repeats bare.
+  std::u32string marks;
+  if (last_cell_y < rows && last_cell_x < cols) {
+    const Row& r = row(last_cell_y);
+    const Cell& c = r.cells[last_cell_x];
+    if (c.cp == cp) {
+      w = c.wide == uint8_t(CellWide::wide) ? 2 : 1;
+      if (c.flags & cell_flag::grapheme)
+        if (const Extra* e = r.extra_at(last_cell_x)) marks = e->cps;
+    }
+  }
+  if (w <= 0) return;
+  for (uint32_t k = 0; k < n && put_cell(cp, w); ++k) {
+    if (marks.empty()) continue;
+    Row& r = row(last_cell_y);
+    r.cells[last_cell_x].flags |= cell_flag::grapheme;
+    r.put_extra(last_cell_x, marks);
   }
 }
 

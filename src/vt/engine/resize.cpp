@@ -117,6 +117,18 @@ class Rewrapper {
 
 bool row_empty(const Row& r) { return r.used_len() == 0; }
 
+// A cursor waiting to wrap stands after the character it printed last, on that character's cell
+// only because there is no column past the edge. Once the cursor is on that character's new cell
+// (x), it goes back after it: on the next column when the new width has one, else it waits again
+// at the last column. Left on the character, the next one printed would overwrite it.
+void stand_after(uint16_t& x, bool& pending, uint16_t cols) {
+  if (pending && x + 1u < cols) {
+    ++x;
+    pending = false;
+  }
+  x = std::min<uint16_t>(x, cols - 1);
+}
+
 }  // namespace
 
 void TerminalCore::resize_plain(Screen& s, uint16_t nc, uint16_t nr) {
@@ -151,7 +163,7 @@ void TerminalCore::resize_plain(Screen& s, uint16_t nc, uint16_t nr) {
   s.ring = std::move(out);
   s.origin = 0;
   s.y = static_cast<uint16_t>(std::min<size_t>(s.y - drop_top, nr - 1u));
-  s.x = std::min<uint16_t>(s.x, nc - 1);
+  stand_after(s.x, s.pending_wrap, nc);
   if (&s == &alternate) s.alt_base += drop_top;
 }
 
@@ -289,11 +301,11 @@ void TerminalCore::reflow_primary(uint16_t nc, uint16_t nr) {
 
   if (cursor.placed) {
     s.y = static_cast<uint16_t>(cursor.out_row - start);
-    s.x = std::min<uint16_t>(cursor.out_col, nc - 1);
+    s.x = cursor.out_col;
   } else {
     s.y = std::min<uint16_t>(s.y, nr - 1);
-    s.x = std::min<uint16_t>(s.x, nc - 1);
   }
+  stand_after(s.x, s.pending_wrap, nc);
   uint64_t new_base = history.first_abs() + history.size();
   for (Marker& m : refs) {
     if (!m.placed || m.out_row < start || m.out_row >= start + nr) {
@@ -315,15 +327,13 @@ void TerminalCore::resize(uint16_t nc, uint16_t nr) {
     ++render_epoch;
     return;
   }
-  bool pending = primary.pending_wrap;
   reflow_primary(nc, nr);
-  primary.pending_wrap = pending && primary.x == nc - 1;
   resize_plain(alternate, nc, nr);
-  alternate.pending_wrap = false;
   cols = nc;
   rows = nr;
+  // A saved cursor does not follow its text, but it too goes back after its character.
   for (Screen* s : {&primary, &alternate}) {
-    s->saved.x = std::min<uint16_t>(s->saved.x, nc - 1);
+    stand_after(s->saved.x, s->saved.pending_wrap, nc);
     s->saved.y = std::min<uint16_t>(s->saved.y, nr - 1);
   }
   // Tab stops: kept where they were, defaults added in new columns.

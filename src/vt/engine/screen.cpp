@@ -666,13 +666,13 @@ void TerminalCore::print_run(const uint32_t* cps, size_t n) {
   }
 }
 
-void TerminalCore::put_cell(uint32_t cp, int width) {
+bool TerminalCore::put_cell(uint32_t cp, int width) {
   if (scr->pending_wrap && modes.autowrap) wrap_now();
   uint16_t limit = scr->x <= right ? right : cols - 1;
   if (width == 2 && scr->x >= limit) {
     if (limit == 0 || !modes.autowrap) {
       // No room for a wide character and no wrapping: it is not shown.
-      return;
+      return false;
     }
     // The wide character moves to the next line; this cell remembers why the line ends early.
     Row& r = row(scr->y);
@@ -683,7 +683,7 @@ void TerminalCore::put_cell(uint32_t cp, int width) {
     touch(r);
     wrap_now();
     limit = scr->x <= right ? right : cols - 1;
-    if (limit == scr->x) return;  // a one-column region cannot hold it either
+    if (limit == scr->x) return false;  // a one-column region cannot hold it either
   }
   if (modes.insert) insert_chars(static_cast<uint32_t>(width));
   Screen& sc = *scr;
@@ -717,6 +717,7 @@ void TerminalCore::put_cell(uint32_t cp, int width) {
   } else {
     sc.x = static_cast<uint16_t>(x + width);
   }
+  return true;
 }
 
 void TerminalCore::join_grapheme(uint32_t cp) {

@@ -145,7 +145,7 @@ class TerminalCore final : public ParserSink {
   int8_t single_shift = -1;  // SS2/SS3 pending
   Modes modes;
   std::vector<bool> tabs;
-  uint32_t last_printed = 0;  // for REP
+  uint32_t last_printed = 0;  // the base of the grapheme REP repeats
   uint8_t modify_other_keys = 0;
 
   // Grapheme joining: where the last printed cell is, and the break state after it.
@@ -289,7 +289,10 @@ class TerminalCore final : public ParserSink {
 
   // print_ascii in every case; print_ascii itself takes the usual one.
   __attribute__((noinline)) void print_text(const char* bytes, size_t len);
-  void put_cell(uint32_t cp, int width);
+  // False when the character is not shown (a wide one with no room and no wrapping).
+  bool put_cell(uint32_t cp, int width);
+  // REP: the grapheme printed last, marks and width as its cell holds them.
+  void repeat_last(uint32_t n);
   void wrap_now();
   void join_grapheme(uint32_t cp);
 

@@ -10,6 +10,9 @@ namespace {
 
 using theme::Color;
 
+// A colour picture fills the em square, which a wide cell holds.
+constexpr float kPictureCells = 2;
+
 bool same_rgb(Color a, Color b) { return (a.value >> 8) == (b.value >> 8); }
 
 std::optional<Color> cell_background(const vt::Cell& c, const Paint& p) {
@@ -211,6 +214,10 @@ void paint_run(std::string_view text, const std::vector<paint::Slot>& run_slots,
   // that (an emoji shown narrow, as the program beside it counts it) is drawn smaller, in its
   // own cells, so the next character is never drawn over it.
   std::vector<std::pair<float, std::vector<PlacedGlyph>>> shrunk;
+  // A picture the font makes of several graphemes (a joiner sequence the engine counts as its
+  // parts, as programs do) is drawn as those graphemes, each on its own cells: one picture
+  // centred in all their cells would leave a gap of several cells beside it.
+  std::vector<size_t> alone;
   const float cw = m.cell_width;
   const float lo = across ? across->left - across->reach : 0;
   const float hi = across ? across->right + across->reach : 0;
@@ -232,6 +239,12 @@ void paint_run(std::string_view text, const std::vector<paint::Slot>& run_slots,
     size_t last = std::max(h, f + 1);
     float cells = 0;
     for (size_t s = f; s < last && s < run_slots.size(); ++s) cells += run_slots[s].width;
+    if (cells > kPictureCells &&
+        std::any_of(gs.begin() + k, gs.begin() + e, [](const auto& g) { return g.emoji; })) {
+      for (size_t s = f; s < last && s < run_slots.size(); ++s) alone.push_back(s);
+      k = e;
+      continue;
+    }
     float xk = gs[k].x;
     float left = run_slots[f].column * cw + std::max(0.0f, (cells * cw - (next_x - xk)) * 0.5f);
     const float room = cells * cw;
@@ -258,6 +271,14 @@ void paint_run(std::string_view text, const std::vector<paint::Slot>& run_slots,
   }
   if (!placed.empty() || !across) canvas.glyphs(text, placed, color, m.size);
   for (const auto& [size, glyphs] : shrunk) canvas.glyphs(text, glyphs, color, size);
+  // Each shaped alone, so the font cannot join it to its neighbours again.
+  for (size_t s : alone) {
+    const size_t from = run_slots[s].offset;
+    const size_t to = s + 1 < run_slots.size() ? run_slots[s + 1].offset : text.size();
+    if (from >= to || to > text.size()) continue;
+    paint_run(text.substr(from, to - from), {{0, run_slots[s].column, run_slots[s].width}}, font,
+              color, origin_x, row_top, m, ts, canvas, across);
+  }
 }
 
 void paint_frame(const Rect& bounds, Paint p, Canvas& canvas, fonts::TextSystem& ts) {

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <algorithm>
+#include <set>
 
 #include "terminal/fonts/text_system.hpp"
 #include "view_fixture.hpp"
@@ -28,6 +29,23 @@ bool colourful(QRgb p, QRgb ink) {
   // A shade of the ink keeps its channel ratios; compare hue loosely.
   const QColor a = QColor(p).toHsv(), i = QColor(ink).toHsv();
   return i.hsvHue() < 0 || std::abs(a.hsvHue() - i.hsvHue()) > 20;
+}
+
+// The view's frame, painted into a recording.
+testing::Recorder painted(testing::ViewFixture& f, const Paint& p) {
+  testing::Recorder r;
+  paint_frame({0, 0, float(f.view->width()), float(f.view->height())}, p, r,
+              fonts::TextSystem::shared());
+  return r;
+}
+
+// Pixels inside cell column `col` of row 0, a pixel in from its sides, that `counts`.
+template <class Counts>
+int pixels_in(const QImage& img, int col, float cw, float ch, Counts counts) {
+  int n = 0;
+  for (int x = int(kPadX + col * cw) + 1; x < int(kPadX + (col + 1) * cw) - 1; ++x)
+    for (int y = int(kPadY); y < int(kPadY + ch); ++y) n += counts(img.pixel(x, y));
+  return n;
 }
 
 TEST(ViewEmoji, FallbackFindsAColourFaceForEmojiAndVs16Sequences) {
@@ -86,9 +104,7 @@ TEST(ViewEmoji, PaintedInColourOnTwoCells) {
 
   Paint p = f.view->build_paint();
   const float cw = p.metrics.cell_width, ch = p.metrics.cell_height;
-  testing::Recorder r;
-  paint_frame({0, 0, float(f.view->width()), float(f.view->height())}, p, r,
-              fonts::TextSystem::shared());
+  const testing::Recorder r = painted(f, p);
   std::vector<PlacedGlyph> emoji;
   for (const auto& run : r.runs)
     for (const auto& g : run.glyphs)
@@ -125,14 +141,11 @@ TEST(ViewEmoji, PaintedInColourOnTwoCells) {
   EXPECT_GT(bottom - top, int(ch * 0.5f));
 }
 
-// Coloured pixels inside cell column `col` of row 0, a pixel in from its sides.
+// Coloured pixels inside cell column `col` of row 0.
 int colour_in(const QImage& img, int col, float cw, float ch) {
   const QRgb fg = qRgb(theme::TARNWICK_DARK.foreground.r(), theme::TARNWICK_DARK.foreground.g(),
                        theme::TARNWICK_DARK.foreground.b());
-  int n = 0;
-  for (int x = int(kPadX + col * cw) + 1; x < int(kPadX + (col + 1) * cw) - 1; ++x)
-    for (int y = int(kPadY); y < int(kPadY + ch); ++y) n += colourful(img.pixel(x, y), fg);
-  return n;
+  return pixels_in(img, col, cw, ch, [fg](QRgb p) { return colourful(p, fg); });
 }
 
 // An emoji made by variation selector 16 takes the cells the engine gives the whole grapheme:
@@ -169,9 +182,7 @@ TEST(ViewEmoji, Vs16SequencesAreDrawnInTheCellsTheEngineGivesThem) {
 
     Paint p = f.view->build_paint();
     const float cw = p.metrics.cell_width, ch = p.metrics.cell_height;
-    testing::Recorder r;
-    paint_frame({0, 0, float(f.view->width()), float(f.view->height())}, p, r,
-                fonts::TextSystem::shared());
+    const testing::Recorder r = painted(f, p);
     int pictures = 0;
     for (const auto& run : r.runs)
       for (const auto& g : run.glyphs) {
@@ -184,6 +195,68 @@ TEST(ViewEmoji, Vs16SequencesAreDrawnInTheCellsTheEngineGivesThem) {
 
     QImage img = f.view->grab().toImage();
     for (int col = 0; col < c.cells; ++col) EXPECT_GT(colour_in(img, col, cw, ch), 4) << col;
+    EXPECT_EQ(colour_in(img, c.cells, cw, ch), 0) << "the bar's cell holds no colour";
+  }
+}
+
+// Pixels inside cell column `col` of row 0 that stand out from the dark background, in any
+// colour: some pictures (the family) are drawn in greys.
+int ink_in(const QImage& img, int col, float cw, float ch) {
+  return pixels_in(img, col, cw, ch, [](QRgb p) { return qGray(p) > 80; });
+}
+
+// A sequence the font draws as one picture takes the cells the engine gives it: by the widths
+// programs count with each picture joined into it keeps its own cells (the family is three
+// people in six cells), in grapheme mode the whole sequence takes two. Either way every cell it
+// took shows colour, with no gap before the character after it.
+TEST(ViewEmoji, JoinedSequencesFillTheCellsTheEngineGivesThem) {
+  if (!colour_emoji_face())
+    GTEST_SKIP() << "no colour emoji font installed (fonts-noto-color-emoji)";
+  const std::string family =
+      "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7";
+  const std::string thumb_tone = "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD";
+  struct Case {
+    const char* name;
+    std::string modes;
+    std::string emoji;
+    int cells;
+    int pictures;
+  } cases[] = {
+      {"family", "", family, 6, 3},
+      {"family in grapheme mode", "\x1b[?2027h", family, 2, 1},
+      {"skin tone", "", thumb_tone, 4, 2},
+      {"skin tone in grapheme mode", "\x1b[?2027h", thumb_tone, 2, 1},
+      // Not held back: a flag of two one-cell letters is one picture in their two cells.
+      {"flag", "", "\xF0\x9F\x87\xAF\xF0\x9F\x87\xB5", 2, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TerminalOptions o;
+    o.program_colors = false;
+    testing::ViewFixture f(o);
+    f.feed("\x1b[?25l" + c.modes + c.emoji + "|");
+    const auto& frame = f.view->terminal().frame();
+    ASSERT_EQ(frame.cursor_x, c.cells + 1) << "the engine's cells";
+    ASSERT_EQ(frame.rows[0][c.cells].text, "|");
+
+    Paint p = f.view->build_paint();
+    const float cw = p.metrics.cell_width, ch = p.metrics.cell_height;
+    const testing::Recorder r = painted(f, p);
+    // A joiner shaped with the picture before it gives an empty glyph in that picture's cells:
+    // pictures are told apart by the cell they start in.
+    std::set<int> pictures;
+    for (const auto& run : r.runs)
+      for (const auto& g : run.glyphs) {
+        if (!g.emoji) continue;
+        pictures.insert(int((g.x - kPadX + 0.01f) / cw));
+        EXPECT_GE(g.x, kPadX - 0.01f);
+        EXPECT_LE(g.x + run.size, kPadX + c.cells * cw + 0.01f) << "inside its cells";
+      }
+    EXPECT_EQ(pictures.size(), size_t(c.pictures));
+
+    QImage img = f.view->grab().toImage();
+    for (int col = 0; col < c.cells; ++col)
+      EXPECT_GT(ink_in(img, col, cw, ch), 4) << "column " << col << " is not a gap";
     EXPECT_EQ(colour_in(img, c.cells, cw, ch), 0) << "the bar's cell holds no colour";
   }
 }

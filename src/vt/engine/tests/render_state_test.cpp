@@ -3,6 +3,8 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "helpers.hpp"
 
@@ -173,6 +175,65 @@ TEST_F(Render, LongGraphemeDoesNotFit) {
   char tiny[8];
   EXPECT_EQ(cells->get_graphemes_utf8(tiny, len), Status::out_of_space);
   EXPECT_EQ(len, 49u);
+}
+
+// What a view draws each picture in: the cells the snapshot gives each grapheme. By the widths
+// programs count with, a joiner stays with the character before it and the pictures it joins
+// keep cells of their own; grapheme mode joins the whole sequence into the cells of its first.
+TEST_F(Render, EmojiSequencesGiveEachGraphemeItsCells) {
+  const std::string man = "\xf0\x9f\x91\xa8", woman = "\xf0\x9f\x91\xa9", girl = "\xf0\x9f\x91\xa7",
+                    zwj = "\xe2\x80\x8d";
+  const std::string thumb = "\xf0\x9f\x91\x8d", tone = "\xf0\x9f\x8f\xbd";
+  const std::string flag = "\xf0\x9f\x87\xaf\xf0\x9f\x87\xb5";
+  const std::string family = man + zwj + woman + zwj + girl;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::pair<std::string, CellWide>> cells;  // up to the bar after the sequence
+  } cases[] = {
+      {"family",
+       family,
+       {{man + zwj, CellWide::wide},
+        {"", CellWide::spacer_tail},
+        {woman + zwj, CellWide::wide},
+        {"", CellWide::spacer_tail},
+        {girl, CellWide::wide},
+        {"", CellWide::spacer_tail}}},
+      {"family in grapheme mode",
+       "\x1b[?2027h" + family,
+       {{family, CellWide::wide}, {"", CellWide::spacer_tail}}},
+      {"skin tone",
+       thumb + tone,
+       {{thumb, CellWide::wide},
+        {"", CellWide::spacer_tail},
+        {tone, CellWide::wide},
+        {"", CellWide::spacer_tail}}},
+      {"skin tone in grapheme mode",
+       "\x1b[?2027h" + thumb + tone,
+       {{thumb + tone, CellWide::wide}, {"", CellWide::spacer_tail}}},
+      {"flag", flag, {{flag.substr(0, 4), CellWide::narrow}, {flag.substr(4), CellWide::narrow}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    term->write("\x1b[H\x1b[2J\x1b[?2027l");
+    term->write(c.bytes + "|");
+    EXPECT_EQ(term->cursor().col, c.cells.size() + 1) << "the cursor moved as far as the cells";
+    at(0, 0);
+    for (size_t x = 0; x <= c.cells.size(); ++x) {
+      if (x > 0) {
+        ASSERT_TRUE(cells->next());
+      }
+      RawCell raw;
+      ASSERT_EQ(cells->get_raw(raw), Status::ok);
+      char buf[kGraphemeBufferBytes];
+      size_t len = 0;
+      ASSERT_EQ(cells->get_graphemes_utf8(buf, len), Status::ok);
+      const auto want =
+          x < c.cells.size() ? c.cells[x] : std::pair{std::string("|"), CellWide::narrow};
+      EXPECT_EQ(std::string(buf, len), want.first) << "cell " << x;
+      EXPECT_EQ(raw.wide, want.second) << "cell " << x;
+    }
+  }
 }
 
 TEST_F(Render, CursorAndColours) {

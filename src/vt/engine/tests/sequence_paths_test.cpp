@@ -167,7 +167,8 @@ const std::vector<std::string>& other_sequences() {
       // Moves
       "\x1b[A", "\x1b[0A", "\x1b[3A", "\x1b[9B", "\x1b[2e", "\x1b[4C", "\x1b[30a", "\x1b[3D",
       "\x1b[2E", "\x1b[F", "\x1b[5G", "\x1b[7`", "\x1b[3;4f", "\x1b[;4f", "\x1b[4d", "\x1b[0d",
-      "\x1b[2I", "\x1b[2Z", "\x1b[1\r;2H", "\x1b[1;2\x7fH", "\x1b[12345678A", "\x1b[65536C",
+      "\x1b[2I", "\x1b[2Z", "\x1b[3j", "\x1b[0j", "\x1b[2k", "\x1b[99k", "\x1b[1\r;2H",
+      "\x1b[1;2\x7fH", "\x1b[12345678A", "\x1b[65536C",
       // Editing and scrolling
       "\x1b[2@", "\x1b[3P", "\x1b[2X", "\x1b[2L", "\x1b[M", "\x1b[2S", "\x1b[2T", "\x1b[1;2;3;4;5T",
       "\x1b[3b", "\x1b[J", "\x1b[1J", "\x1b[2J", "\x1b[?1J", "\x1b[?2J",
