@@ -48,31 +48,34 @@ bool regular(const ssh::RemoteEntry& e) {
   return std::holds_alternative<ssh::sftp::kind::File>(e.kind);
 }
 
-// Stat first, then read: a named pipe would block the server's SFTP process (and every request
-// behind it on that session) in its OPEN, and a device may never end.
+// The pin first, then everything of the file it names: a folder on the way swapped for a link
+// between two requests by name would put another file's text into the editor, and the next
+// save would carry it into this one. Stat before the read: a named pipe would block the
+// server's SFTP process (and every request behind it on that session) in its OPEN, and a
+// device may never end.
 void read_file(const ssh::Sftp& sftp, const std::string& path, base::Reply<ReadResult> reply) {
-  auto stat = sftp.stat(path);
-  content::then(std::move(stat), [sftp, path, reply = std::move(reply)](
-                                     ssh::sftp::Outcome<ssh::RemoteEntry> got) mutable {
-    if (!got) return (void)reply.send(base::err(got.error()));
-    auto entry = std::move(*got);
-    if (!regular(entry)) {
-      return (void)reply.send(base::err(
-          ssh::SftpError{ssh::SftpErrorKind::Other, fmt::format("{} is not a plain file", path)}));
-    }
-    if (entry.size > kLargest) {
-      return (void)reply.send(base::err(ssh::SftpError{
-          ssh::SftpErrorKind::TooLarge, fmt::format("{}: {} bytes", path, entry.size)}));
-    }
-    // What the name is now, so that a save can tell a link swapped in later.
-    auto pinning = transfer::edit::read_pin(sftp, path);
+  auto pinning = transfer::edit::read_pin(sftp, path);
+  content::then(std::move(pinning), [sftp, path, reply = std::move(reply)](
+                                        ssh::sftp::Outcome<transfer::edit::Pin> pin) mutable {
+    if (!pin) return (void)reply.send(base::err(pin.error()));
+    const std::string pinned = pin->target;
+    auto stat = sftp.stat(pinned);
     content::then(
-        std::move(pinning), [sftp, path, entry = std::move(entry), reply = std::move(reply)](
-                                ssh::sftp::Outcome<transfer::edit::Pin> pin) mutable {
-          if (!pin) return (void)reply.send(base::err(pin.error()));
-          auto reading = sftp.read_all(path, kLargest);
+        std::move(stat), [sftp, path, pinned, pin = std::move(*pin), reply = std::move(reply)](
+                             ssh::sftp::Outcome<ssh::RemoteEntry> got) mutable {
+          if (!got) return (void)reply.send(base::err(got.error()));
+          auto entry = std::move(*got);
+          if (!regular(entry)) {
+            return (void)reply.send(base::err(ssh::SftpError{
+                ssh::SftpErrorKind::Other, fmt::format("{} is not a plain file", path)}));
+          }
+          if (entry.size > kLargest) {
+            return (void)reply.send(base::err(ssh::SftpError{
+                ssh::SftpErrorKind::TooLarge, fmt::format("{}: {} bytes", path, entry.size)}));
+          }
+          auto reading = sftp.read_all(pinned, kLargest);
           content::then(std::move(reading),
-                        [entry = std::move(entry), pin = std::move(*pin),
+                        [entry = std::move(entry), pin = std::move(pin),
                          reply = std::move(reply)](ssh::sftp::Outcome<std::string> bytes) mutable {
                           if (!bytes) return (void)reply.send(base::err(bytes.error()));
                           reply.send(Read{std::move(entry), std::move(pin), std::move(*bytes)});

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 
 #include "editor_fixture.hpp"
+#include "transfer/edit_save.hpp"
 
 namespace tarnwick::content::editor {
 namespace {
@@ -313,6 +314,31 @@ TEST_F(Editor, SavingThroughALinkKeepsTheLink) {
   EXPECT_FALSE(tab->notice()) << *tab->notice();
   EXPECT_TRUE(fs::is_symlink(dir / "link.conf"));
   EXPECT_EQ(t::read_file(real), "v=1\nw=2\n");
+}
+
+// A co-tenant swaps the shared folder for a link to the user's home right after the tab took
+// its pin: the text read is the pinned file's, never the home's file of the same name, which
+// a save would otherwise carry into the shared file.
+TEST_F(Editor, TheTextShownIsThePinnedFilesEvenWhenAFolderIsSwappedMeanwhile) {
+  const auto web = dir / "web", home = dir / "home";
+  for (const auto& d : {web, home}) {
+    fs::create_directory(d);
+    ASSERT_EQ(::chown(d.c_str(), kNobody, kNobody), 0);
+  }
+  t::write_file(web / ".bashrc", "shared\n");
+  t::write_file(home / ".bashrc", "secret\n");
+  struct Reset {
+    ~Reset() { transfer::edit::seam::after_pin = nullptr; }
+  } reset;
+  transfer::edit::seam::after_pin = [&](const std::string&) {
+    fs::rename(web, dir / "web.was");
+    fs::create_symlink(home, web);
+  };
+  open(web / ".bashrc");
+  ASSERT_TRUE(settled());
+  transfer::edit::seam::after_pin = nullptr;
+  ASSERT_EQ(tab->state(), State::Ready);
+  EXPECT_EQ(tab->text(), "shared\n");
 }
 
 TEST_F(Editor, ASaveAfterTheServerWentDownKeepsTheTextAndSavesOnceItIsBack) {
