@@ -48,11 +48,28 @@ bool regular(const ssh::RemoteEntry& e) {
   return std::holds_alternative<ssh::sftp::kind::File>(e.kind);
 }
 
-// The pin first, then everything of the file it names: a folder on the way swapped for a link
-// between two requests by name would put another file's text into the editor, and the next
-// save would carry it into this one. Stat before the read: a named pipe would block the
-// server's SFTP process (and every request behind it on that session) in its OPEN, and a
-// device may never end.
+// The bytes read, kept only while the pinned path still leads to itself: a folder on it
+// swapped for a link while it was read would have given another file's text.
+void keep_if_pinned(const ssh::Sftp& sftp, Read read, base::Reply<ReadResult> reply) {
+  const std::string pinned = read.pin.target;
+  auto again = sftp.canonicalize(pinned);
+  content::then(std::move(again), [pinned, read = std::move(read), reply = std::move(reply)](
+                                      ssh::sftp::Outcome<std::string> now) mutable {
+    if (!now) return (void)reply.send(base::err(now.error()));
+    if (*now != pinned) {
+      log::info("editor: {}: leads to {} now; not shown", pinned, *now);
+      return (void)reply.send(base::err(ssh::SftpError{
+          ssh::SftpErrorKind::Other, fmt::format("{} led to {} while it was read", pinned, *now)}));
+    }
+    reply.send(std::move(read));
+  });
+}
+
+// The pin first, then everything of the file it names, by the pinned path: a link on the way
+// pointed elsewhere between two requests by name would put another file's text into the
+// editor, and the next save would carry it into this one. Stat before the read: a named pipe
+// would block the server's SFTP process (and every request behind it on that session) in its
+// OPEN, and a device may never end.
 void read_file(const ssh::Sftp& sftp, const std::string& path, base::Reply<ReadResult> reply) {
   auto pinning = transfer::edit::read_pin(sftp, path);
   content::then(std::move(pinning), [sftp, path, reply = std::move(reply)](
@@ -74,12 +91,13 @@ void read_file(const ssh::Sftp& sftp, const std::string& path, base::Reply<ReadR
                 ssh::SftpErrorKind::TooLarge, fmt::format("{}: {} bytes", path, entry.size)}));
           }
           auto reading = sftp.read_all(pinned, kLargest);
-          content::then(std::move(reading),
-                        [entry = std::move(entry), pin = std::move(pin),
-                         reply = std::move(reply)](ssh::sftp::Outcome<std::string> bytes) mutable {
-                          if (!bytes) return (void)reply.send(base::err(bytes.error()));
-                          reply.send(Read{std::move(entry), std::move(pin), std::move(*bytes)});
-                        });
+          content::then(std::move(reading), [sftp, entry = std::move(entry), pin = std::move(pin),
+                                             reply = std::move(reply)](
+                                                ssh::sftp::Outcome<std::string> bytes) mutable {
+            if (!bytes) return (void)reply.send(base::err(bytes.error()));
+            keep_if_pinned(sftp, Read{std::move(entry), std::move(pin), std::move(*bytes)},
+                           std::move(reply));
+          });
         });
   });
 }
