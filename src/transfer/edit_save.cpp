@@ -71,7 +71,12 @@ base::Answer<SaveOutcome> save(SaveRequest request) {
 base::Answer<ssh::sftp::Outcome<Pin>> read_pin(ssh::Sftp sftp, std::string path) {
   return answer_of<ssh::sftp::Outcome<Pin>>(
       [sftp = std::move(sftp), path = std::move(path)]() mutable {
-        return replace::pin_of(std::move(sftp), std::move(path));
+        return [](ssh::Sftp sftp, std::string path) -> ssh::Task<ssh::sftp::Outcome<Pin>> {
+          auto pinning = replace::pin_of(std::move(sftp), path);
+          auto pin = co_await std::move(pinning);
+          if (seam::after_pin) seam::after_pin(path);
+          co_return pin;
+        }(std::move(sftp), std::move(path));
       });
 }
 

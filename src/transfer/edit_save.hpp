@@ -6,6 +6,7 @@
 // to its own. SFTP calls run strictly one after another.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <variant>
@@ -53,5 +54,11 @@ base::Answer<SaveOutcome> save(SaveRequest request);
 
 // The pin of a path as it stands, for a tab that opens it.
 base::Answer<ssh::sftp::Outcome<Pin>> read_pin(ssh::Sftp sftp, std::string path);
+
+namespace seam {
+// Runs on the runtime's strand once `read_pin` has taken its pin: tests stand a co-tenant's
+// swap between the pin and the reads that follow it. Empty in the program.
+inline std::function<void(const std::string& path)> after_pin;
+}  // namespace seam
 
 }  // namespace tarnwick::transfer::edit

@@ -29,6 +29,7 @@ const char* debug(FailureKind k) {
     case FailureKind::Overrun: return "Overrun";
     case FailureKind::ServerFull: return "ServerFull";
     case FailureKind::LinkMoved: return "LinkMoved";
+    case FailureKind::Swapped: return "Swapped";
     case FailureKind::SaveCut: return "SaveCut";
     case FailureKind::Other: return "Other";
   }

@@ -36,6 +36,9 @@ enum class FailureKind {
   ServerFull,
   LinkMoved,  // the name became a link, or names another file: `target` is what it names now
   SaveCut,    // cut off while replacing: the original may lie under `old`, the text under `part`
+  // What a write in place opened is not the file looked at just before (`detail`: the path):
+  // a link or another file was put under its name. Nothing was written.
+  Swapped,
   Other,
 };
 

@@ -21,6 +21,9 @@ namespace job {
 struct Upload {
   fs::path local_path;
   std::string remote_dir;
+  // Where `remote_dir` led when the user chose it (the folder as the files tab listed it);
+  // none: where it leads when the job starts. Nothing is written anywhere else unasked.
+  std::optional<std::string> seen;
   bool operator==(const Upload&) const = default;
 };
 struct Download {
@@ -96,6 +99,9 @@ struct Ask {
   base::Reply<Answer> reply;
   // Asked again: the name leads here now, not where it led when the user first answered.
   std::optional<std::string> moved;
+  // `moved` is where the folder receiving the item leads now, not where it led when the user
+  // chose it. Overwrite: upload there; anything else skips the item.
+  bool folder_moved = false;
 };
 struct Finished {
   JobId id = 0;

@@ -48,9 +48,11 @@ struct Ctx {
   // Never blocks; lost when nobody listens.
   void send(TransferEvent e) const { (void)events.send(std::move(e)); }
   // The remembered choice, or the user's; an unanswered question is Skip. A question about a
-  // name that now leads elsewhere (`moved`) is always put to the user.
+  // name that now leads elsewhere (`moved`) is always put to the user; one about a folder that
+  // leads elsewhere (`folder_moved`) is never remembered for the rest either.
   ssh::Task<Choice> ask(JobId id, std::string name, bool is_dir, bool can_replace,
-                        std::optional<std::string> moved = std::nullopt) const;
+                        std::optional<std::string> moved = std::nullopt,
+                        bool folder_moved = false) const;
   void forget_answer() const;
 };
 
@@ -82,13 +84,28 @@ ssh::Task<Outcome> run(Job job, Ctx ctx, Flag flag, JobId id);
 
 ssh::Task<Finish> download(const Run& r, std::string remote_path, fs::path local_dir);
 ssh::Task<Finish> download_dir(const Run& r, std::string remote_path, fs::path local_dir);
-ssh::Task<Finish> upload(const Run& r, fs::path local_path, std::string remote_dir);
+// `seen`: where `remote_dir` led when the user chose it (job::Upload).
+ssh::Task<Finish> upload(const Run& r, fs::path local_path, std::string remote_dir,
+                         std::optional<std::string> seen = std::nullopt);
 struct Window;
+// A remote folder an upload writes into: its path, and where it must lead (the server's
+// resolved path) for anything to be written there: where it led when the user chose it, or,
+// below the top of a folder upload, the folder of that name inside its parent's place. The
+// user may agree to another place; `declined` once the user would not.
+struct Place {
+  std::string path;
+  std::string pinned;
+  bool declined = false;
+};
 // `window`: the folder upload this file belongs to (none for a single file); a file that meets
-// a clash then waits until every earlier file of the walk has finished.
+// a clash, or finds its folder leading elsewhere, then waits until every earlier file of the
+// walk has finished. `place`: the folder `remote_dir` names, checked before each file is
+// created or replaced; none: taken as it stands.
 ssh::Task<Finish> upload_file(const Run& r, Meter& meter, fs::path local, std::string remote_dir,
-                              std::string name, Window* window = nullptr, std::uint64_t seq = 0);
-ssh::Task<Step<void>> upload_dir(const Run& r, Meter& meter, fs::path local, std::string remote);
+                              std::string name, Window* window = nullptr, std::uint64_t seq = 0,
+                              std::shared_ptr<Place> place = nullptr);
+ssh::Task<Step<void>> upload_dir(const Run& r, Meter& meter, fs::path local,
+                                 std::shared_ptr<Place> remote);
 // Bytes an upload of `path` sends; links and unreadable entries count 0. Blocking.
 std::uint64_t local_size(const fs::path& path);
 

@@ -17,7 +17,7 @@ ssh::Task<Outcome> run(Job job, Ctx ctx, Flag flag, JobId id) {
   Run r{ctx, id, flag};
   Finish result = base::err(Stop::cancelled());
   if (auto* u = std::get_if<job::Upload>(&job))
-    result = co_await upload(r, u->local_path, u->remote_dir);
+    result = co_await upload(r, u->local_path, u->remote_dir, u->seen);
   else if (auto* d = std::get_if<job::Download>(&job))
     result = co_await download(r, d->remote_path, d->local_dir);
   else {

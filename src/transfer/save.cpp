@@ -92,22 +92,66 @@ ssh::Task<Done> save_pinned(ssh::Sftp sftp, std::string path, std::string bytes,
   co_return base::err(std::move(failure));
 }
 
+// The same file by what FSTAT and LSTAT both tell of it. A field the server leaves out on
+// either side counts as different: it could not tell two files apart.
+bool same_file(const ssh::sftp::Attrs& pinned, const ssh::sftp::Attrs& opened) {
+  auto both = [](const auto& a, const auto& b) { return a && b && *a == *b; };
+  return both(pinned.uid, opened.uid) && both(pinned.gid, opened.gid) &&
+         both(pinned.permissions, opened.permissions) && both(pinned.size, opened.size) &&
+         both(pinned.mtime, opened.mtime);
+}
+
+Failure swapped(const std::string& path) { return Failure::make(FailureKind::Swapped, path); }
+
 ssh::Task<Done> in_place_pinned(ssh::Sftp sftp, std::string path, std::string bytes,
                                 std::optional<Pin> pin) {
   auto resolving = pinned_target(sftp, path, pin);
   auto resolved = co_await std::move(resolving);
   if (!resolved) co_return base::err(std::move(resolved).error());
+  const std::string target = std::move(*resolved);
+  // The file itself, links not followed: what the opened handle must turn out to be.
+  auto looking = sftp.session->lstat(target);
+  auto pinned = co_await ssh::result_of(std::move(looking));
+  if (!pinned) co_return base::err(Failure::from(pinned.error()));
+  if (!pinned->permissions || (*pinned->permissions & ssh::sftp::kTypeMask) != ssh::sftp::kTypeFile)
+    co_return base::err(swapped(path));
   log::info("editor: {}: writing in place, as the user chose", path);
   const std::uint64_t need = bytes.size();
   before_write(path);
-  // The resolved path, not the name: a link flipped since the check is not followed.
-  auto writing = sftp.write_all(*resolved, std::move(bytes));
-  auto written = co_await ssh::result_of(std::move(writing));
-  if (!written) {
-    auto naming =
-        named_by_room(sftp, ssh::sftp::parent(*resolved), Failure::from(written.error()), need);
-    co_return base::err(co_await std::move(naming));
+  // Neither created nor emptied by the open: the name may have been flipped to a link (or
+  // another file moved onto it) since the look above, and the open would follow that. Nothing
+  // is written before the handle shows the file looked at.
+  auto opening = sftp.session->open(target, flag::WRITE);
+  auto opened = co_await ssh::result_of(std::move(opening));
+  if (!opened) co_return base::err(Failure::from(opened.error()));
+  auto file = std::move(*opened);
+  auto asking = file.attributes();
+  auto attrs = co_await ssh::result_of(std::move(asking));
+  if (!attrs) co_return base::err(Failure::from(attrs.error()));
+  if (!same_file(*pinned, *attrs)) {
+    log::info("editor: {}: the file opened is not the one looked at; nothing written", path);
+    co_return base::err(swapped(path));
   }
+  auto fail = [&](const ssh::sftp::SftpError& e) {
+    return named_by_room(sftp, ssh::sftp::parent(target), Failure::from(e), need);
+  };
+  if (!bytes.empty()) {
+    auto writing = file.write(std::move(bytes));
+    auto wrote = co_await ssh::result_of(std::move(writing));
+    if (!wrote) co_return base::err(co_await fail(wrote.error()));
+  }
+  // What was longer than the new text is cut off through the same handle.
+  ssh::sftp::Attrs length;
+  length.size = need;
+  auto flushing = file.flush();
+  auto flushed = co_await ssh::result_of(std::move(flushing));
+  if (!flushed) co_return base::err(co_await fail(flushed.error()));
+  auto cutting = file.set_attributes(length);
+  auto cut = co_await ssh::result_of(std::move(cutting));
+  if (!cut) co_return base::err(co_await fail(cut.error()));
+  auto closing = file.shutdown();
+  auto closed = co_await ssh::result_of(std::move(closing));
+  if (!closed) co_return base::err(co_await fail(closed.error()));
   co_return base::Ok{};
 }
 

@@ -55,6 +55,8 @@ std::string reason(const Failure& f) {
     case FailureKind::LinkMoved:
       return i18n::tf(Key::editor_link_moved,
                       {{"link", shown(f.detail)}, {"target", shown(f.target)}});
+    case FailureKind::Swapped:
+      return i18n::tf(Key::editor_save_swapped, {{"name", shown(f.detail)}});
     case FailureKind::SaveCut:
       return i18n::tf(Key::editor_save_cut, {{"name", last_name(f.target)},
                                              {"old", last_name(f.old)},

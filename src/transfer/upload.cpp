@@ -155,10 +155,41 @@ ssh::Task<bool> wait_turn(Window& w, std::uint64_t seq) {
   while (w.finished_below < seq) co_await w.wait();
   co_return !(w.first_stop && w.first_stop->first < seq);
 }
+
+// Whether the folder `place` names still leads where it must. Where it leads elsewhere (a
+// folder on the way swapped for a link, say) the user is asked, in the walk's order and naming
+// where it leads now, and nothing is written there without a yes; the pin then follows the
+// answer, and a no holds for the rest of that folder. False: skip.
+ssh::Task<Step<bool>> in_place(const Run& r, Place& place, std::string name, Window* w,
+                               std::uint64_t seq) {
+  bool waited = !w;
+  for (;;) {
+    if (place.declined) co_return false;
+    auto pinning = pin_now(r.ctx.sftp, place.path);
+    auto now = co_await std::move(pinning);
+    if (!now) co_return base::err(std::move(now).error());
+    if (now->target == place.pinned) co_return true;
+    if (!waited) {
+      // An earlier file's question may settle it first.
+      waited = true;
+      bool go_on = co_await wait_turn(*w, seq);
+      if (!go_on || r.cancelled()) co_return base::err(Stop::cancelled());
+      continue;
+    }
+    log::info("transfer: {}: leads to {} now, not to {}", place.path, now->target, place.pinned);
+    auto asking = r.ctx.ask(r.id, name, false, true, now->target, true);
+    if (co_await std::move(asking) != Choice::Overwrite) {
+      place.declined = true;
+      co_return false;
+    }
+    place.pinned = std::move(now->target);
+  }
+}
 }  // namespace
 
 ssh::Task<Finish> upload_file(const Run& r, Meter& meter, fs::path local, std::string remote_dir,
-                              std::string name, Window* window, std::uint64_t seq) {
+                              std::string name, Window* window, std::uint64_t seq,
+                              std::shared_ptr<Place> place) {
   const auto& sftp = r.ctx.sftp;
   if (r.cancelled()) co_return base::err(Stop::cancelled());
   std::error_code ec;
@@ -175,6 +206,16 @@ ssh::Task<Finish> upload_file(const Run& r, Meter& meter, fs::path local, std::s
     int fd;
     ~Closer() { (void)local::close(fd); }
   } closer{fd};
+  auto skipped = [&] {
+    meter.report(need);
+    return Finish(std::optional<std::string>());
+  };
+  if (place) {
+    auto checking = in_place(r, *place, name, window, seq);
+    auto here = co_await std::move(checking);
+    if (!here) co_return base::err(std::move(here).error());
+    if (!*here) co_return skipped();
+  }
 
   std::string target = ssh::sftp::join(remote_dir, name);
   // The exclusive open comes first: a name that is free (the usual case) costs no query.
@@ -226,6 +267,18 @@ ssh::Task<Finish> upload_file(const Run& r, Meter& meter, fs::path local, std::s
       target = *free;
     }
     if (r.cancelled()) co_return base::err(Stop::cancelled());
+    if (place && !replacing) {
+      // The question took its time: the folder is checked again before anything is made. A
+      // replacement goes where the file's own pin says, which `confirm_place` has just checked.
+      const std::string before = place->pinned;
+      auto checking = in_place(r, *place, name, window, seq);
+      auto here = co_await std::move(checking);
+      if (!here) co_return base::err(std::move(here).error());
+      if (!*here) co_return skipped();
+      // Agreed to upload into where the folder leads now: the clash is settled there anew.
+      if (place->pinned != before)
+        co_return co_await upload_file(r, meter, local, remote_dir, name, window, seq, place);
+    }
     reported = target;
     // The file the path leads to is replaced, where it led when the user agreed: through a
     // link the link stays, and the part goes beside the file and is renamed onto it.
@@ -341,9 +394,9 @@ Listing list_local(const fs::path& dir) {
 namespace {
 
 ssh::Task<void> send_file(std::shared_ptr<Window> w, const Run& r, Meter& meter, Listed e,
-                          std::string remote, std::string rel, std::uint64_t seq,
+                          std::shared_ptr<Place> remote, std::string rel, std::uint64_t seq,
                           std::uint64_t size) {
-  auto one = co_await upload_file(r, meter, e.path, remote, e.name, w.get(), seq);
+  auto one = co_await upload_file(r, meter, e.path, remote->path, e.name, w.get(), seq, remote);
   if (!one) {
     auto stop = std::move(one).error();
     if (stop.failed) stop.failed->item = rel;
@@ -359,7 +412,7 @@ ssh::Task<void> send_file(std::shared_ptr<Window> w, const Run& r, Meter& meter,
 // Walks one local folder into `remote`, starting a task per file while the window has room.
 // `rel`: the folder's path below the uploaded one ("" at the top). False once the walk ended.
 ssh::Task<bool> walk(std::shared_ptr<Window> w, const Run& r, Meter& meter, fs::path local,
-                     std::string remote, std::string rel) {
+                     std::shared_ptr<Place> remote, std::string rel) {
   const auto& sftp = r.ctx.sftp;
   auto fail = [&](std::uint64_t seq, Stop stop) {
     if (stop.failed && !rel.empty()) stop.failed = std::move(*stop.failed).inside(rel);
@@ -369,13 +422,24 @@ ssh::Task<bool> walk(std::shared_ptr<Window> w, const Run& r, Meter& meter, fs::
   };
   auto here = w->next_seq++;
   // MKDIR first: a folder that is already there (merging) costs the query only then.
-  auto making = sftp.session->mkdir(remote);
+  auto making = sftp.session->mkdir(remote->path);
   auto made = co_await ssh::result_of(std::move(making));
   if (!made) {
-    auto asking = sftp.exists(remote);
+    auto asking = sftp.exists(remote->path);
     auto there = co_await ssh::result_of(std::move(asking));
     if (!there) co_return fail(here, Stop::from(there.error()));
     if (!*there) co_return fail(here, Stop::from(made.error()));
+  }
+  // Made or met, it must be the folder of that name where its parent is: a merge may meet a
+  // link put in its place.
+  auto checking = in_place(r, *remote, ssh::sftp::base_name(remote->path), w.get(), here);
+  auto in = co_await std::move(checking);
+  if (!in) co_return fail(here, std::move(in).error());
+  if (!*in) {
+    auto measure = [&] { return local_size(local); };
+    meter.report(co_await ssh::off_runtime(measure));
+    w->finished(here);
+    co_return true;
   }
   auto list = [&] { return list_local(local); };
   auto listing = co_await ssh::off_runtime(list);
@@ -392,7 +456,8 @@ ssh::Task<bool> walk(std::shared_ptr<Window> w, const Run& r, Meter& meter, fs::
     if (e.type == Listed::Skip) continue;
     auto child_rel = rel.empty() ? e.name : rel + "/" + e.name;
     if (e.type == Listed::Folder) {
-      auto into = ssh::sftp::join(remote, e.name);
+      auto into = std::make_shared<Place>(
+          Place{ssh::sftp::join(remote->path, e.name), ssh::sftp::join(remote->pinned, e.name)});
       bool more = co_await walk(w, r, meter, e.path, into, child_rel);
       if (!more) co_return false;
       continue;
@@ -413,7 +478,8 @@ ssh::Task<bool> walk(std::shared_ptr<Window> w, const Run& r, Meter& meter, fs::
 
 }  // namespace
 
-ssh::Task<Step<void>> upload_dir(const Run& r, Meter& meter, fs::path local, std::string remote) {
+ssh::Task<Step<void>> upload_dir(const Run& r, Meter& meter, fs::path local,
+                                 std::shared_ptr<Place> remote) {
   auto ex = co_await asio::this_coro::executor;
   auto w = std::make_shared<Window>(ex);
   co_await walk(w, r, meter, local, remote, "");
@@ -448,7 +514,8 @@ std::uint64_t local_size(const fs::path& path) {
   return sum;
 }
 
-ssh::Task<Finish> upload(const Run& r, fs::path local_path, std::string remote_dir) {
+ssh::Task<Finish> upload(const Run& r, fs::path local_path, std::string remote_dir,
+                         std::optional<std::string> seen) {
   // Before sizing: a path such as "/" would otherwise be measured whole only to be refused.
   auto file_name = local_path.filename();
   if (file_name.empty() || file_name == "." || file_name == "..")
@@ -467,13 +534,24 @@ ssh::Task<Finish> upload(const Run& r, fs::path local_path, std::string remote_d
   if (st.type() != fs::file_type::directory && st.type() != fs::file_type::regular)
     co_return base::err(
         Stop::of(Failure::make(FailureKind::Other, fmt::format("{}: not a regular file", name))));
+  // The folder as the user saw it; unseen, as it stands now.
+  auto top = std::make_shared<Place>(Place{remote_dir, seen.value_or("")});
+  if (!seen) {
+    auto pinned = co_await pin_now(r.ctx.sftp, remote_dir);
+    if (!pinned) co_return base::err(std::move(pinned).error());
+    top->pinned = std::move(pinned->target);
+  }
   if (st.type() != fs::file_type::directory)
-    co_return co_await upload_file(r, meter, local_path, remote_dir, name);
+    co_return co_await upload_file(r, meter, local_path, remote_dir, name, nullptr, 0, top);
 
+  auto checking = in_place(r, *top, name, nullptr, 0);
+  auto here = co_await std::move(checking);
+  if (!here) co_return base::err(std::move(here).error());
+  if (!*here) co_return std::optional<std::string>();
   auto target = ssh::sftp::join(remote_dir, name);
   auto kind = co_await remote_kind(r.ctx.sftp, target);
   if (!kind) co_return base::err(std::move(kind).error());
-  std::string into = target;
+  auto into = std::make_shared<Place>(Place{target, ssh::sftp::join(top->pinned, name)});
   if (*kind) {
     bool folder = is_folder(**kind);
     replace::Pin pin;
@@ -482,21 +560,31 @@ ssh::Task<Finish> upload(const Run& r, fs::path local_path, std::string remote_d
       if (!pinned) co_return base::err(std::move(pinned).error());
       pin = std::move(*pinned);
     }
-    auto choice = co_await r.ctx.ask(r.id, name, folder, folder);
+    // A folder of that name that leads elsewhere (a link, or swapped for one) is named by the
+    // question: a merge writes there.
+    std::optional<std::string> leads;
+    if (folder && pin.target != into->pinned) leads = pin.target;
+    auto choice = co_await r.ctx.ask(r.id, name, folder, folder, leads);
     // A merge writes into the folder the user was asked about, wherever the name leads later.
     if (choice == Choice::Overwrite && folder) {
       auto confirmed = co_await confirm_place(r, target, name, true, pin);
       if (!confirmed) co_return base::err(std::move(confirmed).error());
       choice = *confirmed;
-      into = pin.target;
+      into->pinned = pin.target;
     }
     if (choice == Choice::Skip) co_return std::optional<std::string>();
     if (choice == Choice::KeepBoth || !folder) {
       auto free = co_await free_remote_name(r.ctx.sftp, remote_dir, name);
       if (!free) co_return base::err(std::move(free).error());
       target = *free;
-      into = target;
+      into = std::make_shared<Place>(
+          Place{target, ssh::sftp::join(top->pinned, ssh::sftp::base_name(target))});
     }
+    // Settling the clash took its time.
+    auto again = in_place(r, *top, name, nullptr, 0);
+    auto still = co_await std::move(again);
+    if (!still) co_return base::err(std::move(still).error());
+    if (!*still) co_return std::optional<std::string>();
   }
   auto walked = co_await upload_dir(r, meter, local_path, into);
   if (!walked) co_return base::err(std::move(walked).error());

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "base/peer_text.hpp"
 #include "base/utf8.hpp"
 
 namespace tarnwick::session::sysinfo {
@@ -95,6 +96,28 @@ std::uint64_t less_or_0(std::uint64_t a, std::uint64_t b) { return a > b ? a - b
 
 }  // namespace
 
+namespace {
+
+// Process names, mount points and the host's own words are painted as they came: every control
+// but the tab between fields (a bidi override in a process name, say) becomes U+FFFD here,
+// where they enter.
+std::string cleaned(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const auto n = text[i] == '\t' ? 0 : base::control_at(text, i);
+    if (n == 0) {
+      out += text[i++];
+    } else {
+      out += "\xEF\xBF\xBD";
+      i += n;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 std::vector<Event> Reader::feed(std::string_view bytes) {
   std::vector<Event> out;
   buffer_.append(bytes);
@@ -111,7 +134,7 @@ std::vector<Event> Reader::feed(std::string_view bytes) {
     if (raw.size() > kMaxLine) continue;
     auto text = base::lossy_utf8(raw);
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-    line(text, out);
+    line(cleaned(text), out);
   }
   buffer_.erase(0, at);
   if (buffer_.size() > kMaxLine) {

@@ -123,6 +123,12 @@ TEST(SysinfoReader, Facts) {
       {"last container line counts", "container=1\ncontainer=yes\n", Info{}},
       {"other keys and lines ignored", "colour=blue\nno equals sign\n=x\n", Info{}},
       {"value holds an equals sign", "host=a=b\n", with([](Info& i) { i.host = "a=b"; })},
+      // The host's own words are painted: a bidi override or an escape in them is no control.
+      {"controls in the host's words", "host=evil\u202Etxt.exe\nname=\x1B[2Jbox\u2066\n",
+       with([](Info& i) {
+         i.host = "evil\uFFFDtxt.exe";
+         i.name = "\uFFFD[2Jbox\uFFFD";
+       })},
   };
   for (const auto& c : cases)
     EXPECT_EQ(info_of("@@info\n" + c.lines + "@@end\n"), c.expected) << c.name;

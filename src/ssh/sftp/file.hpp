@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "ssh/sftp/attrs.hpp"
 #include "ssh/sftp/pending.hpp"
 
 namespace tarnwick::ssh::sftp {
@@ -40,6 +41,11 @@ class File {
   Pending<void> flush();
   // Confirms the outstanding writes and closes the remote handle.
   Pending<void> shutdown();
+
+  // The attributes of what was opened (FSTAT), and a change of them (FSETSTAT): a name
+  // swapped for a link after the open does not move the handle.
+  Pending<Attrs> attributes();
+  Pending<void> set_attributes(Attrs attrs);
 
   bool valid() const { return state_ != nullptr; }
 

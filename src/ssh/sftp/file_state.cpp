@@ -128,6 +128,22 @@ Task<CResult<void>> shutdown(std::shared_ptr<FileState> f) {
   co_return closed;
 }
 
+Task<CResult<Attrs>> fstat(std::shared_ptr<FileState> f) {
+  if (f->closed) co_return base::err(ClientError(ce::Io{"the file is closed"}));
+  auto& c = *f->client;
+  auto id = c.next_id();
+  auto packet = wire::Writer(wire::FSTAT).u32(id).str(f->handle).finish();
+  co_return co_await c.attrs_call(id, std::move(packet));
+}
+
+Task<CResult<void>> fsetstat(std::shared_ptr<FileState> f, Attrs attrs) {
+  if (f->closed) co_return base::err(ClientError(ce::Io{"the file is closed"}));
+  auto& c = *f->client;
+  auto id = c.next_id();
+  auto packet = wire::Writer(wire::FSETSTAT).u32(id).str(f->handle).attrs(attrs).finish();
+  co_return co_await c.status_call(id, std::move(packet));
+}
+
 void release(FileState& f) {
   if (f.closed) return;
   f.closed = true;

@@ -47,6 +47,9 @@ Task<CResult<std::string>> read_next(std::shared_ptr<FileState> f);
 Task<CResult<void>> write_bytes(std::shared_ptr<FileState> f, std::string bytes);
 Task<CResult<void>> flush(std::shared_ptr<FileState> f);
 Task<CResult<void>> shutdown(std::shared_ptr<FileState> f);
+// FSTAT and FSETSTAT of the open handle: what was opened, whatever the name names now.
+Task<CResult<Attrs>> fstat(std::shared_ptr<FileState> f);
+Task<CResult<void>> fsetstat(std::shared_ptr<FileState> f, Attrs attrs);
 // Sends CLOSE without waiting and drops whatever is in flight. On the client's strand.
 void release(FileState& f);
 

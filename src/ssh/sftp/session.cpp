@@ -1,5 +1,7 @@
 #include "ssh/sftp/session.hpp"
 
+#include <algorithm>
+
 #include "ssh/sftp/file_state.hpp"
 #include "ssh/sftp/spawn.hpp"
 
@@ -21,6 +23,18 @@ Task<Outcome<void>> setstat_task(std::shared_ptr<Client> c, std::string path, At
   auto packet = wire::Writer(wire::SETSTAT).u32(id).str(path).attrs(attrs).finish();
   auto r = co_await c->status_call(id, std::move(packet));
   co_return to_outcome(std::move(r));
+}
+
+Task<Outcome<bool>> lsetstat_task(std::shared_ptr<Client> c, std::string path, Attrs attrs) {
+  constexpr std::string_view kName = "lsetstat@openssh.com";
+  const auto& offered = c->extensions();
+  if (std::none_of(offered.begin(), offered.end(), [&](const auto& e) { return e.first == kName; }))
+    co_return false;
+  auto id = c->next_id();
+  auto packet = wire::Writer(wire::EXTENDED).u32(id).str(kName).str(path).attrs(attrs).finish();
+  auto r = co_await c->status_call(id, std::move(packet));
+  if (!r) co_return base::err(SftpError::from(std::move(r).error()));
+  co_return true;
 }
 
 Task<Outcome<void>> mkdir_task(std::shared_ptr<Client> c, std::string path) {
@@ -63,6 +77,13 @@ Pending<void> Session::setstat(std::string path, Attrs attrs) {
   auto c = client_;
   return run_on<void>(c->strand(), [c, keep = shared_from_this(), path, attrs] {
     return setstat_task(c, path, attrs);
+  });
+}
+
+Pending<bool> Session::lsetstat(std::string path, Attrs attrs) {
+  auto c = client_;
+  return run_on<bool>(c->strand(), [c, keep = shared_from_this(), path, attrs] {
+    return lsetstat_task(c, path, attrs);
   });
 }
 
@@ -138,6 +159,15 @@ Pending<void> File::flush() {
 
 Pending<void> File::shutdown() {
   return file_op<void>(state_, [](std::shared_ptr<FileState> s) { return detail::shutdown(s); });
+}
+
+Pending<Attrs> File::attributes() {
+  return file_op<Attrs>(state_, [](std::shared_ptr<FileState> s) { return detail::fstat(s); });
+}
+
+Pending<void> File::set_attributes(Attrs attrs) {
+  return file_op<void>(
+      state_, [attrs](std::shared_ptr<FileState> s) { return detail::fsetstat(s, attrs); });
 }
 
 }  // namespace tarnwick::ssh::sftp

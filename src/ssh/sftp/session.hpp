@@ -33,6 +33,9 @@ class Session : public std::enable_shared_from_this<Session> {
   Pending<Attrs> stat(std::string path);
   Pending<Attrs> lstat(std::string path);
   Pending<void> setstat(std::string path, Attrs attrs);
+  // SETSTAT of the entry itself, never of what a link leads to (OpenSSH's lsetstat extension).
+  // False, with nothing sent, when the server does not offer it.
+  Pending<bool> lsetstat(std::string path, Attrs attrs);
   // One MKDIR with the server's default attributes; an existing path is the server's error.
   Pending<void> mkdir(std::string path);
   // `flags` from wire::open_flag (READ 0x01, WRITE 0x02, CREAT 0x08, TRUNC 0x10, EXCL 0x20).

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <cmath>
 
+#include "base/peer_text.hpp"
 #include "i18n/i18n.hpp"
 #include "terminal/ui/look.hpp"
 #include "terminal/ui/paint.hpp"
@@ -63,6 +64,12 @@ std::vector<Item> items_of(const WorkspaceView& v) {
     if (auto* c = v.content(a->first)) {
       if (auto detail = c->status_detail()) out.push_back({Piece::Mono, *detail});
     }
+  }
+  // A tab's detail is a remote path, a snippet target's title may be a terminal's, an address
+  // a server's: a bidi override or a line break in one would make the bar read otherwise.
+  for (auto& i : out) {
+    i.text = base::peer_name(i.text);
+    i.tip = base::peer_name(i.tip);
   }
   return out;
 }

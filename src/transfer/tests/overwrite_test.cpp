@@ -6,6 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fmt/format.h>
+
+#include <algorithm>
+
 #include "i18n/i18n.hpp"
 #include "remote.hpp"
 
@@ -147,6 +151,89 @@ TEST(Overwrite, AnAnswerCoversOnlyThePlaceItWasGivenFor) {
     std::vector<std::string> left;
     for (auto& e : fs::directory_iterator(ssh_dir)) left.push_back(e.path().filename().string());
     EXPECT_EQ(left, std::vector<std::string>{"authorized_keys"}) << "no hidden file stays";
+  }
+}
+
+// The user browsed to a shared folder; before the upload runs (or, merging, inside the folder
+// merged into) a co-tenant swaps it for a link to the user's ~/.ssh. The upload is pinned to
+// the folder as it was listed: the first question names where the folder leads now, and a
+// no writes nothing there, whatever the user answers to the clash questions that would follow.
+TEST(Overwrite, AFolderSwappedAfterItWasListedIsNotWrittenThrough) {
+  i18n::set_locale(i18n::Locale::english());
+  ssh::test::Server s{as_nobody()};
+  auto sftp = sftp_on(s.connection);
+  t::TempDir root{"tarnwick-overwrite"};
+  ::chmod(root.path().c_str(), 0755);
+  const auto shared = root.path() / "shared", ssh_dir = root.path() / "home" / ".ssh";
+  const auto local = root.path() / "local";
+  fs::create_directories(local / "site" / "sub");
+  for (const auto& f :
+       {local / "authorized_keys", local / "new_key", local / "site" / "sub" / "authorized_keys"})
+    t::write_file(f, "the upload");
+
+  struct Case {
+    const char* name;
+    fs::path upload;
+    const char* swapped;  // below `shared`
+    const char* into;     // the folder the job names, below `shared`
+    Choice folder_answer;
+    const char* lands;  // below ~/.ssh, when the user agrees to the new place
+    bool merge_asked;   // the folder "site" met first, and merged into
+  } cases[] = {
+      {"a file over a clash", local / "authorized_keys", "proj", "proj", Choice::Skip, nullptr,
+       false},
+      {"a new file", local / "new_key", "proj", "proj", Choice::Skip, nullptr, false},
+      {"a merge into a swapped subfolder", local / "site", "site/sub", "", Choice::Skip, nullptr,
+       true},
+      {"a new file, agreed", local / "new_key", "proj", "proj", Choice::Overwrite, "new_key",
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(root.path() / "home");
+    fs::remove_all(shared);
+    fs::create_directories(ssh_dir);
+    const auto swapped = shared / c.swapped;
+    fs::create_directories(swapped);
+    t::write_file(swapped / "authorized_keys", "shared keys");
+    t::write_file(ssh_dir / "authorized_keys", "my keys");
+    for (const auto& p : {root.path() / "home", ssh_dir, ssh_dir / "authorized_keys"})
+      ASSERT_EQ(::chown(p.c_str(), kNobody, kNobody), 0);
+    for (auto& e : fs::recursive_directory_iterator(shared))
+      ASSERT_EQ(::chown(e.path().c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(::chown(shared.c_str(), kNobody, kNobody), 0);
+    // As the files tab listed it, then swapped.
+    const auto into = (shared / c.into).lexically_normal();
+    const std::string listed = fs::canonical(into).string();
+    fs::rename(swapped, shared / "was");
+    fs::create_symlink(ssh_dir, swapped);
+
+    Queue q(sftp, s.connection);
+    std::vector<std::string> asked;
+    q.answer = [&](const event::Ask& a) {
+      asked.push_back(
+          fmt::format("{} {}", a.folder_moved ? "folder" : "name", a.moved.value_or("-")));
+      return std::optional<Answer>(
+          Answer{false, a.folder_moved ? c.folder_answer : Choice::Overwrite});
+    };
+    auto dir = into.string();
+    if (!dir.empty() && dir.back() == '/') dir.pop_back();
+    auto out = q.run(job::Upload{c.upload, dir, listed});
+    std::vector<std::string> questions{"folder " + fs::canonical(ssh_dir).string()};
+    if (c.merge_asked) questions.insert(questions.begin(), "name -");
+    EXPECT_EQ(asked, questions) << "asked where the folder leads now, and nothing after a no";
+    EXPECT_EQ(t::read_file(ssh_dir / "authorized_keys"), "my keys");
+    EXPECT_EQ(t::read_file(shared / "was" / "authorized_keys"), "shared keys");
+    std::vector<std::string> left;
+    for (auto& e : fs::directory_iterator(ssh_dir)) left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    if (!c.lands) {
+      EXPECT_FALSE(std::holds_alternative<outcome::Failed>(out)) << debug(out);
+      EXPECT_EQ(left, std::vector<std::string>{"authorized_keys"}) << "nothing written there";
+    } else {
+      EXPECT_EQ(done_path(out), (swapped / c.lands).string());
+      EXPECT_EQ(t::read_file(ssh_dir / c.lands), "the upload") << "as the user agreed";
+    }
   }
 }
 

@@ -293,6 +293,61 @@ TEST_F(Saving, ALinkFlippedBetweenTheCheckAndTheWriteIsNotFollowed) {
   }
 }
 
+// A co-tenant flips the file's own name between the last look and the open of a write in
+// place: to a link to the user's authorized_keys, or to another file moved onto it. The open
+// neither creates nor empties, and what it opened is compared before a byte goes: nothing is
+// written anywhere, and the save is no "Saved".
+TEST_F(Saving, AWriteInPlaceWritesOnlyIntoTheFileLookedAt) {
+  i18n::set_locale(i18n::Locale::english());
+  folder(0755);
+  const auto keys = root.path() / "authorized_keys";
+  struct Reset {
+    ~Reset() { replace::seam::before_write = nullptr; }
+  } reset;
+  struct Case {
+    const char* name;
+    bool link;  // else another file of the same owner and mode is moved onto the name
+  } cases[] = {{"flipped to a link", true}, {"another file moved onto it", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& p : {dir / "f", dir / "f.was", dir / "g"}) fs::remove(p);
+    auto f = file(0644);
+    auto g = file(0644, false, "g");
+    t::write_file(g, "other text");
+    t::write_file(keys, "my keys");
+    EXPECT_EQ(::chown(keys.c_str(), kNobody, kNobody), 0);
+    ::chmod(keys.c_str(), 0644);
+    edit::SaveRequest req;
+    req.sftp = sftp;
+    req.path = f.string();
+    req.bytes = "mine";
+    req.overwrite = true;
+    req.in_place = true;
+    req.pin = pin_now(sftp, f);
+    replace::seam::before_write = [&](const std::string&) {
+      fs::rename(f, dir / "f.was");
+      if (c.link)
+        fs::create_symlink(keys, f);
+      else
+        fs::rename(g, f);
+    };
+    auto got = edit::save(std::move(req)).wait();
+    replace::seam::before_write = nullptr;
+    ASSERT_TRUE(got);
+    auto* failed = std::get_if<Failure>(&*got);
+    ASSERT_TRUE(failed) << "not saved";
+    EXPECT_EQ(failed->kind, FailureKind::Swapped) << debug(*failed);
+    EXPECT_EQ(failure_text(*failed), "\u201C" + f.string() +
+                                         "\u201D was swapped for another file (or a link) as it "
+                                         "was being saved; nothing was written to it.");
+    EXPECT_EQ(t::read_file(keys), "my keys");
+    EXPECT_EQ(t::read_file(dir / "f.was"), "old");
+    if (!c.link) {
+      EXPECT_EQ(t::read_file(f), "other text");
+    }
+  }
+}
+
 TEST_F(Saving, WhatIsNoLongerAPlainFileIsNotReplaced) {
   folder(0755);
   const fs::path elsewhere = root.path() / "elsewhere";

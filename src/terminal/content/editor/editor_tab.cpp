@@ -48,35 +48,56 @@ bool regular(const ssh::RemoteEntry& e) {
   return std::holds_alternative<ssh::sftp::kind::File>(e.kind);
 }
 
-// Stat first, then read: a named pipe would block the server's SFTP process (and every request
-// behind it on that session) in its OPEN, and a device may never end.
-void read_file(const ssh::Sftp& sftp, const std::string& path, base::Reply<ReadResult> reply) {
-  auto stat = sftp.stat(path);
-  content::then(std::move(stat), [sftp, path, reply = std::move(reply)](
-                                     ssh::sftp::Outcome<ssh::RemoteEntry> got) mutable {
-    if (!got) return (void)reply.send(base::err(got.error()));
-    auto entry = std::move(*got);
-    if (!regular(entry)) {
-      return (void)reply.send(base::err(
-          ssh::SftpError{ssh::SftpErrorKind::Other, fmt::format("{} is not a plain file", path)}));
-    }
-    if (entry.size > kLargest) {
+// The bytes read, kept only while the pinned path still leads to itself: a folder on it
+// swapped for a link while it was read would have given another file's text.
+void keep_if_pinned(const ssh::Sftp& sftp, Read read, base::Reply<ReadResult> reply) {
+  const std::string pinned = read.pin.target;
+  auto again = sftp.canonicalize(pinned);
+  content::then(std::move(again), [pinned, read = std::move(read), reply = std::move(reply)](
+                                      ssh::sftp::Outcome<std::string> now) mutable {
+    if (!now) return (void)reply.send(base::err(now.error()));
+    if (*now != pinned) {
+      log::info("editor: {}: leads to {} now; not shown", pinned, *now);
       return (void)reply.send(base::err(ssh::SftpError{
-          ssh::SftpErrorKind::TooLarge, fmt::format("{}: {} bytes", path, entry.size)}));
+          ssh::SftpErrorKind::Other, fmt::format("{} led to {} while it was read", pinned, *now)}));
     }
-    // What the name is now, so that a save can tell a link swapped in later.
-    auto pinning = transfer::edit::read_pin(sftp, path);
+    reply.send(std::move(read));
+  });
+}
+
+// The pin first, then everything of the file it names, by the pinned path: a link on the way
+// pointed elsewhere between two requests by name would put another file's text into the
+// editor, and the next save would carry it into this one. Stat before the read: a named pipe
+// would block the server's SFTP process (and every request behind it on that session) in its
+// OPEN, and a device may never end.
+void read_file(const ssh::Sftp& sftp, const std::string& path, base::Reply<ReadResult> reply) {
+  auto pinning = transfer::edit::read_pin(sftp, path);
+  content::then(std::move(pinning), [sftp, path, reply = std::move(reply)](
+                                        ssh::sftp::Outcome<transfer::edit::Pin> pin) mutable {
+    if (!pin) return (void)reply.send(base::err(pin.error()));
+    const std::string pinned = pin->target;
+    auto stat = sftp.stat(pinned);
     content::then(
-        std::move(pinning), [sftp, path, entry = std::move(entry), reply = std::move(reply)](
-                                ssh::sftp::Outcome<transfer::edit::Pin> pin) mutable {
-          if (!pin) return (void)reply.send(base::err(pin.error()));
-          auto reading = sftp.read_all(path, kLargest);
-          content::then(std::move(reading),
-                        [entry = std::move(entry), pin = std::move(*pin),
-                         reply = std::move(reply)](ssh::sftp::Outcome<std::string> bytes) mutable {
-                          if (!bytes) return (void)reply.send(base::err(bytes.error()));
-                          reply.send(Read{std::move(entry), std::move(pin), std::move(*bytes)});
-                        });
+        std::move(stat), [sftp, path, pinned, pin = std::move(*pin), reply = std::move(reply)](
+                             ssh::sftp::Outcome<ssh::RemoteEntry> got) mutable {
+          if (!got) return (void)reply.send(base::err(got.error()));
+          auto entry = std::move(*got);
+          if (!regular(entry)) {
+            return (void)reply.send(base::err(ssh::SftpError{
+                ssh::SftpErrorKind::Other, fmt::format("{} is not a plain file", path)}));
+          }
+          if (entry.size > kLargest) {
+            return (void)reply.send(base::err(ssh::SftpError{
+                ssh::SftpErrorKind::TooLarge, fmt::format("{}: {} bytes", path, entry.size)}));
+          }
+          auto reading = sftp.read_all(pinned, kLargest);
+          content::then(std::move(reading), [sftp, entry = std::move(entry), pin = std::move(pin),
+                                             reply = std::move(reply)](
+                                                ssh::sftp::Outcome<std::string> bytes) mutable {
+            if (!bytes) return (void)reply.send(base::err(bytes.error()));
+            keep_if_pinned(sftp, Read{std::move(entry), std::move(pin), std::move(*bytes)},
+                           std::move(reply));
+          });
         });
   });
 }

@@ -179,8 +179,8 @@ void FilesTab::listed(std::uint64_t load_no, const std::string& asked,
   if (load_no != load_no_) return;
   loading_ = false;
   if (!result) {
-    error_ = i18n::tf(Key::files_cannot_open,
-                      {{"path", asked}, {"error", transfer::error_text(result.error())}});
+    error_ = i18n::tf(Key::files_cannot_open, {{"path", list::shown(asked)},
+                                               {"error", transfer::error_text(result.error())}});
     changed();
     return;
   }

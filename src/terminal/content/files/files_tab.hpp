@@ -59,6 +59,7 @@ struct ConflictQuestion {
   bool can_replace = false;
   bool on_server = false;            // the clash is in the server folder (an upload)
   std::optional<std::string> moved;  // asked again: where the name leads now
+  bool folder_moved = false;         // `moved` is where the folder chosen leads now
 };
 
 struct PickOptions {
@@ -229,10 +230,13 @@ class FilesTab final : public Content,
   FilesView* view() const;
 
  private:
+  // Where `folder` led as the tab showed it, for an upload into it.
+  std::optional<std::string> seen_place(const std::string& folder) const;
   // Opens a file the server has just confirmed: at once, or after the size question.
   void open_checked(const ssh::RemoteEntry& entry, bool as_text);
-  // `target`: for a link, the resolved path the prompt names, which the answer is applied to.
-  void show_mode(std::string name, std::string path, std::uint32_t mode,
+  // `seen`: the file the prompt shows, as listed (for a link: the file it led to); the answer is
+  // applied to it only. `target`: for a link, the resolved path the prompt names.
+  void show_mode(std::string name, std::string path, ssh::RemoteEntry seen,
                  std::optional<std::string> note, std::optional<std::string> target = {});
   explicit FilesTab(FilesStart& start);
   void open(FilesStart start);

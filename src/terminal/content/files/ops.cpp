@@ -172,10 +172,10 @@ void FilesTab::ask_mode() {
   auto one = single_selected();
   if (!one || !hooks_.mode_prompt || !ready_) return;
   if (!std::holds_alternative<ssh::sftp::kind::Link>(one->kind))
-    return show_mode(one->name, one->path, one->permissions.value_or(0644), std::nullopt);
+    return show_mode(one->name, one->path, *one, std::nullopt);
   // A change of a link's permissions is made to what it leads to, and a link's own bits (0777)
   // say nothing of that: the prompt starts from the target's bits and says whose they are.
-  using Target = ssh::sftp::Outcome<std::pair<std::string, std::optional<std::uint32_t>>>;
+  using Target = ssh::sftp::Outcome<ssh::RemoteEntry>;
   auto sftp = ready_->sftp;
   const std::string name = one->name, path = one->path;
   call<FilesTab, Target>(
@@ -184,52 +184,105 @@ void FilesTab::ask_mode() {
         auto shared = std::make_shared<base::Reply<Target>>(std::move(reply));
         then(sftp.canonicalize(path), [sftp, shared](ssh::sftp::Outcome<std::string> resolved) {
           if (!resolved) return (void)shared->send(base::err(resolved.error()));
-          then(sftp.mode(*resolved),
-               [shared, target = *resolved](ssh::sftp::Outcome<std::optional<std::uint32_t>> m) {
-                 if (!m) return (void)shared->send(base::err(m.error()));
-                 shared->send(std::pair{target, *m});
+          then(sftp.session->lstat(*resolved),
+               [shared, target = *resolved](ssh::sftp::Outcome<ssh::sftp::Attrs> a) {
+                 if (!a) return (void)shared->send(base::err(a.error()));
+                 shared->send(ssh::sftp::entry(ssh::sftp::base_name(target), target, *a));
                });
         });
       },
       [name, path](FilesTab& tab, Target target) {
         if (!target) return tab.fail_operation(transfer::error_text(target.error()));
-        auto note = i18n::tf(Key::files_mode_link, {{"target", list::shown(target->first)}});
-        tab.show_mode(name, path, target->second.value_or(0644), std::move(note), target->first);
+        auto note = i18n::tf(Key::files_mode_link, {{"target", list::shown(target->path)}});
+        const auto resolved = target->path;
+        tab.show_mode(name, path, std::move(*target), std::move(note), resolved);
       });
 }
 
 namespace {
 
-// A change of a link's permissions, applied to the file the prompt named and only while the
-// link still leads there: a link pointed elsewhere while the user chose would otherwise hand
-// the answer to a file the user never saw (a key made readable by all, say).
+// A change of permissions, applied to the file the prompt named and only while the path still
+// leads to it: a link pointed elsewhere, or a name swapped for a link, while the user chose
+// would otherwise hand the answer to a file the user never saw (a key made readable by all).
 struct ModeApplied {
   std::optional<ssh::SftpError> error;
   std::optional<std::string> moved;  // where the link leads now
+  // The entry was not the file the prompt showed: before the change (nothing was changed), or
+  // after it (the change may have reached another file).
+  enum class Changed { No, Before, After } changed = Changed::No;
 };
 
-void set_mode_of_target(const ssh::Sftp& sftp, const std::string& link, const std::string& target,
-                        ssh::sftp::Attrs attrs, base::Reply<ModeApplied> reply) {
-  auto shared = std::make_shared<base::Reply<ModeApplied>>(std::move(reply));
-  then(sftp.canonicalize(link), [sftp, target, attrs, shared](ssh::sftp::Outcome<std::string> now) {
-    if (!now) return (void)shared->send(ModeApplied{now.error(), {}});
-    if (*now != target) return (void)shared->send(ModeApplied{{}, *now});
-    then(sftp.session->setstat(target, attrs), [shared](Done r) {
-      shared->send(ModeApplied{r ? std::nullopt : std::optional(r.error()), {}});
+using Looked = ssh::sftp::Outcome<ssh::sftp::Attrs>;
+using Shared = std::shared_ptr<base::Reply<ModeApplied>>;
+
+// Still the plain file the prompt was opened for, links not followed; `mode_too` compares the
+// permission bits as well (before the change, when they must still be the ones shown).
+bool still_seen(const ssh::RemoteEntry& seen, const Looked& now, bool mode_too) {
+  if (!now) return false;
+  const auto e = ssh::sftp::entry(seen.name, seen.path, *now);
+  return std::holds_alternative<ssh::sftp::kind::File>(e.kind) && e.size == seen.size &&
+         e.modified == seen.modified && (!mode_too || e.permissions == seen.permissions);
+}
+
+void send_error(const Shared& reply, ssh::sftp::Outcome<void> r) {
+  reply->send(ModeApplied{r ? std::nullopt : std::optional(r.error()), {}});
+}
+
+// Without lsetstat the SETSTAT follows a link: the entry is compared with what the prompt
+// showed just before it and again after it, so that a swap in that gap is at least told.
+void compared_setstat(const ssh::Sftp& sftp, const std::string& at, const ssh::RemoteEntry& seen,
+                      ssh::sftp::Attrs attrs, Shared reply) {
+  then(sftp.session->lstat(at), [sftp, at, seen, attrs, reply](Looked before) {
+    if (!before) return send_error(reply, base::err(before.error()));
+    if (!still_seen(seen, before, true))
+      return (void)reply->send(ModeApplied{{}, {}, ModeApplied::Changed::Before});
+    then(sftp.session->setstat(at, attrs), [sftp, at, seen, reply](Done set) {
+      then(sftp.session->lstat(at), [seen, reply, set](Looked after) {
+        if (!still_seen(seen, after, false))
+          return (void)reply->send(ModeApplied{{}, {}, ModeApplied::Changed::After});
+        send_error(reply, set);
+      });
     });
   });
 }
 
+// Through lsetstat where the server has it, which never follows a link; a refusal says whether
+// the entry is still the file shown, since a swap for a link is refused so too.
+void change_mode(const ssh::Sftp& sftp, const std::string& at, const ssh::RemoteEntry& seen,
+                 ssh::sftp::Attrs attrs, Shared reply) {
+  then(sftp.session->lsetstat(at, attrs),
+       [sftp, at, seen, attrs, reply](ssh::sftp::Outcome<bool> done) {
+         if (done && *done) return send_error(reply, base::Ok{});
+         if (done) return compared_setstat(sftp, at, seen, attrs, reply);
+         then(sftp.session->lstat(at), [seen, reply, error = done.error()](Looked now) {
+           if (now && !still_seen(seen, now, true))
+             return (void)reply->send(ModeApplied{{}, {}, ModeApplied::Changed::Before});
+           reply->send(ModeApplied{error, {}});
+         });
+       });
+}
+
+void set_mode_of_target(const ssh::Sftp& sftp, const std::string& link, const std::string& target,
+                        const ssh::RemoteEntry& seen, ssh::sftp::Attrs attrs, Shared reply) {
+  then(sftp.canonicalize(link),
+       [sftp, target, seen, attrs, reply](ssh::sftp::Outcome<std::string> now) {
+         if (!now) return (void)reply->send(ModeApplied{now.error(), {}});
+         if (*now != target) return (void)reply->send(ModeApplied{{}, *now});
+         change_mode(sftp, target, seen, attrs, reply);
+       });
+}
+
 }  // namespace
 
-void FilesTab::show_mode(std::string name, std::string path, std::uint32_t mode,
+void FilesTab::show_mode(std::string name, std::string path, ssh::RemoteEntry seen,
                          std::optional<std::string> note, std::optional<std::string> target) {
   if (!hooks_.mode_prompt) return;
   auto form_id = std::make_shared<std::uint64_t>(0);
   std::weak_ptr<FilesTab> weak = weak_from_this();
+  const auto mode = seen.permissions.value_or(0644);
   auto form = hooks_.mode_prompt(
-      std::move(name), mode, std::move(note),
-      [weak, form_id, path, target](std::optional<std::uint32_t> mode) {
+      name, mode, std::move(note),
+      [weak, form_id, name, path, target, seen](std::optional<std::uint32_t> mode) {
         auto t = weak.lock();
         if (!t) return;
         t->close(*form_id);
@@ -239,15 +292,14 @@ void FilesTab::show_mode(std::string name, std::string path, std::uint32_t mode,
         attrs.permissions = *mode & 07777;
         call<FilesTab, ModeApplied>(
             weak,
-            [sftp, path, target, attrs](base::Reply<ModeApplied> reply) {
-              if (target) return set_mode_of_target(sftp, path, *target, attrs, std::move(reply));
+            [sftp, path, target, seen, attrs](base::Reply<ModeApplied> reply) {
               auto shared = std::make_shared<base::Reply<ModeApplied>>(std::move(reply));
-              then(sftp.session->setstat(path, attrs), [shared](Done r) {
-                shared->send(ModeApplied{r ? std::nullopt : std::optional(r.error()), {}});
-              });
+              if (target) return set_mode_of_target(sftp, path, *target, seen, attrs, shared);
+              change_mode(sftp, path, seen, attrs, shared);
             },
-            [path, target](FilesTab& tab, ModeApplied r) {
+            [name, path, target](FilesTab& tab, ModeApplied r) {
               tab.refresh();
+              const auto shown_name = list::shown(target.value_or(path));
               if (r.moved) {
                 log::info("file panel: {}: leads to {} now, not to {}; permissions not changed",
                           path, *r.moved, target.value_or(""));
@@ -255,6 +307,14 @@ void FilesTab::show_mode(std::string name, std::string path, std::uint32_t mode,
                     i18n::tf(Key::files_mode_moved, {{"link", list::shown(path)},
                                                      {"target", list::shown(*r.moved)},
                                                      {"was", list::shown(target.value_or(""))}}));
+              } else if (r.changed == ModeApplied::Changed::Before) {
+                log::info("file panel: {}: not the file listed; permissions not changed",
+                          target.value_or(path));
+                tab.fail_operation(i18n::tf(Key::files_mode_changed, {{"name", shown_name}}));
+              } else if (r.changed == ModeApplied::Changed::After) {
+                log::warn("file panel: {}: changed while its permissions were set",
+                          target.value_or(path));
+                tab.fail_operation(i18n::tf(Key::files_mode_changed_after, {{"name", shown_name}}));
               } else if (r.error) {
                 tab.fail_operation(transfer::error_text(*r.error));
               }
@@ -370,6 +430,15 @@ void FilesTab::download_to() {
   });
 }
 
+std::optional<std::string> FilesTab::seen_place(const std::string& folder) const {
+  // The folder listed is named by the server's resolved path, and so is a plain folder in it;
+  // a link to a folder had no resolved path shown, and is taken where it leads at the start.
+  if (folder == path_) return path_;
+  for (const auto& e : entries_)
+    if (e.path == folder && std::holds_alternative<ssh::sftp::kind::Folder>(e.kind)) return e.path;
+  return std::nullopt;
+}
+
 void FilesTab::pick_upload(bool folders) {
   if (path_.empty() || !hooks_.pick) return;
   const std::string into = path_;
@@ -378,7 +447,8 @@ void FilesTab::pick_upload(bool folders) {
               [weak, into](Picked got) {
                 auto t = weak.lock();
                 if (!t || !got) return;
-                for (const auto& p : *got) t->submit(transfer::job::Upload{p, into});
+                for (const auto& p : *got)
+                  t->submit(transfer::job::Upload{p, into, t->seen_place(into)});
                 t->transfers_open_ = true;
                 t->changed();
               });
@@ -389,7 +459,7 @@ void FilesTab::on_drop(const std::vector<std::filesystem::path>& paths,
   drop_target_.reset();
   const std::string into = target.value_or(path_);
   if (into.empty()) return changed();
-  for (const auto& p : paths) submit(transfer::job::Upload{p, into});
+  for (const auto& p : paths) submit(transfer::job::Upload{p, into, seen_place(into)});
   transfers_open_ = true;
   changed();
 }
@@ -403,7 +473,8 @@ void FilesTab::set_drop_target(std::optional<std::string> folder) {
 void FilesTab::ask_conflict(transfer::event::Ask ask) {
   if (!hooks_.conflict_prompt) return;  // the reply goes with `ask`: the item is skipped
   const auto* row = transfers::find(rows_, ask.id);
-  ConflictQuestion q{ask.name, ask.is_dir, ask.can_replace, row && row->upload, ask.moved};
+  ConflictQuestion q{ask.name,           ask.is_dir, ask.can_replace,
+                     row && row->upload, ask.moved,  ask.folder_moved};
   auto form_id = std::make_shared<std::uint64_t>(0);
   auto reply = std::make_shared<std::optional<base::Reply<transfer::Answer>>>(std::move(ask.reply));
   std::weak_ptr<FilesTab> weak = weak_from_this();

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 
 #include "editor_fixture.hpp"
+#include "transfer/edit_save.hpp"
 
 namespace tarnwick::content::editor {
 namespace {
@@ -313,6 +314,52 @@ TEST_F(Editor, SavingThroughALinkKeepsTheLink) {
   EXPECT_FALSE(tab->notice()) << *tab->notice();
   EXPECT_TRUE(fs::is_symlink(dir / "link.conf"));
   EXPECT_EQ(t::read_file(real), "v=1\nw=2\n");
+}
+
+// A co-tenant points a link on the way at the user's home right after the tab took its pin:
+// the text read is the pinned file's, never the home's file of the same name, which a save
+// would otherwise carry into the shared file. A folder swapped on the pinned path itself is
+// caught after the read, and nothing is shown.
+TEST_F(Editor, TheTextShownIsThePinnedFilesEvenWhenAFolderIsSwappedMeanwhile) {
+  const auto web = dir / "web", home = dir / "home", via = dir / "via";
+  struct Reset {
+    ~Reset() { transfer::edit::seam::after_pin = nullptr; }
+  } reset;
+  struct Case {
+    const char* name;
+    bool through_link;  // opened as via/.bashrc, via a link to web; else as web/.bashrc
+  } cases[] = {{"a link on the way pointed elsewhere", true},
+               {"the folder on the pinned path swapped", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& p : {web, home, via, dir / "web.was"}) fs::remove_all(p);
+    for (const auto& d : {web, home}) {
+      fs::create_directory(d);
+      ASSERT_EQ(::chown(d.c_str(), kNobody, kNobody), 0);
+    }
+    put("web/.bashrc", "shared\n");
+    put("home/.bashrc", "secret\n");
+    fs::create_symlink(web, via);
+    transfer::edit::seam::after_pin = [&](const std::string&) {
+      if (c.through_link) {
+        fs::remove(via);
+        fs::create_symlink(home, via);
+      } else {
+        fs::rename(web, dir / "web.was");
+        fs::create_symlink(home, web);
+      }
+    };
+    open((c.through_link ? via : web) / ".bashrc");
+    ASSERT_TRUE(settled());
+    transfer::edit::seam::after_pin = nullptr;
+    if (c.through_link) {
+      ASSERT_EQ(tab->state(), State::Ready);
+      EXPECT_EQ(tab->text(), "shared\n");
+    } else {
+      EXPECT_EQ(tab->state(), State::Failed);
+      EXPECT_NE(tab->text(), "secret\n");
+    }
+  }
 }
 
 TEST_F(Editor, ASaveAfterTheServerWentDownKeepsTheTextAndSavesOnceItIsBack) {

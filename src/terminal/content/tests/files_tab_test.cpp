@@ -502,6 +502,99 @@ TEST_F(Files, PermissionsOfALinkPointedElsewhereMeanwhileChangeNothing) {
   EXPECT_TRUE(fs::is_symlink(dir / "link"));
 }
 
+// An SFTP server that does not offer lsetstat@openssh.com (as before OpenSSH 8.0): OpenSSH's
+// sftp-server behind a filter that takes the extension out of its greeting.
+std::string without_lsetstat(const fs::path& dir) {
+  const auto filter = dir / "hide-lsetstat.pl", run = dir / "sftp-without-lsetstat";
+  t::write_file(filter, R"(binmode STDIN; binmode STDOUT;
+sub take { my $n = shift; my $b = '';
+  while (length($b) < $n) { my $r = sysread(STDIN, $b, $n - length($b), length($b)); exit 0 unless $r; }
+  return $b; }
+sub put { my $b = shift; while (length $b) { my $w = syswrite(STDOUT, $b); exit 0 unless $w; substr($b, 0, $w) = ''; } }
+my $body = take(unpack('N', take(4)));
+my $out = substr($body, 0, 5); my $rest = substr($body, 5);
+while (length $rest) {
+  my ($name, $data) = unpack('N/a* N/a*', $rest);
+  $rest = substr($rest, 8 + length($name) + length($data));
+  $out .= pack('N/a* N/a*', $name, $data) unless $name eq 'lsetstat@openssh.com';
+}
+put(pack('N', length $out) . $out);
+while (1) { my $b; my $r = sysread(STDIN, $b, 65536); last unless $r; put($b); }
+)");
+  t::write_file(run,
+                "#!/bin/sh\n/usr/lib/openssh/sftp-server | exec perl " + filter.string() + "\n");
+  fs::permissions(run, fs::perms(0755));
+  fs::permissions(dir, fs::perms(0755));
+  return run.string();
+}
+
+// "Permissions…" on a file listed as plain, which a co-tenant swaps for a link to the user's
+// key while the prompt is open. Through lsetstat, which never follows a link, or, without it,
+// with the entry compared with the listing just before the change: the key keeps its mode and
+// the error line says the file changed. A file left alone takes the answer either way.
+TEST_F(Files, PermissionsOfAFileSwappedForALinkMeanwhileChangeNothing) {
+  t::TempDir tools{"tarnwick-files-tools"};
+  for (const bool lsetstat : {true, false}) {
+    SCOPED_TRACE(lsetstat ? "through lsetstat" : "without lsetstat");
+    tab.reset();
+    t::SshdOptions o;
+    if (!lsetstat) o.sftp = without_lsetstat(tools.path());
+    serve(std::move(o));
+    for (const char* n : {"shared.txt", "id_ed25519", "plain.txt"}) fs::remove(dir / n);
+    touch(dir / "shared.txt");
+    touch(dir / "id_ed25519");
+    touch(dir / "plain.txt");
+    fs::permissions(dir / "shared.txt", fs::perms(0664));
+    fs::permissions(dir / "id_ed25519", fs::perms(0600));
+    fs::permissions(dir / "plain.txt", fs::perms(0600));
+    dialogs.moded.clear();
+    open_listed(dir.path().string());
+    tab->click_row(position("shared.txt"), 1, {});
+    tab->ask_mode();
+    ASSERT_TRUE(await([&] { return dialogs.moded.size() == 1u; }));
+    EXPECT_EQ(dialogs.moded[0].mode, 0664u);
+    fs::remove(dir / "shared.txt");
+    fs::create_symlink(dir / "id_ed25519", dir / "shared.txt");
+    dialogs.moded[0].answer(0644);
+    ASSERT_TRUE(await([&] { return tab->error().has_value(); }));
+    EXPECT_EQ(tab->error(), i18n::tf(Key::files_mode_changed, {{"name", p("shared.txt")}}));
+    EXPECT_EQ(fs::status(dir / "id_ed25519").permissions() & fs::perms::mask, fs::perms(0600));
+
+    wait_listing();
+    tab->click_row(position("plain.txt"), 1, {});
+    tab->ask_mode();
+    ASSERT_TRUE(await([&] { return dialogs.moded.size() == 2u; }));
+    dialogs.moded[1].answer(0640);
+    ASSERT_TRUE(await([&] {
+      return (fs::status(dir / "plain.txt").permissions() & fs::perms::mask) == fs::perms(0640);
+    }));
+  }
+}
+
+// The user browsed to a shared folder; before the upload a co-tenant swaps it for a link to
+// the user's ~/.ssh. The upload keeps to the folder the tab listed: the question names where
+// it leads now, offers no overwrite, and a Skip leaves the keys alone.
+TEST_F(Files, AnUploadIntoAFolderSwappedAfterItWasListedAsksFirst) {
+  serve();
+  fs::create_directories(dir / "proj");
+  fs::create_directories(dir / "home/.ssh");
+  touch(dir / "proj/authorized_keys", "shared keys");
+  touch(dir / "home/.ssh/authorized_keys", "my keys");
+  t::write_file(local / "authorized_keys", "the upload");
+  open_listed(p("proj"));
+  fs::rename(dir / "proj", dir / "proj.was");
+  fs::create_symlink(dir / "home/.ssh", dir / "proj");
+  tab->on_drop({local / "authorized_keys"}, std::nullopt);
+  ASSERT_TRUE(await([&] { return dialogs.clashes.size() == 1u; }, 15000));
+  EXPECT_TRUE(dialogs.clashes[0].q.folder_moved);
+  EXPECT_EQ(dialogs.clashes[0].q.moved, fs::canonical(dir / "home/.ssh").string());
+  dialogs.clashes[0].answer({false, transfer::Choice::Skip});
+  ASSERT_TRUE(await([&] { return tab->rows().size() == 1 && !tab->rows()[0].active(); }));
+  EXPECT_EQ(dialogs.clashes.size(), 1u);
+  EXPECT_EQ(t::read_file(dir / "home/.ssh/authorized_keys"), "my keys");
+  EXPECT_EQ(t::read_file(dir / "proj.was/authorized_keys"), "shared keys");
+}
+
 // What the listing showed may be gone when it is opened: the tab says so and opens nothing.
 TEST_F(Files, AFileGoneSinceTheListingOrABrokenLinkOpensNothing) {
   serve();
@@ -1066,6 +1159,13 @@ TEST_F(Files, HostileNamesAndFilesAreHandledByTheirBytes) {
   dialogs.asked.back().answer("delete");
   ASSERT_TRUE(await([&] { return !fs::exists(dir / newline) && !fs::exists(dir / dots); }));
   EXPECT_TRUE(fs::exists(dir / dash));
+
+  // A folder that cannot be listed is named in the error line as the list names entries.
+  wait_listing();
+  tab->navigate(p("gone\u202Etxt"));
+  ASSERT_TRUE(await([&] { return tab->error().has_value(); }));
+  EXPECT_EQ(*tab->error(), i18n::tf(Key::files_cannot_open, {{"path", p("gone\uFFFDtxt")},
+                                                             {"error", "No such file or folder"}}));
 }
 
 }  // namespace

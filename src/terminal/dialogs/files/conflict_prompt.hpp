@@ -25,15 +25,19 @@ using ConflictEvent = transfer::Answer;
 
 class ConflictPrompt final : public Dialog, public std::enable_shared_from_this<ConflictPrompt> {
  public:
-  // `moved`: asked again, as the name now leads there and not where it led at the first answer.
+  // `moved`: asked again, as the name now leads there and not where it led at the first answer
+  // (for a folder: where a merge writes). `folder_moved`: `moved` is where the folder chosen
+  // for an upload leads now; the prompt then offers Skip and "Upload there" only.
   static std::shared_ptr<ConflictPrompt> make(std::string name, bool is_dir, bool can_replace,
                                               bool on_server,
-                                              std::optional<std::string> moved = std::nullopt);
+                                              std::optional<std::string> moved = std::nullopt,
+                                              bool folder_moved = false);
 
   content::Emitter<ConflictEvent>& events() { return events_; }
   void answer(transfer::Choice choice);
   void flip_rest();
   bool rest() const { return rest_; }
+  std::string title() const;
   std::string subtitle() const;
 
   void focus() override {}
@@ -49,10 +53,10 @@ class ConflictPrompt final : public Dialog, public std::enable_shared_from_this<
 
  private:
   ConflictPrompt(std::string name, bool is_dir, bool can_replace, bool on_server,
-                 std::optional<std::string> moved);
+                 std::optional<std::string> moved, bool folder_moved);
 
   std::string name_;
-  bool is_dir_, can_replace_, on_server_;
+  bool is_dir_, can_replace_, on_server_, folder_moved_;
   std::optional<std::string> moved_;
   bool rest_ = false;
   QPointer<ui::controls::Checkbox> box_;

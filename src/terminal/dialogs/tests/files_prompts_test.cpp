@@ -180,6 +180,17 @@ TEST_F(FilesPrompts, TheConflictQuestionSaysWhereAndOffersWhatTheJobCanDo) {
   EXPECT_EQ(moved->subtitle(),
             "The name now leads to \u201C/home/u/.ssh/\uFFFDkeys\u240A\u201D, "
             "not where it led when you were first asked.");
+  // The folder chosen for an upload leads elsewhere now: the place is named, and the answer is
+  // only a no or an upload there, for this item alone.
+  auto folder = ConflictPrompt::make("authorized_keys", false, true, true, "/home/u/.ssh", true);
+  EXPECT_EQ(folder->title(), "Upload \u201Cauthorized_keys\u201D into another folder?");
+  EXPECT_EQ(folder->subtitle(),
+            "The folder you chose now leads to \u201C/home/u/.ssh\u201D, not "
+            "where it led when you chose it.");
+  show(*folder);
+  EXPECT_TRUE(named("skip") && named("overwrite"));
+  EXPECT_FALSE(named("rename") || named("for-rest"));
+  delete folder->element();
   auto prompt = ConflictPrompt::make("a", false, true, false);
   std::vector<ConflictEvent> seen;
   auto sub = prompt->events().subscribe([&](const ConflictEvent& e) { seen.push_back(e); });

@@ -475,6 +475,10 @@ TEST_F(Fits, EveryPageAndDialogFitsTheSmallestAndALargeWindowInEveryLanguage) {
                      return dialogs::files::ConflictPrompt::make(
                          "authorized_keys", false, true, true, "/home/ann/.ssh/authorized_keys");
                    })});
+  cases.push_back({"upload into a folder that leads elsewhere", plain([] {
+                     return dialogs::files::ConflictPrompt::make("authorized_keys", false, true,
+                                                                 true, "/home/ann/.ssh", true);
+                   })});
   cases.push_back(
       {"permissions", plain([] { return dialogs::files::ModePrompt::make("deploy.sh", 0755); })});
   cases.push_back({"question", plain([] {

@@ -556,6 +556,29 @@ TEST(WorkspaceWidgetPanes, EmptyPaneOffersAndStatusTexts) {
   EXPECT_EQ(std::count(texts.begin(), texts.end(), ":0"), 0) << ::testing::PrintToString(texts);
 }
 
+// A tab's detail (an editor's, image's or files tab's remote path) is a name the server
+// chose: the bar shows it as the tab and the path line do, so that it reads as it is.
+TEST(WorkspaceWidgetPanes, TheStatusBarShowsServerNamesAsTheyAre) {
+  struct Case {
+    const char* name;
+    std::string detail, shown;
+  } cases[] = {
+      {"a bidi override", "/srv/evil\u202Etxt.exe", "/srv/evil\uFFFDtxt.exe"},
+      {"a line break and an escape", "/srv/a\nb\x1B[2J", "/srv/a\u240Ab\u241B[2J"},
+      {"an isolate and a mark", "/srv/\u2067x\u200F", "/srv/\uFFFDx\uFFFD"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Screen s;
+    auto tab = std::make_shared<ShownTerminal>();
+    tab->detail_text = c.detail;
+    s.add(tab, saved(5, "web-1"), TabKind::Terminal, Place::pane(s.page_id(), PaneId{0}));
+    auto texts = s.ws->status_bar()->texts();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back(), c.shown);
+  }
+}
+
 // A terminal writing a session log to a known file.
 class LoggingTerminal : public ShownTerminal {
  public:
