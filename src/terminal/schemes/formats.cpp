@@ -40,10 +40,11 @@ base::Result<UserScheme, SchemeError> wt_scheme(const json& value, std::string_v
   Found found;
   std::string name(stem);
   if (value.is_object()) {
-    auto colour = [&](const char* key) -> std::optional<uint32_t> {
+    auto colour = [&](const char* key) -> Given {
       const auto it = value.find(key);
-      if (it == value.end() || !it->is_string()) return std::nullopt;
-      return parse_color(it->get_ref<const std::string&>());
+      if (it == value.end()) return {};
+      if (!it->is_string()) return Given::of(true, std::nullopt);
+      return Given::of(true, parse_color(it->get_ref<const std::string&>()));
     };
     found.background = colour("background");
     found.foreground = colour("foreground");

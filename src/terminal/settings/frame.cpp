@@ -37,7 +37,10 @@ std::string str(i18n::Key k) { return std::string(i18n::t(k)); }
 // and the page area scrolls.
 class Card : public QWidget {
  public:
-  Card() { setAttribute(Qt::WA_StyledBackground, false); }
+  Card() {
+    setObjectName(QStringLiteral("settings-card"));
+    setAttribute(Qt::WA_StyledBackground, false);
+  }
   QSize sizeHint() const override {
     QSize window =
         this->window() && this->window() != this ? this->window()->size() : QSize(1000, 700);
@@ -50,7 +53,11 @@ class Card : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    ui::paint_frame(p, rect(), {pal().panel, pal().border, dialogs::dialog::kRadius});
+    // The panel colour, as opaque as every dialog is: over a see-through window the window's
+    // alpha would let the terminal's text through the labels.
+    const ui::Color panel = ui::Color::with_alpha(ui::Color{pal().panel.value | 0xFFu},
+                                                  pal().surface.a() / 255.0f);
+    ui::paint_card(p, rect(), {panel, pal().border, dialogs::dialog::kRadius});
   }
 };
 
