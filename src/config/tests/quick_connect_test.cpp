@@ -76,6 +76,11 @@ TEST(QuickConnectAddress, Grammar) {
       {"telnet://", true, no},
       {"telnet:router", true, no},
       {"router", true, no},
+      {"ssh://me@db1:2222", false, addr("me", "db1", 2222)},
+      {"SSH://db1/", false, addr(no, "db1", no)},
+      {"ssh://[::1]:22", false, addr(no, "::1", 22)},
+      {"ssh://", false, no},
+      {"ssh://me@db1", true, no},
   };
   for (const auto& c : cases) {
     auto got = c.telnet ? Address::telnet(c.text) : Address::parse(c.text);
@@ -94,6 +99,7 @@ TEST(QuickConnectAddress, PortOutOfRangeIsToldApart) {
       {"host:22", false},          {"host", false},
       {"fe80::1:70000", false},    {"bad host:70000", false},
       {"host:70000x", false},      {"host:", false},
+      {"ssh://me@host:70000", true}, {"ssh://host:22/", false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(Address::port_out_of_range(c.text), c.out_of_range) << c.text;
