@@ -41,9 +41,9 @@
 #include "terminal/store/store.hpp"
 #include "terminal/ui/desktop_motion.hpp"
 #include "terminal/ui/look.hpp"
-#include "terminal/ui/qt_texts.hpp"
 #include "terminal/ui/look_qt.hpp"
 #include "terminal/ui/motion.hpp"
+#include "terminal/ui/qt_texts.hpp"
 #include "terminal/ui/ui_receiver.hpp"
 #include "terminal/workspace/workspace_view.hpp"
 

@@ -117,9 +117,9 @@ struct Found {
   std::array<Given, 16> ansi{};
 
   // Background, foreground and the eight normal colours are required (the first one absent or
-  // not a colour is the error); bright colours default to the normal ones, the cursor to the foreground, the
-  // selection to a quarter of the way from background to foreground. The appearance follows the
-  // background's luminance.
+  // not a colour is the error); bright colours default to the normal ones, the cursor to the
+  // foreground, the selection to a quarter of the way from background to foreground. The appearance
+  // follows the background's luminance.
   base::Result<UserScheme, SchemeError> finish(std::string_view name) const;
 };
 

@@ -55,8 +55,8 @@ class Card : public QWidget {
     p.setRenderHint(QPainter::Antialiasing);
     // The panel colour, as opaque as every dialog is: over a see-through window the window's
     // alpha would let the terminal's text through the labels.
-    const ui::Color panel = ui::Color::with_alpha(ui::Color{pal().panel.value | 0xFFu},
-                                                  pal().surface.a() / 255.0f);
+    const ui::Color panel =
+        ui::Color::with_alpha(ui::Color{pal().panel.value | 0xFFu}, pal().surface.a() / 255.0f);
     ui::paint_card(p, rect(), {panel, pal().border, dialogs::dialog::kRadius});
   }
 };

@@ -158,9 +158,8 @@ Look look(const config::Settings& s, bool system_dark, bool translucent, bool bl
     case st::Theme::System: l.light = !system_dark; break;
   }
   l.opacity = translucent ? s.opacity / 100.0f : 1.0f;
-  l.palette =
-      &look::translucent(l.light ? theme::LIGHT : theme::DARK, s.translucent_popups && blurred,
-                         l.opacity);
+  l.palette = &look::translucent(l.light ? theme::LIGHT : theme::DARK,
+                                 s.translucent_popups && blurred, l.opacity);
   // 7. terminal
   const auto& t = s.terminal;
   l.cursor_blink = t.cursor_blink;

@@ -10,7 +10,8 @@ namespace tarnwick::ui::qt_texts {
 
 bool load(QCoreApplication& app, i18n::Locale locale) {
   if (locale.id() == i18n::Locale::english().id()) return false;
-  const QLocale qt(QString::fromUtf8(locale.tag().data(), static_cast<qsizetype>(locale.tag().size())));
+  const QLocale qt(
+      QString::fromUtf8(locale.tag().data(), static_cast<qsizetype>(locale.tag().size())));
   const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
   auto* translator = new QTranslator(&app);
   if (!translator->load(qt, QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {

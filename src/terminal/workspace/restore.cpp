@@ -94,7 +94,8 @@ std::optional<std::string> known_tab(std::string_view text) {
   auto kind = known_kind(text.substr(0, at));
   if (!kind) return std::nullopt;
   const std::string_view machine = text.substr(at + kDot.size());
-  return *kind + std::string(kDot) + known(machine, {Key::local_machine}).value_or(std::string(machine));
+  return *kind + std::string(kDot) +
+         known(machine, {Key::local_machine}).value_or(std::string(machine));
 }
 
 }  // namespace

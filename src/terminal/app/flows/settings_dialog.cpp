@@ -234,11 +234,11 @@ void ShellFlows::on_settings_event(Shell& shell, const std::shared_ptr<SettingsD
   apply_settings(shell, win);
   if (icon_failed || !saved->empty()) {
     // Written in part: the dialog stays, naming what did not land.
-    dialog->failed(FileView::of(file),
-                   icon_failed ? *icon_failed
-                               : i18n::tf(i18n::Key::settings_save_blocked_keys,
-                                          {{"keys", joined(*saved)}}),
-                   file.settings);
+    dialog->failed(
+        FileView::of(file),
+        icon_failed ? *icon_failed
+                    : i18n::tf(i18n::Key::settings_save_blocked_keys, {{"keys", joined(*saved)}}),
+        file.settings);
     return;
   }
   if (close) {

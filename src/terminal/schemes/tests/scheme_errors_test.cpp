@@ -93,10 +93,12 @@ TEST_F(SchemeErrors, ReaderFaultsAreToldInOurWordsWithTheirPlace) {
        bad_background},
       {"Kitty", "foreground #ffffff\nbackground #12\n", "conf", bad_background},
       {"palette lines", "background = 12345\nforeground = ffffff\n", "", bad_background},
-      {"Alacritty", "[colors.primary]\nbackground = \"#12\"\nforeground = \"#ffffff\"\n",
-       "toml", bad_background},
-      {"a normal colour", "name = \"X\"\nbackground = \"#000\"\nforeground = \"#fff\"\n"
-       "ansi = [\"#000\", \"red\"]\n", "toml", "The color “Red” is not a color: write it as #rrggbb."},
+      {"Alacritty", "[colors.primary]\nbackground = \"#12\"\nforeground = \"#ffffff\"\n", "toml",
+       bad_background},
+      {"a normal colour",
+       "name = \"X\"\nbackground = \"#000\"\nforeground = \"#fff\"\n"
+       "ansi = [\"#000\", \"red\"]\n",
+       "toml", "The color “Red” is not a color: write it as #rrggbb."},
   };
   for (const auto& c : wrong) {
     auto r = formats::read(c.text, c.ext, "stem");

@@ -22,6 +22,7 @@
 #include "terminal/store/store.hpp"
 #include "terminal/ui/color_picker.hpp"
 #include "terminal/ui/controls.hpp"
+#include "terminal/ui/look.hpp"
 #include "terminal/ui/motion.hpp"
 #include "terminal/ui/segmented.hpp"
 #include "testing/process.hpp"

@@ -230,20 +230,19 @@ TEST(Restore, DefaultNamesFollowThisRunsLanguage) {
     config::SavedWorkspace rec;
     rec.name = c.written.workspace;
     rec.machines = {local_record()};
-    rec.pages = {
-        config::SavedPage{
-            c.written.page,
-            SavedNode{SavedNode::Pane{
-                {files(c.written.files), files(c.written.files_2), terminal(0, "my notes"),
-                 files(c.written.files_box), terminal(0, "notes \u00b7 box")},
-                0}}},
-        config::SavedPage{
-            c.written.numbered,
-            SavedNode{SavedNode::Pane{{SavedTab{c.written.snippets, std::nullopt,
-                                                SavedContent{SavedContent::Snippets{}}}},
-                                      0}}},
-        config::SavedPage{"\u90e8\u7f72 1",
-                          SavedNode{SavedNode::Pane{{terminal(0, "Files 12b")}, 0}}}};
+    rec.pages = {config::SavedPage{
+                     c.written.page,
+                     SavedNode{SavedNode::Pane{
+                         {files(c.written.files), files(c.written.files_2), terminal(0, "my notes"),
+                          files(c.written.files_box), terminal(0, "notes \u00b7 box")},
+                         0}}},
+                 config::SavedPage{
+                     c.written.numbered,
+                     SavedNode{SavedNode::Pane{{SavedTab{c.written.snippets, std::nullopt,
+                                                         SavedContent{SavedContent::Snippets{}}}},
+                                               0}}},
+                 config::SavedPage{"\u90e8\u7f72 1",
+                                   SavedNode{SavedNode::Pane{{terminal(0, "Files 12b")}, 0}}}};
     Bench b, m;
     i18n::set_locale(c.now);
     b.reset(WorkspaceView::restored(rec, {now_local()}, b.env, b.factory));

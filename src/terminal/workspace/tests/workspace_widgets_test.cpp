@@ -550,7 +550,8 @@ TEST(WorkspaceWidgetPanes, EmptyPaneOffersAndStatusTexts) {
   const std::size_t first = s.view().model().active;
   s.view().new_page();
   s.settle();
-  EXPECT_TRUE(s.ws->status_bar()->texts().empty()) << ::testing::PrintToString(s.ws->status_bar()->texts());
+  EXPECT_TRUE(s.ws->status_bar()->texts().empty())
+      << ::testing::PrintToString(s.ws->status_bar()->texts());
   s.view().switch_page(first);
   s.settle();
   EXPECT_EQ(s.ws->status_bar()->texts(), want);
