@@ -229,10 +229,16 @@ base::Result<FileSchemes, SchemeError> read_from(std::string_view t, std::string
   if (extension == "yaml" || extension == "yml")
     return one(SchemeFormat::Alacritty, alacritty(yaml_map(t), stem));
   if (extension == "toml") {
-    if (auto own = parse(t)) return FileSchemes{SchemeFormat::Native, {std::move(*own)}};
+    auto own = parse(t);
+    if (own) return FileSchemes{SchemeFormat::Native, {std::move(*own)}};
     auto map = toml_map(t);
     if (!map) return base::err(map.error());
-    return one(SchemeFormat::Alacritty, alacritty(*map, stem));
+    auto other = one(SchemeFormat::Alacritty, alacritty(*map, stem));
+    // A colour of ours that is no colour says the file is ours: that is what to mend.
+    if (!other && other.error().kind == SchemeError::Kind::NotScheme &&
+        own.error().kind == SchemeError::Kind::Invalid)
+      return base::err(own.error());
+    return other;
   }
   if (extension == "json" || t.starts_with('{') || t.starts_with('[')) {
     auto all = windows_terminal(t, stem);

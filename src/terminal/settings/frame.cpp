@@ -37,10 +37,7 @@ std::string str(i18n::Key k) { return std::string(i18n::t(k)); }
 // and the page area scrolls.
 class Card : public QWidget {
  public:
-  Card() {
-    setObjectName(QStringLiteral("settings-card"));
-    setAttribute(Qt::WA_StyledBackground, false);
-  }
+  Card() { setAttribute(Qt::WA_StyledBackground, false); }
   QSize sizeHint() const override {
     QSize window =
         this->window() && this->window() != this ? this->window()->size() : QSize(1000, 700);

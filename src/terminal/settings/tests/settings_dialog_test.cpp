@@ -501,7 +501,7 @@ TEST_F(Dialog, NothingBeneathShowsThroughTheCard) {
     SCOPED_TRACE(blurred ? "blurred" : "plain see-through");
     ui::look::install(ui::prefs::look(s, true, true, blurred));
     open(s, Page::General);
-    QWidget* card = need("settings-card");
+    QWidget* card = need("settings");
     ASSERT_TRUE(card);
     auto over = [&](QColor beneath) {
       QImage img(card->size(), QImage::Format_ARGB32_Premultiplied);

@@ -214,8 +214,8 @@ TEST_F(Parts, ADeepFileIsToldInTheInterfaceLanguage) {
   ASSERT_FALSE(parsed);
   const std::string english = config_file::syntax_text(parsed.error());
   EXPECT_EQ(english,
-            "Syntax error on line 2: nested deeper than 256 levels. The last valid settings stay "
-            "in use and the dialog cannot save until it is fixed.");
+            "Syntax error on line 2, column 1: nested deeper than 256 levels. The last valid "
+            "settings stay in use and the dialog cannot save until it is fixed.");
   for (auto locale :
        {i18n::Locale::zh_cn, i18n::Locale::zh_tw, i18n::Locale::ja, i18n::Locale::ko}) {
     i18n::set_locale(i18n::Locale(locale));
