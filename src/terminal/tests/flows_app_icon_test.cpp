@@ -155,10 +155,10 @@ TEST(FlowsAppIcon, ACropIsStoredAndChosenAndCancelLeavesAllAsItWas) {
   // The windows keep their icon until the settings are applied.
   EXPECT_NE(app_icon::window_icon().pixelColor(128, 128), QColor(Qt::blue));
   d->save(false);
+  ASSERT_TRUE(f.settled_with([&] { return !d->pending_icon(); })) << "Apply wrote it";
   const QImage stored(QString::fromStdString(app_icon::custom_path(f.dir.path()).string()));
   EXPECT_EQ(stored.size(), QSize(256, 256));
   EXPECT_EQ(stored.pixelColor(128, 128), QColor(Qt::blue));
-  EXPECT_FALSE(d->pending_icon());
   ASSERT_TRUE(f.settled_with(
       [&] { return app_icon::window_icon().pixelColor(128, 128) == QColor(Qt::blue); }));
 }
@@ -206,7 +206,7 @@ TEST(FlowsAppIcon, AFailedSaveIsShownAndLogged) {
   f.crop()->enter();
   ASSERT_TRUE(f.settled_with([&] { return d->pending_icon().has_value(); }));
   d->save(false);
-  ASSERT_TRUE(d->status());
+  ASSERT_TRUE(f.settled_with([&] { return d->status().has_value(); }));
   EXPECT_EQ(d->status()->rfind("Could not save the icon: ", 0), 0u) << *d->status();
   EXPECT_TRUE(d->pending_icon()) << "the picture waits for the next Apply";
   EXPECT_TRUE(fs::is_directory(app_icon::custom_path(f.dir.path())));

@@ -257,6 +257,7 @@ TEST_F(FlowsQuickConnect, AConnectionSavedFromASessionSaysWhenItWasConnected) {
   auto forms = shell().find_stack(w)->of<dialogs::connection_form::ConnectionForm>();
   ASSERT_EQ(forms.size(), 1u);
   forms[0]->submit(false);
+  FlowsShell::settle();
   const auto& saved = shell().store().connections().connections;
   ASSERT_EQ(saved.size(), 1u);
   EXPECT_EQ(saved[0].name, "root@web1:2222");
