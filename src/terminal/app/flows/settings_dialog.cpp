@@ -268,8 +268,8 @@ void ShellFlows::report_file_problems(Shell& shell) {
   bool fresh = false;
   for (const auto& text : now) fresh = fresh || !told_problems_.count(text);
   told_problems_ = now;
-  if (now.empty() && problems_toast_ && toast::exists()) {
-    // Mended by hand: the notice about it goes too.
+  if ((now.empty() || fresh) && problems_toast_ && toast::exists()) {
+    // Mended by hand, or replaced by other problems: the notice about it goes too.
     toast::init().dismiss(*problems_toast_);
     problems_toast_.reset();
   }

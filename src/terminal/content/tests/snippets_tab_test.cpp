@@ -568,7 +568,7 @@ TEST_F(SnippetsTabTest, ABrokenFileIsShownAsTheExamplesAndNeverWritten) {
 TEST_F(SnippetsTabTest, ASyntaxErrorIsToldInTheRunsLanguage) {
   tarnwick::testing::write_file(config::Snippets::path(dir_.path()), "version = 1\nid = [1, \n");
   EXPECT_EQ(load()->error(),
-            "snippets.toml: line 3, column 1: an array is not valid or not closed");
+            "snippets.toml: line 2, column 11: an array is not valid or not closed");
   for (auto locale :
        {i18n::Locale::zh_cn, i18n::Locale::zh_tw, i18n::Locale::ja, i18n::Locale::ko}) {
     i18n::set_locale(i18n::Locale(locale));
