@@ -54,7 +54,7 @@ base::Result<Connections, Error> Connections::parse(std::string_view text) {
   } catch (const toml::parse_error& e) {
     std::optional<uint32_t> line;
     if (e.source().begin.line > 0) line = static_cast<uint32_t>(e.source().begin.line);
-    return base::err(Error::from_message(toml_error(e.description(), line)));
+    return base::err(Error::from_toml(toml_error(e.description(), line), toml_read::fault_of(e)));
   }
 
   const toml::node* version = doc.get("version");

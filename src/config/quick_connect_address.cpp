@@ -6,8 +6,23 @@
 
 namespace tarnwick::config {
 
+namespace {
+
+// "ssh://" in any letter case, as an address copied from a link reads; the address is the rest,
+// without the link's closing slash.
+std::string_view without_ssh_scheme(std::string_view s) {
+  constexpr std::string_view kPrefix = "ssh://";
+  if (s.size() < kPrefix.size() || !text::ascii_iequal(s.substr(0, kPrefix.size()), kPrefix))
+    return s;
+  s.remove_prefix(kPrefix.size());
+  if (!s.empty() && s.back() == '/') s.remove_suffix(1);
+  return s;
+}
+
+}  // namespace
+
 std::optional<Address> Address::parse(std::string_view input) {
-  std::string_view s = text::trim(input);
+  std::string_view s = without_ssh_scheme(text::trim(input));
   if (s.empty() || text::has_space(s)) return std::nullopt;
   Address a;
   std::string_view rest = s;
@@ -55,7 +70,7 @@ std::optional<Address> Address::telnet(std::string_view input) {
 }
 
 bool Address::port_out_of_range(std::string_view input) {
-  std::string_view s = text::trim(input);
+  std::string_view s = without_ssh_scheme(text::trim(input));
   constexpr std::string_view kPrefix = "telnet://";
   const bool telnet =
       s.size() >= kPrefix.size() && text::ascii_iequal(s.substr(0, kPrefix.size()), kPrefix);

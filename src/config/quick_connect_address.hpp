@@ -1,7 +1,8 @@
 #pragma once
 
 // A direct address typed into quick connect or written as one jump hop:
-// [user@]host[:port], [ipv6]:port, a bare IPv6 address, or telnet://... for telnet.
+// [user@]host[:port], [ipv6]:port, a bare IPv6 address, each perhaps after "ssh://", or
+// telnet://... for telnet.
 
 #include <cstdint>
 #include <optional>

@@ -73,6 +73,9 @@ SettingsFile SettingsFile::load(const fs::path& data_dir) {
 
 bool SettingsFile::reload() {
   modified = mtime_of(path);
+  // What was said of the text read before no longer holds, whether or not this one can be read:
+  // a problem mended by hand goes even when a new syntax error came with the mend.
+  diagnostics.clear();
   std::string read;
   if (auto r = read_whole_file(path, kSettingsLimit)) {
     read = std::move(*r);

@@ -173,7 +173,7 @@ base::Result<Parsed, SyntaxError> parse(std::string_view text) {
   } catch (const toml::parse_error& e) {
     return base::err(SyntaxError{blank_quotes(e.description()),
                                  static_cast<uint32_t>(e.source().begin.line),
-                                 toml_read::fault_of(e).kind == toml_read::FaultKind::TooDeep});
+                                 toml_read::fault_of(e)});
   }
   Parsed out;
   for (const Field& f : fields()) {

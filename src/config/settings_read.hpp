@@ -13,6 +13,7 @@
 #include "config/io_error.hpp"
 #include "config/settings.hpp"
 #include "config/toml_error.hpp"
+#include "config/toml_fault.hpp"
 
 namespace tarnwick::config::settings {
 
@@ -50,10 +51,13 @@ struct Diagnostic {
 };
 
 struct SyntaxError {
-  std::string message;  // the parser's description, with quoted file text blanked
+  // English, for the log: the parser's description with quoted file text blanked, or why the
+  // file could not be read.
+  std::string message;
   uint32_t line = 0;
-  // The one fault that is ours and not the parser's, so the interface can word it.
-  bool too_deep = false;
+  // Set when the text was read and is not TOML: where the parser stopped and why, for the
+  // interface to word in its language.
+  std::optional<toml_read::Fault> toml;
   bool operator==(const SyntaxError&) const = default;
 };
 

@@ -152,7 +152,7 @@ base::Result<Snippets, Error> Snippets::parse(std::string_view text) {
   } catch (const toml::parse_error& e) {
     std::optional<uint32_t> line;
     if (e.source().begin.line > 0) line = static_cast<uint32_t>(e.source().begin.line);
-    return base::err(Error::from_message(toml_error(e.description(), line)));
+    return base::err(Error::from_toml(toml_error(e.description(), line), toml_read::fault_of(e)));
   }
   Snippets s;
   auto version = key<std::uint32_t>(doc, "version", decode::u32, 1u);

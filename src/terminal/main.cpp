@@ -43,6 +43,7 @@
 #include "terminal/ui/look.hpp"
 #include "terminal/ui/look_qt.hpp"
 #include "terminal/ui/motion.hpp"
+#include "terminal/ui/qt_texts.hpp"
 #include "terminal/ui/ui_receiver.hpp"
 #include "terminal/workspace/workspace_view.hpp"
 
@@ -155,6 +156,7 @@ int run_first(int argc, char** argv, const ParsedArgs& parsed, const config::loc
   opening.reset();
   QApplication::setApplicationName(TARNWICK_APP_ID);
   QApplication::setDesktopFileName(TARNWICK_APP_ID);
+  ui::qt_texts::load(app, i18n::locale());
   fonts::bundled::register_at_start();
   ui::look::install(ui::prefs::look(config::Settings{}, true, false));
   ui::look::sync_component_theme(app);
@@ -277,6 +279,7 @@ int run(int argc, char** argv) {
   opening.reset();
   QApplication::setApplicationName(TARNWICK_APP_ID);
   QApplication::setDesktopFileName(TARNWICK_APP_ID);
+  ui::qt_texts::load(app, i18n::locale());
   log::info("display: {} {}", QApplication::platformName().toStdString(), display_name());
   const auto t0 = std::chrono::steady_clock::now();
   fonts::bundled::register_at_start();

@@ -76,6 +76,11 @@ TEST(QuickConnectAddress, Grammar) {
       {"telnet://", true, no},
       {"telnet:router", true, no},
       {"router", true, no},
+      {"ssh://me@db1:2222", false, addr("me", "db1", 2222)},
+      {"SSH://db1/", false, addr(no, "db1", no)},
+      {"ssh://[::1]:22", false, addr(no, "::1", 22)},
+      {"ssh://", false, no},
+      {"ssh://me@db1", true, no},
   };
   for (const auto& c : cases) {
     auto got = c.telnet ? Address::telnet(c.text) : Address::parse(c.text);
@@ -88,12 +93,20 @@ TEST(QuickConnectAddress, PortOutOfRangeIsToldApart) {
     const char* text;
     bool out_of_range;
   } cases[] = {
-      {"host:70000", true},        {"me@host:0", true},
-      {"[::1]:65536", true},       {"telnet://host:99999/", true},
-      {"host:123456789012", true}, {"host:65535", false},
-      {"host:22", false},          {"host", false},
-      {"fe80::1:70000", false},    {"bad host:70000", false},
-      {"host:70000x", false},      {"host:", false},
+      {"host:70000", true},
+      {"me@host:0", true},
+      {"[::1]:65536", true},
+      {"telnet://host:99999/", true},
+      {"host:123456789012", true},
+      {"host:65535", false},
+      {"host:22", false},
+      {"host", false},
+      {"fe80::1:70000", false},
+      {"bad host:70000", false},
+      {"host:70000x", false},
+      {"host:", false},
+      {"ssh://me@host:70000", true},
+      {"ssh://host:22/", false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(Address::port_out_of_range(c.text), c.out_of_range) << c.text;

@@ -191,6 +191,28 @@ TEST(SettingsFileErrors, SyntaxErrorBlocksSavesUntilRepaired) {
   EXPECT_EQ(f.file.settings.language, "en");
 }
 
+// What was said of the text before goes with it: a value mended in the same edit that brought a
+// syntax error is no longer listed beside that error, nor after the file cannot be read at all.
+TEST(SettingsFileErrors, AMendedValueIsNoLongerListed) {
+  FileFixture f;
+  edit_by_hand(f.file.path, "[appearance]\ntext_boost = 200\n");
+  f.file.reload();
+  ASSERT_EQ(f.file.diagnostics.size(), 1u);
+  EXPECT_EQ(f.file.diagnostics[0].key, "appearance.text_boost");
+
+  edit_by_hand(f.file.path, "[appearance]\ntext_boost = 20\ntheme = \n");
+  EXPECT_FALSE(f.file.reload());
+  ASSERT_TRUE(f.file.error);
+  EXPECT_TRUE(f.file.diagnostics.empty());
+
+  edit_by_hand(f.file.path, "[appearance]\ntext_boost = 200\n");
+  f.file.reload();
+  ASSERT_EQ(f.file.diagnostics.size(), 1u);
+  edit_by_hand(f.file.path, "\xff\xfe not text");
+  EXPECT_FALSE(f.file.reload());
+  EXPECT_TRUE(f.file.diagnostics.empty());
+}
+
 TEST(SettingsFileErrors, WriteFailureLeavesEverythingAsItWas) {
   FileFixture f;
   fs::create_directories(f.dir / ".settings.toml.tmp");  // the staging file cannot be created

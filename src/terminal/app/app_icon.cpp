@@ -156,17 +156,27 @@ base::Result<QImage, PictureError> load_source(const fs::path& path) {
 
 fs::path custom_path(const fs::path& data_dir) { return data_dir / "app-icon.png"; }
 
-base::Result<void, std::string> save_custom(const fs::path& data_dir, const QImage& picture) {
+base::Result<QByteArray, std::string> encode_custom(const QImage& picture) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   if (!picture.convertToFormat(QImage::Format_RGBA8888).save(&buffer, "PNG")) {
     return base::err(std::string("the picture cannot be encoded"));
   }
+  return bytes;
+}
+
+base::Result<void, std::string> store_custom(const fs::path& data_dir, const QByteArray& png) {
   auto written = config::durable::replace(custom_path(data_dir),
-                                          std::string_view(bytes.constData(), bytes.size()));
+                                          std::string_view(png.constData(), png.size()));
   if (!written) return base::err(written.error().text());
   return base::Ok{};
+}
+
+base::Result<void, std::string> save_custom(const fs::path& data_dir, const QImage& picture) {
+  auto png = encode_custom(picture);
+  if (!png) return base::err(png.error());
+  return store_custom(data_dir, *png);
 }
 
 void init(AppIcon choice, const fs::path& data_dir, std::function<void()> ready) {

@@ -35,7 +35,11 @@ std::optional<QImage> render_svg(std::string_view svg, int n);
 enum class PictureError : std::uint8_t { Unreadable, TooSmall };
 // The picture a user picked, as RGBA; safe to call on a worker thread.
 base::Result<QImage, PictureError> load_source(const std::filesystem::path& path);
-// Writes `app-icon.png` as a whole file.
+// The picture as `app-icon.png` holds it.
+base::Result<QByteArray, std::string> encode_custom(const QImage& picture);
+// Writes `app-icon.png` as a whole file: the encoded picture, or the picture itself.
+base::Result<void, std::string> store_custom(const std::filesystem::path& data_dir,
+                                             const QByteArray& png);
 base::Result<void, std::string> save_custom(const std::filesystem::path& data_dir,
                                             const QImage& picture);
 std::filesystem::path custom_path(const std::filesystem::path& data_dir);

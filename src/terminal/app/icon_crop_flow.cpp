@@ -1,6 +1,7 @@
 // The App icon page's picture through the shell: read and checked off the UI thread (a large
-// JPEG takes a while), cropped in its dialog, cut to 256 × 256 and stored as `app-icon.png`,
-// again off the UI thread; the page hears of every outcome.
+// JPEG takes a while), cropped in its dialog, cut to 256 × 256 and encoded as `app-icon.png`
+// will hold it, again off the UI thread; the page hears of every outcome. The picture waits
+// with the dialog's working copy: the file is written only when the settings are applied.
 
 #include <QCoreApplication>
 #include <QFutureWatcher>
@@ -78,20 +79,24 @@ void Shell::crop_app_icon(const std::filesystem::path& path,
 
 void Shell::store_app_icon(const QImage& source, const dialogs::icon_crop::Cut& cut,
                            std::weak_ptr<settings::SettingsDialog> asking) {
-  using Stored = base::Result<void, std::string>;
-  on_pool<Stored>(
-      [source, cut, dir = data_dir()]() -> Stored {
-        return app_icon::save_custom(dir, dialogs::icon_crop::cut_out(source, cut));
+  using Encoded = base::Result<std::pair<QImage, QByteArray>, std::string>;
+  on_pool<Encoded>(
+      [source, cut]() -> Encoded {
+        QImage icon = dialogs::icon_crop::cut_out(source, cut);
+        auto png = app_icon::encode_custom(icon);
+        if (!png) return base::err(png.error());
+        return std::pair{std::move(icon), std::move(*png)};
       },
-      [asking](Stored stored) {
-        if (!stored) log::warn("app icon: {}", stored.error());
+      [asking](Encoded encoded) {
+        if (!encoded) log::warn("app icon: {}", encoded.error());
         auto d = asking.lock();
         if (!d) return;
-        if (!stored) {
-          d->set_icon_error(i18n::tf(i18n::Key::app_icon_save_failed, {{"error", stored.error()}}));
+        if (!encoded) {
+          d->set_icon_error(
+              i18n::tf(i18n::Key::app_icon_save_failed, {{"error", encoded.error()}}));
           return;
         }
-        d->icon_stored();
+        d->icon_stored(std::move(encoded->first), std::move(encoded->second));
       });
 }
 

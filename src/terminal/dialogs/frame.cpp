@@ -48,7 +48,7 @@ class Card : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    ui::paint_frame(p, QRectF(rect()), ui::Frame{p_.surface, p_.border_strong, kRadius});
+    ui::paint_card(p, QRectF(rect()), ui::Frame{p_.surface, p_.border_strong, kRadius});
   }
 
  private:

@@ -25,4 +25,18 @@ std::string toml_fault_text(config::toml_read::FaultKind kind) {
   return std::string(i18n::t(K::toml_not_toml));
 }
 
+std::string toml_fault_text(const config::toml_read::Fault& fault) {
+  using K = i18n::Key;
+  std::string why = toml_fault_text(fault.kind);
+  if (fault.line == 0) return why;
+  const std::string line = std::to_string(fault.line);
+  if (fault.column == 0) return i18n::tf(K::toml_at_line, {{"line", line}, {"why", why}});
+  return i18n::tf(K::toml_at,
+                  {{"line", line}, {"column", std::to_string(fault.column)}, {"why", why}});
+}
+
+std::string error_text(const config::Error& error) {
+  return error.toml ? toml_fault_text(*error.toml) : error.text();
+}
+
 }  // namespace tarnwick::model

@@ -75,6 +75,8 @@ std::string error_text(const SchemeError& error) {
     case Kind::Missing:
       if (error.detail == "name") return std::string(i18n::t(K::scheme_err_no_name));
       return i18n::tf(K::scheme_err_missing, {{"color", role_label(error.detail)}});
+    case Kind::Invalid:
+      return i18n::tf(K::scheme_err_invalid, {{"color", role_label(error.detail)}});
     case Kind::Syntax: return syntax_text(error);
     case Kind::Io: return error.detail;
   }

@@ -40,10 +40,11 @@ base::Result<UserScheme, SchemeError> wt_scheme(const json& value, std::string_v
   Found found;
   std::string name(stem);
   if (value.is_object()) {
-    auto colour = [&](const char* key) -> std::optional<uint32_t> {
+    auto colour = [&](const char* key) -> Given {
       const auto it = value.find(key);
-      if (it == value.end() || !it->is_string()) return std::nullopt;
-      return parse_color(it->get_ref<const std::string&>());
+      if (it == value.end()) return {};
+      if (!it->is_string()) return Given::of(true, std::nullopt);
+      return Given::of(true, parse_color(it->get_ref<const std::string&>()));
     };
     found.background = colour("background");
     found.foreground = colour("foreground");
@@ -228,10 +229,16 @@ base::Result<FileSchemes, SchemeError> read_from(std::string_view t, std::string
   if (extension == "yaml" || extension == "yml")
     return one(SchemeFormat::Alacritty, alacritty(yaml_map(t), stem));
   if (extension == "toml") {
-    if (auto own = parse(t)) return FileSchemes{SchemeFormat::Native, {std::move(*own)}};
+    auto own = parse(t);
+    if (own) return FileSchemes{SchemeFormat::Native, {std::move(*own)}};
     auto map = toml_map(t);
     if (!map) return base::err(map.error());
-    return one(SchemeFormat::Alacritty, alacritty(*map, stem));
+    auto other = one(SchemeFormat::Alacritty, alacritty(*map, stem));
+    // A colour of ours that is no colour says the file is ours: that is what to mend.
+    if (!other && other.error().kind == SchemeError::Kind::NotScheme &&
+        own.error().kind == SchemeError::Kind::Invalid)
+      return base::err(own.error());
+    return other;
   }
   if (extension == "json" || t.starts_with('{') || t.starts_with('[')) {
     auto all = windows_terminal(t, stem);

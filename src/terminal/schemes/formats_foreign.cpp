@@ -15,6 +15,9 @@ namespace tarnwick::schemes::formats {
 
 namespace {
 
+// A line that names a colour gives one, whether or not its value reads as a colour.
+Given given(std::string_view value) { return Given::of(true, parse_color(value)); }
+
 // "+3", "15": an ANSI index of at most 15.
 std::optional<std::size_t> ansi_index(std::string_view t) {
   if (t.starts_with('+')) t.remove_prefix(1);
@@ -148,12 +151,12 @@ base::Result<UserScheme, SchemeError> alacritty(const KeyMap& map, std::string_v
   static constexpr const char* NAMES[8] = {"black", "red",     "green", "yellow",
                                            "blue",  "magenta", "cyan",  "white"};
   bool any = false;
-  auto get = [&](const std::string& key) -> std::optional<uint32_t> {
+  auto get = [&](const std::string& key) -> Given {
     const auto it = map.find("colors." + key);
-    if (it == map.end()) return std::nullopt;
+    if (it == map.end()) return {};
     auto c = parse_color(it->second);
     any = any || c.has_value();
-    return c;
+    return Given::of(true, c);
   };
   Found found;
   found.background = get("primary.background");
@@ -216,18 +219,18 @@ base::Result<UserScheme, SchemeError> palette_lines(std::string_view text, std::
     const auto key = trim(line.substr(0, eq));
     const auto value = trim(line.substr(eq + 1));
     if (key == "background")
-      found.background = parse_color(value);
+      found.background = given(value);
     else if (key == "foreground")
-      found.foreground = parse_color(value);
+      found.foreground = given(value);
     else if (key == "cursor-color")
-      found.cursor = parse_color(value);
+      found.cursor = given(value);
     else if (key == "selection-background")
-      found.selection = parse_color(value);
+      found.selection = given(value);
     else if (key == "palette") {
       const auto inner = value.find('=');
       if (inner == std::string_view::npos) continue;
       if (auto i = ansi_index(trim(value.substr(0, inner))))
-        found.ansi[*i] = parse_color(value.substr(inner + 1));
+        found.ansi[*i] = given(value.substr(inner + 1));
     }
   }
   return found.finish(stem);
@@ -247,15 +250,15 @@ base::Result<UserScheme, SchemeError> kitty(std::string_view text, std::string_v
     const auto value = first_word(rest).first;
     if (value.empty()) continue;
     if (key == "background")
-      found.background = parse_color(value);
+      found.background = given(value);
     else if (key == "foreground")
-      found.foreground = parse_color(value);
+      found.foreground = given(value);
     else if (key == "cursor")
-      found.cursor = parse_color(value);
+      found.cursor = given(value);
     else if (key == "selection_background")
-      found.selection = parse_color(value);
+      found.selection = given(value);
     else if (key.starts_with("color")) {
-      if (auto i = ansi_index(key.substr(5))) found.ansi[*i] = parse_color(value);
+      if (auto i = ansi_index(key.substr(5))) found.ansi[*i] = given(value);
     }
   }
   return found.finish(name ? *name : std::string(stem));

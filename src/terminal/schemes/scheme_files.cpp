@@ -124,13 +124,14 @@ base::Result<UserScheme, SchemeError> parse(std::string_view text) {
     return base::err(SchemeError::of_toml(config::toml_read::fault_of(e)));
   }
   Found found;
-  found.background = color_of(doc.get("background"));
-  found.foreground = color_of(doc.get("foreground"));
-  found.cursor = color_of(doc.get("cursor"));
-  found.selection = color_of(doc.get("selection"));
+  auto given = [](const toml::node* n) { return Given::of(n != nullptr, color_of(n)); };
+  found.background = given(doc.get("background"));
+  found.foreground = given(doc.get("foreground"));
+  found.cursor = given(doc.get("cursor"));
+  found.selection = given(doc.get("selection"));
   if (const auto* node = doc.get("ansi"); node && node->as_array()) {
     const auto& list = *node->as_array();
-    for (std::size_t i = 0; i < 16 && i < list.size(); ++i) found.ansi[i] = color_of(list.get(i));
+    for (std::size_t i = 0; i < 16 && i < list.size(); ++i) found.ansi[i] = given(list.get(i));
   }
   std::optional<std::string> name = text_of(doc, "name");
   if (name && trim(*name).empty()) name.reset();

@@ -35,6 +35,7 @@ std::string SchemeError::text() const {
   switch (kind) {
     case Kind::NotScheme: return "not a terminal color scheme file";
     case Kind::Missing: return detail == "name" ? "no name" : "no " + detail + " color";
+    case Kind::Invalid: return "the " + detail + " color is not a color";
     case Kind::Syntax:
       if (line == 0) return why_english(*this);
       return notation + " line " + std::to_string(line) + ", column " + std::to_string(column) +
@@ -45,18 +46,24 @@ std::string SchemeError::text() const {
 }
 
 base::Result<UserScheme, SchemeError> Found::finish(std::string_view name) const {
-  if (!background) return base::err(SchemeError::missing("background"));
-  if (!foreground) return base::err(SchemeError::missing("foreground"));
+  auto required = [](const Given& g, const char* role) -> std::optional<SchemeError> {
+    if (g.wrong()) return SchemeError::invalid(role);
+    if (!g.color) return SchemeError::missing(role);
+    return std::nullopt;
+  };
+  if (auto e = required(background, "background")) return base::err(std::move(*e));
+  if (auto e = required(foreground, "foreground")) return base::err(std::move(*e));
   for (std::size_t i = 0; i < 8; ++i)
-    if (!ansi[i]) return base::err(SchemeError::missing(ANSI_ROLES[i]));
+    if (auto e = required(ansi[i], ANSI_ROLES[i])) return base::err(std::move(*e));
   UserScheme s;
   s.name = std::string(trim(name));
-  s.background = *background & 0xFFFFFF;
-  s.foreground = *foreground & 0xFFFFFF;
-  for (std::size_t i = 0; i < 16; ++i) s.ansi[i] = (ansi[i] ? *ansi[i] : *ansi[i - 8]) & 0xFFFFFF;
-  s.cursor = (cursor ? *cursor : s.foreground) & 0xFFFFFF;
-  if (selection) {
-    s.selection = *selection & 0xFFFFFF;
+  s.background = *background.color & 0xFFFFFF;
+  s.foreground = *foreground.color & 0xFFFFFF;
+  for (std::size_t i = 0; i < 16; ++i)
+    s.ansi[i] = (ansi[i].color ? *ansi[i].color : *ansi[i - 8].color) & 0xFFFFFF;
+  s.cursor = (cursor.color ? *cursor.color : s.foreground) & 0xFFFFFF;
+  if (selection.color) {
+    s.selection = *selection.color & 0xFFFFFF;
   } else {
     uint32_t blend = 0;
     for (int shift : {16, 8, 0}) {

@@ -36,6 +36,7 @@ struct SchemeError {
     NotScheme,  // not a terminal colour scheme file
     Syntax,     // the file does not read as its notation: `why` says what is wrong
     Missing,    // the role word of what is missing ("background", "red", "name" ...)
+    Invalid,    // the role word of a colour given as something that is not a colour
     Io,         // the operating system's text
   };
   // For Syntax: what is wrong, as far as the reader can tell.
@@ -78,6 +79,7 @@ struct SchemeError {
   }
   static SchemeError name_control() { return because({}, Why::NameControl); }
   static SchemeError missing(std::string role) { return {Kind::Missing, std::move(role)}; }
+  static SchemeError invalid(std::string role) { return {Kind::Invalid, std::move(role)}; }
   static SchemeError io(std::string message) { return {Kind::Io, std::move(message)}; }
 
   // For the log: "not a terminal color scheme file", "no background color", or what is wrong
@@ -94,14 +96,30 @@ inline constexpr const char* kNameControl = "the name holds a control character"
 extern const std::array<const char*, 8> ANSI_ROLES;
 
 // Colours a reader collected, each possibly absent, before `finish` makes a scheme of them.
-struct Found {
-  std::optional<uint32_t> background, foreground, cursor, selection;
-  std::array<std::optional<uint32_t>, 16> ansi{};
+// One colour as a reader found it: absent, a colour, or a value given that is not a colour (so
+// the file is told to hold a wrong value, not to lack one).
+struct Given {
+  std::optional<uint32_t> color;
+  bool given = false;
+  Given() = default;
+  // A reader that cannot tell a wrong value from none hands over what it could read.
+  Given(std::optional<uint32_t> c) : color(c), given(c.has_value()) {}  // NOLINT: implicit
+  static Given of(bool there, std::optional<uint32_t> c) {
+    Given g(c);
+    g.given = there;
+    return g;
+  }
+  bool wrong() const { return given && !color; }
+};
 
-  // Background, foreground and the eight normal colours are required (the first one absent is
-  // the error); bright colours default to the normal ones, the cursor to the foreground, the
-  // selection to a quarter of the way from background to foreground. The appearance follows the
-  // background's luminance.
+struct Found {
+  Given background, foreground, cursor, selection;
+  std::array<Given, 16> ansi{};
+
+  // Background, foreground and the eight normal colours are required (the first one absent or
+  // not a colour is the error); bright colours default to the normal ones, the cursor to the
+  // foreground, the selection to a quarter of the way from background to foreground. The appearance
+  // follows the background's luminance.
   base::Result<UserScheme, SchemeError> finish(std::string_view name) const;
 };
 

@@ -56,9 +56,13 @@ std::string diag_text(const config::Diagnostic& d) {
 
 std::string syntax_text(const config::settings::SyntaxError& e) {
   const std::string line = std::to_string(e.line);
-  const std::string message =
-      e.too_deep ? model::toml_fault_text(config::toml_read::FaultKind::TooDeep) : e.message;
-  return i18n::tf(i18n::Key::settings_parse_error, {{"line", line}, {"message", message}});
+  if (!e.toml)
+    return i18n::tf(i18n::Key::settings_parse_error, {{"line", line}, {"message", e.message}});
+  const std::string why = model::toml_fault_text(e.toml->kind);
+  if (e.toml->column == 0)
+    return i18n::tf(i18n::Key::settings_parse_error, {{"line", line}, {"message", why}});
+  return i18n::tf(i18n::Key::settings_parse_error_at,
+                  {{"line", line}, {"column", std::to_string(e.toml->column)}, {"message", why}});
 }
 
 std::vector<std::string_view> lines(std::string_view text) {

@@ -16,6 +16,7 @@
 #include <variant>
 #include <vector>
 
+#include <QByteArray>
 #include <QImage>
 #include <QPoint>
 #include <QPointer>
@@ -241,7 +242,7 @@ class SettingsDialog final : public dialogs::Dialog,
   bool bg_color_bad() const { return bg_color_bad_; }
   bool term_open() const { return term_open_; }
   bool startup_open() const { return startup_open_; }
-  bool dirty() const { return !(working_ == baseline_); }
+  bool dirty() const { return !(working_ == baseline_) || pending_icon_; }
   store::Store& store() { return *store_; }
   const Env& env() const { return env_; }
   FrameColor& frame_color() { return *frame_color_; }
@@ -452,8 +453,12 @@ class SettingsDialog final : public dialogs::Dialog,
   void pick_icon();
   // The shell's answer about a picture: the line under the tiles.
   void set_icon_error(std::string text);
-  // A crop was stored as `app-icon.png`: the tiles are read again and "custom" is chosen.
-  void icon_stored();
+  // A crop, encoded as `app-icon.png` will hold it: it waits beside the working copy, the custom
+  // tile shows it and "custom" is chosen. It takes the file's place only on Apply or Save.
+  void icon_stored(QImage picture, QByteArray png);
+  const std::optional<QByteArray>& pending_icon() const { return pending_icon_; }
+  // The shell wrote the waiting crop as `app-icon.png`.
+  void icon_written();
   const std::optional<std::string>& icon_error() const { return icon_error_; }
 
   // ---- Toolbars & title bar ----
@@ -588,6 +593,7 @@ class SettingsDialog final : public dialogs::Dialog,
   void drop_font_panel();
   fonts::Catalog& catalog() const;
   std::optional<IconTiles> icon_tiles_;
+  std::optional<QByteArray> pending_icon_;
   std::optional<std::string> icon_error_;
   std::optional<rail_page::RailForm> rail_form_;
   QWidget* rail_list(config::settings::Side side);

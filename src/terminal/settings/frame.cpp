@@ -50,7 +50,11 @@ class Card : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    ui::paint_frame(p, rect(), {pal().panel, pal().border, dialogs::dialog::kRadius});
+    // The panel colour, as opaque as every dialog is: over a see-through window the window's
+    // alpha would let the terminal's text through the labels.
+    const ui::Color panel =
+        ui::Color::with_alpha(ui::Color{pal().panel.value | 0xFFu}, pal().surface.a() / 255.0f);
+    ui::paint_card(p, rect(), {panel, pal().border, dialogs::dialog::kRadius});
   }
 };
 

@@ -1,6 +1,7 @@
 // The App icon page: three tiles (the built-in icon, the classic ">_" and the user's own
 // picture) and the upload button. A picture the user chooses goes to the shell, which opens the
-// crop dialog and stores `app-icon.png`; the page only changes the working `app_icon`.
+// crop dialog and hands back the cut picture; the page keeps it beside the working copy, and
+// the shell writes `app-icon.png` only when the settings are applied.
 
 #include <QEnterEvent>
 #include <QMouseEvent>
@@ -142,11 +143,19 @@ void SettingsDialog::set_icon_error(std::string text) {
   changed();
 }
 
-void SettingsDialog::icon_stored() {
-  icon_tiles_.reset();
+void SettingsDialog::icon_stored(QImage picture, QByteArray png) {
+  if (!icon_tiles_) icon_tiles_ = env_.icon_tiles ? env_.icon_tiles() : IconTiles{};
+  icon_tiles_->custom = std::move(picture);
+  pending_icon_ = std::move(png);
   icon_error_.reset();
   working_.app_icon = AppIcon::Custom;
   changed();
+}
+
+void SettingsDialog::icon_written() {
+  pending_icon_.reset();
+  // The tile reads the file again: it is what every window now shows.
+  icon_tiles_.reset();
 }
 
 }  // namespace tarnwick::settings

@@ -3,6 +3,7 @@
 #include "base/log.hpp"
 #include "config/connection_text.hpp"
 #include "i18n/i18n.hpp"
+#include "terminal/model/toml_fault_text.hpp"
 
 namespace tarnwick::store {
 
@@ -17,7 +18,8 @@ std::unique_ptr<Store> Store::load(std::filesystem::path dir) {
   log::error("connections.toml could not be read ({}: {}); it will not be written this run",
              (s->dir_ / config::Connections::kFileName).string(), loaded.error().text());
   s->connections_ = config::Connections{};
-  s->file_error_ = i18n::tf(i18n::Key::center_unreadable, {{"error", loaded.error().text()}});
+  s->file_error_ =
+      i18n::tf(i18n::Key::center_unreadable, {{"error", model::error_text(loaded.error())}});
   s->unreadable_ = true;
   return s;
 }

@@ -53,6 +53,28 @@ Confirm question() {
   return Confirm("Close workspace?", 460).accept("close", "Close", ui::Btn::Primary);
 }
 
+// A translucent card over a see-through window lets the desktop through, never what the window
+// holds beneath it (a terminal's text).
+TEST_F(DialogsConfirm, NothingBeneathShowsThroughTheCard) {
+  config::Settings s;
+  ui::look::install(ui::prefs::look(s, true, true, true));
+  ASSERT_LT(ui::look::current().palette->surface.a(), 255) << "translucent dialogs";
+  show(question().subtitle("It cannot be undone"));
+  ui::motion::settle(card()->parentWidget());
+  auto over = [&](QColor beneath) {
+    QImage img(card()->size(), QImage::Format_ARGB32_Premultiplied);
+    img.fill(beneath);
+    card()->render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+    return img;
+  };
+  const QImage on_red = over(Qt::red), on_blue = over(Qt::blue);
+  const QPoint at(4, card()->height() / 2);
+  EXPECT_EQ(on_red.pixel(at), on_blue.pixel(at));
+  EXPECT_EQ(qAlpha(on_red.pixel(at)), ui::look::current().palette->surface.a());
+  stack.pop();
+  ui::look::install(ui::prefs::look(config::Settings{}, true, false));
+}
+
 TEST_F(DialogsConfirm, WhatEachControlAnswers) {
   struct Case {
     const char* name;

@@ -1,6 +1,6 @@
 // The App icon page through the shell: a chosen picture is read off the UI thread, refused with
-// its reason or cropped in its dialog, then cut and stored as app-icon.png; the page follows every
-// outcome, and Apply gives the windows the new icon.
+// its reason or cropped in its dialog, then cut; it waits with the dialog's working copy and is
+// stored as app-icon.png only by Apply or Save, which give the windows the new icon.
 
 #include <gtest/gtest.h>
 
@@ -147,9 +147,7 @@ TEST(FlowsAppIcon, ACropIsStoredAndChosenAndCancelLeavesAllAsItWas) {
   f.click("save");
   EXPECT_FALSE(f.crop());
   ASSERT_TRUE(f.settled_with([&] { return d->working().app_icon == AppIcon::Custom; }));
-  const QImage stored(QString::fromStdString(app_icon::custom_path(f.dir.path()).string()));
-  EXPECT_EQ(stored.size(), QSize(256, 256));
-  EXPECT_EQ(stored.pixelColor(128, 128), QColor(Qt::blue));
+  EXPECT_FALSE(fs::exists(app_icon::custom_path(f.dir.path()))) << "it waits for Apply";
   // The custom tile shows the picture now; the button offers to change it.
   auto* upload = dynamic_cast<ui::controls::Button*>(f.find("icon-upload"));
   ASSERT_TRUE(upload);
@@ -157,8 +155,44 @@ TEST(FlowsAppIcon, ACropIsStoredAndChosenAndCancelLeavesAllAsItWas) {
   // The windows keep their icon until the settings are applied.
   EXPECT_NE(app_icon::window_icon().pixelColor(128, 128), QColor(Qt::blue));
   d->save(false);
+  ASSERT_TRUE(f.settled_with([&] { return !d->pending_icon(); })) << "Apply wrote it";
+  const QImage stored(QString::fromStdString(app_icon::custom_path(f.dir.path()).string()));
+  EXPECT_EQ(stored.size(), QSize(256, 256));
+  EXPECT_EQ(stored.pixelColor(128, 128), QColor(Qt::blue));
   ASSERT_TRUE(f.settled_with(
       [&] { return app_icon::window_icon().pixelColor(128, 128) == QColor(Qt::blue); }));
+}
+
+// The settings' Cancel takes back a new crop as it takes back every other edit: the picture
+// saved before stays in the file, on the tile and in the windows.
+TEST(FlowsAppIcon, CancelKeepsTheIconSavedBefore) {
+  IconPage f;
+  QImage red(256, 256, QImage::Format_RGBA8888);
+  red.fill(Qt::red);
+  ASSERT_TRUE(app_icon::save_custom(f.dir.path(), red));
+  auto d = f.dialog();
+  ASSERT_TRUE(d);
+  d->edit([](config::Settings& s) { s.app_icon = AppIcon::Custom; });
+  d->save(false);
+  ASSERT_TRUE(f.settled_with(
+      [&] { return app_icon::window_icon().pixelColor(128, 128) == QColor(Qt::red); }));
+
+  f.upload(f.picture("photo.png", 300, 300));
+  ASSERT_TRUE(f.settled_with([&] { return f.crop() != nullptr; }));
+  f.click("save");
+  ASSERT_TRUE(f.settled_with([&] { return d->pending_icon().has_value(); }));
+  EXPECT_TRUE(d->dirty()) << "a new picture alone is a change to apply";
+  f.click("settings-cancel");
+  EXPECT_FALSE(f.flows->settings_dialog(*f.shell)) << "Cancel closed the dialog";
+
+  const QImage kept(QString::fromStdString(app_icon::custom_path(f.dir.path()).string()));
+  EXPECT_EQ(kept.pixelColor(128, 128), QColor(Qt::red));
+  EXPECT_EQ(f.shell->settings_file().settings.app_icon, AppIcon::Custom);
+  EXPECT_EQ(app_icon::window_icon().pixelColor(128, 128), QColor(Qt::red));
+  auto again = f.dialog();
+  ASSERT_TRUE(again);
+  EXPECT_FALSE(again->pending_icon());
+  EXPECT_FALSE(again->dirty());
 }
 
 TEST(FlowsAppIcon, AFailedSaveIsShownAndLogged) {
@@ -170,9 +204,11 @@ TEST(FlowsAppIcon, AFailedSaveIsShownAndLogged) {
   f.upload(f.picture("photo.png", 300, 300));
   ASSERT_TRUE(f.settled_with([&] { return f.crop() != nullptr; }));
   f.crop()->enter();
-  ASSERT_TRUE(f.settled_with([&] { return d->icon_error().has_value(); }));
-  EXPECT_EQ(d->icon_error()->rfind("Could not save the icon: ", 0), 0u) << *d->icon_error();
-  EXPECT_EQ(d->working().app_icon, AppIcon::Tarnwick);
+  ASSERT_TRUE(f.settled_with([&] { return d->pending_icon().has_value(); }));
+  d->save(false);
+  ASSERT_TRUE(f.settled_with([&] { return d->status().has_value(); }));
+  EXPECT_EQ(d->status()->rfind("Could not save the icon: ", 0), 0u) << *d->status();
+  EXPECT_TRUE(d->pending_icon()) << "the picture waits for the next Apply";
   EXPECT_TRUE(fs::is_directory(app_icon::custom_path(f.dir.path())));
 }
 

@@ -7,6 +7,8 @@
 #include <QLineEdit>
 
 #include "terminal/app/flows/quick_connect.hpp"
+#include "terminal/app/modals/stack.hpp"
+#include "terminal/dialogs/connection_form/connection_form.hpp"
 #include "terminal/dialogs/quick_connect.hpp"
 #include "terminal/store/store.hpp"
 #include "terminal/tests/flows_fixture.hpp"
@@ -240,6 +242,26 @@ TEST_F(FlowsQuickConnect, SaveThisConnectionAddsOneSavedConnectionAfterTheFirstL
   EXPECT_EQ(s.ssh()->auth, config::AuthKind::Key);
   EXPECT_EQ(s.ssh()->key_path, std::filesystem::path("~/.ssh/id\\work"));
   EXPECT_EQ(config::Recent::load(env_dir()).recent.at(0).text, "root@web1:2222");
+}
+
+// A live session saved as a connection through the form has been connected already: the
+// saved record says when, not "Never".
+TEST_F(FlowsQuickConnect, AConnectionSavedFromASessionSaysWhenItWasConnected) {
+  const WindowId w = env().open();
+  quick::connect_direct(shell(), "root@web1:2222", false, w);
+  ASSERT_EQ(connects_.size(), 1u);
+  const std::uint64_t id = connects_[0].connection.id;
+  quick::temp_connected(shell(), id, ssh::LoginMethod::password());
+  ASSERT_TRUE(shell().store().connections().connections.empty()) << "not saved by itself";
+  shell().save_as_connection(id, w);
+  auto forms = shell().find_stack(w)->of<dialogs::connection_form::ConnectionForm>();
+  ASSERT_EQ(forms.size(), 1u);
+  forms[0]->submit(false);
+  FlowsShell::settle();
+  const auto& saved = shell().store().connections().connections;
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(saved[0].name, "root@web1:2222");
+  EXPECT_TRUE(saved[0].last_connected);
 }
 
 TEST_F(FlowsQuickConnect, SavedFormKeepsAutomaticLoginWithoutARecord) {

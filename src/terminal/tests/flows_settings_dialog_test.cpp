@@ -233,6 +233,22 @@ TEST(FlowsSettingsDialog, ABadValueIsToldOnceAndItsToastOpensConfigAndData) {
   f.settle();
   EXPECT_EQ(toasts.items().size(), before);
   EXPECT_TRUE(d->file_view().diagnostics.empty());
+
+  // Mended in the same edit that brought a syntax error: only the syntax error is told, counted
+  // once, and its notice takes the place of the old one.
+  edit_by_hand(path, with_line(read(path), "scrollback = 10000", "scrollback = \"lots\""));
+  f.flows->check_settings_file(*f.shell);
+  f.settle();
+  ASSERT_EQ(toasts.items().size(), before + 1);
+  edit_by_hand(path,
+               with_line(read(path), "scrollback = \"lots\"", "scrollback = 10000\nbroken = "));
+  f.flows->check_settings_file(*f.shell);
+  f.settle();
+  ASSERT_TRUE(d->file_view().syntax_error);
+  EXPECT_EQ(d->file_view().problems(), 1u);
+  ASSERT_EQ(toasts.items().size(), before + 1);
+  EXPECT_EQ(toasts.items().back().notice.title,
+            std::string(i18n::t(i18n::Key::settings_problems_syntax)));
 }
 
 TEST(FlowsSettingsDialog, TheTerminalTypeAppliedReachesAnSshServer) {

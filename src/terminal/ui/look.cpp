@@ -136,7 +136,7 @@ const TerminalScheme& boosted(const TerminalScheme& scheme, float boost) {
   });
 }
 
-Look look(const config::Settings& s, bool system_dark, bool translucent) {
+Look look(const config::Settings& s, bool system_dark, bool translucent, bool blurred) {
   Look l;
   // 1-2. schemes
   const TerminalScheme* dark = &theme::TARNWICK_DARK;
@@ -158,8 +158,8 @@ Look look(const config::Settings& s, bool system_dark, bool translucent) {
     case st::Theme::System: l.light = !system_dark; break;
   }
   l.opacity = translucent ? s.opacity / 100.0f : 1.0f;
-  l.palette =
-      &look::translucent(l.light ? theme::LIGHT : theme::DARK, s.translucent_popups, l.opacity);
+  l.palette = &look::translucent(l.light ? theme::LIGHT : theme::DARK,
+                                 s.translucent_popups && blurred, l.opacity);
   // 7. terminal
   const auto& t = s.terminal;
   l.cursor_blink = t.cursor_blink;

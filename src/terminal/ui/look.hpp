@@ -66,8 +66,11 @@ struct Look {
 
 namespace prefs {
 // `system_dark` matters only for the "system" theme; `translucent`: the window is drawn
-// blurred or transparent.
-Look look(const config::Settings& settings, bool system_dark, bool translucent);
+// blurred or transparent; `blurred`: the compositor blurs what shows through it. Dialogs and
+// menus are translucent only where it does: through a plain see-through window the desktop's
+// own text would show sharp behind their labels.
+Look look(const config::Settings& settings, bool system_dark, bool translucent,
+          bool blurred = false);
 // The scheme with its foreground pushed toward black or white; `boost` 0..1.
 const TerminalScheme& boosted(const TerminalScheme& scheme, float boost);
 // A scheme by its name among the schemes the program knows.

@@ -170,4 +170,14 @@ void paint_frame_drawn(QPainter& p, const QRectF& r, const Frame& frame) {
   draw_frame(p, r, frame, clamped_radius(r, frame));
 }
 
+void paint_card(QPainter& p, const QRectF& r, const Frame& frame) {
+  if (frame.fill) {
+    p.save();
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    paint_frame_drawn(p, r, Frame{frame.fill, std::nullopt, frame.radius});
+    p.restore();
+  }
+  if (frame.border) paint_frame(p, r, Frame{std::nullopt, frame.border, frame.radius});
+}
+
 }  // namespace tarnwick::ui

@@ -25,6 +25,10 @@ inline QFont text_font(TextKind kind, int weight = 400) {
 void paint_frame(QPainter& p, const QRectF& r, const Frame& frame);
 // The same, drawn as a path every time (what paint_frame lays from pieces where it can).
 void paint_frame_drawn(QPainter& p, const QRectF& r, const Frame& frame);
+// A dialog's card: its fill takes the place of what the window holds beneath it, alpha and all,
+// so a translucent card lets through the desktop behind a see-through window and never the
+// window's own content (a terminal's text, unblurred); the border then blends as usual.
+void paint_card(QPainter& p, const QRectF& r, const Frame& frame);
 void paint_rounded(QPainter& p, const QRectF& r, float radius, Color fill);
 
 // Qt's raster engine hands a fill or blend of 96 rows or more to the global thread pool and

@@ -317,8 +317,8 @@ std::optional<PaneId> WorkspaceView::first_pane() const {
 
 std::unique_ptr<WorkspaceView> WorkspaceView::from_moved(MovedTab moved, Environment& env,
                                                          TabFactory& factory) {
-  std::string title =
-      moved.machine ? moved.title + " \u00b7 " + moved.machine->short_name : moved.title;
+  // Named as a workspace opened on the machine is, so both windows call it the same.
+  std::string title = moved.machine ? moved.machine->name : moved.title;
   return with_titled(std::move(title), std::move(moved.machine), moved.kind, std::move(moved.title),
                      std::move(moved.content), env, factory);
 }

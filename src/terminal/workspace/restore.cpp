@@ -70,8 +70,10 @@ std::optional<std::string> known_numbered(std::string_view text, Key key) {
   return std::nullopt;
 }
 
+constexpr std::string_view kDot = " \u00b7 ";
+
 // A tab named after its kind, or after its kind and a number when the name was taken.
-std::optional<std::string> known_tab(std::string_view text) {
+std::optional<std::string> known_kind(std::string_view text) {
   static constexpr std::initializer_list<Key> kinds = {Key::files_tab,  Key::snippets_tab,
                                                        Key::tunnel_tab, Key::sysinfo_tab,
                                                        Key::web_tab,    Key::ext_tab};
@@ -82,6 +84,18 @@ std::optional<std::string> known_tab(std::string_view text) {
   if (auto base = known(text.substr(0, text.size() - n.size() - 1), kinds))
     return *base + " " + std::string(n);
   return std::nullopt;
+}
+
+// A tab named as known_kind says, or so and after its machine ("Files · box"): the machine's
+// name stays as it was, unless it too is one the program gave.
+std::optional<std::string> known_tab(std::string_view text) {
+  const std::size_t at = text.find(kDot);
+  if (at == std::string_view::npos) return known_kind(text);
+  auto kind = known_kind(text.substr(0, at));
+  if (!kind) return std::nullopt;
+  const std::string_view machine = text.substr(at + kDot.size());
+  return *kind + std::string(kDot) +
+         known(machine, {Key::local_machine}).value_or(std::string(machine));
 }
 
 }  // namespace
@@ -103,8 +117,8 @@ std::string page_name(const std::string& saved) {
 std::string tab_title(const std::string& saved) { return known_tab(saved).value_or(saved); }
 
 std::string workspace_name(const std::string& saved) {
-  // A workspace made of a moved tab is named "{tab} · {machine}": each part on its own.
-  static constexpr std::string_view dot = " \u00b7 ";
+  // A workspace made of a moved tab was named "{tab} · {machine}": each part on its own.
+  static constexpr std::string_view dot = kDot;
   std::string out;
   std::size_t from = 0;
   for (;;) {

@@ -50,7 +50,8 @@ std::vector<Item> items_of(const WorkspaceView& v) {
     }
   }
   out.push_back({Piece::Spacer, {}});
-  if (auto target = v.snippet_target()) {
+  // Named only when it is on the page in view: a tab of another page is nothing this bar shows.
+  if (auto target = v.snippet_target(); target && m.visible().pane_of(*target)) {
     auto it = m.tabs.find(*target);
     if (it != m.tabs.end()) {
       if (auto* machine = m.machine_of(it->second)) {

@@ -62,7 +62,8 @@ void ShellFlows::apply_settings(Shell& shell, WindowId win) {
   assets::use_icons(settings.icons);
   // The interface: colours, schemes, fonts and icon colours for every view.
   const bool system_dark = QGuiApplication::palette().window().color().lightness() < 128;
-  ui::Look look = ui::prefs::look(settings, system_dark, backdrop != Backdrop::Opaque);
+  ui::Look look = ui::prefs::look(settings, system_dark, backdrop != Backdrop::Opaque,
+                                  backdrop == Backdrop::Blurred);
   // The picture already shown is kept while the settings ask for that same one.
   if (auto key = backdrop::key_of(settings.background)) {
     const auto& installed = ui::look::current().backdrop;

@@ -207,8 +207,10 @@ void connect_temp(Shell& shell, const std::string& text, config::Connection conn
 
 void temp_connected(Shell& shell, std::uint64_t id, const std::optional<ssh::LoginMethod>& method) {
   auto& st = shell.store();
-  const store::Temp* entry = st.temp(id);
+  store::Temp* entry = st.temp(id);
   if (!entry) return;
+  // Kept with the session's record, so a connection saved from it later says when it was.
+  entry->connection.last_connected = now_seconds();
   const std::string text = entry->text;
   const bool save = entry->save;
   const config::Connection connection = entry->connection;
@@ -219,7 +221,6 @@ void temp_connected(Shell& shell, std::uint64_t id, const std::optional<ssh::Log
     store::Temp* again = st.temp(id);
     again->save = false;
     config::Connection saved = saved_from(*again, save ? method : std::nullopt, next);
-    saved.last_connected = now_seconds();
     log::info("quick connect: saved {} as connection {}", text, next);
     st.connections().upsert(std::move(saved));
     (void)st.save();

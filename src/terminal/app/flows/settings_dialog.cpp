@@ -218,14 +218,27 @@ void ShellFlows::on_settings_event(Shell& shell, const std::shared_ptr<SettingsD
                    std::nullopt);
     return;
   }
+  // The cropped picture takes the old one's place once the settings that may choose it are
+  // written; a failure keeps it waiting for the next Apply.
+  std::optional<std::string> icon_failed;
+  if (const auto& icon = dialog->pending_icon()) {
+    if (auto stored = app_icon::store_custom(shell.data_dir(), *icon); !stored) {
+      log::error("app icon: {}", stored.error());
+      icon_failed = i18n::tf(i18n::Key::app_icon_save_failed, {{"error", stored.error()}});
+    } else {
+      dialog->icon_written();
+    }
+  }
   log::info("{}", config::settings::change_log_line(
                       "settings saved", config::settings::changes(before, file.settings)));
   apply_settings(shell, win);
-  if (!saved->empty()) {
-    // Written in part: the dialog stays, naming what the file had no room for.
-    dialog->failed(FileView::of(file),
-                   i18n::tf(i18n::Key::settings_save_blocked_keys, {{"keys", joined(*saved)}}),
-                   file.settings);
+  if (icon_failed || !saved->empty()) {
+    // Written in part: the dialog stays, naming what did not land.
+    dialog->failed(
+        FileView::of(file),
+        icon_failed ? *icon_failed
+                    : i18n::tf(i18n::Key::settings_save_blocked_keys, {{"keys", joined(*saved)}}),
+        file.settings);
     return;
   }
   if (close) {
@@ -242,16 +255,21 @@ void ShellFlows::report_file_problems(Shell& shell) {
   const auto& file = shell.settings_file();
   const FileView view = FileView::of(file);
   std::set<std::string> now;
-  if (view.syntax_error) now.insert(settings::config_file::syntax_text(*view.syntax_error));
-  for (const auto& d : view.diagnostics) now.insert(settings::config_file::diag_text(d));
-  bool fresh = false;
-  for (const auto& text : now) {
-    log::warn("settings.toml: {}", text);
-    fresh = fresh || !told_problems_.count(text);
+  // The log keeps the English; the set compares what the user was told.
+  if (view.syntax_error) {
+    log::warn("settings.toml: line {}: {}", view.syntax_error->line, view.syntax_error->message);
+    now.insert(settings::config_file::syntax_text(*view.syntax_error));
   }
+  for (const auto& d : view.diagnostics) {
+    log::warn("settings.toml: line {}: {} refused ({})", d.line, d.key,
+              config::settings::message_id(d.problem.kind));
+    now.insert(settings::config_file::diag_text(d));
+  }
+  bool fresh = false;
+  for (const auto& text : now) fresh = fresh || !told_problems_.count(text);
   told_problems_ = now;
-  if (now.empty() && problems_toast_ && toast::exists()) {
-    // Mended by hand: the notice about it goes too.
+  if ((now.empty() || fresh) && problems_toast_ && toast::exists()) {
+    // Mended by hand, or replaced by other problems: the notice about it goes too.
     toast::init().dismiss(*problems_toast_);
     problems_toast_.reset();
   }

@@ -2,6 +2,7 @@
 
 #include "base/log.hpp"
 #include "i18n/i18n.hpp"
+#include "terminal/model/toml_fault_text.hpp"
 
 namespace tarnwick::content::snippets {
 
@@ -15,7 +16,11 @@ config::Snippets::ExampleNames example_names() {
           std::string(i18n::t(Key::snippets_example_log))};
 }
 
-std::string failure(const config::Error& e) { return "snippets.toml: " + e.text(); }
+// The reason as the panel shows it; the log keeps the English.
+std::string failure(const config::Error& e) {
+  log::error("snippets.toml: {}", e.text());
+  return "snippets.toml: " + model::error_text(e);
+}
 
 }  // namespace
 
@@ -30,7 +35,6 @@ std::shared_ptr<Library> Library::load(std::filesystem::path dir) {
   }
   // The file stays as it is for the whole run: what it holds may be the user's work.
   std::string text = failure(loaded.error());
-  log::error("{}", text);
   return std::shared_ptr<Library>(
       new Library(config::Snippets::examples(example_names()), std::move(dir), std::move(text)));
 }
@@ -40,7 +44,6 @@ bool Library::change(const std::function<void(config::Snippets&)>& edit) {
   edit(snippets_);
   if (auto saved = snippets_.save(dir_); !saved) {
     error_ = failure(saved.error());
-    log::error("{}", *error_);
   }
   changed_.send(Changed{});
   return true;

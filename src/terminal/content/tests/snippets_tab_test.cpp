@@ -563,6 +563,26 @@ TEST_F(SnippetsTabTest, ABrokenFileIsShownAsTheExamplesAndNeverWritten) {
   EXPECT_EQ(t.sent().size(), 1u);
 }
 
+// A file that is not TOML is told in the run's language, with where the parser stopped, and
+// never in the parser's own English.
+TEST_F(SnippetsTabTest, ASyntaxErrorIsToldInTheRunsLanguage) {
+  tarnwick::testing::write_file(config::Snippets::path(dir_.path()), "version = 1\nid = [1, \n");
+  EXPECT_EQ(load()->error(),
+            "snippets.toml: line 2, column 11: an array is not valid or not closed");
+  for (auto locale :
+       {i18n::Locale::zh_cn, i18n::Locale::zh_tw, i18n::Locale::ja, i18n::Locale::ko}) {
+    i18n::set_locale(i18n::Locale(locale));
+    auto lib = load();
+    const std::string shown = lib->error().value_or("");
+    SCOPED_TRACE(shown);
+    EXPECT_NE(shown.find(std::string(i18n::t(i18n::Key::toml_array))), std::string::npos);
+    EXPECT_EQ(shown.find("Error while parsing"), std::string::npos);
+    Tab t(lib, asked_);
+    EXPECT_EQ(t.view().error_text()->text(), shown);
+  }
+  i18n::set_locale(i18n::Locale::english());
+}
+
 TEST_F(SnippetsTabTest, AFailedSaveKeepsTheEditShowsWhyAndRefusesTheNext) {
   auto lib = load();
   fs::create_directory(dir_.path() / ".snippets.toml.tmp");

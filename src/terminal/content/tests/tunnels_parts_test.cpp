@@ -111,7 +111,9 @@ TEST_F(TunnelsTexts, ListenFailuresByCode) {
 
 TEST_F(TunnelsTexts, StatusLinesAndTogglesByState) {
   auto stats = std::make_shared<ssh::ForwardStats>();
-  stats->open = 2;
+  // Both closed again: the count, like the bytes beside it, is of every connection made.
+  stats->total = 2;
+  stats->open = 0;
   stats->up = 1536;
   stats->down = 12;
   const tunnels::Run starting = run::Starting{};
@@ -151,7 +153,7 @@ TEST_F(TunnelsTexts, StatusLinesAndTogglesByState) {
     EXPECT_EQ(look.primary, c.primary) << c.text;
     EXPECT_EQ(look.inert, c.inert) << c.text;
   }
-  stats->open = 1;
+  stats->total = 1;
   EXPECT_EQ(status_of(&listening, true).text,
             "Listening \u00b7 1 connection \u00b7 \u2191 1.5 KB \u2193 12 B");
 

@@ -110,7 +110,8 @@ Status status_of(const Run* run, bool wanted, std::chrono::steady_clock::time_po
                                   {{"target", f->target}, {"error", f->detail}}),
             Tone::Danger};
   }
-  const auto n = std::to_string(r.stats ? r.stats->open.load() : 0);
+  // Every connection made since the tunnel started, as the byte counters beside it count.
+  const auto n = std::to_string(r.stats ? r.stats->total.load() : 0);
   const auto up = byte_text(r.stats ? r.stats->up.load() : 0);
   const auto down = byte_text(r.stats ? r.stats->down.load() : 0);
   if (r.server_port) {

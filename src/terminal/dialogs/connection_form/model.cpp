@@ -281,6 +281,7 @@ Opening open(const std::optional<config::Connection>& editing,
   s.remote_copy = source.remote_copy;
   s.log = source.log;
   s.no_scripts = source.no_scripts;
+  s.last_connected = source.last_connected;
   s.groups = std::move(groups);
   s.has_password = has_password;
   s.has_passphrase = has_passphrase;
@@ -404,7 +405,7 @@ base::Result<Saved, std::string> submit(const FormState& s, const Inputs& in,
   c.short_name = trimmed(in.short_name);
   c.color = s.color;
   c.note = trimmed(in.note);
-  if (kept) c.last_connected = kept->last_connected;
+  c.last_connected = kept ? kept->last_connected : s.last_connected;
   c.remote_copy = s.remote_copy;
   c.log = s.log;
   c.no_scripts = s.no_scripts;

@@ -160,6 +160,9 @@ struct FormState {
   config::CopyGrant remote_copy = config::CopyGrant::Ask;
   bool log = false;
   std::vector<std::string> no_scripts;
+  // When the record the form started from was last connected: a session saved as a
+  // connection has been connected already.
+  std::optional<std::uint64_t> last_connected;
   std::vector<std::string> groups;
   bool remember_secret = false, forget_secret = false;
   bool has_password = false, has_passphrase = false;

@@ -79,6 +79,35 @@ TEST_F(SchemeErrors, ReaderFaultsAreToldInOurWordsWithTheirPlace) {
   ASSERT_FALSE(no_foreground);
   EXPECT_EQ(error_text(no_foreground.error()), "The color “Foreground” is missing.");
 
+  // A colour that is there but is no colour is told as such, by every reader.
+  const std::string bad_background = "The color “Background” is not a color: write it as #rrggbb.";
+  const struct {
+    const char* what;
+    std::string text, ext;
+    std::string shown;
+  } wrong[] = {
+      {"the program's own", "name = \"X\"\nbackground = \"#12\"\n" + kColours.substr(23), "toml",
+       bad_background},
+      {"a number for a colour", "name = \"X\"\nbackground = 12\n", "toml", bad_background},
+      {"Windows Terminal", R"({"name": "x", "background": "#12", "foreground": "#fff"})", "json",
+       bad_background},
+      {"Kitty", "color0 #000000\nforeground #ffffff\nbackground #12\n", "conf", bad_background},
+      {"palette lines", "palette = 0=#000000\nbackground = 12345\nforeground = ffffff\n", "",
+       bad_background},
+      {"Alacritty", "[colors.primary]\nbackground = \"#12\"\nforeground = \"#ffffff\"\n", "toml",
+       bad_background},
+      {"a normal colour",
+       "name = \"X\"\nbackground = \"#000\"\nforeground = \"#fff\"\n"
+       "ansi = [\"#000\", \"red\"]\n",
+       "toml", "The color “Red” is not a color: write it as #rrggbb."},
+  };
+  for (const auto& c : wrong) {
+    auto r = formats::read(c.text, c.ext, "stem");
+    ASSERT_FALSE(r) << c.what;
+    EXPECT_EQ(r.error().kind, SchemeError::Kind::Invalid) << c.what;
+    EXPECT_EQ(error_text(r.error()), c.shown) << c.what;
+  }
+
   i18n::set_locale(i18n::Locale(i18n::Locale::zh_cn));
   EXPECT_EQ(error_text(SchemeError::missing("red")), "缺少“红”颜色。");
   EXPECT_EQ(error_text(formats::read("{\"name\": }", "json", "s").error()),

@@ -151,7 +151,7 @@ TEST(SchemeFileFormat, ReadingFillsDefaultsAndNamesWhatIsMissing) {
        [](const UserScheme& s) { EXPECT_EQ(s.ansi[15], 0x15u); }},
       {"five digits are not a colour",
        "name = \"X\"\nbackground = \"#12345\"\nforeground = \"#FFFFFF\"\n" + eight,
-       "no background color", nullptr},
+       "the background color is not a color", nullptr},
       {"no name", "background = \"#000000\"\nforeground = \"#FFFFFF\"\n" + eight, "no name",
        nullptr},
       {"a blank name",

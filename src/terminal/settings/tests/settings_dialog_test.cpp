@@ -22,6 +22,7 @@
 #include "terminal/store/store.hpp"
 #include "terminal/ui/color_picker.hpp"
 #include "terminal/ui/controls.hpp"
+#include "terminal/ui/look.hpp"
 #include "terminal/ui/motion.hpp"
 #include "terminal/ui/segmented.hpp"
 #include "testing/process.hpp"
@@ -489,6 +490,31 @@ TEST_F(Dialog, FileProblemsOnTheNavigationAndTheFooter) {
   EXPECT_TRUE(find("toml-view"));
   click("open-editor");
   EXPECT_EQ(opened_.back(), file.path);
+}
+
+// Over a see-through window nothing the window holds beneath the card shows through it: a
+// terminal's text would be read through the labels wherever the compositor does not blur.
+TEST_F(Dialog, NothingBeneathShowsThroughTheCard) {
+  Settings s;
+  s.material = config::settings::Material::Transparent;
+  for (const bool blurred : {false, true}) {
+    SCOPED_TRACE(blurred ? "blurred" : "plain see-through");
+    ui::look::install(ui::prefs::look(s, true, true, blurred));
+    open(s, Page::General);
+    QWidget* card = need("settings");
+    ASSERT_TRUE(card);
+    auto over = [&](QColor beneath) {
+      QImage img(card->size(), QImage::Format_ARGB32_Premultiplied);
+      img.fill(beneath);
+      card->render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+      return img;
+    };
+    const QImage on_red = over(Qt::red), on_blue = over(Qt::blue);
+    for (const QPoint at : {QPoint(card->width() / 2, card->height() / 2), QPoint(6, 200),
+                            QPoint(card->width() - 6, card->height() - 30)})
+      EXPECT_EQ(on_red.pixel(at), on_blue.pixel(at)) << at.x() << "," << at.y();
+  }
+  ui::look::install(ui::prefs::look(Settings{}, true, false));
 }
 
 TEST_F(Dialog, DiagnosticsCountsCrashReports) {

@@ -214,8 +214,8 @@ TEST_F(Parts, ADeepFileIsToldInTheInterfaceLanguage) {
   ASSERT_FALSE(parsed);
   const std::string english = config_file::syntax_text(parsed.error());
   EXPECT_EQ(english,
-            "Syntax error on line 2: nested deeper than 256 levels. The last valid settings stay "
-            "in use and the dialog cannot save until it is fixed.");
+            "Syntax error on line 2, column 1: nested deeper than 256 levels. The last valid "
+            "settings stay in use and the dialog cannot save until it is fixed.");
   for (auto locale :
        {i18n::Locale::zh_cn, i18n::Locale::zh_tw, i18n::Locale::ja, i18n::Locale::ko}) {
     i18n::set_locale(i18n::Locale(locale));
@@ -223,6 +223,27 @@ TEST_F(Parts, ADeepFileIsToldInTheInterfaceLanguage) {
     EXPECT_NE(shown, english);
     EXPECT_EQ(shown.find("nesting"), std::string::npos) << shown;
     EXPECT_NE(shown.find("256"), std::string::npos) << shown;
+  }
+  i18n::set_locale(i18n::Locale::english());
+}
+
+// A syntax error is told by its kind, line and column in the interface language, never in the
+// parser's own English.
+TEST_F(Parts, ASyntaxErrorIsToldInTheInterfaceLanguage) {
+  auto parsed = config::settings::parse("[general]\nlanguage = \n");
+  ASSERT_FALSE(parsed);
+  EXPECT_EQ(config_file::syntax_text(parsed.error()),
+            "Syntax error on line 2, column 12: a key = value line is not complete. The last "
+            "valid settings stay in use and the dialog cannot save until it is fixed.");
+  for (auto locale :
+       {i18n::Locale::zh_cn, i18n::Locale::zh_tw, i18n::Locale::ja, i18n::Locale::ko}) {
+    i18n::set_locale(i18n::Locale(locale));
+    const std::string shown = config_file::syntax_text(parsed.error());
+    SCOPED_TRACE(shown);
+    EXPECT_NE(shown.find(std::string(i18n::t(i18n::Key::toml_pair))), std::string::npos);
+    EXPECT_NE(shown.find("12"), std::string::npos);
+    EXPECT_EQ(shown.find("Error while parsing"), std::string::npos);
+    EXPECT_EQ(shown.find("expected"), std::string::npos);
   }
   i18n::set_locale(i18n::Locale::english());
 }

@@ -62,6 +62,27 @@ TEST_F(StoreTest, AnUnreadableCatalogueIsLeftByteForByteForTheWholeRun) {
   EXPECT_FALSE(pruned) << "every secret would look orphaned against an empty catalogue";
 }
 
+// A file that is not TOML is told in the run's language, with where the parser stopped, and
+// never in the parser's own English.
+TEST_F(StoreTest, ASyntaxErrorIsToldInTheRunsLanguage) {
+  write_file(dir_ / "connections.toml", "version = 2\n[[connection]]\nname = \n");
+  const std::string english = Store::load(dir_.path())->file_error().value_or("");
+  EXPECT_NE(english.find("(line 3, column 8: a key = value line is not complete)"),
+            std::string::npos)
+      << english;
+  for (auto locale :
+       {i18n::Locale::zh_cn, i18n::Locale::zh_tw, i18n::Locale::ja, i18n::Locale::ko}) {
+    i18n::set_locale(i18n::Locale(locale));
+    const std::string shown = Store::load(dir_.path())->file_error().value_or("");
+    SCOPED_TRACE(shown);
+    EXPECT_NE(shown.find(std::string(i18n::t(i18n::Key::toml_pair))), std::string::npos);
+    EXPECT_NE(shown.find('3'), std::string::npos);
+    EXPECT_EQ(shown.find("Error while parsing"), std::string::npos);
+    EXPECT_EQ(shown.find("expected"), std::string::npos);
+  }
+  i18n::set_locale(i18n::Locale::english());
+}
+
 TEST_F(StoreTest, AFailedWriteIsReportedUntilTheNextGoodOne) {
   auto s = Store::load(dir_.path());
   ASSERT_FALSE(s->unreadable());

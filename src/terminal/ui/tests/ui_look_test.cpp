@@ -104,6 +104,9 @@ TEST(UiLook, BuiltFromSettings) {
   l = prefs::look(s, true, true);
   EXPECT_FLOAT_EQ(l.opacity, 0.8f);
   EXPECT_EQ(l.palette->window.a(), 204);
+  // Translucent dialogs only where the compositor blurs what shows through them.
+  EXPECT_EQ(l.palette->surface, DARK.surface);
+  EXPECT_EQ(prefs::look(s, true, true, true).palette->surface.a(), 242);
 
   s.terminal_scheme.choice = st::SchemeChoice::One{"No such scheme"};
   s.theme = st::Theme::Light;

@@ -193,7 +193,7 @@ TEST(Moving, TakeAndFromMoved) {
   EXPECT_EQ(moved->machine->id, 7u);
   EXPECT_FALSE(b.view->take_tab(t));
   auto window = WorkspaceView::from_moved(std::move(*moved), b.env, b.factory);
-  EXPECT_EQ(window->model().title, "Shell 2 \u00b7 srv-7");
+  EXPECT_EQ(window->model().title, "srv-7") << "named as a workspace opened on the machine is";
   EXPECT_EQ(window->content_of<FakeTerminal>(TabId{1}), term);
 }
 

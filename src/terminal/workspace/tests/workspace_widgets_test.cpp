@@ -546,6 +546,16 @@ TEST(WorkspaceWidgetPanes, EmptyPaneOffersAndStatusTexts) {
   EXPECT_EQ(s.ws->status_bar()->texts(), want);
   EXPECT_EQ(s.view().status_summary()->state, "SSH · Authenticating");
 
+  // An empty page names no terminal of another page; back on the terminal's page it does.
+  const std::size_t first = s.view().model().active;
+  s.view().new_page();
+  s.settle();
+  EXPECT_TRUE(s.ws->status_bar()->texts().empty())
+      << ::testing::PrintToString(s.ws->status_bar()->texts());
+  s.view().switch_page(first);
+  s.settle();
+  EXPECT_EQ(s.ws->status_bar()->texts(), want);
+
   // This computer has no address: a local tab that names no program shows none, not ":0".
   auto local = std::make_shared<ShownTerminal>();
   s.add(local, model::Machine::this_computer(), TabKind::Terminal,
