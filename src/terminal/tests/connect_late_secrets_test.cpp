@@ -159,6 +159,56 @@ TEST_F(LateSecrets, AQuestionWaitsUntilItsTabIsShown) {
   EXPECT_EQ(asked, (std::vector<std::string>{"password"}));
 }
 
+// The server ends a login after two seconds without an answer; the question waits longer for
+// its tab. Answered then, the login starts afresh and takes the answer: no failure blamed on
+// the server for a wait the program chose.
+TEST(LateGrace, ALoginWhoseQuestionOutwaitedTheServerStartsAfreshWhenAnswered) {
+  t::PamSshd sshd({"LoginGraceTime 2"});
+  VaultShell vs;
+  const auto conn = by_password(1, sshd, "pam");
+  vs.save({conn});
+  vs.shell().begin_connect(conn, Dest{Dest::NewWorkspace{}}, vs.win);
+  auto* ws = vs.newest();
+  ASSERT_TRUE(vs.answering_until([&] { return VaultShell::all_connected(*ws); },
+                                 [](SecretPrompt& p) {
+                                   VaultShell::type(p, t::PamSshd::kPassword, false);
+                                 }))
+      << sshd.log();
+  const auto tab = ws->active_tab()->first;
+  auto term = ws->content_of<content::tab::TerminalTab>(tab);
+  ASSERT_TRUE(vs.broker().lock());  // what was typed goes with it: the reconnect must ask
+  vs.fx.flows->activate_workspace(vs.shell(), vs.win, 0);
+  vs.fx.settle();
+  term->disconnect();
+  ASSERT_TRUE(until([&] { return !VaultShell::all_connected(*ws) && !vs.live(conn); }));
+
+  vs.shell().reconnect_tab(ws->id(), tab, conn.id, false, vs.win);
+  // The question waits; the server gives up on the login meanwhile (without a word in its log).
+  ASSERT_TRUE(until([&] { return ws->any_waits(); })) << sshd.log();
+  until([] { return false; }, std::chrono::seconds(5));
+  EXPECT_EQ(vs.top<SecretPrompt>(), nullptr);
+  auto& w = vs.fx.win(vs.win);
+  for (std::size_t i = 0; i < w.workspaces.size(); ++i) {
+    if (w.workspaces[i].view.get() == ws) vs.fx.flows->activate_workspace(vs.shell(), vs.win, i);
+  }
+  bool ended = false;
+  int prompts = 0;
+  ASSERT_TRUE(vs.answering_until(
+      [&] {
+        const auto state = term->session_state();
+        ended = ended || (state && std::holds_alternative<session::state::Ended>(*state));
+        return VaultShell::all_connected(*ws);
+      },
+      [&](SecretPrompt& p) {
+        ++prompts;
+        VaultShell::type(p, t::PamSshd::kPassword, false);
+      }))
+      << sshd.log();
+  EXPECT_EQ(prompts, 1) << "asked once; the new login takes that answer";
+  EXPECT_FALSE(ended) << "the wait ended the session";
+  EXPECT_EQ(count_of(sshd.log(), "Accepted password"), 2u) << sshd.log();
+}
+
 // ---- three tabs through a jump host that goes down and comes back ----
 
 struct LateThroughJump : LateSecrets {

@@ -46,6 +46,34 @@ bool stopped_by_key_of(const Shell& shell, const model::Machine& machine,
   return saved && same(shell.machine_for(shell.store().connections().effective(*saved)));
 }
 
+// The server whose changed key a tab's end names, as `stopped_by_key_of` compares them: the
+// tab's own, a saved jump host, or a typed one by its address.
+std::optional<model::Machine> keyed_server(const Shell& shell, const model::Machine& machine,
+                                           const ssh::CloseReason& reason) {
+  if (reason.is<ssh::close::HostKeyChanged>()) return machine;
+  const auto* hop = reason.get<ssh::close::Hop>();
+  if (!hop || !hop->reason->is<ssh::close::HostKeyChanged>()) return std::nullopt;
+  if (hop->id) {
+    const auto* saved = shell.store().connections().get(*hop->id);
+    if (!saved) return std::nullopt;
+    return shell.machine_for(shell.store().connections().effective(*saved));
+  }
+  // "user@host:port", the host in brackets when it holds colons.
+  const auto at = hop->name.rfind('@');
+  const auto colon = hop->name.rfind(':');
+  if (at == std::string::npos || colon == std::string::npos || colon < at) return std::nullopt;
+  model::Machine typed;
+  typed.host = hop->name.substr(at + 1, colon - at - 1);
+  if (typed.host.size() > 2 && typed.host.front() == '[' && typed.host.back() == ']')
+    typed.host = typed.host.substr(1, typed.host.size() - 2);
+  try {
+    typed.port = static_cast<std::uint16_t>(std::stoul(hop->name.substr(colon + 1)));
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+  return typed;
+}
+
 }  // namespace
 
 void Shell::reconnect_tab(connect::WorkspaceId ws, layout::TabId tab, std::uint64_t id, bool join,
@@ -61,6 +89,7 @@ void Shell::reconnect_tab(connect::WorkspaceId ws, layout::TabId tab, std::uint6
       if (std::find(entry.waiting.begin(), entry.waiting.end(), me) == entry.waiting.end()) {
         entry.waiting.push_back(me);
       }
+      follow_leaders_questions(entry.workspace, entry.tab, me);
       return;
     }
     waiting = std::move(entry.waiting);
@@ -82,6 +111,32 @@ void Shell::reconnect_tab(connect::WorkspaceId ws, layout::TabId tab, std::uint6
   connect::Dest dest;
   dest.v = connect::Dest::Reconnect{ws, tab};
   begin_connect(std::move(connection), std::move(dest), win);
+}
+
+void Shell::follow_leaders_questions(connect::WorkspaceId workspace, layout::TabId tab,
+                                     connect::TabRef follower) {
+  // A question the leader's login waits on holds the follower back as well: it is marked with
+  // it and may answer it, rather than wait unmarked for a tab the user may never look at.
+  std::vector<std::uint64_t> numbers;
+  for (const auto& w : waiting_questions_)
+    if (w.question.workspace == workspace && w.question.tab == tab) numbers.push_back(w.number);
+  for (const auto number : numbers) also_ask_for(number, follower.workspace, follower.tab);
+  for (const auto& shown : shown_questions_)
+    if (shown.question.workspace == workspace && shown.question.tab == tab)
+      also_shown_for(shown.view, follower.workspace, follower.tab);
+}
+
+void Shell::with_reconnect_followers(connect::TabQuestion& question) const {
+  for (const auto& [id, entry] : connect_tables_.reconnecting) {
+    if (entry.workspace != question.workspace || entry.tab != question.tab) continue;
+    for (const auto& w : entry.waiting) {
+      const bool listed = std::any_of(question.also.begin(), question.also.end(),
+                                      [&](const connect::TabQuestion::Also& a) {
+                                        return a.workspace == w.workspace && a.tab == w.tab;
+                                      });
+      if (!listed) question.also.push_back({w.workspace, w.tab});
+    }
+  }
 }
 
 void Shell::follow_reconnect(connect::Pending& pending, connect::WorkspaceId workspace,
@@ -179,11 +234,16 @@ void Shell::hurry_waiting(connect::WorkspaceId ws, layout::TabId tab) {
 void Shell::reconnect_after_new_host_key(std::uint64_t id, connect::WorkspaceId ws,
                                          layout::TabId tab, WindowId win) {
   std::optional<model::Machine> machine;
+  std::optional<model::Machine> keyed;
   if (auto* view = workspace_by_id(ws)) {
     const auto& m = view->model();
     if (auto t = m.tabs.find(tab); t != m.tabs.end()) {
       if (const auto* found = m.machine_of(t->second)) machine = *found;
     }
+    const auto* c = view->content(tab);
+    const auto state = c ? c->session_state() : std::nullopt;
+    const auto* reason = state ? content::ended(*state) : nullptr;
+    if (machine && reason) keyed = keyed_server(*this, *machine, *reason);
   }
   reconnect_tab(ws, tab, id, false, win);
   if (!machine) return;
@@ -191,6 +251,8 @@ void Shell::reconnect_after_new_host_key(std::uint64_t id, connect::WorkspaceId 
   if (!saved) return;
   const auto now = machine_for(store().connections().effective(*saved));
   if (!model::Machine::same_place(now, *machine)) return;
+  // The server whose key was replaced: the tab's own, or the jump host on its way there.
+  if (!keyed) keyed = *machine;
   // Collected first: a reconnect may change the windows' records.
   struct Stopped {
     WindowId window;
@@ -209,7 +271,7 @@ void Shell::reconnect_after_new_host_key(std::uint64_t id, connect::WorkspaceId 
         if (!c || !tab_machine || !tab_machine->id) continue;
         const auto state = c->session_state();
         const auto* reason = state ? content::ended(*state) : nullptr;
-        if (reason && stopped_by_key_of(*this, *tab_machine, *reason, *machine))
+        if (reason && stopped_by_key_of(*this, *tab_machine, *reason, *keyed))
           others.push_back({w.id, {open.view->id(), t}, *tab_machine->id});
       }
     }

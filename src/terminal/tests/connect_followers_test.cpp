@@ -1,0 +1,155 @@
+// Tabs whose connections hang on another tab's: the tabs to a server behind a re-keyed jump host
+// that reconnect behind one of them, and a tab whose way runs through the jump host whose own
+// workspace is closed. Real sshd peers: the jump host (keys) and the server behind it
+// (passwords).
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "terminal/content/tab/terminal_tab.hpp"
+#include "terminal/tests/connect_vault_fixture.hpp"
+#include "ssh/words.hpp"
+#include "terminal/tests/key_files.hpp"
+
+namespace tarnwick::app::testing {
+namespace {
+
+namespace t = tarnwick::testing;
+using connect::Dest;
+using dialogs::SecretPrompt;
+using i18n::Key;
+
+struct Followers : ::testing::Test {
+  t::Sshd bastion;
+  t::PamSshd sshd;
+  VaultShell vs;
+  config::Connection jump = to_sshd(1, bastion, "bastion");
+  config::Connection db = by_password(2, sshd, "db");
+
+  void SetUp() override {
+    db.jump = config::Jump::saved(1);
+    vs.save({jump, db});
+  }
+  Shell& shell() { return vs.shell(); }
+  // Opens `c` in a workspace of its own, trusting keys and typing the password.
+  workspace::WorkspaceView* open(const config::Connection& c) {
+    const auto before = vs.fx.win(vs.win).workspaces.size();
+    shell().begin_connect(c, Dest{Dest::NewWorkspace{}}, vs.win);
+    EXPECT_TRUE(vs.answering_until(
+        [&] {
+          return vs.fx.win(vs.win).workspaces.size() > before &&
+                 VaultShell::all_connected(*vs.newest());
+        },
+                                   [](SecretPrompt& p) {
+                                     VaultShell::type(p, t::PamSshd::kPassword, false);
+                                   }))
+        << bastion.log() << sshd.log();
+    return vs.newest();
+  }
+  static std::shared_ptr<content::tab::TerminalTab> term(workspace::WorkspaceView& ws) {
+    return ws.content_of<content::tab::TerminalTab>(ws.active_tab()->first);
+  }
+  static std::optional<ssh::CloseReason> ended(workspace::WorkspaceView& ws) {
+    const auto state = term(ws)->session_state();
+    const auto* end = state ? std::get_if<session::state::Ended>(&*state) : nullptr;
+    return end ? std::optional(end->reason) : std::nullopt;
+  }
+  void show(workspace::WorkspaceView* ws) {
+    auto& w = vs.fx.win(vs.win);
+    for (std::size_t i = 0; i < w.workspaces.size(); ++i)
+      if (w.workspaces[i].view.get() == ws) vs.fx.flows->activate_workspace(shell(), vs.win, i);
+    vs.fx.settle();
+  }
+  QWidget* in_card(const char* name) {
+    auto* s = shell().find_stack(vs.win);
+    return s && s->card_box() ? s->card_box()->findChild<QWidget*>(name) : nullptr;
+  }
+};
+
+// The jump host comes back with a new key while every tab of it and behind it is out of sight.
+// Replaced from the jump host's own tab, the key lets both tabs to the server behind it go: one
+// leads, the other waits for it, and the leader's password question, waiting for a tab nobody
+// looks at, marks the other too and comes up there.
+TEST_F(Followers, TheTabsBehindAReKeyedJumpHostAllGoOnceTheKeyIsReplaced) {
+  auto* own = open(jump);
+  std::vector<workspace::WorkspaceView*> behind{open(db), open(db)};
+  ASSERT_EQ(count_of(sshd.log(), "Accepted password"), 1u) << "the second is pooled";
+  ASSERT_TRUE(vs.broker().lock());  // what was typed goes with it: the password is asked again
+  const auto known = shell().data_dir() / "known_hosts";
+  const auto other = keys::ssh_keygen(bastion.dir(), "other_host_key", "ed25519", "");
+  std::istringstream pub(t::read_file(other.string() + ".pub"));
+  std::string type, key;
+  pub >> type >> key;
+  const auto at = "[127.0.0.1]:" + std::to_string(bastion.port());
+  std::istringstream lines(read(known));
+  std::string rekeyed;
+  for (std::string line; std::getline(lines, line);)
+    rekeyed += (line.starts_with(at + " ") ? at + " " + type + " " + key : line) + "\n";
+  t::write_file(known, rekeyed);
+  show(vs.fx.win(vs.win).workspaces.front().view.get());
+
+  bastion.stop_all();
+  bastion.start();
+  auto stopped = [&](workspace::WorkspaceView& ws) {
+    const auto why = ended(ws);
+    return why && !term(ws)->waiting_to_reconnect() &&
+           (why->is<ssh::close::HostKeyChanged>() || why->is<ssh::close::Hop>());
+  };
+  ASSERT_TRUE(until([&] { return stopped(*own) && stopped(*behind[0]) && stopped(*behind[1]); },
+                    std::chrono::seconds(30)))
+      << bastion.log();
+  ASSERT_TRUE(own->any_waits());
+  show(own);
+  ASSERT_TRUE(until([&] { return in_card("confirm-extra-1") != nullptr; })) << bastion.log();
+  QTest::mouseClick(in_card("confirm-extra-1"), Qt::LeftButton);
+  QTest::mouseClick(in_card("replace"), Qt::LeftButton);
+  vs.fx.settle();
+  ASSERT_TRUE(until([&] { return VaultShell::all_connected(*own); })) << bastion.log();
+
+  // One tab leads the reconnect to the server behind; its question waits for it.
+  auto leads = [&](workspace::WorkspaceView* ws) {
+    const auto& table = shell().connect_tables().reconnecting;
+    const auto it = table.find(db.id);
+    return it != table.end() && it->second.workspace == ws->id() && ws->any_waits();
+  };
+  ASSERT_TRUE(until([&] { return leads(behind[0]) || leads(behind[1]); })) << sshd.log();
+  auto* follower = leads(behind[0]) ? behind[1] : behind[0];
+  EXPECT_TRUE(until([&] { return follower->any_waits(); }, std::chrono::seconds(5)))
+      << "the tab waiting behind it is not marked";
+  show(follower);
+  int asked = 0;
+  EXPECT_TRUE(vs.answering_until(
+      [&] { return VaultShell::all_connected(*behind[0]) && VaultShell::all_connected(*behind[1]); },
+      [&](SecretPrompt& p) {
+        ++asked;
+        VaultShell::type(p, t::PamSshd::kPassword, false);
+      }))
+      << sshd.log();
+  EXPECT_EQ(asked, 1);
+}
+
+TEST_F(Followers, TheWorkspaceOfTheJumpHostClosedLeavesTheTabThroughItLoggingIn) {
+  auto* own = open(jump);
+  auto* through = open(db);
+  ASSERT_TRUE(vs.broker().lock());  // the password must be asked again
+  show(vs.fx.win(vs.win).workspaces.front().view.get());
+  term(*through)->disconnect();
+  ASSERT_TRUE(until([&] { return ended(*through) && !vs.live(db); }));
+  shell().reconnect_tab(through->id(), through->active_tab()->first, db.id, false, vs.win);
+  ASSERT_TRUE(until([&] { return through->any_waits(); })) << sshd.log();
+  vs.fx.flows->close_workspace(shell(), own);
+  vs.fx.settle();
+  until([] { return false; }, std::chrono::seconds(3));
+  show(through);
+  ASSERT_TRUE(vs.answering_until([&] { return VaultShell::all_connected(*through) || ended(*through); },
+                                 [](SecretPrompt& p) {
+                                   VaultShell::type(p, t::PamSshd::kPassword, false);
+                                 }))
+      << sshd.log();
+  EXPECT_FALSE(ended(*through)) << ssh::words(*ended(*through));
+}
+
+}  // namespace
+}  // namespace tarnwick::app::testing
