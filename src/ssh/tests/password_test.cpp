@@ -255,7 +255,9 @@ TEST(PasswordLogin, AnAnswerThatCameAfterTheServerEndedTheLoginGoesToANewLogin) 
   const std::string grace = "LoginGraceTime 1";
   Late cases[] = {
       {"password", {grace}, true, auth_data::Password{base::SecretBytes(), true}},
-      {"keyboard-interactive password", {grace, "PasswordAuthentication no"}, true,
+      {"keyboard-interactive password",
+       {grace, "PasswordAuthentication no"},
+       true,
        auth_data::Auto{{}}},
       {"host key", {grace}, false, auth_data::Password{base::SecretBytes(right)}},
   };

@@ -8,9 +8,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "ssh/words.hpp"
 #include "terminal/content/tab/terminal_tab.hpp"
 #include "terminal/tests/connect_vault_fixture.hpp"
-#include "ssh/words.hpp"
 #include "terminal/tests/key_files.hpp"
 
 namespace tarnwick::app::testing {
@@ -42,9 +42,7 @@ struct Followers : ::testing::Test {
           return vs.fx.win(vs.win).workspaces.size() > before &&
                  VaultShell::all_connected(*vs.newest());
         },
-                                   [](SecretPrompt& p) {
-                                     VaultShell::type(p, t::PamSshd::kPassword, false);
-                                   }))
+        [](SecretPrompt& p) { VaultShell::type(p, t::PamSshd::kPassword, false); }))
         << bastion.log() << sshd.log();
     return vs.newest();
   }
@@ -121,7 +119,9 @@ TEST_F(Followers, TheTabsBehindAReKeyedJumpHostAllGoOnceTheKeyIsReplaced) {
   show(follower);
   int asked = 0;
   EXPECT_TRUE(vs.answering_until(
-      [&] { return VaultShell::all_connected(*behind[0]) && VaultShell::all_connected(*behind[1]); },
+      [&] {
+        return VaultShell::all_connected(*behind[0]) && VaultShell::all_connected(*behind[1]);
+      },
       [&](SecretPrompt& p) {
         ++asked;
         VaultShell::type(p, t::PamSshd::kPassword, false);
@@ -130,7 +130,7 @@ TEST_F(Followers, TheTabsBehindAReKeyedJumpHostAllGoOnceTheKeyIsReplaced) {
   EXPECT_EQ(asked, 1);
 }
 
-TEST_F(Followers, TheWorkspaceOfTheJumpHostClosedLeavesTheTabThroughItLoggingIn) {
+TEST_F(Followers, TheWorkspaceOfTheJumpHostClosedLeavesTheLoginOverItsConnectionGoing) {
   auto* own = open(jump);
   auto* through = open(db);
   ASSERT_TRUE(vs.broker().lock());  // the password must be asked again
@@ -143,12 +143,69 @@ TEST_F(Followers, TheWorkspaceOfTheJumpHostClosedLeavesTheTabThroughItLoggingIn)
   vs.fx.settle();
   until([] { return false; }, std::chrono::seconds(3));
   show(through);
-  ASSERT_TRUE(vs.answering_until([&] { return VaultShell::all_connected(*through) || ended(*through); },
-                                 [](SecretPrompt& p) {
-                                   VaultShell::type(p, t::PamSshd::kPassword, false);
-                                 }))
+  ASSERT_TRUE(vs.answering_until(
+      [&] { return VaultShell::all_connected(*through) || ended(*through); },
+      [](SecretPrompt& p) { VaultShell::type(p, t::PamSshd::kPassword, false); }))
       << sshd.log();
   EXPECT_FALSE(ended(*through)) << ssh::words(*ended(*through));
+}
+
+// The jump host's tab and a tab through it both reconnect out of sight, each asking for the jump
+// host's password, when the jump host's workspace is closed: the other tab's login through it
+// goes on, and answered after the jump host gave up waiting, it starts afresh rather than end
+// with the server's blame.
+TEST(FollowersOfAClosedJumpHost, TheLoginThroughItGoesOnAndStartsAfreshWhenAnsweredLate) {
+  t::PamSshd gate({"LoginGraceTime 2"});
+  t::Sshd inner;
+  VaultShell vs;
+  auto jump = by_password(1, gate, "gate");
+  auto target = to_sshd(2, inner, "inner");
+  target.jump = config::Jump::saved(1);
+  vs.save({jump, target});
+  auto open = [&](const config::Connection& c) {
+    const auto before = vs.fx.win(vs.win).workspaces.size();
+    vs.shell().begin_connect(c, Dest{Dest::NewWorkspace{}}, vs.win);
+    EXPECT_TRUE(vs.answering_until(
+        [&] {
+          return vs.fx.win(vs.win).workspaces.size() > before &&
+                 VaultShell::all_connected(*vs.newest());
+        },
+        [](SecretPrompt& p) { VaultShell::type(p, t::PamSshd::kPassword, false); }))
+        << gate.log();
+    return vs.newest();
+  };
+  auto* own = open(jump);
+  auto* through = open(target);
+  ASSERT_TRUE(vs.broker().lock());  // what was typed goes with it: both logins must ask
+  vs.fx.flows->activate_workspace(vs.shell(), vs.win, 0);
+  vs.fx.settle();
+  for (auto* ws : {own, through}) Followers::term(*ws)->disconnect();
+  ASSERT_TRUE(until(
+      [&] { return Followers::ended(*own) && Followers::ended(*through) && !vs.live(jump); }));
+  vs.shell().reconnect_tab(own->id(), own->active_tab()->first, jump.id, false, vs.win);
+  vs.shell().reconnect_tab(through->id(), through->active_tab()->first, target.id, false, vs.win);
+  ASSERT_TRUE(until([&] { return own->any_waits() && through->any_waits(); })) << gate.log();
+
+  vs.fx.flows->close_workspace(vs.shell(), own);
+  vs.fx.settle();
+  // Longer than the jump host waits for a login.
+  until([] { return false; }, std::chrono::seconds(4));
+  EXPECT_FALSE(Followers::ended(*through)) << ssh::words(*Followers::ended(*through));
+  EXPECT_TRUE(through->any_waits());
+  auto& w = vs.fx.win(vs.win);
+  for (std::size_t i = 0; i < w.workspaces.size(); ++i)
+    if (w.workspaces[i].view.get() == through)
+      vs.fx.flows->activate_workspace(vs.shell(), vs.win, i);
+  int asked = 0;
+  ASSERT_TRUE(vs.answering_until(
+      [&] { return VaultShell::all_connected(*through) || Followers::ended(*through); },
+      [&](SecretPrompt& p) {
+        ++asked;
+        VaultShell::type(p, t::PamSshd::kPassword, false);
+      }))
+      << gate.log();
+  EXPECT_FALSE(Followers::ended(*through)) << ssh::words(*Followers::ended(*through));
+  EXPECT_EQ(asked, 1);
 }
 
 }  // namespace

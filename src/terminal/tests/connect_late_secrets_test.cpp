@@ -32,20 +32,22 @@ struct LateSecrets : ::testing::Test {
   // Until `cond`: trusts new host keys, types the password into every new prompt (not to be
   // remembered), and notes each question.
   template <class F>
-  bool typing_until(F cond) {
+  bool typing_until(F cond, std::chrono::seconds limit = std::chrono::seconds(60)) {
     std::set<std::uint64_t> seen;
-    return until([&] {
-      if (auto q = vs.top<dialogs::Confirm>();
-          q && q->title() == text(Key::hostkey_first_title) && seen.insert(q->id()).second) {
-        asked.push_back("hostkey");
-        q->events().send(dialogs::confirm::Accept{});
-      }
-      if (auto p = vs.top<SecretPrompt>(); p && seen.insert(p->id()).second) {
-        asked.push_back("password");
-        VaultShell::type(*p, t::PamSshd::kPassword, false);
-      }
-      return cond();
-    });
+    return until(
+        [&] {
+          if (auto q = vs.top<dialogs::Confirm>();
+              q && q->title() == text(Key::hostkey_first_title) && seen.insert(q->id()).second) {
+            asked.push_back("hostkey");
+            q->events().send(dialogs::confirm::Accept{});
+          }
+          if (auto p = vs.top<SecretPrompt>(); p && seen.insert(p->id()).second) {
+            asked.push_back("password");
+            VaultShell::type(*p, t::PamSshd::kPassword, false);
+          }
+          return cond();
+        },
+        limit);
   }
   std::shared_ptr<content::tab::TerminalTab> terminal(workspace::WorkspaceView& ws) {
     const auto tab = ws.active_tab();
@@ -159,6 +161,52 @@ TEST_F(LateSecrets, AQuestionWaitsUntilItsTabIsShown) {
   EXPECT_EQ(asked, (std::vector<std::string>{"password"}));
 }
 
+// A tab reconnecting out of sight whose answer the program has: typed earlier in this run, or
+// kept in the unlocked vault for an automatic login. Nobody need be asked, so nothing waits for
+// the tab to be shown.
+TEST_F(LateSecrets, AnAnswerTheProgramHasIsGivenAtOnceToAHiddenTab) {
+  struct Case {
+    const char* name;
+    config::AuthKind auth;
+  };
+  // The vault's first: what is typed would serve the automatic login as well.
+  for (const auto& c : {Case{"kept in the vault", config::AuthKind::Auto},
+                        Case{"typed earlier", config::AuthKind::Password}}) {
+    SCOPED_TRACE(c.name);
+    auto own = conn;
+    own.id = 20 + static_cast<std::uint64_t>(c.auth);
+    own.ssh()->auth = c.auth;
+    vs.save({own});
+    if (c.auth == config::AuthKind::Auto) {
+      const auto kept = vs.broker().track(
+          own, session::credentials::track::Remember{base::SecretBytes(t::PamSshd::kPassword)});
+      ASSERT_FALSE(vs.broker().connected(kept));
+    }
+    const auto before = vs.fx.win(vs.win).workspaces.size();
+    shell().begin_connect(own, Dest{Dest::NewWorkspace{}}, vs.win);
+    ASSERT_TRUE(typing_until([&] {
+      return vs.fx.win(vs.win).workspaces.size() > before &&
+             VaultShell::all_connected(*vs.newest());
+    })) << sshd.log();
+    auto* ws = vs.newest();
+    const auto tab = ws->active_tab()->first;
+    vs.fx.flows->activate_workspace(shell(), vs.win, 0);
+    vs.fx.settle();
+    terminal(*ws)->disconnect();
+    ASSERT_TRUE(until([&] { return ended(*ws) && !vs.live(own); }));
+    asked.clear();
+    const auto accepted_before = accepted();
+    shell().reconnect_tab(ws->id(), tab, own.id, false, vs.win);
+    EXPECT_TRUE(
+        typing_until([&] { return VaultShell::all_connected(*ws); }, std::chrono::seconds(15)))
+        << "still waiting for its tab\n"
+        << sshd.log();
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(accepted(), accepted_before + 1);
+    EXPECT_NE(vs.fx.win(vs.win).active_view(), ws);
+  }
+}
+
 // The server ends a login after two seconds without an answer; the question waits longer for
 // its tab. Answered then, the login starts afresh and takes the answer: no failure blamed on
 // the server for a wait the program chose.
@@ -169,10 +217,9 @@ TEST(LateGrace, ALoginWhoseQuestionOutwaitedTheServerStartsAfreshWhenAnswered) {
   vs.save({conn});
   vs.shell().begin_connect(conn, Dest{Dest::NewWorkspace{}}, vs.win);
   auto* ws = vs.newest();
-  ASSERT_TRUE(vs.answering_until([&] { return VaultShell::all_connected(*ws); },
-                                 [](SecretPrompt& p) {
-                                   VaultShell::type(p, t::PamSshd::kPassword, false);
-                                 }))
+  ASSERT_TRUE(vs.answering_until(
+      [&] { return VaultShell::all_connected(*ws); },
+      [](SecretPrompt& p) { VaultShell::type(p, t::PamSshd::kPassword, false); }))
       << sshd.log();
   const auto tab = ws->active_tab()->first;
   auto term = ws->content_of<content::tab::TerminalTab>(tab);

@@ -42,7 +42,7 @@ struct Outage : ::testing::Test {
             return vs.fx.win(vs.win).workspaces.size() > before &&
                    VaultShell::all_connected(*vs.newest());
           },
-                                     [](SecretPrompt& p) { VaultShell::type(p, kPassphrase, false); }))
+          [](SecretPrompt& p) { VaultShell::type(p, kPassphrase, false); }))
           << server.log() << inner.log();
       hidden.push_back(vs.newest());
     }

@@ -70,7 +70,8 @@ connect::Attempt own_attempt(Shell& shell, const workspace::WorkspaceEvent::AskS
 }
 
 // The login a connect started without its secret, when this question is its.
-connect::LateLogin* late_login_of(Shell& shell, const workspace::WorkspaceEvent::AskSecret& request) {
+connect::LateLogin* late_login_of(Shell& shell,
+                                  const workspace::WorkspaceEvent::AskSecret& request) {
   auto& late = shell.connect_tables().late_logins;
   auto it = late.find(own_attempt(shell, request));
   if (it == late.end() || session::plan::target_of(it->second.connection) != request.target)
@@ -85,15 +86,14 @@ connect::LateLogin* late_login_of(Shell& shell, const workspace::WorkspaceEvent:
 const config::Connection* automatic_of(const Shell& shell,
                                        const workspace::WorkspaceEvent::AskSecret& request) {
   const auto& connections = shell.store().connections();
-  const config::Connection* saved = request.machine.id &&
-                                            *request.machine.id < store::Store::kTempBase
-                                        ? connections.get(*request.machine.id)
-                                        : nullptr;
-  const bool automatic =
-      !request.key && saved && saved->ssh() && saved->ssh()->auth == config::AuthKind::Auto &&
-      !request.hop &&
-      session::credentials::answers_server_password(connections, *saved, request.target,
-                                                    request.machine.way);
+  const config::Connection* saved =
+      request.machine.id && *request.machine.id < store::Store::kTempBase
+          ? connections.get(*request.machine.id)
+          : nullptr;
+  const bool automatic = !request.key && saved && saved->ssh() &&
+                         saved->ssh()->auth == config::AuthKind::Auto && !request.hop &&
+                         session::credentials::answers_server_password(
+                             connections, *saved, request.target, request.machine.way);
   return automatic ? saved : nullptr;
 }
 
