@@ -33,18 +33,10 @@ struct Followers : ::testing::Test {
     vs.save({jump, db});
   }
   Shell& shell() { return vs.shell(); }
-  // Opens `c` in a workspace of its own, trusting keys and typing the password.
   workspace::WorkspaceView* open(const config::Connection& c) {
-    const auto before = vs.fx.win(vs.win).workspaces.size();
-    shell().begin_connect(c, Dest{Dest::NewWorkspace{}}, vs.win);
-    EXPECT_TRUE(vs.answering_until(
-        [&] {
-          return vs.fx.win(vs.win).workspaces.size() > before &&
-                 VaultShell::all_connected(*vs.newest());
-        },
-        [](SecretPrompt& p) { VaultShell::type(p, t::PamSshd::kPassword, false); }))
-        << bastion.log() << sshd.log();
-    return vs.newest();
+    auto* ws = vs.open_typing(c, t::PamSshd::kPassword);
+    EXPECT_TRUE(ws) << bastion.log() << sshd.log();
+    return ws;
   }
   static std::shared_ptr<content::tab::TerminalTab> term(workspace::WorkspaceView& ws) {
     return ws.content_of<content::tab::TerminalTab>(ws.active_tab()->first);
@@ -53,12 +45,6 @@ struct Followers : ::testing::Test {
     const auto state = term(ws)->session_state();
     const auto* end = state ? std::get_if<session::state::Ended>(&*state) : nullptr;
     return end ? std::optional(end->reason) : std::nullopt;
-  }
-  void show(workspace::WorkspaceView* ws) {
-    auto& w = vs.fx.win(vs.win);
-    for (std::size_t i = 0; i < w.workspaces.size(); ++i)
-      if (w.workspaces[i].view.get() == ws) vs.fx.flows->activate_workspace(shell(), vs.win, i);
-    vs.fx.settle();
   }
   QWidget* in_card(const char* name) {
     auto* s = shell().find_stack(vs.win);
@@ -73,6 +59,7 @@ struct Followers : ::testing::Test {
 TEST_F(Followers, TheTabsBehindAReKeyedJumpHostAllGoOnceTheKeyIsReplaced) {
   auto* own = open(jump);
   std::vector<workspace::WorkspaceView*> behind{open(db), open(db)};
+  ASSERT_TRUE(own && behind[0] && behind[1]);
   ASSERT_EQ(count_of(sshd.log(), "Accepted password"), 1u) << "the second is pooled";
   ASSERT_TRUE(vs.broker().lock());  // what was typed goes with it: the password is asked again
   const auto known = shell().data_dir() / "known_hosts";
@@ -86,7 +73,7 @@ TEST_F(Followers, TheTabsBehindAReKeyedJumpHostAllGoOnceTheKeyIsReplaced) {
   for (std::string line; std::getline(lines, line);)
     rekeyed += (line.starts_with(at + " ") ? at + " " + type + " " + key : line) + "\n";
   t::write_file(known, rekeyed);
-  show(vs.fx.win(vs.win).workspaces.front().view.get());
+  vs.show(vs.fx.win(vs.win).workspaces.front().view.get());
 
   bastion.stop_all();
   bastion.start();
@@ -99,7 +86,7 @@ TEST_F(Followers, TheTabsBehindAReKeyedJumpHostAllGoOnceTheKeyIsReplaced) {
                     std::chrono::seconds(30)))
       << bastion.log();
   ASSERT_TRUE(own->any_waits());
-  show(own);
+  vs.show(own);
   ASSERT_TRUE(until([&] { return in_card("confirm-extra-1") != nullptr; })) << bastion.log();
   QTest::mouseClick(in_card("confirm-extra-1"), Qt::LeftButton);
   QTest::mouseClick(in_card("replace"), Qt::LeftButton);
@@ -116,7 +103,7 @@ TEST_F(Followers, TheTabsBehindAReKeyedJumpHostAllGoOnceTheKeyIsReplaced) {
   auto* follower = leads(behind[0]) ? behind[1] : behind[0];
   EXPECT_TRUE(until([&] { return follower->any_waits(); }, std::chrono::seconds(5)))
       << "the tab waiting behind it is not marked";
-  show(follower);
+  vs.show(follower);
   int asked = 0;
   EXPECT_TRUE(vs.answering_until(
       [&] {
@@ -130,11 +117,15 @@ TEST_F(Followers, TheTabsBehindAReKeyedJumpHostAllGoOnceTheKeyIsReplaced) {
   EXPECT_EQ(asked, 1);
 }
 
+// A tab to the server behind reconnects over the jump host's live connection and waits out of
+// sight for its password when the jump host's workspace is closed: the connection it rides on
+// stays for it, and the login goes through once answered.
 TEST_F(Followers, TheWorkspaceOfTheJumpHostClosedLeavesTheLoginOverItsConnectionGoing) {
   auto* own = open(jump);
   auto* through = open(db);
+  ASSERT_TRUE(own && through);
   ASSERT_TRUE(vs.broker().lock());  // the password must be asked again
-  show(vs.fx.win(vs.win).workspaces.front().view.get());
+  vs.show(vs.fx.win(vs.win).workspaces.front().view.get());
   term(*through)->disconnect();
   ASSERT_TRUE(until([&] { return ended(*through) && !vs.live(db); }));
   shell().reconnect_tab(through->id(), through->active_tab()->first, db.id, false, vs.win);
@@ -142,7 +133,7 @@ TEST_F(Followers, TheWorkspaceOfTheJumpHostClosedLeavesTheLoginOverItsConnection
   vs.fx.flows->close_workspace(shell(), own);
   vs.fx.settle();
   until([] { return false; }, std::chrono::seconds(3));
-  show(through);
+  vs.show(through);
   ASSERT_TRUE(vs.answering_until(
       [&] { return VaultShell::all_connected(*through) || ended(*through); },
       [](SecretPrompt& p) { VaultShell::type(p, t::PamSshd::kPassword, false); }))
@@ -163,19 +154,13 @@ TEST(FollowersOfAClosedJumpHost, TheLoginThroughItGoesOnAndStartsAfreshWhenAnswe
   target.jump = config::Jump::saved(1);
   vs.save({jump, target});
   auto open = [&](const config::Connection& c) {
-    const auto before = vs.fx.win(vs.win).workspaces.size();
-    vs.shell().begin_connect(c, Dest{Dest::NewWorkspace{}}, vs.win);
-    EXPECT_TRUE(vs.answering_until(
-        [&] {
-          return vs.fx.win(vs.win).workspaces.size() > before &&
-                 VaultShell::all_connected(*vs.newest());
-        },
-        [](SecretPrompt& p) { VaultShell::type(p, t::PamSshd::kPassword, false); }))
-        << gate.log();
-    return vs.newest();
+    auto* ws = vs.open_typing(c, t::PamSshd::kPassword);
+    EXPECT_TRUE(ws) << gate.log() << inner.log();
+    return ws;
   };
   auto* own = open(jump);
   auto* through = open(target);
+  ASSERT_TRUE(own && through);
   ASSERT_TRUE(vs.broker().lock());  // what was typed goes with it: both logins must ask
   vs.fx.flows->activate_workspace(vs.shell(), vs.win, 0);
   vs.fx.settle();
@@ -192,10 +177,7 @@ TEST(FollowersOfAClosedJumpHost, TheLoginThroughItGoesOnAndStartsAfreshWhenAnswe
   until([] { return false; }, std::chrono::seconds(4));
   EXPECT_FALSE(Followers::ended(*through)) << ssh::words(*Followers::ended(*through));
   EXPECT_TRUE(through->any_waits());
-  auto& w = vs.fx.win(vs.win);
-  for (std::size_t i = 0; i < w.workspaces.size(); ++i)
-    if (w.workspaces[i].view.get() == through)
-      vs.fx.flows->activate_workspace(vs.shell(), vs.win, i);
+  vs.show(through);
   int asked = 0;
   ASSERT_TRUE(vs.answering_until(
       [&] { return VaultShell::all_connected(*through) || Followers::ended(*through); },

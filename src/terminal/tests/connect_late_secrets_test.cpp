@@ -234,10 +234,7 @@ TEST(LateGrace, ALoginWhoseQuestionOutwaitedTheServerStartsAfreshWhenAnswered) {
   ASSERT_TRUE(until([&] { return ws->any_waits(); })) << sshd.log();
   until([] { return false; }, std::chrono::seconds(5));
   EXPECT_EQ(vs.top<SecretPrompt>(), nullptr);
-  auto& w = vs.fx.win(vs.win);
-  for (std::size_t i = 0; i < w.workspaces.size(); ++i) {
-    if (w.workspaces[i].view.get() == ws) vs.fx.flows->activate_workspace(vs.shell(), vs.win, i);
-  }
+  vs.show(ws);
   bool ended = false;
   int prompts = 0;
   ASSERT_TRUE(vs.answering_until(

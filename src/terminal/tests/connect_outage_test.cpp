@@ -35,16 +35,9 @@ struct Outage : ::testing::Test {
     behind.jump = config::Jump::saved(1);
     vs.save({web, behind});
     for (const auto* c : {&web, &web, &behind}) {
-      const auto before = vs.fx.win(vs.win).workspaces.size();
-      vs.shell().begin_connect(*c, Dest{Dest::NewWorkspace{}}, vs.win);
-      ASSERT_TRUE(vs.answering_until(
-          [&] {
-            return vs.fx.win(vs.win).workspaces.size() > before &&
-                   VaultShell::all_connected(*vs.newest());
-          },
-          [](SecretPrompt& p) { VaultShell::type(p, kPassphrase, false); }))
-          << server.log() << inner.log();
-      hidden.push_back(vs.newest());
+      auto* ws = vs.open_typing(*c, kPassphrase);
+      ASSERT_TRUE(ws) << server.log() << inner.log();
+      hidden.push_back(ws);
     }
     ASSERT_EQ(vs.broker().saved(web), session::credentials::SavedState::NotSaved);
     // The user works in the first workspace meanwhile.
