@@ -417,12 +417,11 @@ Task<LoginResult> auto_login(AttemptCtx& a, const std::vector<fs::path>& keys) {
 
 }  // namespace
 
-bool AttemptCtx::late(const std::optional<fs::path>& key,
+void AttemptCtx::late(const std::optional<fs::path>& key,
                       const std::optional<base::SecretBytes>& answer) {
-  if (!answer || !session->server_gone()) return false;
+  if (!answer || !session->server_gone()) return;
   outwaited.push_back({key, *answer});
   outwaited_any = true;
-  return true;
 }
 
 bool is_password_question(std::string_view prompt, bool echo) {

@@ -32,8 +32,8 @@ struct AttemptCtx {
   std::vector<Outwaited> outwaited;
   bool outwaited_any = false;
   ssh_session raw() const { return session->raw(); }
-  // Notes an answer that came too late for this session; false when it was in time.
-  bool late(const std::optional<fs::path>& key, const std::optional<base::SecretBytes>& answer);
+  // Notes an answer that came after the server hung up, for the next try.
+  void late(const std::optional<fs::path>& key, const std::optional<base::SecretBytes>& answer);
 };
 
 using LoginResult = base::Result<LoginMethod, CloseReason>;

@@ -1,7 +1,7 @@
 // A server that goes away for half a minute while its tabs sit in workspaces nobody looks at:
-// its key's passphrase was typed once this run, so every tab comes back by itself, none of them
-// shown, none asking. Real sshd peers: the server (also the jump host of a second one) and the
-// server behind it.
+// its key's passphrase was typed once this run, so every tab comes back by itself (its files tab
+// too), none of them shown, none asking. Real sshd peers: the server (also the jump host of a
+// second one) and the server behind it.
 
 #include <gtest/gtest.h>
 
@@ -39,14 +39,27 @@ struct Outage : ::testing::Test {
       ASSERT_TRUE(ws) << server.log() << inner.log();
       hidden.push_back(ws);
     }
+    // The files tab of that machine rides on the same connection.
+    vs.shell().begin_connect(
+        web, Dest{Dest::Files{std::nullopt, workspace::Place::right_column(), hidden[0]->id()}},
+        vs.win);
+    ASSERT_TRUE(until([&] { return hidden[0]->model().tabs.size() == 2 && up() == 4; }))
+        << server.log();
     ASSERT_EQ(vs.broker().saved(web), session::credentials::SavedState::NotSaved);
     // The user works in the first workspace meanwhile.
     vs.fx.flows->activate_workspace(vs.shell(), vs.win, 0);
     vs.fx.settle();
   }
+  // The tabs of the hidden workspaces whose sessions are up, terminals and files alike.
   std::size_t up() {
     std::size_t n = 0;
-    for (auto* ws : hidden) n += VaultShell::all_connected(*ws);
+    for (auto* ws : hidden) {
+      for (const auto& [id, _] : ws->model().tabs) {
+        const auto* c = ws->content(id);
+        const auto state = c ? c->session_state() : std::nullopt;
+        n += state && std::holds_alternative<session::state::Connected>(*state);
+      }
+    }
     return n;
   }
 };
@@ -67,8 +80,8 @@ TEST_F(Outage, EveryHiddenTabIsBackWithinTenSecondsOfTheServerWithoutBeingShown)
   ASSERT_TRUE(watch([&] { return up() == 0; }, std::chrono::seconds(20)));
   watch([] { return false; }, std::chrono::seconds(30));
   server.start();
-  EXPECT_TRUE(watch([&] { return up() == 3; }, std::chrono::seconds(10)))
-      << up() << " of 3 tabs back\n"
+  EXPECT_TRUE(watch([&] { return up() == 4; }, std::chrono::seconds(10)))
+      << up() << " of 4 tabs back\n"
       << server.log() << inner.log();
   EXPECT_FALSE(asked) << "a question came up over the workspace in front";
   EXPECT_EQ(vs.fx.win(vs.win).active_view(), shown) << "a tab was shown";
