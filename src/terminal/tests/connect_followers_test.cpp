@@ -50,6 +50,38 @@ struct Followers : ::testing::Test {
     auto* s = shell().find_stack(vs.win);
     return s && s->card_box() ? s->card_box()->findChild<QWidget*>(name) : nullptr;
   }
+  // The jump host is on record with a key it no longer has, and restarts: every connection
+  // through it drops and meets the changed key when it tries again. The workspace in front
+  // is the first one, with none of these tabs.
+  void rekey_and_restart_bastion() {
+    const auto known = shell().data_dir() / "known_hosts";
+    const auto other = keys::ssh_keygen(bastion.dir(), "other_host_key", "ed25519", "");
+    std::istringstream pub(t::read_file(other.string() + ".pub"));
+    std::string type, key;
+    pub >> type >> key;
+    const auto at = "[127.0.0.1]:" + std::to_string(bastion.port());
+    std::istringstream lines(read(known));
+    std::string rekeyed;
+    for (std::string line; std::getline(lines, line);)
+      rekeyed += (line.starts_with(at + " ") ? at + " " + type + " " + key : line) + "\n";
+    t::write_file(known, rekeyed);
+    vs.show(vs.fx.win(vs.win).workspaces.front().view.get());
+    bastion.stop_all();
+    bastion.start();
+  }
+  // Ended by a changed host key (its own or a jump host's), and not about to try again.
+  static bool stopped(workspace::WorkspaceView& ws) {
+    const auto why = ended(ws);
+    return why && !term(ws)->waiting_to_reconnect() &&
+           (why->is<ssh::close::HostKeyChanged>() || why->is<ssh::close::Hop>());
+  }
+  // Ticks the box of the changed-key question on screen and presses "Update and reconnect".
+  void replace_key() {
+    ASSERT_TRUE(until([&] { return in_card("confirm-extra-1") != nullptr; })) << bastion.log();
+    QTest::mouseClick(in_card("confirm-extra-1"), Qt::LeftButton);
+    QTest::mouseClick(in_card("replace"), Qt::LeftButton);
+    vs.fx.settle();
+  }
 };
 
 // The jump host comes back with a new key while every tab of it and behind it is out of sight.
@@ -62,35 +94,13 @@ TEST_F(Followers, TheTabsBehindAReKeyedJumpHostAllGoOnceTheKeyIsReplaced) {
   ASSERT_TRUE(own && behind[0] && behind[1]);
   ASSERT_EQ(count_of(sshd.log(), "Accepted password"), 1u) << "the second is pooled";
   ASSERT_TRUE(vs.broker().lock());  // what was typed goes with it: the password is asked again
-  const auto known = shell().data_dir() / "known_hosts";
-  const auto other = keys::ssh_keygen(bastion.dir(), "other_host_key", "ed25519", "");
-  std::istringstream pub(t::read_file(other.string() + ".pub"));
-  std::string type, key;
-  pub >> type >> key;
-  const auto at = "[127.0.0.1]:" + std::to_string(bastion.port());
-  std::istringstream lines(read(known));
-  std::string rekeyed;
-  for (std::string line; std::getline(lines, line);)
-    rekeyed += (line.starts_with(at + " ") ? at + " " + type + " " + key : line) + "\n";
-  t::write_file(known, rekeyed);
-  vs.show(vs.fx.win(vs.win).workspaces.front().view.get());
-
-  bastion.stop_all();
-  bastion.start();
-  auto stopped = [&](workspace::WorkspaceView& ws) {
-    const auto why = ended(ws);
-    return why && !term(ws)->waiting_to_reconnect() &&
-           (why->is<ssh::close::HostKeyChanged>() || why->is<ssh::close::Hop>());
-  };
+  rekey_and_restart_bastion();
   ASSERT_TRUE(until([&] { return stopped(*own) && stopped(*behind[0]) && stopped(*behind[1]); },
                     std::chrono::seconds(30)))
       << bastion.log();
   ASSERT_TRUE(own->any_waits());
   vs.show(own);
-  ASSERT_TRUE(until([&] { return in_card("confirm-extra-1") != nullptr; })) << bastion.log();
-  QTest::mouseClick(in_card("confirm-extra-1"), Qt::LeftButton);
-  QTest::mouseClick(in_card("replace"), Qt::LeftButton);
-  vs.fx.settle();
+  replace_key();
   ASSERT_TRUE(until([&] { return VaultShell::all_connected(*own); })) << bastion.log();
 
   // One tab leads the reconnect to the server behind; its question waits for it.

@@ -46,34 +46,6 @@ bool stopped_by_key_of(const Shell& shell, const model::Machine& machine,
   return saved && same(shell.machine_for(shell.store().connections().effective(*saved)));
 }
 
-// The server whose changed key a tab's end names, as `stopped_by_key_of` compares them: the
-// tab's own, a saved jump host, or a typed one by its address.
-std::optional<model::Machine> keyed_server(const Shell& shell, const model::Machine& machine,
-                                           const ssh::CloseReason& reason) {
-  if (reason.is<ssh::close::HostKeyChanged>()) return machine;
-  const auto* hop = reason.get<ssh::close::Hop>();
-  if (!hop || !hop->reason->is<ssh::close::HostKeyChanged>()) return std::nullopt;
-  if (hop->id) {
-    const auto* saved = shell.store().connections().get(*hop->id);
-    if (!saved) return std::nullopt;
-    return shell.machine_for(shell.store().connections().effective(*saved));
-  }
-  // "user@host:port", the host in brackets when it holds colons.
-  const auto at = hop->name.rfind('@');
-  const auto colon = hop->name.rfind(':');
-  if (at == std::string::npos || colon == std::string::npos || colon < at) return std::nullopt;
-  model::Machine typed;
-  typed.host = hop->name.substr(at + 1, colon - at - 1);
-  if (typed.host.size() > 2 && typed.host.front() == '[' && typed.host.back() == ']')
-    typed.host = typed.host.substr(1, typed.host.size() - 2);
-  try {
-    typed.port = static_cast<std::uint16_t>(std::stoul(hop->name.substr(colon + 1)));
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
-  return typed;
-}
-
 }  // namespace
 
 void Shell::reconnect_tab(connect::WorkspaceId ws, layout::TabId tab, std::uint64_t id, bool join,
@@ -234,16 +206,11 @@ void Shell::hurry_waiting(connect::WorkspaceId ws, layout::TabId tab) {
 void Shell::reconnect_after_new_host_key(std::uint64_t id, connect::WorkspaceId ws,
                                          layout::TabId tab, WindowId win) {
   std::optional<model::Machine> machine;
-  std::optional<model::Machine> keyed;
   if (auto* view = workspace_by_id(ws)) {
     const auto& m = view->model();
     if (auto t = m.tabs.find(tab); t != m.tabs.end()) {
       if (const auto* found = m.machine_of(t->second)) machine = *found;
     }
-    const auto* c = view->content(tab);
-    const auto state = c ? c->session_state() : std::nullopt;
-    const auto* reason = state ? content::ended(*state) : nullptr;
-    if (machine && reason) keyed = keyed_server(*this, *machine, *reason);
   }
   reconnect_tab(ws, tab, id, false, win);
   if (!machine) return;
@@ -251,8 +218,6 @@ void Shell::reconnect_after_new_host_key(std::uint64_t id, connect::WorkspaceId 
   if (!saved) return;
   const auto now = machine_for(store().connections().effective(*saved));
   if (!model::Machine::same_place(now, *machine)) return;
-  // The server whose key was replaced: the tab's own, or the jump host on its way there.
-  if (!keyed) keyed = *machine;
   // Collected first: a reconnect may change the windows' records.
   struct Stopped {
     WindowId window;
@@ -271,7 +236,7 @@ void Shell::reconnect_after_new_host_key(std::uint64_t id, connect::WorkspaceId 
         if (!c || !tab_machine || !tab_machine->id) continue;
         const auto state = c->session_state();
         const auto* reason = state ? content::ended(*state) : nullptr;
-        if (reason && stopped_by_key_of(*this, *tab_machine, *reason, *keyed))
+        if (reason && stopped_by_key_of(*this, *tab_machine, *reason, *machine))
           others.push_back({w.id, {open.view->id(), t}, *tab_machine->id});
       }
     }
