@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 
 #include "ssh/words.hpp"
@@ -17,9 +16,7 @@ namespace tarnwick::app::testing {
 namespace {
 
 namespace t = tarnwick::testing;
-using connect::Dest;
 using dialogs::SecretPrompt;
-using i18n::Key;
 
 struct Followers : ::testing::Test {
   t::Sshd bastion;
