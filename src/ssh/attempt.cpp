@@ -164,6 +164,7 @@ Task<bool> check_server_key(AttemptCtx& a, const KnownHosts& kh, Verdict& verdic
   auto [reply, answer] = base::oneshot<bool>();
   a.events.send(connect_event::HostKey{*key, std::move(reply)});
   auto yes = co_await await_answer(answer, a.listening);
+  if (yes && *yes && a.session->server_gone()) a.outwaited_any = true;
   if (!yes || !*yes) {
     log::info("ssh: {}: host key not trusted", who);
     verdict.set(close::HostKeyRejected{});
@@ -244,6 +245,9 @@ struct Outcome {
   std::optional<CloseReason> reason;
 };
 
+Task<Outcome> establish_once(Inputs& in, Sender<ConnectEvent>& events, const CertQuestion& ask_cert,
+                             const Listening& listening, std::vector<Outwaited>& kept, bool& again);
+
 Task<Outcome> establish(Inputs& in, Sender<ConnectEvent> events) {
   auto fail = [](CloseReason r) { return Outcome{std::nullopt, std::move(r)}; };
   // Nobody waits for an attempt whose stream is closed: it goes no further, above all not to the
@@ -257,6 +261,25 @@ Task<Outcome> establish(Inputs& in, Sender<ConnectEvent> events) {
     events.send(connect_event::ProxyCert{std::move(name), std::move(cert), std::move(reply), id});
   };
   const Listening listening = [events] { return !events.receiver_gone(); };
+  std::vector<Outwaited> kept;
+  for (;;) {
+    bool again = false;
+    auto out = co_await establish_once(in, events, ask_cert, listening, kept, again);
+    if (!again) co_return out;
+    // The question waited because the program held it back (its tab out of sight), not because
+    // the server is unwell: the answer goes to a new login rather than a failure to the user.
+    log::info("ssh: {}: the server ended the login while the answer was awaited; logging in afresh",
+              in.target.display());
+    if (!events.send(connect_event::Connecting{})) co_return fail(close::ByUser{});
+  }
+}
+
+// One connection and login. `again` is set when it failed only because an answer came after the
+// server had ended the login; `kept` then holds the answers for the next try.
+Task<Outcome> establish_once(Inputs& in, Sender<ConnectEvent>& events, const CertQuestion& ask_cert,
+                             const Listening& listening, std::vector<Outwaited>& kept,
+                             bool& again) {
+  auto fail = [](CloseReason r) { return Outcome{std::nullopt, std::move(r)}; };
   auto stream = co_await reach_target(in.target.host, in.target.port, in.via,
                                       in.tuning.connect_timeout, ask_cert, listening);
   if (!stream) co_return fail(std::move(stream).error());
@@ -274,7 +297,8 @@ Task<Outcome> establish(Inputs& in, Sender<ConnectEvent> events) {
     co_return fail(close::Error{opened.error()});
   const auto offer = configure(session->raw(), in.tuning, in.known_hosts, in.target);
 
-  AttemptCtx ctx{in.target, events, session, listening};
+  AttemptCtx ctx{in.target, events, session, listening, std::move(kept), {}, false};
+  kept.clear();
   Verdict verdict;
   const auto limit = in.tuning.connect_timeout;
   auto deadline = Clock::now() + limit;
@@ -307,7 +331,15 @@ Task<Outcome> establish(Inputs& in, Sender<ConnectEvent> events) {
   if (!co_await check_server_key(ctx, in.known_hosts, verdict)) co_return fail(*verdict.take());
   if (!events.send(connect_event::LoggingIn{})) co_return fail(close::ByUser{});
   auto method = co_await login(ctx, in.auth);
-  if (!method) co_return fail(std::move(method).error());
+  if (!method) {
+    const auto& why = method.error();
+    if (ctx.outwaited_any && !why.is<close::ByUser>() && !why.is<close::AuthFailed>() &&
+        !why.is<close::BadPassphrase>()) {
+      kept = std::move(ctx.outwaited);
+      again = true;
+    }
+    co_return fail(std::move(method).error());
+  }
 
   // Past the handshake the pump only copies: on a direct route the library can have the
   // server's socket itself, which saves every byte a trip through the socket pair.

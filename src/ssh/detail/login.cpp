@@ -72,10 +72,21 @@ struct CText {
 
 Task<std::optional<base::SecretBytes>> ask(AttemptCtx& a, const std::optional<fs::path>& key,
                                            bool retry) {
+  if (!retry) {
+    auto it = std::find_if(a.kept.begin(), a.kept.end(),
+                           [&](const Outwaited& k) { return k.key == key; });
+    if (it != a.kept.end()) {
+      auto secret = std::move(it->secret);
+      a.kept.erase(it);
+      co_return secret;
+    }
+  }
   auto [reply, answer] = base::oneshot<base::SecretBytes>();
   if (!a.events.send(connect_event::Secret{SecretRequest{a.target, key, std::move(reply), retry}}))
     co_return std::nullopt;
-  co_return co_await await_answer(answer, a.listening);
+  auto got = co_await await_answer(answer, a.listening);
+  a.late(key, got);
+  co_return got;
 }
 
 struct KbdOutcome {
@@ -147,6 +158,8 @@ Task<KbdOutcome> kbd_login(AttemptCtx& a, const base::SecretBytes* saved) {
         if (!a.events.send(connect_event::Questions{std::move(q)}))
           co_return KbdOutcome{K::Reason, {}, CloseReason(close::ByUser{})};
         auto answers = co_await await_answer(answer, a.listening);
+        // The server's own questions are asked again by the next login, not answered unasked.
+        if (answers && a.session->server_gone()) a.outwaited_any = true;
         if (!answers || answers->size() != qs.size())
           co_return KbdOutcome{K::Reason, {}, CloseReason(close::ByUser{})};
         for (std::size_t i = 0; i < answers->size(); ++i) {
@@ -403,6 +416,13 @@ Task<LoginResult> auto_login(AttemptCtx& a, const std::vector<fs::path>& keys) {
 }
 
 }  // namespace
+
+void AttemptCtx::late(const std::optional<fs::path>& key,
+                      const std::optional<base::SecretBytes>& answer) {
+  if (!answer || !session->server_gone()) return;
+  outwaited.push_back({key, *answer});
+  outwaited_any = true;
+}
 
 bool is_password_question(std::string_view prompt, bool echo) {
   if (echo) return false;

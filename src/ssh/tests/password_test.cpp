@@ -242,5 +242,64 @@ TEST(PasswordLogin, AnAnswerGivenAfterItsListenerWentIsNotUsed) {
   }
 }
 
+// The server ended the login while its question waited (the program holds a question back
+// while its tab is out of sight): answered then, the attempt logs in afresh with that answer and
+// asks nothing twice.
+TEST(PasswordLogin, AnAnswerThatCameAfterTheServerEndedTheLoginGoesToANewLogin) {
+  struct Late {
+    const char* name;
+    std::vector<std::string> server;
+    bool known;  // the host key on record already: the password is what is asked
+    Auth auth;
+  };
+  const std::string grace = "LoginGraceTime 1";
+  Late cases[] = {
+      {"password", {grace}, true, auth_data::Password{base::SecretBytes(), true}},
+      {"keyboard-interactive password",
+       {grace, "PasswordAuthentication no"},
+       true,
+       auth_data::Auto{{}}},
+      {"host key", {grace}, false, auth_data::Password{base::SecretBytes(right)}},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PamSshd sshd(c.server);
+    Hosts hosts;
+    if (c.known) t::write_file(hosts.kh.own, sshd.known_hosts_line() + "\n");
+    auto rx = open_via(local_target(sshd.port()), std::move(c.auth), hosts.kh, via::Direct{});
+    // The server gives up on the login after a second (without a word in its log).
+    auto outwaited = [] {
+      std::this_thread::sleep_for(std::chrono::seconds(3));
+      return true;
+    };
+    int asked = 0;
+    std::optional<Connection> connection;
+    std::optional<CloseReason> failed;
+    for (int i = 0; i < 300 && !connection && !failed; ++i) {
+      auto ev = rx.pop_for(std::chrono::milliseconds(100));
+      if (!ev) continue;
+      if (auto* h = std::get_if<connect_event::HostKey>(&*ev)) {
+        ++asked;
+        ASSERT_TRUE(outwaited()) << sshd.log();
+        h->reply.send(true);
+      } else if (auto* q = std::get_if<connect_event::Secret>(&*ev)) {
+        ++asked;
+        ASSERT_TRUE(outwaited()) << sshd.log();
+        q->request.reply.send(base::SecretBytes(right));
+      } else if (auto* done = std::get_if<connect_event::Connected>(&*ev)) {
+        connection = std::move(done->connection);
+      } else if (auto* f = std::get_if<connect_event::Failed>(&*ev)) {
+        failed = std::move(f->reason);
+      }
+    }
+    ASSERT_TRUE(connection) << (failed ? debug(*failed) : "no end") << "\n" << sshd.log();
+    EXPECT_EQ(asked, 1);
+    const auto log = sshd.log();
+    EXPECT_EQ(log.find("Accepted"), log.rfind("Accepted")) << "one login went through\n" << log;
+    EXPECT_NE(log.find("Accepted"), std::string::npos) << log;
+    connection->disconnect();
+  }
+}
+
 }  // namespace
 }  // namespace tarnwick::ssh::test

@@ -411,6 +411,12 @@ class Shell : public std::enable_shared_from_this<Shell> {
   // A reconnect led by the tab ended without a connection: the tab hears `why` (a general
   // reason when empty) and the tabs waiting behind it retry on their own.
   void reconnect_ended(connect::WorkspaceId workspace, layout::TabId tab, std::string why = {});
+  // A tab joined the reconnect the tab `workspace`/`tab` leads: the questions that reconnect
+  // waits on are its too (marked in it, asked where either is shown).
+  void follow_leaders_questions(connect::WorkspaceId workspace, layout::TabId tab,
+                                connect::TabRef follower);
+  // Adds to a question of a tab that leads a reconnect the tabs waiting behind it.
+  void with_reconnect_followers(connect::TabQuestion& question) const;
   // The tab a waiting connect reconnects moved: the connect and its record follow it.
   void follow_reconnect(connect::Pending& pending, connect::WorkspaceId workspace,
                         layout::TabId tab);
@@ -595,6 +601,9 @@ class Shell : public std::enable_shared_from_this<Shell> {
   // A running login asks for a password or a key passphrase (the automatic login of a saved
   // connection, or a direct one): answered from the vault or by the user.
   void ask_for_login(const workspace::WorkspaceEvent::AskSecret& request, WindowId win);
+  // Whether the program has the login's answer already (typed earlier in this run for that
+  // login, or kept in an unlocked vault): then nobody is asked and the tab need not be shown.
+  bool known_answer(const workspace::WorkspaceEvent::AskSecret& request);
   // The login's question put up in `win`, where its tab is shown (or for a login without one).
   void put_login_question(const workspace::WorkspaceEvent::AskSecret& request, WindowId win);
   // The password of an automatic login; `retry`: the last answer was wrong; `skip_vault`: the

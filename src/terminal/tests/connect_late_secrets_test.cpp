@@ -32,20 +32,22 @@ struct LateSecrets : ::testing::Test {
   // Until `cond`: trusts new host keys, types the password into every new prompt (not to be
   // remembered), and notes each question.
   template <class F>
-  bool typing_until(F cond) {
+  bool typing_until(F cond, std::chrono::seconds limit = std::chrono::seconds(60)) {
     std::set<std::uint64_t> seen;
-    return until([&] {
-      if (auto q = vs.top<dialogs::Confirm>();
-          q && q->title() == text(Key::hostkey_first_title) && seen.insert(q->id()).second) {
-        asked.push_back("hostkey");
-        q->events().send(dialogs::confirm::Accept{});
-      }
-      if (auto p = vs.top<SecretPrompt>(); p && seen.insert(p->id()).second) {
-        asked.push_back("password");
-        VaultShell::type(*p, t::PamSshd::kPassword, false);
-      }
-      return cond();
-    });
+    return until(
+        [&] {
+          if (auto q = vs.top<dialogs::Confirm>();
+              q && q->title() == text(Key::hostkey_first_title) && seen.insert(q->id()).second) {
+            asked.push_back("hostkey");
+            q->events().send(dialogs::confirm::Accept{});
+          }
+          if (auto p = vs.top<SecretPrompt>(); p && seen.insert(p->id()).second) {
+            asked.push_back("password");
+            VaultShell::type(*p, t::PamSshd::kPassword, false);
+          }
+          return cond();
+        },
+        limit);
   }
   std::shared_ptr<content::tab::TerminalTab> terminal(workspace::WorkspaceView& ws) {
     const auto tab = ws.active_tab();
@@ -157,6 +159,98 @@ TEST_F(LateSecrets, AQuestionWaitsUntilItsTabIsShown) {
   asked.clear();
   ASSERT_TRUE(typing_until([&] { return vs.live(conn); })) << sshd.log();
   EXPECT_EQ(asked, (std::vector<std::string>{"password"}));
+}
+
+// A tab reconnecting out of sight whose answer the program has: typed earlier in this run, or
+// kept in the unlocked vault for an automatic login. Nobody need be asked, so nothing waits for
+// the tab to be shown.
+TEST_F(LateSecrets, AnAnswerTheProgramHasIsGivenAtOnceToAHiddenTab) {
+  struct Case {
+    const char* name;
+    config::AuthKind auth;
+  };
+  // The vault's first: what is typed would serve the automatic login as well.
+  for (const auto& c : {Case{"kept in the vault", config::AuthKind::Auto},
+                        Case{"typed earlier", config::AuthKind::Password}}) {
+    SCOPED_TRACE(c.name);
+    auto own = conn;
+    own.id = 20 + static_cast<std::uint64_t>(c.auth);
+    own.ssh()->auth = c.auth;
+    vs.save({own});
+    if (c.auth == config::AuthKind::Auto) {
+      const auto kept = vs.broker().track(
+          own, session::credentials::track::Remember{base::SecretBytes(t::PamSshd::kPassword)});
+      ASSERT_FALSE(vs.broker().connected(kept));
+    }
+    const auto before = vs.fx.win(vs.win).workspaces.size();
+    shell().begin_connect(own, Dest{Dest::NewWorkspace{}}, vs.win);
+    ASSERT_TRUE(typing_until([&] {
+      return vs.fx.win(vs.win).workspaces.size() > before &&
+             VaultShell::all_connected(*vs.newest());
+    })) << sshd.log();
+    auto* ws = vs.newest();
+    const auto tab = ws->active_tab()->first;
+    vs.fx.flows->activate_workspace(shell(), vs.win, 0);
+    vs.fx.settle();
+    terminal(*ws)->disconnect();
+    ASSERT_TRUE(until([&] { return ended(*ws) && !vs.live(own); }));
+    asked.clear();
+    const auto accepted_before = accepted();
+    shell().reconnect_tab(ws->id(), tab, own.id, false, vs.win);
+    EXPECT_TRUE(
+        typing_until([&] { return VaultShell::all_connected(*ws); }, std::chrono::seconds(15)))
+        << "still waiting for its tab\n"
+        << sshd.log();
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(accepted(), accepted_before + 1);
+    EXPECT_NE(vs.fx.win(vs.win).active_view(), ws);
+  }
+}
+
+// The server ends a login after two seconds without an answer; the question waits longer for
+// its tab. Answered then, the login starts afresh and takes the answer: no failure blamed on
+// the server for a wait the program chose.
+TEST(LateGrace, ALoginWhoseQuestionOutwaitedTheServerStartsAfreshWhenAnswered) {
+  t::PamSshd sshd({"LoginGraceTime 2"});
+  VaultShell vs;
+  const auto conn = by_password(1, sshd, "pam");
+  vs.save({conn});
+  vs.shell().begin_connect(conn, Dest{Dest::NewWorkspace{}}, vs.win);
+  auto* ws = vs.newest();
+  ASSERT_TRUE(vs.answering_until(
+      [&] { return VaultShell::all_connected(*ws); },
+      [](SecretPrompt& p) { VaultShell::type(p, t::PamSshd::kPassword, false); }))
+      << sshd.log();
+  const auto tab = ws->active_tab()->first;
+  auto term = ws->content_of<content::tab::TerminalTab>(tab);
+  ASSERT_TRUE(vs.broker().lock());  // what was typed goes with it: the reconnect must ask
+  vs.fx.flows->activate_workspace(vs.shell(), vs.win, 0);
+  vs.fx.settle();
+  term->disconnect();
+  ASSERT_TRUE(until([&] { return !VaultShell::all_connected(*ws) && !vs.live(conn); }));
+
+  vs.shell().reconnect_tab(ws->id(), tab, conn.id, false, vs.win);
+  // The question waits; the server gives up on the login meanwhile (without a word in its log).
+  ASSERT_TRUE(until([&] { return ws->any_waits(); })) << sshd.log();
+  until([] { return false; }, std::chrono::seconds(5));
+  EXPECT_EQ(vs.top<SecretPrompt>(), nullptr);
+  vs.show(ws);
+  bool ended = false;
+  int prompts = 0;
+  ASSERT_TRUE(vs.answering_until(
+      [&] {
+        const auto state = term->session_state();
+        ended = ended || (state && std::holds_alternative<session::state::Ended>(*state));
+        return VaultShell::all_connected(*ws);
+      },
+      [&](SecretPrompt& p) {
+        ++prompts;
+        VaultShell::type(p, t::PamSshd::kPassword, false);
+      }))
+      << sshd.log();
+  EXPECT_EQ(prompts, 1) << "asked once; the new login takes that answer";
+  EXPECT_FALSE(ended) << "the wait ended the session";
+  EXPECT_EQ(count_of(sshd.log(), "Accepted password"), 2u) << sshd.log();
 }
 
 // ---- three tabs through a jump host that goes down and comes back ----

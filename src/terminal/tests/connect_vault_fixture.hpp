@@ -106,6 +106,23 @@ struct VaultShell {
     return shell().connect_tables().pool.has_live(c.id, session::plan::target_of(c), way);
   }
   workspace::WorkspaceView* newest() { return fx.win(win).workspaces.back().view.get(); }
+  // Opens `c` in a workspace of its own, trusting new host keys and typing `secret` into every
+  // prompt (not to be remembered); the workspace once its tab is up, or null.
+  workspace::WorkspaceView* open_typing(const config::Connection& c, std::string_view secret) {
+    const auto before = fx.win(win).workspaces.size();
+    shell().begin_connect(c, connect::Dest{connect::Dest::NewWorkspace{}}, win);
+    const bool up = answering_until(
+        [&] { return fx.win(win).workspaces.size() > before && all_connected(*newest()); },
+        [&](dialogs::SecretPrompt& p) { type(p, secret, false); });
+    return up ? newest() : nullptr;
+  }
+  // Brings the workspace to the front of its window, as a click on it in the title bar does.
+  void show(const workspace::WorkspaceView* ws) {
+    auto& w = fx.win(win);
+    for (std::size_t i = 0; i < w.workspaces.size(); ++i)
+      if (w.workspaces[i].view.get() == ws) fx.flows->activate_workspace(shell(), win, i);
+    fx.settle();
+  }
   // Every tab of the workspace is a terminal whose session is up.
   static bool all_connected(const workspace::WorkspaceView& ws) {
     for (const auto& [id, _] : ws.model().tabs) {

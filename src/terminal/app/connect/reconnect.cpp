@@ -61,6 +61,7 @@ void Shell::reconnect_tab(connect::WorkspaceId ws, layout::TabId tab, std::uint6
       if (std::find(entry.waiting.begin(), entry.waiting.end(), me) == entry.waiting.end()) {
         entry.waiting.push_back(me);
       }
+      follow_leaders_questions(entry.workspace, entry.tab, me);
       return;
     }
     waiting = std::move(entry.waiting);
@@ -82,6 +83,32 @@ void Shell::reconnect_tab(connect::WorkspaceId ws, layout::TabId tab, std::uint6
   connect::Dest dest;
   dest.v = connect::Dest::Reconnect{ws, tab};
   begin_connect(std::move(connection), std::move(dest), win);
+}
+
+void Shell::follow_leaders_questions(connect::WorkspaceId workspace, layout::TabId tab,
+                                     connect::TabRef follower) {
+  // A question the leader's login waits on holds the follower back as well: it is marked with
+  // it and may answer it, rather than wait unmarked for a tab the user may never look at.
+  std::vector<std::uint64_t> numbers;
+  for (const auto& w : waiting_questions_)
+    if (w.question.workspace == workspace && w.question.tab == tab) numbers.push_back(w.number);
+  for (const auto number : numbers) also_ask_for(number, follower.workspace, follower.tab);
+  for (const auto& shown : shown_questions_)
+    if (shown.question.workspace == workspace && shown.question.tab == tab)
+      also_shown_for(shown.view, follower.workspace, follower.tab);
+}
+
+void Shell::with_reconnect_followers(connect::TabQuestion& question) const {
+  for (const auto& [id, entry] : connect_tables_.reconnecting) {
+    if (entry.workspace != question.workspace || entry.tab != question.tab) continue;
+    for (const auto& w : entry.waiting) {
+      const bool listed = std::any_of(question.also.begin(), question.also.end(),
+                                      [&](const connect::TabQuestion::Also& a) {
+                                        return a.workspace == w.workspace && a.tab == w.tab;
+                                      });
+      if (!listed) question.also.push_back({w.workspace, w.tab});
+    }
+  }
 }
 
 void Shell::follow_reconnect(connect::Pending& pending, connect::WorkspaceId workspace,

@@ -70,6 +70,7 @@ std::uint64_t Shell::ask_in_tab(connect::TabQuestion question, WindowId win) {
     put_question(question, win);
     return 0;
   }
+  with_reconnect_followers(question);
   if (auto at = where_to_ask(*this, question)) {
     put_question(question, *at);
     return 0;

@@ -69,6 +69,34 @@ connect::Attempt own_attempt(Shell& shell, const workspace::WorkspaceEvent::AskS
   return request.attempt;
 }
 
+// The login a connect started without its secret, when this question is its.
+connect::LateLogin* late_login_of(Shell& shell,
+                                  const workspace::WorkspaceEvent::AskSecret& request) {
+  auto& late = shell.connect_tables().late_logins;
+  auto it = late.find(own_attempt(shell, request));
+  if (it == late.end() || session::plan::target_of(it->second.connection) != request.target)
+    return nullptr;
+  return &it->second;
+}
+
+// The saved connection whose automatic login asks for its password here, if this is one. The
+// saved password goes only to the server it was saved for: a session's login can ask on behalf
+// of another host, port, user or route (a forwarded agent, a changed catalogue), and a
+// temporary connection has nothing saved of its own.
+const config::Connection* automatic_of(const Shell& shell,
+                                       const workspace::WorkspaceEvent::AskSecret& request) {
+  const auto& connections = shell.store().connections();
+  const config::Connection* saved =
+      request.machine.id && *request.machine.id < store::Store::kTempBase
+          ? connections.get(*request.machine.id)
+          : nullptr;
+  const bool automatic = !request.key && saved && saved->ssh() &&
+                         saved->ssh()->auth == config::AuthKind::Auto && !request.hop &&
+                         session::credentials::answers_server_password(
+                             connections, *saved, request.target, request.machine.way);
+  return automatic ? saved : nullptr;
+}
+
 }  // namespace
 
 void Shell::ask_when_shown(workspace::WorkspaceEvent::AskSecret request) {
@@ -115,12 +143,30 @@ void vaults::AutoAsk::answer() {
   secret.reset();
 }
 
+bool Shell::known_answer(const workspace::WorkspaceEvent::AskSecret& request) {
+  auto* broker = services().credentials();
+  if (!broker || request.retry) return false;
+  if (broker->typed(typed_login(request))) return true;
+  auto kept = [&](const config::Connection& c) {
+    return broker->saved(c) == session::credentials::SavedState::Ready &&
+           broker->saved_secret(c).has_value();
+  };
+  if (const auto* late = late_login_of(*this, request))
+    return !late->note && !late->rejected && kept(late->connection);
+  if (const auto* saved = automatic_of(*this, request))
+    return !answered_from_vault_.contains(request.attempt) &&
+           kept(store().connections().effective(*saved));
+  return false;
+}
+
 void Shell::ask_for_login(const workspace::WorkspaceEvent::AskSecret& request, WindowId win) {
-  // Asked through its tab, at once when that is shown, so that it goes when the tab closes.
-  if (request.workspace != 0) {
+  // Asked through its tab, at once when that is shown, so that it goes when the tab closes. An
+  // answer the program has already needs nobody: it is given at once, wherever the tab is.
+  if (request.workspace != 0 && !known_answer(request)) {
     if (request.reply.awaited()) ask_when_shown(request);
     return;
   }
+  if (request.workspace != 0) win = window_of_workspace(request.workspace).value_or(win);
   put_login_question(request, win);
 }
 
@@ -138,16 +184,13 @@ void Shell::put_login_question(const workspace::WorkspaceEvent::AskSecret& reque
       return;
     }
   }
-  if (request.workspace != 0) win = window_of_workspace(request.workspace).value_or(win);
   // A login started without its secret: the connect's own secret step settles it now.
   const auto own = own_attempt(*this, request);
-  if (auto late = connect_tables_.late_logins.find(own);
-      late != connect_tables_.late_logins.end() &&
-      session::plan::target_of(late->second.connection) == request.target) {
+  if (auto* late = late_login_of(*this, request)) {
     connect::Pending p;
-    p.connection = late->second.connection;
-    p.note = std::exchange(late->second.note, nullptr);
-    p.rejected = late->second.rejected || request.retry;
+    p.connection = late->connection;
+    p.note = std::exchange(late->note, nullptr);
+    p.rejected = late->rejected || request.retry;
     p.dest.v = connect::Dest::Answer{request.reply, own, request.attempt, login};
     if (request.retry) {
       ask_secret(std::move(p), false, text(Key::auth_retry_password), win);
@@ -156,18 +199,7 @@ void Shell::put_login_question(const workspace::WorkspaceEvent::AskSecret& reque
     }
     return;
   }
-  // The saved password goes only to the server it was saved for: a session's login can ask on
-  // behalf of another host, port, user or route (a forwarded agent, a changed catalogue), and a
-  // temporary connection has nothing saved of its own.
-  const config::Connection* saved =
-      request.machine.id && *request.machine.id < store::Store::kTempBase
-          ? store().connections().get(*request.machine.id)
-          : nullptr;
-  const bool automatic = !request.key && saved && saved->ssh() &&
-                         saved->ssh()->auth == config::AuthKind::Auto && !request.hop &&
-                         session::credentials::answers_server_password(
-                             store().connections(), *saved, request.target, request.machine.way);
-  if (automatic) {
+  if (const auto* saved = automatic_of(*this, request)) {
     vaults::AutoAsk ask{store().connections().effective(*saved), request.machine, std::nullopt,
                         request.reply, request.attempt};
     ask.login = login;

@@ -1,0 +1,201 @@
+// Tabs whose connections hang on another tab's: the tabs to a server behind a re-keyed jump host
+// that reconnect behind one of them, and a tab whose way runs through the jump host whose own
+// workspace is closed. Real sshd peers: the jump host (keys) and the server behind it
+// (passwords).
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "ssh/words.hpp"
+#include "terminal/content/tab/terminal_tab.hpp"
+#include "terminal/tests/connect_vault_fixture.hpp"
+#include "terminal/tests/key_files.hpp"
+
+namespace tarnwick::app::testing {
+namespace {
+
+namespace t = tarnwick::testing;
+using dialogs::SecretPrompt;
+
+struct Followers : ::testing::Test {
+  t::Sshd bastion;
+  t::PamSshd sshd;
+  VaultShell vs;
+  config::Connection jump = to_sshd(1, bastion, "bastion");
+  config::Connection db = by_password(2, sshd, "db");
+
+  void SetUp() override {
+    db.jump = config::Jump::saved(1);
+    vs.save({jump, db});
+  }
+  Shell& shell() { return vs.shell(); }
+  workspace::WorkspaceView* open(const config::Connection& c) {
+    auto* ws = vs.open_typing(c, t::PamSshd::kPassword);
+    EXPECT_TRUE(ws) << bastion.log() << sshd.log();
+    return ws;
+  }
+  static std::shared_ptr<content::tab::TerminalTab> term(workspace::WorkspaceView& ws) {
+    return ws.content_of<content::tab::TerminalTab>(ws.active_tab()->first);
+  }
+  static std::optional<ssh::CloseReason> ended(workspace::WorkspaceView& ws) {
+    const auto state = term(ws)->session_state();
+    const auto* end = state ? std::get_if<session::state::Ended>(&*state) : nullptr;
+    return end ? std::optional(end->reason) : std::nullopt;
+  }
+  QWidget* in_card(const char* name) {
+    auto* s = shell().find_stack(vs.win);
+    return s && s->card_box() ? s->card_box()->findChild<QWidget*>(name) : nullptr;
+  }
+  // The jump host is on record with a key it no longer has, and restarts: every connection
+  // through it drops and meets the changed key when it tries again. The workspace in front
+  // is the first one, with none of these tabs.
+  void rekey_and_restart_bastion() {
+    const auto known = shell().data_dir() / "known_hosts";
+    const auto other = keys::ssh_keygen(bastion.dir(), "other_host_key", "ed25519", "");
+    std::istringstream pub(t::read_file(other.string() + ".pub"));
+    std::string type, key;
+    pub >> type >> key;
+    const auto at = "[127.0.0.1]:" + std::to_string(bastion.port());
+    std::istringstream lines(read(known));
+    std::string rekeyed;
+    for (std::string line; std::getline(lines, line);)
+      rekeyed += (line.starts_with(at + " ") ? at + " " + type + " " + key : line) + "\n";
+    t::write_file(known, rekeyed);
+    vs.show(vs.fx.win(vs.win).workspaces.front().view.get());
+    bastion.stop_all();
+    bastion.start();
+  }
+  // Ended by a changed host key (its own or a jump host's), and not about to try again.
+  static bool stopped(workspace::WorkspaceView& ws) {
+    const auto why = ended(ws);
+    return why && !term(ws)->waiting_to_reconnect() &&
+           (why->is<ssh::close::HostKeyChanged>() || why->is<ssh::close::Hop>());
+  }
+  // Ticks the box of the changed-key question on screen and presses "Update and reconnect".
+  void replace_key() {
+    ASSERT_TRUE(until([&] { return in_card("confirm-extra-1") != nullptr; })) << bastion.log();
+    QTest::mouseClick(in_card("confirm-extra-1"), Qt::LeftButton);
+    QTest::mouseClick(in_card("replace"), Qt::LeftButton);
+    vs.fx.settle();
+  }
+};
+
+// The jump host comes back with a new key while every tab of it and behind it is out of sight.
+// Replaced from the jump host's own tab, the key lets both tabs to the server behind it go: one
+// leads, the other waits for it, and the leader's password question, waiting for a tab nobody
+// looks at, marks the other too and comes up there.
+TEST_F(Followers, TheTabsBehindAReKeyedJumpHostAllGoOnceTheKeyIsReplaced) {
+  auto* own = open(jump);
+  std::vector<workspace::WorkspaceView*> behind{open(db), open(db)};
+  ASSERT_TRUE(own && behind[0] && behind[1]);
+  ASSERT_EQ(count_of(sshd.log(), "Accepted password"), 1u) << "the second is pooled";
+  ASSERT_TRUE(vs.broker().lock());  // what was typed goes with it: the password is asked again
+  rekey_and_restart_bastion();
+  ASSERT_TRUE(until([&] { return stopped(*own) && stopped(*behind[0]) && stopped(*behind[1]); },
+                    std::chrono::seconds(30)))
+      << bastion.log();
+  ASSERT_TRUE(own->any_waits());
+  vs.show(own);
+  replace_key();
+  ASSERT_TRUE(until([&] { return VaultShell::all_connected(*own); })) << bastion.log();
+
+  // One tab leads the reconnect to the server behind; its question waits for it.
+  auto leads = [&](workspace::WorkspaceView* ws) {
+    const auto& table = shell().connect_tables().reconnecting;
+    const auto it = table.find(db.id);
+    return it != table.end() && it->second.workspace == ws->id() && ws->any_waits();
+  };
+  ASSERT_TRUE(until([&] { return leads(behind[0]) || leads(behind[1]); })) << sshd.log();
+  auto* follower = leads(behind[0]) ? behind[1] : behind[0];
+  EXPECT_TRUE(until([&] { return follower->any_waits(); }, std::chrono::seconds(5)))
+      << "the tab waiting behind it is not marked";
+  vs.show(follower);
+  int asked = 0;
+  EXPECT_TRUE(vs.answering_until(
+      [&] {
+        return VaultShell::all_connected(*behind[0]) && VaultShell::all_connected(*behind[1]);
+      },
+      [&](SecretPrompt& p) {
+        ++asked;
+        VaultShell::type(p, t::PamSshd::kPassword, false);
+      }))
+      << sshd.log();
+  EXPECT_EQ(asked, 1);
+}
+
+// A tab to the server behind reconnects over the jump host's live connection and waits out of
+// sight for its password when the jump host's workspace is closed: the connection it rides on
+// stays for it, and the login goes through once answered.
+TEST_F(Followers, TheWorkspaceOfTheJumpHostClosedLeavesTheLoginOverItsConnectionGoing) {
+  auto* own = open(jump);
+  auto* through = open(db);
+  ASSERT_TRUE(own && through);
+  ASSERT_TRUE(vs.broker().lock());  // the password must be asked again
+  vs.show(vs.fx.win(vs.win).workspaces.front().view.get());
+  term(*through)->disconnect();
+  ASSERT_TRUE(until([&] { return ended(*through) && !vs.live(db); }));
+  shell().reconnect_tab(through->id(), through->active_tab()->first, db.id, false, vs.win);
+  ASSERT_TRUE(until([&] { return through->any_waits(); })) << sshd.log();
+  vs.fx.flows->close_workspace(shell(), own);
+  vs.fx.settle();
+  until([] { return false; }, std::chrono::seconds(3));
+  vs.show(through);
+  ASSERT_TRUE(vs.answering_until(
+      [&] { return VaultShell::all_connected(*through) || ended(*through); },
+      [](SecretPrompt& p) { VaultShell::type(p, t::PamSshd::kPassword, false); }))
+      << sshd.log();
+  EXPECT_FALSE(ended(*through)) << ssh::words(*ended(*through));
+}
+
+// The jump host's tab and a tab through it both reconnect out of sight, each asking for the jump
+// host's password, when the jump host's workspace is closed: the other tab's login through it
+// goes on, and answered after the jump host gave up waiting, it starts afresh rather than end
+// with the server's blame.
+TEST(FollowersOfAClosedJumpHost, TheLoginThroughItGoesOnAndStartsAfreshWhenAnsweredLate) {
+  t::PamSshd gate({"LoginGraceTime 2"});
+  t::Sshd inner;
+  VaultShell vs;
+  auto jump = by_password(1, gate, "gate");
+  auto target = to_sshd(2, inner, "inner");
+  target.jump = config::Jump::saved(1);
+  vs.save({jump, target});
+  auto open = [&](const config::Connection& c) {
+    auto* ws = vs.open_typing(c, t::PamSshd::kPassword);
+    EXPECT_TRUE(ws) << gate.log() << inner.log();
+    return ws;
+  };
+  auto* own = open(jump);
+  auto* through = open(target);
+  ASSERT_TRUE(own && through);
+  ASSERT_TRUE(vs.broker().lock());  // what was typed goes with it: both logins must ask
+  vs.fx.flows->activate_workspace(vs.shell(), vs.win, 0);
+  vs.fx.settle();
+  for (auto* ws : {own, through}) Followers::term(*ws)->disconnect();
+  ASSERT_TRUE(until(
+      [&] { return Followers::ended(*own) && Followers::ended(*through) && !vs.live(jump); }));
+  vs.shell().reconnect_tab(own->id(), own->active_tab()->first, jump.id, false, vs.win);
+  vs.shell().reconnect_tab(through->id(), through->active_tab()->first, target.id, false, vs.win);
+  ASSERT_TRUE(until([&] { return own->any_waits() && through->any_waits(); })) << gate.log();
+
+  vs.fx.flows->close_workspace(vs.shell(), own);
+  vs.fx.settle();
+  // Longer than the jump host waits for a login.
+  until([] { return false; }, std::chrono::seconds(4));
+  EXPECT_FALSE(Followers::ended(*through)) << ssh::words(*Followers::ended(*through));
+  EXPECT_TRUE(through->any_waits());
+  vs.show(through);
+  int asked = 0;
+  ASSERT_TRUE(vs.answering_until(
+      [&] { return VaultShell::all_connected(*through) || Followers::ended(*through); },
+      [&](SecretPrompt& p) {
+        ++asked;
+        VaultShell::type(p, t::PamSshd::kPassword, false);
+      }))
+      << gate.log();
+  EXPECT_FALSE(Followers::ended(*through)) << ssh::words(*Followers::ended(*through));
+  EXPECT_EQ(asked, 1);
+}
+
+}  // namespace
+}  // namespace tarnwick::app::testing
