@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -28,6 +29,22 @@ int text_width(const QFont& f, const std::string& s) {
 // Press and release over the same widget with the left button.
 bool left_release_inside(QWidget* w, QMouseEvent* e) {
   return e->button() == Qt::LeftButton && w->rect().contains(e->position().toPoint());
+}
+
+// The ring of a control that holds the keyboard focus: 2 px inside its edge, in `color`.
+void paint_focus_ring(QPainter& p, const QRectF& r, float radius, Color color) {
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(qcolor(color), 2));
+  p.setBrush(Qt::NoBrush);
+  p.drawRoundedRect(r.adjusted(1, 1, -1, -1), radius, radius);
+  p.restore();
+}
+
+bool presses(const QKeyEvent& e, bool enter_too) {
+  if (e.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+  if (e.key() == Qt::Key_Space) return true;
+  return enter_too && (e.key() == Qt::Key_Return || e.key() == Qt::Key_Enter);
 }
 
 }  // namespace
@@ -228,6 +245,30 @@ void Button::paint_content(QPainter& p) {
   p.setFont(ui_font(s.font_px, s.weight));
   p.setPen(qcolor(s.text));
   p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, qs(label_));
+  // In the label's colour, which every kind of button sets off against its own fill.
+  if (hasFocus()) paint_focus_ring(p, rect(), s.radius, s.text);
+}
+
+void Button::set_tab_stop() { setFocusPolicy(Qt::TabFocus); }
+
+void Button::keyPressEvent(QKeyEvent* e) {
+  // The focused button is what the ring shows: Enter presses it, not the dialog's default.
+  if (hasFocus() && presses(*e, true)) {
+    e->accept();
+    if (!e->isAutoRepeat()) emit clicked();
+    return;
+  }
+  Fade::keyPressEvent(e);
+}
+
+void Button::focusInEvent(QFocusEvent* e) {
+  Fade::focusInEvent(e);
+  update();
+}
+
+void Button::focusOutEvent(QFocusEvent* e) {
+  Fade::focusOutEvent(e);
+  update();
 }
 
 Button* button(std::string id, Btn kind, std::string label, const UiPalette& p, QWidget* parent) {
@@ -312,6 +353,7 @@ void Checkbox::paintEvent(QPaintEvent*) {
   const QRectF box(0, box_y, s.box_size, s.box_size);
   paint_frame(p, box, s.box);
   if (s.check_icon) paint_icon(p, box, icon_path("check"), s.icon, s.icon_size);
+  if (hasFocus()) paint_focus_ring(p, box, s.box.radius, palette_->text);
   if (label_.empty()) return;
   p.setFont(text_font(TextKind::Label));
   p.setPen(qcolor(s.label));
@@ -326,6 +368,28 @@ void Checkbox::paintEvent(QPaintEvent*) {
 void Checkbox::mousePressEvent(QMouseEvent* e) { e->accept(); }
 void Checkbox::mouseReleaseEvent(QMouseEvent* e) {
   if (left_release_inside(this, e)) emit clicked();
+}
+
+void Checkbox::set_tab_stop() { setFocusPolicy(Qt::TabFocus); }
+
+void Checkbox::keyPressEvent(QKeyEvent* e) {
+  // Enter stays the dialog's: a box is ticked only on purpose.
+  if (hasFocus() && presses(*e, false)) {
+    e->accept();
+    if (!e->isAutoRepeat()) emit clicked();
+    return;
+  }
+  QWidget::keyPressEvent(e);
+}
+
+void Checkbox::focusInEvent(QFocusEvent* e) {
+  QWidget::focusInEvent(e);
+  update();
+}
+
+void Checkbox::focusOutEvent(QFocusEvent* e) {
+  QWidget::focusOutEvent(e);
+  update();
 }
 
 Checkbox* checkbox(std::string id, bool checked, std::string label, const UiPalette& p,
