@@ -2,8 +2,9 @@
 
 // A question a connection asks on behalf of one of its tabs (a password, a second factor, a
 // host key, a proxy's certificate). It comes up only in the window that holds the tab, while
-// that tab is on screen there and no other such question is open in that window: never over
-// other work, never stacked on another question. Until then it waits.
+// that tab is on screen there and no dialog of any kind is open in that window: never over
+// other work, never stacked on another question. Until then it waits, and it comes up as soon
+// as its tab is shown or the last dialog there closes.
 
 #include <cstdint>
 #include <functional>
@@ -43,6 +44,10 @@ struct TabQuestion {
   std::function<void(Shell&, const TabQuestion&)> followed;
   // Told when the question will never be asked.
   std::function<void(Shell&)> dropped;
+  // A login's question: whether that login still waits for the answer. It holds no reply, so
+  // it is kept while the question is on screen; once it says no there (the server ended the
+  // login), the question gives way to a notice that offers to connect again.
+  std::function<bool()> login_waits;
   // Answers the question without the user once its answer is known by other means, while it
   // waits; true when it did, and the question is forgotten.
   std::function<bool(Shell&)> settled;
