@@ -1,5 +1,6 @@
 #include "terminal/ui/controls.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QEvent>
@@ -31,13 +32,16 @@ bool left_release_inside(QWidget* w, QMouseEvent* e) {
   return e->button() == Qt::LeftButton && w->rect().contains(e->position().toPoint());
 }
 
-// The ring of a control that holds the keyboard focus: 2 px inside its edge, in `color`.
-void paint_focus_ring(QPainter& p, const QRectF& r, float radius, Color color) {
+// The ring of a control that holds the keyboard focus, 2 px wide in `color`, `inset` px inside
+// its edge.
+void paint_focus_ring(QPainter& p, const QRectF& r, float radius, Color color, float inset) {
+  const qreal in = inset + 1;
   p.save();
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(QPen(qcolor(color), 2));
   p.setBrush(Qt::NoBrush);
-  p.drawRoundedRect(r.adjusted(1, 1, -1, -1), radius, radius);
+  p.drawRoundedRect(r.adjusted(in, in, -in, -in), std::max(0.0f, radius - inset),
+                    std::max(0.0f, radius - inset));
   p.restore();
 }
 
@@ -245,8 +249,9 @@ void Button::paint_content(QPainter& p) {
   p.setFont(ui_font(s.font_px, s.weight));
   p.setPen(qcolor(s.text));
   p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, qs(label_));
-  // In the label's colour, which every kind of button sets off against its own fill.
-  if (hasFocus()) paint_focus_ring(p, rect(), s.radius, s.text);
+  // In the label's colour, which every kind of button sets off against its own fill; on a
+  // filled button it stands inside the fill, where the edge would swallow it.
+  if (hasFocus()) paint_focus_ring(p, rect(), s.radius, s.text, s.rest ? 3 : 0);
 }
 
 void Button::set_tab_stop() { setFocusPolicy(Qt::TabFocus); }
@@ -353,7 +358,7 @@ void Checkbox::paintEvent(QPaintEvent*) {
   const QRectF box(0, box_y, s.box_size, s.box_size);
   paint_frame(p, box, s.box);
   if (s.check_icon) paint_icon(p, box, icon_path("check"), s.icon, s.icon_size);
-  if (hasFocus()) paint_focus_ring(p, box, s.box.radius, palette_->text);
+  if (hasFocus()) paint_focus_ring(p, box, s.box.radius, palette_->text, 0);
   if (label_.empty()) return;
   p.setFont(text_font(TextKind::Label));
   p.setPen(qcolor(s.label));
