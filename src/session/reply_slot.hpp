@@ -5,7 +5,6 @@
 // unanswered, the sender goes with it and the login sees the question cancelled.
 // Single-threaded (the UI thread); only the one-shot channel inside crosses threads.
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -39,15 +38,6 @@ class ReplySlot {
   bool awaited() const { return holds() && (*cell_)->receiver_alive(); }
   // How many copies share the slot.
   long holders() const { return cell_.use_count(); }
-  // Tells later whether an answer would still reach the login, holding no copy: a look that
-  // never keeps the question open, nor the login waiting for it.
-  std::function<bool()> watch() const {
-    std::weak_ptr<std::optional<base::Reply<T>>> weak = cell_;
-    return [weak] {
-      auto cell = weak.lock();
-      return cell && cell->has_value() && (*cell)->receiver_alive();
-    };
-  }
 
  private:
   std::shared_ptr<std::optional<base::Reply<T>>> cell_;

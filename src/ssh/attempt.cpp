@@ -163,12 +163,7 @@ Task<bool> check_server_key(AttemptCtx& a, const KnownHosts& kh, Verdict& verdic
   log::info("ssh: {}: new host key {} {}, asking the user", who, key->algorithm, key->fingerprint);
   auto [reply, answer] = base::oneshot<bool>();
   a.events.send(connect_event::HostKey{*key, std::move(reply)});
-  auto yes = co_await await_answer(answer, still_asked(a));
-  if (!yes && a.session->server_gone()) {
-    log::info("ssh: {}: the server ended the login while the host key was asked about", who);
-    verdict.set(close::LoginDropped{});
-    co_return false;
-  }
+  auto yes = co_await await_answer(answer, a.listening);
   if (!yes || !*yes) {
     log::info("ssh: {}: host key not trusted", who);
     verdict.set(close::HostKeyRejected{});

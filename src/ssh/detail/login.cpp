@@ -70,18 +70,12 @@ struct CText {
   std::string s;
 };
 
-// Why a question came back without an answer: the user's refusal, or the server's end.
-CloseReason unanswered(AttemptCtx& a) {
-  if (a.session->server_gone()) return close::LoginDropped{};
-  return close::ByUser{};
-}
-
 Task<std::optional<base::SecretBytes>> ask(AttemptCtx& a, const std::optional<fs::path>& key,
                                            bool retry) {
   auto [reply, answer] = base::oneshot<base::SecretBytes>();
   if (!a.events.send(connect_event::Secret{SecretRequest{a.target, key, std::move(reply), retry}}))
     co_return std::nullopt;
-  co_return co_await await_answer(answer, still_asked(a));
+  co_return co_await await_answer(answer, a.listening);
 }
 
 struct KbdOutcome {
@@ -139,7 +133,7 @@ Task<KbdOutcome> kbd_login(AttemptCtx& a, const base::SecretBytes* saved) {
           asked = true;
           const std::optional<fs::path> no_key;
           answer = co_await ask(a, no_key, retry);
-          if (!answer) co_return KbdOutcome{K::Reason, {}, unanswered(a)};
+          if (!answer) co_return KbdOutcome{K::Reason, {}, CloseReason(close::ByUser{})};
         }
         CText t(answer->view());
         ssh_userauth_kbdint_setanswer(s, 0, t.c());
@@ -152,9 +146,8 @@ Task<KbdOutcome> kbd_login(AttemptCtx& a, const base::SecretBytes* saved) {
                          qs, std::move(reply), retry};
         if (!a.events.send(connect_event::Questions{std::move(q)}))
           co_return KbdOutcome{K::Reason, {}, CloseReason(close::ByUser{})};
-        auto answers = co_await await_answer(answer, still_asked(a));
-        if (!answers) co_return KbdOutcome{K::Reason, {}, unanswered(a)};
-        if (answers->size() != qs.size())
+        auto answers = co_await await_answer(answer, a.listening);
+        if (!answers || answers->size() != qs.size())
           co_return KbdOutcome{K::Reason, {}, CloseReason(close::ByUser{})};
         for (std::size_t i = 0; i < answers->size(); ++i) {
           CText t((*answers)[i].view());
@@ -215,7 +208,7 @@ Task<LoginResult> asked_password_login(AttemptCtx& a) {
   for (int i = 0; i < 3; ++i) {
     const std::optional<fs::path> no_key;
     auto pw = co_await ask(a, no_key, i > 0);
-    if (!pw) co_return base::err(unanswered(a));
+    if (!pw) co_return base::err(CloseReason(close::ByUser{}));
     auto r = co_await password_login(a, *pw);
     if (r) co_return r;
     if (!r.error().is<close::AuthFailed>()) co_return r;
@@ -269,7 +262,7 @@ Task<LoginResult> key_login(AttemptCtx& a, auth_data::Key& k) {
   for (int i = 0; k.ask && i < 3 && passphrase_failed(k.source, loaded, pass.has_value()); ++i) {
     const std::optional<fs::path> asked_key = path_of(k.source).value_or(fs::path());
     pass = co_await ask(a, asked_key, i > 0 || k.passphrase.has_value());
-    if (!pass) co_return base::err(unanswered(a));
+    if (!pass) co_return base::err(CloseReason(close::ByUser{}));
     loaded = co_await load_off_runtime(k.source, pass);
   }
   if (!loaded.key) {
@@ -370,7 +363,7 @@ Task<LoginResult> auto_login(AttemptCtx& a, const std::vector<fs::path>& keys) {
       for (int i = 0; i < 3 && !c.key; ++i) {
         const std::optional<fs::path> asked_key = path;
         auto pass = co_await ask(a, asked_key, i > 0);
-        if (!pass) co_return base::err(unanswered(a));
+        if (!pass) co_return base::err(CloseReason(close::ByUser{}));
         auto text = c.text;
         const auto open = [text = std::move(text), pass = std::move(*pass)]() {
           auto r = decode_key(text.view(), &pass);
@@ -418,10 +411,6 @@ bool is_password_question(std::string_view prompt, bool echo) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return low.find("password") != std::string::npos || low.find("passwort") != std::string::npos ||
          low.find("\xe5\xaf\x86\xe7\xa0\x81") != std::string::npos;
-}
-
-Listening still_asked(AttemptCtx& a) {
-  return [&a] { return a.listening() && !a.session->server_gone(); };
 }
 
 Task<LoginResult> login(AttemptCtx& a, Auth& auth) {

@@ -25,11 +25,6 @@ using LoginResult = base::Result<LoginMethod, CloseReason>;
 
 Task<LoginResult> login(AttemptCtx& a, Auth& auth);
 
-// Whether a question of the login still has somebody to answer it and a login to answer for: a
-// server that gives up waiting (its grace time for a login) ends the login while the question
-// is on screen, and the question must hear of it rather than take an answer for nobody.
-Listening still_asked(AttemptCtx& a);
-
 // Whether a keyboard-interactive question asks for the login password.
 bool is_password_question(std::string_view prompt, bool echo);
 

@@ -765,14 +765,7 @@ class Shell : public std::enable_shared_from_this<Shell> {
     connect::TabQuestion question;
   };
   std::vector<ShownQuestion> shown_questions_;
-  bool logins_check_ = false;
   void put_question(connect::TabQuestion& question, WindowId win);
-  // Looks a few times a second, while a login's question is on screen, whether the server
-  // ended that login meanwhile (`login_ended`).
-  void watch_shown_logins();
-  // The question on screen lost its login: it goes, and a notice says so and offers to
-  // connect the tab again.
-  void login_ended(const connect::TabQuestion& question, WindowId win);
   // Forgets the shown questions whose views left every stack (answered, or gone with their
   // window).
   void forget_answered_questions();

@@ -1,7 +1,6 @@
-// A login's question and what goes on around it, against an sshd that checks passwords: it
-// waits while any dialog is up over its tab's window and comes up the moment the last one
-// closes, with the keys; a server that ends the login while it is on screen is told, and the
-// tab connected again on request.
+// A login's question and the dialogs open over its tab's window, against an sshd that checks
+// passwords: it waits while any dialog is up there and comes up the moment the last one closes,
+// with the keys.
 
 #include <gtest/gtest.h>
 
@@ -76,40 +75,6 @@ TEST_F(LoginQuestion, ALoginsQuestionWaitsForAnOpenConfirmationAndComesUpWhenItC
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
   ASSERT_TRUE(until([&] { return VaultShell::all_connected(*ws); })) << sshd.log();
   EXPECT_EQ(count_of(sshd.log(), "Accepted password"), 1u);
-}
-
-// The user leaves the password question open past the server's patience: the question says the
-// login ended, rather than taking a password for nobody, and connects the tab again.
-TEST_F(LoginQuestion, AQuestionWhoseLoginTheServerEndedSaysSoAndConnectsAgain) {
-  // A server that waits three seconds for a login.
-  t::PamSshd impatient{{"LoginGraceTime 3"}};
-  const auto c = by_password(3, impatient, "impatient");
-  vs.save({c});
-  std::ofstream(shell().data_dir() / "known_hosts", std::ios::app)
-      << impatient.known_hosts_line() << "\n";
-  shell().begin_connect(c, Dest{Dest::NewWorkspace{}}, vs.win);
-  auto* ws = vs.newest();
-  ASSERT_TRUE(until([&] { return vs.top<SecretPrompt>() != nullptr; })) << impatient.log();
-  const auto title = std::string(i18n::t(i18n::Key::session_login_ended_title));
-  auto notice = [&] {
-    auto q = vs.top<dialogs::Confirm>();
-    return q && q->title() == title ? q : nullptr;
-  };
-  ASSERT_TRUE(until([&] { return notice() != nullptr; }, std::chrono::seconds(20)))
-      << "the question stayed up after the server ended its login\n"
-      << impatient.log();
-  EXPECT_EQ(open(), 1u) << "the question stayed under the notice";
-  EXPECT_NE(notice()->subtitle_text().value_or("").find(std::to_string(impatient.port())),
-            std::string::npos);
-  ASSERT_TRUE(focus_in_dialog());
-
-  // Enter connects again; the new login asks afresh and logs in.
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-  ASSERT_TRUE(until([&] { return vs.top<SecretPrompt>() != nullptr; })) << impatient.log();
-  QTest::keyClicks(QApplication::focusWidget(), t::PamSshd::kPassword);
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-  ASSERT_TRUE(until([&] { return VaultShell::all_connected(*ws); })) << impatient.log();
-  EXPECT_EQ(ws->model().tabs.size(), 1u);
 }
 
 }  // namespace

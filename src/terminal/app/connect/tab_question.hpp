@@ -44,10 +44,6 @@ struct TabQuestion {
   std::function<void(Shell&, const TabQuestion&)> followed;
   // Told when the question will never be asked.
   std::function<void(Shell&)> dropped;
-  // A login's question: whether that login still waits for the answer. It holds no reply, so
-  // it is kept while the question is on screen; once it says no there (the server ended the
-  // login), the question gives way to a notice that offers to connect again.
-  std::function<bool()> login_waits;
   // Answers the question without the user once its answer is known by other means, while it
   // waits; true when it did, and the question is forgotten.
   std::function<bool(Shell&)> settled;

@@ -9,10 +9,8 @@
 #include <set>
 
 #include "base/log.hpp"
-#include "i18n/i18n.hpp"
 #include "terminal/app/modals/stack.hpp"
 #include "terminal/app/shell.hpp"
-#include "terminal/dialogs/confirm.hpp"
 #include "terminal/workspace/workspace_view.hpp"
 
 namespace tarnwick::app {
@@ -245,66 +243,7 @@ void Shell::put_question(connect::TabQuestion& question, WindowId win) {
   shown.question.tab = question.tab;
   shown.question.also = question.also;
   shown.question.dropped = question.dropped;
-  shown.question.login_waits = question.login_waits;
   shown_questions_.push_back(std::move(shown));
-  if (question.login_waits) watch_shown_logins();
-}
-
-void Shell::watch_shown_logins() {
-  if (std::exchange(logins_check_, true)) return;
-  QTimer::singleShot(250, anchor_.get(), [weak = weak()] {
-    auto s = weak.lock();
-    if (!s) return;
-    s->logins_check_ = false;
-    s->forget_answered_questions();
-    std::vector<ShownQuestion> ended;
-    std::erase_if(s->shown_questions_, [&](ShownQuestion& shown) {
-      const auto& waits = shown.question.login_waits;
-      if (!waits || waits()) return false;
-      ended.push_back(std::move(shown));
-      return true;
-    });
-    for (auto& shown : ended) {
-      log::info("connect: the login of tab {} ended while its question was on screen",
-                shown.question.tab.value);
-      s->close_view(shown.view, shown.win);
-      s->login_ended(shown.question, shown.win);
-    }
-    if (std::any_of(
-            s->shown_questions_.begin(), s->shown_questions_.end(),
-            [](const ShownQuestion& q) { return static_cast<bool>(q.question.login_waits); }))
-      s->watch_shown_logins();
-  });
-}
-
-void Shell::login_ended(const connect::TabQuestion& question, WindowId win) {
-  connect::TabQuestion notice;
-  notice.workspace = question.workspace;
-  notice.tab = question.tab;
-  notice.also = question.also;
-  notice.ask = [](Shell& s, WindowId at, const connect::TabQuestion& q) {
-    std::optional<model::Machine> machine;
-    if (const auto* view = s.workspace_by_id(q.workspace)) {
-      const auto& tabs = view->model().tabs;
-      if (auto it = tabs.find(q.tab); it != tabs.end())
-        if (const auto* m = view->model().machine_of(it->second)) machine = *m;
-    }
-    dialogs::Confirm c(std::string(i18n::t(i18n::Key::session_login_ended_title)), 440);
-    c.subtitle(i18n::tf(i18n::Key::session_login_ended_body,
-                        {{"server", machine ? machine->address() : std::string()}}));
-    const bool again = machine && machine->id;
-    if (again)
-      c.accept("again", std::string(i18n::t(i18n::Key::session_login_ended_again)),
-               ui::Btn::Primary);
-    s.confirm(at, std::move(c),
-              [workspace = q.workspace, tab = q.tab, id = machine ? machine->id : std::nullopt](
-                  Shell& shell, const dialogs::ConfirmEvent& e, WindowId w) {
-                if (!std::holds_alternative<dialogs::confirm::Accept>(e) || !id) return;
-                if (!shell.tab_open(workspace, tab)) return;
-                shell.reconnect_tab(workspace, tab, *id, false, w);
-              });
-  };
-  put_question(notice, win);
 }
 
 void Shell::watch_waiting_questions() {

@@ -20,7 +20,6 @@ void Shell::ask_answers(const workspace::WorkspaceEvent::AskAnswers& request, Wi
   q.ask = [request](Shell& s, WindowId w, const connect::TabQuestion&) {
     s.show_answers(request, w);
   };
-  q.login_waits = request.request.reply.watch();
   ask_in_tab(std::move(q), win);
 }
 

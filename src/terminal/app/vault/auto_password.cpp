@@ -85,7 +85,6 @@ void Shell::ask_when_shown(workspace::WorkspaceEvent::AskSecret request) {
     moved.tab = at.tab;
     s.put_login_question(moved, win);
   };
-  q.login_waits = request.reply.watch();
   const auto tab = request.tab.value;
   if (ask_in_tab(std::move(q), 0) != 0)
     log::info("connect: the login of tab {} waits until its tab is shown to ask", tab);
