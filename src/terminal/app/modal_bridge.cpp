@@ -19,6 +19,14 @@ bool Shell::has_modal(WindowId win) const {
   return s && !s->empty();
 }
 
+bool Shell::takes_keys(std::uint64_t workspace) const {
+  for (const auto& w : windows()) {
+    const auto* shown = w.active_view();
+    if (shown && shown->id() == workspace) return !has_modal(w.id);
+  }
+  return false;
+}
+
 modals::Stack* Shell::stack(WindowId win) {
   auto* w = find(win);
   if (!w || !w->handle) return nullptr;

@@ -82,13 +82,7 @@ class Shell::Env : public workspace::Environment {
   std::vector<workspace::WindowTitle> window_titles() const override {
     return shell_.window_titles();
   }
-  bool takes_keys(std::uint64_t workspace) const override {
-    for (const auto& w : shell_.windows()) {
-      const auto* shown = w.active_view();
-      if (shown && shown->id() == workspace) return !shell_.has_modal(w.id);
-    }
-    return false;
-  }
+  bool takes_keys(std::uint64_t workspace) const override { return shell_.takes_keys(workspace); }
   std::vector<workspace::Profile> offered_profiles() const override {
     return shell_.services().offered_profiles(shell_);
   }
@@ -302,7 +296,11 @@ void Shell::publish_titles() {
 
 // ---- observation and deferral ----
 
-void Shell::notify() { changed_.send(0); }
+void Shell::notify() {
+  changed_.send(0);
+  // Whatever changed may be what held a question back: a dialog closed, a workspace shown.
+  questions_may_go();
+}
 
 void Shell::defer(std::function<void(Shell&)> fn) {
   QTimer::singleShot(0, anchor_.get(), [self = weak(), fn = std::move(fn)] {

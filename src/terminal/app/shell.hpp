@@ -262,6 +262,9 @@ class Shell : public std::enable_shared_from_this<Shell> {
   // The stack only when it exists.
   modals::Stack* find_stack(WindowId win) const;
   bool has_modal(WindowId win) const;
+  // The workspace is the one its window shows and no dialog of any kind is open over it: only
+  // then may it take the keyboard, or a question of one of its tabs come up.
+  bool takes_keys(std::uint64_t workspace) const;
   // Puts a view on top of the window's stack (counted in `modal_seq`).
   void push_view(WindowId win, std::shared_ptr<dialogs::ModalView> view);
   // Removes the top view; with none, the focus goes to the window's active tab.
@@ -468,12 +471,12 @@ class Shell : public std::enable_shared_from_this<Shell> {
   // The secret settled for a running login that asked (`Dest::Answer`) goes back to it.
   void answer_login(connect::Pending pending, session::credentials::Track track,
                     std::optional<base::SecretBytes> secret);
-  // A running login's question, asked once its tab is the one its window shows and no other
-  // question is open there; until then it waits.
+  // A running login's question, asked once its tab is the one its window shows and no dialog
+  // is open there; until then it waits.
   void ask_when_shown(workspace::WorkspaceEvent::AskSecret request);
   // Every question a connection asks for a tab goes through here: asked in the tab's window
-  // once the tab is shown there and no other question is open in that window (at once when
-  // that holds now). Returns the number under which it waits; 0 when it was asked at once.
+  // once the tab is shown there and no dialog is open in that window (at once when that holds
+  // now). Returns the number under which it waits; 0 when it was asked at once.
   std::uint64_t ask_in_tab(connect::TabQuestion question, WindowId win);
   bool question_waits(std::uint64_t number) const;
   // An error of a connect, told in its tab's window once that tab is shown when the connect
@@ -498,8 +501,11 @@ class Shell : public std::enable_shared_from_this<Shell> {
   // nobody is left to answer for. Called where tabs, pages, workspaces and windows close, and
   // never on a move, which leaves a tab in no workspace for a moment.
   void close_questions_of_closed_tabs();
-  // The tab is on screen in its window and no question of a connection is open there.
+  // The tab is on screen in its window and that window shows no dialog (`takes_keys`).
   bool may_ask_in(std::uint64_t workspace, layout::TabId tab) const;
+  // Something that holds questions back changed (a dialog closed, a workspace, page or tab was
+  // shown): the waiting questions that may come up now do so at once, before the next key.
+  void questions_may_go();
   // The window that holds the workspace now (a tab may move between windows while it asks).
   std::optional<WindowId> window_of_workspace(std::uint64_t workspace) const;
   void ask_secret(connect::Pending pending, bool remember, std::optional<std::string> note,
@@ -757,6 +763,9 @@ class Shell : public std::enable_shared_from_this<Shell> {
   std::vector<WaitingQuestion> waiting_questions_;
   std::uint64_t question_serial_ = 0;
   bool questions_check_ = false;
+  // While the waiting questions are gone through: a question put up changes the stack, which
+  // must not start another pass over the list being walked.
+  bool asking_questions_ = false;
   // The views on the windows' stacks that questions of a connection put there, with the tabs
   // they are asked for.
   struct ShownQuestion {
@@ -772,7 +781,9 @@ class Shell : public std::enable_shared_from_this<Shell> {
   void watch_waiting_questions();
   // Tells each workspace which of its tabs a question waits for.
   void mark_waiting_tabs();
-  void ask_waiting_questions();
+  // `sweep`: questions nobody waits for any more are dropped too. A change seen in passing
+  // only asks: it may come in the middle of a move, while a tab is in no workspace at all.
+  void ask_waiting_questions(bool sweep);
 };
 
 // ---- templates ----

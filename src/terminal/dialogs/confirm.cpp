@@ -125,6 +125,8 @@ void Confirm::refresh() {
   }
 }
 
+// Every control of the card is a tab stop: a question is answered from the keyboard as well,
+// the check box of a risky one included.
 QWidget* Confirm::render() {
   const ui::UiPalette& p = *ui::look::current().palette;
   std::weak_ptr<Confirm> weak = weak_from_this();
@@ -151,6 +153,7 @@ QWidget* Confirm::render() {
     const std::string id = "confirm-extra-" + std::to_string(i);
     if (x.kind == Extra::Check) {
       auto* box = ui::controls::checkbox(id, ticked_, x.label, p);
+      box->set_tab_stop();
       box->set_width(static_cast<int>(width_) - 2 * dialog::kBodySide);
       QObject::connect(box, &ui::controls::Checkbox::clicked, box, [weak] {
         if (auto self = weak.lock()) self->toggle();
@@ -167,6 +170,7 @@ QWidget* Confirm::render() {
       checks->addWidget(box);
     } else {
       auto* b = ui::controls::button(id, ui::Btn::Ghost, x.label, p);
+      b->set_tab_stop();
       const ConfirmEvent e =
           x.kind == Extra::Action ? ConfirmEvent(Action{x.action_id}) : ConfirmEvent(Accept{true});
       QObject::connect(b, &ui::controls::Button::clicked, b, send(e));
@@ -176,6 +180,7 @@ QWidget* Confirm::render() {
 
   if (decline_) {
     auto* b = ui::controls::button(decline_->id, ui::Btn::Secondary, decline_->label, p);
+    b->set_tab_stop();
     QObject::connect(b, &ui::controls::Button::clicked, b, [weak] {
       if (auto self = weak.lock()) self->emit_event(Decline{self->ticked_});
     });
@@ -183,11 +188,13 @@ QWidget* Confirm::render() {
   } else if (show_cancel_) {
     auto* b = ui::controls::button("cancel", ui::Btn::Ghost,
                                    std::string(i18n::t(i18n::Key::confirm_cancel)), p);
+    b->set_tab_stop();
     QObject::connect(b, &ui::controls::Button::clicked, b, send(Cancel{}));
     parts.right.push_back(b);
   }
   if (accept_) {
     auto* b = ui::controls::button(accept_->id, accept_->kind, accept_->label, p);
+    b->set_tab_stop();
     QObject::connect(b, &ui::controls::Button::clicked, b, [weak] {
       auto self = weak.lock();
       if (self && self->accept_allowed()) self->emit_event(Accept{self->ticked_});

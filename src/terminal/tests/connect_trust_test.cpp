@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTest>
+#include <fstream>
 #include <sstream>
 
 #include "config/proxy.hpp"
@@ -160,6 +163,81 @@ TEST_F(ConnectTrust, AChangedKeyIsReplacedOnlyWithTheBoxTickedAndItsMachineRecon
   EXPECT_NE(now.find(sshd.known_hosts_line().substr(sshd.known_hosts_line().find(' '))),
             std::string::npos)
       << now;
+}
+
+// The changed-key question answered with the keyboard alone: Tab reaches the check box and the
+// buttons, each ringed while it holds the focus; Space ticks the box and presses a button.
+TEST_F(ConnectTrust, AChangedKeyIsAnsweredFromTheKeyboard) {
+  t::Sshd sshd;
+  const auto web = to_sshd(1, sshd, "web");
+  save({web});
+  const auto known = shell().data_dir() / "known_hosts";
+  std::ofstream(known) << "[127.0.0.1]:" << sshd.port() << " " << stranger_key() << "\n";
+  QWidget* window = fx.win(win).handle.data();
+  window->show();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+
+  shell().begin_connect(web, Dest{}, win);
+  ASSERT_TRUE(until([&] { return titled(win, Key::hostkey_changed_title) == 1; })) << sshd.log();
+  fx.settle();
+  const auto q = fx.question(win);
+  auto* box = in_card(win, "confirm-extra-1");
+  auto* cancel = in_card(win, "cancel");
+  auto* replace = in_card(win, "replace");
+  ASSERT_TRUE(box && cancel && replace);
+  const QImage box_at_rest = box->grab().toImage();
+  const QImage replace_at_rest = replace->grab().toImage();
+  auto press = [](Qt::Key key) {
+    QWidget* held = QApplication::focusWidget();
+    ASSERT_TRUE(held) << "the keys go nowhere";
+    QTest::keyClick(held, key);
+  };
+
+  press(Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), box) << "Tab does not reach the check box";
+  EXPECT_NE(box->grab().toImage(), box_at_rest) << "no focus ring on the check box";
+  press(Qt::Key_Space);
+  EXPECT_TRUE(q->ticked());
+  // Enter is still no answer to this question, wherever the focus is.
+  press(Qt::Key_Return);
+  EXPECT_EQ(fx.question(win), q);
+
+  // On to the buttons: the copy action, Cancel, then the replace button, which Space presses.
+  for (int i = 0; i < 4 && QApplication::focusWidget() != replace; ++i) press(Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), replace) << "Tab does not reach the buttons";
+  EXPECT_NE(replace->grab().toImage(), replace_at_rest) << "no focus ring on the button";
+  press(Qt::Key_Space);
+  fx.settle();
+  EXPECT_EQ(titled(win, Key::hostkey_changed_title), 0u);
+  EXPECT_NE(read(known).find(sshd.known_hosts_line().substr(sshd.known_hosts_line().find(' '))),
+            std::string::npos);
+  auto* ws = fx.win(win).workspaces.back().view.get();
+  ASSERT_TRUE(until([&] { return connected(*ws); })) << sshd.log();
+}
+
+// A confirmation's Cancel reached with Tab is what Enter presses then, not the dialog's accept.
+TEST_F(ConnectTrust, EnterPressesTheButtonTheFocusRingShows) {
+  QWidget* window = fx.win(win).handle.data();
+  window->show();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  config::Connection gone;
+  gone.id = 9;
+  gone.name = "old";
+  gone.host = "127.0.0.1";
+  save({gone});
+  shell().ask_delete_connection(gone.id, gone.name, win, {});
+  fx.settle();
+  auto* cancel = in_card(win, "cancel");
+  ASSERT_TRUE(cancel);
+  for (int i = 0; i < 3 && QApplication::focusWidget() != cancel; ++i)
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), cancel);
+  QTest::keyClick(cancel, Qt::Key_Return);
+  fx.settle();
+  EXPECT_FALSE(fx.question(win)) << "Enter left the question open";
+  EXPECT_NE(shell().store().get(gone.id), nullptr) << "Enter on Cancel deleted the connection";
 }
 
 TEST_F(ConnectTrust, TheConnectsThatMeetAnOpenQuestionFollowItsAnswer) {

@@ -406,6 +406,46 @@ TEST(TabQuestions, ATabWhoseQuestionWaitsIsMarkedInItsStripUntilAsked) {
       << "the mark stayed once it was asked";
 }
 
+// The same mark on the page bar, for a tab on a page out of sight: the way to it from the
+// workspace's mark in the title bar goes on there.
+TEST(TabQuestions, APageHoldingATabWhoseQuestionWaitsIsMarkedUntilShown) {
+  FlowsShell f;
+  auto asker = std::make_shared<TypedTerminal>();
+  const auto win = f.open(f.workspace({asker}, "remote"));
+  f.win(win).handle->show();
+  auto& view = *f.win(win).active_view();
+  ASSERT_FALSE(view.add_tab(model::Machine::this_computer(), model::TabKind::Terminal,
+                            std::make_shared<TypedTerminal>(), workspace::Place::new_page()));
+  f.settle();
+  ASSERT_EQ(view.model().active, 1u);
+  workspace::widgets::PageBar* bar = nullptr;
+  for (auto* w : f.win(win).handle->findChildren<QWidget*>())
+    if (auto* b = dynamic_cast<workspace::widgets::PageBar*>(w)) bar = b;
+  ASSERT_TRUE(bar);
+  const QColor accent = workspace::widgets::qcolor(workspace::widgets::ACCENT);
+  // Accent pixels over the first page's button.
+  auto marked = [&] {
+    f.settle();
+    const QImage shot = bar->grab().toImage();
+    const QRect first = bar->pages().front().button.toAlignedRect() & shot.rect();
+    int n = 0;
+    for (int y = first.top(); y <= first.bottom(); ++y)
+      for (int x = first.left(); x <= first.right(); ++x) n += QColor(shot.pixel(x, y)) == accent;
+    return n > 10;
+  };
+  ASSERT_FALSE(marked());
+
+  TabDialog dialog(*asker);
+  Scene::wait_a_while();
+  EXPECT_FALSE(f.shell->has_modal(win));
+  EXPECT_TRUE(QTest::qWaitFor(marked, 3000)) << "no mark on the page of the waiting tab";
+
+  view.switch_page(0);
+  EXPECT_TRUE(f.shell->has_modal(win)) << "the question did not come up with its page";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !marked(); }, 3000))
+      << "the mark stayed once it was asked";
+}
+
 // What a reconnect behind the shown shell needs before it can log in (the password of its
 // proxy, the vault's unlock for its saved secret), and why it cannot.
 TEST(TabQuestions, AReconnectsProxyPasswordAndUnlockWaitForItsTab) {

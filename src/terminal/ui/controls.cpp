@@ -1,9 +1,11 @@
 #include "terminal/ui/controls.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -28,6 +30,25 @@ int text_width(const QFont& f, const std::string& s) {
 // Press and release over the same widget with the left button.
 bool left_release_inside(QWidget* w, QMouseEvent* e) {
   return e->button() == Qt::LeftButton && w->rect().contains(e->position().toPoint());
+}
+
+// The ring of a control that holds the keyboard focus, 2 px wide in `color`, `inset` px inside
+// its edge.
+void paint_focus_ring(QPainter& p, const QRectF& r, float radius, Color color, float inset) {
+  const qreal in = inset + 1;
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(qcolor(color), 2));
+  p.setBrush(Qt::NoBrush);
+  p.drawRoundedRect(r.adjusted(in, in, -in, -in), std::max(0.0f, radius - inset),
+                    std::max(0.0f, radius - inset));
+  p.restore();
+}
+
+bool presses(const QKeyEvent& e, bool enter_too) {
+  if (e.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+  if (e.key() == Qt::Key_Space) return true;
+  return enter_too && (e.key() == Qt::Key_Return || e.key() == Qt::Key_Enter);
 }
 
 }  // namespace
@@ -228,6 +249,31 @@ void Button::paint_content(QPainter& p) {
   p.setFont(ui_font(s.font_px, s.weight));
   p.setPen(qcolor(s.text));
   p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, qs(label_));
+  // In the label's colour, which every kind of button sets off against its own fill; on a
+  // filled button it stands inside the fill, where the edge would swallow it.
+  if (hasFocus()) paint_focus_ring(p, rect(), s.radius, s.text, s.rest ? 3 : 0);
+}
+
+void Button::set_tab_stop() { setFocusPolicy(Qt::TabFocus); }
+
+void Button::keyPressEvent(QKeyEvent* e) {
+  // The focused button is what the ring shows: Enter presses it, not the dialog's default.
+  if (hasFocus() && presses(*e, true)) {
+    e->accept();
+    if (!e->isAutoRepeat()) emit clicked();
+    return;
+  }
+  Fade::keyPressEvent(e);
+}
+
+void Button::focusInEvent(QFocusEvent* e) {
+  Fade::focusInEvent(e);
+  update();
+}
+
+void Button::focusOutEvent(QFocusEvent* e) {
+  Fade::focusOutEvent(e);
+  update();
 }
 
 Button* button(std::string id, Btn kind, std::string label, const UiPalette& p, QWidget* parent) {
@@ -312,6 +358,7 @@ void Checkbox::paintEvent(QPaintEvent*) {
   const QRectF box(0, box_y, s.box_size, s.box_size);
   paint_frame(p, box, s.box);
   if (s.check_icon) paint_icon(p, box, icon_path("check"), s.icon, s.icon_size);
+  if (hasFocus()) paint_focus_ring(p, box, s.box.radius, palette_->text, 0);
   if (label_.empty()) return;
   p.setFont(text_font(TextKind::Label));
   p.setPen(qcolor(s.label));
@@ -326,6 +373,28 @@ void Checkbox::paintEvent(QPaintEvent*) {
 void Checkbox::mousePressEvent(QMouseEvent* e) { e->accept(); }
 void Checkbox::mouseReleaseEvent(QMouseEvent* e) {
   if (left_release_inside(this, e)) emit clicked();
+}
+
+void Checkbox::set_tab_stop() { setFocusPolicy(Qt::TabFocus); }
+
+void Checkbox::keyPressEvent(QKeyEvent* e) {
+  // Enter stays the dialog's: a box is ticked only on purpose.
+  if (hasFocus() && presses(*e, false)) {
+    e->accept();
+    if (!e->isAutoRepeat()) emit clicked();
+    return;
+  }
+  QWidget::keyPressEvent(e);
+}
+
+void Checkbox::focusInEvent(QFocusEvent* e) {
+  QWidget::focusInEvent(e);
+  update();
+}
+
+void Checkbox::focusOutEvent(QFocusEvent* e) {
+  QWidget::focusOutEvent(e);
+  update();
 }
 
 Checkbox* checkbox(std::string id, bool checked, std::string label, const UiPalette& p,

@@ -96,9 +96,15 @@ class Button : public motion::Fade {
   const std::string& label() const { return label_; }
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override { return sizeHint(); }
+  // Reached with Tab, ringed while it holds the focus, pressed with Space or Enter. A click
+  // still leaves the focus where it was.
+  void set_tab_stop();
 
  protected:
   void paint_content(QPainter& p) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
 
  private:
   std::string label_;
@@ -143,6 +149,8 @@ class Checkbox : public QWidget {
   void set_width(int width);
   bool checked() const { return checked_; }
   QSize sizeHint() const override;
+  // Reached with Tab, its box ringed while it holds the focus, ticked with Space.
+  void set_tab_stop();
 
  signals:
   void clicked();
@@ -151,6 +159,9 @@ class Checkbox : public QWidget {
   void paintEvent(QPaintEvent*) override;
   void mouseReleaseEvent(QMouseEvent*) override;
   void mousePressEvent(QMouseEvent*) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
 
  private:
   bool checked_;

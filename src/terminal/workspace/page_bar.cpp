@@ -17,7 +17,16 @@ namespace tarnwick::workspace::widgets {
 
 namespace {
 constexpr float PAD = 10, GAP = 14, CLOSE = 16, RENAME_W = 140, RENAME_H = 24, NEW_PAGE = 26;
+constexpr float WAITS = 6;
+
+// One of the page's tabs holds a question back until it is shown.
+bool page_waits(const WorkspaceView& v, const layout::Page& page) {
+  for (const auto* pane : page.panes())
+    for (const auto tab : pane->tabs)
+      if (v.waits(tab)) return true;
+  return false;
 }
+}  // namespace
 
 PageBar::PageBar(WorkspaceWidget& ws, QWidget* parent) : QWidget(parent), ws_(ws) {
   setMouseTracking(true);
@@ -36,11 +45,14 @@ void PageBar::sync() {
     float label = renaming == i ? RENAME_W
                                 : static_cast<float>(std::ceil(fm.horizontalAdvance(
                                       QString::fromStdString(m.pages[i].name))));
-    float w = 4 + label + (closable ? 4 + CLOSE : 0) + 4;
+    const bool waits = page_waits(v, m.pages[i].page);
+    const float mark = waits ? 5 + WAITS : 0;
+    float w = 4 + label + mark + (closable ? 4 + CLOSE : 0) + 4;
     PageSlot s;
     s.button = QRectF(x, 0, w, body::PAGE_BAR_PX);
     s.label = QRectF(x + 4, 9, label, 20);
-    if (closable) s.close = QRectF(x + 4 + label + 4, 9 + (20 - CLOSE) / 2, CLOSE, CLOSE);
+    if (waits) s.waits = QRectF(x + 4 + label + 5, 9 + (20 - WAITS) / 2, WAITS, WAITS);
+    if (closable) s.close = QRectF(x + 4 + label + mark + 4, 9 + (20 - CLOSE) / 2, CLOSE, CLOSE);
     s.underline = QRectF(x, body::PAGE_BAR_PX - 2, w, 2);
     pages_.push_back(s);
     x += w + GAP;
@@ -121,6 +133,12 @@ void PageBar::paintEvent(QPaintEvent*) {
       p.drawText(s.label, Qt::AlignVCenter | Qt::AlignLeft,
                  QString::fromStdString(m.pages[i].name));
     }
+    if (!s.waits.isEmpty()) {
+      // The same mark as on the tab in its strip and on the workspace in the title bar.
+      p.setPen(Qt::NoPen);
+      p.setBrush(qcolor(ACCENT));
+      p.drawEllipse(s.waits);
+    }
     bool over = hover_ && s.button.contains(*hover_);
     if (!s.close.isEmpty() && over) {
       if (s.close.contains(*hover_)) {
@@ -198,9 +216,16 @@ void PageBar::leaveEvent(QEvent*) {
 bool PageBar::event(QEvent* e) {
   if (e->type() == QEvent::ToolTip) {
     auto* h = static_cast<QHelpEvent*>(e);
-    const bool on_new = new_page_.contains(h->pos());
-    ui::motion::tip_at(this, new_page_.toAlignedRect(),
-                       on_new ? std::string(i18n::t(i18n::Key::layout_new_page)) : std::string());
+    if (new_page_.contains(h->pos())) {
+      ui::motion::tip_at(this, new_page_.toAlignedRect(),
+                         std::string(i18n::t(i18n::Key::layout_new_page)));
+      return true;
+    }
+    const int i = page_at(h->pos());
+    const bool waits = i >= 0 && !pages_[static_cast<std::size_t>(i)].waits.isEmpty();
+    ui::motion::tip_at(
+        this, waits ? pages_[static_cast<std::size_t>(i)].button.toAlignedRect() : QRect(),
+        waits ? std::string(i18n::t(i18n::Key::pane_question_waits)) : std::string());
     return true;
   }
   return QWidget::event(e);

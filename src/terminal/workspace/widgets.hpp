@@ -209,6 +209,8 @@ class PaneGrid : public QWidget {
 
 struct PageSlot {
   QRectF button, label, close, underline;
+  // The dot after the label of a page holding a tab whose question waits; empty without one.
+  QRectF waits;
 };
 
 class PageBar : public QWidget {

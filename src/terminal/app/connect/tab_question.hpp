@@ -2,8 +2,9 @@
 
 // A question a connection asks on behalf of one of its tabs (a password, a second factor, a
 // host key, a proxy's certificate). It comes up only in the window that holds the tab, while
-// that tab is on screen there and no other such question is open in that window: never over
-// other work, never stacked on another question. Until then it waits.
+// that tab is on screen there and no dialog of any kind is open in that window: never over
+// other work, never stacked on another question. Until then it waits, and it comes up as soon
+// as its tab is shown or the last dialog there closes.
 
 #include <cstdint>
 #include <functional>

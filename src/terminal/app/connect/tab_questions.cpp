@@ -11,8 +11,6 @@
 #include "base/log.hpp"
 #include "terminal/app/modals/stack.hpp"
 #include "terminal/app/shell.hpp"
-#include "terminal/dialogs/answer_prompt.hpp"
-#include "terminal/dialogs/secret_prompt.hpp"
 #include "terminal/workspace/workspace_view.hpp"
 
 namespace tarnwick::app {
@@ -26,23 +24,18 @@ std::optional<WindowId> Shell::window_of_workspace(std::uint64_t workspace) cons
 }
 
 bool Shell::may_ask_in(std::uint64_t workspace, layout::TabId tab) const {
+  // Over any dialog the question would take the keys the user meant for it: an Enter that
+  // closes a confirmation would answer the login instead.
+  if (!takes_keys(workspace)) return false;
   const auto win = window_of_workspace(workspace);
   const Win* w = win ? find(*win) : nullptr;
   auto* view = w ? w->active_view() : nullptr;
-  if (!view || view->id() != workspace) return false;
+  if (!view) return false;
   // Shown: the tab in front of its pane on the page in front.
   const auto& page = view->model().visible();
   const auto pane = page.pane_of(tab);
   const auto* p = pane ? page.pane(*pane) : nullptr;
-  if (!p || p->active >= p->tabs.size() || p->tabs[p->active] != tab) return false;
-  const auto* stack = find_stack(*win);
-  if (!stack) return true;
-  return std::none_of(stack->views().begin(), stack->views().end(), [&](const auto& v) {
-    const auto id = v->entity_id();
-    return std::any_of(shown_questions_.begin(), shown_questions_.end(),
-                       [&](const ShownQuestion& q) { return q.view == id; }) ||
-           dialogs::as<dialogs::SecretPrompt>(*v) || dialogs::as<dialogs::AnswerPrompt>(*v);
-  });
+  return p && p->active < p->tabs.size() && p->tabs[p->active] == tab;
 }
 
 namespace {
@@ -145,8 +138,8 @@ bool Shell::also_ask_for(std::uint64_t number, std::uint64_t workspace, layout::
     if (w.number != number) continue;
     w.question.also.push_back({workspace, tab});
     mark_waiting_tabs();
-    // Shown now, that tab takes the question at once rather than at the next look.
-    if (may_ask_in(workspace, tab)) watch_waiting_questions();
+    // Shown now, that tab takes the question at once.
+    if (may_ask_in(workspace, tab)) questions_may_go();
     return true;
   }
   return false;
@@ -219,7 +212,8 @@ void Shell::follow_moved_tab(std::uint64_t from_workspace, layout::TabId from,
     }
   }
   mark_waiting_tabs();
-  watch_waiting_questions();
+  // Moved onto the page in front, the tab takes its question now.
+  questions_may_go();
 }
 
 void Shell::forget_answered_questions() {
@@ -255,14 +249,24 @@ void Shell::put_question(connect::TabQuestion& question, WindowId win) {
 
 void Shell::watch_waiting_questions() {
   if (std::exchange(questions_check_, true)) return;
-  // Looked at a few times a second: a workspace or tab shown by any means, a question closed.
+  // The questions come up as soon as a dialog closes or a tab is shown (`questions_may_go`);
+  // this look a few times a second lets go of those nobody waits for any more, and of those
+  // answered by other means.
   QTimer::singleShot(200, [weak = weak()] {
-    if (auto s = weak.lock()) s->ask_waiting_questions();
+    if (auto s = weak.lock()) {
+      s->questions_check_ = false;
+      s->ask_waiting_questions(true);
+    }
   });
 }
 
-void Shell::ask_waiting_questions() {
-  questions_check_ = false;
+void Shell::questions_may_go() {
+  if (waiting_questions_.empty() || asking_questions_) return;
+  ask_waiting_questions(false);
+}
+
+void Shell::ask_waiting_questions(bool sweep) {
+  asking_questions_ = true;
   // Each stays listed while it is looked at, so that it still counts as waiting for whatever
   // runs meanwhile; questions added while others are asked come in behind them.
   for (std::size_t i = 0; i < waiting_questions_.size();) {
@@ -271,9 +275,9 @@ void Shell::ask_waiting_questions() {
       waiting_questions_.erase(waiting_questions_.begin() + static_cast<std::ptrdiff_t>(i));
       continue;
     }
-    const bool gone = !has_a_home(*this, w.question) ||
-                      (w.question.awaited && !w.question.awaited(*this, w.question));
-    const auto at = gone ? std::nullopt : where_to_ask(*this, w.question);
+    const bool awaited = !w.question.awaited || w.question.awaited(*this, w.question);
+    const bool gone = sweep && (!has_a_home(*this, w.question) || !awaited);
+    const auto at = gone || !awaited ? std::nullopt : where_to_ask(*this, w.question);
     if (!gone && !at) {
       ++i;
       continue;
@@ -287,6 +291,7 @@ void Shell::ask_waiting_questions() {
     }
   }
   mark_waiting_tabs();
+  asking_questions_ = false;
   if (!waiting_questions_.empty()) watch_waiting_questions();
 }
 

@@ -93,6 +93,8 @@ void ShellFlows::watch_workspace(Shell& shell, WindowId win, std::size_t index) 
   entry.subscriptions.push_back(view.observe([weak, id, raw] {
     auto s = weak.lock();
     if (!s) return;
+    // A page or tab shown there may be one whose question waits.
+    s->questions_may_go();
     if (!raw->model().tabs.empty()) {
       // The title follows the active tab at once, so a closed tab's name does not stay up.
       s->defer([id](Shell& shell) {
