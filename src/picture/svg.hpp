@@ -50,6 +50,9 @@ enum class ErrorKind {
   NotDrawn,
   Cancelled,
   InnerTooLarge,  // detail: the most pixels an embedded picture may have
+  // The document, or a drawing embedded in it, is one the checks above cannot read (a
+  // compressed one, say): what it would cost is unknown, so it is not drawn.
+  Unchecked,
   Crashed,        // detail: the signal's name
   MemoryLimit,    // detail: the limit in MiB
   TimeLimit,      // detail: the limit in seconds

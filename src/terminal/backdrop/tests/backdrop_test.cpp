@@ -11,8 +11,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "i18n/i18n.hpp"
 #include "terminal/backdrop/decode.hpp"
+#include "terminal/backdrop/failure_text.hpp"
+#include "terminal/backdrop/picture_apart.hpp"
 #include "terminal/backdrop/loader.hpp"
+#include "testing/hostile_jpeg.hpp"
 #include "testing/process.hpp"
 
 namespace tarnwick::backdrop {
@@ -257,6 +261,70 @@ TEST_F(Pictures, TooLargeSaysHowManyPixelsAreAllowed) {
     EXPECT_EQ(got.error().kind, Failure::Kind::TooLarge) << got.error().line();
     EXPECT_EQ(got.error().pixels, c.most);
   }
+}
+
+// A background picture is decoded in the helper as the viewer's are: one that would decode
+// for minutes ends at the helper's time limit, one whose decoder needs gigabytes at its memory
+// limit, and nothing of either reaches this process.
+TEST_F(Pictures, HostileBackgroundsEndInTheHelper) {
+  namespace jpeg = tarnwick::testing::hostile_jpeg;
+  struct Quick {
+    picture::apart::Limits kept = raster_limits();
+    Quick() { set_raster_limits({kept.memory_mib, std::chrono::milliseconds(2000)}); }
+    ~Quick() { set_raster_limits(kept); }
+  } quick;
+  using R = Failure::Reason;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    R reason;
+    std::uint64_t number;
+  } cases[] = {
+      {"scans.jpg", jpeg::progressive(1024, 1024, 1, 100000), R::TimeLimit, 2},
+      {"declares.jpg", jpeg::progressive(11585, 11585, 3, 2), R::MemoryLimit, kRasterHelperMiB},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    tarnwick::testing::write_file(tmp / c.name, c.bytes);
+    auto got = load(tmp / c.name, 8);
+    ASSERT_FALSE(got);
+    EXPECT_EQ(got.error().reason, c.reason) << got.error().line();
+    EXPECT_EQ(got.error().number, c.number);
+    EXPECT_TRUE(jpeg::readers().empty());
+  }
+}
+
+// Every reason a picture is refused for is worded in each language; none is left in English.
+TEST(PictureReasons, EveryReasonIsWordedInEachLanguage) {
+  auto english_word = [](const std::string& text) {
+    int run = 0;
+    for (char c : text) {
+      run = c >= 'a' && c <= 'z' ? run + 1 : 0;
+      if (run >= 4) return true;
+    }
+    return false;
+  };
+  for (auto locale : {i18n::Locale::zh_cn, i18n::Locale::zh_tw, i18n::Locale::ja, i18n::Locale::ko}) {
+    i18n::set_locale(locale);
+    for (int r = 0; r <= int(Failure::Reason::DrawingNoHelper); ++r) {
+      // Details are the decoder's English, for the log: the text must not need them.
+      const Failure f(Failure::Reason(r), "some english detail", 40);
+      const std::string worded = text(f);
+      SCOPED_TRACE(std::string(i18n::Locale(locale).tag()) + " " + f.line());
+      EXPECT_FALSE(worded.empty());
+      if (f.reason == Failure::Reason::UnknownType || f.reason == Failure::Reason::TypeNotHere ||
+          f.reason == Failure::Reason::Crashed || f.reason == Failure::Reason::NoHelper ||
+          f.reason == Failure::Reason::DrawingCrashed || f.reason == Failure::Reason::DrawingNoHelper)
+        continue;  // these name the file type, the signal or the helper's own error
+      EXPECT_FALSE(english_word(worded)) << worded;
+    }
+    // The errors of the read each have their words.
+    for (int e : {ENOENT, EACCES, EISDIR, ENODEV}) {
+      const std::string worded = text(Failure(Failure::Reason::System, {}, std::uint64_t(e)));
+      EXPECT_FALSE(english_word(worded)) << worded;
+    }
+  }
+  i18n::set_locale(i18n::Locale::english());
 }
 
 }  // namespace

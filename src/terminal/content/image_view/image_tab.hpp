@@ -4,8 +4,9 @@
 // SFTP session and shown fitted to the tab or at actual size. The file is stat'ed first and
 // only a regular file of at most 50 MiB is read. Its content, not its name, picks the decoder:
 // an SVG is drawn by the one SVG renderer, other pictures are decoded with a pixel and an
-// allocation limit, both on the picture pool, which the tab cancels when it closes. A picture
-// that cannot be made says why ("Cannot show this picture: …"). UI thread only.
+// allocation limit, each in a helper process run from the picture pool, which the tab's cancel
+// kills when it closes. A picture that cannot be made says why ("Cannot show this picture: …").
+// UI thread only.
 
 #include <QImage>
 #include <QPointer>
