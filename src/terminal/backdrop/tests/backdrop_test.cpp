@@ -264,8 +264,8 @@ TEST_F(Pictures, TooLargeSaysHowManyPixelsAreAllowed) {
 }
 
 // A background picture is decoded in the helper as the viewer's are: one that would decode
-// for minutes ends at the helper's time limit, one whose decoder needs gigabytes at its memory
-// limit, and nothing of either reaches this process.
+// for minutes ends at the helper's time limit, and one whose decoder keeps 400 MB of its own
+// beside the 256 MiB picture is made there, with nothing of that in this process.
 TEST_F(Pictures, HostileBackgroundsEndInTheHelper) {
   namespace jpeg = tarnwick::testing::hostile_jpeg;
   struct Quick {
@@ -273,25 +273,32 @@ TEST_F(Pictures, HostileBackgroundsEndInTheHelper) {
     Quick() { set_raster_limits({kept.memory_mib, std::chrono::milliseconds(2000)}); }
     ~Quick() { set_raster_limits(kept); }
   } quick;
-  using R = Failure::Reason;
-  struct Case {
-    const char* name;
-    std::string bytes;
-    R reason;
-    std::uint64_t number;
-  } cases[] = {
-      {"scans.jpg", jpeg::progressive(1024, 1024, 1, 100000), R::TimeLimit, 2},
-      {"declares.jpg", jpeg::progressive(11585, 11585, 3, 2), R::MemoryLimit, kRasterHelperMiB},
+  tarnwick::testing::write_file(tmp / "scans.jpg", jpeg::progressive(1024, 1024, 1, 100000));
+  tarnwick::testing::write_file(tmp / "large.jpg", jpeg::progressive(8192, 8192, 3, 2));
+  tarnwick::testing::write_file(tmp / "declares.jpg", jpeg::progressive(11585, 11585, 3, 2));
+  auto peak_kb = [](bool reset) {
+    if (reset) std::ofstream("/proc/self/clear_refs") << "5";
+    std::ifstream in("/proc/self/status");
+    for (std::string line; std::getline(in, line);)
+      if (line.starts_with("VmHWM:")) return std::stol(line.substr(6));
+    return -1L;
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    tarnwick::testing::write_file(tmp / c.name, c.bytes);
-    auto got = load(tmp / c.name, 8);
-    ASSERT_FALSE(got);
-    EXPECT_EQ(got.error().reason, c.reason) << got.error().line();
-    EXPECT_EQ(got.error().number, c.number);
-    EXPECT_TRUE(jpeg::readers().empty());
-  }
+  const long before = peak_kb(true);
+
+  auto slow = load(tmp / "scans.jpg", 8);
+  ASSERT_FALSE(slow);
+  EXPECT_EQ(slow.error().reason, Failure::Reason::TimeLimit) << slow.error().line();
+  EXPECT_EQ(slow.error().number, 2u);
+  auto large = load(tmp / "large.jpg", 8);
+  ASSERT_TRUE(large) << large.error().line();
+  EXPECT_EQ(large->width, 8192u);
+  EXPECT_EQ(large->size, QSize(MAX_SIDE, MAX_SIDE));
+  // Past the background's own count of pixels: refused before it is decoded.
+  auto declares = load(tmp / "declares.jpg", 8);
+  ASSERT_FALSE(declares);
+  EXPECT_EQ(declares.error().reason, Failure::Reason::Pixels) << declares.error().line();
+  EXPECT_TRUE(jpeg::readers().empty());
+  if (before > 0) EXPECT_LT(peak_kb(false) - before, 300 * 1024) << "kilobytes at the peak";
 }
 
 // Every reason a picture is refused for is worded in each language; none is left in English.

@@ -5,6 +5,7 @@
 #include <QSlider>
 
 #include "appearance_fixture.hpp"
+#include "config/read_file.hpp"
 #include "terminal/settings/background.hpp"
 #include "theme/scheme.hpp"
 
