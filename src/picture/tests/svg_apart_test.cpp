@@ -88,8 +88,8 @@ TEST_F(SvgApart, WhatTheCheckCannotReadIsRefused) {
     Options options;
     options.inner_pixels = c.inner;
     auto drawn = render_apart(c.doc, options);
-    ASSERT_FALSE(drawn);
-    EXPECT_EQ(drawn.error().kind, c.kind) << describe(drawn.error());
+    EXPECT_FALSE(drawn) << "drawn";
+    if (!drawn) EXPECT_EQ(drawn.error().kind, c.kind) << describe(drawn.error());
   }
   Options options;
   options.inner_pixels = 8192ull * 8192ull;

@@ -142,8 +142,10 @@ void ImageTab::start() {
           return tab.fail(std::string(i18n::t(Key::image_unsupported)));
         auto bytes = std::make_shared<const std::string>(std::move(*r));
         std::weak_ptr<ImageTab> weak = tab.weak_from_this();
-        backdrop::picture_pool().start([bytes, weak, cancel = tab.cancel_] {
+        backdrop::picture_pool().start([bytes, weak, cancel = tab.cancel_,
+                                        decoding = tab.decoding_] {
           if (cancel.cancelled()) return;
+          decoding->store(true);
           auto d = std::make_shared<Decoded>(decode(*bytes, cancel));
           ui::post_to_ui([weak, d] {
             auto t = weak.lock();

@@ -10,6 +10,7 @@
 
 #include <QImage>
 #include <QPointer>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -66,6 +67,8 @@ class ImageTab final : public Content,
 
   const OpenFile& file() const { return file_; }
   State state() const { return state_; }
+  // Read whole, and being decoded on the picture pool.
+  bool decoding() const { return state_ == State::Loading && decoding_->load(); }
   Format format() const { return format_; }
   bool fit() const { return fit_; }
   const std::optional<std::string>& failure() const { return failure_; }
@@ -88,6 +91,7 @@ class ImageTab final : public Content,
   Format format_;
   State state_ = State::Loading;
   bool fit_ = true;
+  std::shared_ptr<std::atomic<bool>> decoding_ = std::make_shared<std::atomic<bool>>(false);
   std::optional<std::string> failure_;
   std::optional<Dimensions> dimensions_;
   std::uint64_t byte_size_ = 0;

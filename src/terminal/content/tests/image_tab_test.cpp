@@ -483,7 +483,8 @@ TEST_F(Images, ClosedTabsGiveThePoolBack) {
     Patient() { backdrop::set_raster_limits({kept.memory_mib, std::chrono::minutes(10)}); }
     ~Patient() { backdrop::set_raster_limits(kept); }
   } patient;
-  t::write_file(dir.path() / "scans.jpg", jpeg::progressive(1024, 1024, 1, 100000));
+  // A minute of decoding: longer than the wait below.
+  t::write_file(dir.path() / "scans.jpg", jpeg::progressive(2048, 2048, 1, 100000));
   t::write_file(dir.path() / "small.png", png_of(10, 10, Qt::green));
   auto& pictures = backdrop::picture_pool();
   std::vector<std::shared_ptr<ImageTab>> heavy;
@@ -497,10 +498,12 @@ TEST_F(Images, ClosedTabsGiveThePoolBack) {
     f.image = true;
     heavy.push_back(ImageTab::make(std::move(f)));
   }
-  ASSERT_TRUE(await([&] { return pictures.activeThreadCount() == pictures.maxThreadCount(); },
-                    20000));
-  ASSERT_TRUE(await([&] { return int(jpeg::readers().size()) == pictures.maxThreadCount(); },
-                    20000));
+  ASSERT_TRUE(await(
+      [&] {
+        return std::all_of(heavy.begin(), heavy.end(), [](auto& h) { return h->decoding(); }) &&
+               pictures.activeThreadCount() == pictures.maxThreadCount();
+      },
+      20000));
   heavy.clear();
   EXPECT_TRUE(await([&] { return pictures.activeThreadCount() == 0; }, 20000))
       << "a cancelled decode holds the pool";
