@@ -103,15 +103,15 @@ int main(int argc, char** argv) {
       // Red and blue change places where the decoder left them: no second copy of the picture.
       img.rgbSwap();
       return apart::answer_picture(std::uint32_t(w), std::uint32_t(h), size, img.constBits()) ? 0
-                                                                                            : 1;
+                                                                                              : 1;
     }
-    tarnwick::picture::Rgba out = tarnwick::picture::resize(
-        tarnwick::picture::View{img.constBits(), w, h}, kw, kh, tarnwick::picture::Filter::Triangle);
+    tarnwick::picture::Rgba out =
+        tarnwick::picture::resize(tarnwick::picture::View{img.constBits(), w, h}, kw, kh,
+                                  tarnwick::picture::Filter::Triangle);
     img = QImage();
     tarnwick::picture::swap_red_blue(out);
-    return apart::answer_picture(std::uint32_t(kw), std::uint32_t(kh), size, out.pixels.data())
-               ? 0
-               : 1;
+    return apart::answer_picture(std::uint32_t(kw), std::uint32_t(kh), size, out.pixels.data()) ? 0
+                                                                                                : 1;
   } catch (const std::bad_alloc&) {
     return refuse(memory);
   }

@@ -98,9 +98,9 @@ void raster(const char* what, const std::string& bytes, bool here_too = true) {
           std::string got;
           if (apart) {
             auto img = backdrop::decode_apart(bytes, ask);
-            got = img ? std::to_string(img->image.width()) + "x" +
-                            std::to_string(img->image.height())
-                      : "refused: " + img.error().line();
+            got =
+                img ? std::to_string(img->image.width()) + "x" + std::to_string(img->image.height())
+                    : "refused: " + img.error().line();
           } else {
             auto img = backdrop::decode_bytes(bytes, ask.limits);
             got = img ? std::to_string(img->width()) + "x" + std::to_string(img->height())
@@ -134,10 +134,10 @@ void rasters() {
   raster("GIF of one pixel on a 65535x65535 screen", one_pixel_gif(65535));
   raster("GIF of one pixel on a 11585x11585 screen", one_pixel_gif(11585));
   raster("PNG 64x64", encoded(photo.scaled(64, 64), "PNG"));
-  raster("JPEG 1024x1024, 100,000 empty scans", testing::hostile_jpeg::progressive(1024, 1024, 1, 100000),
-         false);
-  raster("JPEG 8192x8192, 3,000 empty scans", testing::hostile_jpeg::progressive(8192, 8192, 1, 3000),
-         false);
+  raster("JPEG 1024x1024, 100,000 empty scans",
+         testing::hostile_jpeg::progressive(1024, 1024, 1, 100000), false);
+  raster("JPEG 8192x8192, 3,000 empty scans",
+         testing::hostile_jpeg::progressive(8192, 8192, 1, 3000), false);
   raster("JPEG declaring 11585x11585, three channels",
          testing::hostile_jpeg::progressive(11585, 11585, 3, 2));
 }

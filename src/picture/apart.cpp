@@ -167,7 +167,8 @@ base::Result<Answer, Stopped> run(const fs::path& exe, const std::vector<std::st
     return base::err(Stopped{Stop::NoHelper, std::strerror(errno)});
   Fd mine{pair[0]}, theirs{pair[1]};
   int errs[2];
-  if (::pipe2(errs, O_CLOEXEC) != 0) return base::err(Stopped{Stop::NoHelper, std::strerror(errno)});
+  if (::pipe2(errs, O_CLOEXEC) != 0)
+    return base::err(Stopped{Stop::NoHelper, std::strerror(errno)});
   Fd err_read{errs[0]}, err_write{errs[1]};
 
   std::vector<std::string> all{exe.string()};
@@ -222,7 +223,8 @@ base::Result<Answer, Stopped> run(const fs::path& exe, const std::vector<std::st
     if (out_open && !shut) fds[0].events |= POLLOUT;
     const int ready = ::poll(
         fds, 2, int(std::chrono::duration_cast<std::chrono::milliseconds>(wait).count()) + 1);
-    if (ready < 0 && errno != EINTR) return base::err(Stopped{Stop::NoHelper, std::strerror(errno)});
+    if (ready < 0 && errno != EINTR)
+      return base::err(Stopped{Stop::NoHelper, std::strerror(errno)});
     if (ready <= 0) continue;
 
     if (!shut && (fds[0].revents & (POLLOUT | POLLERR | POLLHUP))) {
@@ -284,7 +286,8 @@ base::Result<Answer, Stopped> run(const fs::path& exe, const std::vector<std::st
         answer.width = w;
         answer.height = h;
         if (answer.kind == 0 && answer.pixels.empty()) answer.pixels.resize(std::size_t(w) * h * 4);
-        while (at < n && answer.detail.size() < detail_len) answer.detail.push_back(char(buf[at++]));
+        while (at < n && answer.detail.size() < detail_len)
+          answer.detail.push_back(char(buf[at++]));
         if (at < n) {
           const std::size_t rest = n - at;
           if (answer.kind != 0 || rest > answer.pixels.size() - pixels_got) {

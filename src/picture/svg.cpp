@@ -473,8 +473,9 @@ std::string describe(const Error& e) {
     case ErrorKind::InnerTooLarge:
       return "a picture inside the drawing is larger than " + e.detail + " pixels";
     case ErrorKind::Unchecked:
-      return e.detail.empty() ? std::string("the drawing cannot be checked before it is drawn")
-                              : "the drawing cannot be checked before it is drawn (" + e.detail + ")";
+      return e.detail.empty()
+                 ? std::string("the drawing cannot be checked before it is drawn")
+                 : "the drawing cannot be checked before it is drawn (" + e.detail + ")";
     case ErrorKind::Crashed: return "the renderer stopped (" + e.detail + ")";
     case ErrorKind::MemoryLimit:
       return "the drawing needs more than " + e.detail + " MiB to render";

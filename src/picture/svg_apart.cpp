@@ -31,10 +31,9 @@ base::Result<Rgba, Error> render_apart(std::string_view document, const Options&
   const std::filesystem::path exe = helper();
   if (exe.empty())
     return base::err(Error{ErrorKind::NoHelper, std::string(kHelperName) + " is not installed"});
-  const std::vector<std::string> args{
-      "largest=" + std::to_string(options.largest_side),
-      "square=" + std::to_string(options.square.value_or(0)),
-      "inner=" + std::to_string(options.inner_pixels)};
+  const std::vector<std::string> args{"largest=" + std::to_string(options.largest_side),
+                                      "square=" + std::to_string(options.square.value_or(0)),
+                                      "inner=" + std::to_string(options.inner_pixels)};
   auto got = apart::run(exe, args, document, options.cancel,
                         apart::Limits{limits.memory_mib, limits.time}, options.largest_side);
   if (!got) return base::err(stopped(got.error()));

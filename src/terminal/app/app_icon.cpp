@@ -16,8 +16,8 @@
 #include "base/log.hpp"
 #include "config/durable.hpp"
 #include "config/read_file.hpp"
-#include "picture/svg.hpp"
 #include "i18n/i18n.hpp"
+#include "picture/svg.hpp"
 #include "terminal/backdrop/decode.hpp"
 #include "terminal/backdrop/failure_text.hpp"
 #include "terminal/backdrop/picture_apart.hpp"
@@ -164,7 +164,8 @@ base::Result<QImage, PictureError> load_source(const fs::path& path) {
 }
 
 std::string error_text(const PictureError& error) {
-  if (error.kind == PictureError::TooSmall) return std::string(i18n::t(i18n::Key::app_icon_too_small));
+  if (error.kind == PictureError::TooSmall)
+    return std::string(i18n::t(i18n::Key::app_icon_too_small));
   if (!error.why) return std::string(i18n::t(i18n::Key::app_icon_unreadable));
   return i18n::tf(i18n::Key::app_icon_unreadable_reason, {{"reason", backdrop::text(*error.why)}});
 }

@@ -56,11 +56,11 @@ struct Failure {
     DrawingTooMuchWork,
     DrawingUnchecked,
     DrawingNotDrawn,
-    InnerTooLarge,  // pixels: the most an embedded picture may have
-    DrawingCrashed,    // detail: the signal's name
-    DrawingMemory,     // number: the helper's memory in MiB
-    DrawingSlow,       // number: the helper's time in seconds
-    DrawingNoHelper,   // detail: why it could not be started
+    InnerTooLarge,    // pixels: the most an embedded picture may have
+    DrawingCrashed,   // detail: the signal's name
+    DrawingMemory,    // number: the helper's memory in MiB
+    DrawingSlow,      // number: the helper's time in seconds
+    DrawingNoHelper,  // detail: why it could not be started
   };
   Kind kind = Kind::Unreadable;
   Reason reason = Reason::System;

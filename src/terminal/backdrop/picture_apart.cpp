@@ -53,8 +53,9 @@ Failure drawing_failure(const picture::svg::Error& e) {
     case K::NotParsed: return Failure(R::DrawingUnparsed, e.detail);
     case K::NoSize: return Failure(R::DrawingNoSize);
     case K::TooMuchWork: return Failure(R::DrawingTooMuchWork);
-    case K::NoMemory: return Failure(R::Pixels, {}, std::uint64_t(picture::svg::kLargestSide) *
-                                                         picture::svg::kLargestSide);
+    case K::NoMemory:
+      return Failure(R::Pixels, {},
+                     std::uint64_t(picture::svg::kLargestSide) * picture::svg::kLargestSide);
     case K::NotDrawn: return Failure(R::DrawingNotDrawn, e.detail);
     case K::Cancelled: return Failure(R::Cancelled);
     case K::InnerTooLarge: return Failure(R::InnerTooLarge, {}, count_of(e.detail));
@@ -114,13 +115,12 @@ base::Result<Made, Failure> decode_apart(std::string_view bytes, const Ask& ask,
   if (exe.empty()) return base::err(Failure(R::NoHelper, kRasterHelperMissing));
   const int largest = std::max(1, ask.largest);
   const std::vector<std::string> args{
-      "format=" + qt.toStdString(),
-      "side=" + std::to_string(std::max(0, ask.limits.max_side)),
+      "format=" + qt.toStdString(), "side=" + std::to_string(std::max(0, ask.limits.max_side)),
       "pixels=" + std::to_string(ask.limits.max_pixels),
       "allocation=" + std::to_string(std::max(0, ask.limits.allocation_mb)),
       "largest=" + std::to_string(largest)};
-  auto got = picture::apart::run(exe, args, bytes, ask.cancel, raster_limits(),
-                                 std::uint32_t(largest));
+  auto got =
+      picture::apart::run(exe, args, bytes, ask.cancel, raster_limits(), std::uint32_t(largest));
   if (!got) return base::err(stopped(got.error()));
   if (got->kind != 0) {
     // The helper's own refusal: 1 + the reason, its count in width (high) and height (low).
@@ -133,7 +133,8 @@ base::Result<Made, Failure> decode_apart(std::string_view bytes, const Ask& ask,
   // The picture's own size before it was shrunk: "width height".
   Made out;
   unsigned long w = 0, h = 0;
-  if (std::sscanf(got->detail.c_str(), "%lu %lu", &w, &h) == 2) out.declared = QSize(int(w), int(h));
+  if (std::sscanf(got->detail.c_str(), "%lu %lu", &w, &h) == 2)
+    out.declared = QSize(int(w), int(h));
   if (!out.declared.isValid() || out.declared.isEmpty())
     out.declared = QSize(int(got->width), int(got->height));
   out.image = image_of(std::move(got->pixels), int(got->width), int(got->height));

@@ -41,7 +41,7 @@ struct Ask {
 };
 
 struct Made {
-  QImage image;   // straight RGBA8888, at most `largest` on a side
+  QImage image;    // straight RGBA8888, at most `largest` on a side
   QSize declared;  // the picture's own size
 };
 

@@ -14,8 +14,8 @@
 #include "i18n/i18n.hpp"
 #include "terminal/backdrop/decode.hpp"
 #include "terminal/backdrop/failure_text.hpp"
-#include "terminal/backdrop/picture_apart.hpp"
 #include "terminal/backdrop/loader.hpp"
+#include "terminal/backdrop/picture_apart.hpp"
 #include "testing/hostile_jpeg.hpp"
 #include "testing/process.hpp"
 
@@ -311,7 +311,8 @@ TEST(PictureReasons, EveryReasonIsWordedInEachLanguage) {
     }
     return false;
   };
-  for (auto locale : {i18n::Locale::zh_cn, i18n::Locale::zh_tw, i18n::Locale::ja, i18n::Locale::ko}) {
+  for (auto locale :
+       {i18n::Locale::zh_cn, i18n::Locale::zh_tw, i18n::Locale::ja, i18n::Locale::ko}) {
     i18n::set_locale(locale);
     for (int r = 0; r <= int(Failure::Reason::DrawingNoHelper); ++r) {
       // Details are the decoder's English, for the log: the text must not need them.
@@ -321,7 +322,8 @@ TEST(PictureReasons, EveryReasonIsWordedInEachLanguage) {
       EXPECT_FALSE(worded.empty());
       if (f.reason == Failure::Reason::UnknownType || f.reason == Failure::Reason::TypeNotHere ||
           f.reason == Failure::Reason::Crashed || f.reason == Failure::Reason::NoHelper ||
-          f.reason == Failure::Reason::DrawingCrashed || f.reason == Failure::Reason::DrawingNoHelper)
+          f.reason == Failure::Reason::DrawingCrashed ||
+          f.reason == Failure::Reason::DrawingNoHelper)
         continue;  // these name the file type, the signal or the helper's own error
       EXPECT_FALSE(english_word(worded)) << worded;
     }

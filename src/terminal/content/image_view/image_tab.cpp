@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "i18n/i18n.hpp"
 #include "base/log.hpp"
+#include "i18n/i18n.hpp"
 #include "terminal/backdrop/decode.hpp"
 #include "terminal/backdrop/failure_text.hpp"
 #include "terminal/backdrop/picture_apart.hpp"
@@ -74,7 +74,8 @@ Decoded decode(const std::string& bytes, const backdrop::Cancel& cancel) {
     out.failure = made.error();
     return out;
   }
-  out.dims = Dimensions{std::uint32_t(made->declared.width()), std::uint32_t(made->declared.height())};
+  out.dims =
+      Dimensions{std::uint32_t(made->declared.width()), std::uint32_t(made->declared.height())};
   out.picture = std::move(made->image);
   return out;
 }
@@ -142,22 +143,22 @@ void ImageTab::start() {
           return tab.fail(std::string(i18n::t(Key::image_unsupported)));
         auto bytes = std::make_shared<const std::string>(std::move(*r));
         std::weak_ptr<ImageTab> weak = tab.weak_from_this();
-        backdrop::picture_pool().start([bytes, weak, cancel = tab.cancel_,
-                                        decoding = tab.decoding_] {
-          if (cancel.cancelled()) return;
-          decoding->store(true);
-          auto d = std::make_shared<Decoded>(decode(*bytes, cancel));
-          ui::post_to_ui([weak, d] {
-            auto t = weak.lock();
-            if (!t) return;
-            if (d->failure) {
-              log::info("image: {}: {}", t->file_.name, d->failure->line());
-              t->dimensions_ = d->dims;
-              return t->fail(cannot_show(*d->failure));
-            }
-            t->ready(d->dims, d->size, std::move(d->picture));
-          });
-        });
+        backdrop::picture_pool().start(
+            [bytes, weak, cancel = tab.cancel_, decoding = tab.decoding_] {
+              if (cancel.cancelled()) return;
+              decoding->store(true);
+              auto d = std::make_shared<Decoded>(decode(*bytes, cancel));
+              ui::post_to_ui([weak, d] {
+                auto t = weak.lock();
+                if (!t) return;
+                if (d->failure) {
+                  log::info("image: {}: {}", t->file_.name, d->failure->line());
+                  t->dimensions_ = d->dims;
+                  return t->fail(cannot_show(*d->failure));
+                }
+                t->ready(d->dims, d->size, std::move(d->picture));
+              });
+            });
       });
 }
 

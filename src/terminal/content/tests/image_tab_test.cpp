@@ -316,7 +316,8 @@ TEST_F(Images, ReasonsAreInTheRunsLanguage) {
   t::write_file(dir.path() / "empty.png", "");
   t::write_file(dir.path() / "broken.svg", "<svg");
   t::write_file(dir.path() / "huge.png", png_declaring(100000, 100000));
-  for (auto locale : {i18n::Locale::ja, i18n::Locale::zh_cn, i18n::Locale::zh_tw, i18n::Locale::ko}) {
+  for (auto locale :
+       {i18n::Locale::ja, i18n::Locale::zh_cn, i18n::Locale::zh_tw, i18n::Locale::ko}) {
     i18n::set_locale(locale);
     for (const char* name : {"cut.png", "notes.jpg", "empty.png", "broken.svg", "huge.png"}) {
       SCOPED_TRACE(std::string(i18n::Locale(locale).tag()) + " " + name);
