@@ -1,8 +1,6 @@
 #include "testing/hostile_jpeg.hpp"
 
-#include <dirent.h>
-
-#include <fstream>
+#include "testing/process.hpp"
 
 namespace tarnwick::testing::hostile_jpeg {
 
@@ -53,22 +51,6 @@ std::string progressive(std::uint16_t width, std::uint16_t height, int component
   return out;
 }
 
-std::set<pid_t> readers() {
-  std::set<pid_t> out;
-  DIR* tasks = ::opendir("/proc/self/task");
-  if (!tasks) return out;
-  while (dirent* t = ::readdir(tasks)) {
-    if (t->d_name[0] == '.') continue;
-    std::ifstream children(std::string("/proc/self/task/") + t->d_name + "/children");
-    for (pid_t pid; children >> pid;) {
-      std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
-      std::string name;
-      std::getline(comm, name);
-      if (name.starts_with("tarnwick-read")) out.insert(pid);
-    }
-  }
-  ::closedir(tasks);
-  return out;
-}
+std::set<pid_t> readers() { return children_named("tarnwick-read"); }
 
 }  // namespace tarnwick::testing::hostile_jpeg

@@ -1,12 +1,13 @@
 #include "testing/hostile_svg.hpp"
 
-#include <dirent.h>
 #include <zlib.h>
 
 #include <cstdint>
 #include <fstream>
 #include <string_view>
 #include <vector>
+
+#include "testing/process.hpp"
 
 namespace tarnwick::testing::hostile_svg {
 
@@ -128,22 +129,6 @@ std::string turbulence() {
   return on_a_large_rect(R"(<feTurbulence baseFrequency="0.01" numOctaves="1000000"/>)");
 }
 
-std::set<pid_t> helpers() {
-  std::set<pid_t> out;
-  DIR* tasks = ::opendir("/proc/self/task");
-  if (!tasks) return out;
-  while (dirent* t = ::readdir(tasks)) {
-    if (t->d_name[0] == '.') continue;
-    std::ifstream children(std::string("/proc/self/task/") + t->d_name + "/children");
-    for (pid_t pid; children >> pid;) {
-      std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
-      std::string name;
-      std::getline(comm, name);
-      if (name.starts_with("tarnwick-draw")) out.insert(pid);
-    }
-  }
-  ::closedir(tasks);
-  return out;
-}
+std::set<pid_t> helpers() { return children_named("tarnwick-draw"); }
 
 }  // namespace tarnwick::testing::hostile_svg

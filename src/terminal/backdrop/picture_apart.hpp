@@ -23,9 +23,11 @@
 namespace tarnwick::backdrop {
 
 // A raster picture's helper: its address space holds the largest picture the viewer's decode
-// limit lets through (512 MiB of pixels) with the decoder's own buffers and the libraries; past
-// it the helper fails to allocate. Its time is the SVG helper's.
-inline constexpr std::uint64_t kRasterHelperMiB = 1024;
+// limit lets through (an 11585² RGBA PNG: 512 MiB of pixels, its copy shrunk to 8192², the
+// libraries; 1.15 GB at its peak), not a progressive JPEG of that size whose decoder keeps
+// 805 MB of its own beside it. Past it the helper fails to allocate. Its time is the SVG
+// helper's.
+inline constexpr std::uint64_t kRasterHelperMiB = 1280;
 // The longest side of a picture handed back; a larger one comes back shrunk (its declared size
 // kept), so no picture costs the program more than 256 MiB.
 inline constexpr int kLargestShown = 8192;
