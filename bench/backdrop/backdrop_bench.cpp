@@ -22,6 +22,7 @@
 
 #include "../common/best_of.hpp"
 #include "i18n/i18n.hpp"
+#include "picture/apart.hpp"
 #include "picture/picture.hpp"
 #include "terminal/backdrop/loader.hpp"
 #include "terminal/fonts/catalog.hpp"
@@ -145,6 +146,7 @@ void typing(const fs::path& dir) {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   tarnwick::i18n::set_locale(tarnwick::i18n::Locale::english());
+  tarnwick::picture::apart::set_helper("tarnwick-read-picture", TARNWICK_PICTURE_HELPER);
   tarnwick::ui::motion::set_reduce_motion(true);
   const auto dir = std::filesystem::temp_directory_path() / "tarnwick-backdrop-bench";
   std::filesystem::remove_all(dir);

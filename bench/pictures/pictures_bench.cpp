@@ -1,8 +1,9 @@
 // What drawing a picture from a server costs, by hand, best of nine runs:
 //  - time to the first pixels of a small SVG drawn in this process and in the helper process
 //    (the helper's start, librsvg's loading and the pixels' way back);
-//  - decoding large and hostile raster pictures in this process with the viewer's limits: the
-//    time and the peak resident memory each adds, to decide whether they need the helper too.
+//  - time to the first pixels of a small PNG decoded in this process and in the raster helper;
+//  - decoding large and hostile raster pictures with the viewer's limits, in this process and
+//    in the helper: the time and the peak resident memory each adds to this process.
 
 #include <QApplication>
 #include <QBuffer>
@@ -19,7 +20,9 @@
 #include "picture/svg.hpp"
 #include "picture/svg_apart.hpp"
 #include "terminal/backdrop/decode.hpp"
+#include "terminal/backdrop/picture_apart.hpp"
 #include "terminal/content/image_view/image_tab.hpp"
+#include "testing/hostile_jpeg.hpp"
 #include "testing/hostile_svg.hpp"
 
 namespace tarnwick {
@@ -78,24 +81,38 @@ void svg_start() {
               here.seconds * 1e3, apart.seconds * 1e3);
 }
 
-void raster(const char* what, const std::string& bytes) {
-  backdrop::Limits limits;
-  limits.max_side = 0;
-  limits.max_pixels = content::image_view::kLargestPixels;
-  limits.allocation_mb = content::image_view::kDecodeLimitMiB;
-  std::string outcome;
-  long grown = 0;
-  auto best = bench::best_of(
-      3, [] { peak_kb(true); },
-      [&] {
-        const long before = peak_kb(false);
-        auto img = backdrop::decode_bytes(bytes, limits);
-        grown = std::max(grown, peak_kb(false) - before);
-        outcome = img ? std::to_string(img->width()) + "x" + std::to_string(img->height())
+// `here_too` false: only in the helper (in this process the picture takes minutes).
+void raster(const char* what, const std::string& bytes, bool here_too = true) {
+  backdrop::Ask ask;
+  ask.limits.max_side = 0;
+  ask.limits.max_pixels = content::image_view::kLargestPixels;
+  ask.limits.allocation_mb = content::image_view::kDecodeLimitMiB;
+  for (bool apart : {false, true}) {
+    if (!apart && !here_too) continue;
+    std::string outcome;
+    long grown = 0;
+    auto best = bench::best_of(
+        3, [] { peak_kb(true); },
+        [&] {
+          const long before = peak_kb(false);
+          std::string got;
+          if (apart) {
+            auto img = backdrop::decode_apart(bytes, ask);
+            got =
+                img ? std::to_string(img->image.width()) + "x" + std::to_string(img->image.height())
+                    : "refused: " + img.error().line();
+          } else {
+            auto img = backdrop::decode_bytes(bytes, ask.limits);
+            got = img ? std::to_string(img->width()) + "x" + std::to_string(img->height())
                       : "refused: " + img.error().line();
-      });
-  std::printf("%-44s %8zu bytes  %8.1f ms  peak +%6ld MB  %s\n", what, bytes.size(),
-              best.seconds * 1e3, grown / 1024, outcome.substr(0, 70).c_str());
+          }
+          grown = std::max(grown, peak_kb(false) - before);
+          outcome = got;
+        });
+    std::printf("%-44s %-7s %8zu bytes  %8.1f ms  peak +%6ld MB  %s\n", what,
+                apart ? "helper" : "here", bytes.size(), best.seconds * 1e3, grown / 1024,
+                outcome.substr(0, 70).c_str());
+  }
 }
 
 void rasters() {
@@ -116,6 +133,13 @@ void rasters() {
          testing::hostile_svg::zero_png(11585, 8, 6, 10));
   raster("GIF of one pixel on a 65535x65535 screen", one_pixel_gif(65535));
   raster("GIF of one pixel on a 11585x11585 screen", one_pixel_gif(11585));
+  raster("PNG 64x64", encoded(photo.scaled(64, 64), "PNG"));
+  raster("JPEG 1024x1024, 100,000 empty scans",
+         testing::hostile_jpeg::progressive(1024, 1024, 1, 100000), false);
+  raster("JPEG 8192x8192, 3,000 empty scans",
+         testing::hostile_jpeg::progressive(8192, 8192, 1, 3000), false);
+  raster("JPEG declaring 11585x11585, three channels",
+         testing::hostile_jpeg::progressive(11585, 11585, 3, 2));
 }
 
 }  // namespace
@@ -124,6 +148,7 @@ void rasters() {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   tarnwick::picture::svg::set_helper(TARNWICK_SVG_HELPER);
+  tarnwick::picture::apart::set_helper("tarnwick-read-picture", TARNWICK_PICTURE_HELPER);
   tarnwick::svg_start();
   tarnwick::rasters();
   return 0;

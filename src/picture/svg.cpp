@@ -291,17 +291,34 @@ std::string payload_of(std::string_view url) {
 // Drawings inside drawings, each with pictures of its own: deeper than this is refused.
 constexpr int kNestedDrawings = 8;
 
+bool compressed(std::string_view b) { return b.size() >= 2 && b[0] == '\x1f' && b[1] == '\x8b'; }
+
+// Markup, after an optional byte-order mark and blanks: a drawing embedded in the drawing.
+bool markup(std::string_view b) {
+  if (b.starts_with("\xef\xbb\xbf")) b.remove_prefix(3);
+  while (!b.empty() && std::isspace(static_cast<unsigned char>(b.front()))) b.remove_prefix(1);
+  return b.starts_with('<');
+}
+
+enum class Inner { Fit, TooLarge, Unchecked };
+
 // Whether every picture the document embeds (in any href, and in the drawings it embeds)
-// declares at most `most` pixels. A picture that does not say its size passes.
-bool inner_pictures_fit(std::string_view document, std::uint64_t most, int nesting = 0) {
-  if (nesting > kNestedDrawings) return false;
+// declares at most `most` pixels. A raster picture that does not say its size passes (the
+// helper's memory limit bounds it); a drawing that cannot be read here, compressed or not
+// parsed, is unchecked, as librsvg may still draw what the check never saw.
+Inner inner_pictures_fit(std::string_view document, std::uint64_t most, int nesting = 0) {
+  if (nesting > kNestedDrawings) return Inner::Unchecked;
   std::unique_ptr<xmlDoc, Unref> doc(xmlReadMemory(
       document.data(), static_cast<int>(std::min<std::size_t>(document.size(), INT32_MAX)), nullptr,
       nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_COMPACT));
-  if (!doc) return true;
-  bool fits = true;
+  if (!doc) return Inner::Unchecked;
+  Inner fits = Inner::Fit;
   auto walk = [&](auto&& self, xmlNode* n, int depth) -> void {
-    if (!fits || depth > kDeepest) return;
+    if (fits != Inner::Fit) return;
+    if (depth > kDeepest) {
+      fits = Inner::Unchecked;
+      return;
+    }
     if (auto href = attribute(n, "href")) {
       std::string_view url(*href);
       while (!url.empty() && std::isspace(static_cast<unsigned char>(url.front())))
@@ -309,13 +326,15 @@ bool inner_pictures_fit(std::string_view document, std::uint64_t most, int nesti
       if (url.size() > 5 && g_ascii_strncasecmp(url.data(), "data:", 5) == 0) {
         const std::string inner = payload_of(url.substr(5));
         if (auto pixels = declared_pixels(inner)) {
-          fits = *pixels <= most;
-        } else if (inner.find('<') != std::string::npos) {
+          if (*pixels > most) fits = Inner::TooLarge;
+        } else if (compressed(inner)) {
+          fits = Inner::Unchecked;
+        } else if (markup(inner)) {
           fits = inner_pictures_fit(inner, most, nesting + 1);
         }
       }
     }
-    for (xmlNode* c = n->children; c && fits; c = c->next) {
+    for (xmlNode* c = n->children; c && fits == Inner::Fit; c = c->next) {
       if (c->type == XML_ELEMENT_NODE) {
         self(self, c, depth + 1);
       } else if (c->type == XML_ENTITY_REF_NODE && c->children) {
@@ -367,8 +386,17 @@ base::Result<Rgba, Error> render(std::string_view document, const Options& optio
   auto size = size_of(h.get());
   if (!size && !options.square) return base::err(Error{ErrorKind::NoSize, {}});
   if (!size) size = std::make_pair(double(*options.square), double(*options.square));
-  if (options.inner_pixels && !inner_pictures_fit(document, options.inner_pixels))
-    return base::err(Error{ErrorKind::InnerTooLarge, std::to_string(options.inner_pixels)});
+  // librsvg reads a compressed document (and a compressed drawing inside one) that libxml2
+  // does not: the work estimate and the check of embedded pictures would see nothing of it.
+  if (compressed(document)) return base::err(Error{ErrorKind::Unchecked, "compressed"});
+  if (options.inner_pixels) {
+    switch (inner_pictures_fit(document, options.inner_pixels)) {
+      case Inner::Fit: break;
+      case Inner::TooLarge:
+        return base::err(Error{ErrorKind::InnerTooLarge, std::to_string(options.inner_pixels)});
+      case Inner::Unchecked: return base::err(Error{ErrorKind::Unchecked, {}});
+    }
+  }
 
   const double cost = passes(document);
   std::uint32_t w = 0, hgt = 0;
@@ -444,6 +472,10 @@ std::string describe(const Error& e) {
     case ErrorKind::Cancelled: return "cancelled";
     case ErrorKind::InnerTooLarge:
       return "a picture inside the drawing is larger than " + e.detail + " pixels";
+    case ErrorKind::Unchecked:
+      return e.detail.empty()
+                 ? std::string("the drawing cannot be checked before it is drawn")
+                 : "the drawing cannot be checked before it is drawn (" + e.detail + ")";
     case ErrorKind::Crashed: return "the renderer stopped (" + e.detail + ")";
     case ErrorKind::MemoryLimit:
       return "the drawing needs more than " + e.detail + " MiB to render";

@@ -50,10 +50,13 @@ enum class ErrorKind {
   NotDrawn,
   Cancelled,
   InnerTooLarge,  // detail: the most pixels an embedded picture may have
-  Crashed,        // detail: the signal's name
-  MemoryLimit,    // detail: the limit in MiB
-  TimeLimit,      // detail: the limit in seconds
-  NoHelper,       // detail: why it could not be started or what it answered
+  // The document, or a drawing embedded in it, is one the checks above cannot read (a
+  // compressed one, say): what it would cost is unknown, so it is not drawn.
+  Unchecked,
+  Crashed,      // detail: the signal's name
+  MemoryLimit,  // detail: the limit in MiB
+  TimeLimit,    // detail: the limit in seconds
+  NoHelper,     // detail: why it could not be started or what it answered
 };
 struct Error {
   ErrorKind kind;

@@ -1,13 +1,11 @@
 #pragma once
 
 // SVG documents from outside the program (a remote file, a picked icon) are drawn in a helper
-// process, "tarnwick-draw-svg": librsvg can abort its process (a Rust panic crossing into C),
-// decode an embedded picture at any size or draw for minutes, and none of that may reach the
-// program. The helper gets the document on standard input and answers with raw pixels on
-// standard output; it has no other descriptor, default signals, a cleaned environment, no core
-// file, and limits on its memory and time. The caller's cancel flag, its time limit, or the
-// helper's death ends the drawing with an error, never the program. Blocking: call it on a
-// worker (the picture pool), never on the UI thread.
+// process, "tarnwick-draw-svg" (run as picture/apart.hpp runs every picture helper): librsvg can
+// abort its process (a Rust panic crossing into C), decode an embedded picture at any size or
+// draw for minutes, and none of that may reach the program. The caller's cancel flag, its time
+// limit, or the helper's death ends the drawing with an error, never the program. Blocking:
+// call it on a worker (the picture pool), never on the UI thread.
 
 #include <chrono>
 #include <cstdint>

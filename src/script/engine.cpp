@@ -117,6 +117,21 @@ JSValue on_settled(JSContext* ctx, JSValueConst, int argc, JSValueConst* argv, i
 
 enum class Waited { Settled, Failed, Interrupted, OutOfMemory };
 
+enum class Jobs { Drained, Failed, Stopped };
+
+// Runs the queued jobs until none is left, one fails past catching, or the run is told to stop
+// (its time limit, or a stop asked for) while they run: jobs that each queue another never
+// drain, and the interrupt that ends one becomes a rejection inside it, not a failure.
+Jobs run_jobs(Run& run) {
+  for (;;) {
+    JSContext* job_ctx = nullptr;
+    const int ran = JS_ExecutePendingJob(run.rt, &job_ctx);
+    if (ran < 0) return Jobs::Failed;
+    if (ran == 0) return Jobs::Drained;
+    if (run.shared->stop_cause.load(std::memory_order_relaxed) != 0) return Jobs::Stopped;
+  }
+}
+
 // Runs jobs and host answers until the promise settles, an uncatchable error stops a job, or
 // the watchdog interrupts. The promise is not freed here.
 Waited await_promise(Run& run, JSValueConst promise, Settled& settled) {
@@ -134,13 +149,12 @@ Waited await_promise(Run& run, JSValueConst promise, Settled& settled) {
   JS_FreeValue(ctx, r);
 
   for (;;) {
-    for (;;) {
-      JSContext* job_ctx = nullptr;
-      int ran = JS_ExecutePendingJob(run.rt, &job_ctx);
-      if (ran < 0) return Waited::Failed;
-      if (ran == 0) break;
-    }
+    const Jobs jobs = run_jobs(run);
+    if (jobs == Jobs::Failed) return Waited::Failed;
     report_unhandled(run);
+    // Told to stop while jobs still ran: the script's own promise may have settled long before,
+    // but what it left running is what ran into the limit.
+    if (jobs == Jobs::Stopped) return Waited::Interrupted;
     if (settled.done) return Waited::Settled;
     if (run.shared->stop_cause.load() != 0) return Waited::Interrupted;
     // Nothing left to run and no answer to wait for, after the limit refused memory: an
@@ -229,10 +243,12 @@ Outcome script_part(Run& run, const Options& o) {
   } else {
     // Jobs the synchronous call queued (a rejection it left unhandled, say) still get their turn
     // to report, but the run does not wait for anything else.
-    JSContext* job_ctx = nullptr;
-    while (JS_ExecutePendingJob(run.rt, &job_ctx) > 0) {
-    }
+    const Jobs jobs = run_jobs(run);
     report_unhandled(run);
+    if (jobs == Jobs::Stopped) {
+      JS_FreeValue(ctx, value);
+      return base::err(Failure{Failure::Kind::Stopped, {}});
+    }
   }
   std::optional<std::string> out;
   if (!JS_IsUndefined(value)) out = cut(show(ctx, value));

@@ -1,12 +1,13 @@
 #include "testing/hostile_svg.hpp"
 
-#include <dirent.h>
 #include <zlib.h>
 
 #include <cstdint>
 #include <fstream>
 #include <string_view>
 #include <vector>
+
+#include "testing/process.hpp"
 
 namespace tarnwick::testing::hostile_svg {
 
@@ -90,6 +91,28 @@ std::string zero_png(std::uint32_t side, std::uint8_t depth, std::uint8_t type,
   return png;
 }
 
+std::string gzipped(const std::string& data) {
+  z_stream z{};
+  // 16 + 15 window bits: a gzip stream, as an .svgz file holds.
+  deflateInit2(&z, 9, Z_DEFLATED, 16 + 15, 8, Z_DEFAULT_STRATEGY);
+  std::string out(deflateBound(&z, uLong(data.size())) + 32, '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+  z.avail_in = uInt(data.size());
+  z.next_out = reinterpret_cast<Bytef*>(out.data());
+  z.avail_out = uInt(out.size());
+  deflate(&z, Z_FINISH);
+  out.resize(out.size() - z.avail_out);
+  deflateEnd(&z);
+  return out;
+}
+
+std::string inner_drawing(const std::string& inner) {
+  return R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" )"
+         R"(width="64" height="64"><image width="64" height="64" )"
+         R"(xlink:href="data:image/svg+xml;base64,)" +
+         base64(inner) + R"("/></svg>)";
+}
+
 std::string embedded_png() {
   // One-bit grey: 107 KiB compressed.
   const std::string png = zero_png(30000, 1, 0, 30000);
@@ -106,22 +129,6 @@ std::string turbulence() {
   return on_a_large_rect(R"(<feTurbulence baseFrequency="0.01" numOctaves="1000000"/>)");
 }
 
-std::set<pid_t> helpers() {
-  std::set<pid_t> out;
-  DIR* tasks = ::opendir("/proc/self/task");
-  if (!tasks) return out;
-  while (dirent* t = ::readdir(tasks)) {
-    if (t->d_name[0] == '.') continue;
-    std::ifstream children(std::string("/proc/self/task/") + t->d_name + "/children");
-    for (pid_t pid; children >> pid;) {
-      std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
-      std::string name;
-      std::getline(comm, name);
-      if (name.starts_with("tarnwick-draw")) out.insert(pid);
-    }
-  }
-  ::closedir(tasks);
-  return out;
-}
+std::set<pid_t> helpers() { return children_named("tarnwick-draw"); }
 
 }  // namespace tarnwick::testing::hostile_svg

@@ -25,6 +25,11 @@ std::string turbulence();
 // decode to gigabytes. `rows` cuts the data short after that many rows.
 std::string zero_png(std::uint32_t side, std::uint8_t depth, std::uint8_t type, std::uint32_t rows);
 
+// `data` as a gzip stream (an .svgz file), which librsvg reads as the drawing inside it.
+std::string gzipped(const std::string& data);
+// A 64 × 64 drawing that embeds `inner` as a drawing of its own, in a base64 data: URL.
+std::string inner_drawing(const std::string& inner);
+
 // The SVG helpers this process has started and not yet reaped.
 std::set<pid_t> helpers();
 

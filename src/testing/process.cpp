@@ -1,6 +1,7 @@
 #include "testing/process.hpp"
 
 #include <arpa/inet.h>
+#include <dirent.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
@@ -214,6 +215,24 @@ std::string find_program(const std::string& name) {
     if (access(p.c_str(), X_OK) == 0) return p.string();
   }
   return name;
+}
+
+std::set<pid_t> children_named(std::string_view prefix) {
+  std::set<pid_t> out;
+  DIR* tasks = ::opendir("/proc/self/task");
+  if (!tasks) return out;
+  while (dirent* t = ::readdir(tasks)) {
+    if (t->d_name[0] == '.') continue;
+    std::ifstream children(std::string("/proc/self/task/") + t->d_name + "/children");
+    for (pid_t pid; children >> pid;) {
+      std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+      std::string name;
+      std::getline(comm, name);
+      if (name.starts_with(prefix)) out.insert(pid);
+    }
+  }
+  ::closedir(tasks);
+  return out;
 }
 
 }  // namespace tarnwick::testing

@@ -8,7 +8,9 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tarnwick::testing {
@@ -76,5 +78,9 @@ bool wait_for_path(const fs::path& path,
 
 // Full path of a program, searching PATH and the sbin folders (peers live there).
 std::string find_program(const std::string& name);
+
+// The children of this process (of any of its threads) whose name starts with `prefix`, not yet
+// reaped.
+std::set<pid_t> children_named(std::string_view prefix);
 
 }  // namespace tarnwick::testing

@@ -61,6 +61,42 @@ TEST_F(SvgApart, HostileDrawingsEndInAnErrorAndThisProcessLives) {
   EXPECT_EQ(slow.error().detail, "1.5");
 }
 
+// What the check of embedded pictures cannot read is not drawn: a compressed document (which
+// librsvg reads and libxml2 does not), a compressed drawing inside one, an embedded drawing
+// that does not parse. A plain embedded drawing is still looked into, and a compressed
+// document is refused even where nothing embedded is checked.
+TEST_F(SvgApart, WhatTheCheckCannotReadIsRefused) {
+  const std::string plain =
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><rect width="8" height="8"/></svg>)";
+  struct Case {
+    const char* name;
+    std::string doc;
+    std::uint64_t inner;
+    ErrorKind kind;
+  } cases[] = {
+      {"a compressed document", gzipped(embedded_png()), 8192ull * 8192ull, ErrorKind::Unchecked},
+      {"a compressed plain document", gzipped(plain), 0, ErrorKind::Unchecked},
+      {"a compressed drawing inside", inner_drawing(gzipped(embedded_png())), 8192ull * 8192ull,
+       ErrorKind::Unchecked},
+      {"a drawing inside that does not parse", inner_drawing("<svg <svg"), 8192ull * 8192ull,
+       ErrorKind::Unchecked},
+      {"a plain drawing inside", inner_drawing(embedded_png()), 8192ull * 8192ull,
+       ErrorKind::InnerTooLarge},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Options options;
+    options.inner_pixels = c.inner;
+    auto drawn = render_apart(c.doc, options);
+    EXPECT_FALSE(drawn) << "drawn";
+    if (!drawn) EXPECT_EQ(drawn.error().kind, c.kind) << describe(drawn.error());
+  }
+  Options options;
+  options.inner_pixels = 8192ull * 8192ull;
+  auto fine = render_apart(inner_drawing(plain), options);
+  EXPECT_TRUE(fine) << describe(fine.error());
+}
+
 // The address space is capped before the document is read: a drawing that needs more than the
 // helper may map fails there, whichever allocation meets the limit first.
 TEST_F(SvgApart, TheMemoryLimitHolds) {

@@ -88,6 +88,11 @@ constexpr const char* ENDLESS[] = {
     "export default () => /(a+)+$/.test('a'.repeat(30) + 'b');",
     "export default () => { for (;;) { try { /(a+)+$/.test('a'.repeat(30) + 'b'); } catch (e) {} } "
     "};",
+    // Promise jobs that each queue the next, after the script's own value is there: the
+    // interrupt becomes a rejection inside the chain, which then ends as if nothing had run out.
+    "export default async () => { (function spin() { Promise.resolve().then(spin); })(); "
+    "return 'done'; };",
+    "export default () => { (function spin() { Promise.resolve().then(spin); })(); return 1; };",
 };
 
 TEST(Script, EndlessScriptsEndAtTheirTimeLimit) {

@@ -16,9 +16,11 @@
 #include "base/log.hpp"
 #include "config/durable.hpp"
 #include "config/read_file.hpp"
+#include "i18n/i18n.hpp"
 #include "picture/svg.hpp"
-#include "picture/svg_apart.hpp"
 #include "terminal/backdrop/decode.hpp"
+#include "terminal/backdrop/failure_text.hpp"
+#include "terminal/backdrop/picture_apart.hpp"
 #include "terminal/backdrop/pool.hpp"
 
 namespace tarnwick::app::app_icon {
@@ -107,18 +109,15 @@ std::optional<QImage> image_of(picture::Rgba& drawn) {
   return out;
 }
 
-// A drawing the user picked comes from outside: it is drawn in the helper process, and a
-// picture embedded in it is held to the limit of a picked picture.
-std::optional<QImage> render_picked_svg(std::string_view svg, int n) {
-  picture::svg::Options options;
-  options.square = static_cast<std::uint32_t>(n);
-  options.inner_pixels = std::uint64_t(MAX_SIDE) * MAX_SIDE;
-  auto drawn = picture::svg::render_apart(svg, options);
-  if (!drawn) {
-    log::warn("app icon: {}", picture::svg::describe(drawn.error()));
-    return std::nullopt;
-  }
-  return image_of(*drawn);
+// What a picture from outside is decoded with for the icon: in the helper, a drawing fitted into
+// a square of `square`, a picture embedded in it held to the limit of a picked picture.
+backdrop::Ask icon_ask(std::uint32_t square) {
+  backdrop::Ask ask;
+  ask.limits.max_side = MAX_SIDE;
+  ask.largest = MAX_SIDE;
+  ask.square = square;
+  ask.inner_pixels = std::uint64_t(MAX_SIDE) * MAX_SIDE;
+  return ask;
 }
 
 }  // namespace
@@ -133,25 +132,42 @@ std::optional<QImage> render_svg(std::string_view svg, int n) {
 }
 
 base::Result<QImage, PictureError> load_source(const fs::path& path) {
-  QImage picture;
-  // Read as every picture from outside is: a regular file, capped while reading; the content
-  // says whether it is a drawing, whatever the name.
-  auto bytes = config::read_whole_file(path, MAX_SVG_BYTES);
-  if (bytes && backdrop::content_of(*bytes) == backdrop::Content::Svg) {
-    auto img = render_picked_svg(*bytes, 512);
-    if (!img) return base::err(PictureError::Unreadable);
-    picture = *img;
-  } else {
-    backdrop::Limits limits;
-    limits.max_side = MAX_SIDE;
-    auto img = backdrop::decode_limited(path, limits);
-    if (!img) return base::err(PictureError::Unreadable);
-    picture = std::move(img->image);
+  auto unreadable = [&](backdrop::Failure why) {
+    log::warn("app icon {}: {}", path.string(), why.line());
+    return base::err(PictureError{PictureError::Unreadable, std::move(why)});
+  };
+  // Read once, as every picture from outside is: a regular file, capped while reading; the
+  // content says whether it is a drawing, whatever the name.
+  const backdrop::Ask ask = icon_ask(512);
+  auto bytes = config::read_whole_file(path, ask.limits.max_file_bytes);
+  if (!bytes) {
+    return unreadable(bytes.error() == EFBIG
+                          ? backdrop::Failure(backdrop::Failure::Reason::FileTooLarge)
+                          : backdrop::Failure(backdrop::Failure::Reason::System, {},
+                                              std::uint64_t(bytes.error())));
   }
-  if (std::min(picture.width(), picture.height()) < MIN_SIDE) {
-    return base::err(PictureError::TooSmall);
+  const bool drawing = backdrop::content_of(*bytes) == backdrop::Content::Svg;
+  if (drawing && bytes->size() > MAX_SVG_BYTES)
+    return unreadable(backdrop::Failure(backdrop::Failure::Reason::FileTooLarge));
+  // A raster picture is read as its name says, as the background is.
+  QByteArray format;
+  if (!drawing) {
+    auto named = backdrop::format_for(path);
+    if (!named) return unreadable(named.error());
+    format = std::move(*named);
   }
-  return picture;
+  auto made = backdrop::decode_apart(*bytes, ask, format);
+  if (!made) return unreadable(made.error());
+  if (std::min(made->declared.width(), made->declared.height()) < MIN_SIDE)
+    return base::err(PictureError{PictureError::TooSmall, std::nullopt});
+  return std::move(made->image);
+}
+
+std::string error_text(const PictureError& error) {
+  if (error.kind == PictureError::TooSmall)
+    return std::string(i18n::t(i18n::Key::app_icon_too_small));
+  if (!error.why) return std::string(i18n::t(i18n::Key::app_icon_unreadable));
+  return i18n::tf(i18n::Key::app_icon_unreadable_reason, {{"reason", backdrop::text(*error.why)}});
 }
 
 fs::path custom_path(const fs::path& data_dir) { return data_dir / "app-icon.png"; }
@@ -210,8 +226,11 @@ void init(AppIcon choice, const fs::path& data_dir, std::function<void()> ready)
     }
     if (ready) ready();
   };
+  // The file is the program's own copy, but one the user may have put there by hand.
   auto decode = [file]() -> base::Result<QImage, std::string> {
-    auto d = backdrop::decode_limited(file);
+    backdrop::Ask ask = icon_ask(512);
+    ask.largest = 1024;
+    auto d = backdrop::read_apart(file, ask);
     if (!d) return base::err(d.error().line());
     return std::move(d->image);
   };

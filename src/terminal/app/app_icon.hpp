@@ -16,6 +16,7 @@
 
 #include "base/result.hpp"
 #include "config/settings.hpp"
+#include "terminal/backdrop/decode.hpp"
 
 namespace tarnwick::app::app_icon {
 
@@ -32,7 +33,15 @@ std::string_view mark_svg();
 // process; none when it does not parse or N is 0. A picked picture goes through load_source.
 std::optional<QImage> render_svg(std::string_view svg, int n);
 
-enum class PictureError : std::uint8_t { Unreadable, TooSmall };
+struct PictureError {
+  enum Kind : std::uint8_t { Unreadable, TooSmall };
+  Kind kind = Unreadable;
+  // Unreadable: why, for the settings page to say.
+  std::optional<backdrop::Failure> why;
+  bool operator==(Kind k) const { return kind == k; }
+};
+// What the App icon page says of a picked picture it cannot use, with the reason.
+std::string error_text(const PictureError& error);
 // The picture a user picked, as RGBA; safe to call on a worker thread.
 base::Result<QImage, PictureError> load_source(const std::filesystem::path& path);
 // The picture as `app-icon.png` holds it.

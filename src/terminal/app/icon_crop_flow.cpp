@@ -54,10 +54,7 @@ void Shell::crop_app_icon(const std::filesystem::path& path,
         auto shell = self.lock();
         if (!shell || !shell->find(win)) return;
         if (!loaded) {
-          if (auto d = asking.lock())
-            d->set_icon_error(std::string(i18n::t(loaded.error() == app_icon::PictureError::TooSmall
-                                                      ? i18n::Key::app_icon_too_small
-                                                      : i18n::Key::app_icon_unreadable)));
+          if (auto d = asking.lock()) d->set_icon_error(app_icon::error_text(loaded.error()));
           return;
         }
         auto crop = std::make_shared<dialogs::IconCrop>(std::move(loaded->source),

@@ -77,13 +77,67 @@ bool jpeg_complete(std::string_view d) {
 
 }  // namespace
 
+Failure::Failure(Reason r, std::string why, std::uint64_t count)
+    : reason(r), detail(std::move(why)) {
+  using R = Reason;
+  switch (r) {
+    case R::System:
+    case R::FileTooLarge:
+    case R::Cancelled:
+    case R::NoHelper:
+    case R::DrawingNoHelper: kind = Kind::Unreadable; break;
+    case R::Pixels:
+    case R::Side:
+    case R::MemoryLimit:
+    case R::TimeLimit:
+    case R::DrawingTooMuchWork:
+    case R::InnerTooLarge:
+    case R::DrawingMemory:
+    case R::DrawingSlow: kind = Kind::TooLarge; break;
+    default: kind = Kind::NotPicture; break;
+  }
+  if (r == R::Pixels || r == R::InnerTooLarge)
+    pixels = count;
+  else
+    number = count;
+}
+
 std::string Failure::line() const {
-  switch (kind) {
-    case Kind::TooLarge:
-      return detail.empty() ? "the picture is too large (at most " + grouped(pixels) + " pixels)"
-                            : detail;
-    case Kind::NotPicture: return "not a picture: " + detail;
-    case Kind::Unreadable: return detail;
+  using R = Reason;
+  const std::string n = std::to_string(number);
+  auto with = [this](std::string text) {
+    return detail.empty() ? text : text + " (" + detail + ")";
+  };
+  switch (reason) {
+    case R::System: return std::error_code(int(number), std::generic_category()).message();
+    case R::FileTooLarge: return "the file is too large";
+    case R::Empty: return "not a picture: the file is empty";
+    case R::NoExtension: return "not a picture: the file name has no picture extension";
+    case R::UnknownType: return "not a picture: pictures of the type " + detail + " cannot be read";
+    case R::TypeNotHere:
+      return "not a picture: pictures of the type " + detail + " cannot be read on this system";
+    case R::UnknownContent:
+      return "not a picture: the content is not a PNG, JPEG, GIF, WebP, BMP or ICO picture";
+    case R::Undecodable: return "not a picture: " + (detail.empty() ? "undecodable" : detail);
+    case R::Damaged: return "not a picture: the picture is damaged or incomplete";
+    case R::Pixels: return "the picture is too large (at most " + grouped(pixels) + " pixels)";
+    case R::Side: return "the picture is larger than " + n + " pixels on a side";
+    case R::MemoryLimit: return "the picture needs more than " + n + " MiB to read";
+    case R::TimeLimit: return "the picture takes longer than " + n + " s to read";
+    case R::Crashed: return "the picture reader stopped (" + detail + ")";
+    case R::NoHelper: return "the picture reader cannot be started (" + detail + ")";
+    case R::Cancelled: return "cancelled";
+    case R::DrawingUnparsed: return with("not an SVG document");
+    case R::DrawingNoSize: return "the drawing has no size";
+    case R::DrawingTooMuchWork: return "the drawing takes too much work to render";
+    case R::DrawingUnchecked: return with("the drawing cannot be checked before it is drawn");
+    case R::DrawingNotDrawn: return with("the drawing cannot be rendered");
+    case R::InnerTooLarge:
+      return "a picture inside the drawing is larger than " + grouped(pixels) + " pixels";
+    case R::DrawingCrashed: return "the renderer stopped (" + detail + ")";
+    case R::DrawingMemory: return "the drawing needs more than " + n + " MiB to render";
+    case R::DrawingSlow: return "the drawing takes longer than " + n + " s to render";
+    case R::DrawingNoHelper: return "the renderer cannot be started (" + detail + ")";
   }
   return detail;
 }
@@ -112,8 +166,8 @@ Content content_of(std::string_view d) {
 
 base::Result<QImage, Failure> decode_bytes(std::string_view bytes, const QByteArray& format,
                                            const Limits& limits) {
-  using K = Failure::Kind;
-  if (bytes.empty()) return base::err(Failure(K::NotPicture, "the file is empty"));
+  using R = Failure::Reason;
+  if (bytes.empty()) return base::err(Failure(R::Empty));
   QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
   QBuffer buffer(&data);
   buffer.open(QIODevice::ReadOnly);
@@ -135,19 +189,15 @@ base::Result<QImage, Failure> decode_bytes(std::string_view bytes, const QByteAr
   if (size.isValid()) {
     if (limits.max_side > 0 &&
         (size.width() > limits.max_side || size.height() > limits.max_side)) {
-      return base::err(Failure(
-          K::TooLarge,
-          "the picture is larger than " + std::to_string(limits.max_side) + " pixels on a side",
-          std::uint64_t(limits.max_side) * std::uint64_t(limits.max_side)));
+      return base::err(Failure(R::Side, {}, std::uint64_t(limits.max_side)));
     }
     if (std::uint64_t(size.width()) * std::uint64_t(size.height()) > most)
-      return base::err(Failure(K::TooLarge, {}, most));
+      return base::err(Failure(R::Pixels, {}, most));
   }
   QImage img = reader.read();
   if (img.isNull())
-    return base::err(Failure(K::NotPicture, lower(reader.errorString().toStdString())));
-  if (format == "jpeg" && !jpeg_complete(bytes))
-    return base::err(Failure(K::NotPicture, "the picture is damaged or incomplete"));
+    return base::err(Failure(R::Undecodable, lower(reader.errorString().toStdString())));
+  if (format == "jpeg" && !jpeg_complete(bytes)) return base::err(Failure(R::Damaged));
   return img;
 }
 
@@ -190,10 +240,8 @@ std::string grouped(std::uint64_t n) {
 base::Result<QImage, Failure> decode_bytes(std::string_view bytes, const Limits& limits) {
   const QByteArray format = qt_format(content_of(bytes));
   if (!format.isEmpty()) return decode_bytes(bytes, format, limits);
-  return base::err(Failure(Failure::Kind::NotPicture,
-                           bytes.empty()
-                               ? "the file is empty"
-                               : "the content is not a PNG, JPEG, GIF, WebP, BMP or ICO picture"));
+  return base::err(
+      Failure(bytes.empty() ? Failure::Reason::Empty : Failure::Reason::UnknownContent));
 }
 
 QByteArray format_of(const std::filesystem::path& path) {
@@ -205,41 +253,29 @@ QByteArray format_of(const std::filesystem::path& path) {
   return {};
 }
 
-base::Result<Decoded, Failure> decode_as_stored(const std::filesystem::path& path,
-                                                const Limits& limits) {
-  using K = Failure::Kind;
-  const QByteArray format = format_of(path);
-  // Told before the file is opened: a name the program does not read costs nothing.
+base::Result<QByteArray, Failure> format_for(const std::filesystem::path& path) {
+  using R = Failure::Reason;
+  QByteArray format = format_of(path);
   if (format.isEmpty()) {
     const std::string ext = path.extension().string();
-    return base::err(
-        Failure(K::NotPicture, ext.empty() ? std::string("the file name has no picture extension")
-                                           : "pictures of the type " + ext + " cannot be read"));
+    return base::err(ext.empty() ? Failure(R::NoExtension) : Failure(R::UnknownType, ext));
   }
   if (!QImageReader::supportedImageFormats().contains(format))
-    return base::err(Failure(K::NotPicture, "pictures of the type " + path.extension().string() +
-                                                " cannot be read on this system"));
-  auto bytes = config::read_whole_file(path, limits.max_file_bytes);
-  if (!bytes) {
-    if (bytes.error() == EFBIG) return base::err(Failure(std::string("the file is too large")));
-    return base::err(Failure(std::error_code(bytes.error(), std::generic_category()).message()));
-  }
-  auto img = decode_bytes(*bytes, format, limits);
-  if (!img) return base::err(img.error());
-  Decoded out;
-  out.bytes = bytes->size();
-  out.image = std::move(*img);
-  return out;
+    return base::err(Failure(R::TypeNotHere, path.extension().string()));
+  return format;
 }
 
-base::Result<Decoded, Failure> decode_limited(const std::filesystem::path& path,
-                                              const Limits& limits) {
-  auto out = decode_as_stored(path, limits);
-  if (!out) return out;
-  out->image = out->image.convertToFormat(QImage::Format_RGBA8888);
-  if (out->image.isNull())
-    return base::err(Failure(Failure::Kind::TooLarge, "the picture is too large"));
-  return out;
+base::Result<File, Failure> read_file(const std::filesystem::path& path, const Limits& limits) {
+  using R = Failure::Reason;
+  // Told before the file is opened: a name the program does not read costs nothing.
+  auto format = format_for(path);
+  if (!format) return base::err(format.error());
+  auto bytes = config::read_whole_file(path, limits.max_file_bytes);
+  if (!bytes) {
+    if (bytes.error() == EFBIG) return base::err(Failure(R::FileTooLarge));
+    return base::err(Failure(R::System, {}, std::uint64_t(bytes.error())));
+  }
+  return File{std::move(*format), std::move(*bytes)};
 }
 
 }  // namespace tarnwick::backdrop

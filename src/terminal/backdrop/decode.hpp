@@ -29,22 +29,46 @@ struct Limits {
   std::size_t max_file_bytes = std::size_t{256} << 20;
 };
 
-struct Decoded {
-  QImage image;             // RGBA8888, straight alpha (from `decode_limited`)
-  std::uint64_t bytes = 0;  // the file's length
-};
-
-// Why a picture was not made. `text` of the settings page and the viewer words it for the user.
+// Why a picture was not made: a value, worded for the user by `text` (failure_text.hpp) in
+// the run's language and for the log by `line` in English.
 struct Failure {
   enum class Kind { Unreadable, TooLarge, NotPicture };
+  enum class Reason : std::uint8_t {
+    System,          // number: the errno of the read
+    FileTooLarge,    // the file is longer than the longest that is read
+    Empty,           // the file is empty
+    NoExtension,     // the file name has no picture extension
+    UnknownType,     // detail: the extension the program does not read
+    TypeNotHere,     // detail: the extension this system has no decoder for
+    UnknownContent,  // the content is none of the raster formats the program reads
+    Undecodable,     // detail: the decoder's own words
+    Damaged,         // the picture is cut short
+    Pixels,          // pixels: the most a picture may have
+    Side,            // number: the longest side a picture may have
+    MemoryLimit,     // number: the helper's memory in MiB
+    TimeLimit,       // number: the helper's time in seconds
+    Crashed,         // detail: the signal's name
+    NoHelper,        // detail: why it could not be started or what it answered
+    Cancelled,
+    // A drawing (SVG) that was not drawn; detail: the renderer's own words.
+    DrawingUnparsed,
+    DrawingNoSize,
+    DrawingTooMuchWork,
+    DrawingUnchecked,
+    DrawingNotDrawn,
+    InnerTooLarge,    // pixels: the most an embedded picture may have
+    DrawingCrashed,   // detail: the signal's name
+    DrawingMemory,    // number: the helper's memory in MiB
+    DrawingSlow,      // number: the helper's time in seconds
+    DrawingNoHelper,  // detail: why it could not be started
+  };
   Kind kind = Kind::Unreadable;
-  std::string detail;        // the system's or the decoder's own words, lower-case
-  std::uint64_t pixels = 0;  // TooLarge: the most pixels a picture may have
+  Reason reason = Reason::System;
+  std::string detail;        // lower-case English, for the log
+  std::uint64_t pixels = 0;  // Pixels, InnerTooLarge: the most pixels a picture may have
+  std::uint64_t number = 0;  // what the reason counts (see Reason)
   Failure() = default;
-  // A file that could not be read, in the system's words.
-  Failure(std::string why) : detail(std::move(why)) {}  // NOLINT: a plain reason converts
-  Failure(Kind k, std::string why, std::uint64_t most = 0)
-      : kind(k), detail(std::move(why)), pixels(most) {}
+  explicit Failure(Reason r, std::string why = {}, std::uint64_t count = 0);
   // One plain English line, for the log.
   std::string line() const;
 };
@@ -68,12 +92,14 @@ std::string grouped(std::uint64_t n);
 // The Qt format of a file name's extension ("png", "jpeg", …); empty for one the program does
 // not read.
 QByteArray format_of(const std::filesystem::path& path);
-// One plain line for the user when it cannot.
-base::Result<Decoded, Failure> decode_limited(const std::filesystem::path& path,
-                                              const Limits& limits = {});
-// The same with the picture in the format the decoder gave it (32-bit words, a palette, 16 bits
-// a channel …), for a caller that converts only what it must.
-base::Result<Decoded, Failure> decode_as_stored(const std::filesystem::path& path,
-                                                const Limits& limits = {});
+// The format a picture file's name gives, or why the program does not read it.
+base::Result<QByteArray, Failure> format_for(const std::filesystem::path& path);
+// A picture file as it is read before it is decoded: its bytes, and the format its name gives
+// (checked first: a name the program does not read is refused before the file is opened).
+struct File {
+  QByteArray format;
+  std::string bytes;
+};
+base::Result<File, Failure> read_file(const std::filesystem::path& path, const Limits& limits = {});
 
 }  // namespace tarnwick::backdrop

@@ -6,6 +6,7 @@
 
 #include "picture/picture.hpp"
 #include "terminal/backdrop/decode.hpp"
+#include "terminal/backdrop/picture_apart.hpp"
 
 namespace tarnwick::backdrop {
 
@@ -71,60 +72,42 @@ void premultiply(picture::Span px) {
 
 base::Result<Loaded, Failure> load(const std::filesystem::path& path, std::uint32_t blur) {
   // No side limit of its own: a panorama is shrunk like any picture; a count of pixels and the
-  // decoder's allocation limit stop what would not fit in memory.
-  Limits limits;
-  limits.max_side = 0;
-  limits.max_pixels = MAX_PIXELS;
-  auto decoded = decode_as_stored(path, limits);
-  if (!decoded) return base::err(decoded.error());
+  // decoder's allocation limit stop what would not fit in memory. The helper hands it back
+  // shrunk to the size it is kept at.
+  Ask ask;
+  ask.limits.max_side = 0;
+  ask.limits.max_pixels = MAX_PIXELS;
+  ask.largest = MAX_SIDE;
+  auto read = read_file(path, ask.limits);
+  if (!read) return base::err(read.error());
+  auto made = decode_apart(read->bytes, ask, read->format);
+  if (!made) return base::err(made.error());
+  const std::uint64_t file_bytes = read->bytes.size();
+  read->bytes = std::string();
   // Qt keeps a pixel of its 32-bit formats as one 0xAARRGGBB word: blue, green, red and alpha
-  // bytes here, the order the windows draw. The pixels are worked on in that order where the
-  // decoder left them; only the mean colour needs to know which byte is which.
+  // bytes here, the order the windows draw. The helper's red-first rows are turned around in
+  // place; only the mean colour needs to know which byte is which.
   static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "32-bit pictures are read as blue-first bytes");
-  QImage img = std::move(decoded->image);
-  if (img.format() != QImage::Format_RGB32 && img.format() != QImage::Format_ARGB32) {
-    // Palettes, grey, 16 bits a channel, premultiplied: straight alpha, as the blur wants it.
-    img = img.convertToFormat(QImage::Format_ARGB32);
-    if (img.isNull()) return base::err(Failure(Failure::Kind::TooLarge, {}, MAX_PIXELS));
-  }
-  const bool opaque_source = img.format() == QImage::Format_RGB32;
-  const int width = img.width(), height = img.height();
-  const auto [w, h] = kept_size(width, height);
-
-  // Shrunk into a buffer of its own, or kept in the decoder's.
-  std::vector<std::uint8_t>* held = nullptr;
-  picture::Span px;
-  if (w != width || h != height) {
-    picture::Rgba shrunk = picture::resize(picture::View{img.constBits(), width, height}, w, h,
-                                           picture::Filter::Triangle);
-    img = QImage();
-    held = new std::vector<std::uint8_t>(std::move(shrunk.pixels));
-    px = picture::Span{held->data(), w, h};
-  } else {
-    px = picture::Span{img.bits(), w, h};
-  }
+  QImage img = std::move(made->image);
+  const int width = made->declared.width(), height = made->declared.height();
+  const int w = img.width(), h = img.height();
+  picture::Span px{img.bits(), w, h};
+  for (std::size_t i = 0, n = std::size_t(w) * std::size_t(h); i < n; ++i)
+    std::swap(px.data[i * 4], px.data[i * 4 + 2]);
   if (blur > 0 && w > 0 && h > 0)
     picture::gaussian_blur(px, sigma_for(blur, std::max(w, h), std::max(width, height)));
 
   Loaded out;
   out.average = theme::Color{red_first(picture::mean_color(px))};
   // A picture with no see-through pixel is drawn as opaque; any other premultiplied in place.
-  const bool opaque = opaque_source || all_opaque(px);
+  const bool opaque = all_opaque(px);
   if (!opaque) premultiply(px);
-  const auto format = opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied;
-  if (held) {
-    // The buffer goes to the picture as it is: it lives as long as the last copy of the picture.
-    out.image = QImage(
-        held->data(), w, h, static_cast<qsizetype>(w) * 4, format,
-        [](void* p) { delete static_cast<std::vector<std::uint8_t>*>(p); }, held);
-  } else {
-    img.reinterpretAsFormat(format);
-    out.image = std::move(img);
-  }
+  img.reinterpretAsFormat(opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+  out.image = std::move(img);
   out.path = path;
   out.blur = blur;
   out.size = QSize(w, h);
-  out.bytes = decoded->bytes;
+  out.bytes = file_bytes;
   out.width = static_cast<std::uint32_t>(width);
   out.height = static_cast<std::uint32_t>(height);
   return out;

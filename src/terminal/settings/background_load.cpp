@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "i18n/i18n.hpp"
+#include "terminal/backdrop/failure_text.hpp"
 #include "terminal/backdrop/loader.hpp"
 #include "terminal/backdrop/pool.hpp"
 #include "terminal/settings/dialog.hpp"
@@ -57,15 +58,15 @@ std::string SettingsDialog::bg_error_text() const {
   if (!bg_error_) return {};
   using Kind = backdrop::Failure::Kind;
   const std::string name = bg_error_file_.filename().string();
-  if (bg_error_->kind == Kind::TooLarge && bg_error_->pixels) {
+  if (bg_error_->reason == backdrop::Failure::Reason::Pixels) {
     return i18n::tf(i18n::Key::settings_bg_too_large,
                     {{"name", name}, {"pixels", backdrop::grouped(bg_error_->pixels)}});
   }
   if (bg_error_->kind == Kind::NotPicture) {
     return i18n::tf(i18n::Key::settings_bg_not_picture,
-                    {{"name", name}, {"reason", bg_error_->detail}});
+                    {{"name", name}, {"reason", backdrop::text(*bg_error_)}});
   }
-  return i18n::tf(i18n::Key::settings_bg_load_failed, {{"error", bg_error_->detail}});
+  return i18n::tf(i18n::Key::settings_bg_load_failed, {{"error", backdrop::text(*bg_error_)}});
 }
 
 void SettingsDialog::load_preview() {

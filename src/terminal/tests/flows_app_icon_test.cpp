@@ -100,13 +100,17 @@ TEST(FlowsAppIcon, RefusedPicturesSayWhyAndOpenNothing) {
     const char* text;
   };
   tarnwick::testing::write_file(f.dir / "notes.txt", "not a picture");
+  // The page says why, not only that it cannot.
   const Case cases[] = {
       {f.picture("tall.png", 63, 400),
        "The picture is too small: it needs at least 64 pixels on each side."},
       {f.picture("named.jpg", 100, 100, "PNG"),
-       "Cannot open this picture (PNG, JPG, SVG and ICO work)."},
-      {f.dir / "notes.txt", "Cannot open this picture (PNG, JPG, SVG and ICO work)."},
-      {f.dir / "gone.png", "Cannot open this picture (PNG, JPG, SVG and ICO work)."},
+       "Cannot open this picture (PNG, JPG, SVG and ICO work): the picture's data cannot be read"},
+      {f.dir / "notes.txt",
+       "Cannot open this picture (PNG, JPG, SVG and ICO work): pictures of the type .txt cannot "
+       "be read"},
+      {f.dir / "gone.png",
+       "Cannot open this picture (PNG, JPG, SVG and ICO work): the file does not exist"},
   };
   for (const auto& c : cases) {
     f.upload(c.file);

@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 
+#include "picture/apart.hpp"
 #include "picture/svg_apart.hpp"
 
 extern char** environ;
@@ -78,6 +79,7 @@ int main(int argc, char** argv) {
   }
   QApplication app(argc, argv);
   tarnwick::picture::svg::set_helper(TARNWICK_SVG_HELPER);
+  tarnwick::picture::apart::set_helper("tarnwick-read-picture", TARNWICK_PICTURE_HELPER);
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::UnitTest::GetInstance()->listeners().Append(new LeavesNoTrace);
   return RUN_ALL_TESTS();

@@ -18,6 +18,7 @@
 #include "terminal/app/assets.hpp"
 #include "terminal/app/mac_menu.hpp"
 #include "terminal/backdrop/decode.hpp"
+#include "terminal/backdrop/picture_apart.hpp"
 #include "testing/hostile_svg.hpp"
 
 namespace tarnwick::app {
@@ -211,7 +212,7 @@ TEST_F(AppIconTest, PickedPicturesAreCheckedBeforeCropping) {
   QImage huge(app_icon::MAX_SIDE + 1, 8, QImage::Format_Mono);
   huge.fill(0);
   ASSERT_TRUE(huge.save(QString::fromStdString((dir / "huge.png").string())));
-  EXPECT_FALSE(backdrop::decode_limited(dir / "huge.png"));
+  EXPECT_FALSE(backdrop::read_apart(dir / "huge.png", {}));
   // A wide SVG is rendered at 512 and centred, with transparent bands above and below.
   {
     std::ofstream svg(dir / "wide.svg");

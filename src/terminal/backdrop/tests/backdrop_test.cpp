@@ -11,8 +11,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "i18n/i18n.hpp"
 #include "terminal/backdrop/decode.hpp"
+#include "terminal/backdrop/failure_text.hpp"
 #include "terminal/backdrop/loader.hpp"
+#include "terminal/backdrop/picture_apart.hpp"
+#include "testing/hostile_jpeg.hpp"
 #include "testing/process.hpp"
 
 namespace tarnwick::backdrop {
@@ -257,6 +261,79 @@ TEST_F(Pictures, TooLargeSaysHowManyPixelsAreAllowed) {
     EXPECT_EQ(got.error().kind, Failure::Kind::TooLarge) << got.error().line();
     EXPECT_EQ(got.error().pixels, c.most);
   }
+}
+
+// A background picture is decoded in the helper as the viewer's are: one that would decode
+// for minutes ends at the helper's time limit, and one whose decoder keeps 400 MB of its own
+// beside the 256 MiB picture is made there, with nothing of that in this process.
+TEST_F(Pictures, HostileBackgroundsEndInTheHelper) {
+  namespace jpeg = tarnwick::testing::hostile_jpeg;
+  struct Quick {
+    picture::apart::Limits kept = raster_limits();
+    Quick() { set_raster_limits({kept.memory_mib, std::chrono::milliseconds(2000)}); }
+    ~Quick() { set_raster_limits(kept); }
+  } quick;
+  tarnwick::testing::write_file(tmp / "scans.jpg", jpeg::progressive(1024, 1024, 1, 100000));
+  tarnwick::testing::write_file(tmp / "large.jpg", jpeg::progressive(8192, 8192, 3, 2));
+  tarnwick::testing::write_file(tmp / "declares.jpg", jpeg::progressive(11585, 11585, 3, 2));
+  auto peak_kb = [](bool reset) {
+    if (reset) std::ofstream("/proc/self/clear_refs") << "5";
+    std::ifstream in("/proc/self/status");
+    for (std::string line; std::getline(in, line);)
+      if (line.starts_with("VmHWM:")) return std::stol(line.substr(6));
+    return -1L;
+  };
+  const long before = peak_kb(true);
+
+  auto slow = load(tmp / "scans.jpg", 8);
+  ASSERT_FALSE(slow);
+  EXPECT_EQ(slow.error().reason, Failure::Reason::TimeLimit) << slow.error().line();
+  EXPECT_EQ(slow.error().number, 2u);
+  auto large = load(tmp / "large.jpg", 8);
+  ASSERT_TRUE(large) << large.error().line();
+  EXPECT_EQ(large->width, 8192u);
+  EXPECT_EQ(large->size, QSize(MAX_SIDE, MAX_SIDE));
+  // Past the background's own count of pixels: refused before it is decoded.
+  auto declares = load(tmp / "declares.jpg", 8);
+  ASSERT_FALSE(declares);
+  EXPECT_EQ(declares.error().reason, Failure::Reason::Pixels) << declares.error().line();
+  EXPECT_TRUE(jpeg::readers().empty());
+  if (before > 0) EXPECT_LT(peak_kb(false) - before, 300 * 1024) << "kilobytes at the peak";
+}
+
+// Every reason a picture is refused for is worded in each language; none is left in English.
+TEST(PictureReasons, EveryReasonIsWordedInEachLanguage) {
+  auto english_word = [](const std::string& text) {
+    int run = 0;
+    for (char c : text) {
+      run = c >= 'a' && c <= 'z' ? run + 1 : 0;
+      if (run >= 4) return true;
+    }
+    return false;
+  };
+  for (auto locale :
+       {i18n::Locale::zh_cn, i18n::Locale::zh_tw, i18n::Locale::ja, i18n::Locale::ko}) {
+    i18n::set_locale(locale);
+    for (int r = 0; r <= int(Failure::Reason::DrawingNoHelper); ++r) {
+      // Details are the decoder's English, for the log: the text must not need them.
+      const Failure f(Failure::Reason(r), "some english detail", 40);
+      const std::string worded = text(f);
+      SCOPED_TRACE(std::string(i18n::Locale(locale).tag()) + " " + f.line());
+      EXPECT_FALSE(worded.empty());
+      if (f.reason == Failure::Reason::UnknownType || f.reason == Failure::Reason::TypeNotHere ||
+          f.reason == Failure::Reason::Crashed || f.reason == Failure::Reason::NoHelper ||
+          f.reason == Failure::Reason::DrawingCrashed ||
+          f.reason == Failure::Reason::DrawingNoHelper)
+        continue;  // these name the file type, the signal or the helper's own error
+      EXPECT_FALSE(english_word(worded)) << worded;
+    }
+    // The errors of the read each have their words.
+    for (int e : {ENOENT, EACCES, EISDIR, ENODEV}) {
+      const std::string worded = text(Failure(Failure::Reason::System, {}, std::uint64_t(e)));
+      EXPECT_FALSE(english_word(worded)) << worded;
+    }
+  }
+  i18n::set_locale(i18n::Locale::english());
 }
 
 }  // namespace

@@ -2,11 +2,13 @@
 
 #include <fmt/format.h>
 
+#include "base/log.hpp"
 #include "i18n/i18n.hpp"
 #include "terminal/backdrop/decode.hpp"
+#include "terminal/backdrop/failure_text.hpp"
+#include "terminal/backdrop/picture_apart.hpp"
 #include "terminal/backdrop/pool.hpp"
 #include "terminal/content/call.hpp"
-#include "terminal/content/image_view/svg.hpp"
 #include "terminal/content/image_view/view.hpp"
 #include "terminal/ui/ui_receiver.hpp"
 #include "transfer/failure.hpp"
@@ -50,73 +52,37 @@ struct Decoded {
   std::optional<backdrop::Failure> failure;
 };
 
-// The decoder is the one the content's signature names, whatever the file is called: an SVG
-// goes to the one SVG renderer, a raster picture to Qt's decoder for its format alone, so a
-// drawing named .png can never reach QtSvg (which would load what it references).
-// The reason a drawing is not shown, in the user's language where the helper or a limit gave
-// it; the renderer's own words otherwise.
-backdrop::Failure svg_failure(const picture::svg::Error& e) {
-  using K = picture::svg::ErrorKind;
-  using F = backdrop::Failure::Kind;
-  switch (e.kind) {
-    case K::InnerTooLarge:
-      return {F::TooLarge, i18n::tf(Key::image_svg_inner,
-                                    {{"pixels", backdrop::grouped(std::stoull("0" + e.detail))}})};
-    case K::Crashed:
-      return {F::NotPicture, i18n::tf(Key::image_svg_crashed, {{"signal", e.detail}})};
-    case K::MemoryLimit:
-      return {F::TooLarge, i18n::tf(Key::image_svg_memory, {{"megabytes", e.detail}})};
-    case K::TimeLimit: return {F::TooLarge, i18n::tf(Key::image_svg_slow, {{"seconds", e.detail}})};
-    case K::NoHelper:
-      return {F::NotPicture, i18n::tf(Key::image_svg_no_helper, {{"error", e.detail}})};
-    case K::TooMuchWork:
-    case K::NoMemory: return {F::TooLarge, picture::svg::describe(e)};
-    default: return {F::NotPicture, picture::svg::describe(e)};
-  }
-}
-
-// The decoder is the one the content's signature names, whatever the file is called: an SVG
-// goes to the one SVG renderer, a raster picture to Qt's decoder for its format alone, so a
-// drawing named .png can never reach QtSvg (which would load what it references). The size
-// shown is the file's, whatever was drawn from it.
+// The content picks the decoder, whatever the file is called (a drawing named .png goes to the
+// one SVG renderer, never to QtSvg, which would load what it references), and the picture is
+// made in a helper process that the tab's cancel kills. The size shown is the file's, whatever
+// was drawn from it; the dimensions are the picture's own, also when it is refused.
 Decoded decode(const std::string& bytes, const backdrop::Cancel& cancel) {
   Decoded out;
   out.size = bytes.size();
-  if (backdrop::content_of(bytes) == backdrop::Content::Svg) {
-    auto drawn = draw_svg(bytes, cancel.flag(), kLargestPixels);
-    if (!drawn) {
-      out.failure = svg_failure(drawn.error());
-      return out;
-    }
-    out.dims =
-        Dimensions{std::uint32_t(drawn->picture.width()), std::uint32_t(drawn->picture.height())};
-    out.picture = std::move(drawn->picture);
+  backdrop::Ask ask;
+  ask.limits.max_side = 0;
+  ask.limits.max_pixels = kLargestPixels;
+  ask.limits.allocation_mb = kDecodeLimitMiB;
+  ask.inner_pixels = kLargestPixels;
+  ask.cancel = cancel.flag();
+  auto made = backdrop::decode_apart(bytes, ask);
+  if (!made) {
+    // Read from the header alone, to say how large a refused picture is.
+    const QSize declared = backdrop::declared_size(bytes);
+    if (declared.isValid() && !declared.isEmpty())
+      out.dims = Dimensions{std::uint32_t(declared.width()), std::uint32_t(declared.height())};
+    out.failure = made.error();
     return out;
   }
-  const QSize declared = backdrop::declared_size(bytes);
-  if (declared.isValid() && declared.width() > 0 && declared.height() > 0)
-    out.dims = Dimensions{std::uint32_t(declared.width()), std::uint32_t(declared.height())};
-  backdrop::Limits limits;
-  limits.max_side = 0;
-  limits.max_pixels = kLargestPixels;
-  limits.allocation_mb = kDecodeLimitMiB;
-  // The decoded picture owns its pixels: kept as it is, never copied.
-  auto img = backdrop::decode_bytes(bytes, limits);
-  if (!img) {
-    out.failure = img.error();
-  } else {
-    out.picture = std::move(*img);
-  }
+  out.dims =
+      Dimensions{std::uint32_t(made->declared.width()), std::uint32_t(made->declared.height())};
+  out.picture = std::move(made->image);
   return out;
 }
 
-// "Cannot show this picture: …" with the decoder's reason, or the limit that was passed.
+// "Cannot show this picture: …" with the reason in the run's language.
 std::string cannot_show(const backdrop::Failure& f) {
-  std::string reason =
-      f.kind == backdrop::Failure::Kind::TooLarge && f.pixels
-          ? i18n::tf(Key::image_too_large, {{"pixels", backdrop::grouped(f.pixels)}})
-          : f.detail;
-  return i18n::tf(Key::image_cannot_show, {{"reason", reason}});
+  return i18n::tf(Key::image_cannot_show, {{"reason", backdrop::text(f)}});
 }
 
 }  // namespace
@@ -177,19 +143,22 @@ void ImageTab::start() {
           return tab.fail(std::string(i18n::t(Key::image_unsupported)));
         auto bytes = std::make_shared<const std::string>(std::move(*r));
         std::weak_ptr<ImageTab> weak = tab.weak_from_this();
-        backdrop::picture_pool().start([bytes, weak, cancel = tab.cancel_] {
-          if (cancel.cancelled()) return;
-          auto d = std::make_shared<Decoded>(decode(*bytes, cancel));
-          ui::post_to_ui([weak, d] {
-            auto t = weak.lock();
-            if (!t) return;
-            if (d->failure) {
-              t->dimensions_ = d->dims;
-              return t->fail(cannot_show(*d->failure));
-            }
-            t->ready(d->dims, d->size, std::move(d->picture));
-          });
-        });
+        backdrop::picture_pool().start(
+            [bytes, weak, cancel = tab.cancel_, decoding = tab.decoding_] {
+              if (cancel.cancelled()) return;
+              decoding->store(true);
+              auto d = std::make_shared<Decoded>(decode(*bytes, cancel));
+              ui::post_to_ui([weak, d] {
+                auto t = weak.lock();
+                if (!t) return;
+                if (d->failure) {
+                  log::info("image: {}: {}", t->file_.name, d->failure->line());
+                  t->dimensions_ = d->dims;
+                  return t->fail(cannot_show(*d->failure));
+                }
+                t->ready(d->dims, d->size, std::move(d->picture));
+              });
+            });
       });
 }
 

@@ -4,11 +4,13 @@
 // SFTP session and shown fitted to the tab or at actual size. The file is stat'ed first and
 // only a regular file of at most 50 MiB is read. Its content, not its name, picks the decoder:
 // an SVG is drawn by the one SVG renderer, other pictures are decoded with a pixel and an
-// allocation limit, both on the picture pool, which the tab cancels when it closes. A picture
-// that cannot be made says why ("Cannot show this picture: …"). UI thread only.
+// allocation limit, each in a helper process run from the picture pool, which the tab's cancel
+// kills when it closes. A picture that cannot be made says why ("Cannot show this picture: …").
+// UI thread only.
 
 #include <QImage>
 #include <QPointer>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -65,6 +67,8 @@ class ImageTab final : public Content,
 
   const OpenFile& file() const { return file_; }
   State state() const { return state_; }
+  // Read whole, and being decoded on the picture pool.
+  bool decoding() const { return state_ == State::Loading && decoding_->load(); }
   Format format() const { return format_; }
   bool fit() const { return fit_; }
   const std::optional<std::string>& failure() const { return failure_; }
@@ -87,6 +91,7 @@ class ImageTab final : public Content,
   Format format_;
   State state_ = State::Loading;
   bool fit_ = true;
+  std::shared_ptr<std::atomic<bool>> decoding_ = std::make_shared<std::atomic<bool>>(false);
   std::optional<std::string> failure_;
   std::optional<Dimensions> dimensions_;
   std::uint64_t byte_size_ = 0;

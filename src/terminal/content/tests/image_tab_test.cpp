@@ -16,6 +16,7 @@
 
 #include "i18n/i18n.hpp"
 #include "session/tests/remote_peers.hpp"
+#include "terminal/backdrop/picture_apart.hpp"
 #include "terminal/backdrop/pool.hpp"
 #include "terminal/content/files/list.hpp"
 #include "terminal/content/image_view/image_tab.hpp"
@@ -23,6 +24,7 @@
 #include "terminal/content/image_view/view.hpp"
 #include "terminal/content/lease_follower.hpp"
 #include "terminal/ui/controls.hpp"
+#include "testing/hostile_jpeg.hpp"
 #include "testing/hostile_svg.hpp"
 #include "view_fixture.hpp"
 
@@ -296,6 +298,40 @@ TEST_F(Images, WhatItRefusesAndWhyItShowsNothing) {
   EXPECT_TRUE(tab->view()->picture_rect().isEmpty());
 }
 
+// Whether `text` holds an English word: four or more lower-case ASCII letters in a row.
+bool has_english(const std::string& text) {
+  int run = 0;
+  for (char c : text) {
+    run = c >= 'a' && c <= 'z' ? run + 1 : 0;
+    if (run >= 4) return true;
+  }
+  return false;
+}
+
+// A picture that cannot be read says why in the run's language, whatever gave the reason (the
+// program's own checks, Qt's decoder, the helper's limits, the drawing renderer).
+TEST_F(Images, ReasonsAreInTheRunsLanguage) {
+  t::write_file(dir.path() / "cut.png", png_of(300, 200, Qt::red).substr(0, 60));
+  t::write_file(dir.path() / "notes.jpg", "just some words");
+  t::write_file(dir.path() / "empty.png", "");
+  t::write_file(dir.path() / "broken.svg", "<svg");
+  t::write_file(dir.path() / "huge.png", png_declaring(100000, 100000));
+  for (auto locale :
+       {i18n::Locale::ja, i18n::Locale::zh_cn, i18n::Locale::zh_tw, i18n::Locale::ko}) {
+    i18n::set_locale(locale);
+    for (const char* name : {"cut.png", "notes.jpg", "empty.png", "broken.svg", "huge.png"}) {
+      SCOPED_TRACE(std::string(i18n::Locale(locale).tag()) + " " + name);
+      open(name);
+      ASSERT_EQ(tab->state(), State::Failed);
+      const auto failure = tab->failure().value_or("");
+      EXPECT_FALSE(has_english(failure)) << failure;
+      EXPECT_TRUE(failure.starts_with(i18n::tf(Key::image_cannot_show, {{"reason", ""}})))
+          << failure;
+    }
+  }
+  i18n::set_locale(i18n::Locale::english());
+}
+
 // The content picks the decoder: a drawing named .png goes to the one SVG renderer, which draws
 // nothing from the user's disk and keeps the 4096-pixel cap (QtSvg, reached through Qt's own
 // guess, would draw the local file at 8000 pixels); a PNG named .gif is read as the PNG it is.
@@ -398,6 +434,83 @@ TEST_F(Images, HostileDrawingsShowTheirReason) {
     EXPECT_TRUE(tarnwick::testing::hostile_svg::helpers().empty());
   }
   EXPECT_LT(peak_kb(false) - before, 300 * 1024) << "kilobytes at the peak";
+}
+
+// Raster pictures that would decode for minutes or take gigabytes in this process are decoded in
+// the helper: each ends in its reason within the helper's limits, this process holds no more
+// than it did, and a plain picture among them is shown.
+TEST_F(Images, HostileRasterPicturesEndInTheHelper) {
+  namespace jpeg = tarnwick::testing::hostile_jpeg;
+  auto cannot = [](const std::string& reason) {
+    return i18n::tf(Key::image_cannot_show, {{"reason", reason}});
+  };
+  const auto slow = cannot(i18n::tf(Key::picture_slow, {{"seconds", "4"}}));
+  struct Case {
+    const char* name;
+    std::string bytes, message;  // no message: shown
+  } cases[] = {
+      {"scans.jpg", jpeg::progressive(1024, 1024, 1, 100000), slow},
+      {"wide-scans.jpg", jpeg::progressive(8192, 8192, 1, 3000), slow},
+      {"declares.jpg", jpeg::progressive(11585, 11585, 3, 2),
+       cannot(i18n::tf(Key::picture_memory,
+                       {{"megabytes", std::to_string(backdrop::kRasterHelperMiB)}}))},
+      {"plain.png", png_of(64, 64, Qt::green), ""},
+  };
+  for (const auto& c : cases) t::write_file(dir.path() / c.name, c.bytes);
+  if (peak_kb(true) < 0) GTEST_SKIP() << "no VmHWM";
+  const long before = peak_kb(false);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    open(c.name);
+    if (c.message.empty()) {
+      ASSERT_EQ(tab->state(), State::Ready) << tab->failure().value_or("");
+      EXPECT_EQ(tab->picture().pixelColor(5, 5), QColor(Qt::green));
+    } else {
+      EXPECT_EQ(tab->state(), State::Failed);
+      EXPECT_EQ(tab->failure().value_or(""), c.message);
+    }
+    EXPECT_TRUE(jpeg::readers().empty()) << "a helper was left behind";
+  }
+  EXPECT_LT(peak_kb(false) - before, 300 * 1024) << "kilobytes at the peak";
+}
+
+// Tabs closed while their pictures decode give the picture pool back at once: with a time
+// limit far beyond the test's, only the cancel ends those decodes, and a small picture opened
+// next finds every thread of the pool free.
+TEST_F(Images, ClosedTabsGiveThePoolBack) {
+  namespace jpeg = tarnwick::testing::hostile_jpeg;
+  struct Patient {
+    picture::apart::Limits kept = backdrop::raster_limits();
+    Patient() { backdrop::set_raster_limits({kept.memory_mib, std::chrono::minutes(10)}); }
+    ~Patient() { backdrop::set_raster_limits(kept); }
+  } patient;
+  // A minute of decoding: longer than the wait below.
+  t::write_file(dir.path() / "scans.jpg", jpeg::progressive(2048, 2048, 1, 100000));
+  t::write_file(dir.path() / "small.png", png_of(10, 10, Qt::green));
+  auto& pictures = backdrop::picture_pool();
+  std::vector<std::shared_ptr<ImageTab>> heavy;
+  for (int i = 0; i < pictures.maxThreadCount(); ++i) {
+    OpenFile f;
+    f.machine.id = 4;
+    f.path = (dir.path() / "scans.jpg").string();
+    f.name = "scans.jpg";
+    f.sftp = sftp;
+    f.lease = lease;
+    f.image = true;
+    heavy.push_back(ImageTab::make(std::move(f)));
+  }
+  ASSERT_TRUE(await(
+      [&] {
+        return std::all_of(heavy.begin(), heavy.end(), [](auto& h) { return h->decoding(); }) &&
+               pictures.activeThreadCount() == pictures.maxThreadCount();
+      },
+      20000));
+  heavy.clear();
+  EXPECT_TRUE(await([&] { return pictures.activeThreadCount() == 0; }, 20000))
+      << "a cancelled decode holds the pool";
+  EXPECT_TRUE(jpeg::readers().empty());
+  open("small.png");
+  EXPECT_EQ(tab->state(), State::Ready) << tab->failure().value_or("");
 }
 
 TEST_F(Images, ClosingTheTabKillsItsHelper) {

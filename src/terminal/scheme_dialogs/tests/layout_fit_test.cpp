@@ -150,9 +150,7 @@ class Fits : public ::testing::Test {
     env.pick_file = [this](auto answer) { answer(pick_); };
     env.load_picture = [](const fs::path& p, std::uint32_t blur, auto done) {
       if (p.filename().string().starts_with("corrupt")) {
-        done(base::err(backdrop::Failure(backdrop::Failure::Kind::NotPicture,
-                                         "the file holds none of the known picture formats "
-                                         "(PNG, JPEG, WebP, GIF, BMP) and cannot be shown")));
+        done(base::err(backdrop::Failure(backdrop::Failure::Reason::UnknownContent)));
         return;
       }
       auto out = std::make_shared<ui::Backdrop>();

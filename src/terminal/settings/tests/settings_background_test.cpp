@@ -5,6 +5,7 @@
 #include <QSlider>
 
 #include "appearance_fixture.hpp"
+#include "config/read_file.hpp"
 #include "terminal/settings/background.hpp"
 #include "theme/scheme.hpp"
 
@@ -194,9 +195,10 @@ TEST_F(BackgroundPage, AnUnreadablePictureShowsItsErrorUntilAGoodOneIsPicked) {
   click("bg-pick");
   picks_.at(0)("/pictures/pipe.png");
   settle();
-  loads_.at(0).answer(base::err(std::string("not a regular file")));
+  loads_.at(0).answer(
+      base::err(backdrop::Failure(backdrop::Failure::Reason::System, {}, config::kNotRegularFile)));
   settle();
-  EXPECT_EQ(text("bg-facts"), "Cannot read the image: not a regular file");
+  EXPECT_EQ(text("bg-facts"), "Cannot read the image: it is not a plain file");
   EXPECT_FALSE(find("bg-contrast"));
   // A cancelled picker changes nothing.
   click("bg-pick");
@@ -218,7 +220,7 @@ TEST_F(BackgroundPage, AnUnreadablePictureShowsItsErrorUntilAGoodOneIsPicked) {
 // words, the earlier picture stays (in the working copy, the thumbnail and what Apply writes),
 // and a pick that has not loaded yet is not written either.
 TEST_F(BackgroundPage, AnUnusablePickKeepsTheEarlierPicture) {
-  using K = backdrop::Failure::Kind;
+  using R = backdrop::Failure::Reason;
   Settings s;
   s.background.kind = BackgroundKind::Image;
   s.background.image = fs::path("/pictures/good.png");
@@ -230,12 +232,13 @@ TEST_F(BackgroundPage, AnUnusablePickKeepsTheEarlierPicture) {
     backdrop::Failure failure;
     std::string shown;
   } cases[] = {
-      {"/pictures/huge.png", backdrop::Failure(K::TooLarge, {}, 67108864),
+      {"/pictures/huge.png", backdrop::Failure(R::Pixels, {}, 67108864),
        "huge.png is too large (at most 67,108,864 pixels)"},
-      {"/pictures/notes.png", backdrop::Failure(K::NotPicture, "unable to read image data"),
-       "notes.png is not a picture: unable to read image data"},
-      {"/pictures/gone.png", backdrop::Failure("no such file or directory"),
-       "Cannot read the image: no such file or directory"},
+      // The decoder's own English stays in the log; the page words the reason.
+      {"/pictures/notes.png", backdrop::Failure(R::Undecodable, "unable to read image data"),
+       "notes.png is not a picture: the picture's data cannot be read"},
+      {"/pictures/gone.png", backdrop::Failure(R::System, {}, ENOENT),
+       "Cannot read the image: the file does not exist"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
