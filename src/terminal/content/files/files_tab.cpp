@@ -244,19 +244,30 @@ void FilesTab::remote_changed(const model::Machine& m, const std::string& folder
   if (!path_.empty() && folder == path_) load(std::string(path_));
 }
 
-void FilesTab::toggle_hidden() {
-  show_hidden_ = !show_hidden_;
+// A new order or filter of the rows keeps the file the user looks at, or points at, in place:
+// moved under the pointer, a double-click aimed at it opened another.
+void FilesTab::reorder(const std::function<void()>& change) {
+  if (view_ && view_->rows()) {
+    view_->rows()->keep_in_place(change);
+  } else {
+    change();
+  }
   changed();
 }
 
+void FilesTab::toggle_hidden() {
+  reorder([this] { show_hidden_ = !show_hidden_; });
+}
+
 void FilesTab::sort_by(list::Column column) {
-  if (column == sort_column_) {
-    sort_ascending_ = !sort_ascending_;
-  } else {
-    sort_column_ = column;
-    sort_ascending_ = true;
-  }
-  changed();
+  reorder([this, column] {
+    if (column == sort_column_) {
+      sort_ascending_ = !sort_ascending_;
+    } else {
+      sort_column_ = column;
+      sort_ascending_ = true;
+    }
+  });
 }
 
 void FilesTab::edit_path() {

@@ -164,6 +164,8 @@ class FilesTab final : public Content,
   // Display order and selection.
   const std::vector<std::size_t>& visible();
   const ssh::RemoteEntry* visible_at(std::size_t position);
+  // Per entry, what the listing's other names share of its name (list::Order::shared).
+  const std::vector<ui::apart::Shared>& shared_names() { return order_.shared(); }
   std::vector<ssh::RemoteEntry> selected_entries() const;
   std::optional<ssh::RemoteEntry> single_selected() const;
   enum class Click { Mouse, Keyboard };
@@ -244,6 +246,7 @@ class FilesTab final : public Content,
   void watch_transfers(ssh::Receiver<transfer::TransferEvent> events);
   void drain_transfers();
   void release();
+  void reorder(const std::function<void()>& change);
   // Shows what a remote operation refused, kept through the refresh it started just before.
   void fail_operation(std::string text);
   void submit(transfer::Job job);
