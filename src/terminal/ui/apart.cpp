@@ -87,6 +87,13 @@ float advance(const QFontMetricsF& fm, const QString& s) {
 // of them say which name it is, and the room of the rest goes to where it differs.
 int shared_start_kept(int keep) { return std::max(1, keep / 2); }
 
+// Where the part shown between two cuts begins: a few characters before the first that differs,
+// so that names differing at different places ("…-01" and "…-11") do not show the same digit.
+qsizetype window_start(const QString& one, Shared s, qsizetype kept) {
+  const qsizetype at = boundary_at_or_before(one, std::min(s.head, one.size() - 1));
+  return std::max(std::min(kept, at), boundary_at_or_before(one, std::max<qsizetype>(at - 3, 0)));
+}
+
 // Where the end that tells `one` apart begins: at its last character not shared with a
 // sibling's end.
 qsizetype telling_end(const QString& one, Shared s) {
@@ -132,7 +139,7 @@ QString fitted(const QFont& font, const QString& name, Shared s, float width, bo
   }
 
   // The start and the difference between two cuts, or the difference alone.
-  const qsizetype at = boundary_at_or_before(one, std::min(s.head, one.size() - 1));
+  const qsizetype at = window_start(one, s, kept);
   const QString rest = one.mid(at);
   for (const qsizetype h : {kept, qsizetype(0)}) {
     const QString start = one.left(std::min(h, at)) + kEllipsis;
@@ -157,10 +164,10 @@ float least(const QFont& font, const QString& name, Shared s, int keep) {
   // The kept start and the telling end.
   if (const qsizetype from = telling_end(one, s); from > kept)
     best = std::min(best, advance(fm, one.left(kept) + kEllipsis + one.mid(from)));
-  // The kept start and the first differing character between two cuts.
+  // The kept start and the first differing character, with the few before it, between two cuts.
   if (s.head > kept && s.head < one.size()) {
-    const qsizetype at = boundary_at_or_before(one, s.head);
-    const qsizetype next = boundary_at_or_after(one, at + 1);
+    const qsizetype at = window_start(one, s, kept);
+    const qsizetype next = boundary_at_or_after(one, std::min(s.head, one.size() - 1) + 1);
     best = std::min(best, advance(fm, one.left(kept) + kEllipsis + one.mid(at, next - at) +
                                           kEllipsis));
   }

@@ -63,7 +63,9 @@ TEST_F(ShellTest, WorkspaceTabsCutTheirNamesToTheirRoomAndTellThemInFull) {
       // the row then goes); what shows is held to the rule here.
       if (!tab->isVisible()) continue;
       const bool active = shell->find(w->id())->active == i;
-      if (!active) EXPECT_LE(tab->width(), 220);
+      if (!active) {
+        EXPECT_LE(tab->width(), 220);
+      }
       const bool cut = c.cut && !active;
       const auto drawn = ui::fit::check::drawn(*title).front().lines.front();
       EXPECT_EQ(title->elided(), cut) << drawn.toStdString();
@@ -220,7 +222,9 @@ TEST_F(ShellTest, WorkspaceTabsWhoseNamesBeginAlikeReadDifferently) {
       const auto [at, fresh] = read.emplace(drawn, i);
       EXPECT_TRUE(fresh) << "tabs " << at->second << " and " << i << " both read "
                          << drawn.toStdString();
-      if (title->elided()) EXPECT_EQ(tab->toolTip().toStdString(), title->text());
+      if (title->elided()) {
+        EXPECT_EQ(tab->toolTip().toStdString(), title->text());
+      }
     }
     EXPECT_GE(read.size(), 2u);
   }

@@ -6,6 +6,7 @@
 #include "i18n/i18n.hpp"
 #include "session/utf8.hpp"
 #include "terminal/content/call.hpp"
+#include "terminal/content/close_reason.hpp"
 #include "terminal/content/files/view.hpp"
 #include "terminal/ui/ui_receiver.hpp"
 #include "transfer/failure.hpp"
@@ -154,6 +155,14 @@ void FilesTab::reconnect(FilesStart start) {
   pending_at_ = std::move(at);
   ++opening_;
   changed();
+}
+
+// The connection behind the reconnect this tab waited on failed anew: its reason is this tab's
+// now, or the panel would still say "closed" beside a shell that says "refused".
+void FilesTab::retry_failed(const ssh::CloseReason* why) {
+  if (why && std::holds_alternative<state::Ended>(follower_.phase()))
+    error_ = closed::close_reason_text(*why);
+  follower_.retry_failed(why);
 }
 
 bool FilesTab::cancel_waiting() { return follower_.cancel_waiting(); }

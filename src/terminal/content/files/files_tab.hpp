@@ -131,7 +131,7 @@ class FilesTab final : public Content,
   std::vector<ui::MenuEntry> menu_items() override;
   std::optional<std::string> status_detail() const override;
   void retry_now() override { follower_.retry_now(); }
-  void retry_failed() override { follower_.retry_failed(); }
+  void retry_failed(const ssh::CloseReason* why) override;
   bool cancel_retry() override { return cancel_waiting(); }
   std::optional<std::string> title() const override;
   std::optional<std::string> address() const override;

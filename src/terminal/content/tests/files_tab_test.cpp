@@ -21,6 +21,7 @@
 
 #include "i18n/i18n.hpp"
 #include "session/tests/remote_peers.hpp"
+#include "terminal/content/close_reason.hpp"
 #include "terminal/content/files/files_tab.hpp"
 #include "terminal/content/files/view.hpp"
 #include "terminal/ui/controls.hpp"
@@ -270,7 +271,20 @@ TEST_F(Files, AMachineWithoutASavedConnectionOpensClosedWithoutACountdown) {
   auto* status = view->findChild<QWidget*>(QStringLiteral("files-status"));
   ASSERT_TRUE(status && status->isVisible());
   EXPECT_TRUE(view->rect().contains(QRect(status->mapTo(view, QPoint()), status->size())));
-  EXPECT_EQ(status->toolTip().toStdString(), *tab->error());
+  // It wraps there, read whole.
+  auto* text = static_cast<ui::controls::Text*>(status);
+  EXPECT_FALSE(text->elided());
+  EXPECT_EQ(ui::fit::check::hidden_part(*text, view), "");
+  for (const auto& fault : ui::fit::check::faults(*view)) ADD_FAILURE() << fault;
+  // The reconnect it waited behind (a terminal's, on the same connection) ended: the panel says
+  // why that one ended, the connection's state now, not what ended its own session.
+  const ssh::CloseReason refused = ssh::close::ClosedEarly{};
+  tab->retry_failed(&refused);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(tab->error(), content::closed::close_reason_text(refused));
+  text = view->findChild<ui::controls::Text*>(QStringLiteral("files-status"));
+  ASSERT_TRUE(text);
+  EXPECT_EQ(text->text(), *tab->error());
 }
 
 TEST_F(Files, ClicksRightPressesAndKeysSelectByPath) {
@@ -605,15 +619,21 @@ TEST_F(Files, RowsStayUnderThePointerAndReadDifferently) {
     EXPECT_EQ(tip->shown_lines().front().text, name);
   }
 
-  // Hidden files shown, then the order turned, with the pointer on "c.txt"; then without it.
-  const QPoint pt = rows->row_rect(position("c.txt")).center();
+  // Hidden files shown, then the order turned and turned back, with the pointer on "n.txt" in
+  // the middle of the list; then without the pointer.
+  rows->verticalScrollBar()->setValue(rows->row_rect(position("j.txt")).top());
+  const QPoint pt = rows->row_rect(position("n.txt")).center();
+  ASSERT_TRUE(port->rect().contains(pt));
   rest_on(pt);
   tab->toggle_hidden();
   QCoreApplication::processEvents();
-  EXPECT_EQ(at_point(pt), "c.txt") << "after the hidden files came";
+  EXPECT_EQ(at_point(pt), "n.txt") << "after the hidden files came";
   tab->sort_by(list::Column::Name);
   QCoreApplication::processEvents();
-  EXPECT_EQ(at_point(pt), "c.txt") << "after the order turned";
+  EXPECT_EQ(at_point(pt), "n.txt") << "after the order turned";
+  tab->sort_by(list::Column::Name);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(at_point(pt), "n.txt") << "after the order turned back";
   QEvent leave(QEvent::Leave);
   QCoreApplication::sendEvent(port, &leave);
   const std::string top = at_point(QPoint(10, 2));
@@ -623,7 +643,7 @@ TEST_F(Files, RowsStayUnderThePointerAndReadDifferently) {
 
   // A refusal: the line lies over the foot of the list, which scrolls far enough for its last
   // row to clear it; no row moves.
-  const QPoint c_at = rows->row_rect(position("c.txt")).topLeft();
+  const QPoint c_at = rows->row_rect(position("n.txt")).topLeft();
   const QPoint rows_at = port->mapTo(view, QPoint(0, 0));
   tab->navigate(p("gone"));
   wait_listing();
@@ -633,7 +653,7 @@ TEST_F(Files, RowsStayUnderThePointerAndReadDifferently) {
   ASSERT_TRUE(line && line->isVisible());
   EXPECT_EQ(ui::fit::check::hidden_part(*line, view), "");
   EXPECT_EQ(port->mapTo(view, QPoint(0, 0)), rows_at);
-  EXPECT_EQ(rows->row_rect(position("c.txt")).topLeft(), c_at);
+  EXPECT_EQ(rows->row_rect(position("n.txt")).topLeft(), c_at);
   auto* bar = rows->verticalScrollBar();
   bar->setValue(bar->maximum());
   const QRect last = rows->row_rect(tab->visible().size() - 1);
