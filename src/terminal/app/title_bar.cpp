@@ -259,9 +259,10 @@ class WorkspaceTabs : public QWidget {
       const float hint = static_cast<float>(e.tab->sizeHint().width());
       // Another tab gives its name no more than a bar's share; the chosen one keeps it whole, as
       // every tab row does (a name past the row's cap is cut in its middle).
-      const float cap = i == chosen_ ? hint - static_cast<float>(e.title ? e.title->sizeHint().width() : 0) +
-                                           ui::tab_row::NAME_CAP
-                                     : float(UNCHOSEN_MAX);
+      const float cap = i == chosen_
+                            ? hint - static_cast<float>(e.title ? e.title->sizeHint().width() : 0) +
+                                  ui::tab_row::NAME_CAP
+                            : float(UNCHOSEN_MAX);
       ui::tab_row::Want w{std::min(hint, cap), hint};
       if (e.title && i != chosen_) {
         // The active tab and the editor of a name being changed keep their width; another

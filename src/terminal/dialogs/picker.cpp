@@ -103,12 +103,12 @@ void ConnectionPicker::refresh() {
         // long one does not push the row past the card.
         constexpr int kChipText = 140;
         const std::string chip = c.short_name.empty() ? c.name : c.short_name;
-        l->addWidget(ui::controls::machine_chip(
-            p, static_cast<theme::MachineColor>(c.color),
-            ui::fit::line(ui::text_font(ui::TextKind::Small), QString::fromStdString(chip),
-                          kChipText)
-                .shown.toStdString(),
-            true));
+        l->addWidget(
+            ui::controls::machine_chip(p, static_cast<theme::MachineColor>(c.color),
+                                       ui::fit::line(ui::text_font(ui::TextKind::Small),
+                                                     QString::fromStdString(chip), kChipText)
+                                           .shown.toStdString(),
+                                       true));
         l->addWidget(ui::controls::mono(c.address(), p.text_muted));
         if (!c.note.empty()) ui::motion::tip(row, c.note);
         QObject::connect(row, &ui::motion::Fade::clicked, row, [weak, id = c.id] {

@@ -253,7 +253,7 @@ TEST_F(Connecting, TelnetAndSerialOpenTerminalsButNoPanels) {
 
 struct Retrying : FakeTerminal {
   int failed = 0, cancelled = 0;
-  std::vector<std::string> ended;  // what each reconnect_failed said
+  std::vector<std::string> ended;                    // what each reconnect_failed said
   std::vector<std::optional<ssh::CloseReason>> why;  // the leader's reason each failure brought
   void retry_failed(const ssh::CloseReason* reason) override {
     ++failed;

@@ -6,11 +6,11 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 
+#include "i18n/i18n.hpp"
 #include "terminal/dialogs/change_password.hpp"
 #include "terminal/dialogs/master_prompt.hpp"
 #include "terminal/dialogs/master_setup.hpp"
 #include "terminal/dialogs/recovery_view.hpp"
-#include "i18n/i18n.hpp"
 #include "terminal/dialogs/strength_meter.hpp"
 #include "terminal/dialogs/vault_parts.hpp"
 #include "terminal/tests/modals_fixture.hpp"

@@ -168,8 +168,8 @@ float least(const QFont& font, const QString& name, Shared s, int keep) {
   if (s.head > kept && s.head < one.size()) {
     const qsizetype at = window_start(one, s, kept);
     const qsizetype next = boundary_at_or_after(one, std::min(s.head, one.size() - 1) + 1);
-    best = std::min(best, advance(fm, one.left(kept) + kEllipsis + one.mid(at, next - at) +
-                                          kEllipsis));
+    best = std::min(best,
+                    advance(fm, one.left(kept) + kEllipsis + one.mid(at, next - at) + kEllipsis));
   }
   // Two pixels spare: the cut text is measured again as it is drawn, where rounding may differ.
   return std::min(std::ceil(whole), std::ceil(best) + 2);

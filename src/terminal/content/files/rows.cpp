@@ -208,9 +208,8 @@ ui::fit::Line RowsArea::name_shown(std::size_t position) const {
                            : 0;
   const int room = std::max(0, cells.name_width - 16 - kCellGap - arrow_w);
   const QString whole = qs(list::shown(e.name));
-  const QString shown =
-      ui::apart::fitted(ui::text_font(ui::TextKind::Label), whole, t->shared_names()[index],
-                        static_cast<float>(room));
+  const QString shown = ui::apart::fitted(ui::text_font(ui::TextKind::Label), whole,
+                                          t->shared_names()[index], static_cast<float>(room));
   return {shown, shown != whole};
 }
 

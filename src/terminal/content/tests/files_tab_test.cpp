@@ -26,8 +26,8 @@
 #include "terminal/content/files/view.hpp"
 #include "terminal/ui/controls.hpp"
 #include "terminal/ui/look.hpp"
-#include "terminal/ui/tip.hpp"
 #include "terminal/ui/tests/fit_check.hpp"
+#include "terminal/ui/tip.hpp"
 #include "view_fixture.hpp"
 
 namespace tarnwick::content::files {

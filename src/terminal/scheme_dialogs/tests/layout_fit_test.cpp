@@ -30,8 +30,8 @@
 #include "i18n/i18n.hpp"
 #include "script/engine.hpp"
 #include "terminal/backdrop/decode.hpp"
-#include "terminal/content/extension/extension_tab.hpp"
 #include "terminal/center/connection_center.hpp"
+#include "terminal/content/extension/extension_tab.hpp"
 #include "terminal/content/files/files_tab.hpp"
 #include "terminal/content/sysinfo/sysinfo_tab.hpp"
 #include "terminal/content/web/web_tab.hpp"
@@ -498,8 +498,8 @@ TEST_F(Fits, EveryPageAndDialogFitsTheSmallestAndALargeWindowInEveryLanguage) {
                      for (int i = 1; i <= 12; ++i) {
                        config::Connection c;
                        c.id = static_cast<std::uint64_t>(i);
-                       c.name = "The build machine of the nightly release pipeline " +
-                                std::to_string(i);
+                       c.name =
+                           "The build machine of the nightly release pipeline " + std::to_string(i);
                        c.host = "build-" + std::to_string(i) + ".lab.example.org";
                        c.user = "deploy";
                        c.group = i % 2 ? "Release engineering in Frankfurt" : "";
@@ -509,8 +509,9 @@ TEST_F(Fits, EveryPageAndDialogFitsTheSmallestAndALargeWindowInEveryLanguage) {
                    })});
   cases.push_back({"local profile picker", plain([] {
                      std::vector<session::local::Profile> profiles;
-                     for (const char* name : {"zsh", "bash", "Nightly build shell with the "
-                                                             "release tool chain loaded"}) {
+                     for (const char* name : {"zsh", "bash",
+                                              "Nightly build shell with the "
+                                              "release tool chain loaded"}) {
                        session::local::Profile pr;
                        pr.id = name;
                        pr.name = name;
@@ -548,38 +549,36 @@ TEST_F(Fits, EveryPageAndDialogFitsTheSmallestAndALargeWindowInEveryLanguage) {
                      f.kept<dialogs::connection_form::ConnectionForm>()->fail(
                          say(Key::session_closed_closed_early));
                    }});
-  cases.push_back({"connection form, its check refused",
-                   [](Fits& f) {
-                     auto d = dialogs::connection_form::ConnectionForm::make({}, *f.store_);
-                     f.keep_ = d;
-                     return dialogs::modal(d);
-                   },
-                   {"dialog-error"},
-                   [](Fits& f) {
-                     f.kept<dialogs::connection_form::ConnectionForm>()->submit(false);
-                   }});
-  cases.push_back({"connection form, the key refused",
-                   [](Fits& f) {
-                     dialogs::connection_form::Opener o;
-                     config::Connection c;
-                     c.id = 7;
-                     c.name = "build machine";
-                     c.host = "build-07.lab.example.org";
-                     config::SshOptions ssh;
-                     ssh.auth = config::AuthKind::Key;
-                     c.protocol = ssh;
-                     o.editing = c;
-                     auto d = dialogs::connection_form::ConnectionForm::make(o, *f.store_);
-                     f.keep_ = d;
-                     return dialogs::modal(d);
-                   },
-                   {},
-                   [say](Fits& f) {
-                     f.kept<dialogs::connection_form::ConnectionForm>()
-                         ->key_slot()
-                         .picker()
-                         ->set_error(say(Key::session_closed_vault_key_unreadable));
-                   }});
+  cases.push_back(
+      {"connection form, its check refused",
+       [](Fits& f) {
+         auto d = dialogs::connection_form::ConnectionForm::make({}, *f.store_);
+         f.keep_ = d;
+         return dialogs::modal(d);
+       },
+       {"dialog-error"},
+       [](Fits& f) { f.kept<dialogs::connection_form::ConnectionForm>()->submit(false); }});
+  cases.push_back(
+      {"connection form, the key refused",
+       [](Fits& f) {
+         dialogs::connection_form::Opener o;
+         config::Connection c;
+         c.id = 7;
+         c.name = "build machine";
+         c.host = "build-07.lab.example.org";
+         config::SshOptions ssh;
+         ssh.auth = config::AuthKind::Key;
+         c.protocol = ssh;
+         o.editing = c;
+         auto d = dialogs::connection_form::ConnectionForm::make(o, *f.store_);
+         f.keep_ = d;
+         return dialogs::modal(d);
+       },
+       {},
+       [say](Fits& f) {
+         f.kept<dialogs::connection_form::ConnectionForm>()->key_slot().picker()->set_error(
+             say(Key::session_closed_vault_key_unreadable));
+       }});
   cases.push_back({"paste key, not a key",
                    plain([] { return dialogs::PasteKey::make(); }),
                    {"paste-error"},
@@ -597,17 +596,17 @@ TEST_F(Fits, EveryPageAndDialogFitsTheSmallestAndALargeWindowInEveryLanguage) {
        [say](Fits& f) {
          f.kept<dialogs::files::NamePrompt>()->set_error(say(Key::session_closed_closed_early));
        }});
-  cases.push_back({"master prompt, refused at length",
-                   plain([] {
-                     return dialogs::MasterPrompt::make(
-                         "Unlock the vault", "Enter the master password", "Unlock", true);
-                   }),
-                   {"error"},
-                   [](Fits& f) {
-                     f.kept<dialogs::MasterPrompt>()->set_error(i18n::tf(
-                         Key::vault_exists,
-                         {{"path", "/home/ann/.local/share/tarnwick/terminal/vault.bin"}}));
-                   }});
+  cases.push_back(
+      {"master prompt, refused at length",
+       plain([] {
+         return dialogs::MasterPrompt::make("Unlock the vault", "Enter the master password",
+                                            "Unlock", true);
+       }),
+       {"error"},
+       [](Fits& f) {
+         f.kept<dialogs::MasterPrompt>()->set_error(i18n::tf(
+             Key::vault_exists, {{"path", "/home/ann/.local/share/tarnwick/terminal/vault.bin"}}));
+       }});
   cases.push_back({"rename, refused",
                    plain([] { return dialogs::files::NamePrompt::make("Rename", "Rename", "a"); }),
                    {"name-error"},
@@ -827,10 +826,9 @@ TEST_F(Fits, EveryPageAndDialogFitsTheSmallestAndALargeWindowInEveryLanguage) {
         auto monitor = content::sysinfo::SysinfoTab::make(content::sysinfo::SysinfoStart{});
         monitor->fail(refusal, ssh::close::Error{""});
         auto web = content::web::WebTab::create(std::nullopt);
-        const std::pair<const char*, QWidget*> panels[] = {
-            {"files panel", files->element()},
-            {"monitor panel", monitor->element()},
-            {"web panel", web->element()}};
+        const std::pair<const char*, QWidget*> panels[] = {{"files panel", files->element()},
+                                                           {"monitor panel", monitor->element()},
+                                                           {"web panel", web->element()}};
         for (const auto& [name, element] : panels) {
           QWidget pane;
           pane.resize(width, size.height() - 120);
