@@ -101,7 +101,7 @@ void ConnectionPicker::refresh() {
         l->addWidget(name, 1);
         // A connection without a short name shows its name in the chip too: cut there, so a
         // long one does not push the row past the card.
-        constexpr int kChipText = 140;
+        constexpr int kChipText = 120;
         const std::string chip = c.short_name.empty() ? c.name : c.short_name;
         l->addWidget(
             ui::controls::machine_chip(p, static_cast<theme::MachineColor>(c.color),
