@@ -80,7 +80,6 @@ class WorkspaceTab : public ui::motion::Fade {
     setObjectName(QString("ws-%1").arg(index));
     setCursor(Qt::PointingHandCursor);
     setFixedHeight(34);
-    setMaximumWidth(220);
     // Activating the workspace gives the keys to its shown tab: typing goes on there at once.
     connect(this, &Fade::clicked, this, [this] {
       if (auto s = shell_.lock()) s->flows().activate_workspace(*s, win_, index_);
@@ -211,6 +210,7 @@ class WorkspaceTabs : public QWidget {
  public:
   static constexpr int GAP = 2;
   static constexpr int LEAST_SHOWN = 24;
+  static constexpr int UNCHOSEN_MAX = 220;
   explicit WorkspaceTabs(QWidget* parent) : QWidget(parent) {
     setObjectName("titlebar-tabs");
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -219,6 +219,17 @@ class WorkspaceTabs : public QWidget {
   void add(WorkspaceTab* tab, ui::controls::Text* title, bool active) {
     if (active) chosen_ = tabs_.size();
     tabs_.push_back({tab, title});
+  }
+  // Once every tab is in: each name is cut keeping what tells it from the others.
+  void tell_apart() {
+    std::vector<QString> names;
+    for (const Entry& e : tabs_)
+      names.push_back(e.title ? QString::fromStdString(e.title->text()) : QString());
+    const auto shared = ui::apart::shared(names);
+    for (std::size_t i = 0; i < tabs_.size(); ++i) {
+      tabs_[i].shared = shared[i];
+      if (tabs_[i].title) tabs_[i].title->set_apart(shared[i], i == chosen_);
+    }
   }
   QSize sizeHint() const override {
     int w = 0;
@@ -235,6 +246,7 @@ class WorkspaceTabs : public QWidget {
   struct Entry {
     QPointer<WorkspaceTab> tab;
     QPointer<ui::controls::Text> title;
+    ui::apart::Shared shared;
   };
   std::vector<ui::tab_row::Want> wants() const {
     std::vector<ui::tab_row::Want> out;
@@ -245,14 +257,20 @@ class WorkspaceTabs : public QWidget {
         continue;
       }
       const float hint = static_cast<float>(e.tab->sizeHint().width());
-      ui::tab_row::Want w{std::min(hint, float(e.tab->maximumWidth())), hint};
+      // Another tab gives its name no more than a bar's share; the chosen one keeps it whole, as
+      // every tab row does (a name past the row's cap is cut in its middle).
+      const float cap = i == chosen_
+                            ? hint - static_cast<float>(e.title ? e.title->sizeHint().width() : 0) +
+                                  ui::tab_row::NAME_CAP
+                            : float(UNCHOSEN_MAX);
+      ui::tab_row::Want w{std::min(hint, cap), hint};
       if (e.title && i != chosen_) {
         // The active tab and the editor of a name being changed keep their width; another
         // tab's name gives up all but its first characters.
         const QFont f = ui::text_font(e.title->kind());
         const QString name = QString::fromStdString(e.title->text());
         w.least = hint - static_cast<float>(e.title->sizeHint().width()) +
-                  ui::tab_row::least_name(f, name);
+                  ui::tab_row::least_name(f, name, e.shared);
       }
       out.push_back(w);
     }
@@ -604,6 +622,7 @@ void TitleBar::rebuild(Shell&, const Win& win) {
     tab->set_close(close);
     tabs->add(tab, title, active);
   }
+  tabs->tell_apart();
   lrow->addWidget(tabs, 0, Qt::AlignBottom);
 
   auto* plus = new Button("new-workspace", QSize(32, 34), 8, p.hover, left);

@@ -42,7 +42,9 @@ class Content {
   virtual std::optional<std::string> status_detail() const { return std::nullopt; }
   virtual bool unsaved() const { return false; }
   virtual void retry_now() {}
-  virtual void retry_failed() {}
+  // A reconnect this content waited behind ended without a connection; `why` is how the one
+  // that led it ended, when it says, which the content now shows as its own reason.
+  virtual void retry_failed(const ssh::CloseReason* why) { (void)why; }
   virtual bool cancel_retry() { return false; }
   // A reconnect the content asked for ended without a connection; `why` says how, in the
   // user's words.
@@ -86,7 +88,7 @@ class ContentView {
   std::optional<std::string> status_detail() const { return c_->status_detail(); }
   bool unsaved() const { return c_->unsaved(); }
   void retry_now() const { c_->retry_now(); }
-  void retry_failed() const { c_->retry_failed(); }
+  void retry_failed(const ssh::CloseReason* why = nullptr) const { c_->retry_failed(why); }
   bool cancel_retry() const { return c_->cancel_retry(); }
   void reconnect_failed(const std::string& why) const { c_->reconnect_failed(why); }
   std::optional<std::string> title() const { return c_->title(); }

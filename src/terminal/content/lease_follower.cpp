@@ -233,9 +233,10 @@ void LeaseFollower::retry_now() {
   fire_retry();
 }
 
-void LeaseFollower::retry_failed() {
+void LeaseFollower::retry_failed(const ssh::CloseReason* why) {
+  if (why && std::holds_alternative<state::Ended>(phase_)) phase_ = state::Ended{*why};
   auto plan = retries_.failed();
-  if (!plan) return;
+  if (!plan) return changed();
   retry_.reset();
   follow_retry(*plan);
   changed();

@@ -100,7 +100,8 @@ class LeaseFollower {
 
   // The schedule's controls (`Content::retry_now`, `retry_failed`, `cancel_retry`).
   void retry_now();
-  void retry_failed();
+  // The reconnect this tab waited behind failed; `why`, when given, is the tab's reason now.
+  void retry_failed(const ssh::CloseReason* why);
   // The Cancel of the retry line; true when a reconnect timer was pending.
   bool cancel_waiting();
   // The user's Reconnect button.

@@ -340,7 +340,11 @@ QWidget* dialog(DialogParts parts, const ui::UiPalette& p, std::function<void()>
     auto* text = error_line(*parts.error, p);
     text->setObjectName(QStringLiteral("dialog-error"));
     l->addWidget(text);
-    box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // As tall as its lines at the card's width: held to its one-line hint, a long reason in a
+    // card the window limits lost its second line.
+    QSizePolicy keep(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    keep.setHeightForWidth(true);
+    box->setSizePolicy(keep);
     column->addWidget(box);
   }
 

@@ -7,8 +7,10 @@
 #include "terminal/dialogs/pick_list.hpp"
 #include "terminal/ui/controls.hpp"
 #include "terminal/ui/fade.hpp"
+#include "terminal/ui/fit.hpp"
 #include "terminal/ui/icon.hpp"
 #include "terminal/ui/look.hpp"
+#include "terminal/ui/paint.hpp"
 #include "terminal/ui/tip.hpp"
 
 namespace tarnwick::dialogs::picker {
@@ -97,9 +99,16 @@ void ConnectionPicker::refresh() {
         name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         name->setMinimumWidth(0);
         l->addWidget(name, 1);
-        l->addWidget(ui::controls::machine_chip(p, static_cast<theme::MachineColor>(c.color),
-                                                c.short_name.empty() ? c.name : c.short_name,
-                                                true));
+        // A connection without a short name shows its name in the chip too: cut there, so a
+        // long one does not push the row past the card.
+        constexpr int kChipText = 120;
+        const std::string chip = c.short_name.empty() ? c.name : c.short_name;
+        l->addWidget(
+            ui::controls::machine_chip(p, static_cast<theme::MachineColor>(c.color),
+                                       ui::fit::line(ui::text_font(ui::TextKind::Small),
+                                                     QString::fromStdString(chip), kChipText)
+                                           .shown.toStdString(),
+                                       true));
         l->addWidget(ui::controls::mono(c.address(), p.text_muted));
         if (!c.note.empty()) ui::motion::tip(row, c.note);
         QObject::connect(row, &ui::motion::Fade::clicked, row, [weak, id = c.id] {

@@ -136,14 +136,27 @@ void StrengthMeter::show_for(std::string_view password) {
 void StrengthMeter::set_wrap_width(int width) {
   // Unwrapped, the longest text ("at least N characters; ...") is wider than a dialog's body
   // and pushed every row of the dialog past the card's right edge.
-  if (line_) line_->set_wrap_width(width - (kBars * kBarW + (kBars - 1) * kBarGap + kPartGap));
+  const int wrap = width - (kBars * kBarW + (kBars - 1) * kBarGap + kPartGap);
+  if (line_) line_->set_wrap_width(wrap);
+  // The meter is as tall as its tallest text from the start: a line that took fewer lines as
+  // the password grew shrank the dialog and moved its buttons away from the pointer.
+  const std::string n = std::to_string(vault::kMinPasswordChars);
+  reserved_ = 0;
+  for (const std::string& text :
+       {i18n::tf(Key::vault_min_length, {{"n", n}}), i18n::tf(Key::vault_too_short, {{"n", n}}),
+        std::string(i18n::t(Key::vault_strength_weak)),
+        std::string(i18n::t(Key::vault_strength_fair)),
+        std::string(i18n::t(Key::vault_strength_strong))})
+    reserved_ =
+        std::max(reserved_, ui::controls::wrapped_size(ui::TextKind::Small, text, wrap).height());
+  setMinimumHeight(std::max(kBarH, reserved_));
   updateGeometry();
 }
 
 QSize StrengthMeter::sizeHint() const {
   const QSize text = line_ ? line_->sizeHint() : QSize();
   return {kBars * kBarW + (kBars - 1) * kBarGap + kPartGap + text.width(),
-          std::max(kBarH, text.height())};
+          std::max({kBarH, text.height(), reserved_})};
 }
 
 void StrengthMeter::paintEvent(QPaintEvent*) {

@@ -57,6 +57,7 @@ class StrengthMeter : public QWidget {
   const ui::UiPalette* palette_;
   MeterLook look_;
   QPointer<ui::controls::Text> line_;
+  int reserved_ = 0;  // the height of the tallest of its texts
 };
 
 }  // namespace tarnwick::dialogs::vaults

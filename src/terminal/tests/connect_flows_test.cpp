@@ -253,8 +253,12 @@ TEST_F(Connecting, TelnetAndSerialOpenTerminalsButNoPanels) {
 
 struct Retrying : FakeTerminal {
   int failed = 0, cancelled = 0;
-  std::vector<std::string> ended;  // what each reconnect_failed said
-  void retry_failed() override { ++failed; }
+  std::vector<std::string> ended;                    // what each reconnect_failed said
+  std::vector<std::optional<ssh::CloseReason>> why;  // the leader's reason each failure brought
+  void retry_failed(const ssh::CloseReason* reason) override {
+    ++failed;
+    why.push_back(reason ? std::optional(*reason) : std::nullopt);
+  }
   void reconnect_failed(const std::string& why) override { ended.push_back(why); }
   bool cancel_retry() override {
     ++cancelled;
@@ -322,12 +326,18 @@ TEST_F(Reconnects, EveryEndOfTheLeaderReleasesTheWaiting) {
   shell().reconnect_tab(ws->id(), ids[0], 7, true, win);
   shell().reconnect_tab(ws->id(), ids[1], 7, true, win);
   shell().reconnect_tab(ws->id(), ids[2], 7, true, win);
-  // The leader's session ended (its login failed): the others must not wait for nobody.
+  // The leader's session ended (its login failed): the others must not wait for nobody, and
+  // they hear why, to say so themselves rather than what ended their own session before.
+  tabs[0]->state = content::state::Ended{ssh::close::ClosedEarly{}};
   ASSERT_TRUE(shell().connect_event(*ws, E{E::SessionEnded{ids[0], std::nullopt, 1}}, win));
   EXPECT_FALSE(entry());
   EXPECT_EQ(tabs[1]->failed, 1);
   EXPECT_EQ(tabs[2]->failed, 1);
   EXPECT_EQ(tabs[0]->failed, 0);
+  for (const auto* t : {tabs[1].get(), tabs[2].get()}) {
+    ASSERT_EQ(t->why.size(), 1u);
+    EXPECT_TRUE(t->why[0] && t->why[0]->is<ssh::close::ClosedEarly>());
+  }
 
   // A leader that asks for nothing ends nothing.
   shell().reconnect_ended(ws->id(), ids[1]);

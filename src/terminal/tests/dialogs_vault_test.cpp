@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 
+#include "i18n/i18n.hpp"
 #include "terminal/dialogs/change_password.hpp"
 #include "terminal/dialogs/master_prompt.hpp"
 #include "terminal/dialogs/master_setup.hpp"
@@ -109,6 +110,36 @@ TEST_F(DialogsVault, EveryRowStaysInsideTheCard) {
     }
     stack.pop();
   }
+}
+
+// Typing the password changes the meter's line, never the card's size: a card that shrank as
+// the line got shorter moved Create away from the pointer.
+TEST_F(DialogsVault, TheCardKeepsItsSizeWhileThePasswordIsTyped) {
+  for (std::size_t l = 0; l < i18n::Locale::count; ++l) {
+    const i18n::Locale locale(static_cast<i18n::Locale::Id>(l));
+    i18n::set_locale(locale);
+    for (bool setup : {true, false}) {
+      SCOPED_TRACE(std::string(locale.tag()) + (setup ? " setup" : " change"));
+      ui::SecretField* field = nullptr;
+      if (setup) {
+        field = show(MasterSetup::make())->password();
+      } else {
+        auto d = show(ChangePassword::make());
+        field = d->element()->findChild<ui::SecretField*>(QStringLiteral("pw-new"));
+      }
+      ASSERT_TRUE(field);
+      settle();
+      const QSize first = stack.card_box()->size();
+      for (const std::string typed : {"a", "abcdefghijk", "aaaaaaaaaaaa", "abcdefghijkl",
+                                      "correct horse battery staple", ""}) {
+        put(field, typed);
+        settle();
+        EXPECT_EQ(stack.card_box()->size(), first) << "with " << typed.size() << " characters";
+      }
+      stack.pop();
+    }
+  }
+  i18n::set_locale(i18n::Locale::english());
 }
 
 TEST_F(DialogsVault, SetupSubmitRules) {

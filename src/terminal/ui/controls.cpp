@@ -125,6 +125,22 @@ void Text::set_elide(bool on) {
   sync_tip();
 }
 
+void Text::set_apart(apart::Shared shared, bool middle) {
+  apart_ = shared;
+  apart_middle_ = middle;
+  shown_.reset();
+  set_elide(true);
+  update();
+}
+
+QString Text::one_line() const {
+  const QFont f = text_font(kind_);
+  QString s = qs(text_);
+  if (apart_) return apart::fitted(f, s, *apart_, static_cast<float>(width()), apart_middle_);
+  if (elide_) return fit::line(f, s, width()).shown;
+  return s.replace(QLatin1Char('\n'), QLatin1Char(' '));
+}
+
 void Text::set_wrap_to_width(bool on) {
   wrap_to_width_ = on;
   QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -185,12 +201,7 @@ void Text::paintEvent(QPaintEvent*) {
     return;
   }
   if (!shown_ || shown_->text != text_ || shown_->font != f || shown_->width != width()) {
-    if (elide_) {
-      s = fit::line(f, s, width()).shown;
-    } else {
-      s.replace(QLatin1Char('\n'), QLatin1Char(' '));  // one line
-    }
-    QStaticText line(s);
+    QStaticText line(one_line());
     line.setTextFormat(Qt::PlainText);
     line.prepare(QTransform(), f);
     shown_ = Shown{text_, f, width(), std::move(line)};

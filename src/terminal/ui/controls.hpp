@@ -14,6 +14,7 @@
 
 class QPainter;
 
+#include "terminal/ui/apart.hpp"
 #include "terminal/ui/fade.hpp"
 #include "terminal/ui/styles.hpp"
 
@@ -36,6 +37,9 @@ class Text : public QWidget {
   void set_text(std::string text);
   void set_color(Color color);
   void set_elide(bool on);  // cut with an ellipsis instead of growing
+  // Cut so that the part where the text differs from its siblings (names beside it in a row or
+  // list) stays; `middle` cuts a name that differs at its start in its middle. Turns eliding on.
+  void set_apart(apart::Shared shared, bool middle = false);
   // Break at word boundaries at `width` px (0: one line) and take the lines that needs; for
   // places whose width is fixed, such as a dialog card's header.
   void set_wrap_width(int width);
@@ -47,6 +51,8 @@ class Text : public QWidget {
   TextKind kind() const { return kind_; }
   // Whether the text shows cut with an ellipsis now; its whole text is then its tooltip.
   bool elided() const;
+  // The one line drawn at the width the text has now, cut or not.
+  QString one_line() const;
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
   bool hasHeightForWidth() const override { return wrap_to_width_; }
@@ -63,6 +69,8 @@ class Text : public QWidget {
   TextKind kind_;
   Color color_;
   bool elide_ = false;
+  std::optional<apart::Shared> apart_;
+  bool apart_middle_ = false;
   bool wrap_to_width_ = false;
   int wrap_width_ = 0;
   // The last size measured and the font it was measured in: a layout asks many times, and each

@@ -193,6 +193,18 @@ class Sides : public QWidget {
 
 }  // namespace
 
+QWidget* centred(QWidget* text, int most) {
+  auto* box = new QWidget();
+  auto* row = new QHBoxLayout(box);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  row->addStretch(1);
+  if (most > 0) text->setMaximumWidth(most);
+  row->addWidget(text);
+  row->addStretch(1);
+  return box;
+}
+
 QWidget* sides(QWidget* first, QWidget* second, SidesStyle style, QWidget* parent) {
   return new Sides(first, second, style, parent);
 }

@@ -43,6 +43,11 @@ QString keep_runs(const QFont& font, const QString& text, int width);
 // no less than `least`, no more than `most` (past which the text wraps).
 int grown(int natural, int least, int most);
 
+// A text that wraps to its room (a kit text set to wrap to its width), centred in a row of its
+// own while it is narrower than the row, and never wider than `most` px when that is set: a
+// status or a notice in a pane of any width.
+QWidget* centred(QWidget* text, int most = 0);
+
 // Two parts of a row side by side where its width holds the first at its least and the second
 // at its own width, else the second under the first: a row whose parts cannot fit side by side
 // stacks rather than widen what holds it. Its least width is the stacked one, so a scroll area

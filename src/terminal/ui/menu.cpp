@@ -64,7 +64,7 @@ QWidget* dot_box(const UiPalette& p, uint8_t mark, int top, QWidget* parent) {
 // An item row: a Fade so that it lights up under the pointer and runs its action on a click.
 class ItemRow : public motion::Fade {
  public:
-  ItemRow(const MenuItem& item, const UiPalette& p, QWidget* parent)
+  ItemRow(const MenuItem& item, apart::Shared shared, const UiPalette& p, QWidget* parent)
       : Fade(std::nullopt, menu_item_style(true, p).hover.value_or(p.hover), 6, parent),
         action_(item.action) {
     const MenuRowStyle s = menu_item_style(static_cast<bool>(item.action), p);
@@ -82,7 +82,10 @@ class ItemRow : public motion::Fade {
       }
     }
     if (item.mark) row->addWidget(dot_box(p, *item.mark, 0, this));
+    // Past the panel's widest a label is cut, keeping what tells it from the others; the row
+    // tells it whole in its tooltip.
     label_ = controls::label(item.label, s.label, this);
+    label_->set_apart(shared);
     row->addWidget(label_, 1);
     if (item.hint) row->addWidget(controls::small(*item.hint, s.hint, this));
     if (action_) {
@@ -174,12 +177,18 @@ MenuPanel::MenuPanel(std::vector<MenuEntry> entries, const UiPalette& p, QWidget
   auto* col = new QVBoxLayout(this);
   col->setContentsMargins(1, static_cast<int>(s.pad_y) + 1, 1, static_cast<int>(s.pad_y) + 1);
   col->setSpacing(0);
+  std::vector<QString> labels;
+  for (const MenuEntry& e : entries_) {
+    const auto* item = std::get_if<MenuItem>(&e.kind);
+    labels.push_back(item ? QString::fromStdString(item->label) : QString());
+  }
+  const auto shared = apart::shared(labels);
   for (size_t i = 0; i < entries_.size(); ++i) {
     QWidget* row = std::visit(
         [&](const auto& e) -> QWidget* {
           using T = std::decay_t<decltype(e)>;
           if constexpr (std::is_same_v<T, MenuItem>) {
-            auto* r = new ItemRow(e, p, this);
+            auto* r = new ItemRow(e, shared[i], p, this);
             r->setObjectName(QStringLiteral("menu-item-%1").arg(i));
             return r;
           } else if constexpr (std::is_same_v<T, MenuTitle>) {

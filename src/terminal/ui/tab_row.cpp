@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include <QFontMetricsF>
-#include <QTextBoundaryFinder>
 
 namespace tarnwick::ui::tab_row {
 
@@ -81,19 +80,13 @@ float whole_name(const QFont& font, const QString& name) {
                   NAME_CAP);
 }
 
-float least_name(const QFont& font, const QString& name) {
-  QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, name);
-  int count = 0;
-  qsizetype end = 0;
-  while (count < TELL_APART && (end = graphemes.toNextBoundary()) >= 0) ++count;
-  if (end < 0 || end >= name.size()) return whole_name(font, name);
-  const QFontMetricsF m(font);
-  // Two pixels spare: the cut text is measured again as it is drawn, where rounding may differ.
-  return static_cast<float>(std::ceil(m.horizontalAdvance(name.left(end) + QChar(0x2026)))) + 2;
+float least_name(const QFont& font, const QString& name, apart::Shared shared) {
+  return std::min(apart::least(font, name, shared, TELL_APART), whole_name(font, name));
 }
 
-QString fitted(const QFont& font, const QString& name, float width, bool chosen) {
-  return QFontMetricsF(font).elidedText(name, chosen ? Qt::ElideMiddle : Qt::ElideRight, width);
+QString fitted(const QFont& font, const QString& name, float width, bool chosen,
+               apart::Shared shared) {
+  return apart::fitted(font, name, shared, width, chosen, chosen ? 1 : TELL_APART);
 }
 
 }  // namespace tarnwick::ui::tab_row

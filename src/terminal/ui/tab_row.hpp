@@ -12,6 +12,8 @@
 #include <QFont>
 #include <QString>
 
+#include "terminal/ui/apart.hpp"
+
 namespace tarnwick::ui::tab_row {
 
 // Characters of its name an unchosen tab keeps however short the row is.
@@ -39,11 +41,14 @@ Laid lay(const std::vector<Want>& tabs, std::optional<std::size_t> chosen, float
 
 // The width of `name` drawn whole in `font`, no more than NAME_CAP.
 float whole_name(const QFont& font, const QString& name);
-// The width of the first TELL_APART characters of `name` and "…" in `font`; the whole name's
-// when it is no longer than that.
-float least_name(const QFont& font, const QString& name);
+// The width `name` needs in `font` to keep its first TELL_APART characters and the part where it
+// differs from the names beside it (`shared`, from apart::shared over the row's names) with
+// "…"; the whole name's when it is no longer than that.
+float least_name(const QFont& font, const QString& name, apart::Shared shared = {});
 // `name` fitted to `width`: a chosen tab cuts it in the middle, so its start and end (a file's
-// extension, a host's number) both stay; the others keep the start.
-QString fitted(const QFont& font, const QString& name, float width, bool chosen);
+// extension, a host's number) both stay; the others keep the start. Either keeps the part where
+// it differs from the names beside it.
+QString fitted(const QFont& font, const QString& name, float width, bool chosen,
+               apart::Shared shared = {});
 
 }  // namespace tarnwick::ui::tab_row

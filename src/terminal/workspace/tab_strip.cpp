@@ -47,26 +47,44 @@ void TabStrip::sync() {
   // Icon, gaps, close button and padding: what a tab holds besides its name and chip.
   constexpr float FRAME = 8 + 16 + 6 + 6 + CLOSE + 6;
   struct Want {
-    float title, least, chip;
+    float title, least, chip, chip_least;
   };
   std::vector<Want> wants;
   std::vector<ui::tab_row::Want> row;
   std::optional<std::size_t> chosen;
+  // Each title keeps what tells it from the others of the row; tabs whose titles are the same
+  // ("Shell 1" on two machines) are told apart by their machines' labels, which then stay.
+  std::vector<QString> titles;
+  std::vector<const model::Machine*> machines;
+  if (p) {
+    for (const auto id : p->tabs) {
+      auto it = m.tabs.find(id);
+      titles.push_back(it == m.tabs.end() ? QString() : qs(it->second.title));
+      machines.push_back(it == m.tabs.end() ? nullptr : m.machine_of(it->second));
+    }
+  }
+  const auto shared = ui::apart::shared(titles);
+  auto same_title_elsewhere = [&](std::size_t i) {
+    for (std::size_t j = 0; j < titles.size(); ++j)
+      if (j != i && titles[j] == titles[i] && machines[j] != machines[i]) return true;
+    return false;
+  };
   if (p) {
     for (std::size_t i = 0; i < p->tabs.size(); ++i) {
       TabSlot s;
       s.tab = p->tabs[i];
       s.active = i == p->active;
+      s.shared = shared[i];
       if (s.active) chosen = i;
       const auto* c = v.content(s.tab);
       s.unsaved = c && c->unsaved();
       s.waiting = v.waits(s.tab);
       auto it = m.tabs.find(s.tab);
-      Want w{0, 0, 0};
+      Want w{0, 0, 0, 0};
       if (it != m.tabs.end()) {
-        const QString title = qs(it->second.title);
+        const QString& title = titles[i];
         w.title = ui::tab_row::whole_name(title_font, title);
-        w.least = ui::tab_row::least_name(title_font, title);
+        w.least = ui::tab_row::least_name(title_font, title, shared[i]);
         if (auto* machine = m.machine_of(it->second)) {
           w.chip =
               6 + 6 + 5 +
@@ -75,7 +93,8 @@ void TabStrip::sync() {
       }
       // The chip gives up its label, down to its dot, before the name gives up anything.
       const float chip_whole = w.chip > 0 ? 6 + w.chip : 0;
-      const float chip_least = w.chip > 0 ? 6 + std::min(w.chip, CHIP_MIN) : 0;
+      w.chip_least = same_title_elsewhere(i) ? w.chip : std::min(w.chip, CHIP_MIN);
+      const float chip_least = w.chip > 0 ? 6 + w.chip_least : 0;
       row.push_back({std::max(FRAME + w.title + chip_whole, TAB_MIN),
                      std::max(FRAME + (s.active ? w.title : w.least) + chip_least, TAB_MIN)});
       wants.push_back(w);
@@ -96,7 +115,7 @@ void TabStrip::sync() {
     s.icon = QRectF(cx, y + 6, 16, 16);
     cx += 16 + 6;
     float close_x = x + width - 6 - CLOSE;
-    const float chip_room = w.chip > 0 ? 6 + std::min(w.chip, CHIP_MIN) : 0;
+    const float chip_room = w.chip > 0 ? 6 + w.chip_least : 0;
     const float title_w = std::max(std::min(w.title, close_x - 6 - chip_room - cx), 0.0f);
     float chip_w = w.chip > 0 ? std::max(close_x - 6 - (cx + title_w) - 6, 0.0f) : 0;
     chip_w = std::min(chip_w, w.chip);
@@ -157,7 +176,7 @@ void TabStrip::paintEvent(QPaintEvent*) {
     p.setFont(ui::ui_font(13));
     p.setPen(qcolor(s.active ? TEXT : TEXT_MUTED));
     const QString title =
-        ui::tab_row::fitted(p.font(), qs(it->second.title), s.title.width(), s.active);
+        ui::tab_row::fitted(p.font(), qs(it->second.title), s.title.width(), s.active, s.shared);
     p.drawText(s.title, Qt::AlignVCenter | Qt::AlignLeft, title);
     if (auto* machine = m.machine_of(it->second); machine && !s.chip.isEmpty()) {
       if (!s.active) {

@@ -14,6 +14,7 @@
 #include <QRectF>
 #include <QWidget>
 
+#include "terminal/ui/apart.hpp"
 #include "terminal/workspace/body_geometry.hpp"
 #include "terminal/workspace/workspace_widget.hpp"
 
@@ -46,6 +47,7 @@ struct TabSlot {
   TabId tab;
   QRectF body, icon, title, chip, close;
   bool active = false, unsaved = false, waiting = false;
+  ui::apart::Shared shared;  // what the other titles of the row share of this one
 };
 
 class TabStrip : public QWidget {

@@ -13,10 +13,19 @@ namespace tarnwick::app {
 
 namespace {
 
+// The tabs waiting behind a leader whose attempt ended: each goes on with its own schedule and
+// takes the leader's reason as its own, the state of the connection they share.
 void release(Shell& shell, const connect::Reconnecting& entry) {
+  std::optional<ssh::CloseReason> why;
+  if (auto* view = shell.workspace_by_id(entry.workspace)) {
+    if (const auto* leader = view->content(entry.tab)) {
+      const auto state = leader->session_state();
+      if (const auto* reason = state ? content::ended(*state) : nullptr) why = *reason;
+    }
+  }
   for (const auto& w : entry.waiting) {
     if (auto* view = shell.workspace_by_id(w.workspace)) {
-      if (const auto* content = view->content(w.tab)) content->retry_failed();
+      if (const auto* content = view->content(w.tab)) content->retry_failed(why ? &*why : nullptr);
     }
   }
 }

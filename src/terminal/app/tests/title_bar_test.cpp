@@ -3,6 +3,8 @@
 
 #include <QTest>
 #include <cstdlib>
+#include <map>
+#include <set>
 
 #include "i18n/i18n.hpp"
 #include "terminal/app/tests/shell_fixture.hpp"
@@ -22,7 +24,8 @@ T* child(QWidget* w, const char* name) {
 }
 
 // A workspace's name is cut where the bar really leaves it room, with "…", and the tab tells the
-// whole name in its tooltip; a name that fits is shown whole with no tooltip.
+// whole name in its tooltip; a name that fits is shown whole with no tooltip. The active tab
+// keeps its whole name however long (up to the row's cap); the others take at most 220 px.
 TEST_F(ShellTest, WorkspaceTabsCutTheirNamesToTheirRoomAndTellThemInFull) {
   const std::string long_name = "This connection to the staging database";
   struct Case {
@@ -30,11 +33,12 @@ TEST_F(ShellTest, WorkspaceTabsCutTheirNamesToTheirRoomAndTellThemInFull) {
     int window_width;
     std::size_t workspaces;
     std::string title;
-    bool cut;
+    bool cut;  // whether the tabs that are not active show their names cut
   };
   const Case cases[] = {
       {"one short name", 1200, 1, "web1", false},
-      {"one long name in a wide window", 1600, 1, long_name, true},
+      {"one long name in a wide window", 1600, 1, long_name, false},
+      {"two long names in a wide window", 1600, 2, long_name, true},
       {"nine long names at 1000 px", 1000, 9, long_name, true},
       {"nine long names at the smallest width", 900, 9, long_name, true},
   };
@@ -58,10 +62,14 @@ TEST_F(ShellTest, WorkspaceTabsCutTheirNamesToTheirRoomAndTellThemInFull) {
       // A tab the bar has no room for is cut off at the row's end (the next test holds how far
       // the row then goes); what shows is held to the rule here.
       if (!tab->isVisible()) continue;
-      EXPECT_LE(tab->width(), 220);
+      const bool active = shell->find(w->id())->active == i;
+      if (!active) {
+        EXPECT_LE(tab->width(), 220);
+      }
+      const bool cut = c.cut && !active;
       const auto drawn = ui::fit::check::drawn(*title).front().lines.front();
-      EXPECT_EQ(title->elided(), c.cut) << drawn.toStdString();
-      if (c.cut) {
+      EXPECT_EQ(title->elided(), cut) << drawn.toStdString();
+      if (cut) {
         EXPECT_TRUE(drawn.isEmpty() || drawn.endsWith(QChar(0x2026))) << drawn.toStdString();
         // Cut to the room the label has, not to a width fixed beforehand.
         const QFontMetricsF fm(ui::fit::check::drawn(*title).front().font);
@@ -125,6 +133,7 @@ TEST_F(ShellTest, WorkspaceTabsKeepTheirNamesAndReachThoseCutOff) {
       ASSERT_TRUE(row);
       int shown = 0;
       std::optional<std::size_t> partial;
+      std::set<QString> read;
       for (std::size_t i = 0; i < 10; ++i) {
         SCOPED_TRACE(i);
         auto* tab = tab_at(i);
@@ -139,7 +148,10 @@ TEST_F(ShellTest, WorkspaceTabsKeepTheirNamesAndReachThoseCutOff) {
         }
         if (!tab->isVisible()) continue;
         const auto drawn = ui::fit::check::drawn(*title).front().lines.front();
-        if (drawn.startsWith(whole.left(ui::tab_row::TELL_APART))) {
+        // Enough to be told apart: its first characters (half of them where the others share
+        // them), and a text no other tab shows.
+        if (drawn.startsWith(whole.left(ui::tab_row::TELL_APART / 2)) &&
+            read.emplace(drawn).second) {
           ++shown;
         } else {
           // Only a tab cut at an end of the row shows less.
@@ -181,6 +193,44 @@ TEST_F(ShellTest, WorkspaceTabsKeepTheirNamesAndReachThoseCutOff) {
     shell->remove_window(w->id());
     settle();
   }
+}
+
+// Names that begin alike are cut where they differ, so no two tabs read the same; each tells
+// its whole name in its tooltip.
+TEST_F(ShellTest, WorkspaceTabsWhoseNamesBeginAlikeReadDifferently) {
+  auto* w = open(workspace_with(std::make_shared<FakeContent>()));
+  for (std::size_t i = 1; i < 5; ++i)
+    shell->attach_workspace(w->id(), workspace_with(std::make_shared<FakeContent>()));
+  std::size_t n = 0;
+  for (auto& open : shell->find(w->id())->workspaces)
+    open.view->set_title("quarterly-financial-report-draft-v" + std::to_string(++n));
+  w->resize(1300, 700);
+  for (std::size_t chosen : {std::size_t{0}, std::size_t{2}}) {
+    SCOPED_TRACE(chosen);
+    shell->find(w->id())->active = chosen;
+    w->refresh();
+    settle();
+    std::map<QString, std::size_t> read;
+    for (std::size_t i = 0; i < 5; ++i) {
+      auto* tab = child(w->title_bar(), ("ws-" + std::to_string(i)).c_str());
+      ASSERT_TRUE(tab);
+      if (!tab->isVisible()) continue;
+      auto* title = tab->findChild<ui::controls::Text*>("ws-title");
+      const auto drawn = ui::fit::check::drawn(*title).front().lines.front();
+      // A tab cut at the row's end shows what the row has room for.
+      if (tab->geometry().right() + 1 >= tab->parentWidget()->width()) continue;
+      const auto [at, fresh] = read.emplace(drawn, i);
+      EXPECT_TRUE(fresh) << "tabs " << at->second << " and " << i << " both read "
+                         << drawn.toStdString();
+      if (title->elided()) {
+        EXPECT_EQ(tab->toolTip().toStdString(), title->text());
+      }
+    }
+    EXPECT_GE(read.size(), 2u);
+  }
+  rec->allow_close = true;
+  shell->remove_window(w->id());
+  settle();
 }
 
 }  // namespace

@@ -211,7 +211,8 @@ void FilesView::place_card() {
   // A pane narrower than the card gets a narrower card, still inside the tab.
   card_->setFixedWidth(std::max(0, std::min(kCardWidth, width() - 2 * kCardMargin)));
   card_->adjustSize();
-  card_->move(width() - card_->width() - kCardMargin, height() - card_->height() - kCardMargin);
+  card_->move(width() - card_->width() - kCardMargin,
+              height() - foot_room() - card_->height() - kCardMargin);
   card_->raise();
 }
 

@@ -6,6 +6,7 @@
 #include "i18n/i18n.hpp"
 #include "session/utf8.hpp"
 #include "terminal/content/call.hpp"
+#include "terminal/content/close_reason.hpp"
 #include "terminal/content/files/view.hpp"
 #include "terminal/ui/ui_receiver.hpp"
 #include "transfer/failure.hpp"
@@ -156,6 +157,14 @@ void FilesTab::reconnect(FilesStart start) {
   changed();
 }
 
+// The connection behind the reconnect this tab waited on failed anew: its reason is this tab's
+// now, or the panel would still say "closed" beside a shell that says "refused".
+void FilesTab::retry_failed(const ssh::CloseReason* why) {
+  if (why && std::holds_alternative<state::Ended>(follower_.phase()))
+    error_ = closed::close_reason_text(*why);
+  follower_.retry_failed(why);
+}
+
 bool FilesTab::cancel_waiting() { return follower_.cancel_waiting(); }
 
 // ---- listing --------------------------------------------------------------------------------
@@ -244,19 +253,30 @@ void FilesTab::remote_changed(const model::Machine& m, const std::string& folder
   if (!path_.empty() && folder == path_) load(std::string(path_));
 }
 
-void FilesTab::toggle_hidden() {
-  show_hidden_ = !show_hidden_;
+// A new order or filter of the rows keeps the file the user looks at, or points at, in place:
+// moved under the pointer, a double-click aimed at it opened another.
+void FilesTab::reorder(const std::function<void()>& change) {
+  if (view_ && view_->rows()) {
+    view_->rows()->keep_in_place(change);
+  } else {
+    change();
+  }
   changed();
 }
 
+void FilesTab::toggle_hidden() {
+  reorder([this] { show_hidden_ = !show_hidden_; });
+}
+
 void FilesTab::sort_by(list::Column column) {
-  if (column == sort_column_) {
-    sort_ascending_ = !sort_ascending_;
-  } else {
-    sort_column_ = column;
-    sort_ascending_ = true;
-  }
-  changed();
+  reorder([this, column] {
+    if (column == sort_column_) {
+      sort_ascending_ = !sort_ascending_;
+    } else {
+      sort_column_ = column;
+      sort_ascending_ = true;
+    }
+  });
 }
 
 void FilesTab::edit_path() {

@@ -132,7 +132,7 @@ class FilesTab final : public Content,
   std::vector<ui::MenuEntry> menu_items() override;
   std::optional<std::string> status_detail() const override;
   void retry_now() override { follower_.retry_now(); }
-  void retry_failed() override { follower_.retry_failed(); }
+  void retry_failed(const ssh::CloseReason* why) override;
   bool cancel_retry() override { return cancel_waiting(); }
   std::optional<std::string> title() const override;
   std::optional<std::string> address() const override;
@@ -165,6 +165,8 @@ class FilesTab final : public Content,
   // Display order and selection.
   const std::vector<std::size_t>& visible();
   const ssh::RemoteEntry* visible_at(std::size_t position);
+  // Per entry, what the listing's other names share of its name (list::Order::shared).
+  const std::vector<ui::apart::Shared>& shared_names() { return order_.shared(); }
   std::vector<ssh::RemoteEntry> selected_entries() const;
   std::optional<ssh::RemoteEntry> single_selected() const;
   enum class Click { Mouse, Keyboard };
@@ -248,6 +250,7 @@ class FilesTab final : public Content,
   void watch_transfers(ssh::Receiver<transfer::TransferEvent> events);
   void drain_transfers();
   void release();
+  void reorder(const std::function<void()>& change);
   // Shows what a remote operation refused, kept through the refresh it started just before.
   void fail_operation(std::string text);
   void submit(transfer::Job job);

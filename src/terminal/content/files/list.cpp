@@ -61,6 +61,7 @@ void Order::reset(const std::vector<ssh::RemoteEntry>* entries) {
   entries_ = entries;
   valid_ = false;
   lowered_.clear();
+  shared_.clear();
   if (!entries_) return;
   lowered_.reserve(entries_->size());
   for (const auto& e : *entries_) lowered_.push_back(config::text::lower(e.name));
@@ -114,6 +115,15 @@ const std::vector<std::size_t>& Order::of(Column column, bool ascending, bool sh
     return ascending ? c < 0 : c > 0;
   });
   return order_;
+}
+
+const std::vector<ui::apart::Shared>& Order::shared() {
+  if (!entries_ || shared_.size() == entries_->size()) return shared_;
+  std::vector<QString> names;
+  names.reserve(entries_->size());
+  for (const auto& e : *entries_) names.push_back(QString::fromStdString(shown(e.name)));
+  shared_ = ui::apart::shared(names);
+  return shared_;
 }
 
 std::optional<std::pair<std::size_t, std::size_t>> shift_range(

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ssh/sftp/sftp.hpp"
+#include "terminal/ui/apart.hpp"
 
 namespace tarnwick::content::files::list {
 
@@ -41,10 +42,14 @@ class Order {
   void reset(const std::vector<ssh::RemoteEntry>* entries);
   // Positions into the entries, in display order.
   const std::vector<std::size_t>& of(Column column, bool ascending, bool show_hidden);
+  // For each entry, what the other names of the listing share of its shown name, so that a row
+  // cut to its column keeps what tells it from the others; made once per listing.
+  const std::vector<ui::apart::Shared>& shared();
 
  private:
   const std::vector<ssh::RemoteEntry>* entries_ = nullptr;
   std::vector<std::string> lowered_;
+  std::vector<ui::apart::Shared> shared_;
   std::vector<std::size_t> order_;
   bool valid_ = false;
   Column column_ = Column::Name;

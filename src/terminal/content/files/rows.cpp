@@ -2,6 +2,7 @@
 
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QHelpEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -10,9 +11,11 @@
 
 #include "terminal/content/files/files_tab.hpp"
 #include "terminal/content/files/view.hpp"
+#include "terminal/ui/apart.hpp"
 #include "terminal/ui/icon.hpp"
 #include "terminal/ui/look.hpp"
 #include "terminal/ui/paint.hpp"
+#include "terminal/ui/tip.hpp"
 
 namespace tarnwick::content::files {
 
@@ -60,6 +63,45 @@ void RowsArea::sync() {
   verticalScrollBar()->setPageStep(view);
   verticalScrollBar()->setRange(0, std::max(0, n * kRowHeight - view));
   viewport()->update();
+}
+
+void RowsArea::set_bottom_room(int px) {
+  if (viewportMargins().bottom() == px) return;
+  setViewportMargins(0, 0, 0, px);
+  sync();
+}
+
+std::optional<std::pair<std::string, int>> RowsArea::in_place() const {
+  auto t = tab_.lock();
+  if (!t) return std::nullopt;
+  const auto& order = t->visible();
+  const int top = verticalScrollBar()->value();
+  const std::size_t first = std::size_t(top / kRowHeight);
+  const std::size_t last =
+      std::min(order.size(), std::size_t((top + viewport()->height()) / kRowHeight + 1));
+  std::optional<std::size_t> at = hover_;
+  for (std::size_t i = first; !at && i < last; ++i)
+    if (t->selection().count(t->entries()[order[i]].path)) at = i;
+  if (!at && first < last) at = first;
+  if (!at || *at >= order.size()) return std::nullopt;
+  return std::pair{t->entries()[order[*at]].path, row_rect(*at).top()};
+}
+
+void RowsArea::keep_in_place(const std::function<void()>& change) {
+  const auto kept = in_place();
+  change();
+  sync();
+  auto t = tab_.lock();
+  if (!kept || !t) return;
+  const auto& order = t->visible();
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    if (t->entries()[order[i]].path != kept->first) continue;
+    verticalScrollBar()->setValue(int(i) * kRowHeight - kept->second);
+    // The row under the resting pointer: the same file, unless the list could not scroll so far.
+    if (hover_) hover_ = row_at(QPoint(0, kept->second + kRowHeight / 2));
+    viewport()->update();
+    return;
+  }
 }
 
 void RowsArea::resizeEvent(QResizeEvent* e) {
@@ -127,7 +169,7 @@ void RowsArea::paintEvent(QPaintEvent*) {
     const QString arrow = QStringLiteral(" \u2192");
     const int arrow_w = link ? small_metrics.horizontalAdvance(arrow) : 0;
     const int room = std::max(0, x + cells.name_width - nx - arrow_w);
-    const QString name = name_metrics.elidedText(qs(list::shown(e.name)), Qt::ElideRight, room);
+    const QString name = name_shown(i).shown;
     p.setFont(name_font);
     p.setPen(qcolor(pal.text));
     p.drawText(QRect(nx, row.y(), room, kRowHeight), Qt::AlignVCenter | Qt::AlignLeft, name);
@@ -152,6 +194,36 @@ void RowsArea::paintEvent(QPaintEvent*) {
                  Qt::AlignVCenter | Qt::AlignLeft, qs(list::mode_cell(e.permissions)));
     p.restore();
   }
+}
+
+ui::fit::Line RowsArea::name_shown(std::size_t position) const {
+  auto t = tab_.lock();
+  if (!t || position >= t->visible().size()) return {};
+  const std::size_t index = t->visible()[position];
+  const auto& e = t->entries()[index];
+  const auto cells = columns(viewport()->width());
+  const bool link = std::holds_alternative<ssh::sftp::kind::Link>(e.kind);
+  const int arrow_w = link ? QFontMetrics(ui::text_font(ui::TextKind::Small))
+                                 .horizontalAdvance(QStringLiteral(" \u2192"))
+                           : 0;
+  const int room = std::max(0, cells.name_width - 16 - kCellGap - arrow_w);
+  const QString whole = qs(list::shown(e.name));
+  const QString shown = ui::apart::fitted(ui::text_font(ui::TextKind::Label), whole,
+                                          t->shared_names()[index], static_cast<float>(room));
+  return {shown, shown != whole};
+}
+
+// A name cut to its column tells itself whole under the pointer.
+bool RowsArea::viewportEvent(QEvent* e) {
+  if (e->type() != QEvent::ToolTip) return QAbstractScrollArea::viewportEvent(e);
+  auto* help = static_cast<QHelpEvent*>(e);
+  const auto at = row_at(help->pos());
+  auto t = tab_.lock();
+  const auto* entry = t && at ? t->visible_at(*at) : nullptr;
+  const bool cut = entry && name_shown(*at).cut;
+  ui::motion::tip_at(viewport(), cut ? row_rect(*at) : QRect(),
+                     cut ? list::shown(entry->name) : std::string());
+  return true;
 }
 
 void RowsArea::press(QMouseEvent* e, int count) {

@@ -33,19 +33,21 @@ const ui::UiPalette& look_palette() { return ui::look::current().panel_palette(f
 // A strip with a divider on its bottom edge, and an optional fill.
 class Band : public QWidget {
  public:
-  explicit Band(std::optional<ui::Color> fill = std::nullopt, QWidget* parent = nullptr)
-      : QWidget(parent), fill_(fill) {}
+  explicit Band(std::optional<ui::Color> fill = std::nullopt, QWidget* parent = nullptr,
+                bool line_on_top = false)
+      : QWidget(parent), fill_(fill), line_on_top_(line_on_top) {}
 
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     const auto& pal = look_palette();
     if (fill_) p.fillRect(rect(), qcolor(*fill_));
-    p.fillRect(0, height() - 1, width(), 1, qcolor(pal.border));
+    p.fillRect(0, line_on_top_ ? 0 : height() - 1, width(), 1, qcolor(pal.border));
   }
 
  private:
   std::optional<ui::Color> fill_;
+  bool line_on_top_;
 };
 
 // A box painted with one fill and rounded corners.
@@ -182,16 +184,17 @@ FilesView::FilesView(std::weak_ptr<FilesTab> tab, QWidget* parent)
   toolbar_->setSpacing(4);
   root->addWidget(bar);
 
-  error_line_ = new Band();
+  // What an operation refused lies over the foot of the list, which keeps room for it: shown
+  // in the flow, it pushed every row down under a pointer about to click one.
+  error_line_ = new Band(look_palette().panel, this, true);
   error_line_->setObjectName(QStringLiteral("files-error-line"));
   auto* el = new QHBoxLayout(error_line_);
-  el->setContentsMargins(12, 6, 12, 7);
+  el->setContentsMargins(12, 7, 12, 6);
   auto* error_text = c::small("", look_palette().danger);
   error_text->setObjectName(QStringLiteral("files-error"));
   // What failed and why, read whole: a long path takes the lines it needs in a narrow pane.
   error_text->set_wrap_to_width(true);
   el->addWidget(error_text);
-  root->addWidget(error_line_);
 
   hint_ = new Band(look_palette().hover);
   hint_->setObjectName(QStringLiteral("follow-hint"));
@@ -242,14 +245,15 @@ void FilesView::refresh() {
   if (!t) return;
   build_toolbar(*t);
   const bool ready = t->ready();
-  error_line_->setVisible(ready && t->error().has_value());
   if (auto* e = error_line_->findChild<c::Text*>(QStringLiteral("files-error")))
     e->set_text(t->error().value_or(""));
+  error_line_->setVisible(ready && t->error().has_value());
   build_hint(*t);
   listing_->setVisible(ready);
   placeholder_->setVisible(!ready);
   if (ready) {
     build_header(*t);
+    place_error();
     rows_->sync();
     const bool nothing = t->visible().empty() && !t->loading();
     empty_->setVisible(nothing);
@@ -524,16 +528,17 @@ void FilesView::build_placeholder(FilesTab& t) {
   if (key == placeholder_key_) return;
   placeholder_key_ = std::move(key);
   clear(placeholder_items_);
+  // A failure and the countdown can be longer than a narrow pane is wide: they wrap there, read
+  // whole, and stay centred while they fit on a line.
   auto* s = c::label(status, color);
   s->setObjectName(QStringLiteral("files-status"));
-  // A failure can be longer than a narrow pane is wide: cut there, whole in its tooltip.
-  s->set_elide(true);
-  placeholder_items_->addWidget(s, 0, Qt::AlignHCenter);
+  s->set_wrap_to_width(true);
+  placeholder_items_->addWidget(ui::fit::centred(s));
   if (note) {
     auto* n = c::small(*note, p.text_secondary);
     n->setObjectName(QStringLiteral("files-retry-note"));
-    n->set_elide(true);
-    placeholder_items_->addWidget(n, 0, Qt::AlignHCenter);
+    n->set_wrap_to_width(true);
+    placeholder_items_->addWidget(ui::fit::centred(n));
   }
   if (!buttons) return;
   auto* row = new QHBoxLayout();
@@ -556,9 +561,26 @@ void FilesView::build_placeholder(FilesTab& t) {
   placeholder_items_->addLayout(row);
 }
 
+void FilesView::place_error() {
+  const bool shown = error_line_->isVisibleTo(this);
+  const int h = shown ? error_line_->heightForWidth(width()) : 0;
+  rows_->set_bottom_room(h);
+  if (!shown) return;
+  // Over the bottom of the rows, which scroll far enough to bring the last one above it.
+  layout()->activate();
+  const QRect rows(rows_->mapTo(this, QPoint(0, 0)), rows_->size());
+  error_line_->setGeometry(0, rows.bottom() + 1 - h, width(), h);
+  error_line_->raise();
+}
+
+int FilesView::foot_room() const {
+  return error_line_->isVisibleTo(this) ? error_line_->height() : 0;
+}
+
 void FilesView::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   place_header();
+  if (listing_->isVisibleTo(this)) place_error();
   place_card();
   if (empty_ && empty_->isVisible()) {
     const auto vp = rows_->viewport()->size();

@@ -13,6 +13,8 @@
 #include <optional>
 #include <string>
 
+#include "terminal/ui/fit.hpp"
+
 class QLineEdit;
 class QScrollArea;
 class QVBoxLayout;
@@ -77,6 +79,14 @@ class RowsArea : public QAbstractScrollArea {
   // The rectangle of a display position in viewport coordinates, for tests and drops.
   QRect row_rect(std::size_t position) const;
   std::optional<std::size_t> row_at(QPoint viewport_point) const;
+  // Room under the last row for what lies over the list's foot.
+  void set_bottom_room(int px);
+  // Runs `change`, which orders or filters the same listing anew, keeping the file under the
+  // pointer (else the first selected one in view, else the first in view) where it was.
+  void keep_in_place(const std::function<void()>& change);
+  // The name a row draws in its cell at the width the list has now: cut where it does not fit,
+  // keeping what tells it from the other names of the folder.
+  ui::fit::Line name_shown(std::size_t position) const;
 
  protected:
   void paintEvent(QPaintEvent*) override;
@@ -89,9 +99,12 @@ class RowsArea : public QAbstractScrollArea {
   void dropEvent(QDropEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   void scrollContentsBy(int dx, int dy) override;
+  bool viewportEvent(QEvent* e) override;
 
  private:
   void press(QMouseEvent* e, int count);
+  // The file to keep in place across a new order, and where its row is.
+  std::optional<std::pair<std::string, int>> in_place() const;
   std::weak_ptr<FilesTab> tab_;
   std::optional<std::size_t> hover_;
 };
@@ -101,6 +114,7 @@ class FilesView : public QWidget {
   explicit FilesView(std::weak_ptr<FilesTab> tab, QWidget* parent = nullptr);
   void refresh();
   void focus_path_editor();
+  RowsArea* rows() const { return rows_; }
   RowsArea* rows_area() const { return rows_; }
   QLineEdit* path_editor() const { return path_edit_.data(); }
   QWidget* card() const { return card_.data(); }
@@ -119,6 +133,9 @@ class FilesView : public QWidget {
   void build_card(FilesTab& t);
   void place_card();
   void place_header();
+  void place_error();
+  // How much of the view's foot the error line takes, for the card to stay above it.
+  int foot_room() const;
   // A path wider than its bar shows its end, the folder the list is of, and the bar tells the
   // whole path in its tooltip.
   void place_crumbs();

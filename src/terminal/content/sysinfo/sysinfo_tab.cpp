@@ -235,7 +235,11 @@ bool SysinfoTab::cancel_waiting() { return follower_.cancel_waiting(); }
 
 void SysinfoTab::retry_now() { follower_.retry_now(); }
 
-void SysinfoTab::retry_failed() { follower_.retry_failed(); }
+void SysinfoTab::retry_failed(const ssh::CloseReason* why) {
+  if (why && std::holds_alternative<state::Ended>(follower_.phase()))
+    error_ = closed::close_reason_text(*why);
+  follower_.retry_failed(why);
+}
 
 void SysinfoTab::disconnect() {
   follower_.disconnect();

@@ -54,7 +54,7 @@ class SysinfoTab final : public Content, public std::enable_shared_from_this<Sys
   void look_changed() override;
   std::optional<std::string> status_detail() const override;
   void retry_now() override;
-  void retry_failed() override;
+  void retry_failed(const ssh::CloseReason* why) override;
   bool cancel_retry() override { return cancel_waiting(); }
 
   // Starts sampling again on the connection held (nothing without one).

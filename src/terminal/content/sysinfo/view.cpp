@@ -156,8 +156,11 @@ void SysinfoView::build_line() {
   row->setSpacing(10);
   auto* texts = new QVBoxLayout();
   texts->setSpacing(0);
-  status_ = cell(Cell::kSmall, p.text_secondary, "sysinfo-status");
-  retry_ = cell(Cell::kSmall, p.text_muted, "sysinfo-retry");
+  // Why the connection is down and when it is tried again, read whole in a narrow pane.
+  status_ = named(c::small("", p.text_secondary), "sysinfo-status");
+  retry_ = named(c::small("", p.text_muted), "sysinfo-retry");
+  status_->set_wrap_to_width(true);
+  retry_->set_wrap_to_width(true);
   texts->addWidget(status_);
   texts->addWidget(retry_);
   row->addLayout(texts, 1);
@@ -478,17 +481,18 @@ void SysinfoView::refresh_line(const SysinfoTab& tab) {
   if (up) return;
   const bool closed = state && std::holds_alternative<state::Ended>(*state);
   if (closed) {
-    status_->set(tab.error().value_or(text(Key::status_disconnected)), p.danger);
+    status_->set_text(tab.error().value_or(text(Key::status_disconnected)));
+    status_->set_color(p.danger);
   } else if (state && std::holds_alternative<state::Authenticating>(*state)) {
-    status_->set(text(Key::status_authenticating), p.text_secondary);
+    status_->set_text(text(Key::status_authenticating));
+    status_->set_color(p.text_secondary);
   } else {
-    status_->set(text(Key::status_connecting), p.text_secondary);
+    status_->set_text(text(Key::status_connecting));
+    status_->set_color(p.text_secondary);
   }
   retry_->setVisible(tab.retry_notice().has_value());
-  retry_->set(tab.retry_notice().value_or(""), p.text_muted);
-  // A narrow column cuts both lines; the whole of them shows when the pointer rests there.
-  ui::motion::tip(status_, status_->text());
-  if (tab.retry_notice()) ui::motion::tip(retry_, *tab.retry_notice());
+  retry_->set_text(tab.retry_notice().value_or(""));
+  retry_->set_color(p.text_muted);
   reconnect_->setVisible(closed);
   cancel_->setVisible(closed && tab.retry_pending());
 }

@@ -21,6 +21,7 @@ namespace tarnwick::ui::controls {
 class SegmentedChoice;
 class Button;
 class SvgIcon;
+class Text;
 }  // namespace tarnwick::ui::controls
 
 namespace tarnwick::ui::chart {
@@ -87,7 +88,7 @@ class SysinfoView : public QWidget {
   ui::controls::SegmentedChoice* interval_ = nullptr;
 
   QWidget* line_ = nullptr;
-  view::Cell *status_ = nullptr, *retry_ = nullptr;
+  ui::controls::Text *status_ = nullptr, *retry_ = nullptr;
   ui::controls::Button *reconnect_ = nullptr, *cancel_ = nullptr;
 
   QScrollArea* scroll_ = nullptr;

@@ -313,7 +313,8 @@ bool TerminalTab::waiting_to_reconnect() const { return retry_->waiting(); }
 
 void TerminalTab::retry_now() { retry_->retry_now(); }
 
-void TerminalTab::retry_failed() { retry_->retry_failed(); }
+// A terminal keeps the reason it printed when its own session ended.
+void TerminalTab::retry_failed(const ssh::CloseReason*) { retry_->retry_failed(); }
 
 bool TerminalTab::cancel_retry() { return retry_->cancel_retry(); }
 

@@ -107,7 +107,7 @@ class TerminalTab final : public Content,
   std::optional<std::string> address() const override;
   std::optional<std::string> reopen() const override;
   void retry_now() override;
-  void retry_failed() override;
+  void retry_failed(const ssh::CloseReason* why) override;
   bool cancel_retry() override;
 
   // What the workspace asks of a terminal.

@@ -13,14 +13,21 @@
 #include <QTest>
 #include <filesystem>
 #include <fstream>
+#include <set>
+
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
 
 #include "i18n/i18n.hpp"
 #include "session/tests/remote_peers.hpp"
+#include "terminal/content/close_reason.hpp"
 #include "terminal/content/files/files_tab.hpp"
 #include "terminal/content/files/view.hpp"
 #include "terminal/ui/controls.hpp"
 #include "terminal/ui/look.hpp"
 #include "terminal/ui/tests/fit_check.hpp"
+#include "terminal/ui/tip.hpp"
 #include "view_fixture.hpp"
 
 namespace tarnwick::content::files {
@@ -264,7 +271,20 @@ TEST_F(Files, AMachineWithoutASavedConnectionOpensClosedWithoutACountdown) {
   auto* status = view->findChild<QWidget*>(QStringLiteral("files-status"));
   ASSERT_TRUE(status && status->isVisible());
   EXPECT_TRUE(view->rect().contains(QRect(status->mapTo(view, QPoint()), status->size())));
-  EXPECT_EQ(status->toolTip().toStdString(), *tab->error());
+  // It wraps there, read whole.
+  auto* text = static_cast<ui::controls::Text*>(status);
+  EXPECT_FALSE(text->elided());
+  EXPECT_EQ(ui::fit::check::hidden_part(*text, view), "");
+  for (const auto& fault : ui::fit::check::faults(*view)) ADD_FAILURE() << fault;
+  // The reconnect it waited behind (a terminal's, on the same connection) ended: the panel says
+  // why that one ended, the connection's state now, not what ended its own session.
+  const ssh::CloseReason refused = ssh::close::ClosedEarly{};
+  tab->retry_failed(&refused);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(tab->error(), content::closed::close_reason_text(refused));
+  text = view->findChild<ui::controls::Text*>(QStringLiteral("files-status"));
+  ASSERT_TRUE(text);
+  EXPECT_EQ(text->text(), *tab->error());
 }
 
 TEST_F(Files, ClicksRightPressesAndKeysSelectByPath) {
@@ -647,6 +667,92 @@ TEST_F(Files, DenialsAreShownWhereTheOperationWasAsked) {
   tab->refresh();
   wait_listing();
   EXPECT_FALSE(tab->error()) << "a later listing clears the line";
+}
+
+// What the pointer rests on stays put: a list filtered or ordered anew keeps the file under the
+// pointer (or the first in view) where it was, and a refusal shown over the list moves no row.
+// Names cut to a narrow column still read differently, each whole in its tooltip.
+TEST_F(Files, RowsStayUnderThePointerAndReadDifferently) {
+  serve();
+  // More rows than the pane shows, so that the list can scroll to keep a row in place.
+  for (const char* name : {".bashrc", ".cache", ".profile"}) touch(dir / name);
+  for (char c = 'a'; c <= 'z'; ++c) touch(dir / fmt::format("{}.txt", c));
+  for (int i = 1; i <= 3; ++i)
+    touch(dir / fmt::format("quarterly-financial-report-draft-v{}.txt", i));
+  open_listed(dir.path().string());
+  auto* view = tab->view();
+  view->resize(300, 420);
+  view->show();
+  QCoreApplication::processEvents();
+  auto* rows = view->rows();
+  auto* port = rows->viewport();
+  auto at_point = [&](QPoint pt) {
+    const auto row = rows->row_at(pt);
+    const auto* e = row ? tab->visible_at(*row) : nullptr;
+    return e ? e->name : std::string("(none)");
+  };
+  auto rest_on = [&](QPoint pt) {
+    QMouseEvent move(QEvent::MouseMove, pt, port->mapToGlobal(pt), Qt::NoButton, {}, {});
+    QCoreApplication::sendEvent(port, &move);
+  };
+
+  // Names that begin alike.
+  std::set<QString> read;
+  for (int i = 1; i <= 3; ++i) {
+    const std::string name = fmt::format("quarterly-financial-report-draft-v{}.txt", i);
+    const auto shown = rows->name_shown(position(name));
+    EXPECT_TRUE(shown.cut) << shown.shown.toStdString();
+    EXPECT_TRUE(read.insert(shown.shown).second) << "two rows read " << shown.shown.toStdString();
+    const QRect r = rows->row_rect(position(name));
+    QHelpEvent help(QEvent::ToolTip, r.center(), port->mapToGlobal(r.center()));
+    QCoreApplication::sendEvent(port, &help);
+    auto* tip = ui::motion::shown_tip(port);
+    ASSERT_TRUE(tip);
+    ASSERT_FALSE(tip->shown_lines().empty());
+    EXPECT_EQ(tip->shown_lines().front().text, name);
+  }
+
+  // Hidden files shown, then the order turned and turned back, with the pointer on "n.txt" in
+  // the middle of the list; then without the pointer.
+  rows->verticalScrollBar()->setValue(rows->row_rect(position("j.txt")).top());
+  const QPoint pt = rows->row_rect(position("n.txt")).center();
+  ASSERT_TRUE(port->rect().contains(pt));
+  rest_on(pt);
+  tab->toggle_hidden();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(at_point(pt), "n.txt") << "after the hidden files came";
+  tab->sort_by(list::Column::Name);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(at_point(pt), "n.txt") << "after the order turned";
+  tab->sort_by(list::Column::Name);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(at_point(pt), "n.txt") << "after the order turned back";
+  QEvent leave(QEvent::Leave);
+  QCoreApplication::sendEvent(port, &leave);
+  const std::string top = at_point(QPoint(10, 2));
+  tab->toggle_hidden();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(at_point(QPoint(10, 2)), top) << "the first file in view stays first";
+
+  // A refusal: the line lies over the foot of the list, which scrolls far enough for its last
+  // row to clear it; no row moves.
+  const QPoint c_at = rows->row_rect(position("n.txt")).topLeft();
+  const QPoint rows_at = port->mapTo(view, QPoint(0, 0));
+  tab->navigate(p("gone"));
+  wait_listing();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(tab->error());
+  auto* line = view->findChild<ui::controls::Text*>(QStringLiteral("files-error"));
+  ASSERT_TRUE(line && line->isVisible());
+  EXPECT_EQ(ui::fit::check::hidden_part(*line, view), "");
+  EXPECT_EQ(port->mapTo(view, QPoint(0, 0)), rows_at);
+  EXPECT_EQ(rows->row_rect(position("n.txt")).topLeft(), c_at);
+  auto* bar = rows->verticalScrollBar();
+  bar->setValue(bar->maximum());
+  const QRect last = rows->row_rect(tab->visible().size() - 1);
+  EXPECT_LE(port->mapTo(view, last.bottomLeft()).y(),
+            line->parentWidget()->mapTo(view, QPoint(0, 0)).y())
+      << "the last row clears the line";
 }
 
 TEST_F(Files, TheMenuFollowsTheSelection) {

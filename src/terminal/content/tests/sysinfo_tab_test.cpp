@@ -291,7 +291,7 @@ TEST_F(Monitor, SteeringTheSchedule) {
   EXPECT_EQ(reconnects, std::vector<bool>{true});
   EXPECT_EQ(tab->retry_notice(), "SSH \u00b7 Connecting");
   // The shell could not start it: the next step.
-  tab->retry_failed();
+  tab->retry_failed(nullptr);
   EXPECT_EQ(tab->retry_notice(), "Reconnecting in 5 s (try 2 of 9)");
   // A reconnect while connected is ignored.
   tab->reconnect(start());

@@ -110,7 +110,10 @@ struct SysinfoPage : ::testing::Test {
   W* part(const std::string& id) {
     return tab->element()->findChild<W*>(QString::fromStdString(id));
   }
+  // A one-line cell, or a line that wraps (the connection's state).
   std::string shown(const std::string& id) {
+    if (auto* t = part<ui::controls::Text>(id))
+      return t->isVisibleTo(tab->element()) ? t->text() : "(hidden)";
     auto* c = part<Cell>(id);
     return c && c->isVisibleTo(tab->element()) ? c->text() : "(hidden)";
   }
@@ -118,7 +121,10 @@ struct SysinfoPage : ::testing::Test {
     auto* w = part(id);
     return w && w->isVisibleTo(tab->element());
   }
-  theme::Color colour(const std::string& id) { return part<Cell>(id)->color(); }
+  theme::Color colour(const std::string& id) {
+    if (auto* t = part<ui::controls::Text>(id)) return t->color();
+    return part<Cell>(id)->color();
+  }
   // Two samples whose CPU counters differ by `busy` ticks of 100.
   void two_samples(int busy, Block second = {}) {
     feed(kFacts);

@@ -403,13 +403,13 @@ TEST_F(Panel, TheWorkspaceDrivesTheRetries) {
   tab->retry_now();
   EXPECT_EQ(reconnects.size(), 1u) << "nothing pending, nothing asked";
   // The shell could not start the reconnect: the next step of the schedule.
-  tab->retry_failed();
+  tab->retry_failed(nullptr);
   EXPECT_EQ(tab->note(), "Reconnecting in 5 s (try 2 of 9)");
   EXPECT_TRUE(tab->retry_pending());
   EXPECT_TRUE(tab->cancel_retry());
   EXPECT_EQ(tab->note(), "Reconnecting cancelled.");
   EXPECT_FALSE(tab->cancel_retry()) << "no timer was pending";
-  tab->retry_failed();
+  tab->retry_failed(nullptr);
   EXPECT_FALSE(tab->retry_pending()) << "no try counted: nothing to follow";
   // The shell's reconnect brings the panel back; one while it is connected is ignored.
   tab->reconnect(start());

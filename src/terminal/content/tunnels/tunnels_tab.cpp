@@ -6,6 +6,7 @@
 #include "base/log.hpp"
 #include "i18n/i18n.hpp"
 #include "terminal/content/call.hpp"
+#include "terminal/content/close_reason.hpp"
 #include "terminal/content/tunnels/view.hpp"
 #include "terminal/store/store.hpp"
 
@@ -130,7 +131,11 @@ bool TunnelsTab::cancel_waiting() { return lease_follower_.cancel_waiting(); }
 
 void TunnelsTab::retry_now() { lease_follower_.retry_now(); }
 
-void TunnelsTab::retry_failed() { lease_follower_.retry_failed(); }
+void TunnelsTab::retry_failed(const ssh::CloseReason* why) {
+  if (why && std::holds_alternative<state::Ended>(lease_follower_.phase()))
+    error_ = closed::close_reason_text(*why);
+  lease_follower_.retry_failed(why);
+}
 
 void TunnelsTab::disconnect() {
   lease_follower_.disconnect();

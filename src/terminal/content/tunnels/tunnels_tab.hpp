@@ -79,7 +79,7 @@ class TunnelsTab final : public Content, public std::enable_shared_from_this<Tun
   std::vector<ui::MenuEntry> menu_items() override;
   std::optional<std::string> status_detail() const override;
   void retry_now() override;
-  void retry_failed() override;
+  void retry_failed(const ssh::CloseReason* why) override;
   bool cancel_retry() override { return cancel_waiting(); }
 
   // One event of the lease, and the end of a connection (a failed lease, or a loss the watcher

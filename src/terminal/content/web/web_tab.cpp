@@ -11,6 +11,7 @@
 
 #include "i18n/i18n.hpp"
 #include "terminal/ui/controls.hpp"
+#include "terminal/ui/fit.hpp"
 #include "terminal/ui/icon.hpp"
 #include "terminal/ui/look.hpp"
 #include "terminal/ui/paint.hpp"
@@ -123,18 +124,20 @@ void WebTab::build() {
   auto* middle = new QVBoxLayout(body);
   middle->setContentsMargins(24, 0, 24, 0);
   middle->setSpacing(10);
-  middle->setAlignment(Qt::AlignCenter);
+  middle->addStretch(1);
   middle->addWidget(
       ui::controls::svg_icon(ui::controls::icon_path("globe"), p.text_muted, 28, body), 0,
       Qt::AlignHCenter);
-  auto* title = ui::controls::label(std::string(i18n::t(Key::web_start_title)), p.text, body);
+  // Both wrap to the pane, however narrow; the sentence reads best no wider than 420 px.
+  auto* title = ui::controls::label(std::string(i18n::t(Key::web_start_title)), p.text);
   title->setObjectName("web-title");
-  middle->addWidget(title, 0, Qt::AlignHCenter);
-  auto* detail =
-      ui::controls::small(std::string(i18n::t(Key::web_unsupported)), p.text_muted, body);
+  title->set_wrap_to_width(true);
+  middle->addWidget(ui::fit::centred(title));
+  auto* detail = ui::controls::small(std::string(i18n::t(Key::web_unsupported)), p.text_muted);
   detail->setObjectName("web-detail");
-  detail->set_wrap_width(420);
-  middle->addWidget(detail, 0, Qt::AlignHCenter);
+  detail->set_wrap_to_width(true);
+  middle->addWidget(ui::fit::centred(detail, 420));
+  middle->addStretch(1);
   column->addWidget(body, 1);
 }
 

@@ -30,8 +30,13 @@
 #include "i18n/i18n.hpp"
 #include "script/engine.hpp"
 #include "terminal/backdrop/decode.hpp"
+#include "terminal/center/connection_center.hpp"
 #include "terminal/content/extension/extension_tab.hpp"
+#include "terminal/content/files/files_tab.hpp"
+#include "terminal/content/sysinfo/sysinfo_tab.hpp"
+#include "terminal/content/web/web_tab.hpp"
 #include "terminal/dialogs/answer_prompt.hpp"
+#include "terminal/dialogs/center_dialog.hpp"
 #include "terminal/dialogs/change_password.hpp"
 #include "terminal/dialogs/confirm.hpp"
 #include "terminal/dialogs/connection_form/connection_form.hpp"
@@ -44,6 +49,7 @@
 #include "terminal/dialogs/forward_form.hpp"
 #include "terminal/dialogs/group_prompt/group_prompt.hpp"
 #include "terminal/dialogs/icon_crop.hpp"
+#include "terminal/dialogs/local_picker.hpp"
 #include "terminal/dialogs/master_prompt.hpp"
 #include "terminal/dialogs/master_setup.hpp"
 #include "terminal/dialogs/paste_key.hpp"
@@ -488,9 +494,121 @@ TEST_F(Fits, EveryPageAndDialogFitsTheSmallestAndALargeWindowInEveryLanguage) {
                      return std::make_shared<dialogs::Confirm>(std::move(c));
                    })});
 
+  // The choosers of what to connect to, with names longer than their rows.
+  cases.push_back({"connection picker", plain([] {
+                     std::vector<config::Connection> list;
+                     for (int i = 1; i <= 12; ++i) {
+                       config::Connection c;
+                       c.id = static_cast<std::uint64_t>(i);
+                       c.name =
+                           "The build machine of the nightly release pipeline " + std::to_string(i);
+                       c.host = "build-" + std::to_string(i) + ".lab.example.org";
+                       c.user = "deploy";
+                       c.group = i % 2 ? "Release engineering in Frankfurt" : "";
+                       list.push_back(std::move(c));
+                     }
+                     return dialogs::ConnectionPicker::make(std::move(list));
+                   })});
+  cases.push_back({"local profile picker", plain([] {
+                     std::vector<session::local::Profile> profiles;
+                     for (const char* name : {"zsh", "bash",
+                                              "Nightly build shell with the "
+                                              "release tool chain loaded"}) {
+                       session::local::Profile pr;
+                       pr.id = name;
+                       pr.name = name;
+                       pr.command = std::string("/usr/bin/") + name + " --login";
+                       profiles.push_back(std::move(pr));
+                     }
+                     return dialogs::LocalPicker::make(std::move(profiles), std::string("zsh"));
+                   })});
+  cases.push_back({"connection centre", [](Fits& f) {
+                     center::ConnectionCenter::Options o;
+                     o.summary = [](const config::Credential& c, const config::Connections&) {
+                       return c.name;
+                     };
+                     o.profiles = [] { return std::vector<workspace::Profile>{}; };
+                     o.default_profile = [] { return std::optional<std::string>(); };
+                     auto* centre = new center::ConnectionCenter(*f.store_, std::move(o));
+                     auto d = dialogs::CenterDialog::make(centre, [](QWidget* c) { delete c; });
+                     f.keep_ = d;
+                     return dialogs::modal(d);
+                   }});
+
   // The same views once the user has brought up what they say when something is wrong.
   using i18n::Key;
   auto say = [](Key k) { return std::string(i18n::t(k)); };
+  // Refusals long enough to take several lines in every language: a line that stops wrapping
+  // is cut here.
+  cases.push_back({"connection form, refused",
+                   [](Fits& f) {
+                     auto d = dialogs::connection_form::ConnectionForm::make({}, *f.store_);
+                     f.keep_ = d;
+                     return dialogs::modal(d);
+                   },
+                   {"dialog-error"},
+                   [say](Fits& f) {
+                     f.kept<dialogs::connection_form::ConnectionForm>()->fail(
+                         say(Key::session_closed_closed_early));
+                   }});
+  cases.push_back(
+      {"connection form, its check refused",
+       [](Fits& f) {
+         auto d = dialogs::connection_form::ConnectionForm::make({}, *f.store_);
+         f.keep_ = d;
+         return dialogs::modal(d);
+       },
+       {"dialog-error"},
+       [](Fits& f) { f.kept<dialogs::connection_form::ConnectionForm>()->submit(false); }});
+  cases.push_back(
+      {"connection form, the key refused",
+       [](Fits& f) {
+         dialogs::connection_form::Opener o;
+         config::Connection c;
+         c.id = 7;
+         c.name = "build machine";
+         c.host = "build-07.lab.example.org";
+         config::SshOptions ssh;
+         ssh.auth = config::AuthKind::Key;
+         c.protocol = ssh;
+         o.editing = c;
+         auto d = dialogs::connection_form::ConnectionForm::make(o, *f.store_);
+         f.keep_ = d;
+         return dialogs::modal(d);
+       },
+       {},
+       [say](Fits& f) {
+         f.kept<dialogs::connection_form::ConnectionForm>()->key_slot().picker()->set_error(
+             say(Key::session_closed_vault_key_unreadable));
+       }});
+  cases.push_back({"paste key, not a key",
+                   plain([] { return dialogs::PasteKey::make(); }),
+                   {"paste-error"},
+                   [](Fits& f) {
+                     auto d = f.kept<dialogs::PasteKey>();
+                     d->text_input()->setPlainText(
+                         QStringLiteral("this is the text of a mail, not a private key"));
+                     d->recognize();
+                     d->submit();
+                   }});
+  cases.push_back(
+      {"new folder, refused at length",
+       plain([] { return dialogs::files::NamePrompt::make("New folder", "Create", ""); }),
+       {"name-error"},
+       [say](Fits& f) {
+         f.kept<dialogs::files::NamePrompt>()->set_error(say(Key::session_closed_closed_early));
+       }});
+  cases.push_back(
+      {"master prompt, refused at length",
+       plain([] {
+         return dialogs::MasterPrompt::make("Unlock the vault", "Enter the master password",
+                                            "Unlock", true);
+       }),
+       {"error"},
+       [](Fits& f) {
+         f.kept<dialogs::MasterPrompt>()->set_error(i18n::tf(
+             Key::vault_exists, {{"path", "/home/ann/.local/share/tarnwick/terminal/vault.bin"}}));
+       }});
   cases.push_back({"rename, refused",
                    plain([] { return dialogs::files::NamePrompt::make("Rename", "Rename", "a"); }),
                    {"name-error"},
@@ -694,6 +812,50 @@ TEST_F(Fits, EveryPageAndDialogFitsTheSmallestAndALargeWindowInEveryLanguage) {
     column->removeWidget(tab->element());
     tab->element()->setParent(nullptr);
   }
+  // The panels of a tab in the panes of a split: a third of either window (the default split of
+  // three) and a narrower one. What they say of the connection wraps to the pane, read whole.
+  for (const QSize size : {kSmallest, kLarge}) {
+    for (const int width : {(size.width() - 80) / 3}) {
+      for (std::size_t l = 0; l < i18n::Locale::count; ++l) {
+        const i18n::Locale locale(static_cast<i18n::Locale::Id>(l));
+        i18n::set_locale(locale);
+        const std::string at = " [" + std::string(locale.tag()) + ", " + std::to_string(width) +
+                               " px in " + std::to_string(size.width()) + "x" +
+                               std::to_string(size.height()) + "] ";
+        const std::string refusal(i18n::t(i18n::Key::session_closed_closed_early));
+        auto files = content::files::FilesTab::make(content::files::FilesStart{});
+        files->fail(refusal, ssh::close::Error{""});
+        auto monitor = content::sysinfo::SysinfoTab::make(content::sysinfo::SysinfoStart{});
+        monitor->fail(refusal, ssh::close::Error{""});
+        auto web = content::web::WebTab::create(std::nullopt);
+        const std::pair<const char*, QWidget*> panels[] = {{"files panel", files->element()},
+                                                           {"monitor panel", monitor->element()},
+                                                           {"web panel", web->element()}};
+        for (const auto& [name, element] : panels) {
+          QWidget pane;
+          pane.resize(width, size.height() - 120);
+          auto* column = new QVBoxLayout(&pane);
+          column->setContentsMargins(0, 0, 0, 0);
+          column->addWidget(element);
+          pane.show();
+          settle();
+          for (const std::string& f : ui::fit::check::faults(pane))
+            failures.push_back(name + at + f);
+          for (const char* id :
+               {"files-status", "sysinfo-status", "sysinfo-retry", "web-title", "web-detail"}) {
+            auto* t = pane.findChild<ui::controls::Text*>(QString::fromLatin1(id));
+            if (!t || !t->isVisible()) continue;
+            if (t->elided()) failures.push_back(name + at + id + ": cut to one line: " + t->text());
+            if (const auto hidden = ui::fit::check::hidden_part(*t, &pane); !hidden.empty())
+              failures.push_back(name + at + id + ": \"" + t->text() + "\" " + hidden);
+          }
+          column->removeWidget(element);
+          element->setParent(nullptr);
+        }
+      }
+    }
+  }
+  i18n::set_locale(i18n::Locale::english());
   std::string all;
   user_schemes::clear();
   for (const auto& f : failures) all += f + "\n";

@@ -61,7 +61,7 @@ inline std::vector<Shown> drawn(const QWidget& w) {
   if (t->hasHeightForWidth() || t->height() > text_style(t->kind()).line_px) {
     s.lines = wrap(f, s.whole, t->width());
   } else if (t->elided()) {
-    s.lines = {line(f, s.whole, t->width()).shown};
+    s.lines = {t->one_line()};
   } else {
     s.lines = {QString(s.whole).replace(QLatin1Char('\n'), QLatin1Char(' '))};
   }

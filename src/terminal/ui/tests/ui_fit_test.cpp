@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QTest>
 
 #include "i18n/i18n.hpp"
+#include "terminal/ui/apart.hpp"
 #include "terminal/ui/controls.hpp"
 #include "terminal/ui/fit.hpp"
 #include "terminal/ui/form.hpp"
@@ -166,6 +169,63 @@ TEST(UiFit, ARowTooNarrowForItsPartsSideBySideStacks) {
     EXPECT_EQ(at.top() >= label_at.bottom(), !c.beside);
     EXPECT_TRUE(fit::check::faults(column).empty()) << fit::check::faults(column).front();
   }
+}
+
+// Names cut side by side keep where they differ: a row of them never reads the same twice, each
+// keeps its start, and none is drawn wider than its room.
+TEST(UiFit, NamesCutSideBySideReadDifferently) {
+  const QFont f = text_font(TextKind::Label);
+  struct Case {
+    const char* what;
+    std::vector<const char*> names;
+    int keep;
+  };
+  const Case cases[] = {
+      {"one start",
+       {"quarterly-financial-report-draft-v1.txt", "quarterly-financial-report-draft-v2.txt",
+        "quarterly-financial-report-draft-v3.txt"},
+       1},
+      {"one start and one end",
+       {"report-2024-01-final-for-review.txt", "report-2024-02-final-for-review.txt",
+        "report-2024-11-final-for-review.txt"},
+       1},
+      {"a name that starts another", {"deploy-notes", "deploy-notes-old", "deploy-notes-older"}, 1},
+      {"tabs keeping ten characters",
+       {"deployment-settings-1.yaml", "deployment-settings-2.yaml", "deployment-settings-14.yaml"},
+       10},
+      {"Japanese",
+       {"四半期の財務報告書の下書き第1"
+        "版",
+        "四半期の財務報告書の下書き第2"
+        "版"},
+       1},
+  };
+  for (const Case& c : cases) {
+    std::vector<QString> names;
+    for (const char* n : c.names) names.push_back(QString::fromUtf8(n));
+    const auto shared = apart::shared(names);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      SCOPED_TRACE(std::string(c.what) + ": " + c.names[i]);
+      // At its least width, and at some wider ones short of the whole.
+      const float least = apart::least(f, names[i], shared[i], c.keep);
+      for (const float width : {least, least + 12, least + 40}) {
+        std::set<QString> read;
+        for (std::size_t j = 0; j < names.size(); ++j) {
+          const float w = std::max(width, apart::least(f, names[j], shared[j], c.keep));
+          const QString shown = apart::fitted(f, names[j], shared[j], w, false, c.keep);
+          EXPECT_LE(QFontMetricsF(f).horizontalAdvance(shown), w + 0.5) << shown.toStdString();
+          EXPECT_TRUE(shown.startsWith(names[j].left(std::max(1, c.keep / 2))))
+              << shown.toStdString();
+          EXPECT_TRUE(read.insert(shown).second) << "read twice: " << shown.toStdString();
+        }
+      }
+    }
+  }
+  // Equal names are no siblings, and a name alone is cut at its end as any text is.
+  const auto same = apart::shared({s("Shell 1"), s("Shell 1")});
+  EXPECT_EQ(same[0], apart::Shared{});
+  const QString alone = s("Background & transparency");
+  EXPECT_EQ(apart::fitted(f, alone, {}, 90), fit::line(f, alone, 90).shown);
 }
 
 }  // namespace

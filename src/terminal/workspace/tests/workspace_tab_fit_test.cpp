@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QTest>
 #include <cstdlib>
+#include <map>
 
 #include "terminal/ui/paint.hpp"
 #include "terminal/ui/tab_row.hpp"
@@ -33,7 +34,15 @@ Machine server(const std::string& name) {
 // What the tab draws of its name in the room it has.
 QString drawn(const TabSlot& s, const std::string& name) {
   return ui::tab_row::fitted(ui::ui_font(13), QString::fromStdString(name), s.title.width(),
-                             s.active);
+                             s.active, s.shared);
+}
+
+// What the tab's machine chip draws of the machine's label beside its dot.
+QString chip_drawn(const TabSlot& s, const std::string& label) {
+  if (s.chip.isEmpty()) return {};
+  return QFontMetricsF(ui::ui_font(12))
+      .elidedText(QString::fromStdString(label), Qt::ElideRight,
+                  std::max(s.chip.width() - 23, 0.0));
 }
 
 // Whether the strip shows the whole tab: it lies between the row's start and the add button.
@@ -82,6 +91,7 @@ TEST(WorkspaceTabFit, TheChosenNameIsWholeAndTheOthersCanBeToldApart) {
       ASSERT_EQ(laid.size(), names.size());
       int shown = 0;
       bool cut_off = false;
+      std::map<QString, std::size_t> read;
       for (std::size_t i = 0; i < laid.size(); ++i) {
         SCOPED_TRACE(names[i]);
         const auto& slot = laid[i];
@@ -96,10 +106,15 @@ TEST(WorkspaceTabFit, TheChosenNameIsWholeAndTheOthersCanBeToldApart) {
           continue;
         }
         ++shown;
-        // The part of the name shown tells the tabs apart: at least its first ten characters.
+        // The part of the name shown tells the tabs apart: its start (the first ten characters,
+        // or five where the others share them) and where it differs from the others.
         const QString whole = QString::fromStdString(names[i]);
-        EXPECT_TRUE(text == whole || text.startsWith(whole.left(ui::tab_row::TELL_APART)))
+        EXPECT_TRUE(text == whole || text.startsWith(whole.left(ui::tab_row::TELL_APART)) ||
+                    text.startsWith(whole.left(ui::tab_row::TELL_APART / 2)))
             << text.toStdString();
+        const auto [at, fresh] = read.emplace(text, i);
+        EXPECT_TRUE(fresh) << "tabs " << at->second << " and " << i << " both read "
+                           << text.toStdString();
       }
       if (const char* dir = std::getenv("TARNWICK_SHOT_DIR"); dir && chosen == c.tabs / 2)
         s.window->grab(QRect(0, 0, c.body.width(), 120))
@@ -175,6 +190,49 @@ TEST(WorkspaceTabFit, AnAbsurdlyLongChosenNameIsCutInItsMiddle) {
   EXPECT_TRUE(text.endsWith("-final.tar.gz")) << text.toStdString();
   EXPECT_EQ(drawn(laid[0], "notes.md").toStdString(), "notes.md");
   EXPECT_TRUE(wholly_shown(*strip, laid[0]));
+}
+
+// No two tabs of a row read the same: files whose names begin alike keep where they differ, and
+// two "Shell 1" of two machines keep their machines' labels however narrow the pane.
+TEST(WorkspaceTabFit, NoTwoTabsReadTheSame) {
+  for (const int width : {1400, 1000, 760}) {
+    SCOPED_TRACE(width);
+    Screen s({width, 640});
+    std::vector<std::pair<std::string, std::string>> tabs;  // title, machine label
+    for (int i = 1; i <= 4; ++i) {
+      auto t = std::make_shared<ShownTerminal>();
+      const std::string name = "quarterly-financial-report-draft-v" + std::to_string(i) + ".txt";
+      t->own_title = name;
+      tabs.push_back({name, "web-frontend-01"});
+      s.add(t, server("web-frontend-01"), TabKind::Editor);
+    }
+    for (const char* machine : {"db-primary", "db-replica"}) {
+      auto t = std::make_shared<ShownTerminal>();
+      t->own_title = "Shell 1";
+      tabs.push_back({"Shell 1", machine});
+      Machine m = server(machine);
+      m.id = machine[3] == 'p' ? 8 : 9;
+      s.add(t, m, TabKind::Terminal);
+    }
+    for (const std::uint64_t chosen : {0u, 2u, 5u}) {
+      SCOPED_TRACE(chosen);
+      s.view().select_tab(*s.view().model().focus, chosen);
+      s.settle();
+      auto* strip = s.pane(0).strip();
+      const auto& laid = strip->tab_slots();
+      ASSERT_EQ(laid.size(), tabs.size());
+      std::map<QString, std::size_t> read;
+      for (std::size_t i = 0; i < laid.size(); ++i) {
+        if (!wholly_shown(*strip, laid[i])) continue;
+        const QString shown =
+            drawn(laid[i], tabs[i].first) + " | " + chip_drawn(laid[i], tabs[i].second);
+        const auto [at, fresh] = read.emplace(shown, i);
+        EXPECT_TRUE(fresh) << "tabs " << at->second << " and " << i << " both read "
+                           << shown.toStdString();
+      }
+      EXPECT_GE(read.size(), 2u);
+    }
+  }
 }
 
 }  // namespace
