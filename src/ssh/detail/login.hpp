@@ -18,6 +18,10 @@ struct AttemptCtx {
   Sender<ConnectEvent> events;
   std::shared_ptr<Session> session;
   Listening listening;
+  // How long one request of the login may wait for the server (the connect timeout), and
+  // whether one waited that long: the login then ends as stalled.
+  std::chrono::seconds patience{30};
+  bool stalled = false;
   ssh_session raw() const { return session->raw(); }
 };
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "harness.hpp"
+#include "testing/relay.hpp"
 #include "ssh/tuning.hpp"
 
 namespace tarnwick::ssh::test {
@@ -118,6 +119,87 @@ TEST(Login, HostKeyRefusals) {
     // Nothing is written for a key that was not trusted.
     if (c.own.empty()) {
       EXPECT_FALSE(std::filesystem::exists(hosts.kh.own));
+    }
+  }
+}
+
+// One login of two to a new host and port, as a man in the middle answers each with another
+// server: what it was asked, and how it ended.
+struct Login {
+  Receiver<ConnectEvent> rx;
+  std::optional<KeyInfo> key;
+  std::optional<base::Reply<bool>> reply;
+  std::optional<Connection> connection;
+  std::optional<CloseReason> failed;
+  bool ended() const { return connection || failed; }
+  // Takes the events there are until `done` holds or the time is up.
+  template <class P>
+  bool until(P done, std::chrono::seconds limit = std::chrono::seconds(20)) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done() && !ended() && std::chrono::steady_clock::now() < end) {
+      auto ev = rx.pop_for(std::chrono::milliseconds(20));
+      if (!ev) continue;
+      if (auto* h = std::get_if<connect_event::HostKey>(&*ev)) {
+        key = h->key;
+        reply = std::move(h->reply);
+      }
+      if (auto* c = std::get_if<connect_event::Connected>(&*ev)) connection = c->connection;
+      if (auto* f = std::get_if<connect_event::Failed>(&*ev)) failed = f->reason;
+    }
+    return done();
+  }
+};
+
+// Two logins meet two keys for one new host and port and each is asked about its own. Answered
+// yes back to back, the save of one key and that of the other cannot both pass: the one saved
+// second finds the first on record and its login ends on a changed key. A login told "no" after
+// the other key was saved ends the same way. The record only ever holds a key a question showed
+// and a yes answered.
+TEST(Login, AnAnswerTrustsOnlyTheKeyItsQuestionShowed) {
+  t::Sshd one, two;
+  // Either server lets the one client key in, so that a trusted key leads to a login.
+  t::write_file(two.authorized_keys(), t::read_file(one.client_key().string() + ".pub"));
+  t::AlternatingRelay mitm({one.port(), two.port()});
+  const auto name = "[127.0.0.1]:" + std::to_string(mitm.port());
+  struct Case {
+    const char* name;
+    bool second;           // the answer to the second question
+    bool wait_for_first;   // the second is answered once the first login ended
+  } cases[] = {{"both yes at once", true, false}, {"yes, then no", false, true}};
+  for (const auto& c : cases) {
+    for (int round = 0; round < 5; ++round) {
+      SCOPED_TRACE(std::string(c.name) + ", round " + std::to_string(round));
+      Hosts hosts;
+      std::vector<Login> logins;
+      for (int i = 0; i < 2; ++i)
+        logins.push_back(Login{open_via(local_target(mitm.port()), key_auth(one.client_key()),
+                                        hosts.kh, via::Direct{})});
+      for (auto& l : logins) ASSERT_TRUE(l.until([&] { return l.reply.has_value(); }));
+      ASSERT_NE(logins[0].key->fingerprint, logins[1].key->fingerprint);
+      logins[0].reply->send(true);
+      if (c.wait_for_first) {
+        logins[0].until([] { return false; });
+        ASSERT_TRUE(logins[0].ended());
+      }
+      logins[1].reply->send(c.second);
+      for (auto& l : logins) l.until([] { return false; });
+
+      const auto record = t::read_file(hosts.kh.own);
+      std::size_t saved = 2;
+      for (std::size_t i = 0; i < 2; ++i)
+        if (record == name + " " + logins[i].key->openssh + "\n") saved = i;
+      ASSERT_LT(saved, 2u) << "one record of one of the two keys: " << record;
+      if (!c.second) EXPECT_EQ(saved, 0u) << "only a yes saves";
+      const auto& won = logins[saved];
+      const auto& other = logins[1 - saved];
+      EXPECT_TRUE(won.connection) << debug(won.failed.value_or(close::Error{"none"}));
+      ASSERT_TRUE(other.failed) << "the key no yes covers logs nothing in";
+      const auto* changed = other.failed->get<close::HostKeyChanged>();
+      ASSERT_TRUE(changed) << debug(*other.failed);
+      EXPECT_EQ(changed->received, *other.key);
+      EXPECT_EQ(changed->line, 1u);
+      for (auto& l : logins)
+        if (l.connection) l.connection->disconnect();
     }
   }
 }

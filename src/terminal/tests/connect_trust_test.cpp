@@ -11,6 +11,7 @@
 #include "terminal/content/tab/terminal_tab.hpp"
 #include "terminal/tests/connect_fixture.hpp"
 #include "terminal/ui/controls.hpp"
+#include "testing/relay.hpp"
 
 namespace tarnwick::app::testing {
 namespace {
@@ -215,6 +216,57 @@ TEST_F(ConnectTrust, TheConnectsThatMeetAnOpenQuestionFollowItsAnswer) {
             0u);
   EXPECT_EQ(blocked(), 2u);
   EXPECT_EQ(read(known), before);
+}
+
+// A man in the middle shows one new host and port a different key at each of two connects:
+// each connect is asked about the key it met, and an answer saves only the key its question
+// showed. Once one key is saved, trusting the other stops its tab on a changed key, with the
+// record untouched.
+TEST_F(ConnectTrust, EachKeyMetIsAskedAboutAndOnlyTheOneAnsweredIsSaved) {
+  t::Sshd one, two;
+  t::write_file(two.authorized_keys(), t::read_file(one.client_key().string() + ".pub"));
+  t::AlternatingRelay mitm({one.port(), two.port()});
+  auto web = to_sshd(1, one, "web");
+  web.port = static_cast<std::uint16_t>(mitm.port());
+  auto same = web;
+  same.id = 2;
+  same.name = "web again";
+  save({web, same});
+  const auto second = fx.open(fx.workspace({live_terminal()}));
+  const auto known = shell().data_dir() / "known_hosts";
+  auto key_of = [](const t::Sshd& s) {
+    const auto line = s.known_hosts_line();
+    return line.substr(line.find(' ') + 1);
+  };
+
+  shell().begin_connect(web, Dest{}, win);
+  shell().begin_connect(same, Dest{}, second);
+  ASSERT_TRUE(until([&] {
+    return titled(win, Key::hostkey_first_title) == 1 &&
+           titled(second, Key::hostkey_first_title) == 1;
+  })) << "one question for each key";
+  fx.answer(win, dialogs::confirm::Accept{});
+  ASSERT_TRUE(until([&] { return live(web); })) << one.log() << two.log();
+  // The key saved is that of the server web logged in to.
+  const bool by_one = count_of(one.log(), "Accepted publickey") == 1;
+  EXPECT_EQ(count_of((by_one ? two : one).log(), "Accepted publickey"), 0u);
+  const auto record = "[127.0.0.1]:" + std::to_string(mitm.port()) + " " +
+                      key_of(by_one ? one : two) + "\n";
+  EXPECT_EQ(read(known), record);
+
+  // The other question's key is another's now: trusting it stops the tab on a changed key.
+  fx.answer(second, dialogs::confirm::Accept{});
+  auto blocked = [&] {
+    std::size_t n = 0;
+    for (const auto& open : fx.win(second).workspaces)
+      n += open.view->tabs_blocked_by_host_key(shell().machine_for(same)).size();
+    return n;
+  };
+  ASSERT_TRUE(until([&] { return blocked() == 1; }));
+  EXPECT_FALSE(live(same));
+  EXPECT_EQ(read(known), record);
+  EXPECT_EQ(count_of(one.log(), "Accepted publickey") + count_of(two.log(), "Accepted publickey"),
+            1u);
 }
 
 TEST_F(ConnectTrust, AJumpHostsNewKeyBringsBackTheTabsThroughItInEveryWindow) {
