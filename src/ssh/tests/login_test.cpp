@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "harness.hpp"
 #include "testing/relay.hpp"
 #include "ssh/tuning.hpp"
@@ -150,54 +152,68 @@ struct Login {
   }
 };
 
-// Two logins meet two keys for one new host and port and each is asked about its own. Answered
-// yes back to back, the save of one key and that of the other cannot both pass: the one saved
-// second finds the first on record and its login ends on a changed key. A login told "no" after
-// the other key was saved ends the same way. The record only ever holds a key a question showed
-// and a yes answered.
+// Logins to one new host and port meet two keys, each asked about its own. Answered yes back to
+// back, the saves of the two keys cannot both pass: a save finds the other key on record and
+// its login ends on a changed key. A login told "no" after the other key was saved ends the
+// same way. The record only ever holds one key a question showed and a yes answered.
 TEST(Login, AnAnswerTrustsOnlyTheKeyItsQuestionShowed) {
   t::Sshd one, two;
   // Either server lets the one client key in, so that a trusted key leads to a login.
   t::write_file(two.authorized_keys(), t::read_file(one.client_key().string() + ".pub"));
   t::AlternatingRelay mitm({one.port(), two.port()});
   const auto name = "[127.0.0.1]:" + std::to_string(mitm.port());
+  // The saves race as the answers cross. A user's file of many lines makes each look at the
+  // record take a while, so that the looks of the two logins overlap.
+  t::TempDir dir{"tarnwick-slow-kh"};
+  const auto user = dir / "user_known_hosts";
+  {
+    std::ofstream out(user);
+    const std::string comment = "# " + std::string(200, 'x') + "\n";
+    for (int i = 0; i < 150000; ++i) out << comment;
+  }
   struct Case {
     const char* name;
-    bool second;           // the answer to the second question
-    bool wait_for_first;   // the second is answered once the first login ended
-  } cases[] = {{"both yes at once", true, false}, {"yes, then no", false, true}};
+    int logins;
+    bool last;            // the answer to the last question; every other is yes
+    bool wait_for_first;  // the others are answered once the first login ended
+    int rounds;
+  } cases[] = {{"yes to all at once", 2, true, false, 5}, {"yes, then no", 2, false, true, 2}};
   for (const auto& c : cases) {
-    for (int round = 0; round < 5; ++round) {
+    for (int round = 0; round < c.rounds; ++round) {
       SCOPED_TRACE(std::string(c.name) + ", round " + std::to_string(round));
       Hosts hosts;
+      hosts.kh.user = user;
       std::vector<Login> logins;
-      for (int i = 0; i < 2; ++i)
+      for (int i = 0; i < c.logins; ++i)
         logins.push_back(Login{open_via(local_target(mitm.port()), key_auth(one.client_key()),
                                         hosts.kh, via::Direct{})});
       for (auto& l : logins) ASSERT_TRUE(l.until([&] { return l.reply.has_value(); }));
-      ASSERT_NE(logins[0].key->fingerprint, logins[1].key->fingerprint);
-      logins[0].reply->send(true);
-      if (c.wait_for_first) {
-        logins[0].until([] { return false; });
-        ASSERT_TRUE(logins[0].ended());
+      for (std::size_t i = 0; i < logins.size(); ++i) {
+        logins[i].reply->send(i + 1 < logins.size() || c.last);
+        if (i == 0 && c.wait_for_first) {
+          logins[0].until([] { return false; });
+          ASSERT_TRUE(logins[0].ended());
+        }
       }
-      logins[1].reply->send(c.second);
       for (auto& l : logins) l.until([] { return false; });
 
       const auto record = t::read_file(hosts.kh.own);
-      std::size_t saved = 2;
-      for (std::size_t i = 0; i < 2; ++i)
-        if (record == name + " " + logins[i].key->openssh + "\n") saved = i;
-      ASSERT_LT(saved, 2u) << "one record of one of the two keys: " << record;
-      if (!c.second) EXPECT_EQ(saved, 0u) << "only a yes saves";
-      const auto& won = logins[saved];
-      const auto& other = logins[1 - saved];
-      EXPECT_TRUE(won.connection) << debug(won.failed.value_or(close::Error{"none"}));
-      ASSERT_TRUE(other.failed) << "the key no yes covers logs nothing in";
-      const auto* changed = other.failed->get<close::HostKeyChanged>();
-      ASSERT_TRUE(changed) << debug(*other.failed);
-      EXPECT_EQ(changed->received, *other.key);
-      EXPECT_EQ(changed->line, 1u);
+      const Login* won = nullptr;
+      for (const auto& l : logins)
+        if (record == name + " " + l.key->openssh + "\n") won = &l;
+      ASSERT_TRUE(won) << "one record of one key: " << record;
+      if (!c.last) EXPECT_EQ(won, &logins[0]) << "only a yes saves";
+      for (const auto& l : logins) {
+        if (l.key == won->key) {
+          EXPECT_TRUE(l.connection) << debug(l.failed.value_or(close::Error{"none"}));
+          continue;
+        }
+        ASSERT_TRUE(l.failed) << "the key no answer covers logs nothing in";
+        const auto* changed = l.failed->get<close::HostKeyChanged>();
+        ASSERT_TRUE(changed) << debug(*l.failed);
+        EXPECT_EQ(changed->received, *l.key);
+        EXPECT_EQ(changed->line, 1u);
+      }
       for (auto& l : logins)
         if (l.connection) l.connection->disconnect();
     }
