@@ -169,8 +169,8 @@ Task<bool> check_server_key(AttemptCtx& a, const KnownHosts& kh, Verdict& verdic
     // this key is a changed one, and the user is told so rather than that it went untrusted.
     auto now = check_host(kh, a.target.host, a.target.port, *key);
     if (now.kind == HostCheck::Kind::Changed) {
-      log::warn("ssh: {}: host key not trusted; {}:{} now records another", who,
-                now.file.string(), now.line);
+      log::warn("ssh: {}: host key not trusted; {}:{} now records another", who, now.file.string(),
+                now.line);
       verdict.set(close::HostKeyChanged{*key, now.file, now.line});
       co_return false;
     }

@@ -1,8 +1,8 @@
 #include "ssh/known_hosts.hpp"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <libssh/libssh.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -361,8 +361,7 @@ base::Result<void, TrustError> append_record(const KnownHosts& kh, std::string_v
                                              bool replacing) {
   const auto now = check_host(kh, host, port, key);
   if (now.kind == HostCheck::Kind::Known) return base::Ok{};
-  if (now.kind == HostCheck::Kind::Revoked ||
-      (now.kind == HostCheck::Kind::Changed && !replacing))
+  if (now.kind == HostCheck::Kind::Revoked || (now.kind == HostCheck::Kind::Changed && !replacing))
     return base::err(TrustError{"the host's record now holds another key", now});
   auto added = append_line(kh.own, lookup_name(host, port) + " " + key.openssh + "\n");
   if (!added) return base::err(TrustError{added.error(), std::nullopt});

@@ -42,8 +42,8 @@ TEST(HostileLogin, ALoginThatMakesNoProgressEndsAfterTheConnectTimeout) {
     Hosts hosts;
     const auto started = std::chrono::steady_clock::now();
     auto r =
-        drive(open_via(local_target(server.port()), auth_data::Auto{}, hosts.kh, via::Direct{}),
-              {}, std::chrono::seconds(30));
+        drive(open_via(local_target(server.port()), auth_data::Auto{}, hosts.kh, via::Direct{}), {},
+              std::chrono::seconds(30));
     const auto took = std::chrono::steady_clock::now() - started;
     ASSERT_TRUE(r.failed) << r.events.back();
     const auto* stalled = r.failed->get<close::LoginStalled>();

@@ -293,8 +293,7 @@ TEST(KnownHosts, TrustSavesAKeyOnlyWhileItIsUnknown) {
       {"this key revoked", "@revoked srv " + b + "\n", "", HostCheck::Kind::Revoked,
        "@revoked srv " + b + "\n"},
       {"on record already", "srv " + b + "\n", "", std::nullopt, "srv " + b + "\n"},
-      {"another host only", "web " + a + "\n", "", std::nullopt,
-       "web " + a + "\nsrv " + b + "\n"},
+      {"another host only", "web " + a + "\n", "", std::nullopt, "web " + a + "\nsrv " + b + "\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -330,8 +329,7 @@ TEST(KnownHosts, DifferentKeysTrustedAtOnceLeaveOneRecord) {
       logins.emplace_back([&, k] {
         auto r = trust_host(kh, "srv", 2222, k);
         if (r.ok()) ++saved;
-        if (!r.ok() && r.error().record &&
-            r.error().record->kind == HostCheck::Kind::Changed)
+        if (!r.ok() && r.error().record && r.error().record->kind == HostCheck::Kind::Changed)
           ++refused;
       });
     for (auto& l : logins) l.join();

@@ -3,8 +3,8 @@
 #include <fstream>
 
 #include "harness.hpp"
-#include "testing/relay.hpp"
 #include "ssh/tuning.hpp"
+#include "testing/relay.hpp"
 
 namespace tarnwick::ssh::test {
 namespace {

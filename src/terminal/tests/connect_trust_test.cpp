@@ -250,8 +250,8 @@ TEST_F(ConnectTrust, EachKeyMetIsAskedAboutAndOnlyTheOneAnsweredIsSaved) {
   // The key saved is that of the server web logged in to.
   const bool by_one = count_of(one.log(), "Accepted publickey") == 1;
   EXPECT_EQ(count_of((by_one ? two : one).log(), "Accepted publickey"), 0u);
-  const auto record = "[127.0.0.1]:" + std::to_string(mitm.port()) + " " +
-                      key_of(by_one ? one : two) + "\n";
+  const auto record =
+      "[127.0.0.1]:" + std::to_string(mitm.port()) + " " + key_of(by_one ? one : two) + "\n";
   EXPECT_EQ(read(known), record);
 
   // The other question's key is another's now: trusting it stops the tab on a changed key.
