@@ -269,6 +269,51 @@ TEST_F(ConnectTrust, EachKeyMetIsAskedAboutAndOnlyTheOneAnsweredIsSaved) {
             1u);
 }
 
+// The question about the other key still waits for its tab when the first key is saved: its
+// login is told "no" and, finding the first key on record, stops its tab on a changed key; the
+// tab asks about it as one once shown, with the saved key as the previous record.
+TEST_F(ConnectTrust, AWaitingQuestionAboutAnotherKeyBecomesAChangedKeyOnceOneIsSaved) {
+  t::Sshd one, two;
+  t::write_file(two.authorized_keys(), t::read_file(one.client_key().string() + ".pub"));
+  t::AlternatingRelay mitm({one.port(), two.port()});
+  auto web = to_sshd(1, one, "web");
+  web.port = static_cast<std::uint16_t>(mitm.port());
+  auto same = web;
+  same.id = 2;
+  same.name = "web again";
+  save({web, same});
+  const auto known = shell().data_dir() / "known_hosts";
+  const auto second = fx.open(fx.workspace({live_terminal()}));
+
+  // same's tab is in a workspace not shown: its question waits there.
+  shell().begin_connect(same, Dest{}, second);
+  shell().begin_connect(web, Dest{}, second);
+  auto waiting = [&] {
+    std::size_t n = 0;
+    for (const auto& [at, q] : shell().connect_tables().host_questions) n += q.waiting != 0;
+    return n;
+  };
+  ASSERT_TRUE(until([&] { return titled(second, Key::hostkey_first_title) == 1 && waiting() == 1; }))
+      << "each key its own question";
+  fx.answer(second, dialogs::confirm::Accept{});
+  ASSERT_TRUE(until([&] { return live(web); })) << one.log() << two.log();
+  const auto record = read(known);
+  EXPECT_EQ(count_of(record, "\n"), 1u) << record;
+
+  auto blocked = [&] {
+    std::size_t n = 0;
+    for (const auto& open : fx.win(second).workspaces)
+      n += open.view->tabs_blocked_by_host_key(shell().machine_for(same)).size();
+    return n;
+  };
+  ASSERT_TRUE(until([&] { return blocked() == 1; }));
+  EXPECT_EQ(titled(second, Key::hostkey_first_title), 0u);
+  fx.flows->activate_workspace(shell(), second, 1);
+  ASSERT_TRUE(until([&] { return titled(second, Key::hostkey_changed_title) == 1; }));
+  EXPECT_FALSE(live(same));
+  EXPECT_EQ(read(known), record);
+}
+
 TEST_F(ConnectTrust, AJumpHostsNewKeyBringsBackTheTabsThroughItInEveryWindow) {
   t::Sshd bastion, inner;
   const auto jump = to_sshd(1, bastion, "bastion");

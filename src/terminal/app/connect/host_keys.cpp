@@ -3,6 +3,8 @@
 // Enter: trusting or replacing a key takes a deliberate click.
 
 #include <QVBoxLayout>
+#include <functional>
+#include <optional>
 
 #include "base/log.hpp"
 #include "i18n/i18n.hpp"
@@ -123,10 +125,14 @@ Questions::iterator waiting_as(Questions& table, const std::string& at, bool cha
   return it != table.end() && it->second.waiting == number ? it : table.end();
 }
 
+// The answer to a question while it waits, once it is known by other means (and given to the
+// asking login); none while only the user can give it.
+using Settle = std::function<std::optional<bool>(Shell&)>;
+
 // Files the question under its host and key before it is asked, so that the logins meeting the
 // same key while it waits for its tab follow it, and asks it through its tab.
 void file_and_ask(Shell& shell, const std::string& at, bool changed, const std::string& key,
-                  connect::TabQuestion q, WindowId win) {
+                  connect::TabQuestion q, WindowId win, Settle settle = {}) {
   auto& table = shell.connect_tables().host_questions;
   if (auto old = filed(table, at, changed, key); old != table.end()) table.erase(old);
   connect::HostQuestion fresh;
@@ -139,15 +145,17 @@ void file_and_ask(Shell& shell, const std::string& at, bool changed, const std::
     auto& open = s.connect_tables().host_questions;
     if (auto it = waiting_as(open, at, changed, key, *number); it != open.end()) open.erase(it);
   };
-  // Answered meanwhile without the user: the followers go on as for a yes.
-  if (auto own = std::move(q.settled)) {
-    q.settled = [own = std::move(own), at, changed, key, number](Shell& s) {
-      if (!own(s)) return false;
+  // Answered meanwhile without the user: the followers, who met the same key, get the same
+  // answer.
+  if (settle) {
+    q.settled = [settle = std::move(settle), at, changed, key, number](Shell& s) {
+      const auto yes = settle(s);
+      if (!yes) return false;
       auto& open = s.connect_tables().host_questions;
       if (auto it = waiting_as(open, at, changed, key, *number); it != open.end()) {
         const auto followers = std::move(it->second.trusting);
         open.erase(it);
-        for (const auto& other : followers) other.answer(true);
+        for (const auto& other : followers) other.answer(*yes);
       }
       return true;
     };
@@ -227,13 +235,23 @@ void Shell::ask_trust_host(const workspace::WorkspaceEvent::TrustHost& e, Window
     return reply.awaited();
   };
   q.ask = [e](Shell& s, WindowId w, const connect::TabQuestion&) { s.show_trust_host(e, w); };
-  q.settled = [e, at](Shell& s) {
-    if (!on_record(s, e)) return false;
-    log::info("connect: {}: the host key was trusted meanwhile; the waiting logins go on", at);
-    e.reply.answer(true);
-    return true;
+  const Settle settle = [e, at](Shell& s) -> std::optional<bool> {
+    if (on_record(s, e)) {
+      log::info("connect: {}: the host key was trusted meanwhile; the waiting logins go on", at);
+      e.reply.answer(true);
+      return true;
+    }
+    // Another question's answer recorded another key: these logins end on a changed key, and
+    // each tab is asked about this key as one.
+    if (another_on_record(s, e)) {
+      log::info("connect: {}: another host key was recorded meanwhile; the waiting logins stop",
+                at);
+      e.reply.answer(false);
+      return false;
+    }
+    return std::nullopt;
   };
-  file_and_ask(*this, at, false, e.key.fingerprint, std::move(q), win);
+  file_and_ask(*this, at, false, e.key.fingerprint, std::move(q), win, settle);
 }
 
 void Shell::show_trust_host(const workspace::WorkspaceEvent::TrustHost& e, WindowId win) {
