@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include <span>
 #include <sstream>
 #include <system_error>
+#include <thread>
 
 #include "base/log.hpp"
 #include "base/utf8.hpp"
@@ -292,16 +294,25 @@ std::vector<std::string_view> split_keep(std::string_view s) {
 
 // Trusts and edits of the files, one at a time: in this process through the mutex, and between
 // instances of the program on one data folder through a lock on the own file's folder, which
-// the file's replacement by a rename leaves in place. A folder that cannot be opened (not made
-// yet) leaves only the mutex: nothing else can be writing there either.
+// the file's replacement by a rename leaves in place. Edits run on the UI thread, so the wait
+// for another process is bounded: one that holds the lock that long is not editing, and the
+// edit goes on under the mutex alone.
 class EditLock {
  public:
   explicit EditLock(const fs::path& own) : hold_(mutex()) {
     const fs::path dir = own.has_parent_path() ? own.parent_path() : fs::path(".");
     fd_ = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd_ >= 0)
-      while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+    if (fd_ < 0) return;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+      if (errno != EWOULDBLOCK && errno != EINTR) return;
+      if (std::chrono::steady_clock::now() >= until) {
+        log::warn("known_hosts {}: another process holds its folder's lock; going on",
+                  own.string());
+        return;
       }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
   }
   ~EditLock() {
     if (fd_ >= 0) ::close(fd_);
@@ -318,11 +329,16 @@ class EditLock {
   int fd_ = -1;
 };
 
-base::Result<void, std::string> append_line(const fs::path& own, std::string line) {
+// Made before the lock is taken, on the folder.
+base::Result<void, std::string> make_folder(const fs::path& own) {
   if (own.has_parent_path()) {
     if (auto made = config::location::make_private_dirs(own.parent_path()); !made)
       return base::err(made.error().text());
   }
+  return base::Ok{};
+}
+
+base::Result<void, std::string> append_line(const fs::path& own, std::string line) {
   int fd = ::open(own.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) return base::err(std::string(std::strerror(errno)));
   struct stat st {};
@@ -457,6 +473,7 @@ base::Result<void, RecordError> replace_key(const KnownHosts& kh, const fs::path
   if (!parsed) return base::err(RecordError{K::UnreadableKey, {}});
   if (!known_file(kh, file)) return base::err(RecordError{K::UnknownFile, {}});
   auto name = lookup_name(host, port);
+  if (auto made = make_folder(kh.own); !made) return base::err(RecordError{K::Io, made.error()});
   // The line is checked, the new key written and the line removed with no other trust or edit
   // in between: one that came between could have the line mean another record by then.
   const EditLock lock(kh.own);
@@ -514,11 +531,8 @@ base::Result<void, TrustError> trust_host(const KnownHosts& kh, std::string_view
   // own choosing.
   if (!config::valid_host(host)) return base::err(TrustError{"not a valid host name", {}});
   if (key.openssh.empty()) return base::err(TrustError{"the key cannot be encoded", {}});
-  // Made before the lock, which is taken on the folder.
-  if (kh.own.has_parent_path()) {
-    if (auto made = config::location::make_private_dirs(kh.own.parent_path()); !made)
-      return base::err(TrustError{made.error().text(), {}});
-  }
+  if (auto made = known_hosts::make_folder(kh.own); !made)
+    return base::err(TrustError{made.error(), {}});
   const known_hosts::EditLock lock(kh.own);
   return known_hosts::append_record(kh, host, port, key, false);
 }

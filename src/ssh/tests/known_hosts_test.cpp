@@ -340,7 +340,8 @@ TEST(KnownHosts, DifferentKeysTrustedAtOnceLeaveOneRecord) {
 }
 
 // Another instance of the program on the same data folder holds the lock: a trust waits for it
-// rather than deciding on a file the other may be about to change.
+// rather than deciding on a file the other may be about to change. A process that never lets go
+// holds a trust (and the edits of the UI thread) back only a moment.
 TEST(KnownHosts, ATrustWaitsForAnotherInstancesEdit) {
   Keys keys;
   const auto a = Keys::info(keys.make("a"));
@@ -360,6 +361,14 @@ TEST(KnownHosts, ATrustWaitsForAnotherInstancesEdit) {
   ::close(held);
   login.join();
   EXPECT_EQ(t::read_file(kh.own), "srv " + a.openssh + "\n");
+
+  held = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_TRUE(trust_host(kh, "web", 22, a).ok());
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
+  ::close(held);
+  EXPECT_EQ(t::read_file(kh.own), "srv " + a.openssh + "\nweb " + a.openssh + "\n");
 }
 
 // A record whose comment makes its line longer than any line held: its marker, host and key are

@@ -293,8 +293,9 @@ TEST_F(ConnectTrust, AWaitingQuestionAboutAnotherKeyBecomesAChangedKeyOnceOneIsS
     for (const auto& [at, q] : shell().connect_tables().host_questions) n += q.waiting != 0;
     return n;
   };
-  ASSERT_TRUE(until([&] { return titled(second, Key::hostkey_first_title) == 1 && waiting() == 1; }))
-      << "each key its own question";
+  ASSERT_TRUE(until([&] {
+    return titled(second, Key::hostkey_first_title) == 1 && waiting() == 1;
+  })) << "each key its own question";
   fx.answer(second, dialogs::confirm::Accept{});
   ASSERT_TRUE(until([&] { return live(web); })) << one.log() << two.log();
   const auto record = read(known);
