@@ -79,6 +79,10 @@ struct Text {
   std::string operator()(const close::LoginDropped&) const {
     return std::string(t(Key::session_closed_login_dropped));
   }
+  std::string operator()(const close::LoginStalled& o) const {
+    auto secs = std::to_string(o.seconds);
+    return tf(Key::session_closed_login_stalled, {{"secs", secs}});
+  }
   std::string operator()(const close::NoCommonAlgorithm& n) const {
     auto kind = algorithm_kind(n.kind);
     auto list = joined(n.theirs);

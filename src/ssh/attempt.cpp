@@ -166,32 +166,36 @@ Task<bool> check_server_key(AttemptCtx& a, const KnownHosts& kh, Verdict& verdic
   auto yes = co_await await_answer(answer, a.listening);
   if (yes && *yes && a.session->server_gone()) a.outwaited_any = true;
   if (!yes || !*yes) {
+    // Another login's answer may have put another key on record meanwhile: against that record
+    // this key is a changed one, and the user is told so rather than that it went untrusted.
+    auto now = check_host(kh, a.target.host, a.target.port, *key);
+    if (now.kind == HostCheck::Kind::Changed) {
+      log::warn("ssh: {}: host key not trusted; {}:{} now records another", who, now.file.string(),
+                now.line);
+      verdict.set(close::HostKeyChanged{*key, now.file, now.line});
+      co_return false;
+    }
     log::info("ssh: {}: host key not trusted", who);
     verdict.set(close::HostKeyRejected{});
     co_return false;
   }
-  // Another connect to this host may have asked the same question and recorded the answer
-  // while this one waited for it: the record is not written twice, and a key recorded since
-  // that differs from this one is refused as changed, never trusted on the other's answer.
-  auto now = check_host(kh, a.target.host, a.target.port, *key);
-  if (now.kind == HostCheck::Kind::Known) {
-    log::info("ssh: {}: host key trusted meanwhile", who);
-    co_return true;
-  }
-  if (now.kind != HostCheck::Kind::Unknown) {
-    log::warn("ssh: {}: host key changed while the user was asked ({}:{})", who, now.file.string(),
-              now.line);
-    if (now.kind == HostCheck::Kind::Revoked) {
-      verdict.set(close::HostKeyRevoked{now.file, now.line});
-    } else {
-      verdict.set(close::HostKeyChanged{*key, now.file, now.line});
-    }
-    co_return false;
-  }
+  // The answer covers this one key. The save checks the record again in the same step as it
+  // writes: another login to this host may have had another key recorded while this one waited,
+  // and then this key is refused as changed, never recorded beside it.
   auto saved = trust_host(kh, a.target.host, a.target.port, *key);
   if (!saved) {
-    log::warn("ssh: {}: host key not saved to {}: {}", who, kh.own.string(), saved.error());
-    verdict.set(close::HostKeyNotSaved{kh.own, saved.error()});
+    if (const auto& now = saved.error().record) {
+      log::warn("ssh: {}: host key changed while the user was asked ({}:{})", who,
+                now->file.string(), now->line);
+      if (now->kind == HostCheck::Kind::Revoked) {
+        verdict.set(close::HostKeyRevoked{now->file, now->line});
+      } else {
+        verdict.set(close::HostKeyChanged{*key, now->file, now->line});
+      }
+      co_return false;
+    }
+    log::warn("ssh: {}: host key not saved to {}: {}", who, kh.own.string(), saved.error().text);
+    verdict.set(close::HostKeyNotSaved{kh.own, saved.error().text});
     co_return false;
   }
   log::info("ssh: {}: host key trusted and saved", who);
@@ -301,6 +305,7 @@ Task<Outcome> establish_once(Inputs& in, Sender<ConnectEvent>& events, const Cer
   kept.clear();
   Verdict verdict;
   const auto limit = in.tuning.connect_timeout;
+  ctx.patience = std::chrono::duration_cast<std::chrono::seconds>(limit);
   auto deadline = Clock::now() + limit;
   int after_end = 0;
   for (;;) {

@@ -2,11 +2,13 @@
 
 #include <fcntl.h>
 #include <libssh/libssh.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -16,6 +18,7 @@
 #include <span>
 #include <sstream>
 #include <system_error>
+#include <thread>
 
 #include "base/log.hpp"
 #include "base/utf8.hpp"
@@ -173,16 +176,37 @@ std::optional<HostRecord> parse_line(const fs::path& file, std::string_view raw,
   return r;
 }
 
+// Where the fields a record is read from (the marker, the host field, the key type and the key;
+// a comment's first word) end in the start of a line, or npos while the last of them may go on
+// past what is held.
+std::size_t record_fields_end(std::string_view s) {
+  std::size_t i = 0, count = 0, need = 3;
+  for (;;) {
+    while (i < s.size() && is_space(s[i])) ++i;
+    if (i == s.size()) return std::string_view::npos;
+    if (count == 0 && s[i] == '#') need = 1;
+    if (count == 0 && s[i] == '@') need = 4;
+    std::size_t j = i;
+    while (j < s.size() && !is_space(s[j])) ++j;
+    if (j == s.size()) return std::string_view::npos;
+    i = j;
+    if (++count == need) return j;
+  }
+}
+
 // Hands each line of the file (without its line feed) and its 1-based number to `take`, reading
 // the file as a stream through the one reader of outside files: however large the file, one
-// line is held at a time. A line longer than kLineLimit is skipped and logged; it still counts
-// in the numbering. After a failed read the lines already handed over stand, and the piece of a
-// line read last is dropped.
+// line is held at a time. A line longer than kLineLimit is handed over as its record's fields
+// when they lie within the limit, its comment passed over: skipping the line would skip an
+// "@revoked" behind a long comment. Otherwise it is skipped and logged; it still counts in the
+// numbering. After a failed read the lines already handed over stand, and the piece of a line
+// read last is dropped.
 base::Result<void, int> each_line(const fs::path& file, std::size_t limit,
                                   const std::function<void(std::string_view, std::size_t)>& take) {
   std::string line;
   std::size_t no = 0;
   bool too_long = false;
+  bool passing_comment = false;
   auto end_line = [&] {
     ++no;
     if (too_long)
@@ -192,6 +216,7 @@ base::Result<void, int> each_line(const fs::path& file, std::size_t limit,
       take(line, no);
     line.clear();
     too_long = false;
+    passing_comment = false;
   };
   auto read = config::read_whole_file(file, limit, [&](std::span<const std::uint8_t> block) {
     const char* p = reinterpret_cast<const char*>(block.data());
@@ -199,10 +224,16 @@ base::Result<void, int> each_line(const fs::path& file, std::size_t limit,
     while (p < end) {
       const char* nl = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)));
       const char* stop = nl ? nl : end;
-      if (!too_long) {
+      if (!too_long && !passing_comment) {
         if (line.size() + std::size_t(stop - p) > kLineLimit) {
-          too_long = true;
-          std::string().swap(line);
+          line.append(p, kLineLimit - line.size());
+          if (auto fields = record_fields_end(line); fields != std::string_view::npos) {
+            line.resize(fields);
+            passing_comment = true;
+          } else {
+            too_long = true;
+            std::string().swap(line);
+          }
         } else {
           line.append(p, stop);
         }
@@ -261,6 +292,123 @@ std::vector<std::string_view> split_keep(std::string_view s) {
   return out;
 }
 
+// Trusts and edits of the files, one at a time: in this process through the mutex, and between
+// instances of the program on one data folder through a lock on the own file's folder, which
+// the file's replacement by a rename leaves in place. Edits run on the UI thread, so the wait
+// for another process is bounded: one that holds the lock that long is not editing, and the
+// edit goes on under the mutex alone.
+class EditLock {
+ public:
+  explicit EditLock(const fs::path& own) : hold_(mutex()) {
+    const fs::path dir = own.has_parent_path() ? own.parent_path() : fs::path(".");
+    fd_ = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0) return;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+      if (errno != EWOULDBLOCK && errno != EINTR) return;
+      if (std::chrono::steady_clock::now() >= until) {
+        log::warn("known_hosts {}: another process holds its folder's lock; going on",
+                  own.string());
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+  ~EditLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  EditLock(const EditLock&) = delete;
+  EditLock& operator=(const EditLock&) = delete;
+
+ private:
+  static std::mutex& mutex() {
+    static std::mutex m;
+    return m;
+  }
+  std::unique_lock<std::mutex> hold_;
+  int fd_ = -1;
+};
+
+// Made before the lock is taken, on the folder.
+base::Result<void, std::string> make_folder(const fs::path& own) {
+  if (own.has_parent_path()) {
+    if (auto made = config::location::make_private_dirs(own.parent_path()); !made)
+      return base::err(made.error().text());
+  }
+  return base::Ok{};
+}
+
+base::Result<void, std::string> append_line(const fs::path& own, std::string line) {
+  int fd = ::open(own.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return base::err(std::string(std::strerror(errno)));
+  struct stat st {};
+  bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (regular && st.st_size > 0) {
+    char last = 0;
+    if (::pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n') line.insert(0, "\n");
+  }
+  std::size_t done = 0;
+  while (done < line.size()) {
+    ssize_t n = ::write(fd, line.data() + done, line.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      std::string e = n < 0 ? std::strerror(errno) : "write zero";
+      ::close(fd);
+      return base::err(e);
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (regular && ::fsync(fd) != 0) {
+    std::string e = std::strerror(errno);
+    ::close(fd);
+    return base::err(e);
+  }
+  ::close(fd);
+  return base::Ok{};
+}
+
+// The record of a key the user trusted, written only while the host's record leaves that key
+// unknown: an answer covers the one key its question showed, so a record written meanwhile for
+// another key (another login's answer) makes this key a changed one, never a second record.
+// `replacing` is the changed-key question's answer: the user saw the recorded key and chose
+// this one over it. Called under the EditLock.
+base::Result<void, TrustError> append_record(const KnownHosts& kh, std::string_view host,
+                                             std::uint16_t port, const KeyInfo& key,
+                                             bool replacing) {
+  const auto now = check_host(kh, host, port, key);
+  if (now.kind == HostCheck::Kind::Known) return base::Ok{};
+  if (now.kind == HostCheck::Kind::Revoked || (now.kind == HostCheck::Kind::Changed && !replacing))
+    return base::err(TrustError{"the host's record now holds another key", now});
+  auto added = append_line(kh.own, lookup_name(host, port) + " " + key.openssh + "\n");
+  if (!added) return base::err(TrustError{added.error(), std::nullopt});
+  return base::Ok{};
+}
+
+base::Result<void, RecordError> remove_held(const KnownHosts& kh, const fs::path& file,
+                                            std::size_t line, std::string_view expected) {
+  using K = RecordError::Kind;
+  if (!known_file(kh, file)) return base::err(RecordError{K::UnknownFile, {}});
+  auto read = config::read_whole_file(file, kFileLimit);
+  if (!read) return base::err(RecordError{K::Io, config::read_error_text(read.error())});
+  std::string text = std::move(*read);
+  auto lines = split_keep(text);
+  if (line == 0 || line > lines.size()) return base::err(RecordError{K::Stale, {}});
+  std::string_view chosen = lines[line - 1];
+  while (!chosen.empty() && (chosen.back() == '\n' || chosen.back() == '\r'))
+    chosen.remove_suffix(1);
+  if (chosen != expected) return base::err(RecordError{K::Stale, {}});
+  std::string out;
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (i != line - 1) out += lines[i];
+  // A link in ~/.ssh stays a link: the file it points at is the one rewritten.
+  std::error_code ec;
+  fs::path real = fs::canonical(file, ec);
+  if (ec) return base::err(RecordError{K::Io, ec.message()});
+  auto done = config::durable::replace(real, out);
+  if (!done) return base::err(RecordError{K::Io, done.error().text()});
+  return base::Ok{};
+}
+
 }  // namespace
 
 std::vector<HostRecord> records(const fs::path& file) {
@@ -306,27 +454,8 @@ bool host_matches(std::string_view field, std::string_view lookup) {
 
 base::Result<void, RecordError> remove_line(const KnownHosts& kh, const fs::path& file,
                                             std::size_t line, std::string_view expected) {
-  using K = RecordError::Kind;
-  if (!known_file(kh, file)) return base::err(RecordError{K::UnknownFile, {}});
-  auto read = config::read_whole_file(file, kFileLimit);
-  if (!read) return base::err(RecordError{K::Io, config::read_error_text(read.error())});
-  std::string text = std::move(*read);
-  auto lines = split_keep(text);
-  if (line == 0 || line > lines.size()) return base::err(RecordError{K::Stale, {}});
-  std::string_view chosen = lines[line - 1];
-  while (!chosen.empty() && (chosen.back() == '\n' || chosen.back() == '\r'))
-    chosen.remove_suffix(1);
-  if (chosen != expected) return base::err(RecordError{K::Stale, {}});
-  std::string out;
-  for (std::size_t i = 0; i < lines.size(); ++i)
-    if (i != line - 1) out += lines[i];
-  // A link in ~/.ssh stays a link: the file it points at is the one rewritten.
-  std::error_code ec;
-  fs::path real = fs::canonical(file, ec);
-  if (ec) return base::err(RecordError{K::Io, ec.message()});
-  auto done = config::durable::replace(real, out);
-  if (!done) return base::err(RecordError{K::Io, done.error().text()});
-  return base::Ok{};
+  const EditLock lock(kh.own);
+  return remove_held(kh, file, line, expected);
 }
 
 base::Result<void, RecordError> remove(const KnownHosts& kh, const HostRecord& r) {
@@ -344,6 +473,10 @@ base::Result<void, RecordError> replace_key(const KnownHosts& kh, const fs::path
   if (!parsed) return base::err(RecordError{K::UnreadableKey, {}});
   if (!known_file(kh, file)) return base::err(RecordError{K::UnknownFile, {}});
   auto name = lookup_name(host, port);
+  if (auto made = make_folder(kh.own); !made) return base::err(RecordError{K::Io, made.error()});
+  // The line is checked, the new key written and the line removed with no other trust or edit
+  // in between: one that came between could have the line mean another record by then.
+  const EditLock lock(kh.own);
   std::optional<HostRecord> old;
   scan(file, kNoLimit, nullptr, [&](HostRecord&& r) {
     if (r.line == line) old = std::move(r);
@@ -351,9 +484,12 @@ base::Result<void, RecordError> replace_key(const KnownHosts& kh, const fs::path
   if (!old || old->marker || !host_matches(old->hosts, name) ||
       old->key.fingerprint == parsed->fingerprint)
     return base::err(RecordError{K::Stale, {}});
-  auto added = trust_host(kh, host, port, *parsed);
-  if (!added) return base::err(RecordError{K::Io, added.error()});
-  auto removed = remove_line(kh, file, line, old->text);
+  auto added = append_record(kh, host, port, *parsed, true);
+  if (!added) {
+    if (added.error().record) return base::err(RecordError{K::Stale, {}});
+    return base::err(RecordError{K::Io, added.error().text});
+  }
+  auto removed = remove_held(kh, file, line, old->text);
   if (!removed)
     return base::err(RecordError{K::OldRecordKept, removed.error().kind == K::Io
                                                        ? removed.error().cause
@@ -389,48 +525,16 @@ HostCheck check_host(const KnownHosts& kh, std::string_view host, std::uint16_t 
   return {HostCheck::Kind::Unknown, key, {}, 0};
 }
 
-base::Result<void, std::string> trust_host(const KnownHosts& kh, std::string_view host,
-                                           std::uint16_t port, const KeyInfo& key) {
+base::Result<void, TrustError> trust_host(const KnownHosts& kh, std::string_view host,
+                                          std::uint16_t port, const KeyInfo& key) {
   // The host is written as it stands: a line break or a comma in it would add records of its
   // own choosing.
-  if (!config::valid_host(host)) return base::err(std::string("not a valid host name"));
-  if (key.openssh.empty()) return base::err(std::string("the key cannot be encoded"));
-  std::string line = known_hosts::lookup_name(host, port) + " " + key.openssh + "\n";
-  // Logins that met the same new key and were trusted by one answer each come here: the record
-  // is added once. The check and the append are one step for the process.
-  static std::mutex appending;
-  const std::lock_guard hold(appending);
-  if (check_host(kh, host, port, key).kind == HostCheck::Kind::Known) return base::Ok{};
-  if (kh.own.has_parent_path()) {
-    if (auto made = config::location::make_private_dirs(kh.own.parent_path()); !made)
-      return base::err(made.error().text());
-  }
-  int fd = ::open(kh.own.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) return base::err(std::string(std::strerror(errno)));
-  struct stat st {};
-  bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  if (regular && st.st_size > 0) {
-    char last = 0;
-    if (::pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n') line.insert(0, "\n");
-  }
-  std::size_t done = 0;
-  while (done < line.size()) {
-    ssize_t n = ::write(fd, line.data() + done, line.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      std::string e = n < 0 ? std::strerror(errno) : "write zero";
-      ::close(fd);
-      return base::err(e);
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (regular && ::fsync(fd) != 0) {
-    std::string e = std::strerror(errno);
-    ::close(fd);
-    return base::err(e);
-  }
-  ::close(fd);
-  return base::Ok{};
+  if (!config::valid_host(host)) return base::err(TrustError{"not a valid host name", {}});
+  if (key.openssh.empty()) return base::err(TrustError{"the key cannot be encoded", {}});
+  if (auto made = known_hosts::make_folder(kh.own); !made)
+    return base::err(TrustError{made.error(), {}});
+  const known_hosts::EditLock lock(kh.own);
+  return known_hosts::append_record(kh, host, port, key, false);
 }
 
 std::optional<KeyInfo> recorded_key(const fs::path& file, std::size_t line) {

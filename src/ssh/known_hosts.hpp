@@ -71,12 +71,22 @@ struct HostCheck {
   std::size_t line = 0;
 };
 
+// Why a key trusted by the user was not saved. `record` is set when the host's record no longer
+// leaves the key unknown: it holds another key (Changed) or revokes this one (Revoked).
+struct TrustError {
+  std::string text;
+  std::optional<HostCheck> record;
+};
+
 HostCheck check_host(const KnownHosts& kh, std::string_view host, std::uint16_t port,
                      const KeyInfo& key);
-// Appends "lookup key\n" to the own file (never the user's), creating folders and the file.
-// A host that `config::valid_host` refuses is never written.
-base::Result<void, std::string> trust_host(const KnownHosts& kh, std::string_view host,
-                                           std::uint16_t port, const KeyInfo& key);
+// Appends "lookup key\n" to the own file (never the user's), creating folders and the file,
+// when the key is still unknown for the host; a key on record already is not written again.
+// The check and the append are one step against every other trust and edit of the files, in
+// this process and in others on the same data folder. A host that `config::valid_host`
+// refuses is never written.
+base::Result<void, TrustError> trust_host(const KnownHosts& kh, std::string_view host,
+                                          std::uint16_t port, const KeyInfo& key);
 std::optional<KeyInfo> recorded_key(const fs::path& file, std::size_t line);
 // The offered host-key algorithms with the types already recorded for the host first.
 std::vector<std::string> recorded_first(const KnownHosts& kh, std::string_view host,

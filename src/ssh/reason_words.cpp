@@ -72,6 +72,9 @@ struct Words {
     return fmt::format("timed out after {} s", r.seconds);
   }
   std::string operator()(const close::LoginDropped&) const { return "the login was dropped"; }
+  std::string operator()(const close::LoginStalled& r) const {
+    return fmt::format("the login made no progress for {} s", r.seconds);
+  }
   std::string operator()(const close::NoCommonAlgorithm& r) const {
     std::string theirs;
     for (const auto& name : r.theirs) theirs += (theirs.empty() ? "" : ", ") + name;

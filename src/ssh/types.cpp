@@ -112,6 +112,9 @@ struct ReasonPrinter {
     return fmt::format("TimedOut({})", r.seconds);
   }
   std::string operator()(const close::LoginDropped&) const { return "LoginDropped"; }
+  std::string operator()(const close::LoginStalled& r) const {
+    return fmt::format("LoginStalled({})", r.seconds);
+  }
   std::string operator()(const close::NoCommonAlgorithm& r) const {
     return record("NoCommonAlgorithm", {{"kind", name_of(r.kind)},
                                         {"theirs", list(r.theirs)},

@@ -142,6 +142,11 @@ struct TimedOut {
 struct LoginDropped {
   bool operator==(const LoginDropped&) const = default;
 };
+// The server did not complete an answer of the login within the connect timeout.
+struct LoginStalled {
+  std::uint64_t seconds = 0;
+  bool operator==(const LoginStalled&) const = default;
+};
 struct NoCommonAlgorithm {
   AlgorithmKind kind;
   std::vector<std::string> theirs;
@@ -207,13 +212,15 @@ struct Hop {
 }  // namespace close
 
 struct CloseReason {
-  using Variant = std::variant<
-      close::Exited, close::Device, close::ByUser, close::AuthFailed, close::BadPassphrase,
-      close::HostKeyRejected, close::HostKeyChanged, close::HostKeyRevoked, close::ConnectionLost,
-      close::TimedOut, close::LoginDropped, close::NoCommonAlgorithm, close::Unreachable,
-      close::NotSsh, close::ClosedEarly, close::KeyFileMissing, close::KeyUnreadable,
-      close::HostKeyNotSaved, close::ChannelRefused, close::ProxyFailed, close::ProxyAuthFailed,
-      close::ProxyCertRejected, close::JumpFailed, close::Hop, close::Error>;
+  using Variant =
+      std::variant<close::Exited, close::Device, close::ByUser, close::AuthFailed,
+                   close::BadPassphrase, close::HostKeyRejected, close::HostKeyChanged,
+                   close::HostKeyRevoked, close::ConnectionLost, close::TimedOut,
+                   close::LoginDropped, close::LoginStalled, close::NoCommonAlgorithm,
+                   close::Unreachable, close::NotSsh, close::ClosedEarly, close::KeyFileMissing,
+                   close::KeyUnreadable, close::HostKeyNotSaved, close::ChannelRefused,
+                   close::ProxyFailed, close::ProxyAuthFailed, close::ProxyCertRejected,
+                   close::JumpFailed, close::Hop, close::Error>;
   Variant v;
 
   template <class T>

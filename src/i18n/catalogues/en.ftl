@@ -754,6 +754,10 @@ session-closed_key_format = The private key { $path } is not in a format Tarnwic
 session-closed_key_missing = The private key file { $path } is not there.
 session-closed_key_unreadable = Cannot read the private key { $path }: { $error }
 session-closed_login_dropped = The server closed the connection before the login finished (servers wait only so long, often two minutes).
+session-closed_login_stalled = The server did not finish its answer during the login within { $secs ->
+        [one] { $secs } second
+       *[other] { $secs } seconds
+    }, so the login was ended. The wait can be changed in Settings → Connection → SSH.
 session-closed_lost = The connection was lost (network down or the server stopped answering).
 session-closed_no_common_algorithm = No { $kind } algorithm in common with the server (it offers: { $list }).
 session-closed_no_route = The server cannot be reached: the network is down or the address is wrong.

@@ -691,6 +691,7 @@ session-closed_key_format = 秘密鍵 { $path } は Tarnwick Terminal が読み�
 session-closed_key_missing = 秘密鍵ファイル { $path } がありません。
 session-closed_key_unreadable = 秘密鍵 { $path } を読み込めません：{ $error }
 session-closed_login_dropped = ログインが終わる前にサーバーが接続を閉じました（サーバーが待つ時間には限りがあり、多くは 2 分です）。
+session-closed_login_stalled = ログイン中、サーバーが { $secs } 秒以内に応答を終えなかったため、ログインを終了しました。待ち時間は「設定 → 接続 → SSH」で変更できます。
 session-closed_lost = 接続が切れました（ネットワークの切断、またはサーバーの応答停止）。
 session-closed_no_common_algorithm = サーバーと共通の{ $kind }アルゴリズムがありません（サーバーの提示：{ $list }）。
 session-closed_no_route = サーバーに到達できません。ネットワークが切断されているか、アドレスが間違っています。

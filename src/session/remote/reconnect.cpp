@@ -10,9 +10,10 @@ bool retryable(const ssh::CloseReason& reason) {
   const ssh::CloseReason* r = &reason;
   while (auto* hop = r->get<ssh::close::Hop>()) r = &*hop->reason;
   return r->is<ssh::close::ConnectionLost>() || r->is<ssh::close::TimedOut>() ||
-         r->is<ssh::close::LoginDropped>() || r->is<ssh::close::Unreachable>() ||
-         r->is<ssh::close::ClosedEarly>() || r->is<ssh::close::ProxyFailed>() ||
-         r->is<ssh::close::JumpFailed>() || r->is<ssh::close::Error>();
+         r->is<ssh::close::LoginDropped>() || r->is<ssh::close::LoginStalled>() ||
+         r->is<ssh::close::Unreachable>() || r->is<ssh::close::ClosedEarly>() ||
+         r->is<ssh::close::ProxyFailed>() || r->is<ssh::close::JumpFailed>() ||
+         r->is<ssh::close::Error>();
 }
 
 void AutoReconnect::connected() {

@@ -26,6 +26,7 @@ TEST(Retryable, Reasons) {
       {"lost", close::ConnectionLost{}, true},
       {"timed out", close::TimedOut{20}, true},
       {"login dropped", close::LoginDropped{}, true},
+      {"login stalled", close::LoginStalled{20}, true},
       {"unreachable", close::Unreachable{ssh::Unreachable::Refused, ""}, true},
       {"closed early", close::ClosedEarly{}, true},
       {"proxy failed", close::ProxyFailed{"502"}, true},

@@ -43,18 +43,29 @@ Methods methods_of(ssh_session s) {
 // Runs a non-blocking library call until it stops asking to be called again.
 // The library does not always notice a server that hung up while a request was pending, so a
 // stream that ended gives the library a moment to read what came before the end, then fails.
+// A request the server does not complete within the connect timeout fails as stalled, whatever
+// it sends meanwhile: a packet larger than the library takes, or a banner of megabytes, would
+// otherwise hold the login until the server gives up. Waits for the user are not requests.
 template <class F>
 Task<int> call(AttemptCtx& a, const F& f) {
   int after_end = 0;
+  const auto deadline = std::chrono::steady_clock::now() + a.patience;
   for (;;) {
     int rc = f();
     if (rc != SSH_AUTH_AGAIN && rc != SSH_AGAIN) co_return rc;
     if (a.session->server_gone() && ++after_end > 5) co_return SSH_AUTH_ERROR;
+    if (std::chrono::steady_clock::now() >= deadline) {
+      log::warn("ssh: {}: the server did not answer a login request within {} s",
+                a.target.display(), a.patience.count());
+      a.stalled = true;
+      co_return SSH_AUTH_ERROR;
+    }
     co_await a.session->wait_readable(milliseconds(50));
   }
 }
 
 CloseReason login_error(AttemptCtx& a) {
+  if (a.stalled) return close::LoginStalled{static_cast<std::uint64_t>(a.patience.count())};
   ssh_session s = a.raw();
   if (!ssh_is_connected(s) || a.session->closed() ||
       (ssh_get_status(s) & (SSH_CLOSED | SSH_CLOSED_ERROR)))
@@ -97,6 +108,9 @@ struct KbdOutcome {
 
 // A request with more questions than this is refused: no dialog holds them.
 constexpr std::size_t kMaxQuestions = 16;
+// Rounds without a question in a row: a server may send one to show a text or to end its
+// conversation, and one that sends nothing else would keep the login going for ever.
+constexpr int kMaxEmptyRounds = 8;
 
 // Coroutine parameters are references or pointers: GCC 12 destroys by-value temporaries of a
 // co_await expression twice.
@@ -107,6 +121,7 @@ Task<KbdOutcome> kbd_login(AttemptCtx& a, const base::SecretBytes* saved) {
   bool saved_used = false;
   for (int attempt = 1;; ++attempt) {
     bool asked = false;
+    int empty_rounds = 0;
     int rc = co_await call(a, [&] { return ssh_userauth_kbdint(s, nullptr, nullptr); });
     for (;;) {
       if (rc == SSH_AUTH_ERROR) co_return KbdOutcome{K::Reason, {}, login_error(a)};
@@ -128,6 +143,16 @@ Task<KbdOutcome> kbd_login(AttemptCtx& a, const base::SecretBytes* saved) {
             CloseReason(close::Error{fmt::format("the server asked {} questions at once, more "
                                                  "than {} are not answered",
                                                  n, kMaxQuestions)})};
+      }
+      if (n > 0) {
+        empty_rounds = 0;
+      } else if (++empty_rounds > kMaxEmptyRounds) {
+        co_return KbdOutcome{
+            K::Reason,
+            {},
+            CloseReason(close::Error{fmt::format("the server sent more than {} keyboard-"
+                                                 "interactive rounds in a row without a question",
+                                                 kMaxEmptyRounds)})};
       }
       std::vector<kbd::Question> qs;
       for (int i = 0; i < n; ++i) {
@@ -391,7 +416,7 @@ Task<LoginResult> auto_login(AttemptCtx& a, const std::vector<fs::path>& keys) {
     rc = co_await call(a, [&] { return ssh_userauth_publickey(s, nullptr, c.key->raw()); });
     if (rc == SSH_AUTH_SUCCESS) co_return LoginMethod::with_key(path);
     if (rc == SSH_AUTH_ERROR) {
-      if (!ssh_is_connected(s)) co_return base::err(CloseReason(close::LoginDropped{}));
+      if (a.stalled || !ssh_is_connected(s)) co_return base::err(login_error(a));
       co_return base::err(CloseReason(close::Error{a.session->error_text()}));
     }
     methods = methods_of(s);

@@ -31,6 +31,10 @@ struct AttemptCtx {
   // server hung up: the attempt then tries once more rather than blaming the server.
   std::vector<Outwaited> outwaited;
   bool outwaited_any = false;
+  // How long one request of the login may wait for the server (the connect timeout), and
+  // whether one waited that long: the login then ends as stalled.
+  std::chrono::seconds patience{30};
+  bool stalled = false;
   ssh_session raw() const { return session->raw(); }
   // Notes an answer that came after the server hung up, for the next try.
   void late(const std::optional<fs::path>& key, const std::optional<base::SecretBytes>& answer);

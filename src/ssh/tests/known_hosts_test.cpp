@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -271,6 +273,126 @@ TEST(KnownHosts, RecordedTypesComeFirst) {
             (std::vector<std::string>{"rsa-sha2-512", "rsa-sha2-256", "ssh-rsa", "ssh-ed25519",
                                       "ecdsa-sha2-nistp256"}));
   EXPECT_EQ(recorded_first(kh, "srv", 22, offered), offered);
+}
+
+// A key is saved only while the host's record leaves it unknown: a record of another key (in
+// either file), or one revoking this key, refuses it and writes nothing.
+TEST(KnownHosts, TrustSavesAKeyOnlyWhileItIsUnknown) {
+  Keys keys;
+  auto a = keys.make("a"), b = keys.make("b");
+  const auto key = Keys::info(b);
+  struct Case {
+    const char* name;
+    std::string own, user;
+    std::optional<HostCheck::Kind> refused;  // none: saved or on record already
+    std::string after;                       // the own file afterwards
+  } cases[] = {
+      {"another key on record", "# x\nsrv " + a + "\n", "", HostCheck::Kind::Changed,
+       "# x\nsrv " + a + "\n"},
+      {"another key in the user's file", "", "srv " + a + "\n", HostCheck::Kind::Changed, ""},
+      {"this key revoked", "@revoked srv " + b + "\n", "", HostCheck::Kind::Revoked,
+       "@revoked srv " + b + "\n"},
+      {"on record already", "srv " + b + "\n", "", std::nullopt, "srv " + b + "\n"},
+      {"another host only", "web " + a + "\n", "", std::nullopt, "web " + a + "\nsrv " + b + "\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    t::TempDir dir{"tarnwick-kh-case"};
+    KnownHosts kh{dir / "own", dir / "user"};
+    t::write_file(kh.own, c.own);
+    t::write_file(*kh.user, c.user);
+    auto r = trust_host(kh, "srv", 22, key);
+    if (c.refused) {
+      ASSERT_FALSE(r.ok());
+      ASSERT_TRUE(r.error().record);
+      EXPECT_EQ(r.error().record->kind, *c.refused);
+    } else {
+      EXPECT_TRUE(r.ok()) << r.error().text;
+    }
+    EXPECT_EQ(t::read_file(kh.own), c.after);
+    EXPECT_EQ(t::read_file(*kh.user), c.user);
+  }
+}
+
+// Logins that met different keys for one new host, each trusted by an answer about its own,
+// save at the same moment: one record is written, and every other key finds it and is refused.
+TEST(KnownHosts, DifferentKeysTrustedAtOnceLeaveOneRecord) {
+  Keys keys;
+  std::vector<KeyInfo> met;
+  for (int i = 0; i < 6; ++i) met.push_back(Keys::info(keys.make("k" + std::to_string(i))));
+  for (int round = 0; round < 10; ++round) {
+    t::TempDir dir{"tarnwick-kh-race"};
+    KnownHosts kh{dir / "own", std::nullopt};
+    std::atomic<int> saved{0}, refused{0};
+    std::vector<std::thread> logins;
+    for (const auto& k : met)
+      logins.emplace_back([&, k] {
+        auto r = trust_host(kh, "srv", 2222, k);
+        if (r.ok()) ++saved;
+        if (!r.ok() && r.error().record && r.error().record->kind == HostCheck::Kind::Changed)
+          ++refused;
+      });
+    for (auto& l : logins) l.join();
+    EXPECT_EQ(saved.load(), 1);
+    EXPECT_EQ(refused.load(), int(met.size()) - 1);
+    EXPECT_EQ(known_hosts::records(kh.own).size(), 1u);
+  }
+}
+
+// Another instance of the program on the same data folder holds the lock: a trust waits for it
+// rather than deciding on a file the other may be about to change. A process that never lets go
+// holds a trust (and the edits of the UI thread) back only a moment.
+TEST(KnownHosts, ATrustWaitsForAnotherInstancesEdit) {
+  Keys keys;
+  const auto a = Keys::info(keys.make("a"));
+  t::TempDir dir{"tarnwick-kh-lock"};
+  KnownHosts kh{dir / "own", std::nullopt};
+  int held = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  std::atomic<bool> done{false};
+  std::thread login([&] {
+    EXPECT_TRUE(trust_host(kh, "srv", 22, a).ok());
+    done = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_FALSE(done.load());
+  EXPECT_FALSE(std::filesystem::exists(kh.own));
+  ::close(held);
+  login.join();
+  EXPECT_EQ(t::read_file(kh.own), "srv " + a.openssh + "\n");
+
+  held = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_TRUE(trust_host(kh, "web", 22, a).ok());
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
+  ::close(held);
+  EXPECT_EQ(t::read_file(kh.own), "srv " + a.openssh + "\nweb " + a.openssh + "\n");
+}
+
+// A record whose comment makes its line longer than any line held: its marker, host and key are
+// read and only the comment is passed over, so a revoked key stays revoked. A line whose host
+// field alone is that long is still skipped, and the numbering stays true.
+TEST(KnownHosts, ALongLineKeepsItsMarkerHostAndKey) {
+  Keys keys;
+  auto a = keys.make("a"), b = keys.make("b"), c = keys.make("c");
+  KnownHosts kh{keys.dir / "own", std::nullopt};
+  const std::string comment(3 << 20, 'x');
+  t::write_file(kh.own, "@revoked srv " + a + " " + comment + "\n" + std::string(2 << 20, 'h') +
+                            ",srv " + c + "\nsrv " + b + "\t" + comment + "\nweb " + c + "\n");
+  auto revoked = check_host(kh, "srv", 22, Keys::info(a));
+  EXPECT_EQ(revoked.kind, HostCheck::Kind::Revoked);
+  EXPECT_EQ(revoked.line, 1u);
+  EXPECT_EQ(check_host(kh, "srv", 22, Keys::info(b)).kind, HostCheck::Kind::Known);
+  EXPECT_EQ(check_host(kh, "srv", 22, Keys::info(c)).kind, HostCheck::Kind::Changed);
+  EXPECT_EQ(check_host(kh, "web", 22, Keys::info(c)).kind, HostCheck::Kind::Known);
+  EXPECT_EQ(recorded_key(kh.own, 3), Keys::info(b));
+  auto records = known_hosts::records(kh.own);
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(records[0].marker, "@revoked");
+  EXPECT_EQ(records[1].line, 3u);
+  EXPECT_EQ(records[2].line, 4u);
 }
 
 }  // namespace

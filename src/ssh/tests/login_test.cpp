@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "harness.hpp"
 #include "ssh/tuning.hpp"
+#include "testing/relay.hpp"
 
 namespace tarnwick::ssh::test {
 namespace {
@@ -118,6 +121,101 @@ TEST(Login, HostKeyRefusals) {
     // Nothing is written for a key that was not trusted.
     if (c.own.empty()) {
       EXPECT_FALSE(std::filesystem::exists(hosts.kh.own));
+    }
+  }
+}
+
+// One login of two to a new host and port, as a man in the middle answers each with another
+// server: what it was asked, and how it ended.
+struct Login {
+  Receiver<ConnectEvent> rx;
+  std::optional<KeyInfo> key;
+  std::optional<base::Reply<bool>> reply;
+  std::optional<Connection> connection;
+  std::optional<CloseReason> failed;
+  bool ended() const { return connection || failed; }
+  // Takes the events there are until `done` holds or the time is up.
+  template <class P>
+  bool until(P done, std::chrono::seconds limit = std::chrono::seconds(20)) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done() && !ended() && std::chrono::steady_clock::now() < end) {
+      auto ev = rx.pop_for(std::chrono::milliseconds(20));
+      if (!ev) continue;
+      if (auto* h = std::get_if<connect_event::HostKey>(&*ev)) {
+        key = h->key;
+        reply = std::move(h->reply);
+      }
+      if (auto* c = std::get_if<connect_event::Connected>(&*ev)) connection = c->connection;
+      if (auto* f = std::get_if<connect_event::Failed>(&*ev)) failed = f->reason;
+    }
+    return done();
+  }
+};
+
+// Logins to one new host and port meet two keys, each asked about its own. Answered yes back to
+// back, the saves of the two keys cannot both pass: a save finds the other key on record and
+// its login ends on a changed key. A login told "no" after the other key was saved ends the
+// same way. The record only ever holds one key a question showed and a yes answered.
+TEST(Login, AnAnswerTrustsOnlyTheKeyItsQuestionShowed) {
+  t::Sshd one, two;
+  // Either server lets the one client key in, so that a trusted key leads to a login.
+  t::write_file(two.authorized_keys(), t::read_file(one.client_key().string() + ".pub"));
+  t::AlternatingRelay mitm({one.port(), two.port()});
+  const auto name = "[127.0.0.1]:" + std::to_string(mitm.port());
+  // The saves race as the answers cross. A user's file of many lines makes each look at the
+  // record take a while, so that the looks of the two logins overlap.
+  t::TempDir dir{"tarnwick-slow-kh"};
+  const auto user = dir / "user_known_hosts";
+  {
+    std::ofstream out(user);
+    const std::string comment = "# " + std::string(200, 'x') + "\n";
+    for (int i = 0; i < 150000; ++i) out << comment;
+  }
+  struct Case {
+    const char* name;
+    int logins;
+    bool last;            // the answer to the last question; every other is yes
+    bool wait_for_first;  // the others are answered once the first login ended
+    int rounds;
+  } cases[] = {{"yes to all at once", 2, true, false, 5}, {"yes, then no", 2, false, true, 2}};
+  for (const auto& c : cases) {
+    for (int round = 0; round < c.rounds; ++round) {
+      SCOPED_TRACE(std::string(c.name) + ", round " + std::to_string(round));
+      Hosts hosts;
+      hosts.kh.user = user;
+      std::vector<Login> logins;
+      for (int i = 0; i < c.logins; ++i)
+        logins.push_back(Login{open_via(local_target(mitm.port()), key_auth(one.client_key()),
+                                        hosts.kh, via::Direct{})});
+      for (auto& l : logins) ASSERT_TRUE(l.until([&] { return l.reply.has_value(); }));
+      for (std::size_t i = 0; i < logins.size(); ++i) {
+        logins[i].reply->send(i + 1 < logins.size() || c.last);
+        if (i == 0 && c.wait_for_first) {
+          logins[0].until([] { return false; });
+          ASSERT_TRUE(logins[0].ended());
+        }
+      }
+      for (auto& l : logins) l.until([] { return false; });
+
+      const auto record = t::read_file(hosts.kh.own);
+      const Login* won = nullptr;
+      for (const auto& l : logins)
+        if (record == name + " " + l.key->openssh + "\n") won = &l;
+      ASSERT_TRUE(won) << "one record of one key: " << record;
+      if (!c.last) EXPECT_EQ(won, &logins[0]) << "only a yes saves";
+      for (const auto& l : logins) {
+        if (l.key == won->key) {
+          EXPECT_TRUE(l.connection) << debug(l.failed.value_or(close::Error{"none"}));
+          continue;
+        }
+        ASSERT_TRUE(l.failed) << "the key no answer covers logs nothing in";
+        const auto* changed = l.failed->get<close::HostKeyChanged>();
+        ASSERT_TRUE(changed) << debug(*l.failed);
+        EXPECT_EQ(changed->received, *l.key);
+        EXPECT_EQ(changed->line, 1u);
+      }
+      for (auto& l : logins)
+        if (l.connection) l.connection->disconnect();
     }
   }
 }

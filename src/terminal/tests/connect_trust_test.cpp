@@ -10,10 +10,13 @@
 #include <sstream>
 
 #include "config/proxy.hpp"
+#include "ssh/known_hosts.hpp"
 #include "terminal/app/modals/stack.hpp"
 #include "terminal/content/tab/terminal_tab.hpp"
 #include "terminal/tests/connect_fixture.hpp"
 #include "terminal/ui/controls.hpp"
+#include "testing/kept_log.hpp"
+#include "testing/relay.hpp"
 
 namespace tarnwick::app::testing {
 namespace {
@@ -51,6 +54,27 @@ struct ConnectTrust : Connecting {
   QWidget* in_card(WindowId w, const char* name) {
     auto* s = shell().find_stack(w);
     return s && s->card_box() ? s->card_box()->findChild<QWidget*>(name) : nullptr;
+  }
+  // The fingerprint of the key the window's question shows.
+  std::string shown_key(WindowId w) {
+    auto* box = in_card(w, "fingerprint-box");
+    if (!box) return {};
+    for (auto* t : box->findChildren<ui::controls::Text*>()) {
+      const auto at = t->text().find("SHA256:");
+      if (at != std::string::npos) return t->text().substr(at);
+    }
+    return {};
+  }
+  static std::string fingerprint_of(const t::Sshd& s) {
+    std::istringstream line(s.known_hosts_line());
+    std::string name, type, blob;
+    line >> name >> type >> blob;
+    const auto key = ssh::parse_public_key(type, blob);
+    return key ? key->fingerprint : std::string();
+  }
+  static std::string key_of(const t::Sshd& s) {
+    const auto line = s.known_hosts_line();
+    return line.substr(line.find(' ') + 1);
   }
   bool connected(const workspace::WorkspaceView& ws) {
     const auto tab = ws.active_tab();
@@ -293,6 +317,112 @@ TEST_F(ConnectTrust, TheConnectsThatMeetAnOpenQuestionFollowItsAnswer) {
             0u);
   EXPECT_EQ(blocked(), 2u);
   EXPECT_EQ(read(known), before);
+}
+
+// A man in the middle shows one new host and port a different key at each of two connects:
+// each connect is asked about the key it met, and an answer saves only the key its question
+// showed. Once one key is saved, trusting the other stops its tab on a changed key, with the
+// record untouched.
+TEST_F(ConnectTrust, EachKeyMetIsAskedAboutAndOnlyTheOneAnsweredIsSaved) {
+  t::Sshd one, two;
+  t::write_file(two.authorized_keys(), t::read_file(one.client_key().string() + ".pub"));
+  t::AlternatingRelay mitm({one.port(), two.port()});
+  auto web = to_sshd(1, one, "web");
+  web.port = static_cast<std::uint16_t>(mitm.port());
+  auto same = web;
+  same.id = 2;
+  same.name = "web again";
+  save({web, same});
+  const auto second = fx.open(fx.workspace({live_terminal()}));
+  const auto known = shell().data_dir() / "known_hosts";
+  shell().begin_connect(web, Dest{}, win);
+  shell().begin_connect(same, Dest{}, second);
+  ASSERT_TRUE(until([&] {
+    return titled(win, Key::hostkey_first_title) == 1 &&
+           titled(second, Key::hostkey_first_title) == 1;
+  })) << "one question for each key";
+  // Each window asks about the key its own connect met.
+  const auto asked_here = shown_key(win);
+  const auto asked_there = shown_key(second);
+  EXPECT_NE(asked_here, asked_there);
+  for (const auto& k : {asked_here, asked_there})
+    EXPECT_TRUE(k == fingerprint_of(one) || k == fingerprint_of(two)) << k;
+  fx.answer(win, dialogs::confirm::Accept{});
+  ASSERT_TRUE(until([&] { return live(web); })) << one.log() << two.log();
+  // The key saved is the one the answered question showed, that of the server web logged in to.
+  const bool by_one = count_of(one.log(), "Accepted publickey") == 1;
+  EXPECT_EQ(count_of((by_one ? two : one).log(), "Accepted publickey"), 0u);
+  EXPECT_EQ(asked_here, fingerprint_of(by_one ? one : two));
+  const auto record =
+      "[127.0.0.1]:" + std::to_string(mitm.port()) + " " + key_of(by_one ? one : two) + "\n";
+  EXPECT_EQ(read(known), record);
+
+  // The other question's key is another's now: trusting it stops the tab on a changed key.
+  fx.answer(second, dialogs::confirm::Accept{});
+  auto blocked = [&] {
+    std::size_t n = 0;
+    for (const auto& open : fx.win(second).workspaces)
+      n += open.view->tabs_blocked_by_host_key(shell().machine_for(same)).size();
+    return n;
+  };
+  ASSERT_TRUE(until([&] { return blocked() == 1; }));
+  EXPECT_FALSE(live(same));
+  EXPECT_EQ(read(known), record);
+  EXPECT_EQ(count_of(one.log(), "Accepted publickey") + count_of(two.log(), "Accepted publickey"),
+            1u);
+}
+
+// The question about the other key still waits for its tab when the first key is saved: its
+// login is told "no", never "yes" for a key nobody was shown, and, finding the first key on
+// record, stops its tab on a changed key; the tab asks about it as one once shown.
+TEST_F(ConnectTrust, AWaitingQuestionAboutAnotherKeyBecomesAChangedKeyOnceOneIsSaved) {
+  t::Sshd one, two;
+  t::write_file(two.authorized_keys(), t::read_file(one.client_key().string() + ".pub"));
+  t::AlternatingRelay mitm({one.port(), two.port()});
+  auto web = to_sshd(1, one, "web");
+  web.port = static_cast<std::uint16_t>(mitm.port());
+  auto same = web;
+  same.id = 2;
+  same.name = "web again";
+  save({web, same});
+  const auto known = shell().data_dir() / "known_hosts";
+  const auto second = fx.open(fx.workspace({live_terminal()}));
+
+  auto& logged = t::kept_log();
+  logged.keep_from(log::Level::Info);
+  logged.clear();
+  // same's tab is in a workspace not shown: its question waits there.
+  shell().begin_connect(same, Dest{}, second);
+  shell().begin_connect(web, Dest{}, second);
+  const auto both_asked = [&] {
+    return logged.with(log::Level::Info, "asking the user").size() == 2;
+  };
+  ASSERT_TRUE(until([&] { return titled(second, Key::hostkey_first_title) == 1 && both_asked(); }));
+  fx.settle();
+  const auto asked = shown_key(second);
+  fx.answer(second, dialogs::confirm::Accept{});
+  ASSERT_TRUE(until([&] { return live(web); })) << one.log() << two.log();
+  const auto record = read(known);
+  EXPECT_EQ(count_of(record, "\n"), 1u) << record;
+
+  auto blocked = [&] {
+    std::size_t n = 0;
+    for (const auto& open : fx.win(second).workspaces)
+      n += open.view->tabs_blocked_by_host_key(shell().machine_for(same)).size();
+    return n;
+  };
+  ASSERT_TRUE(until([&] { return blocked() == 1; }));
+  EXPECT_EQ(titled(second, Key::hostkey_first_title), 0u);
+  EXPECT_EQ(record, "[127.0.0.1]:" + std::to_string(mitm.port()) + " " +
+                        key_of(asked == fingerprint_of(one) ? one : two) + "\n")
+      << "the key the question showed";
+  // The login of the key nobody was shown heard "no", and nothing was saved for it.
+  EXPECT_EQ(logged.with(log::Level::Warn, "host key not trusted;").size(), 1u);
+  EXPECT_EQ(logged.with(log::Level::Info, "host key trusted and saved").size(), 1u);
+  fx.flows->activate_workspace(shell(), second, 1);
+  ASSERT_TRUE(until([&] { return titled(second, Key::hostkey_changed_title) == 1; }));
+  EXPECT_FALSE(live(same));
+  EXPECT_EQ(read(known), record);
 }
 
 TEST_F(ConnectTrust, AJumpHostsNewKeyBringsBackTheTabsThroughItInEveryWindow) {

@@ -3,6 +3,8 @@
 // Enter: trusting or replacing a key takes a deliberate click.
 
 #include <QVBoxLayout>
+#include <functional>
+#include <optional>
 
 #include "base/log.hpp"
 #include "i18n/i18n.hpp"
@@ -54,77 +56,127 @@ std::string shown_server(const std::string& host, std::uint16_t port) {
   return host_port(host, port);
 }
 
-// The question open for a host, while it waits for its tab or its dialog still stands. One
-// whose window or dialog went without an answer is forgotten, and its followers with it: their
-// logins see a "no".
-connect::HostQuestion* open_question(Shell& shell, const std::string& at) {
-  auto& table = shell.connect_tables().host_questions;
-  auto it = table.find(at);
-  if (it == table.end()) return nullptr;
-  if (shell.question_waits(it->second.waiting)) return &it->second;
-  if (auto* stack = shell.find_stack(it->second.window)) {
-    for (const auto& q : stack->of<dialogs::Confirm>())
-      if (q->id() == it->second.dialog) return &it->second;
+using Questions = std::multimap<std::string, connect::HostQuestion>;
+
+// The question still stands: it waits for its tab, or its dialog is on its window's stack.
+bool still_open(Shell& shell, const connect::HostQuestion& q) {
+  if (shell.question_waits(q.waiting)) return true;
+  if (auto* stack = shell.find_stack(q.window)) {
+    for (const auto& d : stack->of<dialogs::Confirm>())
+      if (d->id() == q.dialog) return true;
   }
-  table.erase(it);
-  return nullptr;
+  return false;
 }
 
-// Files the question just pushed on the window's stack under its host.
-void record_question(Shell& shell, const std::string& at, WindowId win, bool changed) {
+// The question filed for a host, of its kind, about one key.
+Questions::iterator filed(Questions& table, const std::string& at, bool changed,
+                          const std::string& key) {
+  auto [it, end] = table.equal_range(at);
+  for (; it != end; ++it)
+    if (it->second.changed == changed && it->second.key == key) return it;
+  return table.end();
+}
+
+// The question open for a host about the key a login met, while it waits for its tab or its
+// dialog still stands. A question about another key is no answer for this one. One whose
+// window or dialog went without an answer is forgotten, and its followers with it: their
+// logins see a "no".
+connect::HostQuestion* open_question(Shell& shell, const std::string& at, bool changed,
+                                     const std::string& key) {
+  auto& table = shell.connect_tables().host_questions;
+  auto [it, end] = table.equal_range(at);
+  connect::HostQuestion* found = nullptr;
+  while (it != end) {
+    if (!still_open(shell, it->second)) {
+      it = table.erase(it);
+      continue;
+    }
+    if (it->second.changed == changed && it->second.key == key) found = &it->second;
+    ++it;
+  }
+  return found;
+}
+
+// Files the question just pushed on the window's stack under its host and key.
+void record_question(Shell& shell, const std::string& at, WindowId win, bool changed,
+                     const std::string& key) {
   auto* stack = shell.find_stack(win);
   auto top = stack ? stack->top() : nullptr;
   auto question = top ? dialogs::as<dialogs::Confirm>(*top) : nullptr;
   if (!question) return;
   // The followers gathered while it waited for its tab stay with it.
-  auto& q = shell.connect_tables().host_questions[at];
-  q.window = win;
-  q.dialog = question->id();
-  q.changed = changed;
-  q.waiting = 0;
+  auto& table = shell.connect_tables().host_questions;
+  auto it = filed(table, at, changed, key);
+  if (it == table.end()) {
+    connect::HostQuestion fresh;
+    fresh.changed = changed;
+    fresh.key = key;
+    it = table.emplace(at, std::move(fresh));
+  }
+  it->second.window = win;
+  it->second.dialog = question->id();
+  it->second.waiting = 0;
 }
 
-// Files the question under its host before it is asked, so that the logins meeting the same
-// key while it waits for its tab follow it, and asks it through its tab.
-void file_and_ask(Shell& shell, const std::string& at, bool changed, connect::TabQuestion q,
-                  WindowId win) {
+// The entry of a question that waited for its tab as `number`, if it still waits.
+Questions::iterator waiting_as(Questions& table, const std::string& at, bool changed,
+                               const std::string& key, std::uint64_t number) {
+  auto it = filed(table, at, changed, key);
+  return it != table.end() && it->second.waiting == number ? it : table.end();
+}
+
+// The answer to a question while it waits, once it is known by other means (and given to the
+// asking login); none while only the user can give it.
+using Settle = std::function<std::optional<bool>(Shell&)>;
+
+// Files the question under its host and key before it is asked, so that the logins meeting the
+// same key while it waits for its tab follow it, and asks it through its tab.
+void file_and_ask(Shell& shell, const std::string& at, bool changed, const std::string& key,
+                  connect::TabQuestion q, WindowId win, Settle settle = {}) {
   auto& table = shell.connect_tables().host_questions;
+  if (auto old = filed(table, at, changed, key); old != table.end()) table.erase(old);
   connect::HostQuestion fresh;
   fresh.changed = changed;
-  table[at] = std::move(fresh);
+  fresh.key = key;
+  table.emplace(at, std::move(fresh));
   auto number = std::make_shared<std::uint64_t>(0);
   // Never asked (its tab went): the followers are let go as for a question closed unanswered.
-  q.dropped = [at, number](Shell& s) {
+  q.dropped = [at, changed, key, number](Shell& s) {
     auto& open = s.connect_tables().host_questions;
-    if (auto it = open.find(at); it != open.end() && it->second.waiting == *number) open.erase(it);
+    if (auto it = waiting_as(open, at, changed, key, *number); it != open.end()) open.erase(it);
   };
-  // Answered meanwhile without the user: the followers go on as for a yes.
-  if (auto own = std::move(q.settled)) {
-    q.settled = [own = std::move(own), at, number](Shell& s) {
-      if (!own(s)) return false;
+  // Answered meanwhile without the user: the followers, who met the same key, get the same
+  // answer.
+  if (settle) {
+    q.settled = [settle = std::move(settle), at, changed, key, number](Shell& s) {
+      const auto yes = settle(s);
+      if (!yes) return false;
       auto& open = s.connect_tables().host_questions;
-      if (auto it = open.find(at); it != open.end() && it->second.waiting == *number) {
+      if (auto it = waiting_as(open, at, changed, key, *number); it != open.end()) {
         const auto followers = std::move(it->second.trusting);
         open.erase(it);
-        for (const auto& other : followers) other.answer(true);
+        for (const auto& other : followers) other.answer(*yes);
       }
       return true;
     };
   }
   *number = shell.ask_in_tab(std::move(q), win);
   if (*number == 0) return;
-  if (auto it = table.find(at); it != table.end()) it->second.waiting = *number;
+  if (auto it = filed(table, at, changed, key); it != table.end()) it->second.waiting = *number;
 }
 
 // The question's entry, taken out of the table once it is answered.
 std::optional<connect::HostQuestion> answered(Shell& shell, const std::string& at,
                                               std::uint64_t dialog) {
   auto& table = shell.connect_tables().host_questions;
-  auto it = table.find(at);
-  if (it == table.end() || it->second.dialog != dialog) return std::nullopt;
-  auto q = std::move(it->second);
-  table.erase(it);
-  return q;
+  auto [it, end] = table.equal_range(at);
+  for (; it != end; ++it) {
+    if (it->second.dialog != dialog) continue;
+    auto q = std::move(it->second);
+    table.erase(it);
+    return q;
+  }
+  return std::nullopt;
 }
 
 // The changed key is on record already (an answer to another question put it there): the
@@ -141,6 +193,13 @@ bool on_record(const Shell& shell, const workspace::WorkspaceEvent::TrustHost& e
          ssh::HostCheck::Kind::Known;
 }
 
+// Another key is on record now for the host, or this one is revoked: the question a login asks
+// about a key seen for the first time no longer fits it.
+bool another_on_record(const Shell& shell, const workspace::WorkspaceEvent::TrustHost& e) {
+  const auto now = ssh::check_host(shell.known_hosts(), e.host, e.port, e.key).kind;
+  return now == ssh::HostCheck::Kind::Changed || now == ssh::HostCheck::Kind::Revoked;
+}
+
 }  // namespace
 
 void Shell::ask_trust_host(const workspace::WorkspaceEvent::TrustHost& e, WindowId win) {
@@ -152,7 +211,14 @@ void Shell::ask_trust_host(const workspace::WorkspaceEvent::TrustHost& e, Window
     e.reply.answer(true);
     return;
   }
-  if (auto* open = open_question(*this, at); open && !open->changed) {
+  // Its login hears "no" and, finding another key on record, ends on a changed key: the user
+  // is then asked about this key as one.
+  if (another_on_record(*this, e)) {
+    log::info("connect: {}: another host key was recorded meanwhile; this login stops", at);
+    e.reply.answer(false);
+    return;
+  }
+  if (auto* open = open_question(*this, at, false, e.key.fingerprint)) {
     log::info("connect: {}: the host-key question is open already; this login follows it", at);
     open->trusting.push_back(e.reply);
     // While the question waits for its tab, it may come up in this one as well.
@@ -169,13 +235,23 @@ void Shell::ask_trust_host(const workspace::WorkspaceEvent::TrustHost& e, Window
     return reply.awaited();
   };
   q.ask = [e](Shell& s, WindowId w, const connect::TabQuestion&) { s.show_trust_host(e, w); };
-  q.settled = [e, at](Shell& s) {
-    if (!on_record(s, e)) return false;
-    log::info("connect: {}: the host key was trusted meanwhile; the waiting logins go on", at);
-    e.reply.answer(true);
-    return true;
+  const Settle settle = [e, at](Shell& s) -> std::optional<bool> {
+    if (on_record(s, e)) {
+      log::info("connect: {}: the host key was trusted meanwhile; the waiting logins go on", at);
+      e.reply.answer(true);
+      return true;
+    }
+    // Another question's answer recorded another key: these logins end on a changed key, and
+    // each tab is asked about this key as one.
+    if (another_on_record(s, e)) {
+      log::info("connect: {}: another host key was recorded meanwhile; the waiting logins stop",
+                at);
+      e.reply.answer(false);
+      return false;
+    }
+    return std::nullopt;
   };
-  file_and_ask(*this, at, false, std::move(q), win);
+  file_and_ask(*this, at, false, e.key.fingerprint, std::move(q), win, settle);
 }
 
 void Shell::show_trust_host(const workspace::WorkspaceEvent::TrustHost& e, WindowId win) {
@@ -197,14 +273,15 @@ void Shell::show_trust_host(const workspace::WorkspaceEvent::TrustHost& e, Windo
             if (std::holds_alternative<dialogs::confirm::Action>(answer)) return;
             const bool yes = std::holds_alternative<dialogs::confirm::Accept>(answer);
             reply.answer(yes);
-            // The logins that met the same key meanwhile follow; each checks its own key
-            // against the record again before it goes on.
+            // The logins that met the same key meanwhile follow; the save checks the record
+            // again as it writes.
             if (auto q = answered(s, at, *dialog)) {
               for (const auto& other : q->trusting) other.answer(yes);
             }
           });
-  record_question(*this, at, win, false);
-  if (auto it = connect_tables_.host_questions.find(at); it != connect_tables_.host_questions.end())
+  record_question(*this, at, win, false, e.key.fingerprint);
+  auto& table = connect_tables_.host_questions;
+  if (auto it = filed(table, at, false, e.key.fingerprint); it != table.end())
     *dialog = it->second.dialog;
 }
 
@@ -212,7 +289,7 @@ void Shell::show_host_key_changed(connect::WorkspaceId workspace,
                                   const workspace::WorkspaceEvent::HostKeyChanged& e,
                                   WindowId win) {
   const auto at = host_port(e.host, e.port);
-  if (auto* open = open_question(*this, at); open && open->changed) {
+  if (auto* open = open_question(*this, at, true, e.key.fingerprint)) {
     log::info("connect: {}: the changed-key question is open already; this tab follows it", at);
     if (e.id) open->stopped.push_back({win, {workspace, e.tab}, *e.id});
     if (open->waiting) also_ask_for(open->waiting, workspace, e.tab);
@@ -235,7 +312,7 @@ void Shell::show_host_key_changed(connect::WorkspaceId workspace,
     moved.tab = at.tab;
     s.ask_host_key_changed(at.workspace, moved, w);
   };
-  file_and_ask(*this, at, true, std::move(q), win);
+  file_and_ask(*this, at, true, e.key.fingerprint, std::move(q), win);
 }
 
 void Shell::ask_host_key_changed(connect::WorkspaceId workspace,
@@ -247,7 +324,8 @@ void Shell::ask_host_key_changed(connect::WorkspaceId workspace,
     log::info("connect: {}: the new host key is on record already; reconnecting", at);
     std::vector<connect::HostQuestion::Stopped> followers;
     auto& table = connect_tables_.host_questions;
-    if (auto it = table.find(at); it != table.end() && it->second.dialog == 0) {
+    if (auto it = filed(table, at, true, e.key.fingerprint);
+        it != table.end() && it->second.dialog == 0) {
       followers = std::move(it->second.stopped);
       table.erase(it);
     }
@@ -295,8 +373,8 @@ void Shell::ask_host_key_changed(connect::WorkspaceId workspace,
   });
   auto dialog = std::make_shared<std::uint64_t>(0);
   confirm(win, std::move(c),
-          [e, workspace, replaceable, kh, at, dialog](Shell& s, const dialogs::ConfirmEvent& answer,
-                                                      WindowId w) {
+          [e, workspace, replaceable, kh, at, dialog, recorded](
+              Shell& s, const dialogs::ConfirmEvent& answer, WindowId w) {
             if (std::holds_alternative<dialogs::confirm::Action>(answer)) {
               remote_copy::write_clipboard(e.key.fingerprint, false);
               return;
@@ -304,6 +382,14 @@ void Shell::ask_host_key_changed(connect::WorkspaceId workspace,
             // Declined, the tabs that waited stay stopped as this one does.
             auto q = answered(s, at, *dialog);
             if (!replaceable || !std::holds_alternative<dialogs::confirm::Accept>(answer)) return;
+            // The answer replaces the record the question showed. Another question's answer
+            // may have replaced it meanwhile, and the line then holds another key (or another
+            // host's): the login meets the record as it is now and asks again.
+            if (ssh::recorded_key(e.file, e.line) != recorded) {
+              log::warn("host key of {}:{}: the file changed; asking again", e.host, e.port);
+              if (e.id) s.reconnect_tab(workspace, e.tab, *e.id, false, w);
+              return;
+            }
             if (!s.replace_host_key(e, workspace, kh, w)) return;
             if (!q) return;
             for (const auto& t : q->stopped) {
@@ -311,8 +397,9 @@ void Shell::ask_host_key_changed(connect::WorkspaceId workspace,
                 s.reconnect_tab(t.tab.workspace, t.tab.tab, t.id, true, t.window);
             }
           });
-  record_question(*this, at, win, true);
-  if (auto it = connect_tables_.host_questions.find(at); it != connect_tables_.host_questions.end())
+  record_question(*this, at, win, true, e.key.fingerprint);
+  auto& table = connect_tables_.host_questions;
+  if (auto it = filed(table, at, true, e.key.fingerprint); it != table.end())
     *dialog = it->second.dialog;
 }
 

@@ -168,13 +168,16 @@ struct Reconnecting {
   layout::TabId tab;
 };
 
-// The host-key question open for one host and port. Connects that meet the same host while it
-// is open ask nothing of their own: they wait for its answer and follow it, since a second
-// question would show a record the first answer is about to change.
+// A host-key question open for one host and port and the one key it shows. Connects that meet
+// the same key while it is open ask nothing of their own: they wait for its answer and follow
+// it, since a second question would show a record the first answer is about to change. A
+// connect that meets another key is asked about that key: an answer covers only the key its
+// question showed.
 struct HostQuestion {
   std::uint64_t window = 0;
   std::uint64_t dialog = 0;   // the question's view id on that window's stack
   bool changed = false;       // a changed key, else a key seen for the first time
+  std::string key;            // the fingerprint of the key it shows
   std::uint64_t waiting = 0;  // while it waits for its tab to be shown: its number there
   // Logins asking to trust the same new key: they get the question's answer.
   std::vector<session::ReplySlot<bool>> trusting;
@@ -208,8 +211,8 @@ struct Tables {
   std::map<Attempt, LateLogin> late_logins;
   // Secrets the user typed for a connect's logins, handed to the broker once it connected.
   std::map<Attempt, std::vector<std::pair<std::string, base::SecretBytes>>> typed;
-  // By "host:port" as the questions name it.
-  std::map<std::string, HostQuestion> host_questions;
+  // By "host:port" as the questions name it; one for each key met there.
+  std::multimap<std::string, HostQuestion> host_questions;
   // Numbers connects in a shell without a secret broker.
   Attempt last_attempt = 0;
 };

@@ -93,6 +93,7 @@ TEST(CloseReasonText, NoKindIsLeftWithoutText) {
                              c::ConnectionLost{},
                              c::TimedOut{20},
                              c::LoginDropped{},
+                             c::LoginStalled{20},
                              c::NoCommonAlgorithm{},
                              c::Unreachable{},
                              c::NotSsh{},

@@ -1,0 +1,58 @@
+// Logins against servers that keep them going without end: rounds of keyboard-interactive with
+// no question, a server that never answers the login, a banner of megabytes.
+
+#include <gtest/gtest.h>
+
+#include "harness.hpp"
+#include "hostile_server.hpp"
+#include "ssh/tuning.hpp"
+
+namespace tarnwick::ssh::test {
+namespace {
+
+struct TuningScope {
+  explicit TuningScope(tuning::Tuning t) { tuning::set_tuning(std::move(t)); }
+  ~TuningScope() { tuning::set_tuning(tuning::Tuning{}); }
+};
+
+TEST(HostileLogin, RoundsWithoutAQuestionEndTheLogin) {
+  HostileServer server(HostileServer::Mode::EmptyRounds);
+  Hosts hosts;
+  const auto started = std::chrono::steady_clock::now();
+  auto r = drive(open_via(local_target(server.port()), auth_data::Auto{}, hosts.kh, via::Direct{}),
+                 {}, std::chrono::seconds(20));
+  ASSERT_TRUE(r.failed) << r.events.back();
+  const auto* error = r.failed->get<close::Error>();
+  ASSERT_TRUE(error) << debug(*r.failed);
+  EXPECT_NE(error->text.find("without a question"), std::string::npos) << error->text;
+  EXPECT_TRUE(r.questions.empty()) << "a round of no question asks the user nothing";
+  EXPECT_LE(server.rounds(), 10);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+}
+
+// Each request of the login gets the connect timeout, as the handshake does; the time the user
+// takes over a question is not counted (Login.HostKeyQuestionHasNoTimeLimit).
+TEST(HostileLogin, ALoginThatMakesNoProgressEndsAfterTheConnectTimeout) {
+  tuning::Tuning t;
+  t.connect_timeout = std::chrono::seconds(5);
+  const TuningScope scope(t);
+  for (auto mode : {HostileServer::Mode::Silent, HostileServer::Mode::HugeBanner}) {
+    SCOPED_TRACE(mode == HostileServer::Mode::Silent ? "silent" : "huge banner");
+    HostileServer server(mode);
+    Hosts hosts;
+    const auto started = std::chrono::steady_clock::now();
+    auto r =
+        drive(open_via(local_target(server.port()), auth_data::Auto{}, hosts.kh, via::Direct{}), {},
+              std::chrono::seconds(30));
+    const auto took = std::chrono::steady_clock::now() - started;
+    ASSERT_TRUE(r.failed) << r.events.back();
+    const auto* stalled = r.failed->get<close::LoginStalled>();
+    ASSERT_TRUE(stalled) << debug(*r.failed);
+    EXPECT_EQ(stalled->seconds, 5u);
+    EXPECT_GE(took, std::chrono::seconds(5));
+    EXPECT_LT(took, std::chrono::seconds(12));
+  }
+}
+
+}  // namespace
+}  // namespace tarnwick::ssh::test
