@@ -93,7 +93,7 @@ base::Result<Connections, Error> Connections::load(const std::filesystem::path& 
   auto bytes = catalogue_io::read_file(dir / kFileName);
   if (!bytes) {
     if (catalogue_io::is_missing(bytes.error())) return Connections{};
-    return base::err(Error::from_io(bytes.error()));
+    return base::err(Error::unreadable(bytes.error()));
   }
   if (!valid_utf8(*bytes)) {
     return base::err(Error::not_utf8());

@@ -35,6 +35,12 @@ struct Error {
   static Error from_toml(std::string english, toml_read::Fault fault) {
     return Error{Kind::Message, {}, std::move(english), fault, {}};
   }
+  // The file could not be read: the system's error, or read_file's own words for what it refuses
+  // to read (a folder, a pipe, a file too large), which the code names as well.
+  static Error unreadable(IoError e) {
+    ReadFault fault{ReadFault::Kind::Unreadable, {}, e.code.value(), 0};
+    return Error{Kind::Io, std::move(e), {}, {}, std::move(fault)};
+  }
   // Read, but not text: an input error, as the operating system would call it.
   static Error not_utf8() {
     return Error{Kind::Io,

@@ -169,7 +169,7 @@ base::Result<Snippets, Error> Snippets::load_or(const std::filesystem::path& dir
   auto bytes = read_whole_file(path(dir), kMaxBytes);
   if (!bytes) {
     if (is_missing(bytes.error())) return examples(names());
-    return base::err(Error::from_io(IoError::from_errno(bytes.error())));
+    return base::err(Error::unreadable(IoError::from_errno(bytes.error())));
   }
   return parse(*bytes);
 }
