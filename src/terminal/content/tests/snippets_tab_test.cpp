@@ -542,7 +542,7 @@ TEST_F(SnippetsTabTest, ABrokenFileIsShownAsTheExamplesAndNeverWritten) {
   tarnwick::testing::write_file(file, "[[group]]\nid = 1\n");
   auto lib = load();
   ASSERT_TRUE(lib->error());
-  EXPECT_EQ(*lib->error(), "snippets.toml: line 1: missing field `name` for key `group[0]`");
+  EXPECT_EQ(*lib->error(), "snippets.toml: line 1: “group[0].name” is missing");
   Tab t(lib, asked_);
   EXPECT_EQ(t.names(), (std::vector<std::string>{"Disk space", "Memory", "Follow a log"}));
   EXPECT_TRUE(t.view().error_text()->isVisibleTo(&t.window));
