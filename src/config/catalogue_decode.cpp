@@ -5,14 +5,26 @@
 
 namespace tarnwick::config::decode {
 
-std::string Failure::text() const {
-  if (path.empty()) return message;
+namespace {
+std::string joined(const std::vector<std::string>& path) {
   std::string where;
   for (const auto& step : path) {
     if (!where.empty() && step.front() != '[') where += '.';
     where += step;
   }
-  return message + " for key `" + where + "`";
+  return where;
+}
+}  // namespace
+
+std::string Failure::text() const {
+  if (path.empty()) return message;
+  return message + " for key `" + joined(path) + "`";
+}
+
+ReadFault Failure::fault(uint32_t line) const {
+  std::string key = joined(path);
+  if (!field.empty()) key += key.empty() ? field : "." + field;
+  return ReadFault{kind, std::move(key), 0, line};
 }
 
 Failure at(Failure f, std::string step) {
@@ -49,11 +61,16 @@ std::string describe(const toml::node& n) {
 }
 
 Failure invalid_type(const toml::node& n, std::string_view expected) {
-  return Failure{"invalid type: " + describe(n) + ", expected " + std::string(expected), {}};
+  return Failure{"invalid type: " + describe(n) + ", expected " + std::string(expected),
+                 {},
+                 ReadFault::Kind::WrongType};
 }
 
 Failure missing(std::string_view field) {
-  return Failure{"missing field `" + std::string(field) + "`", {}};
+  return Failure{"missing field `" + std::string(field) + "`",
+                 {},
+                 ReadFault::Kind::Missing,
+                 std::string(field)};
 }
 
 Failure unknown_variant(std::string_view found, std::span<const char* const> names) {
@@ -69,7 +86,7 @@ Failure unknown_variant(std::string_view found, std::span<const char* const> nam
       msg += std::string("`") + names[i] + "`";
     }
   }
-  return Failure{std::move(msg), {}};
+  return Failure{std::move(msg), {}, ReadFault::Kind::UnknownName};
 }
 
 namespace {
@@ -171,7 +188,10 @@ R<size_t> unit_variant(const toml::node& n, std::span<const char* const> names) 
     return base::err(unknown_variant(s->get(), names));
   }
   const toml::table* t = n.as_table();
-  if (!t) return base::err(Failure{"invalid type: unit variant, expected string only", {}});
+  if (!t) {
+    return base::err(Failure{
+        "invalid type: unit variant, expected string only", {}, ReadFault::Kind::WrongType});
+  }
   if (t->empty()) return base::err(Failure{"wanted exactly 1 element, found 0 elements", {}});
   if (t->size() > 1) {
     return base::err(Failure{"wanted exactly 1 element, more than 1 element", {}});

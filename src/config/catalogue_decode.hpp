@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/result.hpp"
+#include "config/read_fault.hpp"
 
 namespace tarnwick::config::decode {
 
@@ -20,9 +21,13 @@ struct Failure {
   // Keys and indices from the document's top down to the value at fault; empty for the
   // record or file as a whole.
   std::vector<std::string> path;
+  ReadFault::Kind kind = ReadFault::Kind::BadValue;
+  std::string field;  // the key that is absent, for Missing
 
   // The message, then the place: "… for key `connection[0].port`".
   std::string text() const;
+  // The kind and the key at fault (with the absent field), for the interface to word.
+  ReadFault fault(uint32_t line = 0) const;
 };
 
 template <class T>

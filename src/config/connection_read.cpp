@@ -203,7 +203,8 @@ R<Jump> read_jump(const toml::node& n) {
     return Jump::saved(static_cast<uint64_t>(i->get()));
   }
   if (const auto* s = n.as_string()) return Jump::manual(s->get());
-  return base::err(Failure{"data did not match any variant of untagged enum Jump", {}});
+  return base::err(Failure{
+      "data did not match any variant of untagged enum Jump", {}, ReadFault::Kind::WrongType});
 }
 
 R<Connection> read_connection(const toml::node& n) {

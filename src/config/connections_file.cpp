@@ -18,7 +18,7 @@ constexpr const char* kHeader =
     "\n";
 
 Error read_error(const decode::Failure& f) {
-  return Error::from_message(toml_error(f.text(), std::nullopt));
+  return Error::from_fault(toml_error(f.text(), std::nullopt), f.fault());
 }
 
 // Format 1 had no protocol tag: every connection was SSH.
@@ -61,8 +61,9 @@ base::Result<Connections, Error> Connections::parse(std::string_view text) {
   const auto* number = version ? version->as_integer() : nullptr;
   if (number && number->get() > static_cast<int64_t>(kFormat)) {
     return base::err(
-        Error::from_message("connections.toml is from a newer Tarnwick Terminal (format " +
-                            std::to_string(number->get()) + ")"));
+        Error::from_fault("connections.toml is from a newer Tarnwick Terminal (format " +
+                              std::to_string(number->get()) + ")",
+                          ReadFault{ReadFault::Kind::Newer, "version", number->get(), 0}));
   }
   if (!number || number->get() != static_cast<int64_t>(kFormat)) migrate_format_1(doc);
 
@@ -92,10 +93,10 @@ base::Result<Connections, Error> Connections::load(const std::filesystem::path& 
   auto bytes = catalogue_io::read_file(dir / kFileName);
   if (!bytes) {
     if (catalogue_io::is_missing(bytes.error())) return Connections{};
-    return base::err(Error::from_io(bytes.error()));
+    return base::err(Error::unreadable(bytes.error()));
   }
   if (!valid_utf8(*bytes)) {
-    return base::err(Error::from_io(IoError::invalid_input("stream did not contain valid UTF-8")));
+    return base::err(Error::not_utf8());
   }
   return parse(*bytes);
 }

@@ -82,11 +82,13 @@ bool SettingsFile::reload() {
   } else if (r.error() == ENOENT) {
     read = default_file();
   } else {
-    error = SyntaxError{read_error_text(r.error()), 0};
+    error = SyntaxError{read_error_text(r.error()), 0, std::nullopt,
+                        ReadFault{ReadFault::Kind::Unreadable, {}, r.error(), 0}};
     return false;
   }
   if (!valid_utf8(read)) {
-    error = SyntaxError{"the file is not valid UTF-8 text", 0};
+    error = SyntaxError{"the file is not valid UTF-8 text", 0, std::nullopt,
+                        ReadFault{ReadFault::Kind::NotUtf8, {}, 0, 0}};
     return false;
   }
   text = std::move(read);

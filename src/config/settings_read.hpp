@@ -11,6 +11,7 @@
 
 #include "base/result.hpp"
 #include "config/io_error.hpp"
+#include "config/read_fault.hpp"
 #include "config/settings.hpp"
 #include "config/toml_error.hpp"
 #include "config/toml_fault.hpp"
@@ -58,6 +59,8 @@ struct SyntaxError {
   // Set when the text was read and is not TOML: where the parser stopped and why, for the
   // interface to word in its language.
   std::optional<toml_read::Fault> toml;
+  // Set when the text could not be read, or is not UTF-8: the same, worded at the edge.
+  std::optional<ReadFault> read;
   bool operator==(const SyntaxError&) const = default;
 };
 

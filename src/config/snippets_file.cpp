@@ -38,7 +38,7 @@ using R = base::Result<T, Fault>;
 Error to_error(const Fault& f) {
   std::optional<uint32_t> line;
   if (f.at && f.at->source().begin.line > 0) line = f.at->source().begin.line;
-  return Error::from_message(toml_error(f.failure.text(), line));
+  return Error::from_fault(toml_error(f.failure.text(), line), f.failure.fault(line.value_or(0)));
 }
 
 Fault nest(Fault f, std::string step) {
@@ -144,8 +144,7 @@ Snippets Snippets::examples(const ExampleNames& names) {
 }
 
 base::Result<Snippets, Error> Snippets::parse(std::string_view text) {
-  if (!valid_utf8(text))
-    return base::err(Error::from_io(IoError::invalid_input("stream did not contain valid UTF-8")));
+  if (!valid_utf8(text)) return base::err(Error::not_utf8());
   toml::table doc;
   try {
     doc = toml_read::parse(text);
@@ -170,7 +169,7 @@ base::Result<Snippets, Error> Snippets::load_or(const std::filesystem::path& dir
   auto bytes = read_whole_file(path(dir), kMaxBytes);
   if (!bytes) {
     if (is_missing(bytes.error())) return examples(names());
-    return base::err(Error::from_io(IoError::from_errno(bytes.error())));
+    return base::err(Error::unreadable(IoError::from_errno(bytes.error())));
   }
   return parse(*bytes);
 }

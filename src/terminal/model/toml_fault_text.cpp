@@ -1,5 +1,8 @@
 #include "terminal/model/toml_fault_text.hpp"
 
+#include <cerrno>
+
+#include "config/read_file.hpp"
 #include "config/toml_depth.hpp"
 #include "i18n/i18n.hpp"
 
@@ -35,8 +38,57 @@ std::string toml_fault_text(const config::toml_read::Fault& fault) {
                   {{"line", line}, {"column", std::to_string(fault.column)}, {"why", why}});
 }
 
+namespace {
+
+// The operating system's errors a user can act on, by name; the rest by number, since the
+// system's own text is English.
+std::string os_error_text(int64_t error) {
+  using K = i18n::Key;
+  switch (error) {
+    case ENOENT: return std::string(i18n::t(K::file_not_found));
+    case EACCES:
+    case EPERM: return std::string(i18n::t(K::file_denied));
+    case EISDIR: return std::string(i18n::t(K::file_folder));
+    case config::kNotRegularFile: return std::string(i18n::t(K::file_not_regular));
+    case EFBIG: return std::string(i18n::t(K::file_too_large));
+    case ENOSPC:
+    case EDQUOT: return std::string(i18n::t(K::file_no_space));
+    case EROFS: return std::string(i18n::t(K::file_read_only));
+    case EIO: return std::string(i18n::t(K::file_device));
+    default: return i18n::tf(K::file_system, {{"code", std::to_string(error)}});
+  }
+}
+
+}  // namespace
+
+std::string read_fault_text(const config::ReadFault& fault) {
+  using F = config::ReadFault::Kind;
+  using K = i18n::Key;
+  std::string why;
+  switch (fault.kind) {
+    case F::WrongType: why = i18n::tf(K::file_wrong_type, {{"key", fault.key}}); break;
+    case F::BadValue: why = i18n::tf(K::file_bad_value, {{"key", fault.key}}); break;
+    case F::Missing: why = i18n::tf(K::file_missing, {{"key", fault.key}}); break;
+    case F::UnknownName: why = i18n::tf(K::file_unknown_name, {{"key", fault.key}}); break;
+    case F::Newer: why = i18n::tf(K::file_newer, {{"format", std::to_string(fault.number)}}); break;
+    case F::NotUtf8: why = std::string(i18n::t(K::file_not_utf8)); break;
+    case F::Unreadable: why = os_error_text(fault.number); break;
+  }
+  if (fault.line == 0) return why;
+  return i18n::tf(K::toml_at_line, {{"line", std::to_string(fault.line)}, {"why", why}});
+}
+
+std::string io_error_text(const config::IoError& error) {
+  // A message of our own is written for the log; the system's errors are worded here.
+  if (error.message.empty() && error.code) return os_error_text(error.code.value());
+  return error.text();
+}
+
 std::string error_text(const config::Error& error) {
-  return error.toml ? toml_fault_text(*error.toml) : error.text();
+  if (error.toml) return toml_fault_text(*error.toml);
+  if (error.fault) return read_fault_text(*error.fault);
+  if (error.kind == config::Error::Kind::Io) return io_error_text(error.io);
+  return error.text();
 }
 
 }  // namespace tarnwick::model

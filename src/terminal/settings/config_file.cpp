@@ -55,6 +55,8 @@ std::string diag_text(const config::Diagnostic& d) {
 }
 
 std::string syntax_text(const config::settings::SyntaxError& e) {
+  if (e.read)
+    return i18n::tf(i18n::Key::settings_read_error, {{"why", model::read_fault_text(*e.read)}});
   const std::string line = std::to_string(e.line);
   if (!e.toml)
     return i18n::tf(i18n::Key::settings_parse_error, {{"line", line}, {"message", e.message}});

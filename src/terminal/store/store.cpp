@@ -41,9 +41,9 @@ base::Result<void, std::string> Store::save() {
     file_error_.reset();
     return base::Ok{};
   }
-  std::string text = "connections.toml: " + saved.error().text();
+  std::string text = "connections.toml: " + model::error_text(saved.error());
   // The centre shows the text, but it is often not on screen: the log and a toast say it too.
-  log::error("{}", text);
+  log::error("connections.toml: {}", saved.error().text());
   file_error_ = text;
   if (on_save_failed_) on_save_failed_(text);
   return base::Err(std::move(text));

@@ -23,6 +23,7 @@
 #include "terminal/app/program_version.hpp"
 #include "terminal/app/toasts/toasts.hpp"
 #include "terminal/commands/commands.hpp"
+#include "terminal/model/toml_fault_text.hpp"
 #include "terminal/schemes/user_schemes.hpp"
 #include "terminal/settings/dialog.hpp"
 #include "terminal/ui/desktop_open.hpp"
@@ -211,11 +212,12 @@ void ShellFlows::on_settings_event(Shell& shell, const std::shared_ptr<SettingsD
   if (!saved) {
     const auto& err = saved.error();
     log::error("settings.toml: {}", err.text());
-    dialog->failed(FileView::of(file),
-                   err.kind == config::settings::Error::Kind::Syntax
-                       ? std::string(i18n::t(i18n::Key::settings_save_blocked))
-                       : i18n::tf(i18n::Key::settings_save_failed, {{"error", err.io.text()}}),
-                   std::nullopt);
+    dialog->failed(
+        FileView::of(file),
+        err.kind == config::settings::Error::Kind::Syntax
+            ? std::string(i18n::t(i18n::Key::settings_save_blocked))
+            : i18n::tf(i18n::Key::settings_save_failed, {{"error", model::io_error_text(err.io)}}),
+        std::nullopt);
     return;
   }
   // The cropped picture takes the old one's place once the settings that may choose it are

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <filesystem>
+#include <regex>
 
 #include "i18n/i18n.hpp"
 #include "terminal/content/snippets/snippets_tab.hpp"
@@ -541,7 +542,7 @@ TEST_F(SnippetsTabTest, ABrokenFileIsShownAsTheExamplesAndNeverWritten) {
   tarnwick::testing::write_file(file, "[[group]]\nid = 1\n");
   auto lib = load();
   ASSERT_TRUE(lib->error());
-  EXPECT_EQ(*lib->error(), "snippets.toml: line 1: missing field `name` for key `group[0]`");
+  EXPECT_EQ(*lib->error(), "snippets.toml: line 1: “group[0].name” is missing");
   Tab t(lib, asked_);
   EXPECT_EQ(t.names(), (std::vector<std::string>{"Disk space", "Memory", "Follow a log"}));
   EXPECT_TRUE(t.view().error_text()->isVisibleTo(&t.window));
@@ -581,6 +582,45 @@ TEST_F(SnippetsTabTest, ASyntaxErrorIsToldInTheRunsLanguage) {
     EXPECT_EQ(t.view().error_text()->text(), shown);
   }
   i18n::set_locale(i18n::Locale::english());
+}
+
+// A file that is TOML but not a snippets file, or no text at all, is told by its kind, its key
+// and its line in the run's language, as the syntax errors are.
+TEST_F(SnippetsTabTest, EveryRefusalIsToldInTheRunsLanguage) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string english;
+  };
+  const std::vector<Case> cases{
+      {"a group without its name", "version = 1\n\n[[group]]\nid = 1\n",
+       "snippets.toml: line 3: “group[0].name” is missing"},
+      {"a version of the wrong type", "version = \"one\"\n",
+       "snippets.toml: line 1: “version” holds a value of the wrong type"},
+      {"an id that is negative", "version = 1\n[[group]]\nid = -1\nname = \"g\"\n",
+       "snippets.toml: line 3: “group[0].id” holds a value that is not allowed"},
+      {"bytes that are not text", "version = 1\n# \xff\n",
+       "snippets.toml: the file is not valid UTF-8 text"},
+  };
+  const std::regex word("[A-Za-z]{3,}");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    tarnwick::testing::write_file(config::Snippets::path(dir_.path()), c.text);
+    EXPECT_EQ(load()->error(), c.english);
+    for (auto locale :
+         {i18n::Locale::zh_cn, i18n::Locale::zh_tw, i18n::Locale::ja, i18n::Locale::ko}) {
+      i18n::set_locale(i18n::Locale(locale));
+      std::string shown = load()->error().value_or("");
+      SCOPED_TRACE(shown);
+      ASSERT_FALSE(shown.empty());
+      for (std::string same : {"snippets.toml", "UTF-8", "group", "name", "version"}) {
+        for (auto at = shown.find(same); at != std::string::npos; at = shown.find(same))
+          shown.erase(at, same.size());
+      }
+      EXPECT_FALSE(std::regex_search(shown, word));
+    }
+    i18n::set_locale(i18n::Locale::english());
+  }
 }
 
 TEST_F(SnippetsTabTest, AFailedSaveKeepsTheEditShowsWhyAndRefusesTheNext) {

@@ -3,13 +3,18 @@
 // checks of a new data directory.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <map>
+#include <regex>
 
 #include "config/settings.hpp"
+#include "config/settings_file.hpp"
 #include "config/settings_read.hpp"
 #include "i18n/i18n.hpp"
 #include "terminal/settings/config_file.hpp"
@@ -246,6 +251,51 @@ TEST_F(Parts, ASyntaxErrorIsToldInTheInterfaceLanguage) {
     EXPECT_EQ(shown.find("expected"), std::string::npos);
   }
   i18n::set_locale(i18n::Locale::english());
+}
+
+// A settings.toml that cannot be read, or is not text, says why in the interface language: the
+// system's error and our own reasons are worded here, not passed through in English.
+TEST_F(Parts, AnUnreadableFileIsToldInTheInterfaceLanguage) {
+  namespace fs = std::filesystem;
+  tarnwick::testing::TempDir dir{"tarnwick-settings-read"};
+  const fs::path file = dir.path() / "settings.toml";
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    std::string english;
+  };
+  const std::vector<Case> cases{
+      {"bytes that are not text",
+       [&] { tarnwick::testing::write_file(file, "[general]\n# \xff\xfe\n"); },
+       "the file is not valid UTF-8 text"},
+      {"a folder", [&] { fs::create_directories(file); }, "a folder, not a file"},
+      {"a pipe", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); },
+       "not a regular file (a pipe, a device or a socket)"},
+  };
+  const std::regex word("[A-Za-z]{3,}");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(file);
+    c.make();
+    auto read = config::SettingsFile::load(dir.path());
+    ASSERT_TRUE(read.error);
+    EXPECT_EQ(config_file::syntax_text(*read.error),
+              "settings.toml could not be read: " + c.english +
+                  ". The last valid settings stay in use and the dialog cannot save until it is "
+                  "fixed.");
+    for (auto locale :
+         {i18n::Locale::zh_cn, i18n::Locale::zh_tw, i18n::Locale::ja, i18n::Locale::ko}) {
+      i18n::set_locale(i18n::Locale(locale));
+      std::string shown = config_file::syntax_text(*read.error);
+      SCOPED_TRACE(shown);
+      for (std::string same : {"settings.toml", "UTF-8"}) {
+        for (auto at = shown.find(same); at != std::string::npos; at = shown.find(same))
+          shown.erase(at, same.size());
+      }
+      EXPECT_FALSE(std::regex_search(shown, word));
+    }
+    i18n::set_locale(i18n::Locale::english());
+  }
 }
 
 TEST_F(Parts, LinesAndMarks) {

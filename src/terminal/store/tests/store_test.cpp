@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <regex>
 
 #include "i18n/i18n.hpp"
 #include "terminal/store/store.hpp"
@@ -80,6 +82,88 @@ TEST_F(StoreTest, ASyntaxErrorIsToldInTheRunsLanguage) {
     EXPECT_EQ(shown.find("Error while parsing"), std::string::npos);
     EXPECT_EQ(shown.find("expected"), std::string::npos);
   }
+  i18n::set_locale(i18n::Locale::english());
+}
+
+// What is left of a shown text once the names that are the same in every language are taken out:
+// any English word in it is a reason the user cannot read.
+std::string english_words(std::string text, const std::vector<std::string>& names) {
+  for (const auto& name : names) {
+    for (auto at = text.find(name); at != std::string::npos; at = text.find(name))
+      text.erase(at, name.size());
+  }
+  std::string words;
+  const std::regex word("[A-Za-z]{3,}");
+  for (std::sregex_iterator it(text.begin(), text.end(), word), end; it != end; ++it)
+    words += it->str() + " ";
+  return words;
+}
+
+TEST_F(StoreTest, EveryReasonTheFileIsRefusedIsToldInTheRunsLanguage) {
+  const std::string one =
+      "version = 2\n[[connection]]\nid = 1\nname = \"a\"\nhost = \"h\"\nuser = \"u\"\n";
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    std::string key;      // the place the text must name, if any
+    std::string english;  // what the English run says of it
+  };
+  const std::vector<Case> cases{
+      {"a port out of range", [&](const fs::path& p) { write_file(p, one + "port = 70000\n"); },
+       "connection[0].port", "“connection[0].port” holds a value that is not allowed"},
+      {"a value of the wrong type",
+       [&](const fs::path& p) { write_file(p, one + "port = \"22\"\n"); }, "connection[0].port",
+       "“connection[0].port” holds a value of the wrong type"},
+      {"an unknown protocol",
+       [&](const fs::path& p) { write_file(p, one + "protocol = \"gopher\"\n"); },
+       "connection[0].protocol",
+       "“connection[0].protocol” holds a name this version does not know"},
+      {"a missing key",
+       [](const fs::path& p) {
+         write_file(p, "version = 2\n[[connection]]\nid = 1\nname = \"a\"\nuser = \"u\"\n");
+       },
+       "connection[0].host", "“connection[0].host” is missing"},
+      {"a group that is no text",
+       [](const fs::path& p) { write_file(p, "version = 2\ngroup = [1]\n"); }, "group[0]",
+       "“group[0]” holds a value of the wrong type"},
+      {"a newer format", [](const fs::path& p) { write_file(p, "version = 9\n"); }, "",
+       "the file is from a newer Tarnwick Terminal (format 9)"},
+      {"bytes that are not text", [](const fs::path& p) { write_file(p, "group = [\"\xff\"]\n"); },
+       "", "the file is not valid UTF-8 text"},
+      {"a folder in its place", [](const fs::path& p) { fs::create_directories(p); }, "",
+       "a folder, not a file"},
+  };
+  const std::vector<std::string> names{"connections.toml", "Tarnwick Terminal", "UTF-8"};
+  const fs::path file = dir_ / "connections.toml";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(file);
+    c.make(file);
+    i18n::set_locale(i18n::Locale::english());
+    const std::string english = Store::load(dir_.path())->file_error().value_or("");
+    EXPECT_NE(english.find("(" + c.english + ")"), std::string::npos) << english;
+    for (auto locale :
+         {i18n::Locale::zh_cn, i18n::Locale::zh_tw, i18n::Locale::ja, i18n::Locale::ko}) {
+      i18n::set_locale(i18n::Locale(locale));
+      const std::string shown = Store::load(dir_.path())->file_error().value_or("");
+      SCOPED_TRACE(shown);
+      ASSERT_FALSE(shown.empty());
+      if (!c.key.empty()) EXPECT_NE(shown.find(c.key), std::string::npos);
+      std::vector<std::string> same = names;
+      same.push_back(c.key.empty() ? "-" : c.key);
+      EXPECT_EQ(english_words(shown, same), "");
+    }
+  }
+  i18n::set_locale(i18n::Locale::english());
+
+  // A write that cannot land says why in the run's language too.
+  fs::remove_all(file);
+  i18n::set_locale(i18n::Locale(i18n::Locale::ja));
+  auto s = Store::load(dir_.path());
+  fs::create_directories(file / "in-the-way");
+  ASSERT_FALSE(s->save().ok());
+  const std::string failed = s->file_error().value_or("");
+  EXPECT_EQ(english_words(failed, names), "") << failed;
   i18n::set_locale(i18n::Locale::english());
 }
 
