@@ -135,13 +135,13 @@ TEST_F(LaunchTest, SavedConnectionSharedTypedAddressPrivate) {
   auto b = start(1);
   wb.run(b.handle);
   ASSERT_TRUE(wa.opened && wb.opened);
-  EXPECT_EQ(server.logins(), 1);  // two tabs, one SSH connection
+  EXPECT_EQ(server.logins(1), 1);  // two tabs, one SSH connection
 
   auto own = start(std::nullopt);
   Watch wo;
   wo.run(own.handle);
   ASSERT_TRUE(wo.opened) << (wo.closed ? ssh::debug(*wo.closed) : "");
-  EXPECT_EQ(server.logins(), 2);
+  EXPECT_EQ(server.logins(2), 2);
 }
 
 // A telnet host's login, then a shell.
@@ -237,7 +237,7 @@ TEST_F(LaunchTest, TelnetThroughAProxyAndAJumpHostLogsInByItself) {
         auto* h = std::get_if<ssh::event::Hop>(&e);
         return h && !h->hop;
       })) << ::testing::PrintToString(seen);
-      EXPECT_EQ(jump.logins(), 1);
+      EXPECT_EQ(jump.logins(1), 1);
       EXPECT_EQ(pool.entries(), 1u);
     }
     EXPECT_TRUE(std::holds_alternative<ssh::event::Opened>(tn.progress.back()))

@@ -62,7 +62,7 @@ TEST(PoolTerminal, TwoTabsShareOneConnection) {
   Tab second(pool::terminal(pool, server.leasing(1), server.kh, 80, 24));
   ASSERT_TRUE(second.opened());
   EXPECT_EQ(second.kinds, std::vector<std::string>{"Opened"});
-  EXPECT_EQ(server.logins(), 1);
+  EXPECT_EQ(server.logins(1), 1);
 
   first.type("echo one-$((40+2))\n");
   second.type("echo two-$((40+3))\n");
@@ -189,7 +189,7 @@ TEST(PrivateTerminal, OwnConnectionEvenWhenAPooledOneExists) {
   Tab own(pool::private_terminal(server.target(), server.auth(), server.kh, 80, 24));
   ASSERT_TRUE(own.opened()) << (own.closed ? ssh::debug(*own.closed) : "");
   EXPECT_EQ(own.kinds, (std::vector<std::string>{"Connecting", "LoggingIn", "Opened"}));
-  EXPECT_EQ(server.logins(), 2);
+  EXPECT_EQ(server.logins(2), 2);
   own.type("exit\n");
   ASSERT_TRUE(own.ends()) << own.output;
   EXPECT_EQ(*own.closed, ssh::CloseReason(ssh::close::Exited{0}));

@@ -98,14 +98,14 @@ TEST(PoolLease, LinkedIdsShareTheirLiveConnection) {
     auto reused = me.lease(pool, server.leasing(2, false), server.kh);
     ASSERT_TRUE(reused.ok()) << ssh::debug(reused.error());
     EXPECT_EQ(reused.value(), got.value());
-    EXPECT_EQ(server.logins(), 1);
+    EXPECT_EQ(server.logins(1), 1);
   }
   // The other way round, once the connection under 1 is gone and one is adopted under 2.
   EXPECT_FALSE(pool.lease(1, t, ""));
   auto second = me.lease(pool, server.leasing(2), server.kh);
   ASSERT_TRUE(second.ok()) << ssh::debug(second.error());
   EXPECT_EQ(pool.lease(1, t, ""), second.value());
-  EXPECT_EQ(server.logins(), 2);
+  EXPECT_EQ(server.logins(2), 2);
 }
 
 TEST(PoolLease, StaleEntriesAreRemoved) {
@@ -164,7 +164,7 @@ TEST(LeaseThrough, ReusesTheLiveConnection) {
     EXPECT_EQ(again.value(), first.value());
     EXPECT_TRUE(me.kinds().empty()) << "a reuse reports nothing";
   }
-  EXPECT_EQ(server.logins(), 1);
+  EXPECT_EQ(server.logins(1), 1);
 }
 
 TEST(LeaseThrough, FailedLoginIsNotPooled) {
@@ -205,8 +205,8 @@ TEST(LeaseThrough, SavedJumpHostIsPooledAndReleasedAfterItsUser) {
   auto second = me.lease(pool, std::move(l2), hop.kh);
   ASSERT_TRUE(second.ok()) << ssh::debug(second.error());
   EXPECT_EQ(second.value()->hops.front(), record->hops.front());
-  EXPECT_EQ(hop.logins(), 1);
-  EXPECT_EQ(target.logins(), 2);
+  EXPECT_EQ(hop.logins(1), 1);
+  EXPECT_EQ(target.logins(2), 2);
 
   // The hop outlives its first user while the second still runs through it.
   record.reset();

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "session/remote/route.hpp"
+#include "testing/log_lines.hpp"
 #include "testing/peers.hpp"
 
 namespace tarnwick::session::test {
@@ -39,8 +40,10 @@ struct Server {
     for (auto at = log.find(needle); at != std::string::npos; at = log.find(needle, at + 1)) ++n;
     return n;
   }
-  // Logins the server accepted, one per SSH connection.
-  int logins() const { return count("Accepted publickey"); }
+  // Logins the server accepted, one per SSH connection, once the `expected` ones are written.
+  int logins(int expected = 0) const {
+    return static_cast<int>(t::logged(sshd, "Accepted publickey", expected));
+  }
   // Connections the client ended with a disconnect message.
   int disconnects() const { return count("Received disconnect"); }
   // Connections that ended, with a disconnect message or without.

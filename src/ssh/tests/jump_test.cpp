@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "harness.hpp"
+#include "testing/log_lines.hpp"
 
 namespace tarnwick::ssh::test {
 namespace {
@@ -16,8 +17,10 @@ TEST(Jump, SecondServerThroughTheFirst) {
   Hosts hosts;
   t::write_file(hosts.kh.own, first.known_hosts_line() + "\n" + second.known_hosts_line() + "\n");
 
+  std::size_t logins = 0;
   for (bool alone : {false, true}) {
     SCOPED_TRACE(alone ? "hop serves this connection alone" : "hop shared");
+    ++logins;
     auto hop = drive(open_via(local_target(first.port()), key_auth(first.client_key()), hosts.kh,
                               via::Direct{}));
     ASSERT_TRUE(hop.connection);
@@ -26,7 +29,7 @@ TEST(Jump, SecondServerThroughTheFirst) {
     ASSERT_TRUE(r.connection) << debug(r.failed.value_or(close::Error{""})) << first.log();
     EXPECT_EQ(r.connection->method(), LoginMethod::with_key(second.client_key()));
     // The second server saw its client come from the first one's forwarding.
-    EXPECT_NE(second.log().find("Accepted publickey"), std::string::npos);
+    EXPECT_EQ(t::logged(second, "Accepted publickey", logins), logins) << second.log();
     r.connection->disconnect();
     EXPECT_TRUE(closes_within(*r.connection, milliseconds(2000)));
     if (alone) {

@@ -4,6 +4,7 @@
 
 #include "base/peer_text.hpp"
 #include "harness.hpp"
+#include "testing/log_lines.hpp"
 #include "testing/pam_sshd.hpp"
 
 namespace tarnwick::ssh::test {
@@ -294,9 +295,8 @@ TEST(PasswordLogin, AnAnswerThatCameAfterTheServerEndedTheLoginGoesToANewLogin) 
     }
     ASSERT_TRUE(connection) << (failed ? debug(*failed) : "no end") << "\n" << sshd.log();
     EXPECT_EQ(asked, 1);
-    const auto log = sshd.log();
-    EXPECT_EQ(log.find("Accepted"), log.rfind("Accepted")) << "one login went through\n" << log;
-    EXPECT_NE(log.find("Accepted"), std::string::npos) << log;
+    EXPECT_EQ(tarnwick::testing::logged(sshd, "Accepted", 1), 1u) << "one login went through\n"
+                                                                  << sshd.log();
     connection->disconnect();
   }
 }

@@ -16,6 +16,7 @@
 #include "terminal/store/store.hpp"
 #include "terminal/tests/connect_fixture.hpp"
 #include "terminal/workspace/workspace_view.hpp"
+#include "testing/log_lines.hpp"
 #include "testing/peers.hpp"
 
 namespace tarnwick::app::testing {
@@ -111,7 +112,7 @@ TEST_F(Connecting, KeyLoginTrustsOnceAndTheSecondTerminalIsPooled) {
   shell().begin_connect(c, Dest{Dest::Terminal{workspace::Place::right_column(), ws->id()}}, win);
   EXPECT_EQ(services->begun.size(), 1u) << "a live connection needs no login";
   EXPECT_EQ(m.tabs.size(), 2u);
-  EXPECT_EQ(sshd.log().find("Accepted publickey"), sshd.log().rfind("Accepted publickey"));
+  EXPECT_EQ(t::logged(sshd, "Accepted publickey", 1), 1u) << sshd.log();
 }
 
 TEST_F(Connecting, JumpHostsLogInNearestFirstAndOnlyWhenNotLive) {

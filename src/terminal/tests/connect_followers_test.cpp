@@ -11,6 +11,7 @@
 #include "terminal/content/tab/terminal_tab.hpp"
 #include "terminal/tests/connect_vault_fixture.hpp"
 #include "terminal/tests/key_files.hpp"
+#include "testing/log_lines.hpp"
 
 namespace tarnwick::app::testing {
 namespace {
@@ -89,7 +90,7 @@ TEST_F(Followers, TheTabsBehindAReKeyedJumpHostAllGoOnceTheKeyIsReplaced) {
   auto* own = open(jump);
   std::vector<workspace::WorkspaceView*> behind{open(db), open(db)};
   ASSERT_TRUE(own && behind[0] && behind[1]);
-  ASSERT_EQ(count_of(sshd.log(), "Accepted password"), 1u) << "the second is pooled";
+  ASSERT_EQ(t::logged(sshd, "Accepted password", 1), 1u) << "the second is pooled";
   ASSERT_TRUE(vs.broker().lock());  // what was typed goes with it: the password is asked again
   rekey_and_restart_bastion();
   ASSERT_TRUE(until([&] { return stopped(*own) && stopped(*behind[0]) && stopped(*behind[1]); },

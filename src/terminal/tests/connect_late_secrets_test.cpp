@@ -8,6 +8,7 @@
 #include "terminal/content/tab/terminal_tab.hpp"
 #include "terminal/tests/connect_vault_fixture.hpp"
 #include "testing/kept_log.hpp"
+#include "testing/log_lines.hpp"
 
 namespace tarnwick::app::testing {
 namespace {
@@ -28,7 +29,10 @@ struct LateSecrets : ::testing::Test {
 
   void SetUp() override { vs.save({conn}); }
   Shell& shell() { return vs.shell(); }
-  std::size_t accepted() const { return count_of(sshd.log(), "Accepted password"); }
+  // What the server logged, once the `expected` logins are written.
+  std::size_t accepted(std::size_t expected = 0) const {
+    return t::logged(sshd, "Accepted password", expected);
+  }
   // Until `cond`: trusts new host keys, types the password into every new prompt (not to be
   // remembered), and notes each question.
   template <class F>
@@ -117,12 +121,12 @@ TEST_F(LateSecrets, ATypedPasswordServesTheSameLoginUntilTheVaultLocks) {
   EXPECT_EQ(vs.broker().saved(conn), session::credentials::SavedState::NotSaved);
   connect_once();
   EXPECT_EQ(std::count(asked.begin(), asked.end(), "password"), 1) << "typed once this run";
-  EXPECT_EQ(accepted(), 2u);
+  EXPECT_EQ(accepted(2), 2u);
 
   ASSERT_TRUE(vs.broker().lock());
   connect_once();
   EXPECT_EQ(std::count(asked.begin(), asked.end(), "password"), 2) << "the vault locked";
-  EXPECT_EQ(accepted(), 3u);
+  EXPECT_EQ(accepted(3), 3u);
 }
 
 TEST_F(LateSecrets, AQuestionWaitsUntilItsTabIsShown) {
@@ -202,7 +206,7 @@ TEST_F(LateSecrets, AnAnswerTheProgramHasIsGivenAtOnceToAHiddenTab) {
         << "still waiting for its tab\n"
         << sshd.log();
     EXPECT_TRUE(asked.empty());
-    EXPECT_EQ(accepted(), accepted_before + 1);
+    EXPECT_EQ(accepted(accepted_before + 1), accepted_before + 1);
     EXPECT_NE(vs.fx.win(vs.win).active_view(), ws);
   }
 }
@@ -250,7 +254,7 @@ TEST(LateGrace, ALoginWhoseQuestionOutwaitedTheServerStartsAfreshWhenAnswered) {
       << sshd.log();
   EXPECT_EQ(prompts, 1) << "asked once; the new login takes that answer";
   EXPECT_FALSE(ended) << "the wait ended the session";
-  EXPECT_EQ(count_of(sshd.log(), "Accepted password"), 2u) << sshd.log();
+  EXPECT_EQ(t::logged(sshd, "Accepted password", 2), 2u) << sshd.log();
 }
 
 // ---- three tabs through a jump host that goes down and comes back ----

@@ -10,6 +10,7 @@
 
 #include "terminal/app/modals/stack.hpp"
 #include "terminal/tests/connect_vault_fixture.hpp"
+#include "testing/log_lines.hpp"
 
 namespace tarnwick::app::testing {
 namespace {
@@ -74,7 +75,7 @@ TEST_F(LoginQuestion, ALoginsQuestionWaitsForAnOpenConfirmationAndComesUpWhenItC
   QTest::keyClicks(QApplication::focusWidget(), t::PamSshd::kPassword);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
   ASSERT_TRUE(until([&] { return VaultShell::all_connected(*ws); })) << sshd.log();
-  EXPECT_EQ(count_of(sshd.log(), "Accepted password"), 1u);
+  EXPECT_EQ(t::logged(sshd, "Accepted password", 1), 1u) << sshd.log();
 }
 
 }  // namespace

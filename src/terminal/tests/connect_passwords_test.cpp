@@ -11,6 +11,7 @@
 #include "terminal/app/toasts/toasts.hpp"
 #include "terminal/dialogs/master_prompt.hpp"
 #include "terminal/tests/connect_vault_fixture.hpp"
+#include "testing/log_lines.hpp"
 
 namespace tarnwick::app::testing {
 namespace {
@@ -31,7 +32,10 @@ struct ConnectPasswords : ::testing::Test {
     vs.save({conn});
   }
   Shell& shell() { return vs.shell(); }
-  std::size_t accepted() const { return count_of(sshd.log(), "Accepted password"); }
+  // What the server logged, once the `expected` logins are written.
+  std::size_t accepted(std::size_t expected = 0) const {
+    return t::logged(sshd, "Accepted password", expected);
+  }
   std::string saved() {
     auto s = vs.broker().saved_secret(conn);
     return s ? std::string(s->view()) : std::string("(none)");
@@ -45,7 +49,7 @@ TEST_F(ConnectPasswords, ARememberedPasswordIsKeptAndASecondTerminalOfTheLiveOne
                          [](SecretPrompt& p) { VaultShell::type(p, t::PamSshd::kPassword, true); }))
       << sshd.log();
   EXPECT_EQ(saved(), t::PamSshd::kPassword);
-  ASSERT_EQ(accepted(), 1u);
+  ASSERT_EQ(accepted(1), 1u);
 
   // Locked, the vault has nothing to say about a terminal over the live connection.
   ASSERT_TRUE(vs.broker().lock());
@@ -56,7 +60,7 @@ TEST_F(ConnectPasswords, ARememberedPasswordIsKeptAndASecondTerminalOfTheLiveOne
   EXPECT_EQ(vs.top<dialogs::MasterPrompt>(), nullptr);
   EXPECT_EQ(ws->model().tabs.size(), 2u);
   ASSERT_TRUE(until([&] { return VaultShell::all_connected(*ws); })) << sshd.log();
-  EXPECT_EQ(accepted(), 1u);
+  EXPECT_EQ(accepted(1), 1u);
   EXPECT_FALSE(vs.broker().unlocked());
 }
 
@@ -86,8 +90,8 @@ TEST_F(ConnectPasswords, ARejectedSavedPasswordIsAskedAgainInTheSameTabOnce) {
   auto* ws = vs.newest();
   EXPECT_EQ(ws->model().tabs.size(), 1u);
   ASSERT_TRUE(until([&] { return VaultShell::all_connected(*ws); })) << sshd.log();
+  EXPECT_EQ(accepted(1), 1u);  // the refusal before it is written by then
   EXPECT_EQ(count_of(sshd.log(), "Failed password"), 1u) << sshd.log();
-  EXPECT_EQ(accepted(), 1u);
 }
 
 TEST_F(ConnectPasswords, ARememberTheVaultCouldNotTakeIsToldNamingTheConnection) {

@@ -11,6 +11,7 @@
 
 #include "terminal/content/tab/terminal_tab.hpp"
 #include "terminal/tests/connect_fixture.hpp"
+#include "testing/log_lines.hpp"
 
 namespace tarnwick::app::testing {
 namespace {
@@ -96,7 +97,7 @@ TEST_F(ConnectThreeTabs, AllComeBackAfterTheServerRestartsWithOneLogin) {
     nudge();
     return up() == 3;
   })) << sshd.log();
-  EXPECT_EQ(count_of(sshd.log(), "Accepted publickey"), 1u) << sshd.log();
+  EXPECT_EQ(t::logged(sshd, "Accepted publickey", 1), 1u) << sshd.log();
   EXPECT_FALSE(entry());
 }
 
@@ -123,7 +124,7 @@ TEST_F(ConnectThreeTabs, ALeaderClosedWhileTheOthersWaitLetsThemGoAtTheNextTick)
     nudge();
     return up() == 2;
   })) << sshd.log();
-  EXPECT_EQ(count_of(sshd.log(), "Accepted publickey"), 1u) << sshd.log();
+  EXPECT_EQ(t::logged(sshd, "Accepted publickey", 1), 1u) << sshd.log();
 }
 
 TEST_F(ConnectThreeTabs, TheFirstTabBackBringsEveryTabOfItsMachineAtOnceInEveryWindow) {

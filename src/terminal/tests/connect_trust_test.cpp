@@ -16,6 +16,7 @@
 #include "terminal/tests/connect_fixture.hpp"
 #include "terminal/ui/controls.hpp"
 #include "testing/kept_log.hpp"
+#include "testing/log_lines.hpp"
 #include "testing/relay.hpp"
 
 namespace tarnwick::app::testing {
@@ -173,7 +174,7 @@ TEST_F(ConnectTrust, AChangedKeyIsReplacedOnlyWithTheBoxTickedAndItsMachineRecon
   auto* again = fx.win(second).workspaces[3].view.get();
   ASSERT_TRUE(until([&] { return connected(*here) && connected(*there) && connected(*again); }))
       << sshd.log();
-  EXPECT_EQ(count_of(sshd.log(), "Accepted publickey"), 2u) << "web's second tab is pooled";
+  EXPECT_EQ(t::logged(sshd, "Accepted publickey", 2), 2u) << "web's second tab is pooled";
   EXPECT_EQ(blocked(web), 0u);
   EXPECT_EQ(blocked(same), 0u);
   // No second question about the key now on record; db's own is still there.
@@ -350,6 +351,9 @@ TEST_F(ConnectTrust, EachKeyMetIsAskedAboutAndOnlyTheOneAnsweredIsSaved) {
   fx.answer(win, dialogs::confirm::Accept{});
   ASSERT_TRUE(until([&] { return live(web); })) << one.log() << two.log();
   // The key saved is the one the answered question showed, that of the server web logged in to.
+  ASSERT_TRUE(until([&] {
+    return t::occurrences(one.log() + two.log(), "Accepted publickey") > 0;
+  })) << "the login is written";
   const bool by_one = count_of(one.log(), "Accepted publickey") == 1;
   EXPECT_EQ(count_of((by_one ? two : one).log(), "Accepted publickey"), 0u);
   EXPECT_EQ(asked_here, fingerprint_of(by_one ? one : two));
@@ -368,6 +372,9 @@ TEST_F(ConnectTrust, EachKeyMetIsAskedAboutAndOnlyTheOneAnsweredIsSaved) {
   ASSERT_TRUE(until([&] { return blocked() == 1; }));
   EXPECT_FALSE(live(same));
   EXPECT_EQ(read(known), record);
+  ASSERT_TRUE(until([&] {
+    return t::occurrences(one.log() + two.log(), "Accepted publickey") > 0;
+  })) << "the login is written";
   EXPECT_EQ(count_of(one.log(), "Accepted publickey") + count_of(two.log(), "Accepted publickey"),
             1u);
 }

@@ -10,6 +10,7 @@
 #include "terminal/dialogs/connection_form/connection_form.hpp"
 #include "terminal/tests/connect_fixture.hpp"
 #include "terminal/tests/ext_fixture.hpp"
+#include "testing/log_lines.hpp"
 
 namespace tarnwick::app::testing {
 namespace {
@@ -205,7 +206,7 @@ TEST_F(ExtExec, ASavedQuickConnectionIsFoundAndKeepsItsOneLogin) {
     shell().begin_connect(entry, Dest{}, win);
     ASSERT_TRUE(until([&] { return count_of(server.log(), "Starting session: shell") == 2; }))
         << server.log();
-    EXPECT_EQ(count_of(server.log(), "Accepted publickey"), 1u) << server.log();
+    EXPECT_EQ(t::logged(server, "Accepted publickey", 1), 1u) << server.log();
   }
 }
 

@@ -24,6 +24,7 @@
 #include "terminal/tests/key_files.hpp"
 #include "terminal/ui/fade.hpp"
 #include "terminal/ui/secret_field.hpp"
+#include "testing/log_lines.hpp"
 #include "testing/peers.hpp"
 #include "testing/tree.hpp"
 
@@ -190,7 +191,7 @@ TEST_P(KeyIntoVault, TheVaultIsReadiedOverTheFormAndTheKeyLogsIn) {
     return shell().connect_tables().pool.has_live(conn.id, session::plan::target_of(effective),
                                                   way);
   })) << sshd.log();
-  EXPECT_NE(sshd.log().find("Accepted publickey"), std::string::npos) << sshd.log();
+  EXPECT_EQ(t::logged(sshd, "Accepted publickey", 1), 1u) << sshd.log();
 }
 
 INSTANTIATE_TEST_SUITE_P(Imports, KeyIntoVault,

@@ -17,6 +17,7 @@
 #include "terminal/store/store.hpp"
 #include "terminal/tests/connect_fixture.hpp"
 #include "terminal/ui/secret_field.hpp"
+#include "testing/log_lines.hpp"
 #include "testing/pam_sshd.hpp"
 #include "testing/tree.hpp"
 
@@ -77,13 +78,9 @@ struct VaultLogin : ::testing::Test {
       return cond();
     });
   }
-  std::size_t accepted() const {
-    const std::string log = sshd.log();
-    std::size_t n = 0;
-    for (auto at = log.find("Accepted password"); at != std::string::npos;
-         at = log.find("Accepted password", at + 1))
-      ++n;
-    return n;
+  // What the server logged, once the `expected` logins are written.
+  std::size_t accepted(std::size_t expected = 0) const {
+    return t::logged(sshd, "Accepted password", expected);
   }
   void type_password(std::string_view password, bool remember) {
     auto p = top<dialogs::SecretPrompt>();
@@ -138,7 +135,7 @@ TEST_F(VaultLogin, RememberSetsUpTheVaultThenTheNextLoginsUseOrUnlockIt) {
   ASSERT_TRUE(trusting_until([&] {
     return broker().saved(conn) == session::credentials::SavedState::Ready;
   })) << sshd.log();
-  EXPECT_EQ(accepted(), 1u);
+  EXPECT_EQ(accepted(1), 1u);
   ASSERT_TRUE(close_newest());
   const auto peer = tarnwick::testing::source_dir() / "src/vault/tests/data/vault_peer.py";
   auto read = t::run(

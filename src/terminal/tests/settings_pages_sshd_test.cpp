@@ -17,6 +17,7 @@
 #include "terminal/tests/ext_fixture.hpp"
 #include "terminal/ui/controls.hpp"
 #include "terminal/ui/virtual_list.hpp"
+#include "testing/log_lines.hpp"
 
 namespace tarnwick::app::testing {
 namespace {
@@ -113,7 +114,7 @@ TEST_F(SettingsSshd, ADeletedHostIsAskedAgainWhileATabToItStaysConnected) {
   ASSERT_TRUE(trusting_until([&] {
     return read(own).find(std::to_string(sshd.port())) != std::string::npos && live(c);
   })) << sshd.log();
-  EXPECT_EQ(count_of(sshd.log(), "Accepted publickey"), 2u) << sshd.log();
+  EXPECT_EQ(t::logged(sshd, "Accepted publickey", 2), 2u) << sshd.log();
   const auto tab = open_tab->active_tab();
   const auto state = tab ? open_tab->content(tab->first)->session_state() : std::nullopt;
   EXPECT_TRUE(state && std::holds_alternative<session::state::Connected>(*state))
