@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -203,7 +204,17 @@ base::Result<Answer, Stopped> run(const fs::path& exe, const std::vector<std::st
   ::fcntl(mine.fd, F_SETFL, ::fcntl(mine.fd, F_GETFL) | O_NONBLOCK);
   ::fcntl(err_read.fd, F_SETFL, ::fcntl(err_read.fd, F_GETFL) | O_NONBLOCK);
 
-  const auto deadline = Clock::now() + limits.time;
+  // The helper's own processor clock: if it cannot be read (the helper already gone), the wall
+  // clock alone bounds the wait.
+  clockid_t cpu_clock{};
+  const bool have_cpu_clock = ::clock_getcpuclockid(child.pid, &cpu_clock) == 0;
+  auto worked_out = [&] {
+    timespec used{};
+    if (!have_cpu_clock || ::clock_gettime(cpu_clock, &used) != 0) return false;
+    return std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec) >=
+           limits.time;
+  };
+  const auto deadline = Clock::now() + limits.time * kWallSlack;
   std::size_t sent = 0;
   bool out_open = true, err_open = true, shut = false;
   std::vector<std::uint8_t> head;
@@ -216,7 +227,7 @@ base::Result<Answer, Stopped> run(const fs::path& exe, const std::vector<std::st
   while (out_open || err_open) {
     if (cancelled()) return base::err(Stopped{Stop::Cancelled, {}});
     const auto now = Clock::now();
-    if (now >= deadline) return time_limit();
+    if (now >= deadline || worked_out()) return time_limit();
     const auto wait = std::min<Clock::duration>(kTick, deadline - now);
     pollfd fds[2] = {{mine.fd, short(out_open ? POLLIN : 0), 0},
                      {err_read.fd, short(err_open ? POLLIN : 0), 0}};

@@ -23,8 +23,12 @@ namespace tarnwick::picture::apart {
 
 struct Limits {
   std::uint64_t memory_mib = 768;
+  // Processor time of the helper: what a hostile picture costs is work, and a machine busy with
+  // other things must not turn a picture that reads in a second into one refused as too slow.
+  // The clock on the wall gets `kWallSlack` times as long, for a helper that works no more.
   std::chrono::milliseconds time{4000};
 };
+inline constexpr int kWallSlack = 4;
 
 // Why a helper gave no answer of its own.
 enum class Stop {

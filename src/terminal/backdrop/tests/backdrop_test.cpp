@@ -3,13 +3,20 @@
 // every kind of bad file ending in one clear line without anything waiting.
 
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <QFutureWatcher>
 #include <QImage>
 #include <QtConcurrent/QtConcurrentRun>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
+#include <vector>
 
 #include "i18n/i18n.hpp"
 #include "terminal/backdrop/decode.hpp"
@@ -299,6 +306,66 @@ TEST_F(Pictures, HostileBackgroundsEndInTheHelper) {
   EXPECT_EQ(declares.error().reason, Failure::Reason::Pixels) << declares.error().line();
   EXPECT_TRUE(jpeg::readers().empty());
   if (before > 0) EXPECT_LT(peak_kb(false) - before, 300 * 1024) << "kilobytes at the peak";
+}
+
+// The time limit counts the helper's own work: on a machine whose processors are busy with other
+// things, a picture that reads well within it is still read, and a hostile one still ends.
+TEST_F(Pictures, ABusyMachineDoesNotMakeAPictureTooSlow) {
+  namespace jpeg = tarnwick::testing::hostile_jpeg;
+  struct Quick {
+    picture::apart::Limits kept = raster_limits();
+    Quick() { set_raster_limits({kept.memory_mib, std::chrono::milliseconds(1000)}); }
+    ~Quick() { set_raster_limits(kept); }
+  } quick;
+  tarnwick::testing::write_file(tmp / "fair.jpg", jpeg::progressive(4096, 2048, 3, 2));
+  tarnwick::testing::write_file(tmp / "scans.jpg", jpeg::progressive(1024, 1024, 1, 100000));
+  // The processor time of the helpers this process has waited for.
+  const auto helpers_worked = [] {
+    rusage r{};
+    getrusage(RUSAGE_CHILDREN, &r);
+    return std::chrono::seconds(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
+           std::chrono::microseconds(r.ru_utime.tv_usec + r.ru_stime.tv_usec);
+  };
+  const auto took = [&](const char* name) {
+    const auto start = std::chrono::steady_clock::now();
+    auto got = load(tmp / name, 8);
+    return std::make_pair(std::move(got), std::chrono::steady_clock::now() - start);
+  };
+  const auto before = helpers_worked();
+  auto [alone, alone_took] = took("fair.jpg");
+  ASSERT_TRUE(alone) << alone.error().line();
+  const auto worked = helpers_worked() - before;
+
+  // This thread, the helpers it starts and five spinning threads share one processor, so
+  // each gets about a sixth of it.
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(sched_getcpu(), &one);
+  cpu_set_t was;
+  ASSERT_EQ(pthread_getaffinity_np(pthread_self(), sizeof was, &was), 0);
+  ASSERT_EQ(pthread_setaffinity_np(pthread_self(), sizeof one, &one), 0);
+  std::atomic<bool> spin{true};
+  std::vector<std::thread> busy;
+  for (int i = 0; i < 5; ++i)
+    busy.emplace_back([&] {
+      pthread_setaffinity_np(pthread_self(), sizeof one, &one);
+      while (spin.load(std::memory_order_relaxed)) {
+      }
+    });
+  auto [shared, shared_took] = took("fair.jpg");
+  auto slow = took("scans.jpg").first;
+  spin = false;
+  for (auto& t : busy) t.join();
+  pthread_setaffinity_np(pthread_self(), sizeof was, &was);
+
+  const auto ms = [](auto d) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(d).count();
+  };
+  ASSERT_LT(ms(worked), 600) << "the picture reads well within its second of work";
+  EXPECT_TRUE(shared) << shared.error().line() << " after " << ms(shared_took) << " ms, "
+                      << ms(worked) << " ms of work alone";
+  ASSERT_FALSE(slow);
+  EXPECT_EQ(slow.error().reason, Failure::Reason::TimeLimit) << slow.error().line();
 }
 
 // Every reason a picture is refused for is worded in each language; none is left in English.
