@@ -234,6 +234,14 @@ ssh::Task<Finish> upload_file(const Run& r, Meter& meter, fs::path local, std::s
       bool go_on = co_await wait_turn(*window, seq);
       if (!go_on || r.cancelled()) co_return base::err(Stop::cancelled());
     }
+    // An earlier file's question may have taken long: the name is looked at, pinned and asked
+    // about only in the folder it must be in.
+    if (place) {
+      auto checking = in_place(r, *place, name, window, seq);
+      auto here = co_await std::move(checking);
+      if (!here) co_return base::err(std::move(here).error());
+      if (!*here) co_return skipped();
+    }
     auto kind = co_await remote_kind(sftp, target);
     if (!kind) co_return base::err(std::move(kind).error());
     if (!*kind) {
@@ -409,10 +417,12 @@ ssh::Task<void> send_file(std::shared_ptr<Window> w, const Run& r, Meter& meter,
   w->finished(seq);
 }
 
-// Walks one local folder into `remote`, starting a task per file while the window has room.
-// `rel`: the folder's path below the uploaded one ("" at the top). False once the walk ended.
+// Walks one local folder into `remote`, made inside `parent`, starting a task per file while
+// the window has room. `rel`: the folder's path below the uploaded one ("" at the top). False
+// once the walk ended.
 ssh::Task<bool> walk(std::shared_ptr<Window> w, const Run& r, Meter& meter, fs::path local,
-                     std::shared_ptr<Place> remote, std::string rel) {
+                     std::shared_ptr<Place> parent, std::shared_ptr<Place> remote,
+                     std::string rel) {
   const auto& sftp = r.ctx.sftp;
   auto fail = [&](std::uint64_t seq, Stop stop) {
     if (stop.failed && !rel.empty()) stop.failed = std::move(*stop.failed).inside(rel);
@@ -421,6 +431,19 @@ ssh::Task<bool> walk(std::shared_ptr<Window> w, const Run& r, Meter& meter, fs::
     return false;
   };
   auto here = w->next_seq++;
+  auto skip = [&]() -> ssh::Task<bool> {
+    auto measure = [&] { return local_size(local); };
+    meter.report(co_await ssh::off_runtime(measure));
+    w->finished(here);
+    co_return true;
+  };
+  // The folder is made only where its parent must be: a parent swapped for a link meanwhile
+  // (while an earlier file asked, say) would have it made in the other place.
+  const auto name = ssh::sftp::base_name(remote->path);
+  auto placing = in_place(r, *parent, name, w.get(), here);
+  auto placed = co_await std::move(placing);
+  if (!placed) co_return fail(here, std::move(placed).error());
+  if (!*placed) co_return co_await skip();
   // MKDIR first: a folder that is already there (merging) costs the query only then.
   auto making = sftp.session->mkdir(remote->path);
   auto made = co_await ssh::result_of(std::move(making));
@@ -432,15 +455,10 @@ ssh::Task<bool> walk(std::shared_ptr<Window> w, const Run& r, Meter& meter, fs::
   }
   // Made or met, it must be the folder of that name where its parent is: a merge may meet a
   // link put in its place.
-  auto checking = in_place(r, *remote, ssh::sftp::base_name(remote->path), w.get(), here);
+  auto checking = in_place(r, *remote, name, w.get(), here);
   auto in = co_await std::move(checking);
   if (!in) co_return fail(here, std::move(in).error());
-  if (!*in) {
-    auto measure = [&] { return local_size(local); };
-    meter.report(co_await ssh::off_runtime(measure));
-    w->finished(here);
-    co_return true;
-  }
+  if (!*in) co_return co_await skip();
   auto list = [&] { return list_local(local); };
   auto listing = co_await ssh::off_runtime(list);
   if (listing.ec) co_return fail(here, Stop::from(listing.ec));
@@ -458,7 +476,7 @@ ssh::Task<bool> walk(std::shared_ptr<Window> w, const Run& r, Meter& meter, fs::
     if (e.type == Listed::Folder) {
       auto into = std::make_shared<Place>(
           Place{ssh::sftp::join(remote->path, e.name), ssh::sftp::join(remote->pinned, e.name)});
-      bool more = co_await walk(w, r, meter, e.path, into, child_rel);
+      bool more = co_await walk(w, r, meter, e.path, remote, into, child_rel);
       if (!more) co_return false;
       continue;
     }
@@ -479,10 +497,10 @@ ssh::Task<bool> walk(std::shared_ptr<Window> w, const Run& r, Meter& meter, fs::
 }  // namespace
 
 ssh::Task<Step<void>> upload_dir(const Run& r, Meter& meter, fs::path local,
-                                 std::shared_ptr<Place> remote) {
+                                 std::shared_ptr<Place> parent, std::shared_ptr<Place> remote) {
   auto ex = co_await asio::this_coro::executor;
   auto w = std::make_shared<Window>(ex);
-  co_await walk(w, r, meter, local, remote, "");
+  co_await walk(w, r, meter, local, std::move(parent), remote, "");
   while (w->running > 0) co_await w->wait();
   if (!w->first_stop) co_return base::Ok{};
   // Files after the first failure were made by the window running ahead: they go again.
@@ -580,14 +598,12 @@ ssh::Task<Finish> upload(const Run& r, fs::path local_path, std::string remote_d
       into = std::make_shared<Place>(
           Place{target, ssh::sftp::join(top->pinned, ssh::sftp::base_name(target))});
     }
-    // Settling the clash took its time.
-    auto again = in_place(r, *top, name, nullptr, 0);
-    auto still = co_await std::move(again);
-    if (!still) co_return base::err(std::move(still).error());
-    if (!*still) co_return std::optional<std::string>();
   }
-  auto walked = co_await upload_dir(r, meter, local_path, into);
+  // The walk checks `top` again right before it makes the folder: settling the clash took its
+  // time.
+  auto walked = co_await upload_dir(r, meter, local_path, top, into);
   if (!walked) co_return base::err(std::move(walked).error());
+  if (top->declined) co_return std::optional<std::string>();
   co_return std::optional<std::string>(target);
 }
 

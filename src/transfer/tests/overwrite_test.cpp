@@ -237,5 +237,75 @@ TEST(Overwrite, AFolderSwappedAfterItWasListedIsNotWrittenThrough) {
   }
 }
 
+// A folder merged into is swapped for a link to the user's ~/.ssh while an earlier file of the
+// walk asks its question. Every later write of the walk is checked against the folder first: a
+// file that clashes there is not asked about as if it were the shared one, and a subfolder is
+// not made there, so after a no nothing at all lands in ~/.ssh.
+TEST(Overwrite, AFolderSwappedWhileAnEarlierFileAsksGetsNothingMadeInIt) {
+  i18n::set_locale(i18n::Locale::english());
+  ssh::test::Server s{as_nobody()};
+  auto sftp = sftp_on(s.connection);
+  t::TempDir root{"tarnwick-overwrite"};
+  ::chmod(root.path().c_str(), 0755);
+  const auto shared = root.path() / "shared", ssh_dir = root.path() / "home" / ".ssh";
+  const auto site = shared / "site", local = root.path() / "local" / "site";
+
+  struct Case {
+    const char* name;
+    const char* asks;  // the file whose question the swap happens in; it is there already
+    std::vector<const char*> files;  // below the local folder, in walk order
+  } cases[] = {
+      // The walk waits for "big" (a full window of bytes) before it goes on, so the swap comes
+      // before the subfolder "d" is reached.
+      {"a subfolder", "big", {"big", "c.txt", "d/x"}},
+      {"a file that clashes there too", "a", {"a", "authorized_keys"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* d : {"home", "shared", "local"}) fs::remove_all(root.path() / d);
+    fs::create_directories(ssh_dir);
+    fs::create_directories(site);
+    fs::create_directories(local);
+    for (const char* f : c.files) {
+      fs::create_directories((local / f).parent_path());
+      t::write_file(local / f, "the upload");
+    }
+    if (std::string(c.asks) == "big") fs::resize_file(local / "big", 8 << 20);
+    t::write_file(site / c.asks, "shared");
+    t::write_file(site / "authorized_keys", "shared keys");
+    t::write_file(ssh_dir / "authorized_keys", "my keys");
+    for (const auto& p : {root.path() / "home", ssh_dir, ssh_dir / "authorized_keys", shared, site,
+                          site / c.asks, site / "authorized_keys"})
+      ASSERT_EQ(::chown(p.c_str(), kNobody, kNobody), 0);
+
+    Queue q(sftp, s.connection);
+    std::vector<std::string> asked;
+    q.answer = [&](const event::Ask& a) {
+      asked.push_back(fmt::format("{} {} {}", a.folder_moved ? "folder" : "name", a.name,
+                                  a.moved.value_or("-")));
+      if (a.name == c.asks) {
+        fs::rename(site, shared / "was");
+        fs::create_symlink(ssh_dir, site);
+        return std::optional<Answer>(Answer{false, Choice::Skip});
+      }
+      return std::optional<Answer>(
+          Answer{false, a.folder_moved ? Choice::Skip : Choice::Overwrite});
+    };
+    auto out = q.run(job::Upload{local, shared.string(), fs::canonical(shared).string()});
+    const auto now = fs::canonical(ssh_dir).string();
+    const auto after = std::find_if(c.files.begin(), c.files.end(),
+                                    [&](const char* f) { return std::string(f) == c.asks; }) +
+                       1;
+    EXPECT_EQ(asked, (std::vector<std::string>{"name site -", fmt::format("name {} -", c.asks),
+                                               fmt::format("folder {} {}", *after, now)}))
+        << "the next write asks where the folder leads, and nothing is asked after a no";
+    EXPECT_FALSE(std::holds_alternative<outcome::Failed>(out)) << debug(out);
+    EXPECT_EQ(t::read_file(ssh_dir / "authorized_keys"), "my keys");
+    std::vector<std::string> left;
+    for (auto& e : fs::directory_iterator(ssh_dir)) left.push_back(e.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"authorized_keys"}) << "nothing made there";
+  }
+}
+
 }  // namespace
 }  // namespace tarnwick::transfer::test
