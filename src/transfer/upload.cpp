@@ -42,14 +42,35 @@ ssh::Task<ssh::sftp::Outcome<ssh::sftp::File>> create_remote(const ssh::Sftp& sf
   co_return co_await ssh::result_of(std::move(opening));
 }
 
-// The local file's times on the remote one; a server that refuses only costs the time.
-ssh::Task<void> keep_times(const ssh::Sftp& sftp, const std::string& path, const struct stat& st) {
+// The local file's times on the remote one, set through the open handle: by name they would
+// land on whatever the name leads to once the copy is done. A server that refuses only costs
+// the time.
+ssh::Task<void> keep_times(ssh::sftp::File& file, const std::string& path, const struct stat& st) {
   ssh::sftp::Attrs times;
   times.atime = static_cast<std::uint32_t>(st.st_atim.tv_sec);
   times.mtime = static_cast<std::uint32_t>(st.st_mtim.tv_sec);
-  auto setting = sftp.session->setstat(path, times);
+  auto setting = file.set_attributes(times);
   auto set = co_await ssh::result_of(std::move(setting));
   if (!set) log::info("transfer: {}: time not kept: {}", path, set.error().message);
+}
+
+// Removes a file this upload made in `folder`, but only while the folder still leads to
+// `made_in`, where it was made: through a folder swapped since, the name is another's file.
+// Without `made_in` the folder is taken as it stands.
+ssh::Task<void> remove_made(const ssh::Sftp& sftp, const std::string& path,
+                            const std::string& folder, const std::string& made_in) {
+  if (!made_in.empty()) {
+    auto pinning = replace::pin_of(sftp, folder);
+    auto now = co_await std::move(pinning);
+    if (!now || now->target != made_in) {
+      log::info("transfer: {}: not removed: {}", path,
+                now ? fmt::format("{} leads to {} now", folder, now->target) : now.error().message);
+      co_return;
+    }
+  }
+  auto removing = sftp.remove_file(path);
+  auto removed = co_await ssh::result_of(std::move(removing));
+  if (!removed) log::info("transfer: {}: not removed: {}", path, removed.error().message);
 }
 
 // A write that failed with no reason of its own, named by the room left where the file goes.
@@ -146,7 +167,12 @@ struct Window {
   std::size_t running = 0;
   std::uint64_t bytes = 0;
   std::optional<std::pair<std::uint64_t, Stop>> first_stop;
-  std::vector<std::pair<std::uint64_t, std::string>> created;  // new remote files, by entry
+  struct Made {
+    std::uint64_t seq;
+    std::string path;
+    std::shared_ptr<Place> in;
+  };
+  std::vector<Made> created;  // new remote files, by entry
 };
 
 namespace {
@@ -299,6 +325,10 @@ ssh::Task<Finish> upload_file(const Run& r, Meter& meter, fs::path local, std::s
     }
     file = std::move(*again);
   }
+  // Where the file was made, as checked just before: a part file beside the resolved target, a
+  // new file in the folder's place.
+  const auto made_folder = replacing ? ssh::sftp::parent(write_path) : remote_dir;
+  const auto made_in = replacing ? made_folder : place ? place->pinned : std::string();
 
   std::optional<Stop> stop;
   std::string chunk(kChunk, '\0');
@@ -315,6 +345,7 @@ ssh::Task<Finish> upload_file(const Run& r, Meter& meter, fs::path local, std::s
       break;
     }
     if (got == 0) {
+      co_await keep_times(file, write_path, source);
       auto closing = file.shutdown();
       auto closed = co_await ssh::result_of(std::move(closing));
       if (!closed) stop = Stop::from(closed.error());
@@ -332,12 +363,9 @@ ssh::Task<Finish> upload_file(const Run& r, Meter& meter, fs::path local, std::s
   if (stop) {
     file = ssh::sftp::File();  // releases the handle before the removal
     auto why = co_await named(sftp, remote_dir, std::move(*stop), need);
-    auto removing = sftp.remove_file(write_path);
-    auto removed = co_await ssh::result_of(std::move(removing));
-    if (!removed) log::info("transfer: {}: not removed: {}", write_path, removed.error().message);
+    co_await remove_made(sftp, write_path, made_folder, made_in);
     co_return base::err(std::move(why));
   }
-  co_await keep_times(sftp, write_path, source);
   if (replacing) {
     // The copy took its time: a folder on the way swapped meanwhile would have the renames
     // made where the name leads now.
@@ -410,7 +438,7 @@ ssh::Task<void> send_file(std::shared_ptr<Window> w, const Run& r, Meter& meter,
     if (stop.failed) stop.failed->item = rel;
     w->stop_at(seq, std::move(stop));
   } else if (*one) {
-    w->created.emplace_back(seq, **one);
+    w->created.push_back({seq, **one, remote});
   }
   --w->running;
   w->bytes -= size;
@@ -504,12 +532,9 @@ ssh::Task<Step<void>> upload_dir(const Run& r, Meter& meter, fs::path local,
   while (w->running > 0) co_await w->wait();
   if (!w->first_stop) co_return base::Ok{};
   // Files after the first failure were made by the window running ahead: they go again.
-  for (auto& [seq, path] : w->created) {
-    if (seq < w->first_stop->first) continue;
-    auto removing = r.ctx.sftp.remove_file(path);
-    auto removed = co_await ssh::result_of(std::move(removing));
-    if (!removed) log::info("transfer: {}: not removed: {}", path, removed.error().message);
-  }
+  for (auto& made : w->created)
+    if (made.seq >= w->first_stop->first)
+      co_await remove_made(r.ctx.sftp, made.path, made.in->path, made.in->pinned);
   co_return base::err(std::move(w->first_stop->second));
 }
 

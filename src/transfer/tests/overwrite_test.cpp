@@ -239,9 +239,10 @@ TEST(Overwrite, AFolderSwappedAfterItWasListedIsNotWrittenThrough) {
 
 // A folder merged into is swapped for a link to the user's ~/.ssh while an earlier file of the
 // walk asks its question. Every later write of the walk is checked against the folder first: a
-// file that clashes there is not asked about as if it were the shared one, and a subfolder is
-// not made there, so after a no nothing at all lands in ~/.ssh.
-TEST(Overwrite, AFolderSwappedWhileAnEarlierFileAsksGetsNothingMadeInIt) {
+// file that clashes there is not asked about as if it were the shared one, a subfolder is not
+// made there, and a cancel does not remove the user's files of the names the walk made, so
+// nothing at all in ~/.ssh is touched.
+TEST(Overwrite, AFolderSwappedWhileAnEarlierFileAsksGetsNothingDoneInIt) {
   i18n::set_locale(i18n::Locale::english());
   ssh::test::Server s{as_nobody()};
   auto sftp = sftp_on(s.connection);
@@ -252,13 +253,17 @@ TEST(Overwrite, AFolderSwappedWhileAnEarlierFileAsksGetsNothingMadeInIt) {
 
   struct Case {
     const char* name;
-    const char* asks;  // the file whose question the swap happens in; it is there already
     std::vector<const char*> files;  // below the local folder, in walk order
+    const char* asks;  // the file whose question the swap happens in; it is there already
+    bool cancel;       // the job is cancelled in that question, which is answered Keep both
+    const char* next;  // the file whose folder question follows; none after a cancel
   } cases[] = {
       // The walk waits for "big" (a full window of bytes) before it goes on, so the swap comes
       // before the subfolder "d" is reached.
-      {"a subfolder", "big", {"big", "c.txt", "d/x"}},
-      {"a file that clashes there too", "a", {"a", "authorized_keys"}},
+      {"a subfolder", {"big", "c.txt", "d/x"}, "big", false, "c.txt"},
+      {"a file that clashes there too", {"a", "authorized_keys"}, "a", false, "authorized_keys"},
+      // "b" was made before the swap; the cancel removes what the walk made after "a".
+      {"a cancel", {"a", "b"}, "a", true, nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -274,8 +279,9 @@ TEST(Overwrite, AFolderSwappedWhileAnEarlierFileAsksGetsNothingMadeInIt) {
     t::write_file(site / c.asks, "shared");
     t::write_file(site / "authorized_keys", "shared keys");
     t::write_file(ssh_dir / "authorized_keys", "my keys");
-    for (const auto& p : {root.path() / "home", ssh_dir, ssh_dir / "authorized_keys", shared, site,
-                          site / c.asks, site / "authorized_keys"})
+    t::write_file(ssh_dir / "b", "my b");
+    for (const auto& p : {root.path() / "home", ssh_dir, ssh_dir / "authorized_keys", ssh_dir / "b",
+                          shared, site, site / c.asks, site / "authorized_keys"})
       ASSERT_EQ(::chown(p.c_str(), kNobody, kNobody), 0);
 
     Queue q(sftp, s.connection);
@@ -286,24 +292,25 @@ TEST(Overwrite, AFolderSwappedWhileAnEarlierFileAsksGetsNothingMadeInIt) {
       if (a.name == c.asks) {
         fs::rename(site, shared / "was");
         fs::create_symlink(ssh_dir, site);
-        return std::optional<Answer>(Answer{false, Choice::Skip});
+        if (c.cancel) q.q.cancel(a.id);
+        return std::optional<Answer>(Answer{false, c.cancel ? Choice::KeepBoth : Choice::Skip});
       }
       return std::optional<Answer>(
           Answer{false, a.folder_moved ? Choice::Skip : Choice::Overwrite});
     };
     auto out = q.run(job::Upload{local, shared.string(), fs::canonical(shared).string()});
-    const auto now = fs::canonical(ssh_dir).string();
-    const auto after = std::find_if(c.files.begin(), c.files.end(),
-                                    [&](const char* f) { return std::string(f) == c.asks; }) +
-                       1;
-    EXPECT_EQ(asked, (std::vector<std::string>{"name site -", fmt::format("name {} -", c.asks),
-                                               fmt::format("folder {} {}", *after, now)}))
+    std::vector<std::string> questions{"name site -", fmt::format("name {} -", c.asks)};
+    if (c.next)
+      questions.push_back(fmt::format("folder {} {}", c.next, fs::canonical(ssh_dir).string()));
+    EXPECT_EQ(asked, questions)
         << "the next write asks where the folder leads, and nothing is asked after a no";
-    EXPECT_FALSE(std::holds_alternative<outcome::Failed>(out)) << debug(out);
+    EXPECT_EQ(c.cancel ? debug(out) : done_path(out), c.cancel ? "Cancelled" : site.string());
     EXPECT_EQ(t::read_file(ssh_dir / "authorized_keys"), "my keys");
+    EXPECT_EQ(t::read_file(ssh_dir / "b"), "my b");
     std::vector<std::string> left;
     for (auto& e : fs::directory_iterator(ssh_dir)) left.push_back(e.path().filename().string());
-    EXPECT_EQ(left, std::vector<std::string>{"authorized_keys"}) << "nothing made there";
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"authorized_keys", "b"})) << "nothing made there";
   }
 }
 
