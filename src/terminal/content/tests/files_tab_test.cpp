@@ -642,17 +642,16 @@ TEST_F(Files, OperationsInAFolderSwappedAfterItWasListedDoNothingThere) {
     fs::create_symlink(dir / "home/.ssh", dir / "proj");
     const auto named = dialogs.named.size();
     c.act(*this);
+    const auto refused = i18n::tf(Key::files_conflict_folder_moved,
+                                  {{"target", fs::canonical(dir / "home/.ssh").string()}});
     if (dialogs.named.size() > named) {
       dialogs.named.back()->answer("made");
-      ASSERT_TRUE(await([&] { return !dialogs.named.back()->errors.empty(); }));
-      EXPECT_EQ(dialogs.named.back()->errors.back(),
-                i18n::tf(Key::files_conflict_folder_moved,
-                         {{"target", fs::canonical(dir / "home/.ssh").string()}}));
+      EXPECT_TRUE(await([&] { return !dialogs.named.back()->errors.empty(); }));
+      EXPECT_EQ(dialogs.named.back()->errors, std::vector<std::string>{refused});
     } else {
       dialogs.asked.back().answer("delete");
-      ASSERT_TRUE(await([&] { return tab->error().has_value(); }));
-      EXPECT_EQ(tab->error(), i18n::tf(Key::files_conflict_folder_moved,
-                                       {{"target", fs::canonical(dir / "home/.ssh").string()}}));
+      EXPECT_TRUE(await([&] { return tab->error().has_value(); }));
+      EXPECT_EQ(tab->error(), refused);
     }
     std::vector<std::string> left;
     for (auto& e : fs::directory_iterator(dir / "home/.ssh"))
