@@ -314,5 +314,44 @@ TEST(Overwrite, AFolderSwappedWhileAnEarlierFileAsksGetsNothingDoneInIt) {
   }
 }
 
+// The folder chosen is swapped for a link to ~/.ssh while the user answers the clash of the
+// folder uploaded into it: the copy under a free name is not made there without a yes, and a
+// no ends the job as skipped.
+TEST(Overwrite, AFolderSwappedWhileItsClashIsAnsweredGetsNoFolderMade) {
+  i18n::set_locale(i18n::Locale::english());
+  ssh::test::Server s{as_nobody()};
+  auto sftp = sftp_on(s.connection);
+  t::TempDir root{"tarnwick-overwrite"};
+  ::chmod(root.path().c_str(), 0755);
+  const auto proj = root.path() / "proj", ssh_dir = root.path() / "home" / ".ssh";
+  fs::create_directories(root.path() / "local" / "site");
+  t::write_file(root.path() / "local" / "site" / "x", "the upload");
+  fs::create_directories(proj / "site");
+  fs::create_directories(ssh_dir);
+  t::write_file(ssh_dir / "authorized_keys", "my keys");
+  for (const auto& p : {root.path() / "home", ssh_dir, ssh_dir / "authorized_keys", proj})
+    ASSERT_EQ(::chown(p.c_str(), kNobody, kNobody), 0);
+
+  Queue q(sftp, s.connection);
+  std::vector<std::string> asked;
+  q.answer = [&](const event::Ask& a) {
+    asked.push_back(
+        fmt::format("{} {}", a.folder_moved ? "folder" : "name", a.moved.value_or("-")));
+    if (!a.folder_moved) {
+      fs::rename(proj, root.path() / "was");
+      fs::create_symlink(ssh_dir, proj);
+    }
+    return std::optional<Answer>(Answer{false, a.folder_moved ? Choice::Skip : Choice::KeepBoth});
+  };
+  auto out = q.run(
+      job::Upload{root.path() / "local" / "site", proj.string(), fs::canonical(proj).string()});
+  EXPECT_EQ(asked,
+            (std::vector<std::string>{"name -", "folder " + fs::canonical(ssh_dir).string()}));
+  EXPECT_TRUE(std::holds_alternative<outcome::Skipped>(out)) << debug(out);
+  std::vector<std::string> left;
+  for (auto& e : fs::directory_iterator(ssh_dir)) left.push_back(e.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"authorized_keys"});
+}
+
 }  // namespace
 }  // namespace tarnwick::transfer::test
