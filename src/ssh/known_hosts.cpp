@@ -194,6 +194,16 @@ std::size_t record_fields_end(std::string_view s) {
   }
 }
 
+// A line as `each_line` hands it over: whole within kLineLimit, else its record's fields, or
+// none when they do not lie within the limit. An edit compares what the user was shown with
+// this, not with the whole line.
+std::optional<std::string_view> as_read(std::string_view line) {
+  if (line.size() <= kLineLimit) return line;
+  const auto fields = record_fields_end(line.substr(0, kLineLimit));
+  if (fields == std::string_view::npos) return std::nullopt;
+  return line.substr(0, fields);
+}
+
 // Hands each line of the file (without its line feed) and its 1-based number to `take`, reading
 // the file as a stream through the one reader of outside files: however large the file, one
 // line is held at a time. A line longer than kLineLimit is handed over as its record's fields
@@ -394,9 +404,13 @@ base::Result<void, RecordError> remove_held(const KnownHosts& kh, const fs::path
   auto lines = split_keep(text);
   if (line == 0 || line > lines.size()) return base::err(RecordError{K::Stale, {}});
   std::string_view chosen = lines[line - 1];
-  while (!chosen.empty() && (chosen.back() == '\n' || chosen.back() == '\r'))
-    chosen.remove_suffix(1);
-  if (chosen != expected) return base::err(RecordError{K::Stale, {}});
+  if (!chosen.empty() && chosen.back() == '\n') chosen.remove_suffix(1);
+  // As the record was read: a long line's comment was passed over, and a record's text has no
+  // carriage return. The whole line goes.
+  auto held = as_read(chosen);
+  if (!held) return base::err(RecordError{K::Stale, {}});
+  if (!held->empty() && held->back() == '\r') held->remove_suffix(1);
+  if (*held != expected) return base::err(RecordError{K::Stale, {}});
   std::string out;
   for (std::size_t i = 0; i < lines.size(); ++i)
     if (i != line - 1) out += lines[i];

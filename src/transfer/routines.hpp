@@ -104,8 +104,10 @@ struct Place {
 ssh::Task<Finish> upload_file(const Run& r, Meter& meter, fs::path local, std::string remote_dir,
                               std::string name, Window* window = nullptr, std::uint64_t seq = 0,
                               std::shared_ptr<Place> place = nullptr);
+// `remote` is made inside `parent`, each level only after its parent's place is checked; a
+// declined `parent` makes nothing.
 ssh::Task<Step<void>> upload_dir(const Run& r, Meter& meter, fs::path local,
-                                 std::shared_ptr<Place> remote);
+                                 std::shared_ptr<Place> parent, std::shared_ptr<Place> remote);
 // Bytes an upload of `path` sends; links and unreadable entries count 0. Blocking.
 std::uint64_t local_size(const fs::path& path);
 

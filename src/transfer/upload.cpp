@@ -42,14 +42,35 @@ ssh::Task<ssh::sftp::Outcome<ssh::sftp::File>> create_remote(const ssh::Sftp& sf
   co_return co_await ssh::result_of(std::move(opening));
 }
 
-// The local file's times on the remote one; a server that refuses only costs the time.
-ssh::Task<void> keep_times(const ssh::Sftp& sftp, const std::string& path, const struct stat& st) {
+// The local file's times on the remote one, set through the open handle: by name they would
+// land on whatever the name leads to once the copy is done. A server that refuses only costs
+// the time.
+ssh::Task<void> keep_times(ssh::sftp::File& file, const std::string& path, const struct stat& st) {
   ssh::sftp::Attrs times;
   times.atime = static_cast<std::uint32_t>(st.st_atim.tv_sec);
   times.mtime = static_cast<std::uint32_t>(st.st_mtim.tv_sec);
-  auto setting = sftp.session->setstat(path, times);
+  auto setting = file.set_attributes(times);
   auto set = co_await ssh::result_of(std::move(setting));
   if (!set) log::info("transfer: {}: time not kept: {}", path, set.error().message);
+}
+
+// Removes a file this upload made in `folder`, but only while the folder still leads to
+// `made_in`, where it was made: through a folder swapped since, the name is another's file.
+// Without `made_in` the folder is taken as it stands.
+ssh::Task<void> remove_made(const ssh::Sftp& sftp, const std::string& path,
+                            const std::string& folder, const std::string& made_in) {
+  if (!made_in.empty()) {
+    auto pinning = replace::pin_of(sftp, folder);
+    auto now = co_await std::move(pinning);
+    if (!now || now->target != made_in) {
+      log::info("transfer: {}: not removed: {}", path,
+                now ? fmt::format("{} leads to {} now", folder, now->target) : now.error().message);
+      co_return;
+    }
+  }
+  auto removing = sftp.remove_file(path);
+  auto removed = co_await ssh::result_of(std::move(removing));
+  if (!removed) log::info("transfer: {}: not removed: {}", path, removed.error().message);
 }
 
 // A write that failed with no reason of its own, named by the room left where the file goes.
@@ -146,7 +167,12 @@ struct Window {
   std::size_t running = 0;
   std::uint64_t bytes = 0;
   std::optional<std::pair<std::uint64_t, Stop>> first_stop;
-  std::vector<std::pair<std::uint64_t, std::string>> created;  // new remote files, by entry
+  struct Made {
+    std::uint64_t seq;
+    std::string path;
+    std::shared_ptr<Place> in;
+  };
+  std::vector<Made> created;  // new remote files, by entry
 };
 
 namespace {
@@ -234,6 +260,14 @@ ssh::Task<Finish> upload_file(const Run& r, Meter& meter, fs::path local, std::s
       bool go_on = co_await wait_turn(*window, seq);
       if (!go_on || r.cancelled()) co_return base::err(Stop::cancelled());
     }
+    // An earlier file's question may have taken long: the name is looked at, pinned and asked
+    // about only in the folder it must be in.
+    if (place) {
+      auto checking = in_place(r, *place, name, window, seq);
+      auto here = co_await std::move(checking);
+      if (!here) co_return base::err(std::move(here).error());
+      if (!*here) co_return skipped();
+    }
     auto kind = co_await remote_kind(sftp, target);
     if (!kind) co_return base::err(std::move(kind).error());
     if (!*kind) {
@@ -291,6 +325,10 @@ ssh::Task<Finish> upload_file(const Run& r, Meter& meter, fs::path local, std::s
     }
     file = std::move(*again);
   }
+  // Where the file was made, as checked just before: a part file beside the resolved target, a
+  // new file in the folder's place.
+  const auto made_folder = replacing ? ssh::sftp::parent(write_path) : remote_dir;
+  const auto made_in = replacing ? made_folder : place ? place->pinned : std::string();
 
   std::optional<Stop> stop;
   std::string chunk(kChunk, '\0');
@@ -307,6 +345,7 @@ ssh::Task<Finish> upload_file(const Run& r, Meter& meter, fs::path local, std::s
       break;
     }
     if (got == 0) {
+      co_await keep_times(file, write_path, source);
       auto closing = file.shutdown();
       auto closed = co_await ssh::result_of(std::move(closing));
       if (!closed) stop = Stop::from(closed.error());
@@ -324,12 +363,9 @@ ssh::Task<Finish> upload_file(const Run& r, Meter& meter, fs::path local, std::s
   if (stop) {
     file = ssh::sftp::File();  // releases the handle before the removal
     auto why = co_await named(sftp, remote_dir, std::move(*stop), need);
-    auto removing = sftp.remove_file(write_path);
-    auto removed = co_await ssh::result_of(std::move(removing));
-    if (!removed) log::info("transfer: {}: not removed: {}", write_path, removed.error().message);
+    co_await remove_made(sftp, write_path, made_folder, made_in);
     co_return base::err(std::move(why));
   }
-  co_await keep_times(sftp, write_path, source);
   if (replacing) {
     // The copy took its time: a folder on the way swapped meanwhile would have the renames
     // made where the name leads now.
@@ -402,17 +438,19 @@ ssh::Task<void> send_file(std::shared_ptr<Window> w, const Run& r, Meter& meter,
     if (stop.failed) stop.failed->item = rel;
     w->stop_at(seq, std::move(stop));
   } else if (*one) {
-    w->created.emplace_back(seq, **one);
+    w->created.push_back({seq, **one, remote});
   }
   --w->running;
   w->bytes -= size;
   w->finished(seq);
 }
 
-// Walks one local folder into `remote`, starting a task per file while the window has room.
-// `rel`: the folder's path below the uploaded one ("" at the top). False once the walk ended.
+// Walks one local folder into `remote`, made inside `parent`, starting a task per file while
+// the window has room. `rel`: the folder's path below the uploaded one ("" at the top). False
+// once the walk ended.
 ssh::Task<bool> walk(std::shared_ptr<Window> w, const Run& r, Meter& meter, fs::path local,
-                     std::shared_ptr<Place> remote, std::string rel) {
+                     std::shared_ptr<Place> parent, std::shared_ptr<Place> remote,
+                     std::string rel) {
   const auto& sftp = r.ctx.sftp;
   auto fail = [&](std::uint64_t seq, Stop stop) {
     if (stop.failed && !rel.empty()) stop.failed = std::move(*stop.failed).inside(rel);
@@ -421,6 +459,19 @@ ssh::Task<bool> walk(std::shared_ptr<Window> w, const Run& r, Meter& meter, fs::
     return false;
   };
   auto here = w->next_seq++;
+  auto skip = [&]() -> ssh::Task<bool> {
+    auto measure = [&] { return local_size(local); };
+    meter.report(co_await ssh::off_runtime(measure));
+    w->finished(here);
+    co_return true;
+  };
+  // The folder is made only where its parent must be: a parent swapped for a link meanwhile
+  // (while an earlier file asked, say) would have it made in the other place.
+  const auto name = ssh::sftp::base_name(remote->path);
+  auto placing = in_place(r, *parent, name, w.get(), here);
+  auto placed = co_await std::move(placing);
+  if (!placed) co_return fail(here, std::move(placed).error());
+  if (!*placed) co_return co_await skip();
   // MKDIR first: a folder that is already there (merging) costs the query only then.
   auto making = sftp.session->mkdir(remote->path);
   auto made = co_await ssh::result_of(std::move(making));
@@ -432,15 +483,10 @@ ssh::Task<bool> walk(std::shared_ptr<Window> w, const Run& r, Meter& meter, fs::
   }
   // Made or met, it must be the folder of that name where its parent is: a merge may meet a
   // link put in its place.
-  auto checking = in_place(r, *remote, ssh::sftp::base_name(remote->path), w.get(), here);
+  auto checking = in_place(r, *remote, name, w.get(), here);
   auto in = co_await std::move(checking);
   if (!in) co_return fail(here, std::move(in).error());
-  if (!*in) {
-    auto measure = [&] { return local_size(local); };
-    meter.report(co_await ssh::off_runtime(measure));
-    w->finished(here);
-    co_return true;
-  }
+  if (!*in) co_return co_await skip();
   auto list = [&] { return list_local(local); };
   auto listing = co_await ssh::off_runtime(list);
   if (listing.ec) co_return fail(here, Stop::from(listing.ec));
@@ -458,7 +504,7 @@ ssh::Task<bool> walk(std::shared_ptr<Window> w, const Run& r, Meter& meter, fs::
     if (e.type == Listed::Folder) {
       auto into = std::make_shared<Place>(
           Place{ssh::sftp::join(remote->path, e.name), ssh::sftp::join(remote->pinned, e.name)});
-      bool more = co_await walk(w, r, meter, e.path, into, child_rel);
+      bool more = co_await walk(w, r, meter, e.path, remote, into, child_rel);
       if (!more) co_return false;
       continue;
     }
@@ -479,19 +525,16 @@ ssh::Task<bool> walk(std::shared_ptr<Window> w, const Run& r, Meter& meter, fs::
 }  // namespace
 
 ssh::Task<Step<void>> upload_dir(const Run& r, Meter& meter, fs::path local,
-                                 std::shared_ptr<Place> remote) {
+                                 std::shared_ptr<Place> parent, std::shared_ptr<Place> remote) {
   auto ex = co_await asio::this_coro::executor;
   auto w = std::make_shared<Window>(ex);
-  co_await walk(w, r, meter, local, remote, "");
+  co_await walk(w, r, meter, local, std::move(parent), remote, "");
   while (w->running > 0) co_await w->wait();
   if (!w->first_stop) co_return base::Ok{};
   // Files after the first failure were made by the window running ahead: they go again.
-  for (auto& [seq, path] : w->created) {
-    if (seq < w->first_stop->first) continue;
-    auto removing = r.ctx.sftp.remove_file(path);
-    auto removed = co_await ssh::result_of(std::move(removing));
-    if (!removed) log::info("transfer: {}: not removed: {}", path, removed.error().message);
-  }
+  for (auto& made : w->created)
+    if (made.seq >= w->first_stop->first)
+      co_await remove_made(r.ctx.sftp, made.path, made.in->path, made.in->pinned);
   co_return base::err(std::move(w->first_stop->second));
 }
 
@@ -580,14 +623,12 @@ ssh::Task<Finish> upload(const Run& r, fs::path local_path, std::string remote_d
       into = std::make_shared<Place>(
           Place{target, ssh::sftp::join(top->pinned, ssh::sftp::base_name(target))});
     }
-    // Settling the clash took its time.
-    auto again = in_place(r, *top, name, nullptr, 0);
-    auto still = co_await std::move(again);
-    if (!still) co_return base::err(std::move(still).error());
-    if (!*still) co_return std::optional<std::string>();
   }
-  auto walked = co_await upload_dir(r, meter, local_path, into);
+  // The walk checks `top` again right before it makes the folder: settling the clash took its
+  // time.
+  auto walked = co_await upload_dir(r, meter, local_path, top, into);
   if (!walked) co_return base::err(std::move(walked).error());
+  if (top->declined) co_return std::optional<std::string>();
   co_return std::optional<std::string>(target);
 }
 

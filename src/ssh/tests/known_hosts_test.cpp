@@ -395,5 +395,36 @@ TEST(KnownHosts, ALongLineKeepsItsMarkerHostAndKey) {
   EXPECT_EQ(records[2].line, 4u);
 }
 
+// A record from a line over the reader's limit was read, and listed, without its comment. It
+// is deleted, or its key replaced, as the whole line, the rest of the file as it was; a line
+// that holds another record since it was listed is refused and left alone.
+TEST(KnownHosts, ARecordCutFromALongLineIsEditedAsItsWholeLine) {
+  Keys keys;
+  auto a = keys.make("a"), b = keys.make("b"), c = keys.make("c");
+  KnownHosts kh{keys.dir / "own", keys.dir / "user"};
+  const std::string comment(3 << 20, 'x');
+  const std::string revoked = "@revoked old " + a + " " + comment + "\n";
+  const std::string srv = "srv " + b + "\t" + comment + "\r\n", web = "web " + c + "\n";
+  t::write_file(*kh.user, revoked + srv + web);
+  const auto listed = known_hosts::records(*kh.user);
+  ASSERT_EQ(listed.size(), 3u);
+
+  const std::string changed = "@revoked old " + c + " " + comment + "\n" + srv + web;
+  t::write_file(*kh.user, changed);
+  auto refused = known_hosts::remove(kh, listed[0]);
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error().kind, RecordError::Kind::Stale);
+  EXPECT_TRUE(t::read_file(*kh.user) == changed);
+
+  t::write_file(*kh.user, revoked + srv + web);
+  auto replaced = known_hosts::replace_key(kh, *kh.user, 2, "srv", 22, Keys::info(a));
+  EXPECT_TRUE(replaced.ok()) << replaced.error().text();
+  EXPECT_TRUE(t::read_file(*kh.user) == revoked + web);
+  EXPECT_EQ(t::read_file(kh.own), "srv " + a + "\n");
+  auto removed = known_hosts::remove(kh, listed[0]);
+  EXPECT_TRUE(removed.ok()) << removed.error().text();
+  EXPECT_EQ(t::read_file(*kh.user), web);
+}
+
 }  // namespace
 }  // namespace tarnwick::ssh

@@ -237,5 +237,121 @@ TEST(Overwrite, AFolderSwappedAfterItWasListedIsNotWrittenThrough) {
   }
 }
 
+// A folder merged into is swapped for a link to the user's ~/.ssh while an earlier file of the
+// walk asks its question. Every later write of the walk is checked against the folder first: a
+// file that clashes there is not asked about as if it were the shared one, a subfolder is not
+// made there, and a cancel does not remove the user's files of the names the walk made, so
+// nothing at all in ~/.ssh is touched.
+TEST(Overwrite, AFolderSwappedWhileAnEarlierFileAsksGetsNothingDoneInIt) {
+  i18n::set_locale(i18n::Locale::english());
+  ssh::test::Server s{as_nobody()};
+  auto sftp = sftp_on(s.connection);
+  t::TempDir root{"tarnwick-overwrite"};
+  ::chmod(root.path().c_str(), 0755);
+  const auto shared = root.path() / "shared", ssh_dir = root.path() / "home" / ".ssh";
+  const auto site = shared / "site", local = root.path() / "local" / "site";
+
+  struct Case {
+    const char* name;
+    std::vector<const char*> files;  // below the local folder, in walk order
+    const char* asks;  // the file whose question the swap happens in; it is there already
+    bool cancel;       // the job is cancelled in that question, which is answered Keep both
+    const char* next;  // the file whose folder question follows; none after a cancel
+  } cases[] = {
+      // The walk waits for "big" (a full window of bytes) before it goes on, so the swap comes
+      // before the subfolder "d" is reached.
+      {"a subfolder", {"big", "c.txt", "d/x"}, "big", false, "c.txt"},
+      {"a file that clashes there too", {"a", "authorized_keys"}, "a", false, "authorized_keys"},
+      // "b" was made before the swap; the cancel removes what the walk made after "a".
+      {"a cancel", {"a", "b"}, "a", true, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* d : {"home", "shared", "local"}) fs::remove_all(root.path() / d);
+    fs::create_directories(ssh_dir);
+    fs::create_directories(site);
+    fs::create_directories(local);
+    for (const char* f : c.files) {
+      fs::create_directories((local / f).parent_path());
+      t::write_file(local / f, "the upload");
+    }
+    if (std::string(c.asks) == "big") fs::resize_file(local / "big", 8 << 20);
+    t::write_file(site / c.asks, "shared");
+    t::write_file(site / "authorized_keys", "shared keys");
+    t::write_file(ssh_dir / "authorized_keys", "my keys");
+    t::write_file(ssh_dir / "b", "my b");
+    for (const auto& p : {root.path() / "home", ssh_dir, ssh_dir / "authorized_keys", ssh_dir / "b",
+                          shared, site, site / c.asks, site / "authorized_keys"})
+      ASSERT_EQ(::chown(p.c_str(), kNobody, kNobody), 0);
+
+    Queue q(sftp, s.connection);
+    std::vector<std::string> asked;
+    q.answer = [&](const event::Ask& a) {
+      asked.push_back(fmt::format("{} {} {}", a.folder_moved ? "folder" : "name", a.name,
+                                  a.moved.value_or("-")));
+      if (a.name == c.asks) {
+        fs::rename(site, shared / "was");
+        fs::create_symlink(ssh_dir, site);
+        if (c.cancel) q.q.cancel(a.id);
+        return std::optional<Answer>(Answer{false, c.cancel ? Choice::KeepBoth : Choice::Skip});
+      }
+      return std::optional<Answer>(
+          Answer{false, a.folder_moved ? Choice::Skip : Choice::Overwrite});
+    };
+    auto out = q.run(job::Upload{local, shared.string(), fs::canonical(shared).string()});
+    std::vector<std::string> questions{"name site -", fmt::format("name {} -", c.asks)};
+    if (c.next)
+      questions.push_back(fmt::format("folder {} {}", c.next, fs::canonical(ssh_dir).string()));
+    EXPECT_EQ(asked, questions)
+        << "the next write asks where the folder leads, and nothing is asked after a no";
+    EXPECT_EQ(c.cancel ? debug(out) : done_path(out), c.cancel ? "Cancelled" : site.string());
+    EXPECT_EQ(t::read_file(ssh_dir / "authorized_keys"), "my keys");
+    EXPECT_EQ(t::read_file(ssh_dir / "b"), "my b");
+    std::vector<std::string> left;
+    for (auto& e : fs::directory_iterator(ssh_dir)) left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"authorized_keys", "b"})) << "nothing made there";
+  }
+}
+
+// The folder chosen is swapped for a link to ~/.ssh while the user answers the clash of the
+// folder uploaded into it: the copy under a free name is not made there without a yes, and a
+// no ends the job as skipped.
+TEST(Overwrite, AFolderSwappedWhileItsClashIsAnsweredGetsNoFolderMade) {
+  i18n::set_locale(i18n::Locale::english());
+  ssh::test::Server s{as_nobody()};
+  auto sftp = sftp_on(s.connection);
+  t::TempDir root{"tarnwick-overwrite"};
+  ::chmod(root.path().c_str(), 0755);
+  const auto proj = root.path() / "proj", ssh_dir = root.path() / "home" / ".ssh";
+  fs::create_directories(root.path() / "local" / "site");
+  t::write_file(root.path() / "local" / "site" / "x", "the upload");
+  fs::create_directories(proj / "site");
+  fs::create_directories(ssh_dir);
+  t::write_file(ssh_dir / "authorized_keys", "my keys");
+  for (const auto& p : {root.path() / "home", ssh_dir, ssh_dir / "authorized_keys", proj})
+    ASSERT_EQ(::chown(p.c_str(), kNobody, kNobody), 0);
+
+  Queue q(sftp, s.connection);
+  std::vector<std::string> asked;
+  q.answer = [&](const event::Ask& a) {
+    asked.push_back(
+        fmt::format("{} {}", a.folder_moved ? "folder" : "name", a.moved.value_or("-")));
+    if (!a.folder_moved) {
+      fs::rename(proj, root.path() / "was");
+      fs::create_symlink(ssh_dir, proj);
+    }
+    return std::optional<Answer>(Answer{false, a.folder_moved ? Choice::Skip : Choice::KeepBoth});
+  };
+  auto out = q.run(
+      job::Upload{root.path() / "local" / "site", proj.string(), fs::canonical(proj).string()});
+  EXPECT_EQ(asked,
+            (std::vector<std::string>{"name -", "folder " + fs::canonical(ssh_dir).string()}));
+  EXPECT_TRUE(std::holds_alternative<outcome::Skipped>(out)) << debug(out);
+  std::vector<std::string> left;
+  for (auto& e : fs::directory_iterator(ssh_dir)) left.push_back(e.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"authorized_keys"});
+}
+
 }  // namespace
 }  // namespace tarnwick::transfer::test

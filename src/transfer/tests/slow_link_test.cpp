@@ -1,6 +1,9 @@
 // Through a relay that carries 4 MiB/s each way: big copies with a short request limit, and
 // cancels in the middle of a file that replaces another.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include "relay.hpp"
 #include "remote.hpp"
 
@@ -75,6 +78,45 @@ TEST_F(SlowLink, CancelInTheMiddleKeepsTheOriginal) {
     EXPECT_EQ(debug(q.wait(id)), "Cancelled");
     EXPECT_EQ(t::read_file(into / "new"), "original");
     EXPECT_FALSE(hidden_left(into));
+  }
+}
+
+// The folder the user chose is swapped for a link to ~/.ssh while a file is copied into it. What
+// the upload does after the copy, setting the file's times or removing a cancelled copy, goes
+// to the file it made, never by name to the user's file there.
+TEST_F(SlowLink, AFolderSwappedDuringTheCopyGetsNothingDoneByName) {
+  const auto upload = dir.path() / "authorized_keys", proj = dir.path() / "proj";
+  const auto home = dir.path() / "home", ssh_dir = home / ".ssh", was = dir.path() / "was";
+  t::write_file(upload, content(16 << 20));
+  const auto set_mtime = [](const fs::path& p, time_t when) {
+    const struct timespec times[2] = {{when, 0}, {when, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), times, 0), 0);
+  };
+  const auto mtime = [](const fs::path& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 ? st.st_mtim.tv_sec : -1;
+  };
+  set_mtime(upload, 1000000000);
+  for (bool cancel : {false, true}) {
+    SCOPED_TRACE(cancel ? "cancelled" : "finished");
+    for (const auto& d : {proj, home, was}) fs::remove_all(d);
+    fs::create_directories(proj);
+    fs::create_directories(ssh_dir);
+    t::write_file(ssh_dir / "authorized_keys", "my keys");
+    set_mtime(ssh_dir / "authorized_keys", 1500000000);
+    Queue q(sftp_on(*connection), *connection);
+    auto id = q.q.submit(job::Upload{upload, proj.string(), fs::canonical(proj).string()});
+    ASSERT_TRUE(q.until([&] { return q.progressed[id] > 0 || q.finished.count(id); }));
+    ASSERT_EQ(q.finished.count(id), 0u) << "the copy ended before the swap";
+    fs::rename(proj, was);
+    fs::create_symlink(ssh_dir, proj);
+    if (cancel) q.q.cancel(id);
+    auto out = q.wait(id);
+    EXPECT_EQ(cancel ? debug(out) : done_path(out),
+              cancel ? "Cancelled" : (proj / "authorized_keys").string());
+    EXPECT_EQ(t::read_file(ssh_dir / "authorized_keys"), "my keys");
+    EXPECT_EQ(mtime(ssh_dir / "authorized_keys"), 1500000000);
+    if (!cancel) EXPECT_EQ(mtime(was / "authorized_keys"), 1000000000) << "on the copy";
   }
 }
 

@@ -23,13 +23,47 @@ std::string text(Key k) { return std::string(i18n::t(k)); }
 
 using Done = ssh::sftp::Outcome<void>;
 
-// Removes `paths` one after the other; the first failure ends it.
+// What an operation in the folder listed came to: the server's answer, or, when the folder no
+// longer led to itself, where it led instead; nothing was done then.
+struct InFolder {
+  Done done = base::Ok{};
+  std::optional<std::string> moved;
+  bool ok() const { return done && !moved; }
+};
+using Held = std::shared_ptr<base::Reply<InFolder>>;
+
+std::string failure_text(const InFolder& r) {
+  if (r.moved)
+    return i18n::tf(Key::files_conflict_folder_moved, {{"target", list::shown(*r.moved)}});
+  return transfer::error_text(r.done.error());
+}
+
+// Runs `act` only while `folder`, a resolved path as the tab listed it, still leads to itself:
+// through a folder swapped for a link since, a name would be made, renamed or deleted in the
+// other place.
+void in_listed(const ssh::Sftp& sftp, const std::string& folder, Held reply,
+               std::function<void(Held)> act) {
+  then(sftp.canonicalize(folder),
+       [folder, reply, act = std::move(act)](ssh::sftp::Outcome<std::string> now) {
+         if (!now) return (void)reply->send(InFolder{base::err(now.error())});
+         if (*now != folder) return (void)reply->send(InFolder{base::Ok{}, *now});
+         act(reply);
+       });
+}
+
+void send_done(const Held& reply, Done r) { reply->send(InFolder{std::move(r)}); }
+
+// Removes `paths` one after the other, each while its folder is still the one listed; the
+// first failure ends it.
 void remove_all(ssh::Sftp sftp, std::shared_ptr<std::vector<std::string>> paths, std::size_t at,
-                std::shared_ptr<base::Reply<Done>> reply) {
-  if (at >= paths->size()) return (void)reply->send(base::Ok{});
-  then(sftp.remove((*paths)[at]), [sftp, paths, at, reply](Done r) {
-    if (!r) return (void)reply->send(std::move(r));
-    remove_all(sftp, paths, at + 1, reply);
+                Held reply) {
+  if (at >= paths->size()) return send_done(reply, base::Ok{});
+  const auto& path = (*paths)[at];
+  in_listed(sftp, ssh::sftp::parent(path), reply, [sftp, paths, at, path](Held reply) {
+    then(sftp.remove(path), [sftp, paths, at, reply](Done r) {
+      if (!r) return send_done(reply, std::move(r));
+      remove_all(sftp, paths, at + 1, reply);
+    });
   });
 }
 
@@ -70,15 +104,15 @@ void FilesTab::ask_delete() {
     t->close(*form_id);
     if (answer != "delete" || !t->ready_) return;
     auto sftp = t->ready_->sftp;
-    call<FilesTab, Done>(
+    call<FilesTab, InFolder>(
         weak,
-        [sftp, paths](base::Reply<Done> reply) {
-          remove_all(sftp, paths, 0, std::make_shared<base::Reply<Done>>(std::move(reply)));
+        [sftp, paths](base::Reply<InFolder> reply) {
+          remove_all(sftp, paths, 0, std::make_shared<base::Reply<InFolder>>(std::move(reply)));
         },
-        [](FilesTab& tab, Done r) {
+        [](FilesTab& tab, InFolder r) {
           tab.selection_.clear();
           tab.refresh();
-          if (!r) tab.fail_operation(transfer::error_text(r.error()));
+          if (!r.ok()) tab.fail_operation(failure_text(r));
           tab.changed();
         });
   });
@@ -114,12 +148,12 @@ namespace {
 
 // The completion of a name prompt's work: success closes it and lists the folder again; a
 // failure stays in the prompt.
-std::function<void(FilesTab&, Done)> name_done(std::uint64_t form,
-                                               std::function<void(std::string)> set_error,
-                                               std::function<void(FilesTab&, std::uint64_t)> ok) {
-  return [form, set_error = std::move(set_error), ok = std::move(ok)](FilesTab& t, Done r) {
-    if (r) return ok(t, form);
-    if (set_error) set_error(transfer::error_text(r.error()));
+std::function<void(FilesTab&, InFolder)> name_done(
+    std::uint64_t form, std::function<void(std::string)> set_error,
+    std::function<void(FilesTab&, std::uint64_t)> ok) {
+  return [form, set_error = std::move(set_error), ok = std::move(ok)](FilesTab& t, InFolder r) {
+    if (r.ok()) return ok(t, form);
+    if (set_error) set_error(failure_text(r));
   };
 }
 
@@ -136,10 +170,15 @@ void FilesTab::ask_rename() {
                 if (!t.ready_) return;
                 auto sftp = t.ready_->sftp;
                 const auto to = ssh::sftp::join(ssh::sftp::parent(from), name);
-                call<FilesTab, Done>(
+                call<FilesTab, InFolder>(
                     t.weak_from_this(),
-                    [sftp, from, to](base::Reply<Done> reply) {
-                      pass_on(sftp.rename(from, to), std::move(reply));
+                    [sftp, from, to](base::Reply<InFolder> reply) {
+                      in_listed(sftp, ssh::sftp::parent(from),
+                                std::make_shared<base::Reply<InFolder>>(std::move(reply)),
+                                [sftp, from, to](Held r) {
+                                  then(sftp.rename(from, to),
+                                       [r](Done d) { send_done(r, std::move(d)); });
+                                });
                     },
                     name_done(form, std::move(set_error), [](FilesTab& tab, std::uint64_t id) {
                       tab.close(id);
@@ -149,23 +188,27 @@ void FilesTab::ask_rename() {
 }
 
 void FilesTab::ask_new(bool folder) {
-  name_dialog(
-      text(folder ? Key::files_new_folder : Key::files_new_file), text(Key::files_create), "",
-      [folder](FilesTab& t, std::string name, std::uint64_t form,
-               std::function<void(std::string)> set_error) {
-        if (!t.ready_) return;
-        auto sftp = t.ready_->sftp;
-        const auto path = ssh::sftp::join(t.path_, name);
-        call<FilesTab, Done>(
-            t.weak_from_this(),
-            [sftp, path, folder](base::Reply<Done> reply) {
-              pass_on(folder ? sftp.mkdir(path) : sftp.create_empty(path), std::move(reply));
-            },
-            name_done(form, std::move(set_error), [](FilesTab& tab, std::uint64_t id) {
-              tab.close(id);
-              tab.refresh();
-            }));
-      });
+  name_dialog(text(folder ? Key::files_new_folder : Key::files_new_file), text(Key::files_create),
+              "",
+              [folder](FilesTab& t, std::string name, std::uint64_t form,
+                       std::function<void(std::string)> set_error) {
+                if (!t.ready_) return;
+                auto sftp = t.ready_->sftp;
+                const auto path = ssh::sftp::join(t.path_, name);
+                call<FilesTab, InFolder>(
+                    t.weak_from_this(),
+                    [sftp, in = t.path_, path, folder](base::Reply<InFolder> reply) {
+                      in_listed(sftp, in, std::make_shared<base::Reply<InFolder>>(std::move(reply)),
+                                [sftp, path, folder](Held r) {
+                                  then(folder ? sftp.mkdir(path) : sftp.create_empty(path),
+                                       [r](Done d) { send_done(r, std::move(d)); });
+                                });
+                    },
+                    name_done(form, std::move(set_error), [](FilesTab& tab, std::uint64_t id) {
+                      tab.close(id);
+                      tab.refresh();
+                    }));
+              });
 }
 
 void FilesTab::ask_mode() {

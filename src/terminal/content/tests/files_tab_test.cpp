@@ -615,6 +615,52 @@ TEST_F(Files, AnUploadIntoAFolderSwappedAfterItWasListedAsksFirst) {
   EXPECT_EQ(t::read_file(dir / "proj.was/authorized_keys"), "shared keys");
 }
 
+// A co-tenant swaps the folder the tab lists for a link to the user's ~/.ssh. What the user
+// then does in it (a new folder or file, a rename, a delete) is refused, naming where the folder
+// leads now, and nothing in ~/.ssh changes.
+TEST_F(Files, OperationsInAFolderSwappedAfterItWasListedDoNothingThere) {
+  serve();
+  struct Case {
+    const char* name;
+    std::function<void(Files&)> act;
+  } cases[] = {
+      {"new folder", [](Files& f) { f.tab->ask_new(true); }},
+      {"new file", [](Files& f) { f.tab->ask_new(false); }},
+      {"rename", [](Files& f) { f.tab->ask_rename(); }},
+      {"delete", [](Files& f) { f.tab->ask_delete(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* d : {"proj", "proj.was", "home"}) fs::remove_all(dir / d);
+    fs::create_directories(dir / "proj");
+    fs::create_directories(dir / "home/.ssh");
+    touch(dir / "proj/authorized_keys", "shared keys");
+    touch(dir / "home/.ssh/authorized_keys", "my keys");
+    open_listed(p("proj"));
+    tab->click_row(position("authorized_keys"), 1, {});
+    fs::rename(dir / "proj", dir / "proj.was");
+    fs::create_symlink(dir / "home/.ssh", dir / "proj");
+    const auto named = dialogs.named.size();
+    c.act(*this);
+    const auto refused = i18n::tf(Key::files_conflict_folder_moved,
+                                  {{"target", fs::canonical(dir / "home/.ssh").string()}});
+    if (dialogs.named.size() > named) {
+      dialogs.named.back()->answer("made");
+      EXPECT_TRUE(await([&] { return !dialogs.named.back()->errors.empty(); }));
+      EXPECT_EQ(dialogs.named.back()->errors, std::vector<std::string>{refused});
+    } else {
+      dialogs.asked.back().answer("delete");
+      EXPECT_TRUE(await([&] { return tab->error().has_value(); }));
+      EXPECT_EQ(tab->error(), refused);
+    }
+    std::vector<std::string> left;
+    for (auto& e : fs::directory_iterator(dir / "home/.ssh"))
+      left.push_back(e.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"authorized_keys"});
+    EXPECT_EQ(t::read_file(dir / "home/.ssh/authorized_keys"), "my keys");
+  }
+}
+
 // What the listing showed may be gone when it is opened: the tab says so and opens nothing.
 TEST_F(Files, AFileGoneSinceTheListingOrABrokenLinkOpensNothing) {
   serve();
