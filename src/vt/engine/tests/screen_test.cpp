@@ -302,6 +302,14 @@ const std::vector<Case>& cases() {
       // A control between the character and REP ended the run: there is nothing to repeat.
       {"rep_after_a_control_repeats_nothing", 10, 2, "x\r\x1b[3b", {"x", ""}, "0,0"},
       {"rep_after_a_cursor_move_repeats_nothing", 10, 2, "x\x1b[1;5H\x1b[3b", {"x", ""}, "0,4"},
+      // A string (a link, a status request, a title) puts nothing on the screen and moves
+      // nothing, so the run goes on through it, as through BEL.
+      {"rep_after_strings_still_repeats",
+       10,
+       2,
+       "x\x1b]8;;http://a\x1b\\\x1bP$qm\x1b\\\x1b]0;t\x07\x1b[2b|",
+       {"xxx|", ""},
+       "0,4"},
       // Scrolling regions and margins
       {"scroll_region_index",
        5,
