@@ -150,14 +150,17 @@ void TerminalCore::switch_screen(bool alt, bool clear, bool save_restore) {
     }
     return;
   }
+  // The cursor crosses to the other screen whole: where it stands and whether it waits to wrap
+  // there. A wait left behind on the screen it comes back to would belong to another place.
+  const uint16_t x = scr->x, y = scr->y;
+  const bool wait = scr->pending_wrap;
   if (alt) {
     if (save_restore) save_cursor();
-    uint16_t x = scr->x, y = scr->y;
     scr = &alternate;
     // The alternate screen starts where the cursor was (xterm keeps the position).
     scr->x = x;
     scr->y = y;
-    scr->pending_wrap = false;
+    scr->pending_wrap = wait;
     if (clear) {
       for (uint16_t r = 0; r < rows; ++r) clear_row(alternate.at(r));
     }
@@ -167,10 +170,10 @@ void TerminalCore::switch_screen(bool alt, bool clear, bool save_restore) {
       // 1047/1049 clear the alternate screen on leaving it.
       for (uint16_t r = 0; r < rows; ++r) clear_row(alternate.at(r));
     }
-    uint16_t x = scr->x, y = scr->y;
     scr = &primary;
     scr->x = x;
     scr->y = y;
+    scr->pending_wrap = wait;
     if (save_restore) restore_cursor();
   }
   last_cell_valid = false;
@@ -210,7 +213,10 @@ void TerminalCore::restore_cursor() {
   gl = s.gl;
   scr->x = std::min<uint16_t>(s.x, cols - 1);
   scr->y = std::min<uint16_t>(s.y, rows - 1);
-  scr->pending_wrap = s.pending_wrap && scr->x == cols - 1;
+  // A wait saved at a right margin is as real as one at the last column: dropped, the next
+  // character would overwrite the last one printed. A resize since the save has already settled
+  // it (stand_after); turning autowrap off since then ends it, as it ends a live one.
+  scr->pending_wrap = s.pending_wrap && modes.autowrap;
 }
 
 void TerminalCore::reset_tabs() {

@@ -179,6 +179,26 @@ INSTANTIATE_TEST_SUITE_P(
                  "8C",
                  {"        abC", "", ""},
                  "0,11"},
+        WrapCase{"saved_at_the_right_margin_wider",
+                 10,
+                 3,
+                 "\x1b[?69h\x1b[3;6s\x1b[1;3Habcd\x1b"
+                 "7\x1b[3;1H",
+                 {{12, 3}},
+                 "\x1b"
+                 "8X",
+                 {"  abcdX", "", ""},
+                 "0,7"},
+        WrapCase{"saved_at_the_right_margin_narrowed_to_it",
+                 10,
+                 3,
+                 "\x1b[?69h\x1b[3;6s\x1b[1;3Habcd\x1b"
+                 "7\x1b[3;1H",
+                 {{6, 3}},
+                 "\x1b"
+                 "8X",
+                 {"  abcd", "X", ""},
+                 "1,1"},
         // Not held back: a cursor that does not wait to wrap stays on its cell, and the program
         // that put it there overwrites what it chose to.
         WrapCase{"cursor_moved_onto_the_last_column_stays",

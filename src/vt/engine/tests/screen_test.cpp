@@ -134,6 +134,88 @@ const std::vector<Case>& cases() {
        {"x", "  y", ""},
        "1,3"},
       {"scosc_scorc", 10, 3, "\x1b[2;3H\x1b[s\x1b[Hx\x1b[uy", {"x", "  y", ""}, "1,3"},
+      // A cursor saved while it waits to wrap still waits once restored, at the last column or
+      // at a right margin, whichever way it is saved and restored and on either screen: the next
+      // character goes on the next row instead of overwriting the last one printed.
+      {"restored_wrap_at_the_last_column",
+       10,
+       3,
+       "\x1b[9Gab\x1b"
+       "7\x1b[3;1Hz\x1b"
+       "8C",
+       {"        ab", "C", "z"},
+       "1,1"},
+      {"restored_wrap_at_the_right_margin",
+       10,
+       3,
+       "\x1b[?69h\x1b[3;6s\x1b[1;3Habcd\x1b"
+       "7\x1b[3;1Hz\x1b"
+       "8X",
+       {"  abcd", "  X", "z"},
+       "1,3"},
+      {"restored_wrap_by_scorc",
+       10,
+       3,
+       "\x1b[?69h\x1b[3;6s\x1b[1;3Habcd\x1b"
+       "7\x1b[3;1Hz\x1b[uX",
+       {"  abcd", "  X", "z"},
+       "1,3"},
+      {"restored_wrap_by_mode_1048",
+       10,
+       3,
+       "\x1b[?69h\x1b[3;6s\x1b[1;3Habcd\x1b[?1048h\x1b[3;1Hz\x1b[?1048lX",
+       {"  abcd", "  X", "z"},
+       "1,3"},
+      {"restored_wrap_on_leaving_mode_1049",
+       10,
+       3,
+       "\x1b[?69h\x1b[3;6s\x1b[1;3Habcd\x1b[?1049h\x1b[3;1Hz\x1b[?1049lX",
+       {"  abcd", "  X", ""},
+       "1,3"},
+      {"restored_wrap_on_the_alternate_screen",
+       10,
+       3,
+       "\x1b[?1049h\x1b[?69h\x1b[3;6s\x1b[1;3Habcd\x1b"
+       "7\x1b[3;1Hz\x1b"
+       "8X",
+       {"  abcd", "  X", "z"},
+       "1,3"},
+      {"restored_wrap_in_origin_mode",
+       10,
+       4,
+       "\x1b[2;3r\x1b[?69h\x1b[3;6s\x1b[?6h\x1b[1;1Habcd\x1b"
+       "7\x1b[?6l\x1b[Hz\x1b"
+       "8X",
+       {"z", "  abcd", "  X", ""},
+       "2,3"},
+      // Switching screens without a restore takes the cursor along whole, wait included, and
+      // leaves no wait behind from before the switch.
+      {"switch_takes_the_wait_along", 10, 3, "\x1b[9Gab\x1b[?47hC", {"", "C", ""}, "1,1"},
+      {"switch_back_leaves_no_old_wait",
+       10,
+       3,
+       "\x1b[9Gab\x1b[?1047h\x1b[2;3H\x1b[?1047lX",
+       {"        ab", "  X", ""},
+       "1,3"},
+      // Not held back: a cursor saved without a wait, or restored while autowrap was off (which
+      // ends a wait, as it ends a live one), stays on its cell and the next character overwrites
+      // the last, as the program asked.
+      {"restored_cursor_that_did_not_wait",
+       10,
+       3,
+       "\x1b[9Gab\x1b[1;10H\x1b"
+       "7\x1b[3;1H\x1b"
+       "8C",
+       {"        aC", "", ""},
+       "0,9"},
+      {"restored_wait_without_autowrap",
+       10,
+       3,
+       "\x1b[9Gab\x1b"
+       "7\x1b[?7l\x1b"
+       "8\x1b[?7hC",
+       {"        aC", "", ""},
+       "0,9"},
       // Tabs
       {"default_tab_stops", 20, 2, "a\tb\tc", {"a       b       c", ""}, "0,17"},
       {"tab_stops_at_last_column", 12, 2, "\t\t\tx", {"           x", ""}, "0,11"},
@@ -220,6 +302,14 @@ const std::vector<Case>& cases() {
       // A control between the character and REP ended the run: there is nothing to repeat.
       {"rep_after_a_control_repeats_nothing", 10, 2, "x\r\x1b[3b", {"x", ""}, "0,0"},
       {"rep_after_a_cursor_move_repeats_nothing", 10, 2, "x\x1b[1;5H\x1b[3b", {"x", ""}, "0,4"},
+      // A string (a link, a status request, a title) puts nothing on the screen and moves
+      // nothing, so the run goes on through it, as through BEL.
+      {"rep_after_strings_still_repeats",
+       10,
+       2,
+       "x\x1b]8;;http://a\x1b\\\x1bP$qm\x1b\\\x1b]0;t\x07\x1b[2b|",
+       {"xxx|", ""},
+       "0,4"},
       // Scrolling regions and margins
       {"scroll_region_index",
        5,
