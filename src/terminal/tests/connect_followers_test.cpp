@@ -278,45 +278,81 @@ TEST(FollowersOfAClosedJumpHost, TheLoginThroughItGoesOnAndStartsAfreshWhenAnswe
 // A connect through the jump host, planned to ride on its live connection, waits for the vault
 // that holds its own key when the jump host's last tab closes: unlocked, the connect logs in to
 // the jump host afresh rather than fail for the connection it chose to reuse.
-TEST(AReusedJumpHostGone, TheRouteIsPreparedAgainOnceTheVaultIsUnlocked) {
+struct AReusedJumpHostGone : ::testing::Test {
   t::Sshd gate, inner;
   VaultShell vs;
-  const auto jump = to_sshd(1, gate, "gate");
-  auto target = to_sshd(2, inner, "inner");
-  const auto imported = vs.broker().import_key(inner.client_key(), {});
-  ASSERT_TRUE(imported);
-  target.jump = config::Jump::saved(1);
-  auto& login = std::get<config::SshOptions>(target.protocol);
-  login.key_path.reset();
-  login.key_id = imported->key.id;
-  ASSERT_TRUE(vs.shell().store().change([&](config::Connections& cat) {
-    cat.keys.push_back(imported->key);
-    cat.upsert(jump);
-    cat.upsert(target);
-  }));
-  auto* own = vs.open_typing(jump, "");
-  ASSERT_TRUE(own) << gate.log();
-  ASSERT_TRUE(vs.broker().lock());
+  config::Connection jump = to_sshd(1, gate, "gate");
+  config::Connection target = to_sshd(2, inner, "inner");
+  workspace::WorkspaceView* own = nullptr;
 
+  void SetUp() override {
+    const auto imported = vs.broker().import_key(inner.client_key(), {});
+    ASSERT_TRUE(imported);
+    target.jump = config::Jump::saved(1);
+    auto& login = std::get<config::SshOptions>(target.protocol);
+    login.key_path.reset();
+    login.key_id = imported->key.id;
+    ASSERT_TRUE(vs.shell().store().change([&](config::Connections& cat) {
+      cat.keys.push_back(imported->key);
+      cat.upsert(jump);
+      cat.upsert(target);
+    }));
+    own = vs.open_typing(jump, "");
+    ASSERT_TRUE(own) << gate.log();
+  }
+  // The jump host's last tab closes while the connect waits.
+  void close_the_jump_hosts_tab() {
+    vs.fx.flows->close_workspace(vs.shell(), own);
+    ASSERT_TRUE(until([&] { return !vs.live(jump); }));
+  }
+  // Ended by anything but the user's own disconnect.
+  static bool failed(workspace::WorkspaceView& ws) {
+    const auto why = Followers::ended(ws);
+    return why && !why->is<ssh::close::ByUser>();
+  }
+  // Unlocks the vault in the prompt on screen; the target's tab must connect.
+  void unlock_and_connect(const std::function<workspace::WorkspaceView*()>& tab_of) {
+    auto master = vs.top<dialogs::MasterPrompt>();
+    ASSERT_TRUE(master) << "the key waits for the vault";
+    master->password()->set(ui::WipingString(VaultShell::kMaster));
+    master->submit();
+    ASSERT_TRUE(vs.answering_until(
+        [&] {
+          auto* ws = tab_of();
+          return ws && (VaultShell::all_connected(*ws) || failed(*ws));
+        },
+        [](SecretPrompt&) {}))
+        << gate.log() << inner.log();
+    auto* ws = tab_of();
+    ASSERT_FALSE(failed(*ws)) << ssh::words(*Followers::ended(*ws));
+    EXPECT_TRUE(vs.live(target));
+  }
+};
+
+TEST_F(AReusedJumpHostGone, TheUsersOwnConnectPreparesItsRouteAgainOnceTheVaultIsUnlocked) {
+  ASSERT_TRUE(vs.broker().lock());
   vs.shell().begin_connect(target, connect::Dest{connect::Dest::NewWorkspace{}}, vs.win);
-  auto master = vs.top<dialogs::MasterPrompt>();
-  ASSERT_TRUE(master) << "the key waits for the vault";
-  vs.fx.flows->close_workspace(vs.shell(), own);
-  ASSERT_TRUE(until([&] { return !vs.live(jump); }));
+  close_the_jump_hosts_tab();
   const auto before = vs.fx.win(vs.win).workspaces.size();
-  master->password()->set(ui::WipingString(VaultShell::kMaster));
-  master->submit();
-  ASSERT_TRUE(vs.answering_until(
-      [&] {
-        if (vs.fx.win(vs.win).workspaces.size() <= before) return false;
-        auto* ws = vs.newest();
-        return VaultShell::all_connected(*ws) || Followers::ended(*ws);
-      },
-      [](SecretPrompt&) {}))
-      << gate.log() << inner.log();
-  auto* ws = vs.newest();
-  ASSERT_FALSE(Followers::ended(*ws)) << ssh::words(*Followers::ended(*ws));
-  EXPECT_TRUE(vs.live(target));
+  unlock_and_connect(
+      [&] { return vs.fx.win(vs.win).workspaces.size() > before ? vs.newest() : nullptr; });
+  EXPECT_EQ(t::logged(gate, "Accepted publickey", 2), 2u) << "the jump host is logged in afresh";
+}
+
+// A reconnect out of sight waits for its tab to be shown before it asks for the vault; the
+// jump host's tab closes meanwhile.
+TEST_F(AReusedJumpHostGone, AReconnectWaitingForItsTabPreparesItsRouteAgainWhenAnswered) {
+  auto* behind = vs.open_typing(target, "");
+  ASSERT_TRUE(behind) << inner.log();
+  ASSERT_TRUE(vs.broker().lock());
+  vs.show(vs.fx.win(vs.win).workspaces.front().view.get());
+  Followers::term(*behind)->disconnect();
+  ASSERT_TRUE(until([&] { return Followers::ended(*behind) && !vs.live(target); }));
+  vs.shell().reconnect_tab(behind->id(), behind->active_tab()->first, target.id, false, vs.win);
+  ASSERT_TRUE(until([&] { return behind->any_waits(); }));
+  close_the_jump_hosts_tab();
+  vs.show(behind);
+  unlock_and_connect([&] { return behind; });
   EXPECT_EQ(t::logged(gate, "Accepted publickey", 2), 2u) << "the jump host is logged in afresh";
 }
 
