@@ -144,11 +144,12 @@ void file_and_ask(Shell& shell, const std::string& at, bool changed, const std::
   fresh.key = key;
   table.emplace(at, std::move(fresh));
   auto number = std::make_shared<std::uint64_t>(0);
-  // Never asked (its tab or its login went): a follower's tab takes it over.
-  q.dropped = [at, changed, key, number, pass_on = std::move(pass_on)](Shell& s) {
+  // Left unanswered (its tab, its login or the window it was on went): a follower's tab takes
+  // it over.
+  q.dropped = [at, changed, key, pass_on = std::move(pass_on)](Shell& s) {
     auto& open = s.connect_tables().host_questions;
-    auto it = waiting_as(open, at, changed, key, *number);
-    if (it == open.end()) return;
+    auto it = filed(open, at, changed, key);
+    if (it == open.end() || still_open(s, it->second)) return;
     auto followed = std::move(it->second);
     open.erase(it);
     pass_on(s, std::move(followed));
