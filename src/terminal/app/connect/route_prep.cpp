@@ -1,7 +1,8 @@
 // Before a connect through a proxy or jump hosts logs in, everything its route needs from the
 // user is settled here, one question at a time: the proxy password, then the login of every
 // saved jump host that is not live in the pool. Each answer runs the whole step again, so a hop
-// that came up meanwhile is not asked for.
+// that came up meanwhile is not asked for, and one that went is (also when the connect's own
+// login was settled meanwhile: the start finds the plan stale and comes back here).
 
 #include "base/log.hpp"
 #include "i18n/i18n.hpp"
