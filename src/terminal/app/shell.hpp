@@ -376,6 +376,9 @@ class Shell : public std::enable_shared_from_this<Shell> {
   // at a time, then hands the connect to `begin`.
   void begin_routed(connect::Pending pending, WindowId win);
   void prepare_route(connect::Pending pending, WindowId win);
+  // Nothing is left to settle: the live hop it reuses is still live, every jump host after it
+  // has its login and the proxy is settled where it is needed.
+  bool route_prepared(const connect::RoutePrep& prep) const;
   void proxy_password_found(connect::Pending pending, base::SecretBytes password, WindowId win);
   // The proxy's password prompt of a route; a password to remember goes to
   // `save_proxy_password`, which sets up or unlocks the vault first when it must.

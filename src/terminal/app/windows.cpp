@@ -10,6 +10,7 @@
 #include "base/peer_text.hpp"
 #include "i18n/i18n.hpp"
 #include "terminal/app/app_window.hpp"
+#include "terminal/app/modals/stack.hpp"
 #include "terminal/app/shell.hpp"
 #include "terminal/workspace/workspace_view.hpp"
 
@@ -202,6 +203,18 @@ void Shell::window_activated(WindowId id, bool active) {
 // ---- closing ----
 
 void Shell::window_closed(WindowId id) {
+  // The questions on its stack go unanswered: told so once its tabs are gone, each lets go of
+  // what waited on it, and one whose tabs live on in another window passes to them.
+  std::vector<ShownQuestion> unanswered;
+  if (const auto m = modals_.find(id); m != modals_.end()) {
+    const auto& views = m->second->views();
+    std::erase_if(shown_questions_, [&](ShownQuestion& shown) {
+      const bool here = std::any_of(views.begin(), views.end(),
+                                    [&](const auto& v) { return v->entity_id() == shown.view; });
+      if (here) unanswered.push_back(std::move(shown));
+      return here;
+    });
+  }
   modals_.erase(id);
   std::erase(front_, id);
   if (editor_window_ == id) editor_window_.reset();
@@ -224,6 +237,8 @@ void Shell::window_closed(WindowId id) {
       if (auto* c = open.view->content(tab)) c->disconnect();
     }
   }
+  for (auto& shown : unanswered)
+    if (shown.question.dropped) shown.question.dropped(*this);
   if (!windows_.empty()) {
     publish_titles();
     notify();

@@ -1,7 +1,8 @@
 // Tabs whose connections hang on another tab's: the tabs to a server behind a re-keyed jump host
-// that reconnect behind one of them, and a tab whose way runs through the jump host whose own
-// workspace is closed. Real sshd peers: the jump host (keys) and the server behind it
-// (passwords).
+// that reconnect behind one of them, a tab whose way runs through the jump host whose own
+// workspace is closed, the host-key question that tab follows, and a connect planned to ride
+// on the jump host's live connection that goes while the connect waits for the vault. Real sshd
+// peers: the jump host (keys) and the server behind it (passwords, or a key in the vault).
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 
 #include "ssh/words.hpp"
 #include "terminal/content/tab/terminal_tab.hpp"
+#include "terminal/dialogs/master_prompt.hpp"
 #include "terminal/tests/connect_vault_fixture.hpp"
 #include "terminal/tests/key_files.hpp"
 #include "testing/log_lines.hpp"
@@ -73,6 +75,22 @@ struct Followers : ::testing::Test {
     return why && !term(ws)->waiting_to_reconnect() &&
            (why->is<ssh::close::HostKeyChanged>() || why->is<ssh::close::Hop>());
   }
+  // The record of the jump host's key is taken out: its next login meets the key as new.
+  void forget_bastion_key() {
+    const auto known = shell().data_dir() / "known_hosts";
+    const auto at = "[127.0.0.1]:" + std::to_string(bastion.port()) + " ";
+    std::istringstream lines(read(known));
+    std::string kept;
+    for (std::string line; std::getline(lines, line);)
+      if (!line.starts_with(at)) kept += line + "\n";
+    t::write_file(known, kept);
+  }
+  // The question open about the jump host's key, if any.
+  const connect::HostQuestion* bastion_question() {
+    const auto& open = shell().connect_tables().host_questions;
+    const auto it = open.find("127.0.0.1:" + std::to_string(bastion.port()));
+    return it == open.end() ? nullptr : &it->second;
+  }
   // Ticks the box of the changed-key question on screen and presses "Update and reconnect".
   void replace_key() {
     ASSERT_TRUE(until([&] { return in_card("confirm-extra-1") != nullptr; })) << bastion.log();
@@ -123,6 +141,65 @@ TEST_F(Followers, TheTabsBehindAReKeyedJumpHostAllGoOnceTheKeyIsReplaced) {
       }))
       << sshd.log();
   EXPECT_EQ(asked, 1);
+}
+
+// The jump host's own tab and a tab through it reconnect out of sight and meet the jump host's
+// key as new: the other tab's login follows the question of the jump host's tab. That tab is
+// closed unanswered: the question passes to the tab still waiting, which keeps its mark and
+// asks it once shown, and trusted there, the tab logs in.
+TEST_F(Followers, AHostKeyQuestionWhoseTabClosedPassesToTheTabThatFollowedIt) {
+  auto* own = open(jump);
+  auto* through = open(db);
+  ASSERT_TRUE(own && through);
+  forget_bastion_key();
+  vs.show(vs.fx.win(vs.win).workspaces.front().view.get());
+  for (auto* ws : {own, through}) term(*ws)->disconnect();
+  ASSERT_TRUE(until([&] { return ended(*own) && ended(*through) && !vs.live(jump); }));
+  shell().reconnect_tab(own->id(), own->active_tab()->first, jump.id, false, vs.win);
+  ASSERT_TRUE(until([&] { return bastion_question() && bastion_question()->waiting; }))
+      << bastion.log();
+  shell().reconnect_tab(through->id(), through->active_tab()->first, db.id, false, vs.win);
+  ASSERT_TRUE(until([&] { return bastion_question()->trusting.size() == 1; })) << bastion.log();
+
+  vs.fx.flows->close_workspace(shell(), own);
+  vs.fx.settle();
+  // Past the look that lets go of questions nobody waits for.
+  until([] { return false; }, std::chrono::seconds(1));
+  ASSERT_FALSE(ended(*through)) << ssh::words(*ended(*through));
+  EXPECT_TRUE(through->any_waits()) << "the tab left waiting is not marked";
+  EXPECT_EQ(vs.top<dialogs::Confirm>(), nullptr) << "asked over a tab the user does not see";
+  vs.show(through);
+  const auto q = vs.top<dialogs::Confirm>();
+  ASSERT_TRUE(q && q->title() == i18n::t(i18n::Key::hostkey_first_title));
+  ASSERT_TRUE(vs.answering_until(
+      [&] { return VaultShell::all_connected(*through) || ended(*through); },
+      [](SecretPrompt& p) { VaultShell::type(p, t::PamSshd::kPassword, false); }))
+      << bastion.log();
+  EXPECT_FALSE(ended(*through)) << ssh::words(*ended(*through));
+  EXPECT_NE(read(shell().data_dir() / "known_hosts").find(std::to_string(bastion.port())),
+            std::string::npos);
+}
+
+// The same for a changed key: a second tab of the re-keyed jump host, stopped behind the
+// question of the first, is asked itself once the first is closed unanswered.
+TEST_F(Followers, AChangedKeyQuestionWhoseTabClosedPassesToTheTabStoppedBehindIt) {
+  auto* first = open(jump);
+  auto* second = open(jump);
+  ASSERT_TRUE(first && second);
+  // Ended by the user, it meets the key only after the first tab asked about it.
+  term(*second)->disconnect();
+  rekey_and_restart_bastion();
+  ASSERT_TRUE(until([&] { return stopped(*first) && first->any_waits(); })) << bastion.log();
+  shell().reconnect_tab(second->id(), second->active_tab()->first, jump.id, false, vs.win);
+  ASSERT_TRUE(until([&] { return stopped(*second) && second->any_waits(); })) << bastion.log();
+
+  vs.fx.flows->close_workspace(shell(), first);
+  vs.fx.settle();
+  until([] { return false; }, std::chrono::seconds(1));
+  EXPECT_TRUE(second->any_waits()) << "the tab left stopped is not marked";
+  vs.show(second);
+  replace_key();
+  EXPECT_TRUE(until([&] { return VaultShell::all_connected(*second); })) << bastion.log();
 }
 
 // A tab to the server behind reconnects over the jump host's live connection and waits out of
@@ -196,6 +273,87 @@ TEST(FollowersOfAClosedJumpHost, TheLoginThroughItGoesOnAndStartsAfreshWhenAnswe
       << gate.log();
   EXPECT_FALSE(Followers::ended(*through)) << ssh::words(*Followers::ended(*through));
   EXPECT_EQ(asked, 1);
+}
+
+// A connect through the jump host, planned to ride on its live connection, waits for the vault
+// that holds its own key when the jump host's last tab closes: unlocked, the connect logs in to
+// the jump host afresh rather than fail for the connection it chose to reuse.
+struct AReusedJumpHostGone : ::testing::Test {
+  t::Sshd gate, inner;
+  VaultShell vs;
+  config::Connection jump = to_sshd(1, gate, "gate");
+  config::Connection target = to_sshd(2, inner, "inner");
+  workspace::WorkspaceView* own = nullptr;
+
+  void SetUp() override {
+    const auto imported = vs.broker().import_key(inner.client_key(), {});
+    ASSERT_TRUE(imported);
+    target.jump = config::Jump::saved(1);
+    auto& login = std::get<config::SshOptions>(target.protocol);
+    login.key_path.reset();
+    login.key_id = imported->key.id;
+    ASSERT_TRUE(vs.shell().store().change([&](config::Connections& cat) {
+      cat.keys.push_back(imported->key);
+      cat.upsert(jump);
+      cat.upsert(target);
+    }));
+    own = vs.open_typing(jump, "");
+    ASSERT_TRUE(own) << gate.log();
+  }
+  // The jump host's last tab closes while the connect waits.
+  void close_the_jump_hosts_tab() {
+    vs.fx.flows->close_workspace(vs.shell(), own);
+    ASSERT_TRUE(until([&] { return !vs.live(jump); }));
+  }
+  // Ended by anything but the user's own disconnect.
+  static bool failed(workspace::WorkspaceView& ws) {
+    const auto why = Followers::ended(ws);
+    return why && !why->is<ssh::close::ByUser>();
+  }
+  // Unlocks the vault in the prompt on screen; the target's tab must connect.
+  void unlock_and_connect(const std::function<workspace::WorkspaceView*()>& tab_of) {
+    auto master = vs.top<dialogs::MasterPrompt>();
+    ASSERT_TRUE(master) << "the key waits for the vault";
+    master->password()->set(ui::WipingString(VaultShell::kMaster));
+    master->submit();
+    ASSERT_TRUE(vs.answering_until(
+        [&] {
+          auto* ws = tab_of();
+          return ws && (VaultShell::all_connected(*ws) || failed(*ws));
+        },
+        [](SecretPrompt&) {}))
+        << gate.log() << inner.log();
+    auto* ws = tab_of();
+    ASSERT_FALSE(failed(*ws)) << ssh::words(*Followers::ended(*ws));
+    EXPECT_TRUE(vs.live(target));
+  }
+};
+
+TEST_F(AReusedJumpHostGone, TheUsersOwnConnectPreparesItsRouteAgainOnceTheVaultIsUnlocked) {
+  ASSERT_TRUE(vs.broker().lock());
+  vs.shell().begin_connect(target, connect::Dest{connect::Dest::NewWorkspace{}}, vs.win);
+  close_the_jump_hosts_tab();
+  const auto before = vs.fx.win(vs.win).workspaces.size();
+  unlock_and_connect(
+      [&] { return vs.fx.win(vs.win).workspaces.size() > before ? vs.newest() : nullptr; });
+  EXPECT_EQ(t::logged(gate, "Accepted publickey", 2), 2u) << "the jump host is logged in afresh";
+}
+
+// A reconnect out of sight waits for its tab to be shown before it asks for the vault; the
+// jump host's tab closes meanwhile.
+TEST_F(AReusedJumpHostGone, AReconnectWaitingForItsTabPreparesItsRouteAgainWhenAnswered) {
+  auto* behind = vs.open_typing(target, "");
+  ASSERT_TRUE(behind) << inner.log();
+  ASSERT_TRUE(vs.broker().lock());
+  vs.show(vs.fx.win(vs.win).workspaces.front().view.get());
+  Followers::term(*behind)->disconnect();
+  ASSERT_TRUE(until([&] { return Followers::ended(*behind) && !vs.live(target); }));
+  vs.shell().reconnect_tab(behind->id(), behind->active_tab()->first, target.id, false, vs.win);
+  ASSERT_TRUE(until([&] { return behind->any_waits(); }));
+  close_the_jump_hosts_tab();
+  vs.show(behind);
+  unlock_and_connect([&] { return behind; });
+  EXPECT_EQ(t::logged(gate, "Accepted publickey", 2), 2u) << "the jump host is logged in afresh";
 }
 
 }  // namespace

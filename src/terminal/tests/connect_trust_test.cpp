@@ -320,6 +320,45 @@ TEST_F(ConnectTrust, TheConnectsThatMeetAnOpenQuestionFollowItsAnswer) {
   EXPECT_EQ(read(known), before);
 }
 
+// The window showing a new host key's question closes unanswered while a connect in another
+// window follows it: the question comes up there, and trusted there, that connect goes on.
+// Asked at once, or after waiting behind another dialog of that window.
+TEST_F(ConnectTrust, AQuestionWhoseWindowClosedUnansweredPassesToTheConnectFollowingIt) {
+  for (const bool waited : {false, true}) {
+    SCOPED_TRACE(waited ? "asked after waiting" : "asked at once");
+    t::Sshd sshd;
+    const auto web = to_sshd(1, sshd, "web");
+    const auto same = to_sshd(2, sshd, "web again");
+    save({web, same});
+    const auto here = fx.open(fx.workspace({live_terminal()}));
+    const auto there = fx.open(fx.workspace({live_terminal()}));
+    if (waited) shell().ask_delete_connection(web.id, web.name, here, {});
+    shell().begin_connect(web, Dest{}, here);
+    const auto at = "127.0.0.1:" + std::to_string(sshd.port());
+    auto question = [&]() -> const connect::HostQuestion* {
+      const auto& open = shell().connect_tables().host_questions;
+      const auto it = open.find(at);
+      return it == open.end() ? nullptr : &it->second;
+    };
+    if (waited) {
+      ASSERT_TRUE(until([&] { return question() && question()->waiting; })) << sshd.log();
+      fx.answer(here, dialogs::confirm::Decline{});
+    }
+    ASSERT_TRUE(until([&] { return titled(here, Key::hostkey_first_title) == 1; })) << sshd.log();
+    shell().begin_connect(same, Dest{}, there);
+    ASSERT_TRUE(until([&] { return question()->trusting.size() == 1; })) << sshd.log();
+
+    shell().remove_window(here);
+    fx.settle();
+    ASSERT_TRUE(until([&] { return titled(there, Key::hostkey_first_title) == 1; }))
+        << "the connect in the other window waits for a question nobody sees";
+    fx.answer(there, dialogs::confirm::Accept{});
+    EXPECT_TRUE(until([&] { return live(same); })) << sshd.log();
+    shell().remove_window(there);
+    fx.settle();
+  }
+}
+
 // A man in the middle shows one new host and port a different key at each of two connects:
 // each connect is asked about the key it met, and an answer saves only the key its question
 // showed. Once one key is saved, trusting the other stops its tab on a changed key, with the

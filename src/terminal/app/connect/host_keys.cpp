@@ -129,10 +129,14 @@ Questions::iterator waiting_as(Questions& table, const std::string& at, bool cha
 // asking login); none while only the user can give it.
 using Settle = std::function<std::optional<bool>(Shell&)>;
 
+// Asks the question again for the logins that followed it, now that the one it waited for
+// went unanswered: their users have not answered it either.
+using PassOn = std::function<void(Shell&, connect::HostQuestion followed)>;
+
 // Files the question under its host and key before it is asked, so that the logins meeting the
 // same key while it waits for its tab follow it, and asks it through its tab.
 void file_and_ask(Shell& shell, const std::string& at, bool changed, const std::string& key,
-                  connect::TabQuestion q, WindowId win, Settle settle = {}) {
+                  connect::TabQuestion q, WindowId win, PassOn pass_on, Settle settle = {}) {
   auto& table = shell.connect_tables().host_questions;
   if (auto old = filed(table, at, changed, key); old != table.end()) table.erase(old);
   connect::HostQuestion fresh;
@@ -140,10 +144,15 @@ void file_and_ask(Shell& shell, const std::string& at, bool changed, const std::
   fresh.key = key;
   table.emplace(at, std::move(fresh));
   auto number = std::make_shared<std::uint64_t>(0);
-  // Never asked (its tab went): the followers are let go as for a question closed unanswered.
-  q.dropped = [at, changed, key, number](Shell& s) {
+  // Left unanswered (its tab, its login or the window it was on went): a follower's tab takes
+  // it over.
+  q.dropped = [at, changed, key, pass_on = std::move(pass_on)](Shell& s) {
     auto& open = s.connect_tables().host_questions;
-    if (auto it = waiting_as(open, at, changed, key, *number); it != open.end()) open.erase(it);
+    auto it = filed(open, at, changed, key);
+    if (it == open.end() || still_open(s, it->second)) return;
+    auto followed = std::move(it->second);
+    open.erase(it);
+    pass_on(s, std::move(followed));
   };
   // Answered meanwhile without the user: the followers, who met the same key, get the same
   // answer.
@@ -155,7 +164,7 @@ void file_and_ask(Shell& shell, const std::string& at, bool changed, const std::
       if (auto it = waiting_as(open, at, changed, key, *number); it != open.end()) {
         const auto followers = std::move(it->second.trusting);
         open.erase(it);
-        for (const auto& other : followers) other.answer(*yes);
+        for (const auto& other : followers) other.reply.answer(*yes);
       }
       return true;
     };
@@ -220,7 +229,7 @@ void Shell::ask_trust_host(const workspace::WorkspaceEvent::TrustHost& e, Window
   }
   if (auto* open = open_question(*this, at, false, e.key.fingerprint)) {
     log::info("connect: {}: the host-key question is open already; this login follows it", at);
-    open->trusting.push_back(e.reply);
+    open->trusting.push_back({e.reply, {e.workspace, e.tab}, e.label});
     // While the question waits for its tab, it may come up in this one as well.
     if (open->waiting)
       also_ask_for(open->waiting, e.workspace, e.tab);
@@ -251,7 +260,20 @@ void Shell::ask_trust_host(const workspace::WorkspaceEvent::TrustHost& e, Window
     }
     return std::nullopt;
   };
-  file_and_ask(*this, at, false, e.key.fingerprint, std::move(q), win, settle);
+  // The first login still waiting asks it in its own tab, the others follow it again. Not the
+  // asking login's reply: a question on screen keeps no slot that tells a login it is waited on.
+  const PassOn pass_on = [host = e.host, port = e.port, key = e.key, at](
+                             Shell& s, connect::HostQuestion followed) {
+    for (auto& f : followed.trusting) {
+      const auto home = s.window_of_workspace(f.tab.workspace);
+      if (!home || !f.reply.awaited() || !s.tab_open(f.tab.workspace, f.tab.tab)) continue;
+      log::info("connect: {}: the host-key question passes to tab {}", at, f.tab.tab.value);
+      s.ask_trust_host(
+          {std::move(f.label), host, port, key, std::move(f.reply), f.tab.tab, f.tab.workspace},
+          *home);
+    }
+  };
+  file_and_ask(*this, at, false, e.key.fingerprint, std::move(q), win, pass_on, settle);
 }
 
 void Shell::show_trust_host(const workspace::WorkspaceEvent::TrustHost& e, WindowId win) {
@@ -276,7 +298,7 @@ void Shell::show_trust_host(const workspace::WorkspaceEvent::TrustHost& e, Windo
             // The logins that met the same key meanwhile follow; the save checks the record
             // again as it writes.
             if (auto q = answered(s, at, *dialog)) {
-              for (const auto& other : q->trusting) other.answer(yes);
+              for (const auto& other : q->trusting) other.reply.answer(yes);
             }
           });
   record_question(*this, at, win, false, e.key.fingerprint);
@@ -312,7 +334,18 @@ void Shell::show_host_key_changed(connect::WorkspaceId workspace,
     moved.tab = at.tab;
     s.ask_host_key_changed(at.workspace, moved, w);
   };
-  file_and_ask(*this, at, true, e.key.fingerprint, std::move(q), win);
+  // The tabs stopped by the same key still wait for an answer: the first of them asks it.
+  const PassOn pass_on = [e, at](Shell& s, connect::HostQuestion followed) {
+    for (const auto& t : followed.stopped) {
+      if (!s.find(t.window) || !s.tab_open(t.tab.workspace, t.tab.tab)) continue;
+      log::info("connect: {}: the changed-key question passes to tab {}", at, t.tab.tab.value);
+      auto theirs = e;
+      theirs.tab = t.tab.tab;
+      theirs.id = t.id;
+      s.show_host_key_changed(t.tab.workspace, theirs, t.window);
+    }
+  };
+  file_and_ask(*this, at, true, e.key.fingerprint, std::move(q), win, pass_on);
 }
 
 void Shell::ask_host_key_changed(connect::WorkspaceId workspace,

@@ -116,6 +116,13 @@ struct RoutePrep {
   // One per saved jump host whose login was settled, in the order they were.
   std::vector<session::plan::HopLogin> logins;
   ProxyPassword proxy = ProxyUnsettled{};
+  // The connection's own login, settled already when a jump host the route was to reuse
+  // turned out gone: the route is prepared again, and the login goes on once it stands.
+  struct Settled {
+    ssh::Auth auth;
+    Attempt attempt = 0;
+  };
+  std::optional<Settled> settled;
 
   bool proxy_settled() const { return !std::holds_alternative<ProxyUnsettled>(proxy); }
 };
@@ -179,8 +186,15 @@ struct HostQuestion {
   bool changed = false;       // a changed key, else a key seen for the first time
   std::string key;            // the fingerprint of the key it shows
   std::uint64_t waiting = 0;  // while it waits for its tab to be shown: its number there
-  // Logins asking to trust the same new key: they get the question's answer.
-  std::vector<session::ReplySlot<bool>> trusting;
+  // Logins asking to trust the same new key: they get the question's answer. Each keeps its
+  // tab and the name its own question gives the server: when the login the question was
+  // asked for goes unanswered, the question passes to one of them.
+  struct Trusting {
+    session::ReplySlot<bool> reply;
+    TabRef tab;
+    std::string label;
+  };
+  std::vector<Trusting> trusting;
   // Tabs stopped by the same changed key: reconnected once the new key is in.
   struct Stopped {
     std::uint64_t window = 0;

@@ -1,7 +1,8 @@
 // Before a connect through a proxy or jump hosts logs in, everything its route needs from the
 // user is settled here, one question at a time: the proxy password, then the login of every
 // saved jump host that is not live in the pool. Each answer runs the whole step again, so a hop
-// that came up meanwhile is not asked for.
+// that came up meanwhile is not asked for, and one that went is (also when the connect's own
+// login was settled meanwhile: the start finds the plan stale and comes back here).
 
 #include "base/log.hpp"
 #include "i18n/i18n.hpp"
@@ -20,6 +21,42 @@ using Kind = config::network::RouteError::Kind;
 std::string name_of(const config::Connections& catalogue, std::uint64_t id) {
   const auto* c = catalogue.get(id);
   return c ? c->name : std::string();
+}
+
+// Where the preparation starts: past the hop nearest the server that is live, which carries
+// everything in front of it, else at the first hop.
+struct LivePart {
+  std::size_t first = 0;
+  bool live = false;
+};
+
+LivePart live_part(const session::pool::Pool& pool, const config::Connections& catalogue,
+                   const config::network::Route& route) {
+  const auto& hops = route.hops;
+  for (std::size_t i = hops.empty() ? 0 : hops.size() - 1; i-- > 0;) {
+    const auto* saved = std::get_if<config::network::RouteHop::Saved>(&hops[i].value);
+    if (!saved) continue;
+    const auto* hop = catalogue.get(saved->id);
+    if (!hop) continue;
+    const auto way = session::plan::way_of(catalogue, *hop);
+    if (way && pool.has_live(saved->id, session::plan::target_of(*hop), *way)) return {i + 1, true};
+  }
+  return {};
+}
+
+// The first saved jump hop from `first` on whose login is not settled yet.
+const config::network::RouteHop::Saved* unsettled_hop(const connect::RoutePrep& prep,
+                                                      const config::Connections& catalogue,
+                                                      std::size_t first) {
+  const auto& hops = prep.route.hops;
+  for (std::size_t i = first; i + 1 < hops.size(); ++i) {
+    const auto* saved = std::get_if<config::network::RouteHop::Saved>(&hops[i].value);
+    if (!saved) continue;
+    const auto done = std::any_of(prep.logins.begin(), prep.logins.end(),
+                                  [&](const auto& l) { return l.hop == saved->id; });
+    if (!done && catalogue.get(saved->id)) return saved;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -60,24 +97,7 @@ void Shell::prepare_route(connect::Pending pending, WindowId win) {
   if (!pending.prep) return begin(std::move(pending), win);
   const auto& catalogue = store().connections();
   auto& prep = *pending.prep;
-  const auto& hops = prep.route.hops;
-  const std::size_t jumps = hops.empty() ? 0 : hops.size() - 1;
-
-  // The hop nearest the server that is live carries everything in front of it.
-  std::size_t first = 0;
-  bool live = false;
-  for (std::size_t i = jumps; i-- > 0;) {
-    const auto* saved = std::get_if<config::network::RouteHop::Saved>(&hops[i].value);
-    if (!saved) continue;
-    const auto* hop = catalogue.get(saved->id);
-    if (!hop) continue;
-    const auto way = session::plan::way_of(catalogue, *hop);
-    if (way && connect_tables_.pool.has_live(saved->id, session::plan::target_of(*hop), *way)) {
-      first = i + 1;
-      live = true;
-      break;
-    }
-  }
+  const auto [first, live] = live_part(connect_tables_.pool, catalogue, prep.route);
 
   if (!live && !prep.proxy_settled()) {
     const auto* proxy = prep.route.proxy ? catalogue.proxy(*prep.route.proxy) : nullptr;
@@ -99,16 +119,9 @@ void Shell::prepare_route(connect::Pending pending, WindowId win) {
     }
   }
 
-  for (std::size_t i = first; i < jumps; ++i) {
-    const auto* saved = std::get_if<config::network::RouteHop::Saved>(&hops[i].value);
-    if (!saved) continue;
-    const auto done = std::any_of(prep.logins.begin(), prep.logins.end(),
-                                  [&](const auto& l) { return l.hop == saved->id; });
-    if (done) continue;
-    const auto* hop = catalogue.get(saved->id);
-    if (!hop) continue;
+  if (const auto* saved = unsettled_hop(prep, catalogue, first)) {
     connect::Pending login;
-    login.connection = catalogue.effective(*hop);
+    login.connection = catalogue.effective(*catalogue.get(saved->id));
     if (connect_tables_.rejected_jumps.erase(saved->id) > 0) {
       login.note =
           std::make_shared<const std::string>(std::string(i18n::t(Key::vault_saved_rejected)));
@@ -117,7 +130,18 @@ void Shell::prepare_route(connect::Pending pending, WindowId win) {
     login.dest.v = connect::Dest::Jump(std::move(pending));
     return begin(std::move(login), win);
   }
+  if (prep.settled) {
+    auto settled = std::move(*prep.settled);
+    prep.settled.reset();
+    return start_content(std::move(pending), std::move(settled.auth), settled.attempt, win);
+  }
   begin(std::move(pending), win);
+}
+
+bool Shell::route_prepared(const connect::RoutePrep& prep) const {
+  const auto& catalogue = store().connections();
+  const auto part = live_part(connect_tables_.pool, catalogue, prep.route);
+  return (part.live || prep.proxy_settled()) && !unsettled_hop(prep, catalogue, part.first);
 }
 
 void Shell::jump_login_found(connect::Pending pending, ssh::Auth auth, connect::Attempt attempt,

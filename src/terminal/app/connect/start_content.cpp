@@ -93,6 +93,15 @@ ssh::KnownHosts Shell::known_hosts() const { return ssh::KnownHosts::default_for
 
 void Shell::start_content(connect::Pending pending, std::optional<ssh::Auth> auth,
                           connect::Attempt attempt, WindowId win) {
+  // A jump host the route was to reuse went while the login was settled (a vault unlock, a
+  // question): the route asks what it needs now rather than fail for a choice made here. A
+  // connect over its own pooled connection (no login) has no use for its route.
+  if (auth && pending.prep && !route_prepared(*pending.prep)) {
+    log::info("connect: {}: a jump host it was to reuse is gone; its route is prepared again",
+              pending.connection.id);
+    pending.prep->settled = connect::RoutePrep::Settled{std::move(*auth), attempt};
+    return prepare_route(std::move(pending), win);
+  }
   services().seam_start_content(*this, pending, auth, attempt, win);
   const auto& catalogue = store().connections();
   const auto& c = pending.connection;

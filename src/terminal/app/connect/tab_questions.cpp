@@ -198,6 +198,8 @@ void Shell::follow_moved_tab(std::uint64_t from_workspace, layout::TabId from,
       // Reconnected once the answer comes, in the window that holds the tab now.
       if (auto win = window_of_workspace(workspace)) s.window = *win;
     }
+    // Asked there should its question pass to it.
+    for (auto& t : q.trusting) follow(t.tab.workspace, t.tab.tab);
   }
   if (followed.empty()) return;
   log::info("connect: the question of tab {} follows it to tab {}", from.value, tab.value);
