@@ -107,6 +107,9 @@ class RowsArea : public QAbstractScrollArea {
   std::optional<std::pair<std::string, int>> in_place() const;
   std::weak_ptr<FilesTab> tab_;
   std::optional<std::size_t> hover_;
+  // A scroll position kept past the list's end, once the room under it shrank while the end
+  // was in view; 0 when none is.
+  int held_ = 0;
 };
 
 class FilesView : public QWidget {

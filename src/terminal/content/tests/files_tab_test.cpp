@@ -753,6 +753,29 @@ TEST_F(Files, RowsStayUnderThePointerAndReadDifferently) {
   EXPECT_LE(port->mapTo(view, last.bottomLeft()).y(),
             line->parentWidget()->mapTo(view, QPoint(0, 0)).y())
       << "the last row clears the line";
+
+  // The line grows shorter or goes while the list shows its end: the rows stay where they were
+  // until the user scrolls, and then the list ends at its last row again.
+  const std::size_t end = tab->visible().size() - 1;
+  for (const char* change : {"a shorter line", "the line gone"}) {
+    SCOPED_TRACE(change);
+    const QPoint end_at = rows->row_rect(end).topLeft();
+    const int was = line->height();
+    const bool shorter = std::string(change) == "a shorter line";
+    if (shorter)
+      tab->navigate("/n");
+    else
+      tab->refresh();
+    wait_listing();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(tab->error().has_value(), shorter);
+    if (shorter) ASSERT_LT(line->height(), was) << "the refusal of a shorter path";
+    EXPECT_EQ(rows->row_rect(end).topLeft(), end_at);
+  }
+  ASSERT_FALSE(tab->error());
+  bar->setValue(0);
+  bar->setValue(bar->maximum());
+  EXPECT_EQ(rows->row_rect(end).bottom(), port->height() - 1) << "no room left under the end";
 }
 
 TEST_F(Files, TheMenuFollowsTheSelection) {
