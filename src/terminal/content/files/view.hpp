@@ -15,6 +15,10 @@
 
 #include "terminal/ui/fit.hpp"
 
+namespace tarnwick::ui::controls {
+class Text;
+}
+
 class QLineEdit;
 class QScrollArea;
 class QVBoxLayout;
@@ -137,6 +141,7 @@ class FilesView : public QWidget {
   void place_card();
   void place_header();
   void place_error();
+  void place_empty();
   // How much of the view's foot the error line takes, for the card to stay above it.
   int foot_room() const;
   // A path wider than its bar shows its end, the folder the list is of, and the bar tells the
@@ -149,7 +154,7 @@ class FilesView : public QWidget {
   QWidget* hint_ = nullptr;
   QWidget* listing_ = nullptr;
   QWidget* header_ = nullptr;
-  QWidget* empty_ = nullptr;
+  ui::controls::Text* empty_ = nullptr;
   RowsArea* rows_ = nullptr;
   QWidget* placeholder_ = nullptr;
   QVBoxLayout* placeholder_items_ = nullptr;
