@@ -204,7 +204,11 @@ void CredentialForm::toggle_forget() {
   refresh();
 }
 
-void CredentialForm::escape() { send(event::Cancel{}); }
+void CredentialForm::escape() {
+  // Esc pressed to put away the key menu must not throw away the form.
+  if (picker_ && picker_->put_away_menu()) return;
+  send(event::Cancel{});
+}
 
 void CredentialForm::focus() {
   if (name_) dialogs::focus(name_.data());

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QPainter>
@@ -210,8 +211,19 @@ class Body : public QScrollArea {
   bool event(QEvent* e) override {
     if (e->type() == QEvent::LayoutRequest) updateGeometry();
     const bool done = QScrollArea::event(e);
-    if (e->type() == QEvent::LayoutRequest) reveal_new_errors();
+    if (e->type() == QEvent::LayoutRequest) {
+      hear_inner_areas();
+      reveal_new_errors();
+    }
     return done;
+  }
+  // A change inside a scroll area of the content (a form's page) stops at that area's viewport
+  // and never reaches this body: it is heard there, and the body looks again once that area has
+  // laid out what changed.
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::LayoutRequest && watched != widget())
+      QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
+    return QScrollArea::eventFilter(watched, e);
   }
   void showEvent(QShowEvent* e) override {
     QScrollArea::showEvent(e);
@@ -230,9 +242,17 @@ class Body : public QScrollArea {
     bar_->raise();
   }
 
+  void hear_inner_areas() {
+    // Installing the same filter again only moves it to the front.
+    for (auto* area : widget()->findChildren<QAbstractScrollArea*>())
+      area->viewport()->installEventFilter(this);
+  }
+
   // An error line that appears, or says something new, below what a window too low for the
   // card shows is scrolled into view: the user who pressed a button reads why nothing happened.
-  // Only then: a body scrolled by hand stays where it is while the line stays as it was.
+  // A line inside a scroll area of the content is brought into that area's view first, then
+  // into the body's. Only then: a body scrolled by hand stays where it is while the line stays
+  // as it was.
   void reveal_new_errors() {
     for (auto* line : widget()->findChildren<ui::controls::Text*>()) {
       if (!line->property(kErrorLine).toBool()) continue;
@@ -240,7 +260,10 @@ class Body : public QScrollArea {
       QString& was = seen_[line];
       if (now == was) continue;
       was = now;
-      if (!now.isEmpty()) ensureWidgetVisible(line, 0, 0);
+      if (now.isEmpty()) continue;
+      for (QWidget* up = line->parentWidget(); up && up != this; up = up->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(up)) area->ensureWidgetVisible(line, 0, 0);
+      ensureWidgetVisible(line, 0, 0);
     }
   }
 

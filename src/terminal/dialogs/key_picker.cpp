@@ -314,6 +314,13 @@ void KeyPicker::toggle_menu() {
   refresh();
 }
 
+bool KeyPicker::put_away_menu() {
+  if (!menu_open_) return false;
+  menu_open_ = false;
+  refresh();
+  return true;
+}
+
 void KeyPicker::run_choice(std::function<void(KeyPicker&)> fn) {
   menu_open_ = false;
   menu_closed_at_ = now();

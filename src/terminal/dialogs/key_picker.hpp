@@ -99,6 +99,8 @@ class KeyPicker final : public QWidget {
 
   // The "Browse…" button's click: opens or closes the key menu.
   void toggle_menu();
+  // Esc in the form: closes the key menu; false when it was not open.
+  bool put_away_menu();
 
  private:
   bool vault_mode_shown() const;

@@ -287,6 +287,14 @@ TEST_F(DialogsCredentialForm, PickerRequestsArePassedOn) {
   EXPECT_EQ(saves[0].key_id, std::optional<std::string>("00000000000000a1"));
   EXPECT_EQ(secrets[0], std::optional<std::string>("phrase"));
 
+  // Esc with the key menu open puts away the menu, not the form.
+  now += std::chrono::seconds(1);
+  form->picker()->toggle_menu();
+  QApplication::processEvents();
+  ASSERT_TRUE(form->picker()->menu_open());
+  key(Qt::Key_Escape);
+  EXPECT_FALSE(form->picker()->menu_open());
+  EXPECT_EQ(std::count(others.begin(), others.end(), "cancel"), 0);
   key(Qt::Key_Escape);
   click(named("dialog-close"));
   EXPECT_EQ(others.back(), "cancel");

@@ -55,15 +55,15 @@ bool presses(const QKeyEvent& e, bool enter_too) {
 
 namespace {
 
-// Lines broken at words at `width`, one per line box of the text style's height, each centred in
-// its box as a single-line text is. Measuring and drawing both lay the text out here: a measure
-// of its own (the font's bounding box over the lines, divided by the line spacing) counted one
-// line more than was drawn whenever a line stood taller than the spacing, and left a blank line
-// under the text.
+// Lines broken as `fit::wrap` breaks them at `width`, one per line box of the text style's height,
+// each centred in its box as a single-line text is. Measuring and drawing both lay the text out
+// here: a measure of its own (the font's bounding box over the lines, divided by the line spacing)
+// counted one line more than was drawn whenever a line stood taller than the spacing, and left a
+// blank line under the text.
 int lay_out(QTextLayout& layout, TextKind kind, int width) {
   const qreal line = text_style(kind).line_px;
   QTextOption option;
-  option.setWrapMode(QTextOption::WordWrap);
+  option.setWrapMode(fit::kWrap);
   layout.setTextOption(option);
   layout.beginLayout();
   int n = 0;

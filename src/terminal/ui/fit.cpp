@@ -73,7 +73,7 @@ std::vector<QString> wrap(const QFont& font, const QString& text, int width) {
   const QString kept = keep_runs(font, text, width);
   QTextLayout layout(kept, font);
   QTextOption option;
-  option.setWrapMode(QTextOption::WordWrap);
+  option.setWrapMode(kWrap);
   layout.setTextOption(option);
   layout.beginLayout();
   for (;;) {

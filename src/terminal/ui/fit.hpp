@@ -12,6 +12,7 @@
 #include <QFont>
 #include <QRect>
 #include <QString>
+#include <QTextOption>
 
 class QWidget;
 
@@ -30,10 +31,13 @@ Line line(const QFont& font, const QString& text, int width);
 // (a tooltip of its own the widget had stays when nothing is cut).
 void tip(QWidget& w, const QString& whole, bool cut);
 
+// How the kit's wrapped texts break: between words, and inside a word only where the word alone
+// is wider than the line (a long word in a narrow column would otherwise be cut at its edge).
+inline constexpr QTextOption::WrapMode kWrap = QTextOption::WrapAtWordBoundaryOrAnywhere;
 // The lines `text` takes in `font` broken at `width` px, as the kit's wrapped text draws them: at
 // spaces and between the characters of scripts written without them, never inside a path or URL
-// that fits on a line (a wider one breaks at its slashes). A word wider than the line stays
-// whole and sticks out, which the checks of the views report.
+// that fits on a line (a wider one breaks at its slashes), inside a word only where it alone is
+// wider than the line.
 std::vector<QString> wrap(const QFont& font, const QString& text, int width);
 // The same text prepared for a text layout that breaks at `width`: the breaks `wrap` refuses are
 // closed with a zero-width word joiner, which draws nothing.

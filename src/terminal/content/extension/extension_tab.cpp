@@ -12,6 +12,7 @@
 #include "base/log.hpp"
 #include "i18n/i18n.hpp"
 #include "terminal/ui/controls.hpp"
+#include "terminal/ui/fit.hpp"
 #include "terminal/ui/icon.hpp"
 #include "terminal/ui/look.hpp"
 #include "terminal/ui/paint.hpp"
@@ -108,7 +109,10 @@ void ExtensionTab::build() {
   row->setContentsMargins(10, 0, 10, 0);
   row->setSpacing(8);
   row->addWidget(ui::controls::svg_icon(icon, p.text_secondary, 14, header));
-  row->addWidget(ui::controls::small(manifest_.name, p.text_secondary, header));
+  // In a narrow pane the name is cut (whole in its tooltip), never the reload button.
+  auto* name = ui::controls::small(manifest_.name, p.text_secondary, header);
+  name->set_elide(true);
+  row->addWidget(name);
   auto* notice = ui::controls::small("", p.text, header);
   notice->setObjectName("ext-notice");
   notice->set_elide(true);
@@ -133,7 +137,9 @@ void ExtensionTab::build() {
   // the height of its one-line hint, which cuts a reason that wraps through its second line.
   middle->addStretch(1);
   middle->addWidget(ui::controls::svg_icon(icon, p.text_muted, 28, body), 0, Qt::AlignHCenter);
-  middle->addWidget(ui::controls::label(manifest_.name, p.text, body), 0, Qt::AlignHCenter);
+  auto* title = ui::controls::label(manifest_.name, p.text);
+  title->set_wrap_to_width(true);
+  middle->addWidget(ui::fit::centred(title));
   auto* detail =
       ui::controls::small(i18n::tf(Key::ext_error, {{"error", error_}}), p.text_muted, body);
   detail->setObjectName("ext-detail");

@@ -54,19 +54,31 @@ RowsArea::RowsArea(std::weak_ptr<FilesTab> tab, QWidget* parent)
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   verticalScrollBar()->setSingleStep(kRowHeight);
+  // Scrolled back above where it was held, the list needs the room under its end no more.
+  QObject::connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+    if (held_ > 0 && value < held_) {
+      held_ = value;
+      sync();
+    }
+  });
 }
 
 void RowsArea::sync() {
   auto t = tab_.lock();
   const int n = t ? int(t->visible().size()) : 0;
   const int view = viewport()->height();
+  const int end = std::max(0, n * kRowHeight - view);
+  if (held_ <= end) held_ = 0;
   verticalScrollBar()->setPageStep(view);
-  verticalScrollBar()->setRange(0, std::max(0, n * kRowHeight - view));
+  verticalScrollBar()->setRange(0, std::max(end, held_));
   viewport()->update();
 }
 
 void RowsArea::set_bottom_room(int px) {
   if (viewportMargins().bottom() == px) return;
+  // Less room under the list lets it show more rows: were the end of the list in view, it
+  // would move down by the room given back, under the pointer. It stays where it is.
+  if (px < viewportMargins().bottom()) held_ = std::max(held_, verticalScrollBar()->value());
   setViewportMargins(0, 0, 0, px);
   sync();
 }

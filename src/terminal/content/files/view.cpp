@@ -26,6 +26,9 @@ namespace c = ui::controls;
 
 namespace {
 
+// The least room beside the hint of an empty folder.
+constexpr int kEmptySide = 12;
+
 std::string text(Key k) { return std::string(i18n::t(k)); }
 
 const ui::UiPalette& look_palette() { return ui::look::current().panel_palette(false); }
@@ -257,11 +260,7 @@ void FilesView::refresh() {
     rows_->sync();
     const bool nothing = t->visible().empty() && !t->loading();
     empty_->setVisible(nothing);
-    if (nothing) {
-      empty_->adjustSize();
-      const auto vp = rows_->viewport()->size();
-      empty_->move((vp.width() - empty_->width()) / 2, (vp.height() - empty_->height()) / 2);
-    }
+    if (nothing) place_empty();
   } else {
     build_placeholder(*t);
   }
@@ -573,6 +572,14 @@ void FilesView::place_error() {
   error_line_->raise();
 }
 
+void FilesView::place_empty() {
+  // Centred in the list, and wrapped to it: a narrow pane reads the whole hint.
+  const auto vp = rows_->viewport()->size();
+  empty_->set_wrap_width(std::max(0, vp.width() - 2 * kEmptySide));
+  empty_->adjustSize();
+  empty_->move((vp.width() - empty_->width()) / 2, (vp.height() - empty_->height()) / 2);
+}
+
 int FilesView::foot_room() const {
   return error_line_->isVisibleTo(this) ? error_line_->height() : 0;
 }
@@ -582,10 +589,7 @@ void FilesView::resizeEvent(QResizeEvent* e) {
   place_header();
   if (listing_->isVisibleTo(this)) place_error();
   place_card();
-  if (empty_ && empty_->isVisible()) {
-    const auto vp = rows_->viewport()->size();
-    empty_->move((vp.width() - empty_->width()) / 2, (vp.height() - empty_->height()) / 2);
-  }
+  if (empty_ && empty_->isVisible()) place_empty();
 }
 
 void FilesView::keyPressEvent(QKeyEvent* e) {

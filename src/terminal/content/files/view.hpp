@@ -15,6 +15,10 @@
 
 #include "terminal/ui/fit.hpp"
 
+namespace tarnwick::ui::controls {
+class Text;
+}
+
 class QLineEdit;
 class QScrollArea;
 class QVBoxLayout;
@@ -107,6 +111,9 @@ class RowsArea : public QAbstractScrollArea {
   std::optional<std::pair<std::string, int>> in_place() const;
   std::weak_ptr<FilesTab> tab_;
   std::optional<std::size_t> hover_;
+  // A scroll position kept past the list's end, once the room under it shrank while the end
+  // was in view; 0 when none is.
+  int held_ = 0;
 };
 
 class FilesView : public QWidget {
@@ -134,6 +141,7 @@ class FilesView : public QWidget {
   void place_card();
   void place_header();
   void place_error();
+  void place_empty();
   // How much of the view's foot the error line takes, for the card to stay above it.
   int foot_room() const;
   // A path wider than its bar shows its end, the folder the list is of, and the bar tells the
@@ -146,7 +154,7 @@ class FilesView : public QWidget {
   QWidget* hint_ = nullptr;
   QWidget* listing_ = nullptr;
   QWidget* header_ = nullptr;
-  QWidget* empty_ = nullptr;
+  ui::controls::Text* empty_ = nullptr;
   RowsArea* rows_ = nullptr;
   QWidget* placeholder_ = nullptr;
   QVBoxLayout* placeholder_items_ = nullptr;

@@ -799,6 +799,55 @@ TEST_F(Files, RowsStayUnderThePointerAndReadDifferently) {
   EXPECT_LE(port->mapTo(view, last.bottomLeft()).y(),
             line->parentWidget()->mapTo(view, QPoint(0, 0)).y())
       << "the last row clears the line";
+
+  // The line grows shorter or goes while the list shows its end: the rows stay where they were
+  // until the user scrolls, and then the list ends at its last row again.
+  const std::size_t end = tab->visible().size() - 1;
+  for (const char* change : {"a shorter line", "the line gone"}) {
+    SCOPED_TRACE(change);
+    const QPoint end_at = rows->row_rect(end).topLeft();
+    const int was = line->height();
+    const bool shorter = std::string(change) == "a shorter line";
+    if (shorter)
+      tab->navigate("/n");
+    else
+      tab->refresh();
+    wait_listing();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(tab->error().has_value(), shorter);
+    if (shorter) ASSERT_LT(line->height(), was) << "the refusal of a shorter path";
+    EXPECT_EQ(rows->row_rect(end).topLeft(), end_at);
+  }
+  ASSERT_FALSE(tab->error());
+  bar->setValue(0);
+  bar->setValue(bar->maximum());
+  EXPECT_EQ(rows->row_rect(end).bottom(), port->height() - 1) << "no room left under the end";
+}
+
+// The hint of an empty folder wraps to a pane narrower than it, read whole in each language.
+TEST_F(Files, AnEmptyFolderSaysSoWholeInANarrowPane) {
+  serve();
+  fs::create_directory(dir / "empty");
+  open_listed(p("empty"));
+  auto* view = tab->view();
+  view->resize(180, 300);
+  view->show();
+  for (std::size_t l = 0; l < i18n::Locale::count; ++l) {
+    const i18n::Locale locale(static_cast<i18n::Locale::Id>(l));
+    SCOPED_TRACE(locale.tag());
+    i18n::set_locale(locale);
+    auto* hint = view->findChild<ui::controls::Text*>(QStringLiteral("files-empty"));
+    ASSERT_TRUE(hint);
+    hint->set_text(std::string(i18n::t(i18n::Key::files_empty)));
+    tab->refresh();
+    wait_listing();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(hint->isVisible());
+    EXPECT_EQ(ui::fit::check::hidden_part(*hint, view), "");
+    for (const std::string& f : ui::fit::check::faults(*view))
+      EXPECT_EQ(f.find("files-empty"), std::string::npos) << f;
+  }
+  i18n::set_locale(i18n::Locale::english());
 }
 
 TEST_F(Files, TheMenuFollowsTheSelection) {

@@ -143,8 +143,10 @@ TunnelsView::TunnelsView(std::weak_ptr<TunnelsTab> tab, QWidget* parent)
   head->setContentsMargins(kSide, 10, kSide, 10);
   head->setSpacing(8);
   head->addWidget(new c::SvgIcon(c::icon_path("tunnel"), p.text_muted, 14));
-  head->addWidget(colored(c::label(text(Key::tunnel_title), p.text), "tunnel-title"));
-  head->addStretch(1);
+  // A narrow pane cuts the panel's name (whole in its tooltip) rather than the Add button.
+  auto* title = colored(c::label(text(Key::tunnel_title), p.text), "tunnel-title");
+  title->set_elide(true);
+  head->addWidget(title, 1);
   auto* add = c::button("tunnel-add", ui::Btn::Secondary, text(Key::tunnel_add), p);
   QObject::connect(add, &c::Button::clicked, this, [this] {
     if (auto t = tab_.lock()) t->edit_dialog(std::nullopt);

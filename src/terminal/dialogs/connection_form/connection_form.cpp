@@ -11,6 +11,7 @@
 #include "terminal/dialogs/connection_form/drop_list.hpp"
 #include "terminal/dialogs/connection_form/text_area.hpp"
 #include "terminal/dialogs/connection_form/widgets.hpp"
+#include "terminal/dialogs/key_picker.hpp"
 #include "terminal/dialogs/network_field/network_field.hpp"
 #include "terminal/store/store.hpp"
 #include "terminal/ui/controls.hpp"
@@ -303,6 +304,7 @@ void ConnectionForm::focus() {
 void ConnectionForm::escape() {
   // Esc pressed to put away a list dropped from a field must not throw away the whole form and
   // everything typed into it.
+  if (auto* picker = key_->picker(); picker && picker->put_away_menu()) return;
   state_.net = network_->choice();
   const bool list_open = state_.auth_open || state_.group_open || state_.credential_open ||
                          state_.serial.open_list != SerialList::None ||

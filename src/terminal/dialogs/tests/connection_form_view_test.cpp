@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 
 #include "i18n/i18n.hpp"
 #include "terminal/dialogs/connection_form/connection_form.hpp"
+#include "terminal/dialogs/key_picker.hpp"
 #include "terminal/dialogs/network_field/network_field.hpp"
 #include "terminal/store/store.hpp"
 #include "terminal/ui/controls.hpp"
@@ -363,6 +366,30 @@ TEST_F(ConnectionFormView, TheLoginMenusOpenInTheWindow) {
   click(named("cred-new"));
   ASSERT_FALSE(seen.empty());
   EXPECT_TRUE(std::holds_alternative<event::NewCredential>(seen.back()));
+}
+
+// Esc pressed to put away the key menu keeps the form and what was typed in it; with no menu
+// open, Esc is the form's own again.
+TEST_F(ConnectionFormView, EscapeWithTheKeyMenuOpenPutsAwayOnlyTheMenu) {
+  auto form = make();
+  form->pick_auth(config::AuthKind::Key);
+  settle();
+  auto* picker = form->key_slot().picker();
+  ASSERT_TRUE(picker);
+  picker->toggle_menu();
+  settle();
+  ASSERT_TRUE(picker->menu_open());
+  auto cancels = [this] {
+    return std::count_if(seen.begin(), seen.end(), [](const FormEvent& e) {
+      return std::holds_alternative<event::Cancel>(e);
+    });
+  };
+  form->escape();
+  settle();
+  EXPECT_FALSE(picker->menu_open());
+  EXPECT_EQ(cancels(), 0);
+  form->escape();
+  EXPECT_EQ(cancels(), 1);
 }
 
 }  // namespace

@@ -34,6 +34,7 @@
 #include "terminal/content/extension/extension_tab.hpp"
 #include "terminal/content/files/files_tab.hpp"
 #include "terminal/content/sysinfo/sysinfo_tab.hpp"
+#include "terminal/content/tunnels/tunnels_tab.hpp"
 #include "terminal/content/web/web_tab.hpp"
 #include "terminal/dialogs/answer_prompt.hpp"
 #include "terminal/dialogs/center_dialog.hpp"
@@ -576,10 +577,37 @@ TEST_F(Fits, EveryPageAndDialogFitsTheSmallestAndALargeWindowInEveryLanguage) {
          f.keep_ = d;
          return dialogs::modal(d);
        },
-       {},
+       {"key-error"},
        [say](Fits& f) {
          f.kept<dialogs::connection_form::ConnectionForm>()->key_slot().picker()->set_error(
              say(Key::session_closed_vault_key_unreadable));
+       }});
+  cases.push_back({"credential form, the key refused",
+                   plain([] {
+                     config::Credential c;
+                     c.kind = config::CredentialKind::Key;
+                     return dialogs::CredentialForm::make(c, false, 0, false, false, {});
+                   }),
+                   {"key-error"},
+                   [say](Fits& f) {
+                     f.kept<dialogs::CredentialForm>()->picker()->set_error(
+                         say(Key::session_closed_vault_key_unreadable));
+                   }});
+  cases.push_back(
+      {"master setup, refused",
+       plain([] { return dialogs::MasterSetup::make(); }),
+       {"error"},
+       [](Fits& f) {
+         f.kept<dialogs::MasterSetup>()->set_error(i18n::tf(
+             Key::vault_exists, {{"path", "/home/ann/.local/share/tarnwick/terminal/vault.bin"}}));
+       }});
+  cases.push_back(
+      {"change password, refused",
+       plain([] { return dialogs::ChangePassword::make(); }),
+       {"error"},
+       [](Fits& f) {
+         f.kept<dialogs::ChangePassword>()->set_error(i18n::tf(
+             Key::vault_exists, {{"path", "/home/ann/.local/share/tarnwick/terminal/vault.bin"}}));
        }});
   cases.push_back({"paste key, not a key",
                    plain([] { return dialogs::PasteKey::make(); }),
@@ -813,9 +841,10 @@ TEST_F(Fits, EveryPageAndDialogFitsTheSmallestAndALargeWindowInEveryLanguage) {
     tab->element()->setParent(nullptr);
   }
   // The panels of a tab in the panes of a split: a third of either window (the default split of
-  // three) and a narrower one. What they say of the connection wraps to the pane, read whole.
+  // three) and a narrower one. What they say of the connection wraps to the pane, read whole. A
+  // pane places its tab as the pane view does, at the pane's size whatever the tab would ask.
   for (const QSize size : {kSmallest, kLarge}) {
-    for (const int width : {(size.width() - 80) / 3}) {
+    for (const int width : {(size.width() - 80) / 3, 220}) {
       for (std::size_t l = 0; l < i18n::Locale::count; ++l) {
         const i18n::Locale locale(static_cast<i18n::Locale::Id>(l));
         i18n::set_locale(locale);
@@ -827,29 +856,35 @@ TEST_F(Fits, EveryPageAndDialogFitsTheSmallestAndALargeWindowInEveryLanguage) {
         files->fail(refusal, ssh::close::Error{""});
         auto monitor = content::sysinfo::SysinfoTab::make(content::sysinfo::SysinfoStart{});
         monitor->fail(refusal, ssh::close::Error{""});
+        auto tunnels = content::tunnels::TunnelsTab::make(content::tunnels::TunnelsStart{});
+        tunnels->fail(refusal, ssh::close::Error{""});
         auto web = content::web::WebTab::create(std::nullopt);
-        const std::pair<const char*, QWidget*> panels[] = {{"files panel", files->element()},
-                                                           {"monitor panel", monitor->element()},
-                                                           {"web panel", web->element()}};
+        auto extension = content::extension::ExtensionTab::create(
+            registry_.installed()->manifests.front(), nullptr);
+        const std::pair<const char*, QWidget*> panels[] = {
+            {"files panel", files->element()},
+            {"monitor panel", monitor->element()},
+            {"tunnels panel", tunnels->element()},
+            {"web panel", web->element()},
+            {"extension panel", extension->element()}};
         for (const auto& [name, element] : panels) {
           QWidget pane;
           pane.resize(width, size.height() - 120);
-          auto* column = new QVBoxLayout(&pane);
-          column->setContentsMargins(0, 0, 0, 0);
-          column->addWidget(element);
+          element->setParent(&pane);
+          element->setGeometry(pane.rect());
           pane.show();
           settle();
           for (const std::string& f : ui::fit::check::faults(pane))
             failures.push_back(name + at + f);
-          for (const char* id :
-               {"files-status", "sysinfo-status", "sysinfo-retry", "web-title", "web-detail"}) {
+          for (const char* id : {"files-status", "sysinfo-status", "sysinfo-retry",
+                                 "tunnels-status", "tunnels-note", "web-title", "web-detail"}) {
             auto* t = pane.findChild<ui::controls::Text*>(QString::fromLatin1(id));
             if (!t || !t->isVisible()) continue;
             if (t->elided()) failures.push_back(name + at + id + ": cut to one line: " + t->text());
             if (const auto hidden = ui::fit::check::hidden_part(*t, &pane); !hidden.empty())
               failures.push_back(name + at + id + ": \"" + t->text() + "\" " + hidden);
           }
-          column->removeWidget(element);
+          element->hide();
           element->setParent(nullptr);
         }
       }

@@ -91,6 +91,22 @@ TEST(UiFit, WrappedLinesKeepAPathThatFitsWhole) {
   // What is drawn keeps the path as well: the wrapped text measures the lines `wrap` gives.
   EXPECT_EQ(controls::wrapped_size(TextKind::Small, sentence.toStdString(), 200).height(),
             static_cast<int>(fit::wrap(f, sentence, 200).size()) * 16);
+  // A word wider than the line breaks inside itself rather than stick out of a narrow column;
+  // the words beside it still break between them.
+  const QString word =
+      QString::fromUtf8("\xec\x9e\x88\xec\x8a\xb5\xeb\x8b\x88\xeb\x8b\xa4(fail2ban,");
+  const QString wide = s("Blocked ") + word + s(" by the server");
+  const int narrow = static_cast<int>(QFontMetricsF(f).horizontalAdvance(word)) * 2 / 3;
+  const auto lines = fit::wrap(f, wide, narrow);
+  QString again;
+  for (const QString& line : lines) {
+    EXPECT_LE(QFontMetricsF(f).horizontalAdvance(line), narrow + 1) << line.toStdString();
+    again += line;
+  }
+  EXPECT_EQ(lines.front(), s("Blocked"));
+  EXPECT_EQ(again.remove(QLatin1Char(' ')), QString(wide).remove(QLatin1Char(' ')));
+  EXPECT_EQ(controls::wrapped_size(TextKind::Small, wide.toStdString(), narrow).height(),
+            static_cast<int>(lines.size()) * 16);
 }
 
 TEST(UiFit, AGrowingBoxStopsAtItsMaximum) {
