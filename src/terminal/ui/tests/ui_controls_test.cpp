@@ -225,6 +225,34 @@ TEST(UiControls, AWrappedTextTakesTheLinesItDraws) {
   }
 }
 
+// A text that wraps to its room, given the width it asks for (a status centred in a wide
+// pane), draws on the one line it measured: a last word carried over would be cut off.
+TEST(UiControls, AWrappingTextGivenItsOwnWidthDrawsOnOneLine) {
+  const std::pair<TextKind, const char*> cases[] = {
+      {TextKind::Label, "SFTP is not enabled on the server"},
+      {TextKind::Label, "The server refused the connection. Check the port."},
+      {TextKind::Small, "Reconnecting in 20 s (try 4 of 9); press Esc to cancel."},
+      {TextKind::Small, "Only saved connections can open the file panel"},
+      {TextKind::Label, "Cannot open /srv/www/releases/2026-12: No such file or folder"},
+  };
+  for (const auto& [kind, words] : cases) {
+    controls::Text text(words, kind, DARK.text);
+    text.set_wrap_to_width(true);
+    const int width = text.sizeHint().width();
+    const int line = static_cast<int>(text_style(kind).line_px);
+    ASSERT_EQ(text.heightForWidth(width), line) << words;
+    text.resize(width, 4 * line);
+    QImage img(text.size(), QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    text.render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+    int last_ink = -1;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x)
+        if (qAlpha(img.pixel(x, y)) > 0) last_ink = y;
+    EXPECT_LT(last_ink, line) << words << " at " << width << " px drew past its one line";
+  }
+}
+
 TEST(UiControls, ToggleCheckboxAndInputBox) {
   controls::Toggle* t = controls::toggle("t", false, DARK);
   QSignalSpy flips(t, &controls::Toggle::clicked);
