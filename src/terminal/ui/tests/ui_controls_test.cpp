@@ -186,6 +186,18 @@ TEST(UiControls, TextMeasuresAgainAfterEachChange) {
   EXPECT_EQ(text.sizeHint(), controls::wrapped_size(TextKind::Label, longer, 0));
 }
 
+// The lowest row a widget draws anything in, -1 when it draws nothing.
+int last_ink_row(QWidget& w) {
+  QImage img(w.size(), QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::transparent);
+  w.render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+  int last = -1;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      if (qAlpha(img.pixel(x, y)) > 0) last = y;
+  return last;
+}
+
 // A wrapped text is as tall as the lines it draws: ink in its last line box, and none beyond.
 TEST(UiControls, AWrappedTextTakesTheLinesItDraws) {
   struct Case {
@@ -213,14 +225,7 @@ TEST(UiControls, AWrappedTextTakesTheLinesItDraws) {
     text.resize(size);
     const int line = static_cast<int>(text_style(c.kind).line_px);
     ASSERT_GT(size.height(), line) << c.text << " at " << c.width;
-    QImage img(size, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    text.render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
-    int last_ink = -1;
-    for (int y = 0; y < img.height(); ++y)
-      for (int x = 0; x < img.width(); ++x)
-        if (qAlpha(img.pixel(x, y)) > 0) last_ink = y;
-    EXPECT_GE(last_ink, size.height() - line)
+    EXPECT_GE(last_ink_row(text), size.height() - line)
         << c.text << " at " << c.width << ": " << size.height() / line << " lines measured";
   }
 }
@@ -242,14 +247,7 @@ TEST(UiControls, AWrappingTextGivenItsOwnWidthDrawsOnOneLine) {
     const int line = static_cast<int>(text_style(kind).line_px);
     ASSERT_EQ(text.heightForWidth(width), line) << words;
     text.resize(width, 4 * line);
-    QImage img(text.size(), QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    text.render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
-    int last_ink = -1;
-    for (int y = 0; y < img.height(); ++y)
-      for (int x = 0; x < img.width(); ++x)
-        if (qAlpha(img.pixel(x, y)) > 0) last_ink = y;
-    EXPECT_LT(last_ink, line) << words << " at " << width << " px drew past its one line";
+    EXPECT_LT(last_ink_row(text), line) << words << " at " << width << " px drew past its one line";
   }
 }
 
