@@ -10,6 +10,7 @@
 
 #include "terminal/app/modals/stack.hpp"
 #include "terminal/tests/connect_vault_fixture.hpp"
+#include "testing/kept_log.hpp"
 #include "testing/log_lines.hpp"
 
 namespace tarnwick::app::testing {
@@ -48,6 +49,8 @@ struct LoginQuestion : ::testing::Test {
 // A confirmation is open when the login of the shown tab asks for its password. An Enter meant
 // for the confirmation must answer it, not the login.
 TEST_F(LoginQuestion, ALoginsQuestionWaitsForAnOpenConfirmationAndComesUpWhenItCloses) {
+  auto& logged = t::kept_log();
+  logged.clear();
   shell().ask_delete_connection(other.id, other.name, vs.win, {});
   ASSERT_EQ(open(), 1u);
   const auto confirmation = stack()->top();
@@ -61,6 +64,8 @@ TEST_F(LoginQuestion, ALoginsQuestionWaitsForAnOpenConfirmationAndComesUpWhenItC
   EXPECT_EQ(open(), 1u) << "the question came up over the confirmation";
   EXPECT_EQ(stack()->top(), confirmation);
   ASSERT_TRUE(focus_in_dialog());
+  // The log says what holds the question: the tab is shown, the dialog over it is not closed.
+  EXPECT_EQ(logged.with(log::Level::Info, "with no dialog over its window").size(), 1u);
 
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
   // The confirmation's answer is handled once its Enter has returned. In that same turn, with

@@ -114,7 +114,15 @@ void Shell::ask_when_shown(workspace::WorkspaceEvent::AskSecret request) {
     s.put_login_question(moved, win);
   };
   const auto tab = request.tab.value;
-  if (ask_in_tab(std::move(q), 0) != 0)
+  const auto win = window_of_workspace(request.workspace);
+  if (ask_in_tab(std::move(q), 0) == 0) return;
+  // For whoever reads why no question came up: a shown tab's question waits for the dialog.
+  if (win && has_modal(*win))
+    log::info(
+        "connect: the login of tab {} waits until its tab is shown with no dialog over its "
+        "window to ask",
+        tab);
+  else
     log::info("connect: the login of tab {} waits until its tab is shown to ask", tab);
 }
 

@@ -186,6 +186,18 @@ TEST(UiControls, TextMeasuresAgainAfterEachChange) {
   EXPECT_EQ(text.sizeHint(), controls::wrapped_size(TextKind::Label, longer, 0));
 }
 
+// The lowest row a widget draws anything in, -1 when it draws nothing.
+int last_ink_row(QWidget& w) {
+  QImage img(w.size(), QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::transparent);
+  w.render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+  int last = -1;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      if (qAlpha(img.pixel(x, y)) > 0) last = y;
+  return last;
+}
+
 // A wrapped text is as tall as the lines it draws: ink in its last line box, and none beyond.
 TEST(UiControls, AWrappedTextTakesTheLinesItDraws) {
   struct Case {
@@ -213,15 +225,29 @@ TEST(UiControls, AWrappedTextTakesTheLinesItDraws) {
     text.resize(size);
     const int line = static_cast<int>(text_style(c.kind).line_px);
     ASSERT_GT(size.height(), line) << c.text << " at " << c.width;
-    QImage img(size, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    text.render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
-    int last_ink = -1;
-    for (int y = 0; y < img.height(); ++y)
-      for (int x = 0; x < img.width(); ++x)
-        if (qAlpha(img.pixel(x, y)) > 0) last_ink = y;
-    EXPECT_GE(last_ink, size.height() - line)
+    EXPECT_GE(last_ink_row(text), size.height() - line)
         << c.text << " at " << c.width << ": " << size.height() / line << " lines measured";
+  }
+}
+
+// A text that wraps to its room, given the width it asks for (a status centred in a wide
+// pane), draws on the one line it measured: a last word carried over would be cut off.
+TEST(UiControls, AWrappingTextGivenItsOwnWidthDrawsOnOneLine) {
+  const std::pair<TextKind, const char*> cases[] = {
+      {TextKind::Label, "SFTP is not enabled on the server"},
+      {TextKind::Label, "The server refused the connection. Check the port."},
+      {TextKind::Small, "Reconnecting in 20 s (try 4 of 9); press Esc to cancel."},
+      {TextKind::Small, "Only saved connections can open the file panel"},
+      {TextKind::Label, "Cannot open /srv/www/releases/2026-12: No such file or folder"},
+  };
+  for (const auto& [kind, words] : cases) {
+    controls::Text text(words, kind, DARK.text);
+    text.set_wrap_to_width(true);
+    const int width = text.sizeHint().width();
+    const int line = static_cast<int>(text_style(kind).line_px);
+    ASSERT_EQ(text.heightForWidth(width), line) << words;
+    text.resize(width, 4 * line);
+    EXPECT_LT(last_ink_row(text), line) << words << " at " << width << " px drew past its one line";
   }
 }
 
