@@ -1352,17 +1352,28 @@ TEST_F(Files, HostileNamesAndFilesAreHandledByTheirBytes) {
   tab->click_row(position(bytes), 1, {});
   tab->ask_rename();
   dialogs.named.back()->answer("renamed\xff");
-  ASSERT_TRUE(await([&] { return fs::exists(dir / "renamed\xff") && !fs::exists(dir / bytes); }));
-  wait_listing();
+  // The tab lists the folder again once the rename is done: the rows are picked from that list.
+  const auto listed = [&](const std::string& name) {
+    const auto names = shown();
+    return std::find(names.begin(), names.end(), name) != names.end();
+  };
+  ASSERT_TRUE(await([&] {
+    return fs::exists(dir / "renamed\xff") && !fs::exists(dir / bytes) && listed("renamed\xff") &&
+           !listed(bytes) && !tab->loading();
+  }));
   tab->click_row(position(newline), 1, {});
   tab->click_row(position(dots), 1, ctrl);
   tab->ask_delete();
   dialogs.asked.back().answer("delete");
-  ASSERT_TRUE(await([&] { return !fs::exists(dir / newline) && !fs::exists(dir / dots); }));
+  // Done once the tab has listed the folder again: that listing would take the place of one
+  // asked for before it came.
+  ASSERT_TRUE(await([&] {
+    return !fs::exists(dir / newline) && !fs::exists(dir / dots) && !listed(newline) &&
+           !listed(dots) && !tab->loading();
+  }));
   EXPECT_TRUE(fs::exists(dir / dash));
 
   // A folder that cannot be listed is named in the error line as the list names entries.
-  wait_listing();
   tab->navigate(p("gone\u202Etxt"));
   ASSERT_TRUE(await([&] { return tab->error().has_value(); }));
   EXPECT_EQ(*tab->error(), i18n::tf(Key::files_cannot_open, {{"path", p("gone\uFFFDtxt")},
