@@ -132,10 +132,16 @@ TEST(Script, RunsAtTheirMemoryLimitGiveTheirMemoryBack) {
       }
     }
   };
+  // A run has told its end before its threads let go of what they hold: the count is taken once
+  // they have ended, or it would count the last runs' sources still on their way out.
+  const auto held = [] {
+    EXPECT_TRUE(wait_for_all(std::chrono::seconds(10)));
+    return mallinfo2().uordblks;
+  };
   at_the_limit(1, 16, 1);  // whatever the first runs set up once and keep
-  const std::size_t before = mallinfo2().uordblks;
+  const std::size_t before = held();
   at_the_limit(1, 16, 25);
-  const std::size_t after = mallinfo2().uordblks;
+  const std::size_t after = held();
   const std::size_t grown = after > before ? after - before : 0;
   EXPECT_LT(grown, 64u * 1024) << "bytes held after 400 runs at the limit";
 }
