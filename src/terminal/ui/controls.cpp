@@ -93,7 +93,7 @@ void draw_wrapped(QPainter& p, TextKind kind, const QString& s, QPointF at, int 
   // What `wrapped_size` measured as one line is drawn as one. The layout finds a text a
   // fraction of a pixel wider than its advance (and joined runs wider still), so at exactly its
   // own width it would carry the last word onto a line the widget was never given.
-  if (text_width(f, s.toStdString()) <= width) width = 1 << 20;
+  if (std::ceil(QFontMetricsF(f).horizontalAdvance(s)) <= width) width = 1 << 20;
   QTextLayout layout(fit::keep_runs(f, s, width), f);
   lay_out(layout, kind, width);
   layout.draw(&p, at);

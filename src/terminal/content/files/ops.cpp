@@ -53,6 +53,16 @@ void in_listed(const ssh::Sftp& sftp, const std::string& folder, Held reply,
 
 void send_done(const Held& reply, Done r) { reply->send(InFolder{std::move(r)}); }
 
+// One request of the server's, made only while `folder` still leads to itself.
+template <class Request>
+void done_in_listed(const ssh::Sftp& sftp, const std::string& folder, base::Reply<InFolder> reply,
+                    Request request) {
+  in_listed(sftp, folder, std::make_shared<base::Reply<InFolder>>(std::move(reply)),
+            [request = std::move(request)](Held r) {
+              then(request(), [r](Done d) { send_done(r, std::move(d)); });
+            });
+}
+
 // Removes `paths` one after the other, each while its folder is still the one listed; the
 // first failure ends it.
 void remove_all(ssh::Sftp sftp, std::shared_ptr<std::vector<std::string>> paths, std::size_t at,
@@ -173,12 +183,8 @@ void FilesTab::ask_rename() {
                 call<FilesTab, InFolder>(
                     t.weak_from_this(),
                     [sftp, from, to](base::Reply<InFolder> reply) {
-                      in_listed(sftp, ssh::sftp::parent(from),
-                                std::make_shared<base::Reply<InFolder>>(std::move(reply)),
-                                [sftp, from, to](Held r) {
-                                  then(sftp.rename(from, to),
-                                       [r](Done d) { send_done(r, std::move(d)); });
-                                });
+                      done_in_listed(sftp, ssh::sftp::parent(from), std::move(reply),
+                                     [sftp, from, to] { return sftp.rename(from, to); });
                     },
                     name_done(form, std::move(set_error), [](FilesTab& tab, std::uint64_t id) {
                       tab.close(id);
@@ -198,11 +204,9 @@ void FilesTab::ask_new(bool folder) {
                 call<FilesTab, InFolder>(
                     t.weak_from_this(),
                     [sftp, in = t.path_, path, folder](base::Reply<InFolder> reply) {
-                      in_listed(sftp, in, std::make_shared<base::Reply<InFolder>>(std::move(reply)),
-                                [sftp, path, folder](Held r) {
-                                  then(folder ? sftp.mkdir(path) : sftp.create_empty(path),
-                                       [r](Done d) { send_done(r, std::move(d)); });
-                                });
+                      done_in_listed(sftp, in, std::move(reply), [sftp, path, folder] {
+                        return folder ? sftp.mkdir(path) : sftp.create_empty(path);
+                      });
                     },
                     name_done(form, std::move(set_error), [](FilesTab& tab, std::uint64_t id) {
                       tab.close(id);
