@@ -3,6 +3,8 @@
 // Whole-file replacement that survives a crash or power cut: readers always find the complete
 // old file or the complete new one, never a mix and never an empty file.
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -17,10 +19,27 @@ namespace tarnwick::config::durable {
 // (empty, a root, or ending in "." or "..").
 std::optional<std::filesystem::path> staging(const std::filesystem::path& path);
 
+// The file a write of `path` changes: `path` itself, or, when `path` is a symbolic link, the
+// file at the end of its links (which need not exist yet). ELOOP past 40 links.
+base::Result<std::filesystem::path, IoError> written_path(const std::filesystem::path& path);
+
+struct Options {
+  // Stage in "<name>.tmp" rather than the hidden ".<name>.tmp".
+  bool plain_staging = false;
+  // Permission bits the file gets whatever the replaced one had.
+  std::optional<mode_t> mode;
+};
+
 // Writes `bytes` to the staging file, flushes it, renames it over `path` and flushes the folder.
 // A file that is replaced keeps its permission bits; a new file is created 0600, because
-// everything written here is the user's own data. The parent folder must exist.
-base::Result<void, IoError> replace(const std::filesystem::path& path, std::string_view bytes);
+// everything written here is the user's own data. A link at `path` stays: the file it leads to
+// is the one replaced. The parent folder must exist.
+//
+// The staging file is made new and locked while it is written. A second writer of the same file
+// waits for the first rather than taking its staging file away; what a crashed writer left is
+// removed.
+base::Result<void, IoError> replace(const std::filesystem::path& path, std::string_view bytes,
+                                    const Options& options = {});
 base::Result<void, IoError> replace(const std::filesystem::path& path,
                                     std::span<const unsigned char> bytes);
 

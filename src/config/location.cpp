@@ -310,6 +310,26 @@ Hold hold(const fs::path& folder) {
   return Hold{busy, std::nullopt};
 }
 
+namespace {
+std::atomic<bool> g_folder_noted{false};
+dev_t g_folder_dev = 0;
+ino_t g_folder_ino = 0;
+}  // namespace
+
+void note_folder_held(int folder_fd) {
+  struct stat st {};
+  if (g_folder_noted.load(std::memory_order_acquire) || ::fstat(folder_fd, &st) != 0) return;
+  g_folder_dev = st.st_dev;
+  g_folder_ino = st.st_ino;
+  g_folder_noted.store(true, std::memory_order_release);
+}
+
+bool folder_held(int folder_fd) {
+  struct stat st {};
+  return g_folder_noted.load(std::memory_order_acquire) && ::fstat(folder_fd, &st) == 0 &&
+         st.st_dev == g_folder_dev && st.st_ino == g_folder_ino;
+}
+
 base::Result<void, IoError> make_private_dirs(const fs::path& dir) {
   if (dir.empty()) return base::Ok{};
   fs::path built;

@@ -72,6 +72,9 @@ inline constexpr const char* kPointerFile = "location.toml";
 inline constexpr const char* kLockFile = "tarnwick-terminal.lock";
 inline constexpr const char* kPortFile = "tarnwick-terminal.port";
 inline constexpr const char* kMoveSubfolder = "Tarnwick Terminal";
+// Left in the new place while a move copies into it: the names that were there before. A move
+// cut short (killed, a power cut) leaves it, and the next start takes its copy away first.
+inline constexpr const char* kMoveMarker = "tarnwick-terminal.moving";
 
 Found resolve(const Places& places);
 
@@ -114,6 +117,13 @@ struct Hold {
   std::optional<LockFile> file;
 };
 Hold hold(const fs::path& folder);
+
+// The single-instance guard also locks the data folder's own descriptor, for as long as the
+// process runs. A lock another part of this process takes on that folder (known_hosts edits)
+// would wait only for the process itself, so it asks here first.
+void note_folder_held(int folder_fd);
+// The descriptor names the folder noted above.
+bool folder_held(int folder_fd);
 
 // --- moving the data directory ---
 

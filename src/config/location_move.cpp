@@ -15,7 +15,7 @@ namespace tarnwick::config::location {
 namespace {
 
 bool skipped_name(const std::string& name) {
-  return name == kPointerFile || name == kLockFile || name == kPortFile;
+  return name == kPointerFile || name == kLockFile || name == kPortFile || name == kMoveMarker;
 }
 
 std::vector<std::string> entry_names(const fs::path& dir) {
@@ -126,6 +126,38 @@ void undo_copy(const fs::path& to, const std::vector<std::string>& before) {
   }
 }
 
+// The names a move from `from` found in the new place before it copied there, when that move
+// was cut short. The first entry names the old place: a marker left by another move says nothing
+// about this one.
+std::optional<std::vector<std::string>> unfinished_copy(const fs::path& to, const fs::path& from) {
+  auto read = read_whole_file(to / kMoveMarker, 16 * kMiB);
+  if (!read) return std::nullopt;
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while (at < read->size()) {
+    std::size_t end = read->find('\0', at);
+    if (end == std::string::npos) end = read->size();
+    lines.push_back(read->substr(at, end - at));
+    at = end + 1;
+  }
+  if (lines.empty() || lines.front() != from.native()) return std::nullopt;
+  lines.erase(lines.begin());
+  return lines;
+}
+
+base::Result<void, IoError> mark_copy(const fs::path& to, const fs::path& from,
+                                      const std::vector<std::string>& before) {
+  // Each name ends in a NUL, the one byte no file name holds.
+  std::string text = from.native() + '\0';
+  for (const auto& name : before) text += name + '\0';
+  return durable::replace(to / kMoveMarker, text);
+}
+
+void unmark_copy(const fs::path& to) {
+  ::unlink((to / kMoveMarker).c_str());
+  durable::sync_dir(to);
+}
+
 MoveFailed give_up(const Places& places, const fs::path& from, std::string text) {
   if (auto r = Pointer{recorded(places, from), std::nullopt}.write(places.default_dir); !r) {
     text += "; " + r.error().text();
@@ -171,6 +203,14 @@ std::optional<MoveOutcome> finish_move(const Places& places) {
   const fs::path to = *ptr.data_dir;
 
   if (within(to, from)) return give_up(places, from, kInsideMessage);
+  // What an earlier try copied before it was cut short is not data there already: it goes, and
+  // the move starts over.
+  if (auto earlier = unfinished_copy(to, from)) {
+    Hold to_lock = hold(to);
+    if (to_lock.busy) return std::nullopt;
+    undo_copy(to, *earlier);
+    unmark_copy(to);
+  }
   if (has_data(to)) return give_up(places, from, kDataThereMessage);
   // The pointer file may have been edited by hand; never empty a folder that is not ours.
   if (unsafe_to_empty(places, from)) return give_up(places, from, kUnsafeSourceMessage);
@@ -188,7 +228,10 @@ std::optional<MoveOutcome> finish_move(const Places& places) {
   if (to_lock.busy) return std::nullopt;
 
   std::vector<fs::path> copied;
-  if (auto r = copy_dir(from, to, &copied); !r) {
+  auto copy = mark_copy(to, from, before);
+  if (copy) copy = copy_dir(from, to, &copied);
+  if (!copy) {
+    const auto& r = copy;
     undo_copy(to, before);
     to_lock.file.reset();
     if (!to_existed) {
@@ -202,6 +245,7 @@ std::optional<MoveOutcome> finish_move(const Places& places) {
     undo_copy(to, before);
     return MoveFailed{r.error().text()};
   }
+  unmark_copy(to);
 
   Moved moved{to, std::nullopt};
   if (auto r = remove_contents(from, places.default_dir, copied); !r) {

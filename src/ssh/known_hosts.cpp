@@ -313,6 +313,12 @@ class EditLock {
     const fs::path dir = own.has_parent_path() ? own.parent_path() : fs::path(".");
     fd_ = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd_ < 0) return;
+    // The data folder this process runs on is already locked by it, against every other start.
+    if (config::location::folder_held(fd_)) {
+      ::close(fd_);
+      fd_ = -1;
+      return;
+    }
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
       if (errno != EWOULDBLOCK && errno != EINTR) return;
@@ -349,7 +355,14 @@ base::Result<void, std::string> make_folder(const fs::path& own) {
 }
 
 base::Result<void, std::string> append_line(const fs::path& own, std::string line) {
-  int fd = ::open(own.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  // Made here: its folder learns of it only once the folder itself is flushed.
+  bool made = false;
+  int fd = ::open(own.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT) {
+    fd = ::open(own.c_str(), O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    made = fd >= 0;
+    if (fd < 0 && errno == EEXIST) fd = ::open(own.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
+  }
   if (fd < 0) return base::err(std::string(std::strerror(errno)));
   struct stat st {};
   bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
@@ -357,23 +370,23 @@ base::Result<void, std::string> append_line(const fs::path& own, std::string lin
     char last = 0;
     if (::pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n') line.insert(0, "\n");
   }
+  // A write cut short (a full disk) is taken back: half a record would stay in the file for good
+  // and spoil the line after it.
+  auto fail = [&](std::string e) -> base::Result<void, std::string> {
+    if (regular) (void)::ftruncate(fd, st.st_size);
+    ::close(fd);
+    return base::err(std::move(e));
+  };
   std::size_t done = 0;
   while (done < line.size()) {
     ssize_t n = ::write(fd, line.data() + done, line.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      std::string e = n < 0 ? std::strerror(errno) : "write zero";
-      ::close(fd);
-      return base::err(e);
-    }
+    if (n <= 0) return fail(n < 0 ? std::strerror(errno) : "write zero");
     done += static_cast<std::size_t>(n);
   }
-  if (regular && ::fsync(fd) != 0) {
-    std::string e = std::strerror(errno);
-    ::close(fd);
-    return base::err(e);
-  }
+  if (regular && ::fsync(fd) != 0) return fail(std::strerror(errno));
   ::close(fd);
+  if (made) config::durable::sync_dir(own.parent_path());
   return base::Ok{};
 }
 
@@ -415,10 +428,7 @@ base::Result<void, RecordError> remove_held(const KnownHosts& kh, const fs::path
   for (std::size_t i = 0; i < lines.size(); ++i)
     if (i != line - 1) out += lines[i];
   // A link in ~/.ssh stays a link: the file it points at is the one rewritten.
-  std::error_code ec;
-  fs::path real = fs::canonical(file, ec);
-  if (ec) return base::err(RecordError{K::Io, ec.message()});
-  auto done = config::durable::replace(real, out);
+  auto done = config::durable::replace(file, out);
   if (!done) return base::err(RecordError{K::Io, done.error().text()});
   return base::Ok{};
 }

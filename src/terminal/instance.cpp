@@ -36,9 +36,53 @@ namespace {
 
 struct Held {
   fs::path folder;
-  int lock_fd = -1;  // open (and locked) to the end of the process
+  std::vector<int> locks;  // open (and locked) to the end of the process
 };
 std::optional<Held> g_held;
+
+// The locks a start takes on a data folder: its lock file, opened for writing or else for
+// reading (a file of another owner, a folder in its place), and the folder's own descriptor.
+// Either one busy means another start runs on the folder; a start that cannot open the file
+// still finds one that can through the folder.
+struct Locks {
+  std::vector<int> held;
+  int folder_fd = -1;  // among `held` when the folder itself is locked
+  bool busy = false;
+  int error = 0;  // why nothing could be locked
+  void release() {
+    for (int fd : held) ::close(fd);
+    held.clear();
+  }
+};
+
+Locks try_lock(const fs::path& folder, bool create) {
+  // Close-on-exec: a restarted program must be able to take the lock once this one ends,
+  // and no child (a shell in a tab) may keep it alive.
+  const fs::path file = folder / LOCK_FILE;
+  int fds[2] = {::open(file.c_str(), O_WRONLY | O_CLOEXEC | (create ? O_CREAT : 0), 0600), -1};
+  if (fds[0] < 0) {
+    const int e = errno;
+    fds[0] = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fds[0] < 0) errno = e;
+  }
+  int error = fds[0] < 0 ? errno : 0;
+  fds[1] = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fds[1] < 0 && error == 0) error = errno;
+  Locks out;
+  for (int fd : fds) {
+    if (fd < 0) continue;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      out.held.push_back(fd);
+      if (fd == fds[1]) out.folder_fd = fd;
+      continue;
+    }
+    if (errno == EWOULDBLOCK) out.busy = true;
+    else if (error == 0) error = errno;
+    ::close(fd);
+  }
+  if (out.held.empty()) out.error = error;
+  return out;
+}
 
 std::uint64_t random_token() {
   std::uint64_t t = 0;
@@ -136,6 +180,7 @@ Claim& Claim::operator=(Claim&& o) noexcept {
     if (listener_ >= 0) ::close(listener_);
     token_ = o.token_;
     listener_ = o.listener_;
+    unguarded_ = std::move(o.unguarded_);
     o.listener_ = -1;
   }
   return *this;
@@ -153,18 +198,18 @@ std::string activation_line(std::uint64_t token) {
 
 std::optional<Claim> claim(const fs::path& folder) {
   (void)config::location::make_private_dirs(folder);
-  // Close-on-exec: a restarted program must be able to take the lock once this one ends,
-  // and no child (a shell in a tab) may keep it alive.
-  int fd = ::open((folder / LOCK_FILE).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) return Claim();
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    const bool busy = errno == EWOULDBLOCK;
-    ::close(fd);
-    if (!busy) return Claim();
+  Locks locks = try_lock(folder, true);
+  if (locks.busy) {
+    locks.release();
     activate_owner(folder);
     return std::nullopt;
   }
-  if (!g_held) g_held = Held{folder, fd};
+  if (locks.held.empty())
+    return Claim(std::error_code(locks.error, std::generic_category()).message());
+  if (!g_held) {
+    if (locks.folder_fd >= 0) config::location::note_folder_held(locks.folder_fd);
+    g_held = Held{folder, std::move(locks.held)};
+  }
   const std::uint64_t token = random_token();
   int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   auto a = loopback(0);
@@ -180,17 +225,14 @@ std::optional<Claim> claim(const fs::path& folder) {
 }
 
 void wait_free(const fs::path& folder, std::chrono::milliseconds limit) {
-  int fd = ::open((folder / LOCK_FILE).c_str(), O_WRONLY | O_CLOEXEC);
-  if (fd < 0) return;
   const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-      ::flock(fd, LOCK_UN);
-      break;
-    }
+  for (;;) {
+    Locks locks = try_lock(folder, false);
+    const bool busy = locks.busy;
+    locks.release();
+    if (!busy || std::chrono::steady_clock::now() >= deadline) return;
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
   }
-  ::close(fd);
 }
 
 std::optional<fs::path> held() {

@@ -27,7 +27,12 @@ class Claim {
  public:
   Claim() = default;
   Claim(std::uint64_t token, int listener) : token_(token), listener_(listener) {}
-  Claim(Claim&& o) noexcept : token_(o.token_), listener_(o.listener_) { o.listener_ = -1; }
+  // A run without protection: nothing on the folder could be locked, for this reason.
+  explicit Claim(std::string unguarded) : unguarded_(std::move(unguarded)) {}
+  Claim(Claim&& o) noexcept
+      : token_(o.token_), listener_(o.listener_), unguarded_(std::move(o.unguarded_)) {
+    o.listener_ = -1;
+  }
   Claim& operator=(Claim&& o) noexcept;
   Claim(const Claim&) = delete;
   Claim& operator=(const Claim&) = delete;
@@ -35,6 +40,8 @@ class Claim {
 
   std::uint64_t token() const { return token_; }
   bool has_listener() const { return listener_ >= 0; }
+  // Why the folder could not be locked, when it could not: another start may run on it too.
+  const std::optional<std::string>& unguarded() const { return unguarded_; }
   // Starts the "instance" thread; `bring_forward` runs on the UI thread once per valid
   // activation line. Needs a running Qt application. The claim gives up its listener.
   void serve(std::function<void()> bring_forward);
@@ -42,9 +49,12 @@ class Claim {
  private:
   std::uint64_t token_ = 0;
   int listener_ = -1;
+  std::optional<std::string> unguarded_;
 };
 
 // Claimed, or nullopt when another process holds the folder (it was asked to come forward).
+// The folder is held through its lock file (opened for reading when it cannot be written) and
+// through the folder's own descriptor, so a start that cannot open the lock file is stopped too.
 std::optional<Claim> claim(const fs::path& folder);
 
 // Returns once the folder's lock is free, or after `limit`.

@@ -147,6 +147,9 @@ int run_first(int argc, char** argv, const ParsedArgs& parsed, const config::loc
   if (!claim) return 0;  // the running instance was asked to come forward
   diag::init(places.default_dir, config::Settings{}, args.debug, args.frame_stats);
   log::info("first run: {}", config::location::words(found));
+  if (claim->unguarded())
+    log::warn("data: {} cannot be locked ({}); running without the single-instance guard",
+              places.default_dir.string(), *claim->unguarded());
   log_ignored(parsed);
   i18n::set_locale(args.language ? *args.language
                                  : choose_locale(std::nullopt, system_locale_tag()));
@@ -198,6 +201,17 @@ std::optional<app::toast::Notice> move_notice(
   } else {
     n.body = i18n::tf(i18n::Key::data_moved, {{"dir", moved.dir.string()}});
   }
+  return n;
+}
+
+std::optional<app::toast::Notice> unguarded_notice(const instance::Claim& claim,
+                                                   const std::filesystem::path& dir) {
+  if (!claim.unguarded()) return std::nullopt;
+  app::toast::Notice n;
+  n.icon = "folder";
+  n.title = i18n::t(i18n::Key::data_title);
+  n.body = i18n::tf(i18n::Key::data_unguarded, {{"dir", dir.string()}, {"error", *claim.unguarded()}});
+  n.warning = true;
   return n;
 }
 
@@ -267,6 +281,9 @@ int run(int argc, char** argv) {
         settings_file.path.string(), settings_file.error->message);
   }
   log_move(moved);
+  if (claim->unguarded())
+    log::warn("data: {} cannot be locked ({}); running without the single-instance guard",
+              located.dir.string(), *claim->unguarded());
   user_schemes::load(schemes::dir(located.dir));
   if (!hardened) log::warn("could not disable crash dumps");
   log_ignored(parsed);
@@ -338,6 +355,7 @@ int run(int argc, char** argv) {
   first->raise();
   first->activateWindow();
   if (auto notice = move_notice(moved)) app::toast::show(std::move(*notice));
+  if (auto notice = unguarded_notice(*claim, located.dir)) app::toast::show(std::move(*notice));
   if (args.crash_test) {
     QTimer::singleShot(3000, &app, [kind = *args.crash_test] { diag::crash_test(kind); });
   }

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "config/location.hpp"
+#include "terminal/instance.hpp"
 #include "terminal/app/hooks.hpp"
 #include "terminal/app/toasts/toasts.hpp"
 
@@ -20,5 +21,9 @@ app::Program program_hooks();
 // or left files at the old place.
 std::optional<app::toast::Notice> move_notice(
     const std::optional<config::location::MoveOutcome>& outcome);
+
+// The warning toast of a start that could lock nothing on its data directory; none otherwise.
+std::optional<app::toast::Notice> unguarded_notice(const instance::Claim& claim,
+                                                   const std::filesystem::path& dir);
 
 }  // namespace tarnwick::startup

@@ -38,9 +38,7 @@ base::Result<void, std::string> FileStore::save(VaultId vault_id,
   if (auto made = config::location::make_private_dirs(dir_); !made)
     return base::err(made.error().text());
   auto target = path(vault_id);
-  auto temp = target;
-  temp += ".tmp";
-  auto w = replace_private(target, temp, key);
+  auto w = replace_private(target, key);
   if (!w) return base::err(w.error().message());
   return base::Ok{};
 }

@@ -14,18 +14,10 @@
 
 namespace tarnwick::vault {
 
-// Creates or truncates `path`, sets mode 0600 (also on a file that was there before), writes
-// everything and flushes it to disk. A symbolic link at `path` is refused rather than followed.
-base::Result<void, std::error_code> write_private(const std::filesystem::path& path,
-                                                  std::span<const std::uint8_t> bytes);
-
-// write_private to `temp`, rename it onto `path`, then flush the folder (that last step's
-// failure is ignored: the new file is in place either way).
+// Replaces `path` whole through `durable::replace`, staged in "<name>.tmp" beside the file,
+// and leaves it 0600 whatever it was before. A link at `path` is written through.
 base::Result<void, std::error_code> replace_private(const std::filesystem::path& path,
-                                                    const std::filesystem::path& temp,
                                                     std::span<const std::uint8_t> bytes);
-
-void sync_parent(const std::filesystem::path& path) noexcept;
 
 // The whole file, in a buffer that is wiped when dropped, read as every outside file is (a pipe,
 // a device or a folder is refused; no more than `limit` bytes). ENOENT comes back as an error

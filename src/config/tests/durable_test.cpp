@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -197,6 +198,76 @@ TEST(DurableCrash, KilledWriterLeavesOldOrNewContent) {
     std::string now = read_file(target);
     EXPECT_TRUE(now == a || now == b) << "target holds " << now.size() << " bytes of a mix";
   }
+}
+
+// A data file kept elsewhere through a link (a dotfiles repository, a synced folder) keeps
+// getting the changes: the link stays and its target is the file replaced.
+TEST(DurableReplace, WritesThroughALinkToItsTarget) {
+  struct Case {
+    const char* name;
+    bool relative;
+    bool chain;           // a link to a link
+    bool target_exists;   // or the link leads to nothing yet
+  } cases[] = {
+      {"an absolute link", false, false, true},
+      {"a relative link", true, false, true},
+      {"a chain of links", false, true, true},
+      {"a link to a file not made yet", true, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    fs::create_directories(dir / "elsewhere");
+    const fs::path target = dir / "elsewhere" / "real.toml";
+    if (c.target_exists) write_file(target, "old", fs::perms(0640));
+    const fs::path link = dir / "settings.toml";
+    const fs::path first = c.relative ? fs::path("elsewhere/real.toml") : target;
+    if (c.chain) {
+      fs::create_symlink(first, dir / "middle");
+      fs::create_symlink(dir / "middle", link);
+    } else {
+      fs::create_symlink(first, link);
+    }
+    ASSERT_TRUE(durable::replace(link, "new"));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(read_file(target), "new");
+    EXPECT_EQ(mode_of(target), c.target_exists ? 0640u : 0600u);
+    EXPECT_FALSE(fs::exists(dir / ".settings.toml.tmp"));
+    EXPECT_FALSE(fs::exists(dir / "elsewhere" / ".real.toml.tmp"));
+  }
+  TempDir dir;
+  fs::create_symlink("loop", dir / "loop");
+  auto r = durable::replace(dir / "loop", "x");
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().code, std::errc::too_many_symbolic_link_levels);
+}
+
+// Two programs saving one file at once: neither takes the other's staging file away, so every
+// save succeeds and the file always holds one of them whole.
+TEST(DurableConcurrency, TwoWritersOfOneFileBothSucceed) {
+  TempDir dir;
+  const fs::path target = dir / "connections.toml";
+  write_file(target, "start");
+  constexpr int kSaves = 400;
+  pid_t writers[2];
+  for (int w = 0; w < 2; ++w) {
+    writers[w] = ::fork();
+    ASSERT_GE(writers[w], 0);
+    if (writers[w] != 0) continue;
+    const std::string text(4096, static_cast<char>('a' + w));
+    int failed = 0;
+    for (int i = 0; i < kSaves; ++i) failed += durable::replace(target, text) ? 0 : 1;
+    _exit(std::min(failed, 100));
+  }
+  for (pid_t pid : writers) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "saves that failed";
+  }
+  const std::string now = read_file(target);
+  EXPECT_TRUE(now == std::string(4096, 'a') || now == std::string(4096, 'b'));
+  EXPECT_FALSE(fs::exists(dir / ".connections.toml.tmp"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include "config/location.hpp"
+#include "testing/fsync_watch.hpp"
 #include "testing/process.hpp"
 
 namespace tarnwick::config::location {
@@ -181,6 +182,38 @@ TEST(LocationFinish, UndoKeepsWhatTheTargetHeldBefore) {
   EXPECT_EQ(read_file(to / "mine.txt"), "keep me");
   EXPECT_FALSE(fs::exists(to / "settings.toml"));
   EXPECT_FALSE(fs::exists(l.places.default_dir / kPointerFile));
+}
+
+// A move killed while it copies (at the flush of each file in turn) leaves a partial copy that
+// the next start takes away before it moves again: it is not "data at the new place already".
+TEST(LocationFinish, AMoveKilledPartWayIsMadeWholeAtTheNextStart) {
+  if (!testing::fsync_watch_supported()) GTEST_SKIP() << "no syscall watch on this machine";
+  for (const char* killed_at : {"vault.json", "settings.toml", "b.toml"}) {
+    SCOPED_TRACE(killed_at);
+    MoveLayout l;
+    l.fill(l.places.default_dir);
+    const fs::path to = l.tmp / "existing";
+    fs::create_directories(to);
+    write_file(to / "mine.txt", "keep me");
+    ASSERT_TRUE(plan_move(l.places, l.places.default_dir, to));
+    auto run = testing::watch_fsyncs([&] { (void)finish_move(l.places); },
+                                     [&](const fs::path& p) {
+                                       return p.filename() == killed_at &&
+                                              p.native().starts_with(to.native());
+                                     });
+    ASSERT_TRUE(run.killed) << "the copy never flushed " << killed_at;
+    ASSERT_EQ(Pointer::read(l.places.default_dir).move_from, l.places.default_dir);
+
+    auto outcome = finish_move(l.places);
+    ASSERT_TRUE(outcome);
+    auto* moved = std::get_if<Moved>(&*outcome);
+    ASSERT_TRUE(moved) << std::get<MoveFailed>(*outcome).text;
+    l.expect_copied(to);
+    EXPECT_EQ(read_file(to / "vault.json"), "{}");
+    EXPECT_EQ(read_file(to / "mine.txt"), "keep me");
+    EXPECT_FALSE(fs::exists(to / kMoveMarker));
+    EXPECT_EQ(Pointer::read(l.places.default_dir), (Pointer{to, std::nullopt}));
+  }
 }
 
 TEST(LocationFinish, BusyOldPlacePostponesTheMove) {

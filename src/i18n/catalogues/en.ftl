@@ -114,6 +114,7 @@ data-source_env = Set by the TARNWICK_CONFIG_DIR environment variable (such as t
 data-source_portable = Portable: the data folder next to the program
 data-target = Target: { $dir }
 data-title = Data directory
+data-unguarded = The data directory { $dir } cannot be locked ({ $error }). Changes may not be saved in this run, and a second start on the same directory would not be stopped.
 data-use = Use this directory
 first-back = Back
 first-browse = Browse…

@@ -99,6 +99,7 @@ data-source_env = 環境変数 TARNWICK_CONFIG_DIR で指定されています�
 data-source_portable = ポータブル：プログラムの隣の data フォルダー
 data-target = 移動先：{ $dir }
 data-title = データディレクトリ
+data-unguarded = データディレクトリ { $dir } をロックできません（{ $error }）。この実行では変更を保存できない場合があり、同じディレクトリでの 2 回目の起動も止められません。
 data-use = このディレクトリを使用
 first-back = 戻る
 first-browse = 参照…

@@ -99,6 +99,7 @@ data-source_env = 환경 변수 TARNWICK_CONFIG_DIR로 지정됨(테스트 패�
 data-source_portable = 포터블: 프로그램 옆의 data 폴더
 data-target = 대상: { $dir }
 data-title = 데이터 디렉터리
+data-unguarded = 데이터 디렉터리 { $dir }을(를) 잠글 수 없습니다({ $error }). 이번 실행에서는 변경 사항이 저장되지 않을 수 있으며, 같은 디렉터리에서 두 번째로 시작하는 것도 막을 수 없습니다.
 data-use = 이 디렉터리 사용
 first-back = 뒤로
 first-browse = 찾아보기…

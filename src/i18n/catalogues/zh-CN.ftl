@@ -99,6 +99,7 @@ data-source_env = 由环境变量 TARNWICK_CONFIG_DIR 设置（例如测试包�
 data-source_portable = 便携：程序旁的 data 文件夹
 data-target = 目标：{ $dir }
 data-title = 数据目录
+data-unguarded = 无法锁定数据目录 { $dir }（{ $error }）。本次运行可能无法保存更改，同一目录上的第二次启动也无法阻止。
 data-use = 使用此目录
 first-back = 返回
 first-browse = 浏览…

@@ -99,6 +99,7 @@ data-source_env = 由環境變數 TARNWICK_CONFIG_DIR 設定（例如測試包�
 data-source_portable = 可攜：程式旁的 data 資料夾
 data-target = 目標：{ $dir }
 data-title = 資料目錄
+data-unguarded = 無法鎖定資料目錄 { $dir }（{ $error }）。本次執行可能無法儲存變更，同一目錄上的第二次啟動也無法阻止。
 data-use = 使用此目錄
 first-back = 返回
 first-browse = 瀏覽…

@@ -2,8 +2,11 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -11,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "testing/fsync_watch.hpp"
 #include "testing/process.hpp"
 
 namespace tarnwick::ssh {
@@ -135,6 +139,51 @@ TEST(KnownHosts, TrustAppendsSafely) {
   EXPECT_EQ(check_host(kh, "srv", 22, a).kind, HostCheck::Kind::Known);
   EXPECT_EQ(recorded_key(kh.own, 2), a);
   EXPECT_FALSE(recorded_key(kh.own, 3));
+}
+
+// A trust that fails half-way (a full disk, here the file-size limit) takes its half record
+// back: the file stays as it was, and the next record starts on a line of its own.
+TEST(KnownHosts, AFailedTrustLeavesNoTornLine) {
+  Keys keys;
+  auto a = Keys::info(keys.make("a"));
+  KnownHosts kh{keys.dir / "known_hosts", std::nullopt};
+  const std::string before = "old " + a.openssh + "\n";
+  t::write_file(kh.own, before);
+  pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit lim{before.size() + 10, before.size() + 10};
+    ::setrlimit(RLIMIT_FSIZE, &lim);
+    _exit(trust_host(kh, "srv", 22, a).ok() ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the trust did not fail";
+  EXPECT_EQ(t::read_file(kh.own), before);
+  ASSERT_TRUE(trust_host(kh, "srv", 22, a).ok());
+  EXPECT_EQ(t::read_file(kh.own), before + "srv " + a.openssh + "\n");
+}
+
+// The file a first trust makes is flushed, and so is its folder, which else may forget it.
+TEST(KnownHosts, AFirstTrustFlushesTheNewFileAndItsFolder) {
+  if (!t::fsync_watch_supported()) GTEST_SKIP() << "no syscall watch on this machine";
+  Keys keys;
+  auto a = Keys::info(keys.make("a"));
+  KnownHosts kh{keys.dir / "data" / "known_hosts", std::nullopt};
+  fs::create_directories(kh.own.parent_path());
+  const fs::path folder = fs::canonical(kh.own.parent_path());
+  for (bool first : {true, false}) {
+    SCOPED_TRACE(first ? "the file is made" : "the file was there");
+    auto run = t::watch_fsyncs([&] { _exit(trust_host(kh, "srv", first ? 22 : 23, a).ok() ? 0 : 1); });
+    ASSERT_EQ(run.exit_status, 0);
+    ASSERT_FALSE(run.flushed.empty());
+    EXPECT_EQ(run.flushed.front(), folder / "known_hosts");
+    const bool folder_flushed =
+        std::find(run.flushed.begin(), run.flushed.end(), folder) != run.flushed.end();
+    EXPECT_EQ(folder_flushed, first);
+  }
 }
 
 // Logins that met one new key, trusted by one answer, each ask for the record: it is written

@@ -3,12 +3,14 @@
 
 #include <QGraphicsOpacityEffect>
 
+#include "i18n/i18n.hpp"
 #include "terminal/app/modals/error.hpp"
 #include "terminal/app/modals/sub_in.hpp"
 #include "terminal/dialogs/confirm.hpp"
 #include "terminal/tests/modals_fixture.hpp"
 #include "terminal/ui/appear.hpp"
 #include "terminal/ui/controls.hpp"
+#include "terminal/ui/tests/fit_check.hpp"
 #include "terminal/ui/look.hpp"
 #include "terminal/ui/look_qt.hpp"
 #include "terminal/ui/paint.hpp"
@@ -380,6 +382,27 @@ TEST_F(DialogsConfirm, ErrorNoticesCloseOnEveryAnswerAndStack) {
     QTRY_VERIFY(stack.empty());
   }
   EXPECT_EQ(probe->keys + probe->presses, 0);
+}
+
+// A sentence longer than the card is read whole, in every language, in a small window.
+TEST_F(DialogsConfirm, AnErrorNoticeShowsItsWholeSentence) {
+  window.resize(900, 560);
+  std::vector<content::Subscription> keep;
+  for (std::size_t l = 0; l < i18n::Locale::count; ++l) {
+    const i18n::Locale locale(static_cast<i18n::Locale::Id>(l));
+    SCOPED_TRACE(std::string(locale.tag()));
+    i18n::set_locale(locale);
+    keep.push_back(modals::error(stack, std::string(i18n::t(i18n::Key::center_unreadable_title)),
+                                 i18n::t(i18n::Key::center_unreadable_save)));
+    for (int i = 0; i < 8; ++i) QApplication::processEvents();
+    const auto texts = texts_in(named("dialog-body"));
+    ASSERT_FALSE(texts.empty());
+    for (auto* t : texts) EXPECT_EQ(ui::fit::check::hidden_part(*t, card()), "") << t->text();
+    for (const auto& fault : ui::fit::check::faults(*card())) ADD_FAILURE() << fault;
+    stack.pop();
+    keep.clear();
+  }
+  i18n::set_locale(i18n::Locale::english());
 }
 
 TEST_F(DialogsConfirm, QuestionsActOnlyWhenTheirDialogWasOnTop) {

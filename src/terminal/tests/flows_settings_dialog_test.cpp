@@ -22,6 +22,7 @@
 #include "terminal/app/modals/stack.hpp"
 #include "terminal/app/toasts/toasts.hpp"
 #include "terminal/dialogs/confirm.hpp"
+#include "terminal/settings/config_file.hpp"
 #include "terminal/settings/dialog.hpp"
 
 namespace tarnwick::app::testing {
@@ -249,6 +250,37 @@ TEST(FlowsSettingsDialog, ABadValueIsToldOnceAndItsToastOpensConfigAndData) {
   ASSERT_EQ(toasts.items().size(), before + 1);
   EXPECT_EQ(toasts.items().back().notice.title,
             std::string(i18n::t(i18n::Key::settings_problems_syntax)));
+}
+
+// A settings.toml that cannot be read is told with its reason, at start and at Save, never as a
+// syntax error. A folder in its place fails for every account, root included.
+TEST(FlowsSettingsDialog, AnUnreadableFileIsToldWithItsReason) {
+  auto& toasts = toast::init();
+  FlowsShell f;
+  f.stop();
+  const auto path = f.dir.path() / "settings.toml";
+  fs::remove(path);
+  fs::create_directory(path);
+  while (!toasts.items().empty()) toasts.dismiss(toasts.items().front().id);
+  f.start();
+  const auto win = f.open(f.workspace({live_terminal()}));
+  ASSERT_EQ(toasts.items().size(), 1u);
+  const std::string title = toasts.items().back().notice.title;
+  EXPECT_NE(title, std::string(i18n::t(i18n::Key::settings_problems_syntax)));
+  const std::string told = settings::config_file::syntax_text(*f.shell->settings_file().error);
+  EXPECT_EQ(title, told);
+  EXPECT_NE(told.find("settings.toml could not be read"), std::string::npos) << told;
+
+  f.flows->open_settings(*f.shell, win, 0);
+  f.settle();
+  auto d = f.flows->settings_dialog(*f.shell);
+  ASSERT_TRUE(d);
+  d->working().ssh.term = "vt220";
+  d->save(false);
+  f.settle();
+  ASSERT_TRUE(d->status());
+  EXPECT_EQ(*d->status(), told);
+  EXPECT_TRUE(fs::is_directory(path)) << "nothing was written in its place";
 }
 
 TEST(FlowsSettingsDialog, TheTerminalTypeAppliedReachesAnSshServer) {

@@ -171,6 +171,48 @@ TEST(Instance, AnUnwritableFolderRunsWithoutProtection) {
   ASSERT_TRUE(c);
   EXPECT_FALSE(c->has_listener());
   EXPECT_EQ(c->token(), 0u);
+  ASSERT_TRUE(c->unguarded()) << "the start says it runs without the guard";
+  EXPECT_FALSE(c->unguarded()->empty());
+}
+
+// A lock file that cannot be opened for writing does not make a second writer: the second start
+// still finds the first and hands over to it.
+TEST(Instance, ALockFileThatCannotBeOpenedStillHandsOverToTheOwner) {
+  TempFolder dir;
+  fs::create_directories(dir.path / LOCK_FILE);  // a folder in its place
+  auto owner = claim(dir.path);
+  ASSERT_TRUE(owner);
+  EXPECT_FALSE(owner->unguarded());
+  ASSERT_TRUE(owner->has_listener());
+  int activations = 0;
+  owner->serve([&] { ++activations; });
+  EXPECT_FALSE(claim(dir.path)) << "the folder is taken";
+  ASSERT_TRUE(pump_until([&] { return activations == 1; }));
+}
+
+// The lock file of another account (a first run as root), unreadable to this one: the folder's
+// own lock stops this account's second start, and the owner that could open the file holds
+// that lock too. The account is dropped in a process of its own.
+TEST(Instance, ALockFileOfAnotherAccountStillStopsASecondStart) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to start as another account";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const tarnwick::testing::DeathFolder folder("tarnwick-instance-owner");
+  const fs::path data = folder.path() / "data";
+  EXPECT_EXIT(
+      {
+        fs::create_directories(data);
+        fs::permissions(folder.path(), fs::perms::all);
+        fs::permissions(data, fs::perms::all);
+        const int fd = ::open((data / LOCK_FILE).c_str(), O_WRONLY | O_CREAT, 0600);
+        ::close(fd);
+        auto root = claim(data);
+        if (!root || root->unguarded()) std::exit(2);
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) std::exit(3);
+        // Not even readable for this account.
+        if (::open((data / LOCK_FILE).c_str(), O_RDONLY) >= 0) std::exit(4);
+        std::exit(claim(data) ? 5 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -1,13 +1,18 @@
 // The vault's operations over a real data directory, with cheap key-derivation costs.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
 #include <thread>
 
 #include "test_util.hpp"
+#include "vault/file_format.hpp"
 #include "testing/process.hpp"
 #include "vault/vault.hpp"
 
@@ -354,6 +359,94 @@ TEST_F(VaultTest, FailedWriteKeepsTheOldFileAndALeftoverIsOverwritten) {
   Vault again = reopen();
   ASSERT_TRUE(again.unlock(kPassword).ok());
   EXPECT_EQ(value_of(again, "b"), "two");
+}
+
+// A write cut short, as on a full disk, leaves the vault as it was and nothing beside it.
+TEST_F(VaultTest, AFailedSaveLeavesNoStagingFile) {
+  { Vault v = create(); }
+  const std::string before = testing::read_file(file());
+  pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    Vault v = reopen();
+    if (!v.unlock(kPassword).ok()) _exit(2);
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit lim{before.size() + 100, before.size() + 100};
+    ::setrlimit(RLIMIT_FSIZE, &lim);
+    _exit(v.put("big", std::string(1 << 16, 'x')).ok() ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the save did not fail";
+  EXPECT_EQ(testing::read_file(file()), before);
+  EXPECT_FALSE(fs::exists(fs::symlink_status(dir() / "vault.json.tmp")));
+}
+
+// A vault kept elsewhere through a link keeps getting the changes; the link stays.
+TEST_F(VaultTest, ALinkedVaultIsWrittenThrough) {
+  { Vault v = create(); }
+  const fs::path real = tmp_.path() / "synced" / "my-vault.json";
+  fs::create_directories(real.parent_path());
+  fs::rename(file(), real);
+  fs::create_symlink(real, file());
+  Vault v = reopen();
+  ASSERT_TRUE(v.unlock(kPassword).ok());
+  ASSERT_TRUE(v.put("a", "kept").ok());
+  EXPECT_TRUE(fs::is_symlink(file()));
+  EXPECT_EQ(stat_of(real).mode, 0600u);
+  EXPECT_FALSE(fs::exists(real.parent_path() / "my-vault.json.tmp"));
+  Vault again = reopen();
+  ASSERT_TRUE(again.unlock(kPassword).ok());
+  EXPECT_EQ(value_of(again, "a"), "kept");
+}
+
+// Two programs saving one vault at once while a third reads it: every read finds a whole vault,
+// and both killed at any moment leave a whole vault behind.
+TEST_F(VaultTest, TwoWritersAndAReaderNeverSeeATornVault) {
+  {
+    Vault v = create();
+    ASSERT_TRUE(v.put("seed", "kept").ok());
+  }
+  for (int round = 0; round < 4; ++round) {
+    SCOPED_TRACE(round);
+    pid_t writers[2];
+    for (int w = 0; w < 2; ++w) {
+      writers[w] = ::fork();
+      ASSERT_GE(writers[w], 0);
+      if (writers[w] != 0) continue;
+      Vault v = reopen();
+      if (!v.unlock(kPassword).ok()) _exit(2);
+      const std::string name = "writer" + std::to_string(w);
+      for (int i = 0;; ++i)
+        if (!v.put(name, std::string(1000 + (i * 997) % 20000, static_cast<char>('a' + w))).ok())
+          _exit(3);  // a save that failed
+    }
+    // Every rename puts a new file in place: count the versions seen, not the time spent.
+    int versions = 0, torn = 0;
+    ino_t last = 0;
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (versions < 300 && std::chrono::steady_clock::now() < give_up) {
+      const std::string text = testing::read_file(file());
+      if (!FileV1::parse(text).ok()) ++torn;
+      struct stat st {};
+      if (::stat(file().c_str(), &st) == 0 && st.st_ino != last) {
+        last = st.st_ino;
+        ++versions;
+      }
+    }
+    for (pid_t pid : writers) ::kill(pid, SIGKILL);
+    for (pid_t pid : writers) {
+      int status = 0;
+      ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+      EXPECT_TRUE(WIFSIGNALED(status)) << "a writer stopped on its own, status " << status;
+    }
+    EXPECT_GE(versions, 300) << "the writers saved too little to tell";
+    EXPECT_EQ(torn, 0) << "reads that found a torn vault";
+    Vault after = reopen();
+    ASSERT_TRUE(after.unlock(kPassword).ok()) << "the vault left behind is not whole";
+    EXPECT_EQ(value_of(after, "seed"), "kept");
+  }
 }
 
 TEST_F(VaultTest, ChangePasswordKeepsEntries) {

@@ -211,10 +211,13 @@ void ShellFlows::on_settings_event(Shell& shell, const std::shared_ptr<SettingsD
   auto saved = file.save(dialog->baseline(), wanted);
   if (!saved) {
     const auto& err = saved.error();
-    log::error("settings.toml: {}", err.text());
+    // A file that cannot be read at all is told as such, with its reason, not as a syntax error.
+    const bool unreadable = file.error && file.error->read;
+    log::error("settings.toml: {}", unreadable ? file.error->message : err.text());
     dialog->failed(
         FileView::of(file),
-        err.kind == config::settings::Error::Kind::Syntax
+        unreadable ? settings::config_file::syntax_text(*file.error)
+        : err.kind == config::settings::Error::Kind::Syntax
             ? std::string(i18n::t(i18n::Key::settings_save_blocked))
             : i18n::tf(i18n::Key::settings_save_failed, {{"error", model::io_error_text(err.io)}}),
         std::nullopt);
@@ -278,8 +281,10 @@ void ShellFlows::report_file_problems(Shell& shell) {
   if (!fresh) return;
   toast::Notice n;
   n.icon = "database";
-  n.title = std::string(i18n::t(view.syntax_error ? i18n::Key::settings_problems_syntax
-                                                  : i18n::Key::settings_problems_toast));
+  n.title = view.syntax_error && view.syntax_error->read
+                ? settings::config_file::syntax_text(*view.syntax_error)
+                : std::string(i18n::t(view.syntax_error ? i18n::Key::settings_problems_syntax
+                                                        : i18n::Key::settings_problems_toast));
   n.warning = true;
   n.window = shell.front_window();
   auto weak = shell.weak();

@@ -6,6 +6,7 @@
 #include "i18n/i18n.hpp"
 #include "terminal/app/modals/stack.hpp"
 #include "terminal/app/modals/sub_in.hpp"
+#include "terminal/dialogs/frame.hpp"
 #include "terminal/ui/controls.hpp"
 
 namespace tarnwick::modals {
@@ -24,16 +25,21 @@ std::vector<std::string> message_lines(std::string_view message) {
 }
 
 dialogs::Confirm error_dialog(std::string title, std::string_view message) {
+  constexpr int kWidth = 460;
   auto lines = std::make_shared<const std::vector<std::string>>(message_lines(message));
-  return dialogs::Confirm(std::move(title), 460)
+  return dialogs::Confirm(std::move(title), kWidth)
       .danger()
       .body([lines](const ui::UiPalette& p) -> QWidget* {
         auto* block = new QWidget;
         auto* column = new QVBoxLayout(block);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
-        for (const auto& line : *lines)
-          column->addWidget(ui::controls::label(line, p.text_secondary));
+        // A sentence longer than the card goes on over more lines: the whole of it is read.
+        for (const auto& line : *lines) {
+          auto* text = ui::controls::label(line, p.text_secondary);
+          text->set_wrap_width(kWidth - 2 * dialogs::dialog::kBodySide);
+          column->addWidget(text);
+        }
         return block;
       })
       .accept("ok", std::string(i18n::t(i18n::Key::confirm_ok)), ui::Btn::Primary);

@@ -12,8 +12,9 @@ namespace tarnwick::modals {
 
 class Stack;
 
-// The error notice: the title, one text line per line of the message (CR LF and LF both end a
-// line; a final line feed adds no empty line), "OK" and "Cancel", the danger mark, 460 px.
+// The error notice: the title, the message line by line (CR LF and LF both end a line; a final
+// line feed adds no empty line), each wrapped to the card's width, "OK" and "Cancel", the danger
+// mark, 460 px.
 dialogs::Confirm error_dialog(std::string title, std::string_view message);
 
 // The message as the lines the notice shows.
