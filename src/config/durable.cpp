@@ -156,14 +156,14 @@ base::Result<void, IoError> replace(const fs::path& asked, std::string_view byte
   if (lock_fd < 0) return fail(errno);
   if (::fchmod(fd, mode) != 0) return fail(errno);
   if (!write_all(fd, bytes.data(), bytes.size())) return fail(errno);
-  if (::fsync(fd) != 0) return fail(errno);
+  if (options.flush && ::fsync(fd) != 0) return fail(errno);
   int closed = ::close(fd);
   fd = -1;
   if (closed != 0) return fail(errno);
   if (::rename(tmp->c_str(), path.c_str()) != 0) return fail(errno);
   ::close(lock_fd);
 
-  sync_dir(path.parent_path());
+  if (options.flush) sync_dir(path.parent_path());
   return base::Ok{};
 }
 

@@ -28,6 +28,9 @@ struct Options {
   bool plain_staging = false;
   // Permission bits the file gets whatever the replaced one had.
   std::optional<mode_t> mode;
+  // Flush the file and its folder to disk. A record written often and cheap to lose goes
+  // without: the rename still keeps it whole against a crash of the program.
+  bool flush = true;
 };
 
 // Writes `bytes` to the staging file, flushes it, renames it over `path` and flushes the folder.

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "config/durable.hpp"
 #include "config/json_doc.hpp"
 #include "config/location.hpp"
 #include "config/read_file.hpp"
@@ -501,24 +502,10 @@ base::Result<void, IoError> Saved::save(const fs::path& dir) const {
   if (!w.ok())
     return base::err(IoError::invalid_input("the record holds a number that is not finite"));
   const std::string& text = w.text();
-  fs::path tmp = dir / ".restore.json.tmp";
   // Written often and cheap to lose, so no flushes; the rename still keeps it whole.
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return base::err(IoError::last());
-  size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      int e = errno;
-      ::close(fd);
-      return base::err(IoError::from_errno(e));
-    }
-    done += static_cast<size_t>(n);
-  }
-  if (::close(fd) != 0) return base::err(IoError::last());
-  if (::rename(tmp.c_str(), (dir / "restore.json").c_str()) != 0) return base::err(IoError::last());
-  return base::Ok{};
+  durable::Options often;
+  often.flush = false;
+  return durable::replace(dir / "restore.json", text, often);
 }
 
 base::Result<void, IoError> Saved::remove(const fs::path& dir) {

@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "testing/full_disk.hpp"
 #include "testing/process.hpp"
 
 namespace tarnwick::config {
@@ -170,6 +171,18 @@ TEST(RestoreCounts, TabsAndWindows) {
   only_empty.windows = {SavedWindow{std::nullopt, false, {empty}, 0}};
   EXPECT_TRUE(only_empty.is_empty());
   EXPECT_EQ(only_empty.windows_with_tabs(), 0u);
+}
+
+// A save cut short (a full disk, here the file-size limit) keeps the record before it whole and
+// leaves no staging file behind.
+TEST(RestoreFile, ASaveCutShortKeepsTheOldRecord) {
+  TempDir tmp;
+  const fs::path dir = tmp / "data";
+  ASSERT_TRUE(Saved{}.save(dir));
+  const std::string before = read_file(dir / "restore.json");
+  EXPECT_TRUE(testing::fails_past(before.size() + 10, [&] { return bool(example().save(dir)); }));
+  EXPECT_EQ(read_file(dir / "restore.json"), before);
+  EXPECT_FALSE(fs::exists(dir / ".restore.json.tmp"));
 }
 
 TEST(RestoreFile, LoadSaveRemove) {

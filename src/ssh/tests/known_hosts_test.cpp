@@ -2,11 +2,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/file.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -15,6 +12,7 @@
 #include <vector>
 
 #include "testing/fsync_watch.hpp"
+#include "testing/full_disk.hpp"
 #include "testing/process.hpp"
 
 namespace tarnwick::ssh {
@@ -149,18 +147,7 @@ TEST(KnownHosts, AFailedTrustLeavesNoTornLine) {
   KnownHosts kh{keys.dir / "known_hosts", std::nullopt};
   const std::string before = "old " + a.openssh + "\n";
   t::write_file(kh.own, before);
-  pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    ::signal(SIGXFSZ, SIG_IGN);
-    rlimit lim{before.size() + 10, before.size() + 10};
-    ::setrlimit(RLIMIT_FSIZE, &lim);
-    _exit(trust_host(kh, "srv", 22, a).ok() ? 1 : 0);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "the trust did not fail";
+  EXPECT_TRUE(t::fails_past(before.size() + 10, [&] { return trust_host(kh, "srv", 22, a).ok(); }));
   EXPECT_EQ(t::read_file(kh.own), before);
   ASSERT_TRUE(trust_host(kh, "srv", 22, a).ok());
   EXPECT_EQ(t::read_file(kh.own), before + "srv " + a.openssh + "\n");
@@ -222,6 +209,21 @@ TEST(KnownHosts, RemoveAndReplaceKeepEverythingElse) {
   EXPECT_EQ(st.st_mode & 0777, 0644u);
   ASSERT_TRUE(known_hosts::remove(kh, known_hosts::records(*kh.user).front()).ok());
   EXPECT_EQ(t::read_file(*kh.user), "y " + a + "\r\nz " + a);
+}
+
+// A known_hosts kept elsewhere through a link (a dotfiles repository) stays a link when a
+// record is removed: the file it leads to is the one rewritten.
+TEST(KnownHosts, ARemoveFromALinkedFileKeepsTheLink) {
+  Keys keys;
+  auto a = keys.make("a");
+  const auto real = keys.dir / "dotfiles" / "known_hosts";
+  std::filesystem::create_directories(real.parent_path());
+  t::write_file(real, "x " + a + "\ny " + a + "\n", std::filesystem::perms(0644));
+  KnownHosts kh{keys.dir / "own", keys.dir / "user"};
+  std::filesystem::create_symlink("dotfiles/known_hosts", *kh.user);
+  ASSERT_TRUE(known_hosts::remove(kh, known_hosts::records(*kh.user).front()).ok());
+  EXPECT_TRUE(std::filesystem::is_symlink(*kh.user));
+  EXPECT_EQ(t::read_file(real), "y " + a + "\n");
 }
 
 // A host passes on to known_hosts as written: a line break, a comma or a wildcard in it would

@@ -267,6 +267,18 @@ TEST_F(StartupLog, EachClosedWindowLogsOneLine) {
       ::testing::ExitedWithCode(0), "");
 }
 
+// A start that could lock nothing on its data folder says so, with the folder and the reason.
+TEST(StartupToast, TellsOfAStartWithoutTheSingleInstanceGuard) {
+  i18n::set_locale(i18n::Locale::english());
+  EXPECT_FALSE(startup::unguarded_notice(instance::Claim(7, -1), "/d")) << "guarded: no toast";
+  auto n = startup::unguarded_notice(instance::Claim(std::string("No locks available")), "/d");
+  ASSERT_TRUE(n);
+  EXPECT_TRUE(n->warning);
+  EXPECT_EQ(n->body,
+            "The data directory /d cannot be locked (No locks available). Changes may not be saved "
+            "in this run, and a second start on the same directory would not be stopped.");
+}
+
 TEST(StartupToast, TellsOfThisStartsDataMove) {
   i18n::set_locale(i18n::Locale::english());
   using config::location::Moved;

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +12,7 @@
 
 #include "test_util.hpp"
 #include "vault/file_format.hpp"
+#include "testing/full_disk.hpp"
 #include "testing/process.hpp"
 #include "vault/vault.hpp"
 
@@ -365,20 +365,11 @@ TEST_F(VaultTest, FailedWriteKeepsTheOldFileAndALeftoverIsOverwritten) {
 TEST_F(VaultTest, AFailedSaveLeavesNoStagingFile) {
   { Vault v = create(); }
   const std::string before = testing::read_file(file());
-  pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    Vault v = reopen();
-    if (!v.unlock(kPassword).ok()) _exit(2);
-    ::signal(SIGXFSZ, SIG_IGN);
-    rlimit lim{before.size() + 100, before.size() + 100};
-    ::setrlimit(RLIMIT_FSIZE, &lim);
-    _exit(v.put("big", std::string(1 << 16, 'x')).ok() ? 1 : 0);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "the save did not fail";
+  Vault v = reopen();
+  ASSERT_TRUE(v.unlock(kPassword).ok());
+  EXPECT_TRUE(testing::fails_past(before.size() + 100, [&] {
+    return v.put("big", std::string(1 << 16, 'x')).ok();
+  })) << "the save did not fail";
   EXPECT_EQ(testing::read_file(file()), before);
   EXPECT_FALSE(fs::exists(fs::symlink_status(dir() / "vault.json.tmp")));
 }
