@@ -37,7 +37,8 @@ bool write_all(int fd, const char* data, size_t size) {
 
 // The descriptor still names the file found at `path`: nobody removed or replaced it meanwhile.
 bool still_at(int fd, const fs::path& path) {
-  struct stat held {}, named {};
+  struct stat held {
+  }, named{};
   return ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 &&
          held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
@@ -78,7 +79,8 @@ base::Result<int, IoError> take_staging(const fs::path& tmp) {
   for (;;) {
     // Made new, never opened as found: in a folder others may write (an export's), a link
     // planted under the staging name would otherwise have its target emptied and overwritten.
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kNewFileMode);
+    int fd =
+        ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kNewFileMode);
     if (fd >= 0) {
       // Between the creation and the lock another writer may have taken the new file for a
       // leftover and removed it.
@@ -132,7 +134,8 @@ base::Result<void, IoError> replace(const fs::path& asked, std::string_view byte
   const fs::path& path = *target;
   auto tmp = staging(path);
   if (!tmp) return base::err(IoError::invalid_input("not a file path"));
-  if (options.plain_staging) *tmp = path.parent_path() / (lossy_utf8(path.filename().native()) + ".tmp");
+  if (options.plain_staging)
+    *tmp = path.parent_path() / (lossy_utf8(path.filename().native()) + ".tmp");
 
   // Keep the mode of the file being replaced so a private file never becomes readable by others.
   mode_t mode = kNewFileMode;

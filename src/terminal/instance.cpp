@@ -76,8 +76,10 @@ Locks try_lock(const fs::path& folder, bool create) {
       if (fd == fds[1]) out.folder_fd = fd;
       continue;
     }
-    if (errno == EWOULDBLOCK) out.busy = true;
-    else if (error == 0) error = errno;
+    if (errno == EWOULDBLOCK)
+      out.busy = true;
+    else if (error == 0)
+      error = errno;
     ::close(fd);
   }
   if (out.held.empty()) out.error = error;

@@ -210,7 +210,8 @@ std::optional<app::toast::Notice> unguarded_notice(const instance::Claim& claim,
   app::toast::Notice n;
   n.icon = "folder";
   n.title = i18n::t(i18n::Key::data_title);
-  n.body = i18n::tf(i18n::Key::data_unguarded, {{"dir", dir.string()}, {"error", *claim.unguarded()}});
+  n.body =
+      i18n::tf(i18n::Key::data_unguarded, {{"dir", dir.string()}, {"error", *claim.unguarded()}});
   n.warning = true;
   return n;
 }

@@ -3,9 +3,9 @@
 #include <optional>
 
 #include "config/location.hpp"
-#include "terminal/instance.hpp"
 #include "terminal/app/hooks.hpp"
 #include "terminal/app/toasts/toasts.hpp"
+#include "terminal/instance.hpp"
 
 namespace tarnwick::startup {
 

@@ -13,8 +13,9 @@ namespace tarnwick::testing {
 struct FsyncWatch {
   // The paths flushed, in order, up to the one the child was killed at (included).
   std::vector<std::filesystem::path> flushed;
-  bool killed = false;      // stopped by `kill_at`
-  int exit_status = -1;     // the child's exit status when it ended on its own
+  bool traced = false;   // the child could be traced (a sandbox may forbid it)
+  bool killed = false;   // stopped by `kill_at`
+  int exit_status = -1;  // the child's exit status when it ended on its own
 };
 
 // Runs `work` in a traced child, which then exits 0. `kill_at` is asked about each path the

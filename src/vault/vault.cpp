@@ -172,8 +172,9 @@ base::Result<void, Error> Vault::commit(FileV1 next) {
   auto mac = next.compute_mac(*key_);
   next.mac.bytes.assign(mac.begin(), mac.end());
   const std::string text = next.serialize();
-  auto w = replace_private(path_, std::span<const std::uint8_t>(
-                               reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  auto w =
+      replace_private(path_, std::span<const std::uint8_t>(
+                                 reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
   if (!w) return base::err(Error::from_io(w.error()));
   file_ = std::move(next);
   return base::Ok{};

@@ -206,8 +206,8 @@ TEST(DurableReplace, WritesThroughALinkToItsTarget) {
   struct Case {
     const char* name;
     bool relative;
-    bool chain;           // a link to a link
-    bool target_exists;   // or the link leads to nothing yet
+    bool chain;          // a link to a link
+    bool target_exists;  // or the link leads to nothing yet
   } cases[] = {
       {"an absolute link", false, false, true},
       {"a relative link", true, false, true},

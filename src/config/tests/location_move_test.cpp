@@ -201,6 +201,7 @@ TEST(LocationFinish, AMoveKilledPartWayIsMadeWholeAtTheNextStart) {
                                        return p.filename() == killed_at &&
                                               p.native().starts_with(to.native());
                                      });
+    if (!run.traced) GTEST_SKIP() << "this machine does not let a test trace its child";
     ASSERT_TRUE(run.killed) << "the copy never flushed " << killed_at;
     ASSERT_EQ(Pointer::read(l.places.default_dir).move_from, l.places.default_dir);
 

@@ -163,7 +163,9 @@ TEST(KnownHosts, AFirstTrustFlushesTheNewFileAndItsFolder) {
   const fs::path folder = fs::canonical(kh.own.parent_path());
   for (bool first : {true, false}) {
     SCOPED_TRACE(first ? "the file is made" : "the file was there");
-    auto run = t::watch_fsyncs([&] { _exit(trust_host(kh, "srv", first ? 22 : 23, a).ok() ? 0 : 1); });
+    auto run =
+        t::watch_fsyncs([&] { _exit(trust_host(kh, "srv", first ? 22 : 23, a).ok() ? 0 : 1); });
+    if (!run.traced) GTEST_SKIP() << "this machine does not let a test trace its child";
     ASSERT_EQ(run.exit_status, 0);
     ASSERT_FALSE(run.flushed.empty());
     EXPECT_EQ(run.flushed.front(), folder / "known_hosts");

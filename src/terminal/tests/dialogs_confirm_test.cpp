@@ -10,10 +10,10 @@
 #include "terminal/tests/modals_fixture.hpp"
 #include "terminal/ui/appear.hpp"
 #include "terminal/ui/controls.hpp"
-#include "terminal/ui/tests/fit_check.hpp"
 #include "terminal/ui/look.hpp"
 #include "terminal/ui/look_qt.hpp"
 #include "terminal/ui/paint.hpp"
+#include "terminal/ui/tests/fit_check.hpp"
 
 namespace tarnwick::dialogs::confirm {
 namespace {

@@ -11,9 +11,9 @@
 #include <thread>
 
 #include "test_util.hpp"
-#include "vault/file_format.hpp"
 #include "testing/full_disk.hpp"
 #include "testing/process.hpp"
+#include "vault/file_format.hpp"
 #include "vault/vault.hpp"
 
 namespace tarnwick::vault {
