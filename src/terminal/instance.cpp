@@ -57,9 +57,11 @@ struct Locks {
 
 Locks try_lock(const fs::path& folder, bool create) {
   // Close-on-exec: a restarted program must be able to take the lock once this one ends,
-  // and no child (a shell in a tab) may keep it alive.
+  // and no child (a shell in a tab) may keep it alive. Non-blocking: a pipe in the file's place
+  // would hold the start for ever.
   const fs::path file = folder / LOCK_FILE;
-  int fds[2] = {::open(file.c_str(), O_WRONLY | O_CLOEXEC | (create ? O_CREAT : 0), 0600), -1};
+  int fds[2] = {
+      ::open(file.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | (create ? O_CREAT : 0), 0600), -1};
   if (fds[0] < 0) {
     const int e = errno;
     fds[0] = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);

@@ -7,6 +7,7 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -178,16 +179,24 @@ TEST(Instance, AnUnwritableFolderRunsWithoutProtection) {
 // A lock file that cannot be opened for writing does not make a second writer: the second start
 // still finds the first and hands over to it.
 TEST(Instance, ALockFileThatCannotBeOpenedStillHandsOverToTheOwner) {
-  TempFolder dir;
-  fs::create_directories(dir.path / LOCK_FILE);  // a folder in its place
-  auto owner = claim(dir.path);
-  ASSERT_TRUE(owner);
-  EXPECT_FALSE(owner->unguarded());
-  ASSERT_TRUE(owner->has_listener());
-  int activations = 0;
-  owner->serve([&] { ++activations; });
-  EXPECT_FALSE(claim(dir.path)) << "the folder is taken";
-  ASSERT_TRUE(pump_until([&] { return activations == 1; }));
+  for (bool fifo : {false, true}) {
+    SCOPED_TRACE(fifo ? "a pipe in its place" : "a folder in its place");
+    TempFolder dir;
+    fs::create_directories(dir.path);
+    if (fifo) {
+      ASSERT_EQ(::mkfifo((dir.path / LOCK_FILE).c_str(), 0600), 0);
+    } else {
+      fs::create_directories(dir.path / LOCK_FILE);
+    }
+    auto owner = claim(dir.path);
+    ASSERT_TRUE(owner);
+    EXPECT_FALSE(owner->unguarded());
+    ASSERT_TRUE(owner->has_listener());
+    int activations = 0;
+    owner->serve([&] { ++activations; });
+    EXPECT_FALSE(claim(dir.path)) << "the folder is taken";
+    ASSERT_TRUE(pump_until([&] { return activations == 1; }));
+  }
 }
 
 // The lock file of another account (a first run as root), unreadable to this one: the folder's
