@@ -34,7 +34,8 @@ class Library {
 
   const config::Snippets& snippets() const { return snippets_; }
   const std::filesystem::path& dir() const { return dir_; }
-  // "snippets.toml: " and the reason, after a failed load or save; edits are refused while set.
+  // "snippets.toml: " and the reason, after a failed load or save; edits are refused while set,
+  // except after a save refused because the file as changed outside did not read.
   const std::optional<std::string>& error() const { return error_; }
 
   // Applies `edit`, saves and notifies; false, with nothing changed, saved or notified, while
