@@ -211,6 +211,28 @@ TEST_F(FlowsConnectionForm, ARefusedSaveWritesNothing) {
   EXPECT_TRUE(calls_.empty());
 }
 
+// A connection typed into connections.toml while the New connection form is open stays; the
+// form's connection takes the next id, and its connect goes to that one, not to the typed one.
+TEST_F(FlowsConnectionForm, AConnectionAddedInTheFileWhileTheFormIsOpenStays) {
+  start({});
+  auto form = open(std::nullopt);
+  ASSERT_TRUE(form);
+  EXPECT_EQ(form->state().id, 1u);
+  config::Connections outside;
+  outside.upsert(ssh(1, "typed"));
+  ASSERT_TRUE(outside.save(env_->dir.path()));
+  fill(*form, "web");
+  form->submit(true);
+  FlowsShell::settle();
+  EXPECT_EQ(calls_, std::vector<std::string>{"connect 2"});
+  auto on_disk = config::Connections::load(env_->dir.path());
+  ASSERT_TRUE(on_disk.ok());
+  ASSERT_EQ(on_disk->connections.size(), 2u);
+  EXPECT_EQ(on_disk->get(1)->name, "typed");
+  EXPECT_EQ(on_disk->get(2)->name, "web");
+  EXPECT_EQ(*on_disk, shell().store().connections()) << "the centre shows what the file holds";
+}
+
 TEST_F(FlowsConnectionForm, WhatOthersSavedMeanwhileStays) {
   start(every_kind());
   // Two new forms open at once: both were offered id 10.
