@@ -407,6 +407,34 @@ TEST_F(FlowsConnectionForm, ANewCredentialBecomesTheFormsLogin) {
   EXPECT_EQ(form->chosen_credential()->user, "admin");
 }
 
+// The same for a credential made from the form while one was typed into the file: both stay,
+// and the form logs in with the one it made.
+TEST_F(FlowsConnectionForm, ACredentialAddedInTheFileWhileItsFormIsOpenStays) {
+  start({});
+  auto form = open(std::nullopt);
+  ASSERT_TRUE(form);
+  form->events().send(dialogs::connection_form::event::NewCredential{});
+  FlowsShell::settle();
+  auto* stack = shell().find_stack(win_);
+  ASSERT_TRUE(stack);
+  auto dialog = dialogs::as<dialogs::CredentialForm>(*stack->top());
+  ASSERT_TRUE(dialog);
+  config::Connections outside;
+  outside.credentials = {{1, "typed", "ed", config::CredentialKind::Password, {}, {}, ""}};
+  ASSERT_TRUE(outside.save(env_->dir.path()));
+  dialog->name_input()->setText("admins");
+  dialog->user_input()->setText("admin");
+  dialog->submit();
+  FlowsShell::settle();
+  ASSERT_TRUE(form->chosen_credential());
+  EXPECT_EQ(form->chosen_credential()->name, "admins");
+  auto on_disk = config::Connections::load(env_->dir.path());
+  ASSERT_TRUE(on_disk.ok());
+  ASSERT_EQ(on_disk->credentials.size(), 2u);
+  EXPECT_EQ(on_disk->credential(1)->name, "typed");
+  EXPECT_EQ(on_disk->credential(2)->name, "admins");
+}
+
 TEST_F(FlowsConnectionForm, DeleteAsksThenRemovesAndClosesTheForm) {
   start(every_kind());
   auto form = open(every_kind().connections[5]);
