@@ -62,16 +62,17 @@ three_way::Merged<Connections> Connections::merge(const Connections& base, const
     }
   }
 
-  auto keys = three_way::merge(base.keys, ours.keys, theirs.keys,
-                               three_way::plain<StoredKey>(by_id<StoredKey>(), by_name<StoredKey>()));
+  auto keys =
+      three_way::merge(base.keys, ours.keys, theirs.keys,
+                       three_way::plain<StoredKey>(by_id<StoredKey>(), by_name<StoredKey>()));
   c.keys = std::move(keys.merged);
   auto proxies = three_way::merge(
       base.proxies, ours.proxies, theirs.proxies,
       three_way::plain<network::Proxy>(by_id<network::Proxy>(), by_name<network::Proxy>()));
   c.proxies = std::move(proxies.merged);
-  auto creds = three_way::merge(
-      base.credentials, ours.credentials, theirs.credentials,
-      three_way::plain<Credential>(by_id<Credential>(), by_name<Credential>()));
+  auto creds =
+      three_way::merge(base.credentials, ours.credentials, theirs.credentials,
+                       three_way::plain<Credential>(by_id<Credential>(), by_name<Credential>()));
   c.credentials = std::move(creds.merged);
 
   three_way::note_moves(out.moved, "connection", conns.moved);

@@ -32,8 +32,8 @@ struct Synced {
 
 // What bringing in the file's present state did.
 struct Pulled {
-  bool changed = false;              // the file held something else than the program knew
-  std::vector<std::string> clashes;  // records changed both here and there: ours was kept
+  bool changed = false;                // the file held something else than the program knew
+  std::vector<std::string> clashes;    // records changed both here and there: ours was kept
   std::vector<three_way::Move> moved;  // our new records that took another id
 
   // The id record `id` of `list` has now.

@@ -55,10 +55,9 @@ three_way::Merged<Snippets> Snippets::merge(const Snippets& base, const Snippets
                                             const Snippets& theirs) {
   three_way::Merged<Snippets> out;
   out.value.version = ours.version;
-  auto groups = three_way::merge(
-      heads(base), heads(ours), heads(theirs),
-      three_way::plain<Head>([](const Head& h) { return h.id; },
-                             [](const Head& h) { return h.name; }));
+  auto groups = three_way::merge(heads(base), heads(ours), heads(theirs),
+                                 three_way::plain<Head>([](const Head& h) { return h.id; },
+                                                        [](const Head& h) { return h.name; }));
   const auto their_list = placed(theirs);
   auto items = three_way::merge(placed(base), placed(ours), their_list, PlacedTraits{});
   // Our snippets in a group of ours that had to move go with it.

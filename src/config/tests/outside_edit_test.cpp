@@ -32,7 +32,8 @@ Connection conn(std::uint64_t id, std::string name, std::string host = "h") {
 
 std::vector<std::string> names(const Connections& c) {
   std::vector<std::string> out;
-  for (const auto& r : c.connections) out.push_back(std::to_string(r.id) + ":" + r.name + "@" + r.host);
+  for (const auto& r : c.connections)
+    out.push_back(std::to_string(r.id) + ":" + r.name + "@" + r.host);
   return out;
 }
 
@@ -53,23 +54,41 @@ TEST(OutsideEdit, ConnectionsAreJoinedRecordByRecord) {
        [](Connections& c) { c.upsert(conn(3, "theirs")); },
        {"1:a@h", "2:b@h", "3:theirs@h", "4:ours@h"},
        {}},
-      {"deleted outside, untouched here", [](Connections&) {},
-       [](Connections& c) { c.remove(1); }, {"2:b@h"}, {}},
-      {"deleted here, untouched outside", [](Connections& c) { c.remove(2); },
-       [](Connections&) {}, {"1:a@h"}, {}},
-      {"different records changed", [](Connections& c) { c.get(1)->host = "x"; },
-       [](Connections& c) { c.get(2)->host = "y"; }, {"1:a@x", "2:b@y"}, {}},
-      {"the same change on both sides", [](Connections& c) { c.get(1)->host = "x"; },
-       [](Connections& c) { c.get(1)->host = "x"; }, {"1:a@x", "2:b@h"}, {}},
+      {"deleted outside, untouched here",
+       [](Connections&) {},
+       [](Connections& c) { c.remove(1); },
+       {"2:b@h"},
+       {}},
+      {"deleted here, untouched outside",
+       [](Connections& c) { c.remove(2); },
+       [](Connections&) {},
+       {"1:a@h"},
+       {}},
+      {"different records changed",
+       [](Connections& c) { c.get(1)->host = "x"; },
+       [](Connections& c) { c.get(2)->host = "y"; },
+       {"1:a@x", "2:b@y"},
+       {}},
+      {"the same change on both sides",
+       [](Connections& c) { c.get(1)->host = "x"; },
+       [](Connections& c) { c.get(1)->host = "x"; },
+       {"1:a@x", "2:b@h"},
+       {}},
       {"one record changed on both sides: ours is kept and named",
        [](Connections& c) { c.get(1)->host = "ours"; },
-       [](Connections& c) { c.get(1)->host = "theirs"; }, {"1:a@ours", "2:b@h"}, {"a"}},
+       [](Connections& c) { c.get(1)->host = "theirs"; },
+       {"1:a@ours", "2:b@h"},
+       {"a"}},
       {"changed outside, deleted here: stays deleted and is named",
-       [](Connections& c) { c.remove(2); }, [](Connections& c) { c.get(2)->host = "y"; },
-       {"1:a@h"}, {"b"}},
+       [](Connections& c) { c.remove(2); },
+       [](Connections& c) { c.get(2)->host = "y"; },
+       {"1:a@h"},
+       {"b"}},
       {"moved about here, one added outside",
        [](Connections& c) { std::swap(c.connections[0], c.connections[1]); },
-       [](Connections& c) { c.upsert(conn(3, "c")); }, {"2:b@h", "1:a@h", "3:c@h"}, {}},
+       [](Connections& c) { c.upsert(conn(3, "c")); },
+       {"2:b@h", "1:a@h", "3:c@h"},
+       {}},
   };
   Connections base;
   base.upsert(conn(1, "a"));
@@ -146,9 +165,10 @@ class OutsideFile : public ::testing::Test {
 // The fault this guards: a connection added in an editor vanished at the program's next save,
 // which also gave its id to the program's new connection.
 TEST_F(OutsideFile, AConnectionAddedInAnEditorSurvivesTheNextSave) {
-  write_file(file(), read_file(file()) +
-                         "\n[[connection]]\nid = 2\nname = \"typed\"\nhost = \"t\"\nport = 22\n"
-                         "user = \"u\"\nprotocol = \"ssh\"\nauth = \"password\"\ncolor = \"amber\"\n");
+  write_file(file(),
+             read_file(file()) +
+                 "\n[[connection]]\nid = 2\nname = \"typed\"\nhost = \"t\"\nport = 22\n"
+                 "user = \"u\"\nprotocol = \"ssh\"\nauth = \"password\"\ncolor = \"amber\"\n");
   ours_.upsert(conn(ours_.next_id(), "from the form"));
   auto pushed = save();
   ASSERT_TRUE(pushed);

@@ -102,8 +102,8 @@ QWidget* SettingsDialog::page_security() {
   if (!v.exists) {
     // A file that could not be opened is told here, where the user looks for the vault,
     // rather than inviting a new one over it.
-    auto* none = v.problem ? note(*v.problem, pal().text)
-                           : note(str(K::vault_none), pal().text_secondary);
+    auto* none =
+        v.problem ? note(*v.problem, pal().text) : note(str(K::vault_none), pal().text_secondary);
     none->setObjectName(v.problem ? QStringLiteral("vault-problem") : QStringLiteral("vault-none"));
     if (!v.may_set_up) return column({head, none});
     auto* setup = button("vault-setup", ui::Btn::Secondary, str(K::vault_setup_title),

@@ -52,7 +52,8 @@ bool Library::change(const std::function<void(config::Snippets&)>& edit) {
   if (saved) {
     if (passing_error_) error_.reset();
     passing_error_ = false;
-    if (saved->changed) log::info("snippets.toml changed on disk; this run's change was applied to it");
+    if (saved->changed)
+      log::info("snippets.toml changed on disk; this run's change was applied to it");
     if (!saved->clashes.empty() && on_clash_) on_clash_(saved->clashes);
     last_save_ = std::move(*saved);
   } else {

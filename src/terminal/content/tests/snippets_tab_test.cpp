@@ -652,7 +652,8 @@ TEST_F(SnippetsTabTest, EditsOutsideBetweenTwoSavesAreKept) {
   outside->groups[0].snippets[0].command = "df -hT";
   ASSERT_TRUE(outside->save(dir_.path()));
 
-  ASSERT_TRUE(lib->change([](config::Snippets& s) { s.groups[0].snippets[0].command = "df -h ."; }));
+  ASSERT_TRUE(
+      lib->change([](config::Snippets& s) { s.groups[0].snippets[0].command = "df -h ."; }));
   EXPECT_EQ(told, (std::vector<std::string>{lib->snippets().groups[0].snippets[0].name}));
   auto back = config::Snippets::parse(tarnwick::testing::read_file(file));
   ASSERT_TRUE(back);
@@ -673,6 +674,26 @@ TEST_F(SnippetsTabTest, EditsOutsideBetweenTwoSavesAreKept) {
   ASSERT_TRUE(back);
   EXPECT_EQ(back->groups.back().name, "Later");
   EXPECT_EQ(back->groups[back->groups.size() - 2].name, "Waits");
+}
+
+// A group made in the tab while one was typed into the file under the id it gets: both stay, and
+// the tab shows the one it made.
+TEST_F(SnippetsTabTest, AGroupMadeInTheTabStaysChosenWhenTheFileGainedOneUnderItsId) {
+  auto lib = load();
+  ASSERT_TRUE(lib->change([](config::Snippets&) {}));
+  Tab t(lib, asked_);
+  t.tab->ask_group(std::nullopt);
+  auto outside =
+      config::Snippets::parse(tarnwick::testing::read_file(config::Snippets::path(dir_.path())));
+  ASSERT_TRUE(outside);
+  outside->groups.push_back({2, "Typed", {}});
+  ASSERT_TRUE(outside->save(dir_.path()));
+  asked_->groups.back().answer("Made here");
+  const auto& groups = lib->snippets().groups;
+  ASSERT_EQ(groups.size(), 3u);
+  EXPECT_EQ(groups[1].name, "Typed");
+  EXPECT_EQ(groups[2].name, "Made here");
+  EXPECT_EQ(t.tab->group(), groups[2].id);
 }
 
 }  // namespace
