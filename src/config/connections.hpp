@@ -20,6 +20,7 @@
 #include "config/io_error.hpp"
 #include "config/jump.hpp"
 #include "config/proxy.hpp"
+#include "config/three_way.hpp"
 
 namespace tarnwick::config {
 
@@ -74,6 +75,10 @@ struct Connections {
   base::Result<std::string, Error> render() const;
   // Creates the folder when needed and replaces the file whole.
   base::Result<void, Error> save(const std::filesystem::path& dir) const;
+  // `ours` joined with `theirs`, the file as changed outside since the program held `base`
+  // (three_way.hpp). A connection's last-connected time never clashes: the later one stays.
+  static three_way::Merged<Connections> merge(const Connections& base, const Connections& ours,
+                                              const Connections& theirs);
 
   // Lookups: the first record with the id.
   const Connection* get(uint64_t id) const;

@@ -14,6 +14,7 @@
 
 #include "base/result.hpp"
 #include "config/error.hpp"
+#include "config/three_way.hpp"
 
 namespace tarnwick::config::snippets {
 
@@ -62,6 +63,10 @@ struct Snippets {
   base::Result<std::string, Error> render() const;
   // Creates `dir` (private) when missing and replaces the file whole.
   base::Result<void, Error> save(const std::filesystem::path& dir) const;
+  // `ours` joined with `theirs`, the file as changed outside since the program held `base`
+  // (three_way.hpp). A group one side deleted while the other put a snippet in it stays.
+  static three_way::Merged<Snippets> merge(const Snippets& base, const Snippets& ours,
+                                           const Snippets& theirs);
 
   struct Found {
     const Snippet& snippet;

@@ -196,6 +196,7 @@ bool Credentials::give_back(vault::Vault v) {
     log::info("vault locked: the screen locked while it was busy");
   }
   vault_ = vault_state::Open{std::move(v)};
+  problem_.reset();
   return locked;
 }
 

@@ -60,24 +60,39 @@ base::Result<fs::path, std::error_code> move_aside(const fs::path& file, std::ui
   }
 }
 
-VaultState open_state(const fs::path& dir, const Hooks& hooks) {
+struct Opened {
+  VaultState state;
+  std::optional<OpenProblem> problem;
+};
+
+Opened open_state(const fs::path& dir, const Hooks& hooks) {
   auto opened = vault::Vault::open(dir, hooks.device_store(dir));
   if (opened) {
-    if (!opened->has_value()) return vault_state::Absent{};
-    return vault_state::Open{std::move(**opened)};
+    if (!opened->has_value()) return {vault_state::Absent{}, std::nullopt};
+    return {vault_state::Open{std::move(**opened)}, std::nullopt};
   }
   const auto& e = opened.error();
   auto file = vault::Vault::path_in(dir);
+  OpenProblem problem{OpenProblem::Kind::Unreadable, file, false, e.text(), 0};
   if (e.kind == vault::Error::Invalid) {
+    problem.kind = OpenProblem::Kind::Damaged;
     auto moved = move_aside(file, hooks.wall());
-    if (moved)
+    if (moved) {
       log::error("vault: {}; moved to {}", e.text(), moved->string());
-    else
+      problem.path = *moved;
+      problem.moved = true;
+    } else {
       log::error("vault: {}; left in place, not moved: {}", e.text(), moved.error().message());
+      problem.error = moved.error().message();
+    }
   } else {
     log::error("vault: {}: {}; left in place", file.string(), e.text());
+    if (e.kind == vault::Error::TooNew) {
+      problem.kind = OpenProblem::Kind::Newer;
+      problem.version = e.version;
+    }
   }
-  return vault_state::Absent{};
+  return {vault_state::Absent{}, std::move(problem)};
 }
 
 std::string conn_secret(std::uint64_t id, const char* name) {
@@ -101,8 +116,10 @@ Credentials::Credentials(fs::path dir, VaultState state, Hooks hooks)
 
 Credentials Credentials::open(fs::path dir, Hooks hooks) {
   hooks = completed(std::move(hooks));
-  auto state = open_state(dir, hooks);
-  return with_vault(std::move(dir), std::move(state), std::move(hooks));
+  auto opened = open_state(dir, hooks);
+  auto c = with_vault(std::move(dir), std::move(opened.state), std::move(hooks));
+  c.problem_ = std::move(opened.problem);
+  return c;
 }
 
 Credentials Credentials::with_vault(fs::path dir, VaultState state, Hooks hooks) {
@@ -110,8 +127,15 @@ Credentials Credentials::with_vault(fs::path dir, VaultState state, Hooks hooks)
 }
 
 void Credentials::reopen() {
-  vault_ = open_state(dir_, hooks_);
+  reopen_state();
   lock_on_return_ = false;
+}
+
+void Credentials::reopen_state() {
+  auto opened = open_state(dir_, hooks_);
+  vault_ = std::move(opened.state);
+  // A file moved aside earlier stays worth telling about while there is still no vault.
+  if (opened.problem || has_vault()) problem_ = std::move(opened.problem);
 }
 
 const vault::Vault* Credentials::vault() const {
@@ -394,7 +418,7 @@ base::Result<void, vault::Error> Credentials::clear() {
     log::warn("vault: {}", r.error().text());
     return base::err(std::move(r).error());
   }
-  vault_ = open_state(dir_, hooks_);
+  reopen_state();
   attempts_.clear();
   aged_.clear();
   form_secrets_.clear();

@@ -139,6 +139,18 @@ struct Exists {
   std::function<bool(std::string_view)> key;
 };
 
+// Why vault.json was not opened, so the user can be told: a damaged file (moved aside, or left
+// where it was when that failed), one from a newer version, or one that could not be read.
+struct OpenProblem {
+  enum class Kind : std::uint8_t { Damaged, Newer, Unreadable };
+  Kind kind = Kind::Damaged;
+  std::filesystem::path path;  // where the file is now
+  bool moved = false;          // a damaged file was moved aside to `path`
+  std::string error;           // what failed: the read, or the move of a damaged file
+  std::uint32_t version = 0;   // of a newer file
+  bool operator==(const OpenProblem&) const = default;
+};
+
 }  // namespace credentials
 
 class Credentials {
@@ -151,6 +163,8 @@ class Credentials {
   static Credentials with_vault(std::filesystem::path dir, VaultState state, Hooks hooks = {});
   // The vault state read afresh from disk (after a failed set-up job).
   void reopen();
+  // Why the last opening found a file but no vault; kept until a vault is open again.
+  const std::optional<credentials::OpenProblem>& open_problem() const { return problem_; }
 
   // connections.toml could not be read at start: nothing is written or removed for the run.
   void set_connections_unreadable() { connections_unreadable_ = true; }
@@ -263,10 +277,13 @@ class Credentials {
   void unforget(const std::string& id);
   bool pending() const;
   bool lock_open();
+  // `vault_` (and `problem_`) from a fresh opening of the file.
+  void reopen_state();
   void warn_frozen() const;
 
   std::filesystem::path dir_;
   VaultState vault_;
+  std::optional<credentials::OpenProblem> problem_;
   Hooks hooks_;
   std::chrono::steady_clock::time_point last_use_;
   std::map<std::uint64_t, credentials::Attempt> attempts_;

@@ -194,6 +194,14 @@ TEST(BrokerOpen, AnInvalidVaultIsMovedAsideAndANewerOneLeftInPlace) {
   EXPECT_FALSE(fs::exists(file));
   EXPECT_EQ(t::read_file(aside), "an earlier one");
   EXPECT_EQ(t::read_file(b.dir / "vault.json.unreadable-1700000000-2"), "{ not a vault");
+  // The user is told where the damaged file went, and that holds until a vault is open again.
+  using Kind = credentials::OpenProblem::Kind;
+  ASSERT_TRUE(broker.open_problem());
+  EXPECT_EQ(*broker.open_problem(),
+            (credentials::OpenProblem{Kind::Damaged, b.dir / "vault.json.unreadable-1700000000-2",
+                                      true, broker.open_problem()->error, 0}));
+  broker.reopen();
+  EXPECT_EQ(broker.open_problem()->kind, Kind::Damaged);
 
   // A vault from a newer version is the user's data: it stays for that version.
   { auto made = b.open(); }
@@ -206,6 +214,20 @@ TEST(BrokerOpen, AnInvalidVaultIsMovedAsideAndANewerOneLeftInPlace) {
   auto newer = Credentials::open(b.dir.path(), b.hooks());
   EXPECT_FALSE(newer.has_vault());
   EXPECT_EQ(t::read_file(file), text);
+  ASSERT_TRUE(newer.open_problem());
+  EXPECT_EQ(newer.open_problem()->kind, Kind::Newer);
+  EXPECT_EQ(newer.open_problem()->version, 99u);
+  EXPECT_EQ(newer.open_problem()->path, file);
+
+  // One that cannot be read at all (a folder in its place) is named as that.
+  fs::rename(file, b.dir / "newer.json");
+  fs::create_directory(file);
+  auto unreadable = Credentials::open(b.dir.path(), b.hooks());
+  ASSERT_TRUE(unreadable.open_problem());
+  EXPECT_EQ(unreadable.open_problem()->kind, Kind::Unreadable);
+  EXPECT_FALSE(unreadable.open_problem()->error.empty());
+  fs::remove(file);
+  EXPECT_FALSE(Credentials::open(b.dir.path(), b.hooks()).open_problem()) << "no file, no problem";
 }
 
 TEST(BrokerClear, AVaultThatCannotBeDeletedKeepsEverything) {

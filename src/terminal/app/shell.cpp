@@ -174,6 +174,14 @@ void Shell::start() {
     toast::show({"database", i18n::tf(i18n::Key::settings_save_failed, {{"error", error}}), "",
                  std::nullopt, self->front_window(), true});
   });
+  // A record changed both in the file and in this run kept this run's version: the user hears
+  // which, since the other version is gone from the file.
+  store_->set_on_clash([weak = weak()](const std::vector<std::string>& names) {
+    if (auto self = weak.lock()) self->tell_clash(config::Connections::kFileName, names);
+  });
+  library_->set_on_clash([weak = weak()](const std::vector<std::string>& names) {
+    if (auto self = weak.lock()) self->tell_clash(config::Snippets::kFileName, names);
+  });
   // However a saved connection to the place of a quick connection came about, the two share one
   // login from then on.
   subscriptions_.push_back(store_->observe([weak = weak()] {
@@ -192,6 +200,17 @@ void Shell::start() {
       if (auto shell = Shell::the()) shell->stop_scripts();
     });
   }
+}
+
+void Shell::tell_clash(std::string_view file, const std::vector<std::string>& names) {
+  std::string listed;
+  for (const auto& name : names) {
+    if (!listed.empty()) listed += ", ";
+    listed += "\u201c" + name + "\u201d";
+  }
+  toast::show({"database",
+               i18n::tf(i18n::Key::outside_clash, {{"file", std::string(file)}, {"names", listed}}),
+               "", std::nullopt, front_window(), true});
 }
 
 void Shell::stop_scripts() {

@@ -155,6 +155,9 @@ class Shell : public std::enable_shared_from_this<Shell> {
   const store::Store& store() const { return *store_; }
   // The one snippet library of the run, shared by every snippets tab and the start-up form.
   const std::shared_ptr<content::snippets::Library>& library() const { return library_; }
+  // A toast naming the records of `file` that were changed both outside and in this run, whose
+  // version from this run was kept.
+  void tell_clash(std::string_view file, const std::vector<std::string>& names);
   // Every write of the catalogue asks this first: true when connections.toml could not be read
   // at start, after telling the user in the window that nothing can be saved this run.
   bool refuse_untrusted(WindowId win);
@@ -605,6 +608,9 @@ class Shell : public std::enable_shared_from_this<Shell> {
   void vault_action(const model::VaultAction& action, WindowId win);
   // The summary as it stands, and its push to every listener (the open settings dialogs).
   model::VaultInfo vault_info();
+  // A toast when the vault file could not be opened at start: what happened to it, and a way
+  // to the Vault page.
+  void tell_vault_problem();
   void refresh_vault_info();
   content::Emitter<model::VaultInfo>& vault_info_events() { return vault_info_events_; }
   // A running login asks for a password or a key passphrase (the automatic login of a saved

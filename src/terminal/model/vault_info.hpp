@@ -5,6 +5,7 @@
 // builds it afresh and hands a copy to every open settings dialog.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -32,6 +33,10 @@ struct VaultInfo {
   bool exists = false;  // also while a job holds it
   bool unlocked = false;
   bool device_key = false;
+  // Without a vault: why the file there could not be opened, in the user's language, and
+  // whether a new vault can be set up (not while that file is still in its place).
+  std::optional<std::string> problem;
+  bool may_set_up = true;
   bool operator==(const VaultInfo&) const = default;
 };
 

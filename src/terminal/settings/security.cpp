@@ -100,10 +100,14 @@ QWidget* SettingsDialog::page_security() {
   const model::VaultInfo& v = vault_info_;
   auto* head = heading(str(K::settings_nav_vault), str(K::vault_page_sub));
   if (!v.exists) {
+    // A file that could not be opened is told here, where the user looks for the vault,
+    // rather than inviting a new one over it.
+    auto* none =
+        v.problem ? note(*v.problem, pal().text) : note(str(K::vault_none), pal().text_secondary);
+    none->setObjectName(v.problem ? QStringLiteral("vault-problem") : QStringLiteral("vault-none"));
+    if (!v.may_set_up) return column({head, none});
     auto* setup = button("vault-setup", ui::Btn::Secondary, str(K::vault_setup_title),
                          [this] { ask_vault(va::SetUp{}); });
-    auto* none = note(str(K::vault_none), pal().text_secondary);
-    none->setObjectName(QStringLiteral("vault-none"));
     auto* left = line({setup});
     static_cast<QBoxLayout*>(left->layout())->addStretch(1);
     return column({head, none, left});

@@ -1,6 +1,7 @@
 #include "terminal/store/store.hpp"
 
 #include "base/log.hpp"
+#include "config/catalogue_io.hpp"
 #include "config/connection_text.hpp"
 #include "i18n/i18n.hpp"
 #include "terminal/model/toml_fault_text.hpp"
@@ -10,9 +11,11 @@ namespace tarnwick::store {
 std::unique_ptr<Store> Store::load(std::filesystem::path dir) {
   std::unique_ptr<Store> s(new Store(std::move(dir)));
   s->recent_ = config::Recent::load(s->dir_);
-  auto loaded = config::Connections::load(s->dir_);
+  auto loaded = config::outside::load(s->dir_ / config::Connections::kFileName,
+                                      config::catalogue_io::kCatalogueLimit, config::Connections{});
   if (loaded) {
-    s->connections_ = std::move(*loaded);
+    s->connections_ = loaded->base;
+    s->synced_ = std::move(*loaded);
     return s;
   }
   log::error("connections.toml could not be read ({}: {}); it will not be written this run",
@@ -36,11 +39,22 @@ base::Result<void, std::string> Store::save() {
     log::warn("connections.toml: not saved, it could not be read at start");
     return base::Err(std::string("connections.toml could not be read at start"));
   }
-  auto saved = connections_.save(dir_);
+  auto saved = config::outside::push(synced_, connections_, dir_ / config::Connections::kFileName,
+                                     config::catalogue_io::kCatalogueLimit);
   if (saved) {
     file_error_.reset();
+    if (saved->changed) {
+      log::info("connections.toml changed on disk; this run's changes were applied to it");
+      if (!saved->clashes.empty()) {
+        log::warn("connections.toml: {} records changed on disk and here; this run's were kept",
+                  saved->clashes.size());
+        if (on_clash_) on_clash_(saved->clashes);
+      }
+    }
+    last_save_ = std::move(*saved);
     return base::Ok{};
   }
+  last_save_ = {};
   std::string text = "connections.toml: " + model::error_text(saved.error());
   // The centre shows the text, but it is often not on screen: the log and a toast say it too.
   log::error("connections.toml: {}", saved.error().text());

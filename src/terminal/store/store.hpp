@@ -7,6 +7,10 @@
 //
 // A catalogue that could not be read at start is never written during the run: the program
 // works on an empty one in memory and leaves the file for the user to repair.
+//
+// The user may edit connections.toml while the program runs. Every save reads the file again
+// first and, when it changed, applies this run's changes to what is there now; a record changed
+// on both sides keeps this run's version and the user is told which.
 
 #include <cstdint>
 #include <filesystem>
@@ -18,6 +22,7 @@
 
 #include "base/result.hpp"
 #include "config/connections.hpp"
+#include "config/outside_edit.hpp"
 #include "config/quick_connect_recent.hpp"
 #include "terminal/model/emitter.hpp"
 
@@ -63,14 +68,26 @@ class Store {
   // The last failure to read or write connections.toml, as shown to the user.
   const std::optional<std::string>& file_error() const { return file_error_; }
 
-  // Writes the catalogue. Refused (without writing) while `unreadable`; a failed write is kept
-  // as `file_error`, logged and handed to the failure sink. Ok when the file was written.
+  // Writes the catalogue, joined first with what changed in the file outside the program.
+  // Refused (without writing) while `unreadable`, and while the file as it is now does not
+  // read; a failed write is kept as `file_error`, logged and handed to the failure sink. Ok
+  // when the file was written.
   base::Result<void, std::string> save();
+  // The id a connection, proxy or credential of this run ("connection", "proxy", "credential")
+  // has after the last save: a new one moves when the file gained another under its id.
+  std::uint64_t saved_id(std::string_view list, std::uint64_t id) const {
+    return last_save_.now_id(list, id);
+  }
   // Writes the recent list; a failure is logged.
   void save_recent();
   // Where a failed catalogue write is told to the user (a toast); called with the error text.
   void set_on_save_failed(std::function<void(const std::string&)> sink) {
     on_save_failed_ = std::move(sink);
+  }
+  // Where the records changed both outside and in this run are told (their names): this run's
+  // version was kept.
+  void set_on_clash(std::function<void(const std::vector<std::string>&)> sink) {
+    on_clash_ = std::move(sink);
   }
 
   // The saved connection with the id, else the temporary one, else null.
@@ -97,11 +114,14 @@ class Store {
 
   std::filesystem::path dir_;
   config::Connections connections_;
+  config::outside::Synced<config::Connections> synced_;
+  config::outside::Pulled last_save_;
   config::Recent recent_;
   std::vector<Temp> temps_;
   std::optional<std::string> file_error_;
   bool unreadable_ = false;
   std::function<void(const std::string&)> on_save_failed_;
+  std::function<void(const std::vector<std::string>&)> on_clash_;
   content::Emitter<int> changed_;
 };
 

@@ -211,6 +211,28 @@ TEST_F(FlowsConnectionForm, ARefusedSaveWritesNothing) {
   EXPECT_TRUE(calls_.empty());
 }
 
+// A connection typed into connections.toml while the New connection form is open stays; the
+// form's connection takes the next id, and its connect goes to that one, not to the typed one.
+TEST_F(FlowsConnectionForm, AConnectionAddedInTheFileWhileTheFormIsOpenStays) {
+  start({});
+  auto form = open(std::nullopt);
+  ASSERT_TRUE(form);
+  EXPECT_EQ(form->state().id, 1u);
+  config::Connections outside;
+  outside.upsert(ssh(1, "typed"));
+  ASSERT_TRUE(outside.save(env_->dir.path()));
+  fill(*form, "web");
+  form->submit(true);
+  FlowsShell::settle();
+  EXPECT_EQ(calls_, std::vector<std::string>{"connect 2"});
+  auto on_disk = config::Connections::load(env_->dir.path());
+  ASSERT_TRUE(on_disk.ok());
+  ASSERT_EQ(on_disk->connections.size(), 2u);
+  EXPECT_EQ(on_disk->get(1)->name, "typed");
+  EXPECT_EQ(on_disk->get(2)->name, "web");
+  EXPECT_EQ(*on_disk, shell().store().connections()) << "the centre shows what the file holds";
+}
+
 TEST_F(FlowsConnectionForm, WhatOthersSavedMeanwhileStays) {
   start(every_kind());
   // Two new forms open at once: both were offered id 10.
@@ -383,6 +405,34 @@ TEST_F(FlowsConnectionForm, ANewCredentialBecomesTheFormsLogin) {
   ASSERT_TRUE(form->chosen_credential());
   EXPECT_EQ(form->chosen_credential()->name, "admins");
   EXPECT_EQ(form->chosen_credential()->user, "admin");
+}
+
+// The same for a credential made from the form while one was typed into the file: both stay,
+// and the form logs in with the one it made.
+TEST_F(FlowsConnectionForm, ACredentialAddedInTheFileWhileItsFormIsOpenStays) {
+  start({});
+  auto form = open(std::nullopt);
+  ASSERT_TRUE(form);
+  form->events().send(dialogs::connection_form::event::NewCredential{});
+  FlowsShell::settle();
+  auto* stack = shell().find_stack(win_);
+  ASSERT_TRUE(stack);
+  auto dialog = dialogs::as<dialogs::CredentialForm>(*stack->top());
+  ASSERT_TRUE(dialog);
+  config::Connections outside;
+  outside.credentials = {{1, "typed", "ed", config::CredentialKind::Password, {}, {}, ""}};
+  ASSERT_TRUE(outside.save(env_->dir.path()));
+  dialog->name_input()->setText("admins");
+  dialog->user_input()->setText("admin");
+  dialog->submit();
+  FlowsShell::settle();
+  ASSERT_TRUE(form->chosen_credential());
+  EXPECT_EQ(form->chosen_credential()->name, "admins");
+  auto on_disk = config::Connections::load(env_->dir.path());
+  ASSERT_TRUE(on_disk.ok());
+  ASSERT_EQ(on_disk->credentials.size(), 2u);
+  EXPECT_EQ(on_disk->credential(1)->name, "typed");
+  EXPECT_EQ(on_disk->credential(2)->name, "admins");
 }
 
 TEST_F(FlowsConnectionForm, DeleteAsksThenRemovesAndClosesTheForm) {

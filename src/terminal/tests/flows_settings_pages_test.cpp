@@ -39,6 +39,18 @@ struct Pages : FlowsShell {
       }
     }
   }
+  // A vault in the data folder, with a key derivation cheap enough for a test.
+  void make_vault() {
+    const auto d = dir.path();
+    ASSERT_TRUE(vault::Vault::create(d, "correct horse battery",
+                                     vault::device::platform_device_store(d),
+                                     vault::KdfCost{64, 1, 1}));
+  }
+  // The secret broker over the data folder as it is now, as the program makes it at start.
+  void open_broker() {
+    shell->set_services(std::make_unique<LocalServices>(session::local::Shells{},
+                                                        session::Credentials::open(dir.path())));
+  }
   std::shared_ptr<SettingsDialog> opened(WindowId win, Page page) {
     flows->open_settings(*shell, win, static_cast<int>(page));
     settle();
@@ -113,12 +125,8 @@ TEST(FlowsSettingsPages, AButtonMovedToTheRightRailIsOnTheWindowsRailAfterSave) 
 // to the page: locked, unlocked through the prompt over it, locked again.
 TEST(FlowsSettingsPages, TheVaultPageUnlocksAndLocksARealVaultThroughTheShell) {
   Pages f;
-  const auto dir = f.dir.path();
-  ASSERT_TRUE(vault::Vault::create(dir, "correct horse battery",
-                                   vault::device::platform_device_store(dir),
-                                   vault::KdfCost{64, 1, 1}));
-  f.shell->set_services(
-      std::make_unique<LocalServices>(session::local::Shells{}, session::Credentials::open(dir)));
+  f.make_vault();
+  f.open_broker();
   const auto win = f.open();
   auto d = f.opened(win, Page::VaultPage);
   ASSERT_TRUE(d);
@@ -152,6 +160,62 @@ TEST(FlowsSettingsPages, TheVaultPageUnlocksAndLocksARealVaultThroughTheShell) {
   click("vault-lock");
   EXPECT_FALSE(d->vault_info().unlocked);
   EXPECT_TRUE(shown("vault-unlock"));
+}
+
+// A vault.json cut short is moved aside at start: the user is told at once where it went, and
+// the Vault page says the same instead of "There is no vault yet". A vault of a newer version is
+// named as such and left where it is, with no set-up offered over it.
+TEST(FlowsSettingsPages, ADamagedVaultIsToldAtStartAndOnTheVaultPage) {
+  Pages f;
+  const auto dir = f.dir.path();
+  f.make_vault();
+  const std::string whole = read(dir / "vault.json");
+  {
+    std::ofstream cut(dir / "vault.json", std::ios::trunc);
+    cut << whole.substr(0, whole.size() / 2);
+  }
+  // As the program starts: the broker first, then the flows.
+  auto& toasts = toast::init();
+  while (!toasts.items().empty()) toasts.dismiss(toasts.items().front().id);
+  f.open_broker();
+  f.flows = &install_flows(*f.shell);
+  std::filesystem::path kept;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    if (e.path().filename().string().rfind("vault.json.unreadable-", 0) == 0) kept = e.path();
+  }
+  ASSERT_FALSE(kept.empty());
+  ASSERT_EQ(toasts.items().size(), 1u);
+  const auto& told = toasts.items().front().notice;
+  EXPECT_EQ(told.title, i18n::t(i18n::Key::vault_problem_title));
+  EXPECT_NE(told.body.find(kept.string()), std::string::npos) << told.body;
+
+  const auto win = f.open();
+  auto d = f.opened(win, Page::VaultPage);
+  ASSERT_TRUE(d);
+  ASSERT_TRUE(d->vault_info().problem);
+  EXPECT_EQ(*d->vault_info().problem, told.body);
+  EXPECT_TRUE(d->vault_info().may_set_up);
+  auto* window = f.win(win).handle.data();
+  EXPECT_TRUE(window->findChild<QWidget*>(QStringLiteral("vault-problem")));
+  EXPECT_FALSE(window->findChild<QWidget*>(QStringLiteral("vault-none")));
+
+  std::string newer = whole;
+  const auto at = newer.find("\"version\":");
+  ASSERT_NE(at, std::string::npos);
+  newer.replace(at, newer.find_first_of(",}", at) - at, "\"version\": 99");
+  {
+    std::ofstream out(dir / "vault.json", std::ios::trunc);
+    out << newer;
+  }
+  f.open_broker();
+  f.shell->refresh_vault_info();
+  f.settle();
+  ASSERT_TRUE(d->vault_info().problem);
+  EXPECT_EQ(*d->vault_info().problem,
+            i18n::tf(i18n::Key::vault_newer,
+                     {{"path", (dir / "vault.json").string()}, {"version", "99"}}));
+  EXPECT_FALSE(d->vault_info().may_set_up);
+  EXPECT_EQ(read(dir / "vault.json"), newer);
 }
 
 }  // namespace

@@ -40,11 +40,15 @@ void form_event(Shell& s, const std::shared_ptr<cf::ConnectionForm>& form,
             return;
           }
           st.notify();
-          log::info("connection {} saved", e.connection.id);
+          // A connection added in the file meanwhile may have taken the new one's id: the
+          // secret and the connect go to the id it was saved under.
+          config::Connection connection = e.connection;
+          connection.id = st.saved_id("connection", connection.id);
+          log::info("connection {} saved", connection.id);
           s.close_view(form->id(), win);
           s.notify();
-          if (!s.form_saved(e.connection, e.secret, e.forget, win)) s.forget_failed(win);
-          if (e.connect) s.services().begin_connect(s, e.connection, ConnectDest{}, win);
+          if (!s.form_saved(connection, e.secret, e.forget, win)) s.forget_failed(win);
+          if (e.connect) s.services().begin_connect(s, connection, ConnectDest{}, win);
         } else if constexpr (std::is_same_v<E, cf::event::Delete>) {
           const auto* c = s.store().connections().get(e.id);
           std::weak_ptr<cf::ConnectionForm> weak = form;

@@ -221,9 +221,9 @@ void temp_connected(Shell& shell, std::uint64_t id, const std::optional<ssh::Log
     store::Temp* again = st.temp(id);
     again->save = false;
     config::Connection saved = saved_from(*again, save ? method : std::nullopt, next);
-    log::info("quick connect: saved {} as connection {}", text, next);
     st.connections().upsert(std::move(saved));
     (void)st.save();
+    log::info("quick connect: saved {} as connection {}", text, st.saved_id("connection", next));
   }
   st.notify();
 }

@@ -45,6 +45,7 @@ ShellFlows& install_flows(Shell& shell, ShellFlows::Options options) {
   shell.set_flows(std::move(flows));
   // What the file held at start that the program does not follow is told once now.
   ref.report_file_problems(shell);
+  shell.tell_vault_problem();
   return ref;
 }
 

@@ -26,10 +26,12 @@ struct Opened {
 void saved(Shell& s, dialogs::CredentialForm& form, const ev::Save& e, const Opened& opened,
            WindowId w) {
   if (s.refuse_untrusted(w)) return;
-  const config::Credential& c = e.credential;
+  config::Credential c = e.credential;
   std::optional<config::CredentialKind> old_kind;
   if (const auto* before = s.store().connections().credential(c.id)) old_kind = before->kind;
   (void)s.store().change([&](config::Connections& cat) { cat.upsert_credential(c); });
+  // A credential added in the file meanwhile may have taken a new one's id.
+  c.id = s.store().saved_id("credential", c.id);
   s.close_view(form.id(), w);
   auto* broker = s.services().credentials();
   if (opened.editing && broker) {

@@ -24,26 +24,43 @@ std::string failure(const config::Error& e) {
 
 }  // namespace
 
-Library::Library(config::Snippets snippets, std::filesystem::path dir,
+Library::Library(config::outside::Synced<config::Snippets> synced, std::filesystem::path dir,
                  std::optional<std::string> error)
-    : snippets_(std::move(snippets)), dir_(std::move(dir)), error_(std::move(error)) {}
+    : snippets_(synced.base),
+      synced_(std::move(synced)),
+      dir_(std::move(dir)),
+      error_(std::move(error)) {}
 
 std::shared_ptr<Library> Library::load(std::filesystem::path dir) {
-  auto loaded = config::Snippets::load_or(dir, example_names);
+  auto loaded = config::outside::load(config::Snippets::path(dir), config::Snippets::kMaxBytes,
+                                      config::Snippets::examples(example_names()));
   if (loaded) {
     return std::shared_ptr<Library>(new Library(std::move(*loaded), std::move(dir), std::nullopt));
   }
   // The file stays as it is for the whole run: what it holds may be the user's work.
   std::string text = failure(loaded.error());
   return std::shared_ptr<Library>(
-      new Library(config::Snippets::examples(example_names()), std::move(dir), std::move(text)));
+      new Library({config::Snippets::examples(example_names()), std::nullopt}, std::move(dir),
+                  std::move(text)));
 }
 
 bool Library::change(const std::function<void(config::Snippets&)>& edit) {
-  if (error_) return false;
+  if (error_ && !passing_error_) return false;
   edit(snippets_);
-  if (auto saved = snippets_.save(dir_); !saved) {
+  auto saved = config::outside::push(synced_, snippets_, config::Snippets::path(dir_),
+                                     config::Snippets::kMaxBytes);
+  if (saved) {
+    if (passing_error_) error_.reset();
+    passing_error_ = false;
+    if (saved->changed)
+      log::info("snippets.toml changed on disk; this run's change was applied to it");
+    if (!saved->clashes.empty() && on_clash_) on_clash_(saved->clashes);
+    last_save_ = std::move(*saved);
+  } else {
     error_ = failure(saved.error());
+    // A file that does not read now was changed outside: once mended, saving goes on.
+    passing_error_ = saved.error().kind != config::Error::Kind::Io;
+    last_save_ = {};
   }
   changed_.send(Changed{});
   return true;

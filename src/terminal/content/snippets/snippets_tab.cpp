@@ -396,7 +396,7 @@ void SnippetsTab::ask_group(std::optional<std::uint64_t> group) {
         }
         std::uint64_t made = 0;
         if (t->library_->change([&](config::Snippets& s) { made = s.add_group(*name); })) {
-          t->group_ = made;
+          t->group_ = t->library_->saved_id("group", made);
           t->changed();
         }
       });

@@ -637,5 +637,64 @@ TEST_F(SnippetsTabTest, AFailedSaveKeepsTheEditShowsWhyAndRefusesTheNext) {
   EXPECT_FALSE(fs::exists(config::Snippets::path(dir_.path())));
 }
 
+// A group added in an editor stays when the program next saves; a snippet changed on both sides
+// keeps the program's version and is named; a file broken outside is not written over, and
+// saving goes on once it reads again.
+TEST_F(SnippetsTabTest, EditsOutsideBetweenTwoSavesAreKept) {
+  auto lib = load();
+  std::vector<std::string> told;
+  lib->set_on_clash([&](const std::vector<std::string>& names) { told = names; });
+  ASSERT_TRUE(lib->change([](config::Snippets& s) { s.add_group("Ops"); }));
+  const fs::path file = config::Snippets::path(dir_.path());
+  auto outside = config::Snippets::parse(tarnwick::testing::read_file(file));
+  ASSERT_TRUE(outside);
+  outside->groups.push_back({7, "Typed", {{9, "Up", "uptime", "", false}}});
+  outside->groups[0].snippets[0].command = "df -hT";
+  ASSERT_TRUE(outside->save(dir_.path()));
+
+  ASSERT_TRUE(
+      lib->change([](config::Snippets& s) { s.groups[0].snippets[0].command = "df -h ."; }));
+  EXPECT_EQ(told, (std::vector<std::string>{lib->snippets().groups[0].snippets[0].name}));
+  auto back = config::Snippets::parse(tarnwick::testing::read_file(file));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(*back, lib->snippets());
+  ASSERT_EQ(back->groups.size(), 3u);
+  EXPECT_EQ(back->groups[2].name, "Typed");
+  EXPECT_EQ(back->groups[0].snippets[0].command, "df -h .");
+
+  const std::string broken = "[[group]\n";
+  tarnwick::testing::write_file(file, broken);
+  EXPECT_TRUE(lib->change([](config::Snippets& s) { s.add_group("Waits"); }));
+  ASSERT_TRUE(lib->error());
+  EXPECT_EQ(tarnwick::testing::read_file(file), broken);
+  fs::remove(file);
+  EXPECT_TRUE(lib->change([](config::Snippets& s) { s.add_group("Later"); }));
+  EXPECT_FALSE(lib->error());
+  back = config::Snippets::parse(tarnwick::testing::read_file(file));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->groups.back().name, "Later");
+  EXPECT_EQ(back->groups[back->groups.size() - 2].name, "Waits");
+}
+
+// A group made in the tab while one was typed into the file under the id it gets: both stay, and
+// the tab shows the one it made.
+TEST_F(SnippetsTabTest, AGroupMadeInTheTabStaysChosenWhenTheFileGainedOneUnderItsId) {
+  auto lib = load();
+  ASSERT_TRUE(lib->change([](config::Snippets&) {}));
+  Tab t(lib, asked_);
+  t.tab->ask_group(std::nullopt);
+  auto outside =
+      config::Snippets::parse(tarnwick::testing::read_file(config::Snippets::path(dir_.path())));
+  ASSERT_TRUE(outside);
+  outside->groups.push_back({2, "Typed", {}});
+  ASSERT_TRUE(outside->save(dir_.path()));
+  asked_->groups.back().answer("Made here");
+  const auto& groups = lib->snippets().groups;
+  ASSERT_EQ(groups.size(), 3u);
+  EXPECT_EQ(groups[1].name, "Typed");
+  EXPECT_EQ(groups[2].name, "Made here");
+  EXPECT_EQ(t.tab->group(), groups[2].id);
+}
+
 }  // namespace
 }  // namespace tarnwick::content::snippets

@@ -811,6 +811,24 @@ TEST_F(Dialog, TheVaultPageAsksTheShellAndShowsOnlyItsSummary) {
   EXPECT_EQ(vault_asks(events_), (Asks{"Unlock", "Recovery", "DeviceOff"}));
 }
 
+// A vault file that could not be opened is no invitation to make a new vault: the page says what
+// happened to it, and offers the set-up only where a new file can go.
+TEST_F(Dialog, TheVaultPageTellsWhyTheVaultFileCouldNotBeOpened) {
+  open({}, Page::VaultPage);
+  model::VaultInfo info;
+  info.problem = "vault.json could not be read: kept as /d/vault.json.unreadable-1";
+  dialog_->set_vault_info(info);
+  settle();
+  EXPECT_EQ(text("vault-problem"), *info.problem);
+  EXPECT_FALSE(find("vault-none"));
+  EXPECT_TRUE(find("vault-setup")) << "the damaged file was moved aside";
+  info.may_set_up = false;
+  dialog_->set_vault_info(info);
+  settle();
+  EXPECT_TRUE(find("vault-problem"));
+  EXPECT_FALSE(find("vault-setup")) << "the file is still where a new vault would go";
+}
+
 TEST_F(Dialog, TheVaultPageConfirmsAClearAndKeepsTheIdleLockInTheWorkingCopy) {
   using Asks = std::vector<std::string>;
   open({}, Page::VaultPage);

@@ -255,5 +255,65 @@ TEST_F(StoreTest, RecentChangesAreWrittenAtOnce) {
   EXPECT_EQ(again->recent().recent[0].text, "telnet://box");
 }
 
+// A connection added in an editor between two saves of the program stays, the program's new one
+// takes the id after it, and a connection changed on both sides is named to the user.
+TEST_F(StoreTest, AnEditOutsideBetweenTwoSavesIsKeptAndAClashIsTold) {
+  auto s = Store::load(dir_.path());
+  std::vector<std::string> told;
+  s->set_on_clash([&](const std::vector<std::string>& names) { told = names; });
+  auto web = ssh("web", 22, "root");
+  web.id = 1;
+  web.name = "web";
+  ASSERT_TRUE(s->change([&](config::Connections& c) { c.upsert(web); }));
+
+  auto outside = config::Connections::load(dir_.path());
+  ASSERT_TRUE(outside);
+  auto typed = ssh("typed", 22, "me");
+  typed.id = 2;
+  typed.name = "typed";
+  outside->upsert(typed);
+  ASSERT_TRUE(outside->save(dir_.path()));
+
+  // The new-connection form chose its id before the file changed.
+  auto mine = ssh("mine", 22, "root");
+  mine.id = s->connections().next_id();
+  mine.name = "mine";
+  s->connections().upsert(mine);
+  ASSERT_TRUE(s->save());
+  EXPECT_EQ(s->saved_id("connection", 2), 3u);
+  EXPECT_TRUE(told.empty());
+  auto back = config::Connections::load(dir_.path());
+  ASSERT_TRUE(back);
+  ASSERT_EQ(back->connections.size(), 3u);
+  EXPECT_EQ(back->get(2)->name, "typed");
+  EXPECT_EQ(back->get(3)->name, "mine");
+  EXPECT_EQ(*back, s->connections()) << "the program now shows what the file holds";
+
+  outside = config::Connections::load(dir_.path());
+  outside->get(1)->host = "edited.outside";
+  ASSERT_TRUE(outside->save(dir_.path()));
+  ASSERT_TRUE(s->change([](config::Connections& c) { c.get(1)->host = "edited.here"; }));
+  EXPECT_EQ(told, (std::vector<std::string>{"web"}));
+  EXPECT_EQ(config::Connections::load(dir_.path())->get(1)->host, "edited.here");
+}
+
+// A file that does not read at the moment of a save (an editor half way) is not written over;
+// the change waits in memory and the user is told why.
+TEST_F(StoreTest, ASaveOverAFileBrokenOutsideIsRefusedUntilItReadsAgain) {
+  auto s = Store::load(dir_.path());
+  std::string failed;
+  s->set_on_save_failed([&](const std::string& e) { failed = e; });
+  const std::string broken = "version = 2\n[[connection]\nid = 1\n";
+  write_file(dir_ / "connections.toml", broken);
+  auto web = ssh("web", 22, "root");
+  web.id = 1;
+  EXPECT_FALSE(s->change([&](config::Connections& c) { c.upsert(web); }));
+  EXPECT_EQ(read_file(dir_ / "connections.toml"), broken);
+  EXPECT_EQ(failed.rfind("connections.toml: line 2", 0), 0u) << failed;
+  fs::remove(dir_ / "connections.toml");
+  ASSERT_TRUE(s->save());
+  EXPECT_EQ(config::Connections::load(dir_.path())->connections.size(), 1u);
+}
+
 }  // namespace
 }  // namespace tarnwick::store
