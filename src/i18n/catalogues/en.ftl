@@ -1728,6 +1728,7 @@ scheme-background = Background
 scheme-base_colors = Base colors
 scheme-based_on = Based on { $name }
 scheme-bright = Bright
+scheme-bright_color = Bright { $color }
 scheme-contrast_low = Text contrast is only { $ratio }:1 and may be hard to read (4.5:1 or more is advised).
 scheme-contrast_ok = Text contrast { $ratio }:1: easy to read.
 scheme-copy = Copy

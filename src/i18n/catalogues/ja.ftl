@@ -1602,6 +1602,7 @@ scheme-background = 背景
 scheme-base_colors = 基本の色
 scheme-based_on = { $name } をもとに作成
 scheme-bright = 明るい色
+scheme-bright_color = 明るい{ $color }
 scheme-contrast_low = 文字のコントラストが { $ratio }:1 しかなく、読みにくい可能性があります（4.5:1 以上を推奨）。
 scheme-contrast_ok = 文字のコントラスト { $ratio }:1：読みやすい状態です。
 scheme-copy = コピー

@@ -1602,6 +1602,7 @@ scheme-background = 배경
 scheme-base_colors = 기본 색
 scheme-based_on = { $name } 기반
 scheme-bright = 밝은 색
+scheme-bright_color = 밝은 { $color }
 scheme-contrast_low = 글자 대비가 { $ratio }:1밖에 되지 않아 읽기 어려울 수 있습니다(4.5:1 이상 권장).
 scheme-contrast_ok = 글자 대비 { $ratio }:1: 읽기 쉽습니다.
 scheme-copy = 복사

@@ -1602,6 +1602,7 @@ scheme-background = 背景
 scheme-base_colors = 基础颜色
 scheme-based_on = 基于 { $name }
 scheme-bright = 亮色
+scheme-bright_color = 亮{ $color }
 scheme-contrast_low = 文字对比度只有 { $ratio }:1，可能难以阅读（建议 4.5:1 或更高）。
 scheme-contrast_ok = 文字对比度 { $ratio }:1，易于阅读。
 scheme-copy = 复制

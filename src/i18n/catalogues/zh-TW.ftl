@@ -1602,6 +1602,7 @@ scheme-background = 背景
 scheme-base_colors = 基礎顏色
 scheme-based_on = 基於 { $name }
 scheme-bright = 亮色
+scheme-bright_color = 亮{ $color }
 scheme-contrast_low = 文字對比度只有 { $ratio }:1，可能難以閱讀（建議 4.5:1 或更高）。
 scheme-contrast_ok = 文字對比度 { $ratio }:1，易於閱讀。
 scheme-copy = 複製
