@@ -1355,6 +1355,7 @@ settings-bg_color_bad = Enter a color like #RRGGBB.
 settings-bg_color_value = Color
 settings-bg_image = Image
 settings-bg_load_failed = Cannot read the image: { $error }
+settings-bg_shown_failed = The background picture cannot be shown: { $reason }
 settings-bg_not_picture = { $name } is not a picture: { $reason }
 settings-bg_too_large = { $name } is too large (at most { $pixels } pixels)
 settings-bg_no_image = No image chosen yet

@@ -1238,6 +1238,7 @@ settings-bg_color_bad = #RRGGBB の形式で色を入力してください。
 settings-bg_color_value = 色
 settings-bg_image = 画像
 settings-bg_load_failed = 画像を読み込めません：{ $error }
+settings-bg_shown_failed = 背景画像を表示できません：{ $reason }
 settings-bg_not_picture = { $name } は画像ではありません：{ $reason }
 settings-bg_too_large = { $name } は大きすぎます（最大 { $pixels } ピクセル）
 settings-bg_no_image = 画像はまだ選ばれていません

@@ -1238,6 +1238,7 @@ settings-bg_color_bad = #RRGGBB 같은 색을 입력하세요.
 settings-bg_color_value = 색
 settings-bg_image = 이미지
 settings-bg_load_failed = 이미지를 읽을 수 없습니다: { $error }
+settings-bg_shown_failed = 배경 그림을 표시할 수 없습니다: { $reason }
 settings-bg_not_picture = { $name }은(는) 그림이 아닙니다: { $reason }
 settings-bg_too_large = { $name }은(는) 너무 큽니다(최대 { $pixels }픽셀)
 settings-bg_no_image = 아직 이미지를 고르지 않았습니다

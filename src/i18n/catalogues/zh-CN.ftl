@@ -1238,6 +1238,7 @@ settings-bg_color_bad = 请输入 #RRGGBB 这样的颜色。
 settings-bg_color_value = 颜色
 settings-bg_image = 图片
 settings-bg_load_failed = 无法读取图片：{ $error }
+settings-bg_shown_failed = 无法显示背景图片：{ $reason }
 settings-bg_not_picture = { $name } 不是图片：{ $reason }
 settings-bg_too_large = { $name } 太大（最多 { $pixels } 像素）
 settings-bg_no_image = 尚未选择图片

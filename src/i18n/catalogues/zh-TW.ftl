@@ -1238,6 +1238,7 @@ settings-bg_color_bad = 請輸入 #RRGGBB 這樣的顏色。
 settings-bg_color_value = 顏色
 settings-bg_image = 圖片
 settings-bg_load_failed = 無法讀取圖片：{ $error }
+settings-bg_shown_failed = 無法顯示背景圖片：{ $reason }
 settings-bg_not_picture = { $name } 不是圖片：{ $reason }
 settings-bg_too_large = { $name } 太大（最多 { $pixels } 像素）
 settings-bg_no_image = 尚未選擇圖片
