@@ -117,17 +117,23 @@ JSValue on_settled(JSContext* ctx, JSValueConst, int argc, JSValueConst* argv, i
 
 enum class Waited { Settled, Failed, Interrupted, OutOfMemory };
 
-enum class Jobs { Drained, Failed, Stopped };
+enum class Jobs { Drained, Failed, Stopped, OutOfMemory };
 
-// Runs the queued jobs until none is left, one fails past catching, or the run is told to stop
-// (its time limit, or a stop asked for) while they run: jobs that each queue another never
-// drain, and the interrupt that ends one becomes a rejection inside it, not a failure.
+// Runs the queued jobs until none is left, one fails past catching, one ran into the memory
+// limit, or the run is told to stop (its time limit, or a stop asked for) while they run: jobs
+// that each queue another never drain, and the interrupt that ends one becomes a rejection
+// inside it, not a failure. A job refused memory tells no one: its handler's error rejects a
+// promise nobody watches, and jobs that fan out would end as if all had gone well.
 Jobs run_jobs(Run& run) {
   for (;;) {
     JSContext* job_ctx = nullptr;
+    const bool refused_before = std::exchange(run.heap.refused, false);
     const int ran = JS_ExecutePendingJob(run.rt, &job_ctx);
+    const bool refused = run.heap.refused;
+    run.heap.refused = refused_before || refused;
     if (ran < 0) return Jobs::Failed;
     if (ran == 0) return Jobs::Drained;
+    if (refused) return Jobs::OutOfMemory;
     if (run.shared->stop_cause.load(std::memory_order_relaxed) != 0) return Jobs::Stopped;
   }
 }
@@ -152,6 +158,7 @@ Waited await_promise(Run& run, JSValueConst promise, Settled& settled) {
     const Jobs jobs = run_jobs(run);
     if (jobs == Jobs::Failed) return Waited::Failed;
     report_unhandled(run);
+    if (jobs == Jobs::OutOfMemory) return Waited::OutOfMemory;
     // Told to stop while jobs still ran: the script's own promise may have settled long before,
     // but what it left running is what ran into the limit.
     if (jobs == Jobs::Stopped) return Waited::Interrupted;
@@ -245,9 +252,10 @@ Outcome script_part(Run& run, const Options& o) {
     // to report, but the run does not wait for anything else.
     const Jobs jobs = run_jobs(run);
     report_unhandled(run);
-    if (jobs == Jobs::Stopped) {
+    if (jobs == Jobs::Stopped || jobs == Jobs::OutOfMemory) {
       JS_FreeValue(ctx, value);
-      return base::err(Failure{Failure::Kind::Stopped, {}});
+      return base::err(
+          Failure{jobs == Jobs::Stopped ? Failure::Kind::Stopped : Failure::Kind::Memory, {}});
     }
   }
   std::optional<std::string> out;

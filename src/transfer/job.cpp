@@ -7,19 +7,17 @@
 
 namespace tarnwick::transfer {
 
-namespace {
-std::string remote_name(std::string_view path) {
+std::string last_name(std::string_view path) {
   while (!path.empty() && path.back() == '/') path.remove_suffix(1);
   auto slash = path.rfind('/');
   return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
-}  // namespace
 
 std::string name(const Job& job) {
   if (auto* u = std::get_if<job::Upload>(&job))
     return base::lossy_utf8(u->local_path.filename().native());
-  if (auto* d = std::get_if<job::Download>(&job)) return remote_name(d->remote_path);
-  return remote_name(std::get<job::DownloadDir>(job).remote_path);
+  if (auto* d = std::get_if<job::Download>(&job)) return last_name(d->remote_path);
+  return last_name(std::get<job::DownloadDir>(job).remote_path);
 }
 
 std::string debug(const Outcome& o) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "base/oneshot.hpp"
@@ -43,6 +44,9 @@ using Job = std::variant<job::Upload, job::Download, job::DownloadDir>;
 
 // The name shown for a job and used in log lines.
 std::string name(const Job& job);
+// The last part of a path on either side: what follows its last "/". A "\" is part of a name
+// on both (a server's file may be called "..\..\escape.txt").
+std::string last_name(std::string_view path);
 
 enum class Choice { Overwrite, KeepBoth, Skip };
 

@@ -74,6 +74,20 @@ INSTANTIATE_TEST_SUITE_P(
         End{"memory_limit",
             "export default () => { const a = []; for (;;) a.push('x'.repeat(4096) + a.length); };",
             "memory"},
+        // Promise jobs that each queue two more, each holding a piece: they run into the limit
+        // after the script's own value is there, and the run ends as out of memory.
+        End{"jobs_fan_out_past_the_limit",
+            "const keep = [];\n"
+            "function fan() { for (let i = 0; i < 2; ++i) Promise.resolve().then(() => {"
+            " keep.push('x'.repeat(65536) + keep.length); fan(); }); }\n"
+            "export default async () => { fan(); return 'done'; };",
+            "memory"},
+        End{"jobs_fan_out_past_the_limit_after_a_plain_value",
+            "const keep = [];\n"
+            "function fan() { for (let i = 0; i < 2; ++i) Promise.resolve().then(() => {"
+            " keep.push('x'.repeat(65536) + keep.length); fan(); }); }\n"
+            "export default () => { fan(); return 1; };",
+            "memory"},
         End{"atomics_wait_refused",
             "export default () => Atomics.wait(new Int32Array(new SharedArrayBuffer(4)), 0, 0, 1);",
             "error TypeError: *"}),

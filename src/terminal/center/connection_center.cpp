@@ -16,6 +16,7 @@
 #include "terminal/center/widgets.hpp"
 #include "terminal/store/store.hpp"
 #include "terminal/ui/controls.hpp"
+#include "terminal/ui/fit.hpp"
 #include "terminal/ui/icon.hpp"
 #include "terminal/ui/look.hpp"
 #include "terminal/ui/menu.hpp"
@@ -430,8 +431,8 @@ bool ConnectionCenter::event(QEvent* e) {
               .front();
       if (!c.note.empty() && name.contains(help->pos())) {
         // Plain text: a note is the user's words, never markup.
-        QToolTip::showText(help->globalPos(),
-                           Qt::convertFromPlainText(QString::fromStdString(c.note)), this);
+        QToolTip::showText(help->globalPos(), ui::fit::plain_tip(QString::fromStdString(c.note)),
+                           this);
         return true;
       }
     }

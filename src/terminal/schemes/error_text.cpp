@@ -22,7 +22,11 @@ std::string role_label(std::string_view role) {
       {"green", K::scheme_ansi_green},      {"yellow", K::scheme_ansi_yellow},
       {"blue", K::scheme_ansi_blue},        {"magenta", K::scheme_ansi_magenta},
       {"cyan", K::scheme_ansi_cyan},        {"white", K::scheme_ansi_white},
+      {"cursor", K::scheme_cursor},         {"selection", K::scheme_selection},
   };
+  if (role.starts_with(kBright))
+    return i18n::tf(K::scheme_bright_color,
+                    {{"color", role_label(role.substr(std::string_view(kBright).size()))}});
   for (const auto& r : kRoles)
     if (r.word == role) return std::string(i18n::t(r.key));
   return std::string(role);

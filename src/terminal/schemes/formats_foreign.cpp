@@ -253,10 +253,12 @@ base::Result<UserScheme, SchemeError> kitty(std::string_view text, std::string_v
       found.background = given(value);
     else if (key == "foreground")
       found.foreground = given(value);
+    // Kitty's "none" asks for the colours under the cursor or selection swapped: no colour of
+    // its own, so the scheme's fallback, and no fault.
     else if (key == "cursor")
-      found.cursor = given(value);
+      found.cursor = value == "none" ? Given{} : given(value);
     else if (key == "selection_background")
-      found.selection = given(value);
+      found.selection = value == "none" ? Given{} : given(value);
     else if (key.starts_with("color")) {
       if (auto i = ansi_index(key.substr(5))) found.ansi[*i] = given(value);
     }

@@ -10,6 +10,8 @@ namespace tarnwick::schemes {
 const std::array<const char*, 8> ANSI_ROLES = {"black", "red",     "green", "yellow",
                                                "blue",  "magenta", "cyan",  "white"};
 
+std::string bright_role(std::size_t i) { return std::string(kBright) + ANSI_ROLES[i % 8]; }
+
 namespace {
 
 std::string why_english(const SchemeError& e) {
@@ -55,6 +57,12 @@ base::Result<UserScheme, SchemeError> Found::finish(std::string_view name) const
   if (auto e = required(foreground, "foreground")) return base::err(std::move(*e));
   for (std::size_t i = 0; i < 8; ++i)
     if (auto e = required(ansi[i], ANSI_ROLES[i])) return base::err(std::move(*e));
+  // A colour that may be left out is still refused when it is there and is no colour: taking
+  // the one it would fall back to would show a scheme other than the file's without a word.
+  for (std::size_t i = 8; i < 16; ++i)
+    if (ansi[i].wrong()) return base::err(SchemeError::invalid(bright_role(i - 8)));
+  if (cursor.wrong()) return base::err(SchemeError::invalid("cursor"));
+  if (selection.wrong()) return base::err(SchemeError::invalid("selection"));
   UserScheme s;
   s.name = std::string(trim(name));
   s.background = *background.color & 0xFFFFFF;

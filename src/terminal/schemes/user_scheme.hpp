@@ -94,6 +94,9 @@ inline constexpr const char* kNameControl = "the name holds a control character"
 
 // The role words of the colours in `Found::ansi` order.
 extern const std::array<const char*, 8> ANSI_ROLES;
+// The role word of the bright colour 8 + `i`: "bright red".
+inline constexpr const char* kBright = "bright ";
+std::string bright_role(std::size_t i);
 
 // Colours a reader collected, each possibly absent, before `finish` makes a scheme of them.
 // One colour as a reader found it: absent, a colour, or a value given that is not a colour (so

@@ -68,6 +68,12 @@ std::size_t index_of(E e) {
 
 }  // namespace
 
+void SettingsDialog::set_see_through(bool see_through) {
+  if (env_.see_through == see_through) return;
+  env_.see_through = see_through;
+  if (page_ == Page::BackgroundTransparency) changed();
+}
+
 QWidget* SettingsDialog::page_background() {
   const auto& bg = working_.background;
   std::weak_ptr<SettingsDialog> weak = weak_from_this();

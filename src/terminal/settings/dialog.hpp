@@ -385,6 +385,10 @@ class SettingsDialog final : public dialogs::Dialog,
   void save_local_form();
   const std::optional<local_terminal::LocalForm>& local_form() const { return local_form_; }
 
+  // A compositor started or stopped while the dialog is open: the Background page says why
+  // Transparent and Acrylic change nothing only while none runs.
+  void set_see_through(bool see_through);
+
   // ---- Vault ----
   // The shell's summary of the vault, replacing the last; a pending clear confirmation goes.
   void set_vault_info(model::VaultInfo info);

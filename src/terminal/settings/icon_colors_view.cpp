@@ -17,6 +17,7 @@
 #include "terminal/ui/color_picker.hpp"
 #include "terminal/ui/controls.hpp"
 #include "terminal/ui/fade.hpp"
+#include "terminal/ui/fit.hpp"
 #include "terminal/ui/flow_layout.hpp"
 #include "terminal/ui/icon.hpp"
 #include "terminal/ui/look.hpp"
@@ -200,7 +201,7 @@ QWidget* SettingsDialog::icon_color_files() {
       text->set_elide(true);
       text->setMinimumWidth(0);
       text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-      text->setToolTip(QString::fromStdString(status->text));
+      ui::fit::set_tip(*text, QString::fromStdString(status->text));
     }
     row->addWidget(text, 1, Qt::AlignVCenter);
   } else {

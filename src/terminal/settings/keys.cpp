@@ -12,6 +12,7 @@
 #include "terminal/settings/dialog.hpp"
 #include "terminal/settings/keys.hpp"
 #include "terminal/ui/controls.hpp"
+#include "terminal/ui/fit.hpp"
 
 namespace tarnwick::settings {
 
@@ -91,7 +92,7 @@ QWidget* SettingsDialog::page_keys() {
     keys::press_preset(keys_, working_.keys);
     changed();
   });
-  preset->setToolTip(QString::fromStdString(str(K::keys_preset_wt_tip)));
+  ui::fit::set_tip(*preset, QString::fromStdString(str(K::keys_preset_wt_tip)));
   tools.push_back(preset);
   if (keys::any_bound(keymap)) {
     tools.push_back(button("keys-clear-all", ui::Btn::Ghost, str(K::keys_clear_all), [this] {

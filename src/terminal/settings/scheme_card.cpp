@@ -109,10 +109,19 @@ QRectF SchemeCard::name_box() const {
   return {left, top, std::max<qreal>(0, right - kNameGap - left), qreal(kNameRow)};
 }
 
+void SchemeCard::set_apart(ui::apart::Shared shared) {
+  apart_ = shared;
+  update();
+}
+
 QString SchemeCard::shown_name() const {
-  return ui::fit::line(ui::text_font(ui::TextKind::Label), name(),
-                       static_cast<int>(name_box().width()))
-      .shown;
+  const QFont font = ui::text_font(ui::TextKind::Label);
+  const int width = static_cast<int>(name_box().width());
+  // A name that starts as another card's does ("Tarnwick Dark", "Tarnwick Light") keeps its
+  // end, where the two differ: "…Dark" and "…Light" rather than "T…" twice.
+  if (apart_.head > 0 && QFontMetricsF(font).horizontalAdvance(name()) > width)
+    return QFontMetricsF(font).elidedText(name(), Qt::ElideLeft, width);
+  return ui::fit::line(font, name(), width).shown;
 }
 
 QRectF SchemeCard::badge_box() const {

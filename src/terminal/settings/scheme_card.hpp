@@ -10,6 +10,7 @@
 
 #include <QPoint>
 
+#include "terminal/ui/apart.hpp"
 #include "terminal/ui/fade.hpp"
 #include "theme/palette.hpp"
 #include "theme/scheme.hpp"
@@ -50,6 +51,9 @@ class SchemeCard : public ui::motion::Fade {
   std::string badge_text() const;
   QString shown_name() const;
   CardMore* more() const { return more_; }
+  // What the names of the other cards share with this one's: a name cut keeps where it differs
+  // ("Tarnwick Dark" and "Tarnwick Light" stay two names in a narrow grid).
+  void set_apart(ui::apart::Shared shared);
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override { return {120, kHeight}; }
 
@@ -67,6 +71,7 @@ class SchemeCard : public ui::motion::Fade {
   Badge badge_;
   const theme::UiPalette* palette_;
   CardMore* more_;
+  ui::apart::Shared apart_;
 };
 
 }  // namespace tarnwick::settings

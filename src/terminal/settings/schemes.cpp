@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <map>
+#include <memory>
 
 #include "terminal/dialogs/frame.hpp"
 #include "terminal/schemes/error_text.hpp"
@@ -318,10 +320,25 @@ QWidget* SettingsDialog::page_schemes() {
     text->setObjectName(QStringLiteral("scheme-mine-empty"));
     empty = text;
   }
-  auto* grid = new schemes::SchemeGrid(std::move(kept), SchemeCard::kHeight,
-                                       [this, resolved](std::size_t i, const TerminalScheme& s) {
-                                         return scheme_card(i, s, in_use(resolved, s));
-                                       });
+  // Cut names keep where they differ from the others in the grid that start the same way
+  // ("Tarnwick Dark", "Tarnwick Light"): their ends, which other names may share ("One Dark")
+  // without being mistaken for them beside a different start.
+  std::vector<QString> names;
+  for (const auto& each : kept)
+    names.push_back(
+        QString::fromUtf8(each.second->name.data(), qsizetype(each.second->name.size())));
+  auto apart = std::make_shared<std::map<std::string, ui::apart::Shared>>();
+  const auto shared = ui::apart::shared(names);
+  for (std::size_t n = 0; n < kept.size(); ++n)
+    (*apart)[std::string(kept[n].second->name)] = ui::apart::Shared{shared[n].head, 0};
+  auto* grid =
+      new schemes::SchemeGrid(std::move(kept), SchemeCard::kHeight,
+                              [this, resolved, apart](std::size_t i, const TerminalScheme& s) {
+                                auto* card = scheme_card(i, s, in_use(resolved, s));
+                                if (auto it = apart->find(std::string(s.name)); it != apart->end())
+                                  static_cast<SchemeCard*>(card)->set_apart(it->second);
+                                return card;
+                              });
   if (page_area_) grid->follow(page_area_->viewport(), page_area_->verticalScrollBar());
   QWidget* grid_box = grid;
 

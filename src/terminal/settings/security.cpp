@@ -13,6 +13,7 @@
 #include "terminal/settings/blocks.hpp"
 #include "terminal/settings/dialog.hpp"
 #include "terminal/ui/controls.hpp"
+#include "terminal/ui/fit.hpp"
 #include "terminal/ui/form.hpp"
 #include "terminal/ui/icon.hpp"
 
@@ -219,7 +220,7 @@ QWidget* SettingsDialog::key_list() {
     } else {
       // Drawn, so the user sees the key cannot go yet and why, but it does nothing.
       del = button("key-del-" + n, ui::Btn::Ghost, str(K::form_delete), [] {});
-      del->setToolTip(QString::fromStdString(str(K::vault_key_in_use)));
+      ui::fit::set_tip(*del, QString::fromStdString(str(K::vault_key_in_use)));
       dim(del, 0.4);
     }
     buttons.push_back(del);

@@ -14,6 +14,8 @@
 
 #include "flows_fixture.hpp"
 #include "terminal/app/compositor.hpp"
+#include "terminal/settings/dialog.hpp"
+#include "terminal/ui/controls.hpp"
 
 namespace tarnwick::app::testing {
 namespace {
@@ -135,6 +137,40 @@ TEST(CompositorOnX11, ACompositorStartedOrStoppedWhileTheProgramRunsIsFollowed) 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !f.shell->transparency_ok(); }, 5000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.backdrop() == Backdrop::Opaque; }, 5000));
   }
+}
+
+// The Background page open while a compositor starts and stops: its line on why Transparent
+// changes nothing comes and goes with it, without the page being opened again.
+TEST(CompositorOnX11, TheBackgroundPageFollowsACompositorStartedWhileItIsOpen) {
+  if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X server";
+  using M = config::settings::Material;
+  ASSERT_FALSE(compositor_runs()) << "nobody owns the selection";
+  FlowsShell f({}, std::nullopt);
+  set_material(f, M::Transparent);
+  const auto win = f.open(f.workspace({live_terminal()}));
+  f.win(win).handle->show();
+  f.flows->open_settings(*f.shell, win, static_cast<int>(settings::Page::BackgroundTransparency));
+  f.settle();
+  auto dialog = f.flows->settings_dialog(*f.shell);
+  ASSERT_TRUE(dialog);
+  const std::string none(i18n::t(i18n::Key::settings_material_no_compositor));
+  auto says_none = [&] {
+    for (auto* w : dialog->element()->findChildren<QWidget*>())
+      if (auto* t = dynamic_cast<ui::controls::Text*>(w); t && t->isVisible() && t->text() == none)
+        return true;
+    return false;
+  };
+  EXPECT_TRUE(says_none());
+  {
+    StandInCompositor compositor;
+    ASSERT_TRUE(compositor.owns());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.shell->transparency_ok(); }, 5000));
+    f.settle();
+    EXPECT_FALSE(says_none());
+  }
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !f.shell->transparency_ok(); }, 5000));
+  f.settle();
+  EXPECT_TRUE(says_none());
 }
 
 TEST(Compositor, TheScreenOfADisplayName) {

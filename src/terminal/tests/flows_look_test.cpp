@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
@@ -10,6 +12,7 @@
 #include "flows_fixture.hpp"
 #include "ssh/tuning.hpp"
 #include "terminal/app/app_icon.hpp"
+#include "terminal/app/toasts/toasts.hpp"
 #include "terminal/backdrop/pool.hpp"
 #include "terminal/ui/look.hpp"
 #include "terminal/ui/look_qt.hpp"
@@ -112,6 +115,45 @@ TEST(FlowsLook, TheBackgroundPictureIsDecodedOncePerPictureAndOnlyKeptWhileAsked
   f.finish_loads();
   EXPECT_FALSE(shown());
   EXPECT_EQ(f.shell->settings().background.image, std::optional<config::settings::PathValue>(junk));
+}
+
+// A background picture that cannot be read is told by a notice, at the start of a run as when it
+// is chosen: the window keeps its colour and the user reads why.
+TEST(FlowsLook, ABackgroundPictureThatCannotBeReadIsTold) {
+  auto& toasts = toast::init();
+  LookShell f;
+  const auto missing = f.dir.path() / "moved-away.png";
+  const auto junk = f.dir.path() / "junk.png";
+  std::ofstream(junk) << "not a picture";
+  auto told = [&](const std::filesystem::path& path, i18n::Key reason) {
+    const std::string title =
+        i18n::tf(i18n::Key::settings_bg_shown_failed, {{"reason", std::string(i18n::t(reason))}});
+    return std::any_of(toasts.items().begin(), toasts.items().end(), [&](const toast::Toast& t) {
+      return t.notice.title == title && t.notice.body == path.string() && t.notice.warning;
+    });
+  };
+  f.set([&](config::Settings& s) {
+    s.background.kind = BackgroundKind::Image;
+    s.background.image = junk;
+  });
+  f.finish_loads();
+  EXPECT_FALSE(shown());
+  EXPECT_TRUE(told(junk, i18n::Key::picture_undecodable));
+
+  f.set([&](config::Settings& s) { s.background.image = missing; });
+  f.finish_loads();
+  while (!toasts.items().empty()) toasts.dismiss(toasts.items().front().id);
+  // The next run starts with the picture gone.
+  f.stop();
+  f.start();
+  f.open(f.workspace({live_terminal()}));
+  f.finish_loads();
+  EXPECT_FALSE(shown());
+  EXPECT_TRUE(told(missing, i18n::Key::picture_no_file)) << [&] {
+    std::string all;
+    for (const auto& t : toasts.items()) all += t.notice.title + " | " + t.notice.body + "\n";
+    return all;
+  }();
 }
 
 TEST(FlowsLook, QtsOwnWidgetsDrawInTheThemesColours) {

@@ -20,10 +20,12 @@
 #include "ssh/tuning.hpp"
 #include "terminal/app/flows/pickers.hpp"
 #include "terminal/app/modals/stack.hpp"
+#include "terminal/app/toasts/toast_layer.hpp"
 #include "terminal/app/toasts/toasts.hpp"
 #include "terminal/dialogs/confirm.hpp"
 #include "terminal/settings/config_file.hpp"
 #include "terminal/settings/dialog.hpp"
+#include "terminal/ui/notice_room.hpp"
 
 namespace tarnwick::app::testing {
 namespace {
@@ -125,6 +127,66 @@ TEST(FlowsSettingsDialog, ASmallWindowStillShowsSave) {
   EXPECT_TRUE(window->rect().contains(at))
       << "window " << window->width() << "x" << window->height() << ", Save at " << at.x() << ","
       << at.y();
+}
+
+// The notices shown while the dialog is open (a settings file that does not parse, two scripts
+// stopped at their memory limit) never lie over its card, in the smallest window and a large
+// one, in every language: the footer's buttons are seen and take the click.
+TEST(FlowsSettingsDialog, NoToastLiesOverTheDialogAndItsButtonsTakeTheClick) {
+  Dialog f;
+  auto* window = f.win(f.wid).handle.data();
+  ASSERT_TRUE(window);
+  toast::ToastLayer* layer = nullptr;
+  for (auto* child : window->children())
+    if (auto* l = dynamic_cast<toast::ToastLayer*>(child)) layer = l;
+  ASSERT_TRUE(layer);
+  auto& toasts = toast::init();
+  for (const QSize size : {QSize(900, 560), QSize(1440, 920)}) {
+    window->resize(size);
+    f.settle();
+    for (std::size_t l = 0; l < i18n::Locale::count; ++l) {
+      const i18n::Locale locale(static_cast<i18n::Locale::Id>(l));
+      SCOPED_TRACE(std::string(locale.tag()) + " at " + std::to_string(size.width()));
+      i18n::set_locale(locale);
+      auto d = f.opened();
+      ASSERT_TRUE(d);
+      // The syntax error as the program tells it, then the scripts' notices.
+      // (A line of its own in each language, so each is a new problem, told anew.)
+      edit_by_hand(f.path, std::string(l, '\n') + "[general]\nlanguage = \"en\n");
+      f.flows->check_settings_file(*f.shell);
+      const std::string stopped = i18n::tf(i18n::Key::ext_run_memory, {{"mb", "64"}});
+      for (const char* script : {"disk-check", "server-status"})
+        toast::show({"bolt", script, stopped, std::nullopt, f.wid, true});
+      f.settle();
+      ASSERT_EQ(layer->cards().size(), 3u);
+      QWidget* card = ui::notice_room::open_card(*window);
+      ASSERT_TRUE(card);
+      const QRect card_at(card->mapTo(window, QPoint()), card->size());
+      for (const auto* t : layer->cards()) {
+        const QRect at(t->mapTo(window, QPoint()), t->size());
+        EXPECT_FALSE(at.intersects(card_at))
+            << "toast at " << at.x() << "," << at.y() << " " << at.width() << "x" << at.height()
+            << " over the card at " << card_at.x() << "," << card_at.y() << " " << card_at.width()
+            << "x" << card_at.height();
+        EXPECT_TRUE(window->rect().contains(at));
+      }
+      for (const char* id : {"settings-cancel", "settings-apply", "settings-save"}) {
+        QWidget* button = nullptr;
+        for (auto* w : card->findChildren<QWidget*>(QString::fromLatin1(id)))
+          if (w->isVisible()) button = w;
+        ASSERT_TRUE(button) << id;
+        const QPoint middle = button->mapTo(window, button->rect().center());
+        QWidget* hit = window->childAt(middle);
+        EXPECT_TRUE(hit == button || button->isAncestorOf(hit))
+            << id << " is covered by " << (hit ? hit->objectName().toStdString() : "nothing");
+      }
+      while (!toasts.items().empty()) toasts.dismiss(toasts.items().front().id);
+      d->escape();
+      f.settle();
+      ASSERT_FALSE(f.on_stack(f.wid));
+    }
+  }
+  i18n::set_locale(i18n::Locale::english());
 }
 
 TEST(FlowsSettingsDialog, OneDialogInTheWholeProgram) {

@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QRegularExpression>
+#include <QTextDocument>
 #include <QTextLayout>
 #include <QWidget>
 
@@ -36,10 +37,20 @@ Line line(const QFont& font, const QString& text, int width) {
   return {QFontMetricsF(font).elidedText(one, Qt::ElideRight, std::max(0, width)), true};
 }
 
+QString plain_tip(const QString& text) {
+  if (!Qt::mightBeRichText(text)) return text;
+  return Qt::convertFromPlainText(text, Qt::WhiteSpacePre);
+}
+
+void set_tip(QWidget& w, const QString& text) {
+  const QString shown = plain_tip(text);
+  if (w.toolTip() != shown) w.setToolTip(shown);
+}
+
 void tip(QWidget& w, const QString& whole, bool cut) {
   if (cut) {
-    if (w.toolTip() != whole) w.setToolTip(whole);
-  } else if (w.toolTip() == whole) {
+    set_tip(w, whole);
+  } else if (w.toolTip() == plain_tip(whole)) {
     w.setToolTip(QString());
   }
 }

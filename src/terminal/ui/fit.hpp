@@ -28,8 +28,17 @@ struct Line {
 Line line(const QFont& font, const QString& text, int width);
 
 // The tooltip of a widget that shows `whole` cut or not: the whole text while cut, else none
-// (a tooltip of its own the widget had stays when nothing is cut).
+// (a tooltip of its own the widget had stays when nothing is cut). Shown word for word.
 void tip(QWidget& w, const QString& whole, bool cut);
+
+// A text as a tooltip shows it word for word. Qt reads a tooltip that starts like markup as rich
+// text: a server's folder named "<h1>…" would restyle it and an "<img src=…>" have Qt load a
+// picture from this machine. Such a text is handed over escaped; any other text as it is.
+QString plain_tip(const QString& text);
+// Sets `text` as the widget's tooltip, shown word for word. Every tooltip goes through here or
+// `tip`: which of them holds a name, a path or a title from outside is not for the caller to
+// remember.
+void set_tip(QWidget& w, const QString& text);
 
 // How the kit's wrapped texts break: between words, and inside a word only where the word alone
 // is wider than the line (a long word in a narrow column would otherwise be cut at its edge).

@@ -192,8 +192,13 @@ void WorkspaceView::select_tab(PaneId pane, std::uint64_t index) {
 std::optional<std::string> WorkspaceView::active_title() const {
   auto a = active_tab();
   if (!a) return std::nullopt;
-  if (auto* m = model_.machine_of(a->second)) return a->second.title + " \u00b7 " + m->short_name;
-  return a->second.title;
+  const std::string& title = a->second.title;
+  auto* m = model_.machine_of(a->second);
+  if (!m || m->short_name.empty()) return title;
+  // A tab that names its machine itself ("Files · web1") is not told it twice.
+  const std::string named = " \u00b7 " + m->short_name;
+  if (title == m->short_name || title.ends_with(named)) return title;
+  return title + named;
 }
 
 std::vector<model::MachineColor> WorkspaceView::colors() const {

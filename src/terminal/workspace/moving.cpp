@@ -1,5 +1,6 @@
 // Placing tabs, taking them out, and moving them between places and workspaces.
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -21,18 +22,21 @@ Place WorkspaceView::here(PaneId pane) const {
   return Place::pane(model_.pages[model_.active].id, pane);
 }
 
-namespace {
-
 std::optional<float> column_width(TabKind kind, const layout::Rect& area) {
   switch (kind) {
     case TabKind::Files:
     case TabKind::Tunnels:
     case TabKind::Info:
-    case TabKind::Extension: return area.width / 4;
+    // A quarter of the pages, never less than a pane's least width: a quarter of the smallest
+    // window (about 200 px) is narrower than the panels are drawn whole in.
+    case TabKind::Extension:
+      return std::max(area.width / 4, layout::DEFAULT_MIN_WIDTH + layout::DIVIDER_PX);
     case TabKind::Snippets: return SNIPPETS_COLUMN_PX;
     default: return std::nullopt;
   }
 }
+
+namespace {
 
 std::uint64_t tab_count(const layout::Page& page, PaneId pane) {
   auto* p = page.pane(pane);

@@ -35,6 +35,10 @@ inline constexpr float CHROME_PX = 106.0f;
 inline constexpr float BODY_CHROME_PX = 66.0f;
 inline constexpr float TITLE_BAR_PX = CHROME_PX - BODY_CHROME_PX;
 inline constexpr float SNIPPETS_COLUMN_PX = 320.0f;
+
+// The width a panel of `kind` takes when it opens as a column of pages that cover `area`; none
+// for the kinds that share the room with the columns there.
+std::optional<float> column_width(model::TabKind kind, const layout::Rect& area);
 inline constexpr TabId PROVISIONAL_TAB{~std::uint64_t{0}};
 
 enum class NewTabKind : std::uint8_t { Terminal = 0, Files = 1, Any = 2 };

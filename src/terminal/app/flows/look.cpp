@@ -10,14 +10,18 @@
 #include <QtConcurrent>
 
 #include "base/log.hpp"
+#include "i18n/i18n.hpp"
 #include "ssh/tuning.hpp"
 #include "terminal/app/app_icon.hpp"
 #include "terminal/app/app_window.hpp"
 #include "terminal/app/assets.hpp"
 #include "terminal/app/flows/center_events.hpp"
 #include "terminal/app/flows/shell_flows.hpp"
+#include "terminal/app/toasts/toasts.hpp"
+#include "terminal/backdrop/failure_text.hpp"
 #include "terminal/backdrop/loader.hpp"
 #include "terminal/backdrop/pool.hpp"
+#include "terminal/settings/dialog.hpp"
 #include "terminal/ui/look.hpp"
 #include "terminal/ui/look_qt.hpp"
 
@@ -49,6 +53,9 @@ void refresh_views(Shell& shell) {
 void ShellFlows::apply_settings(Shell& shell, WindowId win) {
   // A grant saved just now takes effect now, not at the next start.
   shell.refresh_grants();
+  // A compositor that started or stopped since the dialog opened (the shell applies the
+  // settings anew then): its Background page tells what holds now.
+  if (auto dialog = settings_dialog(shell)) dialog->set_see_through(shell.transparency_ok());
   const auto& settings = shell.settings();
   auto weak = shell.weak();
   app_icon::update(settings.app_icon, shell.data_dir(), [weak] {
@@ -109,6 +116,15 @@ void ShellFlows::load_backdrop(Shell& shell, const backdrop::Key& key) {
     if (flows && flows->backdrop_loading_ == key) flows->backdrop_loading_.reset();
     if (!result) {
       log::warn("background image {}: {}", key.path.string(), result.error().line());
+      // The window keeps its colour, and the user hears why the picture chosen is not there
+      // (a file moved since the last run, say). Only for the picture the settings still ask for.
+      if (result.error().reason != backdrop::Failure::Reason::Cancelled &&
+          backdrop::key_of(s->settings().background) == key) {
+        toast::show({"image",
+                     i18n::tf(i18n::Key::settings_bg_shown_failed,
+                              {{"reason", backdrop::text(result.error())}}),
+                     key.path.string(), std::nullopt, s->front_window(), true});
+      }
       return;
     }
     // Settings changed while it was decoded: this picture is no longer wanted.

@@ -12,6 +12,7 @@
 #include "terminal/app/modals/stack.hpp"
 #include "terminal/ui/appear.hpp"
 #include "terminal/ui/look.hpp"
+#include "terminal/ui/notice_room.hpp"
 #include "terminal/ui/paint.hpp"
 #include "terminal/ui/popup.hpp"
 
@@ -172,7 +173,12 @@ void Layer::relayout() {
   const int x = kSidePad + (avail_w - w) / 2;
   const int y = centered ? kCenteredTopPad + (avail_h - h) / 2 : kTopPad;
   auto [ox, oy] = stack_->moves().offset(top.get());
-  const QRect r(x + static_cast<int>(ox), y + static_cast<int>(oy), w, h);
+  QRect r(x + static_cast<int>(ox), y + static_cast<int>(oy), w, h);
+  // The window's notices are never laid over the card: where they find no place clear of it,
+  // the card ends above them (its content scrolls, as in a low window).
+  if (const auto notices = ui::notice_room::wanted(*parentWidget()))
+    r = ui::notice_room::leave_room(r, *notices, rect(),
+                                    std::min(h, box_->minimumSizeHint().height()));
   stack_->moves().set_bounds({static_cast<float>(r.x()), static_cast<float>(r.y()),
                               static_cast<float>(r.width()), static_cast<float>(r.height())});
   const QRect before = box_->geometry();

@@ -1,5 +1,6 @@
 #include "terminal/app/toasts/toast_layer.hpp"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -11,6 +12,7 @@
 #include "terminal/ui/fit.hpp"
 #include "terminal/ui/icon.hpp"
 #include "terminal/ui/look.hpp"
+#include "terminal/ui/notice_room.hpp"
 #include "terminal/ui/paint.hpp"
 #include "terminal/ui/popup.hpp"
 
@@ -86,9 +88,12 @@ ToastLayer::ToastLayer(QWidget* window, std::uint64_t window_id, std::function<b
                        Toasts& list)
     : QWidget(window), window_id_(window_id), is_current_(std::move(is_current)), list_(list) {
   setAttribute(Qt::WA_TranslucentBackground);
+  ui::notice_room::want(*this, std::nullopt);
   // Widgets added to the window later must not cover the notices.
   new ui::popup::FollowParent(
       this, [this] { place(); }, true);
+  // A dialog opened later: its card is placed once the window has taken it in.
+  window->installEventFilter(this);
   observation_ = list_.observe([this] { refresh(); });
   refresh();
 }
@@ -138,7 +143,57 @@ void ToastLayer::refresh() {
 void ToastLayer::place() {
   auto* window = parentWidget();
   if (!window) return;
-  move(window->width() - RIGHT_GAP - width(), window->height() - BOTTOM_GAP - height());
+  const QRect wanted(
+      QPoint(window->width() - RIGHT_GAP - width(), window->height() - BOTTOM_GAP - height()),
+      size());
+  ui::notice_room::want(*this, isHidden() ? std::nullopt : std::optional<QRect>(wanted));
+  watch_card();
+  QRect spot = wanted;
+  if (watched_card_) {
+    // Where no place is clear of the card, the card makes room under itself (modals/layer.cpp):
+    // asked again once it has.
+    const QRect card(watched_card_->mapTo(window, QPoint()), watched_card_->size());
+    spot = ui::notice_room::clear_of(wanted, card, window->rect()).value_or(wanted);
+    if (wanted != wanted_)
+      QCoreApplication::postEvent(watched_card_, new QEvent(QEvent::LayoutRequest));
+  }
+  wanted_ = wanted;
+  move(spot.topLeft());
+}
+
+void ToastLayer::watch_card() {
+  auto* window = parentWidget();
+  QWidget* card = window ? ui::notice_room::open_card(*window) : nullptr;
+  if (card == watched_card_) return;
+  if (watched_card_) {
+    watched_card_->removeEventFilter(this);
+    if (auto* layer = watched_card_->parentWidget()) layer->removeEventFilter(this);
+  }
+  watched_card_ = card;
+  if (!card) return;
+  card->installEventFilter(this);
+  card->parentWidget()->installEventFilter(this);
+  // A new card has not seen where the notices want to be.
+  wanted_ = QRect();
+}
+
+bool ToastLayer::event(QEvent* e) {
+  if (e->type() == QEvent::LayoutRequest) place();
+  return QWidget::event(e);
+}
+
+bool ToastLayer::eventFilter(QObject* watched, QEvent* e) {
+  switch (e->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::ChildAdded:
+      if (watched != this) QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
+      break;
+    default: break;
+  }
+  return false;
 }
 
 namespace {

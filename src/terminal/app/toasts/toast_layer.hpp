@@ -1,7 +1,8 @@
 #pragma once
 
 // The toasts of one window: a column raised over the window's content, 16 px from its right and
-// 38 px from its bottom edge, oldest at the top. It follows the toast list and the window's size.
+// 38 px from its bottom edge, oldest at the top. It follows the toast list and the window's size,
+// and never lies over the card of an open dialog (ui/notice_room.hpp).
 
 #include <QPointer>
 #include <QWidget>
@@ -59,13 +60,21 @@ class ToastLayer : public QWidget {
   void refresh();
   std::vector<Card*> cards() const;
 
+ protected:
+  bool event(QEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
  private:
   void place();
+  // Hears the open dialog's card move, resize, show and go.
+  void watch_card();
 
   std::uint64_t window_id_;
   std::function<bool()> is_current_;
   Toasts& list_;
   std::vector<QPointer<Card>> cards_;
+  QPointer<QWidget> watched_card_;
+  QRect wanted_;
   Toasts::Observation observation_;
 };
 

@@ -231,11 +231,16 @@ std::shared_ptr<EditorTab> EditorTab::make(OpenFile file, Hooks hooks) {
     if (t->fill_.text) return t->fill_turn();
     if (t->reading_) t->read_turn();
   });
-  auto* watch = new QTimer(area);
-  QObject::connect(watch, &QTimer::timeout, area, [weak] {
-    if (auto t = weak.lock()) t->watch_connection();
-  });
-  watch->start(int(kWatchEvery.count()));
+  watch_link(
+      area,
+      [weak] {
+        auto t = weak.lock();
+        return t && t->connection_lost();
+      },
+      [weak] {
+        if (auto t = weak.lock()) t->connection_turned();
+      },
+      kWatchEvery);
   tab->load(nullptr);
   return tab;
 }
@@ -617,16 +622,12 @@ std::optional<SessionState> EditorTab::session_state() const {
   return state::Connected{};
 }
 
-void EditorTab::watch_connection() {
-  const bool lost = connection_lost();
-  if (lost == std::exchange(shown_lost_, lost)) return;
+void EditorTab::connection_turned() {
   changed();
   report(ContentEvent::Changed{});
 }
 
-bool EditorTab::connection_lost() const {
-  return session_dead_ || !file_.lease || file_.lease->conn.is_closed();
-}
+bool EditorTab::connection_lost() const { return session_dead_ || link_lost(file_); }
 
 void EditorTab::send_save(ToWrite w, std::uint64_t version, bool in_place, bool overwrite) {
   Sent sent;

@@ -21,6 +21,7 @@
 
 #include "session/textfile/codec.hpp"
 #include "terminal/content/content.hpp"
+#include "terminal/content/file_link.hpp"
 #include "terminal/content/form.hpp"
 #include "terminal/content/kinds.hpp"
 #include "terminal/content/lease_follower.hpp"
@@ -44,7 +45,7 @@ inline constexpr std::uint64_t kLargest = 52'428'800;
 inline constexpr std::size_t kSlice = 16 * 1024;
 inline constexpr std::chrono::milliseconds kFillTurn{8};
 // How often the tab looks whether its connection still stands, as the files tab does.
-inline constexpr std::chrono::milliseconds kWatchEvery{2000};
+inline constexpr std::chrono::milliseconds kWatchEvery = kLinkWatchEvery;
 // A save reads the text back out of the text area this many characters at a time, for about
 // kFillTurn and at most kReadPieces pieces per turn.
 inline constexpr int kReadPiece = 256 * 1024;
@@ -209,8 +210,8 @@ class EditorTab final : public Content,
   void ask(Question q, std::function<void(EditorTab&, const std::string&)> then);
   void changed();
   bool connection_lost() const;
-  // The connection is looked at every few seconds; a change of its state is told.
-  void watch_connection();
+  // The connection is looked at every few seconds (file_link.hpp); a change of its state is told.
+  void connection_turned();
   void link_ready(std::shared_ptr<session::pool::Shared> lease);
   void link_failed(std::string text);
 
@@ -229,7 +230,6 @@ class EditorTab final : public Content,
   bool wrap_ = true;
   bool close_after_save_ = false;
   bool session_dead_ = false;
-  bool shown_lost_ = false;
   // The file's name as opened; a save writes through no other link.
   transfer::edit::Pin pin_;
   // A save cut off between its renames, which the next save mends first.

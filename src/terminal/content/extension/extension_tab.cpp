@@ -56,7 +56,7 @@ class Reload final : public QWidget {
     setObjectName("ext-reload");
     setFixedSize(24, 24);
     setCursor(Qt::PointingHandCursor);
-    setToolTip(QString::fromStdString(std::string(i18n::t(Key::ext_reload))));
+    ui::fit::set_tip(*this, QString::fromStdString(std::string(i18n::t(Key::ext_reload))));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(

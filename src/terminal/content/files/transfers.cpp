@@ -19,16 +19,6 @@ TransferRow* find(std::vector<TransferRow>& rows, transfer::JobId id) {
   return nullptr;
 }
 
-namespace {
-
-// The text after the last "/" or "\", the whole path when it has neither.
-std::string last_part(const std::string& path) {
-  const auto cut = path.find_last_of("/\\");
-  return cut == std::string::npos ? path : path.substr(cut + 1);
-}
-
-}  // namespace
-
 Applied apply(std::vector<TransferRow>& rows, const transfer::TransferEvent& event,
               Clock::time_point now) {
   Applied out;
@@ -66,7 +56,7 @@ Applied apply(std::vector<TransferRow>& rows, const transfer::TransferEvent& eve
     if (auto* r = find(rows, f->id)) {
       if (r->total) r->done = *r->total;
       if (const auto* done = std::get_if<transfer::outcome::Done>(&f->outcome)) {
-        if (auto name = last_part(done->path); !name.empty()) r->name = std::move(name);
+        if (auto name = transfer::last_name(done->path); !name.empty()) r->name = std::move(name);
         out.upload_done = r->upload;
       }
       r->outcome = f->outcome;

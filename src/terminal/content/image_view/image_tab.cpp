@@ -108,6 +108,12 @@ ImageTab::ImageTab(OpenFile file) : file_(std::move(file)), format_(format_of(fi
 std::shared_ptr<ImageTab> ImageTab::make(OpenFile file) {
   std::shared_ptr<ImageTab> tab(new ImageTab(std::move(file)));
   tab->view_ = new ImageView(tab);
+  std::weak_ptr<ImageTab> weak = tab;
+  watch_link(
+      tab->view_, [weak] { return !weak.lock() || link_lost(weak.lock()->file_); },
+      [weak] {
+        if (auto t = weak.lock()) t->report(ContentEvent::Changed{});
+      });
   tab->start();
   return tab;
 }

@@ -19,6 +19,7 @@
 
 #include "terminal/backdrop/pool.hpp"
 #include "terminal/content/content.hpp"
+#include "terminal/content/file_link.hpp"
 #include "terminal/content/files/list.hpp"
 #include "terminal/content/kinds.hpp"
 #include "terminal/content/open_file.hpp"
@@ -60,6 +61,8 @@ class ImageTab final : public Content,
   void look_changed() override;
 
   std::optional<std::uint64_t> connection() const override { return file_.machine.id; }
+  // The lease it was opened on: a picture shown whole still tells that its connection went.
+  std::optional<SessionState> session_state() const override { return link_state(file_); }
   std::string remote_path() const override { return file_.path; }
 
   void toggle_fit();

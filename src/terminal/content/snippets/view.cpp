@@ -600,15 +600,16 @@ SnippetsView::SnippetsView(std::weak_ptr<SnippetsTab> tab, QWidget* parent)
   root_->setSpacing(0);
 
   auto* target = new QWidget();
-  target->setFixedHeight(kTargetHeight);
+  target->setMinimumHeight(kTargetHeight);
   auto* target_row = new QHBoxLayout(target);
-  target_row->setContentsMargins(12, 0, 12, 0);
+  target_row->setContentsMargins(12, 7, 12, 7);
   target_row->setSpacing(6);
   target_icon_ = c::icon("terminal", p.text_secondary, 13);
-  target_row->addWidget(target_icon_);
   target_text_ = c::small("", p.text_secondary);
   target_text_->setObjectName(QStringLiteral("snippets-target"));
-  target_text_->set_elide(true);
+  // Where a command goes, and why it cannot go, is read whole: in a narrow pane it wraps.
+  target_text_->set_wrap_to_width(true);
+  target_row->addWidget(target_icon_, 0, Qt::AlignTop);
   target_row->addWidget(target_text_, 1);
   root_->addWidget(target);
 

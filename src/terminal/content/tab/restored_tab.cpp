@@ -9,6 +9,7 @@
 #include "session/restored.hpp"
 #include "session/utf8.hpp"
 #include "terminal/ui/controls.hpp"
+#include "terminal/ui/fit.hpp"
 #include "terminal/ui/icon.hpp"
 #include "terminal/ui/look.hpp"
 #include "terminal/ui/paint.hpp"
@@ -129,9 +130,15 @@ void RestoredTab::rebuild() {
   add_text(plan_.label, false);
 
   auto weak = weak_from_this();
-  auto* row = new QHBoxLayout();
-  row->setSpacing(10);
-  row->setAlignment(Qt::AlignCenter);
+  // The key that does the same beside its button, or under it where the pane has no room for
+  // both, wrapped to the pane: never cut at its edge.
+  auto with_key = [&](QWidget* button, Key hint) {
+    auto* key = ui::controls::small(std::string(i18n::t(hint)), palette.text_muted, el);
+    key->set_wrap_to_width(true);
+    key->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    auto* row = ui::fit::sides(button, key, ui::fit::SidesStyle{10, 6, Qt::AlignVCenter}, el);
+    return row;
+  };
   std::string label(i18n::t(texts.start));
   auto* start = ui::controls::button("restored-start", ui::Btn::Primary, label, palette, el);
   // The painted label is not a widget's text; screen readers read this.
@@ -139,11 +146,8 @@ void RestoredTab::rebuild() {
   QObject::connect(start, &ui::motion::Fade::clicked, el, [weak] {
     if (auto t = weak.lock()) t->start(false);
   });
-  row->addWidget(start);
-  row->addWidget(
-      ui::controls::small(std::string(i18n::t(Key::restored_enter)), palette.text_muted, el));
   column->addSpacing(4);
-  column->addLayout(row);
+  column->addWidget(with_key(start, Key::restored_enter), 0, Qt::AlignHCenter);
 
   if (auto command = command_line()) {
     bool local =
@@ -152,20 +156,15 @@ void RestoredTab::rebuild() {
         i18n::tf(local ? Key::startup_runs_local : Key::startup_runs, {{"command", *command}});
     auto* runs = ui::controls::mono(text, palette.text_secondary, el);
     runs->setObjectName("restored-runs");
+    runs->set_wrap_to_width(true);
     column->addSpacing(8);
     column->addWidget(runs, 0, Qt::AlignHCenter);
-    auto* skip_row = new QHBoxLayout();
-    skip_row->setSpacing(10);
-    skip_row->setAlignment(Qt::AlignCenter);
     auto* skip = ui::controls::button("restored-skip", ui::Btn::Ghost,
                                       std::string(i18n::t(Key::startup_skip)), palette, el);
     QObject::connect(skip, &ui::motion::Fade::clicked, el, [weak] {
       if (auto t = weak.lock()) t->start(true);
     });
-    skip_row->addWidget(skip);
-    skip_row->addWidget(
-        ui::controls::small(std::string(i18n::t(Key::startup_skip_enter)), palette.text_muted, el));
-    column->addLayout(skip_row);
+    column->addWidget(with_key(skip, Key::startup_skip_enter), 0, Qt::AlignHCenter);
   }
   el->update();
 }

@@ -56,6 +56,17 @@ TEST_F(Rows, EventsMoveARowThroughItsStates) {
   EXPECT_EQ(state_text(rows[1]), "Failed: the connection was lost; you can retry");
   EXPECT_EQ(summary(rows), "1 failed") << "a failed job is not done";
 
+  // A "\\" is part of a name on a server and here: the row names the file as it is called.
+  on(ev::Queued{30, transfer::job::Download{"/srv/..\\..\\escape.txt", "/tmp"}});
+  EXPECT_EQ(rows.back().name, "..\\..\\escape.txt");
+  on(ev::Finished{30, transfer::outcome::Done{"/tmp/..\\..\\escape.txt"}});
+  EXPECT_EQ(rows.back().name, "..\\..\\escape.txt");
+  on(ev::Queued{40, transfer::job::Upload{"/home/me/a\\b.txt", "/srv"}});
+  on(ev::Finished{40, transfer::outcome::Done{"/srv/a\\b.txt"}});
+  EXPECT_EQ(rows.back().name, "a\\b.txt");
+  rows.pop_back();
+  rows.pop_back();
+
   // Retry: the same row waits again in its place.
   on(ev::Queued{2, rows[1].job});
   EXPECT_EQ(rows.size(), 2u);

@@ -249,6 +249,27 @@ TEST_F(Images, PicturesOpenFittedOrAtActualSize) {
   }
 }
 
+// A picture shown whole still lives on its connection: the window's status bar reads the tab's
+// state, which goes from connected to ended when the server goes, and the window hears of it.
+TEST_F(Images, ThePictureTellsItsConnectionGoing) {
+  t::write_file(dir.path() / "shown.png", png_of(40, 30, Qt::green));
+  open("shown.png");
+  ASSERT_EQ(tab->state(), State::Ready);
+  int changes = 0;
+  auto heard = tab->subscribe([&](const ContentEvent& e) {
+    if (std::holds_alternative<ContentEvent::Changed>(e.v)) ++changes;
+  });
+  auto ended = [&] {
+    const auto s = tab->session_state();
+    return s && content::ended(*s) != nullptr;
+  };
+  ASSERT_TRUE(tab->session_state());
+  EXPECT_TRUE(std::holds_alternative<content::state::Connected>(*tab->session_state()));
+  server->sshd.stop_all();
+  ASSERT_TRUE(await([&] { return ended() && changes >= 1; }, 15000));
+  EXPECT_EQ(tab->state(), State::Ready) << "the picture stays shown";
+}
+
 TEST_F(Images, WhatItRefusesAndWhyItShowsNothing) {
   t::write_file(dir.path() / "huge.png", png_declaring(100000, 100000));
   t::write_file(dir.path() / "broken.svg", "<svg");

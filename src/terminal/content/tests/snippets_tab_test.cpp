@@ -16,6 +16,7 @@
 #include "terminal/content/snippets/view.hpp"
 #include "terminal/ui/look.hpp"
 #include "terminal/ui/paint.hpp"
+#include "terminal/ui/tests/fit_check.hpp"
 #include "testing/process.hpp"
 
 namespace tarnwick::content::snippets {
@@ -247,6 +248,30 @@ TEST_F(SnippetsTabTest, TheTargetLineSaysWhereCommandsGo) {
   t.tab->set_target("web · prod", false);
   EXPECT_EQ(line->text(), "web · prod (disconnected); pick a connected terminal");
   EXPECT_EQ(line->color(), ui::look::current().panel_palette(false).danger);
+}
+
+// In a pane narrower than the line, it wraps: where commands go, and why they cannot, is read
+// whole in every language, and the list keeps its place under it.
+TEST_F(SnippetsTabTest, TheTargetLineIsReadWholeInANarrowPane) {
+  for (std::size_t l = 0; l < i18n::Locale::count; ++l) {
+    const i18n::Locale locale(static_cast<i18n::Locale::Id>(l));
+    i18n::set_locale(locale);
+    Tab t(load(), asked_);
+    auto* line = t.view().target_text();
+    for (const bool live : {true, false}) {
+      t.tab->set_target("the nightly build machine · build-03.staging.example.com", live);
+      for (const int width : {360, 200}) {
+        SCOPED_TRACE(std::string(locale.tag()) + " at " + std::to_string(width));
+        t.window.resize(width, 640);
+        t.tab->element()->resize(width, 640);
+        for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+        EXPECT_FALSE(line->elided()) << line->text();
+        EXPECT_EQ(ui::fit::check::hidden_part(*line, t.tab->element()), "") << line->text();
+        EXPECT_LE(line->mapTo(t.tab->element(), QPoint(line->width(), 0)).x(), width);
+      }
+    }
+  }
+  i18n::set_locale(i18n::Locale::english());
 }
 
 TEST_F(SnippetsTabTest, SendingWithoutVariablesNeedsALiveTerminal) {

@@ -37,7 +37,7 @@ class Tool final : public QWidget {
       : enabled_(enabled), click_(std::move(click)) {
     setObjectName(id);
     setFixedSize(26, 26);
-    setToolTip(QString::fromUtf8(std::string(i18n::t(tip)).c_str()));
+    ui::fit::set_tip(*this, QString::fromUtf8(std::string(i18n::t(tip)).c_str()));
     if (enabled) setCursor(Qt::PointingHandCursor);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

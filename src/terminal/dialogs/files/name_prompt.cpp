@@ -1,5 +1,6 @@
 #include "terminal/dialogs/files/name_prompt.hpp"
 
+#include "base/utf8.hpp"
 #include "i18n/i18n.hpp"
 #include "session/utf8.hpp"
 
@@ -26,6 +27,54 @@ bool has_control(std::string_view text) {
   return false;
 }
 
+namespace {
+
+constexpr char32_t kPictures = 0x2400;    // ␀: the picture of U+0000, and so on to ␟
+constexpr char32_t kDelete = 0x2421;      // ␡
+constexpr char32_t kSubstitute = 0x2426;  // ␦: a C1 control, which has no picture of its own
+
+template <class Fn>
+std::string each_character(std::string_view text, Fn fn) {
+  std::string out;
+  out.reserve(text.size());
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const std::size_t from = pos;
+    bool incomplete = false;
+    const char32_t c = session::utf8::next(text, pos, incomplete);
+    if (incomplete) {
+      out.append(text.substr(from));
+      break;
+    }
+    const char32_t to = fn(c);
+    if (to == c)
+      out.append(text.substr(from, pos - from));
+    else
+      base::append_utf8(out, to);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string shown_name(std::string_view name) {
+  return each_character(name, [](char32_t c) -> char32_t {
+    if (c < 0x20) return kPictures + c;
+    if (c == 0x7f) return kDelete;
+    if (session::utf8::is_control(c)) return kSubstitute;
+    return c;
+  });
+}
+
+std::string typed_name(std::string_view shown) {
+  return each_character(shown, [](char32_t c) -> char32_t {
+    if (c >= kPictures && c < kPictures + 0x20) return c - kPictures;
+    if (c == kDelete) return 0x7f;
+    if (c == kSubstitute) return 0x9f;
+    return c;
+  });
+}
+
 NameCheck check_name(const std::string& typed) {
   std::string name(session::utf8::trim(typed));
   if (name.empty()) return {};
@@ -46,10 +95,10 @@ NamePrompt::NamePrompt(std::string title, std::string action, const std::string&
     : OneNamePrompt(
           OneNameLook{std::move(title), std::move(action), text(Key::files_name), kWidth, true,
                       QStringLiteral("name"), QStringLiteral("name-error"), QStringLiteral("ok")},
-          initial) {}
+          shown_name(initial)) {}
 
 NameVerdict NamePrompt::check(const std::string& typed) const {
-  auto c = check_name(typed);
+  auto c = check_name(typed_name(typed));
   switch (c.kind) {
     case NameCheck::Kind::Nothing: return {};
     case NameCheck::Kind::Bad: return {NameVerdict::Kind::Wrong, text(Key::files_bad_name)};

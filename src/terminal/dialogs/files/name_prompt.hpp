@@ -35,6 +35,14 @@ NameCheck check_name(const std::string& typed);
 // break as a space, so a name holding one would not be the name the user saw.
 bool has_control(std::string_view text);
 
+// A name as the box shows it: each control character as its picture ("a\nb" as "a␊b"; a C1
+// control as "␦"), which a line edit would draw as a blank. The refusal that follows then
+// names what the user sees.
+std::string shown_name(std::string_view name);
+// What the box's text stands for: each control picture as a control character again. A name
+// typed with such a picture in it is refused as one with a control character.
+std::string typed_name(std::string_view shown);
+
 class NamePrompt final : public OneNamePrompt {
  public:
   static std::shared_ptr<NamePrompt> make(std::string title, std::string action,

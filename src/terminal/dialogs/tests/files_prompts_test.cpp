@@ -103,6 +103,38 @@ TEST_F(FilesPrompts, NamesAreTrimmedAndASlashADotNameOrAControlCharacterRefused)
                 [](const NameEvent& e) { return std::holds_alternative<name_event::Cancel>(e); }),
             2);
   EXPECT_FALSE(prompt->closes_on_outside_click());
+
+  // A name holding control characters shows them, so the refusal names what the user sees;
+  // one mended in the box goes through.
+  const struct {
+    const char* name;
+    const char* shown;
+  } named_with[] = {
+      {"two\nlines", "two\xe2\x90\x8alines"},
+      {"tab\tand\x7f",
+       "tab\xe2\x90\x89"
+       "and\xe2\x90\xa1"},
+      {"c1\xc2\x9bx", "c1\xe2\x90\xa6x"},
+      {"plain \xe6\x96\x87", "plain \xe6\x96\x87"},
+  };
+  for (const auto& c : named_with) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(shown_name(c.name), c.shown);
+    auto rename = NamePrompt::make("Rename", "Rename", c.name);
+    std::vector<NameEvent> heard;
+    auto listened = rename->events().subscribe([&](const NameEvent& e) { heard.push_back(e); });
+    show(*rename);
+    EXPECT_EQ(rename->name_input()->text().toStdString(), c.shown);
+    QTest::keyClick(rename->name_input(), Qt::Key_Return);
+    if (has_control(c.name)) {
+      EXPECT_TRUE(heard.empty());
+      EXPECT_EQ(rename->error_text(),
+                "A name cannot contain control characters such as a line break");
+    } else {
+      ASSERT_EQ(heard.size(), 1u);
+      EXPECT_EQ(std::get<name_event::Submit>(heard[0]).name, c.name);
+    }
+  }
 }
 
 TEST_F(FilesPrompts, TheBoxesAndTheOctalFieldEditOneMode) {

@@ -28,6 +28,7 @@
 #include "config/extensions.hpp"
 #include "config/ssh_config.hpp"
 #include "i18n/i18n.hpp"
+#include "layout/geometry.hpp"
 #include "script/engine.hpp"
 #include "terminal/backdrop/decode.hpp"
 #include "terminal/center/connection_center.hpp"
@@ -74,12 +75,38 @@
 #include "terminal/ui/look_qt.hpp"
 #include "terminal/ui/motion.hpp"
 #include "terminal/ui/tests/fit_check.hpp"
+#include "terminal/workspace/workspace_view.hpp"
 #include "testing/process.hpp"
 #include "theme/palette.hpp"
 #include "theme/scheme.hpp"
 
 namespace tarnwick {
 namespace {
+
+// What the monitor's script says of a machine, twice (the second sample gives the rates): a
+// long system name, eight cores, disks and processes.
+std::vector<std::string> machine_figures() {
+  const std::string facts =
+      "@@info\nos=Linux\nkernel=6.1.0-18-amd64\narch=x86_64\nhost=build-03.staging\n"
+      "name=\"Debian GNU/Linux 12 (bookworm)\"\ncpu=AMD EPYC 7763 64-Core Processor\n"
+      "tick=100\npage=4096\nroute=eth0\n@@end\n";
+  auto sample = [](const std::string& up, int busy) {
+    std::string cpu =
+        "cpu " + std::to_string(busy * 8) + " 0 0 " + std::to_string(800 - busy * 8) + " 0 0 0 0\n";
+    for (int i = 0; i < 8; ++i)
+      cpu += "cpu" + std::to_string(i) + " " + std::to_string(busy) + " 0 0 " +
+             std::to_string(100 - busy) + " 0 0 0 0\n";
+    return "@@sample\n" + up + " 10\n@@cpu\n" + cpu +
+           "@@mem\nMemTotal: 16314860 kB\nMemAvailable: 6314860 kB\nBuffers: 50 kB\n"
+           "Cached: 100 kB\nSwapTotal: 2097148 kB\nSwapFree: 1097148 kB\n"
+           "@@load\n15.27 12.50 10.10 3/1200 77\n@@net\neth0 123456789 987654321\n"
+           "@@df\n/dev/vda1 102687672 48211320 49217468 50% /\n"
+           "/dev/mapper/data-srv 1031992064 801234567 178234567 82% /srv/builds/nightly\n"
+           "@@io\nvda 1000 2000\n@@ps\n4242 50 300000 root a-process-with-a-long-name\n"
+           "@@end\n";
+  };
+  return {facts, sample("1296000.5", 10), sample("1296001.5", 35)};
+}
 
 namespace fs = std::filesystem;
 using settings::Page;
@@ -840,11 +867,16 @@ TEST_F(Fits, EveryPageAndDialogFitsTheSmallestAndALargeWindowInEveryLanguage) {
     column->removeWidget(tab->element());
     tab->element()->setParent(nullptr);
   }
-  // The panels of a tab in the panes of a split: a third of either window (the default split of
-  // three) and a narrower one. What they say of the connection wraps to the pane, read whole. A
-  // pane places its tab as the pane view does, at the pane's size whatever the tab would ask.
+  // The panels of a tab in the panes of a split: the column the program opens them in beside a
+  // terminal in either window, and a pane at the least width the splitter leaves it. What they
+  // say of the connection wraps to the pane, read whole. A pane places its tab as the pane view
+  // does, at the pane's size whatever the tab would ask. The monitor shows a machine's figures
+  // as well as its failure.
   for (const QSize size : {kSmallest, kLarge}) {
-    for (const int width : {(size.width() - 80) / 3, 220}) {
+    const layout::Rect pages{0, 0, static_cast<float>(size.width()) - 2 * workspace::RAIL_PX,
+                             static_cast<float>(size.height()) - workspace::CHROME_PX};
+    const int split = static_cast<int>(*workspace::column_width(model::TabKind::Info, pages));
+    for (const int width : {split, static_cast<int>(layout::DEFAULT_MIN_WIDTH)}) {
       for (std::size_t l = 0; l < i18n::Locale::count; ++l) {
         const i18n::Locale locale(static_cast<i18n::Locale::Id>(l));
         i18n::set_locale(locale);
@@ -856,6 +888,10 @@ TEST_F(Fits, EveryPageAndDialogFitsTheSmallestAndALargeWindowInEveryLanguage) {
         files->fail(refusal, ssh::close::Error{""});
         auto monitor = content::sysinfo::SysinfoTab::make(content::sysinfo::SysinfoStart{});
         monitor->fail(refusal, ssh::close::Error{""});
+        auto figures = content::sysinfo::SysinfoTab::make(content::sysinfo::SysinfoStart{});
+        for (const std::string& text : machine_figures()) {
+          figures->on_command_event(ssh::exec_event::Stdout{{text.begin(), text.end()}});
+        }
         auto tunnels = content::tunnels::TunnelsTab::make(content::tunnels::TunnelsStart{});
         tunnels->fail(refusal, ssh::close::Error{""});
         auto web = content::web::WebTab::create(std::nullopt);
@@ -864,6 +900,7 @@ TEST_F(Fits, EveryPageAndDialogFitsTheSmallestAndALargeWindowInEveryLanguage) {
         const std::pair<const char*, QWidget*> panels[] = {
             {"files panel", files->element()},
             {"monitor panel", monitor->element()},
+            {"monitor panel with figures", figures->element()},
             {"tunnels panel", tunnels->element()},
             {"web panel", web->element()},
             {"extension panel", extension->element()}};
@@ -874,8 +911,9 @@ TEST_F(Fits, EveryPageAndDialogFitsTheSmallestAndALargeWindowInEveryLanguage) {
           element->setGeometry(pane.rect());
           pane.show();
           settle();
+          // The process table alone scrolls sideways, inside its own card.
           for (const std::string& f : ui::fit::check::faults(pane))
-            failures.push_back(name + at + f);
+            if (f.find("sysinfo-table") == std::string::npos) failures.push_back(name + at + f);
           for (const char* id : {"files-status", "sysinfo-status", "sysinfo-retry",
                                  "tunnels-status", "tunnels-note", "web-title", "web-detail"}) {
             auto* t = pane.findChild<ui::controls::Text*>(QString::fromLatin1(id));

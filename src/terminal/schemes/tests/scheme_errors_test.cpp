@@ -79,6 +79,15 @@ TEST_F(SchemeErrors, ReaderFaultsAreToldInOurWordsWithTheirPlace) {
   ASSERT_FALSE(no_foreground);
   EXPECT_EQ(error_text(no_foreground.error()), "The color “Foreground” is missing.");
 
+  std::string kitty_base = "background #000000\nforeground #ffffff\n";
+  for (int i = 0; i < 8; ++i)
+    kitty_base += "color" + std::to_string(i) + " #00000" + std::to_string(i) + "\n";
+  // Kitty's "none" is no colour of its own, and no fault.
+  auto swapped =
+      formats::read(kitty_base + "cursor none\nselection_background none\n", "conf", "k");
+  ASSERT_TRUE(swapped) << error_text(swapped.error());
+  ASSERT_EQ(swapped->schemes.size(), 1u);
+  EXPECT_EQ(swapped->schemes[0].cursor, 0xFFFFFFu) << "the foreground";
   // A colour that is there but is no colour is told as such, by every reader.
   const std::string bad_background = "The color “Background” is not a color: write it as #rrggbb.";
   const struct {
@@ -100,6 +109,24 @@ TEST_F(SchemeErrors, ReaderFaultsAreToldInOurWordsWithTheirPlace) {
        "name = \"X\"\nbackground = \"#000\"\nforeground = \"#fff\"\n"
        "ansi = [\"#000\", \"red\"]\n",
        "toml", "The color “Red” is not a color: write it as #rrggbb."},
+      // The colours that may be left out, given wrong: never a fallback without a word.
+      {"the cursor", "name = \"X\"\ncursor = \"#12\"\n" + kColours, "toml",
+       "The color “Cursor” is not a color: write it as #rrggbb."},
+      {"the selection", "name = \"X\"\nselection = 7\n" + kColours, "toml",
+       "The color “Selection” is not a color: write it as #rrggbb."},
+      {"a bright colour",
+       "name = \"X\"\nbackground = \"#000\"\nforeground = \"#fff\"\nansi = [\"#000\", \"#100\", "
+       "\"#010\", \"#110\", \"#001\", \"#101\", \"#011\", \"#111\", \"#222\", \"bright\"]\n",
+       "toml", "The color “Bright Red” is not a color: write it as #rrggbb."},
+      {"Windows Terminal's cursor",
+       R"({"name": "x", "background": "#000", "foreground": "#fff", "black": "#000",
+           "red": "#100", "green": "#010", "yellow": "#110", "blue": "#001", "purple": "#101",
+           "cyan": "#011", "white": "#111", "cursorColor": "#1"})",
+       "json", "The color “Cursor” is not a color: write it as #rrggbb."},
+      {"Kitty's cursor", kitty_base + "cursor #12\n", "conf",
+       "The color “Cursor” is not a color: write it as #rrggbb."},
+      {"Kitty's bright white", kitty_base + "color15 white-ish\n", "conf",
+       "The color “Bright White” is not a color: write it as #rrggbb."},
   };
   for (const auto& c : wrong) {
     auto r = formats::read(c.text, c.ext, "stem");

@@ -220,6 +220,31 @@ TEST_F(SchemePages, InUseFallsBackForNamesThatFindNothingAndBeatsMine) {
   EXPECT_EQ(card_named("Ocean")->badge_text(), "In use");
 }
 
+// The two built-in schemes in use share their first word: cut to a narrow card, each keeps the
+// part that tells it from the other, in every language (the badge's room differs).
+TEST_F(SchemePages, TheTwoCardsInUseReadApartWhenCut) {
+  for (std::size_t l = 0; l < i18n::Locale::count; ++l) {
+    const i18n::Locale locale(static_cast<i18n::Locale::Id>(l));
+    i18n::set_locale(locale);
+    open_with(Choice{Choice::Follow{"Tarnwick Dark", "Tarnwick Light"}});
+    auto* dark = card_named("Tarnwick Dark");
+    auto* light = card_named("Tarnwick Light");
+    ASSERT_TRUE(dark && light);
+    for (const int width : {180, 150, 140}) {
+      SCOPED_TRACE(std::string(locale.tag()) + " at " + std::to_string(width));
+      for (auto* card : {dark, light}) card->setFixedWidth(width);
+      settle();
+      EXPECT_NE(dark->shown_name(), light->shown_name());
+      // Each keeps its own end, where the two differ.
+      EXPECT_TRUE(dark->shown_name().endsWith(QStringLiteral("k")))
+          << dark->shown_name().toStdString();
+      EXPECT_TRUE(light->shown_name().endsWith(QStringLiteral("t")))
+          << light->shown_name().toStdString();
+    }
+  }
+  i18n::set_locale(i18n::Locale::english());
+}
+
 TEST_F(SchemePages, CardMenusOfferWhatTheSchemeAllows) {
   add("Ocean");
   open({}, Page::ColorSchemes);

@@ -5,9 +5,16 @@
 
 #include <set>
 
+#include <QApplication>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QHelpEvent>
+#include <QImage>
+#include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
+#include <QToolTip>
 
 #include "i18n/i18n.hpp"
 #include "terminal/ui/apart.hpp"
@@ -54,6 +61,61 @@ TEST(UiFit, AWidgetTellsTheWholeOfACutTextOnly) {
   w.setToolTip(s("its own"));
   fit::tip(w, s("whole"), false);
   EXPECT_EQ(w.toolTip(), s("its own")) << "a tooltip of its own stays";
+}
+
+// What Qt's tooltip label shows of a tooltip: the text itself, or what a text document makes of
+// it when Qt takes it for markup (a picture it names shows as one object character).
+QString shown_by_qt(const QString& tip) {
+  if (!Qt::mightBeRichText(tip)) return tip;
+  QTextDocument doc;
+  doc.setHtml(tip);
+  return doc.toPlainText().replace(QChar::Nbsp, QLatin1Char(' '));
+}
+
+// A name, a path or a title from outside reaches a tooltip through the kit's cut label, `tip`
+// and `set_tip`, and is shown word for word: never restyled, never a picture read from disk.
+TEST(UiFit, ATooltipShowsATextFromOutsideWordForWord) {
+  QTemporaryDir dir;
+  QImage(4, 4, QImage::Format_RGB32).save(dir.filePath(s("seen.png")));
+  const QString picture = s("<img src=\"%1\">").arg(dir.filePath(s("seen.png")));
+  const QString texts[] = {s("<h1>x</h1>"),
+                           picture,
+                           s("<b>release</b>/<i>notes</i>"),
+                           s("<p>first</p>\nsecond line"),
+                           s("a < b && c > d"),
+                           s("plain/path")};
+  for (const QString& text : texts) {
+    SCOPED_TRACE(text.toStdString());
+    QWidget root;
+    root.resize(60, 30);
+    auto* row = new QHBoxLayout(&root);
+    auto* cut = controls::label(text.toStdString(), Color::rgb(0), &root);
+    cut->set_elide(true);
+    row->addWidget(cut, 1);
+    QWidget set, fitted;
+    fit::set_tip(set, text);
+    fit::tip(fitted, text, true);
+    root.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&root));
+    for (QWidget* w : {static_cast<QWidget*>(cut), &set, &fitted}) {
+      EXPECT_EQ(shown_by_qt(w->toolTip()), text);
+      EXPECT_FALSE(shown_by_qt(w->toolTip()).contains(QChar::ObjectReplacementCharacter));
+    }
+    // The label Qt shows: its text, read as Qt reads it, is the text.
+    QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), cut->mapToGlobal(QPoint(2, 2)));
+    QCoreApplication::sendEvent(cut, &help);
+    QLabel* label = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top->objectName() == QLatin1String("qtooltip_label") && top->isVisible())
+        label = qobject_cast<QLabel*>(top);
+    ASSERT_TRUE(label);
+    EXPECT_EQ(shown_by_qt(label->text()), text);
+    QToolTip::hideText();
+    // Not cut any more: the tip goes, as it did before it was escaped.
+    fit::tip(fitted, text, false);
+    EXPECT_TRUE(fitted.toolTip().isEmpty());
+  }
+  EXPECT_EQ(fit::plain_tip(s("plain/path")), s("plain/path")) << "a plain text stays as it is";
 }
 
 // "~/.ssh/" on one line and "known_hosts" on the next is not a path anyone can read.

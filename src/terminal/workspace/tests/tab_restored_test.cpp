@@ -11,6 +11,7 @@
 #include "terminal/ui/controls.hpp"
 #include "terminal/ui/look.hpp"
 #include "terminal/ui/paint.hpp"
+#include "terminal/ui/tests/fit_check.hpp"
 #include "terminal/workspace/local_open.hpp"
 #include "workspace_fakes.hpp"
 
@@ -109,6 +110,40 @@ TEST(TabRestored, TitlesButtonsAndTheStartupLine) {
   EXPECT_EQ(ph.tab->address(), "/bin/zsh -l");
   EXPECT_FALSE(ph.tab->session_state());
   EXPECT_FALSE(ph.tab->restart());
+}
+
+// What Enter and Shift+Enter do stands beside their buttons, or under them in a pane too narrow
+// for both, and wraps there: read whole in every language, nothing past the pane's edge.
+TEST(TabRestored, TheKeysBesideTheButtonsAreReadWholeInANarrowPane) {
+  for (std::size_t l = 0; l < i18n::Locale::count; ++l) {
+    const i18n::Locale locale(static_cast<i18n::Locale::Id>(l));
+    i18n::set_locale(locale);
+    auto tab = RestoredTab::create(plan(SavedMachine{SavedMachine::Saved{3, "db"}}));
+    tab->set_startup(config::TabStartup{config::TabStartup::Kind::Own, "make"}, "make");
+    QWidget pane;
+    tab->element()->setParent(&pane);
+    pane.show();
+    for (const int width : {600, 200, 150}) {
+      SCOPED_TRACE(std::string(locale.tag()) + " at " + std::to_string(width));
+      pane.resize(width, 400);
+      tab->element()->setGeometry(pane.rect());
+      for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+      for (const auto& fault : ui::fit::check::faults(pane)) ADD_FAILURE() << fault;
+      int keys = 0;
+      for (auto* child : pane.findChildren<QWidget*>()) {
+        auto* t = dynamic_cast<ui::controls::Text*>(child);
+        if (!t || (t->text() != i18n::t(i18n::Key::restored_enter) &&
+                   t->text() != i18n::t(i18n::Key::startup_skip_enter)))
+          continue;
+        ++keys;
+        EXPECT_FALSE(t->elided()) << t->text();
+        EXPECT_EQ(ui::fit::check::hidden_part(*t, &pane), "") << t->text();
+      }
+      EXPECT_EQ(keys, 2);
+    }
+    tab->element()->setParent(nullptr);
+  }
+  i18n::set_locale(i18n::Locale::english());
 }
 
 TEST(TabRestored, EnterStartsShiftEnterSkipsOthersDoNothing) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "layout/geometry.hpp"
 #include "terminal/workspace/tests/workspace_fakes.hpp"
 
 namespace tarnwick::workspace::testing {
@@ -174,6 +175,47 @@ TEST(WorkspaceCore, ClosingTheLastTabOfAPaneMovesFocus) {
   EXPECT_EQ(b.view->model().focus, pane_c);
   b.view->close_tab(c);
   EXPECT_EQ(b.view->model().focus, b.view->model().visible().pane_of(a));
+}
+
+// A panel opened beside a terminal takes a quarter of the pages, and never less than a pane's
+// least width: in the smallest window a quarter is about 200 px, too narrow for the panels.
+TEST(WorkspaceCore, APanelOpenedAsAColumnKeepsAPanesLeastWidth) {
+  for (const auto& [w, h] : {std::pair{900.f, 560.f}, std::pair{1440.f, 920.f}}) {
+    SCOPED_TRACE(w);
+    Bench b;
+    b.view->set_viewport(w, h);
+    const auto m = saved(3, "c");
+    b.add(std::make_shared<FakeTerminal>(), m);
+    const TabId info =
+        b.add(std::make_shared<FakeContent>(), m, TabKind::Info, Place::right_column());
+    const auto area = b.view->page_area();
+    const auto& page = b.view->model().visible();
+    const auto pane = page.pane_of(info);
+    ASSERT_TRUE(pane);
+    float width = 0;
+    for (const auto& [id, r] : layout::geometry::layout(page.root(), area).panes)
+      if (id == *pane) width = r.width;
+    EXPECT_GE(width, layout::DEFAULT_MIN_WIDTH);
+    EXPECT_NEAR(width, *column_width(TabKind::Info, area), 1.0f);
+    EXPECT_LT(width, area.width / 2) << "a column of its own, beside the terminal";
+  }
+}
+
+// The window's title: the active tab's and its machine's.
+TEST(WorkspaceCore, TheTitleNamesTheMachineOnce) {
+  Bench b;
+  const auto m = saved(3, "c");
+  // A tab whose own title names its machine (the files of a server) is not told the machine
+  // twice; one that only starts with it is.
+  for (const auto& [own, shown] : std::vector<std::pair<std::string, std::string>>{
+           {"Files \u00b7 srv-3", "Files \u00b7 srv-3"},
+           {"srv-3", "srv-3"},
+           {"srv-3 logs", "srv-3 logs \u00b7 srv-3"}}) {
+    auto named = std::make_shared<FakeContent>();
+    named->own_title = own;
+    b.add(named, m, TabKind::Files);
+    EXPECT_EQ(b.view->active_title(), shown);
+  }
 }
 
 TEST(WorkspaceCore, SelectionTitlesAndColours) {

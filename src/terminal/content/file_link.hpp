@@ -1,0 +1,28 @@
+#pragma once
+
+// A tab opened on a file of a server (a text in the editor, a picture) lives on the lease it was
+// opened with. Its status line tells that lease's connection, and it hears that connection go.
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+#include "terminal/content/open_file.hpp"
+#include "terminal/content/session_state.hpp"
+
+class QObject;
+
+namespace tarnwick::content {
+
+inline constexpr std::chrono::milliseconds kLinkWatchEvery{2000};
+
+// Whether the lease's connection is gone (or the file came without one).
+bool link_lost(const OpenFile& file);
+// The state the tab shows: connected while the lease's connection is up, ended once it is gone.
+SessionState link_state(const OpenFile& file);
+
+// Runs `changed` each time `lost()` turns, asked every `every` on a timer owned by `owner`.
+void watch_link(QObject* owner, std::function<bool()> lost, std::function<void()> changed,
+                std::chrono::milliseconds every = kLinkWatchEvery);
+
+}  // namespace tarnwick::content
