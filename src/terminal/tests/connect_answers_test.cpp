@@ -163,16 +163,15 @@ TEST_F(QuestionAnswers, AHiddenReconnectGivesThePasswordAgainAndAsksTheCode) {
 
     shell().begin_connect(own, Dest{Dest::NewWorkspace{}}, vs.win);
     auto* ws = vs.newest();
+    // The password first, then the code, as the server asks them.
     std::vector<std::string> asked;
     ASSERT_TRUE(vs.answering_until([&] { return VaultShell::all_connected(*ws); },
                                    [&](SecretPrompt& p) {
                                      asked.push_back(p.label());
-                                     if (p.title() == text(Key::auth_further_title)) {
-                                       expect_further_step(p);
-                                       VaultShell::type(p, kCode, false);
-                                     } else {
-                                       VaultShell::type(p, t::PamSshd::kPassword, false);
-                                     }
+                                     if (asked.size() == 2) expect_further_step(p);
+                                     VaultShell::type(
+                                         p, asked.size() == 2 ? kCode : t::PamSshd::kPassword,
+                                         false);
                                    }))
         << sshd.log();
     EXPECT_EQ(asked, (std::vector<std::string>{text(Key::auth_password), otp_prompt}));
@@ -180,8 +179,9 @@ TEST_F(QuestionAnswers, AHiddenReconnectGivesThePasswordAgainAndAsksTheCode) {
     reconnect_hidden(*ws);
     if (HasFatalFailure()) return;
     // The password is given at once; the code's question waits for its tab.
-    ASSERT_TRUE(until([&] { return count(received(), "Password: =" + std::string(t::PamSshd::kPassword)) == 2 && ws->any_waits(); }))
-        << sshd.log();
+    const std::string password_line = "Password: =" + std::string(t::PamSshd::kPassword);
+    ASSERT_TRUE(until([&] { return count(received(), password_line) == 2 && ws->any_waits(); }))
+        << ::testing::PrintToString(received());
     until([] { return false; }, std::chrono::seconds(1));
     EXPECT_EQ(vs.top<SecretPrompt>(), nullptr) << "asked over another workspace";
     EXPECT_EQ(count(received(), "Password: =" + std::string(kCode)), 0u);
@@ -243,10 +243,10 @@ TEST_F(QuestionAnswers, APasswordAskedInEveryRoundGetsTheKeptOneOnce) {
   vs.save({conn});
   shell().begin_connect(conn, Dest{Dest::NewWorkspace{}}, vs.win);
   auto* ws = vs.newest();
+  int prompts = 0;
   ASSERT_TRUE(vs.answering_until([&] { return VaultShell::all_connected(*ws); },
                                  [&](SecretPrompt& p) {
-                                   const bool code = p.title() == text(Key::auth_further_title);
-                                   VaultShell::type(p, code ? kCode : t::PamSshd::kPassword,
+                                   VaultShell::type(p, ++prompts == 2 ? kCode : t::PamSshd::kPassword,
                                                     false);
                                  }))
       << sshd.log();
