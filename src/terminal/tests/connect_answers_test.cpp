@@ -12,6 +12,7 @@
 #include "terminal/content/tab/terminal_tab.hpp"
 #include "terminal/tests/connect_vault_fixture.hpp"
 #include "testing/log_lines.hpp"
+#include "testing/pam_module.hpp"
 
 namespace tarnwick::app::testing {
 namespace {
@@ -27,19 +28,10 @@ constexpr const char* kCode = "424242";
 
 // The PAM module: writes every answer it gets to the file `log=` names ("prompt=answer"), and
 // asks what the file `mode=` names: "every", the password in each of 40 rounds (and refuses);
-// else the password, then the one-time code, as pam_oath words it. The few PAM declarations it
-// needs are its own; the password and the code it takes come in as macros.
+// else the password, then the one-time code, as pam_oath words it. The password and the code it
+// takes come in as macros.
 constexpr const char* kModule = R"(#include <stdio.h>
-#include <stdlib.h>
 #include <string.h>
-struct pam_message { int msg_style; const char *msg; };
-struct pam_response { char *resp; int resp_retcode; };
-struct pam_conv {
-  int (*conv)(int, const struct pam_message **, struct pam_response **, void *);
-  void *appdata_ptr;
-};
-typedef struct pam_handle pam_handle_t;
-extern int pam_get_item(const pam_handle_t *, int, const void **);
 static const char *arg(int argc, const char **argv, const char *name) {
   size_t n = strlen(name);
   for (int i = 0; i < argc; ++i)
@@ -47,15 +39,12 @@ static const char *arg(int argc, const char **argv, const char *name) {
   return "";
 }
 static int ask(const struct pam_conv *conv, const char *log, const char *text, const char *want) {
-  struct pam_message m = {1 /* echo off */, text};
-  const struct pam_message *ms = &m;
-  struct pam_response *r = 0;
-  if (conv->conv(1, &ms, &r, conv->appdata_ptr) != 0 || !r || !r->resp) return 0;
+  char *answer = pam_ask(conv, 1 /* echo off */, text);
+  if (!answer) return 0;
   FILE *f = fopen(log, "a");
-  if (f) { fprintf(f, "%s=%s\n", text, r->resp); fclose(f); }
-  int ok = strcmp(r->resp, want) == 0;
-  free(r->resp);
-  free(r);
+  if (f) { fprintf(f, "%s=%s\n", text, answer); fclose(f); }
+  int ok = strcmp(answer, want) == 0;
+  free(answer);
   return ok;
 }
 int pam_sm_authenticate(pam_handle_t *h, int flags, int argc, const char **argv) {
@@ -83,14 +72,10 @@ int pam_sm_setcred(pam_handle_t *h, int flags, int argc, const char **argv) { re
 // The module built once for the binary: the compiler is slow next to a login.
 struct Module {
   t::TempDir dir{"tarnwick-pam-otp"};
-  Module() {
-    t::write_file(dir / "otp.c", kModule);
-    const auto r = t::run({"cc", "-shared", "-fPIC",
-                           "-DWANT_PASSWORD=\"" + std::string(t::PamSshd::kPassword) + "\"",
-                           "-DWANT_CODE=\"" + std::string(kCode) + "\"", "-o",
-                           (dir / "pam_otp.so").string(), (dir / "otp.c").string()});
-    if (r.exit_code != 0) throw std::runtime_error(r.output);
-  }
+  std::filesystem::path so = t::build_pam_module(
+      dir, "pam_otp", kModule,
+      {"WANT_PASSWORD=\"" + std::string(t::PamSshd::kPassword) + "\"",
+       "WANT_CODE=\"" + std::string(kCode) + "\""});
   static const Module& get() {
     static Module m;
     return m;
@@ -100,7 +85,7 @@ struct Module {
 struct QuestionAnswers : ::testing::Test {
   t::TempDir files{"tarnwick-otp-files"};
   t::PamSshd sshd{{"PasswordAuthentication no", "PubkeyAuthentication no"},
-                  "auth required " + (Module::get().dir / "pam_otp.so").string() +
+                  "auth required " + Module::get().so.string() +
                       " log=" + (files / "answers").string() +
                       " mode=" + (files / "mode").string()};
   VaultShell vs;
