@@ -135,6 +135,10 @@ struct Text {
   std::string operator()(const close::JumpFailed& j) const {
     return tf(Key::session_closed_jump, {{"error", j.text}});
   }
+  std::string operator()(const close::TooManyQuestions& q) const {
+    auto limit = std::to_string(q.limit);
+    return tf(Key::session_closed_too_many_questions, {{"limit", limit}});
+  }
   std::string operator()(const close::Hop& h) const {
     auto inner = close_reason_text(*h.reason);
     return tf(Key::session_closed_hop, {{"name", h.name}, {"reason", inner}});

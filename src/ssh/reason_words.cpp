@@ -116,6 +116,9 @@ struct Words {
   std::string operator()(const close::JumpFailed& r) const {
     return with("the jump host failed", r.text);
   }
+  std::string operator()(const close::TooManyQuestions& r) const {
+    return fmt::format("the server asked more than {} questions", r.limit);
+  }
   std::string operator()(const close::Hop& r) const {
     return "through " + r.name + ": " + words(*r.reason);
   }

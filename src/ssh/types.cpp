@@ -143,6 +143,9 @@ struct ReasonPrinter {
   std::string operator()(const close::JumpFailed& r) const {
     return "JumpFailed(" + quoted(r.text) + ")";
   }
+  std::string operator()(const close::TooManyQuestions& r) const {
+    return fmt::format("TooManyQuestions({})", r.limit);
+  }
   std::string operator()(const close::Hop& r) const {
     return record("Hop",
                   {{"name", quoted(r.name)}, {"id", opt(r.id)}, {"reason", debug(*r.reason)}});

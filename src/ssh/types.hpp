@@ -14,6 +14,7 @@
 
 #include "base/oneshot.hpp"
 #include "base/secret_bytes.hpp"
+#include "ssh/question.hpp"
 
 namespace tarnwick::ssh {
 
@@ -195,6 +196,11 @@ struct JumpFailed {
   std::string text;
   bool operator==(const JumpFailed&) const = default;
 };
+// The server went on asking: more rounds with questions than any login needs.
+struct TooManyQuestions {
+  std::uint32_t limit = 0;
+  bool operator==(const TooManyQuestions&) const = default;
+};
 struct Hop;
 struct Error {
   std::string text;
@@ -220,7 +226,7 @@ struct CloseReason {
                    close::Unreachable, close::NotSsh, close::ClosedEarly, close::KeyFileMissing,
                    close::KeyUnreadable, close::HostKeyNotSaved, close::ChannelRefused,
                    close::ProxyFailed, close::ProxyAuthFailed, close::ProxyCertRejected,
-                   close::JumpFailed, close::Hop, close::Error>;
+                   close::JumpFailed, close::TooManyQuestions, close::Hop, close::Error>;
   Variant v;
 
   template <class T>
@@ -245,6 +251,8 @@ struct SecretRequest {
   std::optional<fs::path> key;  // present: the passphrase of this key; absent: the password
   base::Reply<base::SecretBytes> reply;
   bool retry = false;
+  // Which question of the login this is: what may be kept or given for it.
+  LoginQuestion question;
 };
 
 namespace kbd {

@@ -24,9 +24,7 @@ class PamSshd {
     run_ok({"ssh-keygen", "-q", "-t", "ed25519", "-N", "", "-f", (dir_ / "host_key").string()});
     run_ok({"ssh-keygen", "-q", "-t", "ed25519", "-N", "", "-f", (dir_ / "client_key").string()});
     write_file(dir_ / "authorized_keys", read_file(dir_ / "client_key.pub"));
-    auto hash = run({"openssl", "passwd", "-6", "-salt", "tarnwick", kPassword}).output;
-    while (!hash.empty() && (hash.back() == '\n' || hash.back() == '\r')) hash.pop_back();
-    write_file(dir_ / "shadow", current_user() + ":" + hash + ":20000:0:99999:7:::\n");
+    set_password(kPassword);
     write_file(dir_ / "pam",
                auth +
                    "\naccount required pam_permit.so\n"
@@ -55,6 +53,13 @@ class PamSshd {
   ~PamSshd() { process_.stop(); }
 
   int port() const { return port_; }
+  // Changes the test user's password; the running server checks the next login against it.
+  void set_password(const std::string& password) {
+    auto hash = run({"openssl", "passwd", "-6", "-salt", "tarnwick", password}).output;
+    while (!hash.empty() && (hash.back() == '\n' || hash.back() == '\r')) hash.pop_back();
+    // Written in place: the server's view of the file is bound to this one.
+    write_file(dir_ / "shadow", current_user() + ":" + hash + ":20000:0:99999:7:::\n");
+  }
   const std::filesystem::path& dir() const { return dir_.path(); }
   std::filesystem::path client_key() const { return dir_ / "client_key"; }
   std::string log() const { return process_.log(); }

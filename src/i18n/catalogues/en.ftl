@@ -628,6 +628,8 @@ answer-note = Used for this login only; never saved.
 answer-retry = The last answer was not accepted. Please try again.
 answer-title = The server asks for verification
 auth-connect = Connect
+auth-further_hint = The server asks this as a further step of the login, after the first one was accepted. The answer is used for this login only.
+auth-further_title = Further login step
 auth-key_error_title = Cannot read the private key
 auth-once_note = Used for this connection only; not saved.
 auth-once_note_box = Unticked, it is used for this connection only and not saved.
@@ -775,6 +777,7 @@ session-closed_timed_out = Could not reach the server within { $secs ->
         [one] { $secs } second
        *[other] { $secs } seconds
     } (unreachable, blocked by a firewall, or not answering). The wait can be changed in Settings → Connection → SSH.
+session-closed_too_many_questions = The server asked more than { $limit } questions, so the login was ended.
 session-closed_unreachable = Could not connect to the server: { $error }
 session-closed_user = Disconnected.
 session-closed_vault_key_unreadable = The private key saved in the vault is not in a format Tarnwick Terminal reads. Choose the key again in the connection.

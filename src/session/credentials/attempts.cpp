@@ -132,14 +132,22 @@ bool Credentials::lock_open() {
   return true;
 }
 
-void Credentials::keep_typed(const std::string& login, base::SecretBytes secret) {
-  typed_.insert_or_assign(login, std::move(secret));
+void Credentials::keep_typed(const ssh::LoginQuestion& question, std::string_view login,
+                             base::SecretBytes secret) {
+  if (!question.keeps()) return;  // wiped as it goes
+  typed_.insert_or_assign(question.kept_as(login), std::move(secret));
 }
 
-std::optional<base::SecretBytes> Credentials::typed(const std::string& login) const {
-  auto it = typed_.find(login);
+std::optional<base::SecretBytes> Credentials::typed(const ssh::LoginQuestion& question,
+                                                    std::string_view login) const {
+  if (!question.keeps()) return std::nullopt;
+  auto it = typed_.find(question.kept_as(login));
   if (it == typed_.end()) return std::nullopt;
   return it->second;
+}
+
+void Credentials::drop_typed(const ssh::LoginQuestion& question, std::string_view login) {
+  typed_.erase(question.kept_as(login));
 }
 
 bool Credentials::tick(LockAfter lock_after) {

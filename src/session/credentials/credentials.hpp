@@ -27,6 +27,7 @@
 #include "config/proxy.hpp"
 #include "config/settings.hpp"
 #include "session/credentials/forget_list.hpp"
+#include "ssh/question.hpp"
 // The vault's file format has a member named like one of Qt's keyword macros; the broker is
 // used from Qt code, so the macro is set aside while the vault is read.
 #pragma push_macro("slots")
@@ -252,11 +253,14 @@ class Credentials {
   std::optional<credentials::FormSecret> take_form_secret(const config::Connection& c);
 
   // Passwords and passphrases the user typed in this run (not to be kept) that a login took,
-  // by the login they answer: given again to the same login, never written anywhere, and all
-  // gone once the vault locks.
-  void keep_typed(const std::string& login, base::SecretBytes secret);
-  std::optional<base::SecretBytes> typed(const std::string& login) const;
-  void drop_typed(const std::string& login) { typed_.erase(login); }
+  // by the login and the question they answer: given again to the same question of the same
+  // login, never written anywhere, and all gone once the vault locks. A question whose answers
+  // are not kept (a one-time code, a second step) has none here, and keeps none.
+  void keep_typed(const ssh::LoginQuestion& question, std::string_view login,
+                  base::SecretBytes secret);
+  std::optional<base::SecretBytes> typed(const ssh::LoginQuestion& question,
+                                         std::string_view login) const;
+  void drop_typed(const ssh::LoginQuestion& question, std::string_view login);
 
   const std::filesystem::path& dir() const { return dir_; }
   std::size_t attempts() const { return attempts_.size(); }

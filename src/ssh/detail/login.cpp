@@ -10,6 +10,7 @@
 #include "config/read_file.hpp"
 #include "ssh/detail/reach.hpp"
 #include "ssh/keys.hpp"
+#include "ssh/words.hpp"
 
 namespace tarnwick::ssh::detail {
 
@@ -81,23 +82,43 @@ struct CText {
   std::string s;
 };
 
+// Asks for the answer to `question`; an answer kept from the try before goes only to the
+// question it was given for, and not to one asked again after a refusal.
 Task<std::optional<base::SecretBytes>> ask(AttemptCtx& a, const std::optional<fs::path>& key,
-                                           bool retry) {
+                                           bool retry, const LoginQuestion& question) {
   if (!retry) {
-    auto it = std::find_if(a.kept.begin(), a.kept.end(),
-                           [&](const Outwaited& k) { return k.key == key; });
+    auto it = std::find_if(a.kept.begin(), a.kept.end(), [&](const Outwaited& k) {
+      return k.key == key && k.question == question;
+    });
     if (it != a.kept.end()) {
       auto secret = std::move(it->secret);
       a.kept.erase(it);
       co_return secret;
     }
   }
+  if (question.kind == LoginQuestion::Kind::Further)
+    log::info("ssh: {}: a further login step after {}: the server asks \"{}\"",
+              a.target.display(), a.questions.first_step(), question.prompt);
   auto [reply, answer] = base::oneshot<base::SecretBytes>();
-  if (!a.events.send(connect_event::Secret{SecretRequest{a.target, key, std::move(reply), retry}}))
+  if (!a.events.send(
+          connect_event::Secret{SecretRequest{a.target, key, std::move(reply), retry, question}}))
     co_return std::nullopt;
   auto got = co_await await_answer(answer, a.listening);
-  a.late(key, got);
+  a.late(key, question, got);
   co_return got;
+}
+
+Task<std::optional<base::SecretBytes>> ask_password(AttemptCtx& a, bool retry,
+                                                    const LoginQuestion& question) {
+  const std::optional<fs::path> no_key;
+  co_return co_await ask(a, no_key, retry, question);
+}
+
+Task<std::optional<base::SecretBytes>> ask_passphrase(AttemptCtx& a, const fs::path& key,
+                                                      bool retry) {
+  const std::optional<fs::path> asked_key = key;
+  const auto question = LoginQuestion::passphrase();
+  co_return co_await ask(a, asked_key, retry, question);
 }
 
 struct KbdOutcome {
@@ -111,6 +132,9 @@ constexpr std::size_t kMaxQuestions = 16;
 // Rounds without a question in a row: a server may send one to show a text or to end its
 // conversation, and one that sends nothing else would keep the login going for ever.
 constexpr int kMaxEmptyRounds = 8;
+// Rounds with questions in one attempt: a login needs a few (a password, a code, a new password
+// twice); a server that goes on asking would keep the user answering for ever.
+constexpr std::uint32_t kMaxQuestionRounds = 32;
 
 // Coroutine parameters are references or pointers: GCC 12 destroys by-value temporaries of a
 // co_await expression twice.
@@ -122,6 +146,7 @@ Task<KbdOutcome> kbd_login(AttemptCtx& a, const base::SecretBytes* saved) {
   for (int attempt = 1;; ++attempt) {
     bool asked = false;
     int empty_rounds = 0;
+    a.questions.new_try();
     int rc = co_await call(a, [&] { return ssh_userauth_kbdint(s, nullptr, nullptr); });
     for (;;) {
       if (rc == SSH_AUTH_ERROR) co_return KbdOutcome{K::Reason, {}, login_error(a)};
@@ -144,6 +169,9 @@ Task<KbdOutcome> kbd_login(AttemptCtx& a, const base::SecretBytes* saved) {
                                                  "than {} are not answered",
                                                  n, kMaxQuestions)})};
       }
+      if (n > 0 && ++a.question_rounds > kMaxQuestionRounds) {
+        co_return KbdOutcome{K::Reason, {}, CloseReason(close::TooManyQuestions{kMaxQuestionRounds})};
+      }
       if (n > 0) {
         empty_rounds = 0;
       } else if (++empty_rounds > kMaxEmptyRounds) {
@@ -160,15 +188,16 @@ Task<KbdOutcome> kbd_login(AttemptCtx& a, const base::SecretBytes* saved) {
         const char* p = ssh_userauth_kbdint_getprompt(s, static_cast<unsigned>(i), &echo);
         qs.push_back({base::peer_lines(p ? p : ""), echo != 0});
       }
-      if (qs.size() == 1 && is_password_question(qs[0].prompt, qs[0].echo)) {
+      if (qs.size() == 1 && is_password_prompt(qs[0].prompt, qs[0].echo)) {
         std::optional<base::SecretBytes> answer;
+        const auto question =
+            a.questions.name(LoginQuestion::Method::Keyboard, qs[0].prompt, retry);
         if (saved && !saved_used) {
           answer = *saved;
           saved_used = true;
         } else {
           asked = true;
-          const std::optional<fs::path> no_key;
-          answer = co_await ask(a, no_key, retry);
+          answer = co_await ask_password(a, retry, question);
           if (!answer) co_return KbdOutcome{K::Reason, {}, CloseReason(close::ByUser{})};
         }
         CText t(answer->view());
@@ -208,6 +237,7 @@ Task<LoginResult> second_factor(AttemptCtx& a, const Methods& methods, const Log
               joined(methods));
     co_return base::err(CloseReason(close::AuthFailed{}));
   }
+  a.questions.first_step_done(words(first));
   auto r = co_await kbd_login(a, nullptr);
   switch (r.kind) {
     case KbdOutcome::Kind::Success: co_return first;
@@ -244,8 +274,9 @@ Task<LoginResult> password_login(AttemptCtx& a, const base::SecretBytes& passwor
 // Up to three passwords the user types, each tried in turn.
 Task<LoginResult> asked_password_login(AttemptCtx& a) {
   for (int i = 0; i < 3; ++i) {
-    const std::optional<fs::path> no_key;
-    auto pw = co_await ask(a, no_key, i > 0);
+    a.questions.new_try();
+    const auto question = a.questions.name(LoginQuestion::Method::Password, {}, i > 0);
+    auto pw = co_await ask_password(a, i > 0, question);
     if (!pw) co_return base::err(CloseReason(close::ByUser{}));
     auto r = co_await password_login(a, *pw);
     if (r) co_return r;
@@ -298,8 +329,8 @@ Task<LoginResult> key_login(AttemptCtx& a, auth_data::Key& k) {
   auto loaded = co_await load_off_runtime(k.source, pass);
   // The server is reached and its key settled: only now is the user asked for the passphrase.
   for (int i = 0; k.ask && i < 3 && passphrase_failed(k.source, loaded, pass.has_value()); ++i) {
-    const std::optional<fs::path> asked_key = path_of(k.source).value_or(fs::path());
-    pass = co_await ask(a, asked_key, i > 0 || k.passphrase.has_value());
+    const fs::path asked_key = path_of(k.source).value_or(fs::path());
+    pass = co_await ask_passphrase(a, asked_key, i > 0 || k.passphrase.has_value());
     if (!pass) co_return base::err(CloseReason(close::ByUser{}));
     loaded = co_await load_off_runtime(k.source, pass);
   }
@@ -399,8 +430,7 @@ Task<LoginResult> auto_login(AttemptCtx& a, const std::vector<fs::path>& keys) {
     // The server takes this public half: only now is the private key opened.
     if (!c.key) {
       for (int i = 0; i < 3 && !c.key; ++i) {
-        const std::optional<fs::path> asked_key = path;
-        auto pass = co_await ask(a, asked_key, i > 0);
+        auto pass = co_await ask_passphrase(a, path, i > 0);
         if (!pass) co_return base::err(CloseReason(close::ByUser{}));
         auto text = c.text;
         const auto open = [text = std::move(text), pass = std::move(*pass)]() {
@@ -442,25 +472,52 @@ Task<LoginResult> auto_login(AttemptCtx& a, const std::vector<fs::path>& keys) {
 
 }  // namespace
 
-void AttemptCtx::late(const std::optional<fs::path>& key,
+void AttemptCtx::late(const std::optional<fs::path>& key, const LoginQuestion& question,
                       const std::optional<base::SecretBytes>& answer) {
   if (!answer || !session->server_gone()) return;
-  outwaited.push_back({key, *answer});
+  // A further question is asked again by the next login: a code may not serve twice, and what
+  // answers it is never kept.
+  if (question.keeps()) outwaited.push_back({key, question, *answer});
   outwaited_any = true;
 }
 
-bool is_password_question(std::string_view prompt, bool echo) {
-  if (echo) return false;
-  std::string low(prompt);
-  for (auto& c : low)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return low.find("password") != std::string::npos || low.find("passwort") != std::string::npos ||
-         low.find("\xe5\xaf\x86\xe7\xa0\x81") != std::string::npos;
+void QuestionTrail::first_step_done(std::string how) {
+  done_ = true;
+  done_how_ = std::move(how);
+}
+
+LoginQuestion QuestionTrail::name(LoginQuestion::Method method, std::string prompt,
+                                  bool refused) {
+  using Kind = LoginQuestion::Kind;
+  LoginQuestion q{Kind::Further, method, std::move(prompt)};
+  if (!done_) {
+    if (!first_) {
+      q.kind = Kind::Password;
+      first_ = q;
+    } else if (!in_try_ && refused &&
+               (q.prompt == first_->prompt || first_->method == LoginQuestion::Method::Password)) {
+      // Asked again at the start of a try after a refusal: the first question once more (a
+      // password given by the password request is asked by keyboard-interactive in its stead).
+      q.kind = Kind::Password;
+    }
+  }
+  in_try_ = true;
+  return q;
+}
+
+std::string QuestionTrail::first_step() const {
+  if (done_) return "the login " + done_how_;
+  if (first_ && first_->method == LoginQuestion::Method::Keyboard)
+    return "the answer to \"" + first_->prompt + "\"";
+  return "the password";
 }
 
 Task<LoginResult> login(AttemptCtx& a, Auth& auth) {
   if (auto* p = std::get_if<auth_data::Password>(&auth)) {
     if (p->ask) co_return co_await asked_password_login(a);
+    // The given password answers the first question.
+    a.questions.new_try();
+    (void)a.questions.name(LoginQuestion::Method::Password, {}, false);
     co_return co_await password_login(a, p->password);
   }
   if (auto* k = std::get_if<auth_data::Key>(&auth)) co_return co_await key_login(a, *k);

@@ -17,7 +17,30 @@ namespace tarnwick::ssh::detail {
 // program chose to hold the question back, so the login starts afresh and takes it unasked.
 struct Outwaited {
   std::optional<fs::path> key;  // as in `SecretRequest`
+  LoginQuestion question;
   base::SecretBytes secret;
+};
+
+// Names the password questions of one attempt as they come: the first one, that question asked
+// again after the server refused, and every other a further question. A try is one password
+// request or one keyboard-interactive start.
+class QuestionTrail {
+ public:
+  void new_try() { in_try_ = false; }
+  // The first step of the login is done (a method the server accepted only partly, `how` in
+  // words): every question from now on is a further one.
+  void first_step_done(std::string how);
+  // Names a password question the login puts (or answers with the password it was given).
+  // `refused`: the server refused an answer of this attempt before.
+  LoginQuestion name(LoginQuestion::Method method, std::string prompt, bool refused);
+  // What the first step was, for the log line of a further one.
+  std::string first_step() const;
+
+ private:
+  std::optional<LoginQuestion> first_;
+  std::string done_how_;
+  bool done_ = false;
+  bool in_try_ = false;
 };
 
 struct AttemptCtx {
@@ -35,16 +58,18 @@ struct AttemptCtx {
   // whether one waited that long: the login then ends as stalled.
   std::chrono::seconds patience{30};
   bool stalled = false;
+  QuestionTrail questions;
+  // Keyboard-interactive rounds of the attempt that held a question.
+  std::uint32_t question_rounds = 0;
   ssh_session raw() const { return session->raw(); }
-  // Notes an answer that came after the server hung up, for the next try.
-  void late(const std::optional<fs::path>& key, const std::optional<base::SecretBytes>& answer);
+  // Notes an answer that came after the server hung up, for the next try: kept only when its
+  // question keeps answers.
+  void late(const std::optional<fs::path>& key, const LoginQuestion& question,
+            const std::optional<base::SecretBytes>& answer);
 };
 
 using LoginResult = base::Result<LoginMethod, CloseReason>;
 
 Task<LoginResult> login(AttemptCtx& a, Auth& auth);
-
-// Whether a keyboard-interactive question asks for the login password.
-bool is_password_question(std::string_view prompt, bool echo);
 
 }  // namespace tarnwick::ssh::detail

@@ -16,6 +16,7 @@ ContentEvent::NeedSecret need_secret(ssh::SecretRequest request, std::optional<s
   }
   e.target = std::move(request.target);
   e.retry = request.retry;
+  e.question = std::move(request.question);
   e.reply = ReplySlot<base::SecretBytes>(std::move(request.reply));
   e.hop = std::move(hop);
   e.attempt = attempt;

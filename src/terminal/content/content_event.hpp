@@ -59,6 +59,7 @@ struct ContentEvent {
     std::uint64_t attempt = 0;
     bool retry = false;
     std::string way;  // of the asking login's upstream; empty when it is reached directly
+    ssh::LoginQuestion question;
   };
   struct ConfirmProxyCert {
     std::string proxy;

@@ -69,6 +69,16 @@ SecretPrompt& SecretPrompt::for_credential(const std::string& credential) {
   return *this;
 }
 
+SecretPrompt& SecretPrompt::further_step(const std::string& server_prompt) {
+  title_ = text(Key::auth_further_title);
+  // The server's own words, as its question put them (without the blanks after its colon).
+  std::string words = server_prompt;
+  while (!words.empty() && (words.back() == ' ' || words.back() == '\t')) words.pop_back();
+  label_ = words.empty() ? text(Key::auth_password) : words;
+  hint_ = text(Key::auth_further_hint);
+  return once();
+}
+
 SecretPrompt& SecretPrompt::once() {
   offer_remember_ = false;
   remember_ = false;

@@ -49,6 +49,9 @@ class SecretPrompt final : public Dialog, public std::enable_shared_from_this<Se
   SecretPrompt& for_credential(const std::string& credential);
   // One answer for one login, nothing to keep: no remember box, and the note says so.
   SecretPrompt& once();
+  // A further step of a login (a one-time code, a second password): titled so, labelled with
+  // the server's prompt, and asked once.
+  SecretPrompt& further_step(const std::string& server_prompt);
   bool offers_remember() const { return offer_remember_; }
   // The label of the remember box: what it keeps, a password or a passphrase.
   const std::string& remember_label() const { return remember_label_; }

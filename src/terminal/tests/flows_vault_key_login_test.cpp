@@ -21,6 +21,7 @@
 #include "terminal/tests/flows_fixture.hpp"
 #include "terminal/tests/key_files.hpp"
 #include "terminal/ui/secret_field.hpp"
+#include "testing/pam_module.hpp"
 #include "testing/pam_sshd.hpp"
 #include "testing/peers.hpp"
 
@@ -145,27 +146,14 @@ namespace tarnwick::app::testing {
 namespace {
 
 // A PAM module that asks what a second factor asks: an echoed code, then a masked PIN, each in
-// its own round, and takes exactly "4242" and " 7 " (spaces kept). Built for the test with the
-// system compiler; the few PAM declarations it needs are its own.
+// its own round, and takes exactly "4242" and " 7 " (spaces kept).
 constexpr const char* kCodeModule = R"(
-struct pam_message { int msg_style; const char *msg; };
-struct pam_response { char *resp; int resp_retcode; };
-struct pam_conv {
-  int (*conv)(int, const struct pam_message **, struct pam_response **, void *);
-  void *appdata_ptr;
-};
-typedef struct pam_handle pam_handle_t;
-extern int pam_get_item(const pam_handle_t *, int, const void **);
 extern int strcmp(const char *, const char *);
-extern void free(void *);
 static int ask(const struct pam_conv *conv, int style, const char *text, const char *want) {
-  struct pam_message m = {style, text};
-  const struct pam_message *ms = &m;
-  struct pam_response *r = 0;
-  if (conv->conv(1, &ms, &r, conv->appdata_ptr) != 0 || !r || !r->resp) return 0;
-  int ok = strcmp(r->resp, want) == 0;
-  free(r->resp);
-  free(r);
+  char *answer = pam_ask(conv, style, text);
+  if (!answer) return 0;
+  int ok = strcmp(answer, want) == 0;
+  free(answer);
   return ok;
 }
 int pam_sm_authenticate(pam_handle_t *h, int flags, int argc, const char **argv) {
@@ -186,10 +174,7 @@ struct Answers : ::testing::Test {
 
   void SetUp() override {
     win = fx.open(fx.workspace({live_terminal()}));
-    t::write_file(build / "code.c", kCodeModule);
-    const auto r = t::run({"cc", "-shared", "-fPIC", "-o", (build / "pam_code.so").string(),
-                           (build / "code.c").string()});
-    ASSERT_EQ(r.exit_code, 0) << r.output;
+    t::build_pam_module(build, "pam_code", kCodeModule);
   }
   std::shared_ptr<dialogs::AnswerPrompt> prompt() {
     auto* stack = fx.shell->find_stack(win);

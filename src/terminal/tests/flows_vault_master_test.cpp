@@ -624,8 +624,9 @@ TEST_F(VaultMaster, AutomaticLoginsAreAnsweredFromTheVaultOnceThenByTheUser) {
   EXPECT_EQ(got(first), "saved-pw");
   EXPECT_EQ(prompt(), nullptr);
 
-  // The same login asks again: the server refused it. Asked once, with the note and Remember.
-  auto second = ask(100, false);
+  // The same login asks again, as a retry: the server refused it. Asked once, with the note and
+  // Remember. (A question that follows the saved password without a refusal is no verdict on it.)
+  auto second = ask(100, true);
   ASSERT_NE(prompt(), nullptr);
   EXPECT_TRUE(prompt()->remember());
   EXPECT_EQ(prompt()->label(), "Server login password");

@@ -24,7 +24,8 @@ void WorkspaceView::content_event(TabId tab, const ContentEvent& event) {
           // and with the last copy the login sees the question cancelled.
           if (machine) {
             emit_event(WorkspaceEvent::AskSecret{*machine, e.target, e.prompt, e.key, e.hop,
-                                                 e.attempt, e.reply, e.retry, e.way, tab, id()});
+                                                 e.attempt, e.reply, e.retry, e.way, tab, id(),
+                                                 e.question});
           }
         } else if constexpr (std::is_same_v<T, ContentEvent::ConfirmProxyCert>) {
           emit_event(WorkspaceEvent::TrustProxyCert{e.proxy, e.cert, e.reply, e.tag, tab, id()});

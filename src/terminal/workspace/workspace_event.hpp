@@ -126,6 +126,7 @@ struct WorkspaceEvent {
     std::string way;  // of the asking login's upstream
     TabId tab;
     std::uint64_t workspace = 0;  // the asking tab's; 0 for none
+    ssh::LoginQuestion question;
   };
   struct HostKeyChanged {
     std::optional<std::uint64_t> id;

@@ -67,12 +67,17 @@ void connected(Shell& shell, workspace::WorkspaceView& view, const E::Connected&
     }
   }
   tables.late_logins.erase(e.attempt);
-  // What the user typed for this connect worked: the same logins get it again this run.
-  if (auto typed = tables.typed.find(e.attempt); typed != tables.typed.end()) {
-    if (creds) {
-      for (auto& [login, secret] : typed->second) creds->keep_typed(login, std::move(secret));
+  // What the user typed for this connect worked: the same questions get it again this run, and
+  // the logins that wait on one of them meanwhile take it now.
+  if (auto given = tables.given.find(e.attempt); given != tables.given.end()) {
+    bool kept = false;
+    for (auto& [name, answer] : given->second) {
+      if (!creds || !answer.typed) continue;
+      creds->keep_typed(answer.question, answer.login, std::move(answer.secret));
+      kept = true;
     }
-    tables.typed.erase(typed);
+    tables.given.erase(given);
+    if (kept) shell.questions_may_go();
   }
   refresh_and_lock(shell, creds);
 
@@ -140,7 +145,7 @@ void ended(Shell& shell, workspace::WorkspaceView& view, const E::SessionEnded& 
     for (const auto& hop : record->hops) tables.late_logins.erase(hop.attempt);
   }
   tables.late_logins.erase(e.attempt);
-  tables.typed.erase(e.attempt);
+  tables.given.erase(e.attempt);
   const session::Rejected::Hop* failed_hop =
       e.rejected ? std::get_if<session::Rejected::Hop>(&e.rejected->who) : nullptr;
   const bool own_rejected =

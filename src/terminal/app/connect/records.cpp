@@ -53,4 +53,19 @@ model::Machine machine_of(const config::Connection& c) {
 
 model::Machine machine_of(const Pending& pending) { return machine_of(pending.connection); }
 
+void note_given(Tables& tables, Attempt connect, const std::string& login,
+                const ssh::LoginQuestion& question, const base::SecretBytes& secret, bool typed) {
+  if (!question.keeps()) return;
+  tables.given[connect].insert_or_assign(question.kept_as(login),
+                                         GivenAnswer{login, question, secret, typed});
+}
+
+const GivenAnswer* last_given(const Tables& tables, Attempt connect, const std::string& login,
+                              const ssh::LoginQuestion& question) {
+  auto it = tables.given.find(connect);
+  if (it == tables.given.end()) return nullptr;
+  auto answer = it->second.find(question.kept_as(login));
+  return answer == it->second.end() ? nullptr : &answer->second;
+}
+
 }  // namespace tarnwick::app::connect

@@ -24,6 +24,7 @@
 #include "session/remote/plan.hpp"
 #include "session/remote/pool.hpp"
 #include "session/reply_slot.hpp"
+#include "ssh/question.hpp"
 #include "terminal/workspace/place.hpp"
 
 namespace tarnwick::model {
@@ -86,6 +87,7 @@ struct Dest {
     Attempt attempt = 0;  // the asking login's own (a jump host's login has its own number)
     Attempt connect = 0;  // the connect it belongs to
     std::string login;    // what a typed secret answers, for the broker to give it again
+    ssh::LoginQuestion question;
   };
 
   using Variant =
@@ -213,6 +215,14 @@ struct LateLogin {
   bool rejected = false;
 };
 
+// An answer given to a question of a login.
+struct GivenAnswer {
+  std::string login;  // what is asked, of whom, by which road
+  ssh::LoginQuestion question;
+  base::SecretBytes secret;
+  bool typed = false;  // by the user, now (not kept from before)
+};
+
 // The shell's tables between connects, with the pool of live SSH connections its tabs share.
 struct Tables {
   session::pool::Pool pool;
@@ -223,13 +233,23 @@ struct Tables {
   std::set<std::uint64_t> rejected_jumps;
   // By the login's attempt number, until its connect ends.
   std::map<Attempt, LateLogin> late_logins;
-  // Secrets the user typed for a connect's logins, handed to the broker once it connected.
-  std::map<Attempt, std::vector<std::pair<std::string, base::SecretBytes>>> typed;
+  // By connect, then by the name an answer to the question is kept under: the last answer the
+  // program gave each question of its logins that keeps answers. What the user typed goes to
+  // the broker once the connect is in; a question asked again as a retry refused the one here.
+  std::map<Attempt, std::map<std::string, GivenAnswer>> given;
   // By "host:port" as the questions name it; one for each key met there.
   std::multimap<std::string, HostQuestion> host_questions;
   // Numbers connects in a shell without a secret broker.
   Attempt last_attempt = 0;
 };
+
+// Notes the answer given to a question of a connect's login, when the question keeps answers;
+// `typed`: by the user just now.
+void note_given(Tables& tables, Attempt connect, const std::string& login,
+                const ssh::LoginQuestion& question, const base::SecretBytes& secret, bool typed);
+// The last answer the connect's login had for the question: refused, when it is asked again.
+const GivenAnswer* last_given(const Tables& tables, Attempt connect, const std::string& login,
+                              const ssh::LoginQuestion& question);
 
 // The machine record of a tab of the pending connect's connection; way and route summary empty.
 model::Machine machine_of(const Pending& pending);

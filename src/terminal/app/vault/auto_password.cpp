@@ -113,6 +113,18 @@ void Shell::ask_when_shown(workspace::WorkspaceEvent::AskSecret request) {
     moved.tab = at.tab;
     s.put_login_question(moved, win);
   };
+  // Another login answered by the user for the same question got in meanwhile: this one takes
+  // that answer at once, unless it is the very one this login was refused.
+  q.settled = [request](Shell& s) {
+    auto kept = s.kept_for(request);
+    if (!kept) return false;
+    log::info("connect: the login of tab {} takes the answer just given to the same question",
+              request.tab.value);
+    connect::note_given(s.connect_tables(), request.attempt, typed_login(request),
+                        request.question, *kept, false);
+    request.reply.answer(std::move(*kept));
+    return true;
+  };
   const auto tab = request.tab.value;
   const auto win = window_of_workspace(request.workspace);
   if (ask_in_tab(std::move(q), 0) == 0) return;
@@ -151,10 +163,26 @@ void vaults::AutoAsk::answer() {
   secret.reset();
 }
 
+std::optional<base::SecretBytes> Shell::kept_for(
+    const workspace::WorkspaceEvent::AskSecret& request) {
+  const auto* broker = services().credentials();
+  if (!broker) return std::nullopt;
+  const std::string login = typed_login(request);
+  auto kept = broker->typed(request.question, login);
+  if (!kept || !request.retry) return kept;
+  // Asked again: the answer it had was refused. One kept since (typed for the same question in
+  // another tab) is tried; the refused one is not given twice.
+  const auto* last = connect::last_given(connect_tables(), request.attempt, login, request.question);
+  if (last && last->secret.view() == kept->view()) return std::nullopt;
+  return kept;
+}
+
 bool Shell::known_answer(const workspace::WorkspaceEvent::AskSecret& request) {
   auto* broker = services().credentials();
-  if (!broker || request.retry) return false;
-  if (broker->typed(typed_login(request))) return true;
+  // A further question of a login (a one-time code, a second step) is the user's each time.
+  if (!broker || !request.question.keeps()) return false;
+  if (kept_for(request)) return true;
+  if (request.retry) return false;
   auto kept = [&](const config::Connection& c) {
     return broker->saved(c) == session::credentials::SavedState::Ready &&
            broker->saved_secret(c).has_value();
@@ -162,8 +190,7 @@ bool Shell::known_answer(const workspace::WorkspaceEvent::AskSecret& request) {
   if (const auto* late = late_login_of(*this, request))
     return !late->note && !late->rejected && kept(late->connection);
   if (const auto* saved = automatic_of(*this, request))
-    return !answered_from_vault_.contains(request.attempt) &&
-           kept(store().connections().effective(*saved));
+    return request.question.vault_answers() && kept(store().connections().effective(*saved));
   return false;
 }
 
@@ -182,39 +209,47 @@ void Shell::put_login_question(const workspace::WorkspaceEvent::AskSecret& reque
   if (!request.reply.awaited()) return;
   auto* broker = services().credentials();
   const std::string login = typed_login(request);
-  // Typed earlier in this run for the same login, and taken then: not asked again. A login
-  // that says the last answer was wrong gets a fresh question, and the old answer goes.
-  if (broker && request.retry) broker->drop_typed(login);
-  if (broker && !request.retry) {
-    if (auto again = broker->typed(login)) {
-      log::info("connect: answering {} with what was typed before", request.target.display());
-      request.reply.answer(std::move(*again));
+  const ssh::LoginQuestion& question = request.question;
+  // Typed earlier in this run for the same question, and taken then: not asked again, unless
+  // it is what the login just refused; that one goes, and the user is asked.
+  if (auto again = kept_for(request)) {
+    log::info("connect: answering {} with what was typed before", request.target.display());
+    connect::note_given(connect_tables(), request.attempt, login, question, *again, false);
+    request.reply.answer(std::move(*again));
+    return;
+  }
+  if (broker && request.retry) broker->drop_typed(question, login);
+  const auto own = own_attempt(*this, request);
+  if (question.keeps()) {
+    // A login started without its secret: the connect's own secret step settles it now.
+    if (auto* late = late_login_of(*this, request)) {
+      connect::Pending p;
+      p.connection = late->connection;
+      p.note = std::exchange(late->note, nullptr);
+      p.rejected = late->rejected || request.retry;
+      p.dest.v = connect::Dest::Answer{request.reply, own, request.attempt, login, question};
+      if (request.retry) {
+        ask_secret(std::move(p), false, text(Key::auth_retry_password), win);
+      } else {
+        secret_step(std::move(p), win);
+      }
+      return;
+    }
+    if (const auto* saved = automatic_of(*this, request)) {
+      vaults::AutoAsk ask{store().connections().effective(*saved), request.machine, std::nullopt,
+                          request.reply, request.attempt};
+      ask.login = login;
+      ask.question = question;
+      auto_password(std::move(ask), request.retry, false, win);
       return;
     }
   }
-  // A login started without its secret: the connect's own secret step settles it now.
-  const auto own = own_attempt(*this, request);
-  if (auto* late = late_login_of(*this, request)) {
-    connect::Pending p;
-    p.connection = late->connection;
-    p.note = std::exchange(late->note, nullptr);
-    p.rejected = late->rejected || request.retry;
-    p.dest.v = connect::Dest::Answer{request.reply, own, request.attempt, login};
-    if (request.retry) {
-      ask_secret(std::move(p), false, text(Key::auth_retry_password), win);
-    } else {
-      secret_step(std::move(p), win);
-    }
-    return;
-  }
-  if (const auto* saved = automatic_of(*this, request)) {
-    vaults::AutoAsk ask{store().connections().effective(*saved), request.machine, std::nullopt,
-                        request.reply, request.attempt};
-    ask.login = login;
-    auto_password(std::move(ask), request.retry, false, win);
-    return;
-  }
-  // A key's passphrase or a login the vault keeps nothing for: one answer, nothing remembered.
+  // A key's passphrase, a login the vault keeps nothing for, or a further step of a login: one
+  // answer, nothing remembered. A further step says so, in the server's words: it is not the
+  // password asked again.
+  const bool further = question.kind == ssh::LoginQuestion::Kind::Further;
+  std::optional<std::string> note;
+  if (request.retry) note = text(further ? Key::answer_retry : Key::auth_retry_password);
   auto prompt = SecretPrompt::make(
       request.key.has_value(),
       request.hop ? fmt::format("{} · {}@{}:{}", request.hop->name, request.hop->user,
@@ -223,11 +258,14 @@ void Shell::put_login_question(const workspace::WorkspaceEvent::AskSecret& reque
           ? vaults::login_subtitle(request.machine.name, request.machine)
           : vaults::login_subtitle(request.machine.name, request.target.host,
                                    asked_address(request)),
-      request.hop ? request.hop->user : asked_user(request), false,
-      request.retry ? std::optional<std::string>(text(Key::auth_retry_password)) : std::nullopt);
-  prompt->once();
+      request.hop ? request.hop->user : asked_user(request), false, std::move(note));
+  if (further) {
+    prompt->further_step(question.prompt);
+  } else {
+    prompt->once();
+  }
   on_prompt(*this, prompt, win,
-            [reply = request.reply, login, connect = request.attempt](
+            [reply = request.reply, login, question, connect = request.attempt](
                 Shell& s, std::optional<Submit> submit, WindowId) {
               auto r = reply.take();
               if (!r) return;
@@ -235,13 +273,16 @@ void Shell::put_login_question(const workspace::WorkspaceEvent::AskSecret& reque
                 r->cancel();
                 return;
               }
-              s.connect_tables().typed[connect].emplace_back(login, submit->secret);
+              connect::note_given(s.connect_tables(), connect, login, question, submit->secret,
+                                  true);
               r->send(std::move(submit->secret));
             });
 }
 
 void Shell::auto_password(vaults::AutoAsk ask, bool retry, bool skip_vault, WindowId win) {
-  const bool rejected = answered_from_vault_.contains(ask.attempt);
+  // The saved password was refused only when the server refused the login it answered and
+  // asks its question again; a question that follows it is no verdict on it.
+  const bool rejected = retry && answered_from_vault_.contains(ask.attempt);
   auto* broker = services().credentials();
   if (!rejected && !retry && !skip_vault && broker) {
     using session::credentials::SavedState;
@@ -285,7 +326,8 @@ void Shell::auto_password(vaults::AutoAsk ask, bool retry, bool skip_vault, Wind
               if (auto* b = s.services().credentials(); b && rejected)
                 b->retrack(a.attempt, a.connection, track::Forget{});
               if (!a.login.empty() && a.secret)
-                s.connect_tables().typed[a.attempt].emplace_back(a.login, *a.secret);
+                connect::note_given(s.connect_tables(), a.attempt, a.login, a.question, *a.secret,
+                                    true);
               a.answer();
             });
 }

@@ -74,7 +74,8 @@ void Shell::answer_login(connect::Pending pending, session::credentials::Track k
     reply->cancel();
     return;
   }
-  if (typed && !a.login.empty()) connect_tables_.typed[a.connect].emplace_back(a.login, *secret);
+  if (typed && !a.login.empty())
+    connect::note_given(connect_tables_, a.connect, a.login, a.question, *secret, true);
   reply->send(std::move(*secret));
 }
 

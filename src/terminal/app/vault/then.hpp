@@ -41,8 +41,9 @@ struct AutoAsk {
   session::ReplySlot<base::SecretBytes> reply;
   // The login's attempt: a second request of the same attempt means the server said no.
   std::uint64_t attempt = 0;
-  // What a typed answer answers, for the broker to give it to the same login again.
+  // What a typed answer answers, for the broker to give it to the same question again.
   std::string login;
+  ssh::LoginQuestion question;
 
   // Sends the secret (or no answer without one) once; what was not delivered is wiped.
   void answer();

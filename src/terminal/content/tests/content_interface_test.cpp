@@ -106,6 +106,7 @@ TEST(CloseReasonText, NoKindIsLeftWithoutText) {
                              c::ProxyAuthFailed{},
                              c::ProxyCertRejected{},
                              c::JumpFailed{},
+                             c::TooManyQuestions{32},
                              hop("h", 1, c::NotSsh{}),
                              c::Error{}};
   static_assert(std::size(all) == std::variant_size_v<CloseReason::Variant>);
@@ -120,8 +121,12 @@ TEST(Builders, CarryTheQuestionAndItsReply) {
   auto [reply, answer] = base::oneshot<base::SecretBytes>();
   ssh::SecretRequest request{ssh::Target{"db.example", "ann", 2222}, "/home/ann/.ssh/id_ed25519",
                              std::move(reply), true};
+  request.question = {ssh::LoginQuestion::Kind::Further, ssh::LoginQuestion::Method::Keyboard,
+                      "Verification code: "};
+  const auto asked = request.question;
   ssh::HopName jump{"bastion", "10.0.0.1", "ops", 22};
   auto e = need_secret(std::move(request), jump, 9);
+  EXPECT_EQ(e.question, asked);
   EXPECT_EQ(e.target.host, "db.example");
   EXPECT_EQ(e.key, "/home/ann/.ssh/id_ed25519");
   EXPECT_TRUE(e.retry);
