@@ -759,6 +759,10 @@ session-closed_login_stalled = The server did not finish its answer during the l
        *[other] { $secs } seconds
     }, so the login was ended. The wait can be changed in Settings → Connection → SSH.
 session-closed_lost = The connection was lost (network down or the server stopped answering).
+session-closed_no_answer = The server took the connection but did not answer within { $secs ->
+        [one] { $secs } second
+       *[other] { $secs } seconds
+    }: its SSH service may be stuck or overloaded, or what listens on this port is not an SSH server. The wait can be changed in Settings → Connection → SSH.
 session-closed_no_common_algorithm = No { $kind } algorithm in common with the server (it offers: { $list }).
 session-closed_no_route = The server cannot be reached: the network is down or the address is wrong.
 session-closed_no_such_host = The host name does not resolve. Check its spelling, and that the network and DNS work.

@@ -693,6 +693,7 @@ session-closed_key_unreadable = 秘密鍵 { $path } を読み込めません：{
 session-closed_login_dropped = ログインが終わる前にサーバーが接続を閉じました（サーバーが待つ時間には限りがあり、多くは 2 分です）。
 session-closed_login_stalled = ログイン中、サーバーが { $secs } 秒以内に応答を終えなかったため、ログインを終了しました。待ち時間は「設定 → 接続 → SSH」で変更できます。
 session-closed_lost = 接続が切れました（ネットワークの切断、またはサーバーの応答停止）。
+session-closed_no_answer = サーバーは接続を受け付けましたが、{ $secs } 秒以内に応答しませんでした。SSH サービスが止まっているか過負荷であるか、このポートで待ち受けているのが SSH サーバーではない可能性があります。待ち時間は「設定 → 接続 → SSH」で変更できます。
 session-closed_no_common_algorithm = サーバーと共通の{ $kind }アルゴリズムがありません（サーバーの提示：{ $list }）。
 session-closed_no_route = サーバーに到達できません。ネットワークが切断されているか、アドレスが間違っています。
 session-closed_no_such_host = ホスト名を解決できません。つづりと、ネットワークや DNS が正常か確認してください。

@@ -693,6 +693,7 @@ session-closed_key_unreadable = 개인 키 { $path }을(를) 읽을 수 없습�
 session-closed_login_dropped = 로그인이 끝나기 전에 서버가 연결을 닫았습니다(서버는 일정 시간만 기다리며 보통 2분입니다).
 session-closed_login_stalled = 로그인 중 서버가 { $secs }초 안에 응답을 끝내지 않아 로그인을 끝냈습니다. 대기 시간은 “설정 → 연결 → SSH”에서 바꿀 수 있습니다.
 session-closed_lost = 연결이 끊어졌습니다(네트워크가 끊겼거나 서버가 응답하지 않음).
+session-closed_no_answer = 서버가 연결은 받았지만 { $secs }초 안에 응답하지 않았습니다. SSH 서비스가 멈췄거나 과부하 상태이거나, 이 포트에서 기다리는 것이 SSH 서버가 아닐 수 있습니다. 대기 시간은 “설정 → 연결 → SSH”에서 바꿀 수 있습니다.
 session-closed_no_common_algorithm = 서버와 공통으로 지원하는 { $kind } 알고리즘이 없습니다(서버 제공: { $list }).
 session-closed_no_route = 서버에 연결할 수 없습니다. 네트워크가 끊겼거나 주소가 잘못되었습니다.
 session-closed_no_such_host = 호스트 이름을 확인할 수 없습니다. 철자와 네트워크, DNS가 정상인지 확인하세요.

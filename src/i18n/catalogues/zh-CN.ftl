@@ -693,6 +693,7 @@ session-closed_key_unreadable = 无法读取私钥 { $path }：{ $error }
 session-closed_login_dropped = 登录完成前服务器关闭了连接（服务器只会等待一定时间，通常为两分钟）。
 session-closed_login_stalled = 登录过程中服务器未在 { $secs } 秒内完成应答，登录已终止。等待时间可在“设置 → 连接 → SSH”中更改。
 session-closed_lost = 连接已中断（网络断开或服务器不再响应）。
+session-closed_no_answer = 服务器接受了连接，但在 { $secs } 秒内没有应答：其 SSH 服务可能卡住或过载，或者在此端口上监听的不是 SSH 服务器。等待时间可在“设置 → 连接 → SSH”中更改。
 session-closed_no_common_algorithm = 与服务器没有共同支持的{ $kind }算法（服务器提供：{ $list }）。
 session-closed_no_route = 无法到达服务器：网络已断开或地址有误。
 session-closed_no_such_host = 无法解析主机名。请检查拼写，以及网络和 DNS 是否正常。

@@ -693,6 +693,7 @@ session-closed_key_unreadable = 無法讀取私密金鑰 { $path }：{ $error }
 session-closed_login_dropped = 登入完成前伺服器關閉了連線（伺服器只會等待一定時間，通常為兩分鐘）。
 session-closed_login_stalled = 登入過程中伺服器未在 { $secs } 秒內完成回應，登入已終止。等待時間可在「設定 → 連線 → SSH」中更改。
 session-closed_lost = 連線已中斷（網路斷開或伺服器不再回應）。
+session-closed_no_answer = 伺服器接受了連線，但在 { $secs } 秒內沒有回應：其 SSH 服務可能卡住或過載，或者在此連接埠上監聽的不是 SSH 伺服器。等待時間可在「設定 → 連線 → SSH」中更改。
 session-closed_no_common_algorithm = 與伺服器沒有共同支援的{ $kind }演算法（伺服器提供：{ $list }）。
 session-closed_no_route = 無法到達伺服器：網路已斷開或位址有誤。
 session-closed_no_such_host = 無法解析主機名稱。請檢查拼寫，以及網路和 DNS 是否正常。
