@@ -787,6 +787,7 @@ session-device_not_found = There is no such serial port.
 session-device_open_here = This serial port is open in another tab.
 session-device_other = The serial port cannot be used: { $error }
 session-device_write_failed = Sending to the serial port failed, so it was closed: { $error }
+session-key_asked_elsewhere = The server's host key changed. Tab “{ $tab }” of workspace “{ $workspace }” asks about the new key; this tab reconnects by itself once that is answered.
 session-reconnect_cancelled = the login was cancelled
 session-reconnect_failed = no new connection could be made
 session-reconnect_gone = its saved connection no longer exists

@@ -715,6 +715,7 @@ session-device_not_found = そのシリアルポートはありません。
 session-device_open_here = このシリアルポートは別のタブで開いています。
 session-device_other = シリアルポートを使用できません：{ $error }
 session-device_write_failed = シリアルポートへの送信に失敗したため、閉じました：{ $error }
+session-key_asked_elsewhere = サーバーのホスト鍵が変わりました。新しい鍵についての確認はワークスペース「{ $workspace }」のタブ「{ $tab }」で行われています。回答されると、このタブは自動的に再接続します。
 session-reconnect_cancelled = ログインが取り消されました
 session-reconnect_failed = 新しい接続を確立できませんでした
 session-reconnect_gone = 保存された接続がもうありません

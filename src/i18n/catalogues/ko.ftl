@@ -715,6 +715,7 @@ session-device_not_found = 그런 시리얼 포트가 없습니다.
 session-device_open_here = 이 시리얼 포트는 다른 탭에서 열려 있습니다.
 session-device_other = 시리얼 포트를 사용할 수 없습니다: { $error }
 session-device_write_failed = 시리얼 포트로 보내지 못해 포트를 닫았습니다: { $error }
+session-key_asked_elsewhere = 서버의 호스트 키가 바뀌었습니다. 새 키에 대한 질문은 작업 공간 “{ $workspace }”의 탭 “{ $tab }”에서 묻고 있습니다. 답하면 이 탭은 스스로 다시 연결됩니다.
 session-reconnect_cancelled = 로그인이 취소되었습니다
 session-reconnect_failed = 새 연결을 만들지 못했습니다
 session-reconnect_gone = 저장된 연결이 더 이상 없습니다

@@ -715,6 +715,7 @@ session-device_not_found = 没有这个串口。
 session-device_open_here = 此串口已在另一个标签页中打开。
 session-device_other = 无法使用串口：{ $error }
 session-device_write_failed = 向串口发送失败，已关闭串口：{ $error }
+session-key_asked_elsewhere = 服务器的主机密钥已更改。关于新密钥的询问在工作区“{ $workspace }”的标签页“{ $tab }”中；回答后，此标签页会自动重新连接。
 session-reconnect_cancelled = 登录已取消
 session-reconnect_failed = 没能建立新的连接
 session-reconnect_gone = 它的已保存连接已不存在

@@ -715,6 +715,7 @@ session-device_not_found = 沒有這個序列埠。
 session-device_open_here = 此序列埠已在另一個分頁中開啟。
 session-device_other = 無法使用序列埠：{ $error }
 session-device_write_failed = 向序列埠傳送失敗，已關閉序列埠：{ $error }
+session-key_asked_elsewhere = 伺服器的主機金鑰已變更。關於新金鑰的詢問在工作區「{ $workspace }」的分頁「{ $tab }」中；回答後，此分頁會自動重新連線。
 session-reconnect_cancelled = 登入已取消
 session-reconnect_failed = 沒能建立新的連線
 session-reconnect_gone = 它的已儲存連線已不存在

@@ -11,6 +11,7 @@
 #include "base/log.hpp"
 #include "terminal/app/modals/stack.hpp"
 #include "terminal/app/shell.hpp"
+#include "terminal/content/session_state.hpp"
 #include "terminal/workspace/workspace_view.hpp"
 
 namespace tarnwick::app {
@@ -92,6 +93,22 @@ void Shell::mark_waiting_tabs() {
   for (const auto& w : waiting_questions_) {
     marks[w.question.workspace].insert(w.question.tab);
     for (const auto& other : w.question.also) marks[other.workspace].insert(other.tab);
+  }
+  // A tab stopped by a changed key that another tab asks about waits for that answer as
+  // surely, and is told where it is asked (a tab that ended before the question was filed
+  // learns it here).
+  for (auto* view : all_workspaces()) {
+    for (const auto& [id, entry] : view->model().tabs) {
+      const auto* c = view->content(id);
+      const auto state = c ? c->session_state() : std::nullopt;
+      const auto* why = state ? content::ended(*state) : nullptr;
+      const auto* machine = why ? view->model().machine_of(entry) : nullptr;
+      if (!machine) continue;
+      if (auto line = key_question_elsewhere(connect::TabRef{view->id(), id}, *machine, *why)) {
+        marks[view->id()].insert(id);
+        c->behind_key_question(*line);
+      }
+    }
   }
   bool changed = false;
   for (auto& w : windows_) {
@@ -247,6 +264,8 @@ void Shell::put_question(connect::TabQuestion& question, WindowId win) {
   shown.question.also = question.also;
   shown.question.dropped = question.dropped;
   shown_questions_.push_back(std::move(shown));
+  // Tabs stopped behind it are marked now that it names its tab.
+  mark_waiting_tabs();
 }
 
 void Shell::watch_waiting_questions() {
