@@ -71,6 +71,10 @@ namespace tarnwick::workspace {
 class Workspaces;
 }  // namespace tarnwick::workspace
 
+namespace tarnwick::content {
+class ContentView;
+}
+
 namespace tarnwick::content::snippets {
 class Library;
 }
@@ -423,6 +427,10 @@ class Shell : public std::enable_shared_from_this<Shell> {
                                 connect::TabRef follower);
   // Tells each workspace which of its tabs a question waits for.
   void mark_waiting_tabs();
+  // Every tab of a machine whose session ended, with the reason.
+  void each_ended_tab(
+      const std::function<void(const connect::TabRef&, const content::ContentView&,
+                               const model::Machine&, const ssh::CloseReason&)>& fn) const;
   // Adds to a question of a tab that leads a reconnect the tabs waiting behind it.
   void with_reconnect_followers(connect::TabQuestion& question) const;
   // The tab a waiting connect reconnects moved: the connect and its record follow it.

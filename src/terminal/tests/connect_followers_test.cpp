@@ -231,8 +231,10 @@ TEST_F(Followers, TheTabsStoppedBehindAChangedKeyQuestionAreMarkedAndSayWhichTab
     SCOPED_TRACE(ws == second ? "the jump host's own tab" : "the tab through it");
     EXPECT_TRUE(until([&] { return ws->any_waits(); }, std::chrono::seconds(5)))
         << "not marked while the question waits";
-    const auto said = last_words(*ws);
-    EXPECT_NE(said.find(asks), std::string::npos) << said;
+    std::string said;
+    EXPECT_TRUE(until([&] { return (said = last_words(*ws)).find(asks) != std::string::npos; },
+                      std::chrono::seconds(5)))
+        << said;
     EXPECT_EQ(said.find("connection blocked"), std::string::npos) << said;
     EXPECT_EQ(said.find("Press Enter to reconnect."), std::string::npos) << said;
   }
@@ -246,11 +248,17 @@ TEST_F(Followers, TheTabsStoppedBehindAChangedKeyQuestionAreMarkedAndSayWhichTab
   for (auto* ws : {second, through}) {
     SCOPED_TRACE(ws == second ? "declined: the jump host's own tab" : "declined: through it");
     EXPECT_FALSE(ws->any_waits());
-    const auto said = last_words(*ws);
-    const auto told = said.find("asks about the new key");
-    ASSERT_NE(told, std::string::npos) << said;
-    EXPECT_NE(said.find("connection blocked", told), std::string::npos) << said;
-    EXPECT_NE(said.find("Press Enter to reconnect.", told), std::string::npos) << said;
+    std::string said;
+    EXPECT_TRUE(until(
+        [&] {
+          said = last_words(*ws);
+          const auto told = said.find(asks);
+          return told != std::string::npos &&
+                 said.find("Press Enter to reconnect.", told) != std::string::npos;
+        },
+        std::chrono::seconds(5)))
+        << said;
+    EXPECT_NE(said.find("connection blocked", said.find(asks)), std::string::npos) << said;
   }
 
   shell().reconnect_tab(first->id(), first->active_tab()->first, jump.id, false, vs.win);

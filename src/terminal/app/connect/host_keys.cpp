@@ -258,15 +258,10 @@ void Shell::no_longer_asked(connect::WorkspaceId workspace, layout::TabId tab) {
                           ? holder->model().machine_of(entry->second)
                           : nullptr;
   if (keyed) {
-    for (auto* view : all_workspaces()) {
-      for (const auto& [id, other] : view->model().tabs) {
-        const auto* c = view->content(id);
-        const auto state = c ? c->session_state() : std::nullopt;
-        const auto* why = state ? content::ended(*state) : nullptr;
-        const auto* machine = why ? view->model().machine_of(other) : nullptr;
-        if (machine && stopped_by_key_of(*machine, *why, *keyed)) c->behind_key_question({});
-      }
-    }
+    each_ended_tab([&](const connect::TabRef&, const content::ContentView& c,
+                       const model::Machine& machine, const ssh::CloseReason& why) {
+      if (stopped_by_key_of(machine, why, *keyed)) c.behind_key_question({});
+    });
   }
   mark_waiting_tabs();
 }
