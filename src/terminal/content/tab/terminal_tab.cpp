@@ -324,7 +324,7 @@ void TerminalTab::behind_key_question(const std::string& line) {
   if (!why || line == behind_) return;
   behind_ = line;
   if (!line.empty()) return notice(line);
-  // Nobody asks about the key any more (the question was declined, or passed to this tab):
+  // Nobody asks about the key any more (the question was declined):
   // the tab is blocked as any other, and says so.
   notice(session::closed::close_reason_text(*why));
   if (reconnectable_) notice(session::remote::reconnect_hint(offers_startup()));
