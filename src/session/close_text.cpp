@@ -74,7 +74,8 @@ struct Text {
   }
   std::string operator()(const close::TimedOut& o) const {
     auto secs = std::to_string(o.seconds);
-    return tf(Key::session_closed_timed_out, {{"secs", secs}});
+    return tf(o.reached ? Key::session_closed_no_answer : Key::session_closed_timed_out,
+              {{"secs", secs}});
   }
   std::string operator()(const close::LoginDropped&) const {
     return std::string(t(Key::session_closed_login_dropped));

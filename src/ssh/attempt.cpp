@@ -324,7 +324,7 @@ Task<Outcome> establish_once(Inputs& in, Sender<ConnectEvent>& events, const Cer
       co_return fail(std::move(reason));
     }
     if (Clock::now() >= deadline)
-      co_return fail(close::TimedOut{static_cast<std::uint64_t>(limit.count())});
+      co_return fail(close::TimedOut{static_cast<std::uint64_t>(limit.count()), true});
     if (session->server_gone() && ++after_end > 5)
       co_return fail(dropped_reason(
           *session, offer, in.tuning.legacy_algorithms,

@@ -69,6 +69,8 @@ struct Words {
     return l.by_peer ? "the server closed the connection" : "the connection was lost";
   }
   std::string operator()(const close::TimedOut& r) const {
+    if (r.reached)
+      return fmt::format("the server was reached but did not answer within {} s", r.seconds);
     return fmt::format("timed out after {} s", r.seconds);
   }
   std::string operator()(const close::LoginDropped&) const { return "the login was dropped"; }

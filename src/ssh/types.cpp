@@ -109,6 +109,7 @@ struct ReasonPrinter {
     return l.by_peer ? "ConnectionLost(by peer)" : "ConnectionLost";
   }
   std::string operator()(const close::TimedOut& r) const {
+    if (r.reached) return fmt::format("TimedOut({}, reached)", r.seconds);
     return fmt::format("TimedOut({})", r.seconds);
   }
   std::string operator()(const close::LoginDropped&) const { return "LoginDropped"; }

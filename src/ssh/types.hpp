@@ -138,6 +138,9 @@ struct ConnectionLost {
 };
 struct TimedOut {
   std::uint64_t seconds = 0;
+  // The server took the connection and then said nothing in time: it was reached, and what
+  // failed is its answer, not the way to it.
+  bool reached = false;
   bool operator==(const TimedOut&) const = default;
 };
 struct LoginDropped {

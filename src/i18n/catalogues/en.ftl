@@ -763,6 +763,10 @@ session-closed_login_stalled = The server did not finish its answer during the l
        *[other] { $secs } seconds
     }, so the login was ended. The wait can be changed in Settings → Connection → SSH.
 session-closed_lost = The connection was lost (network down or the server stopped answering).
+session-closed_no_answer = The server took the connection but did not answer within { $secs ->
+        [one] { $secs } second
+       *[other] { $secs } seconds
+    }: its SSH service may be stuck or overloaded, or what listens on this port is not an SSH server. The wait can be changed in Settings → Connection → SSH.
 session-closed_no_common_algorithm = No { $kind } algorithm in common with the server (it offers: { $list }).
 session-closed_no_route = The server cannot be reached: the network is down or the address is wrong.
 session-closed_no_such_host = The host name does not resolve. Check its spelling, and that the network and DNS work.
@@ -788,6 +792,7 @@ session-device_not_found = There is no such serial port.
 session-device_open_here = This serial port is open in another tab.
 session-device_other = The serial port cannot be used: { $error }
 session-device_write_failed = Sending to the serial port failed, so it was closed: { $error }
+session-key_asked_elsewhere = The server's host key changed. Tab “{ $tab }” of workspace “{ $workspace }” asks about the new key; this tab reconnects by itself once that is answered.
 session-reconnect_cancelled = the login was cancelled
 session-reconnect_failed = no new connection could be made
 session-reconnect_gone = its saved connection no longer exists

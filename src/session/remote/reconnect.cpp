@@ -77,7 +77,8 @@ void Reconnector::connected() {
   state_.connected();
 }
 
-void Reconnector::closed(const ssh::CloseReason& reason, bool enabled, bool reconnectable) {
+void Reconnector::closed(const ssh::CloseReason& reason, bool enabled, bool reconnectable,
+                         bool tell) {
   on_its_way_.reset();
   pending_.reset();
   if (!reconnectable) {
@@ -90,12 +91,12 @@ void Reconnector::closed(const ssh::CloseReason& reason, bool enabled, bool reco
     stopped_by_cancel_ = false;
     return;
   }
-  follow(plan, reconnectable);
+  follow(plan, reconnectable, tell);
 }
 
 void Reconnector::hint() { hooks_.status(reconnect_hint(hooks_.offers_startup())); }
 
-void Reconnector::follow(const RetryPlan& plan, bool reconnectable) {
+void Reconnector::follow(const RetryPlan& plan, bool reconnectable, bool tell) {
   if (auto* r = std::get_if<retry_plan::Retry>(&plan)) {
     auto secs = std::to_string(r->delay);
     auto n = std::to_string(r->attempt);
@@ -113,7 +114,7 @@ void Reconnector::follow(const RetryPlan& plan, bool reconnectable) {
     hint();
     return;
   }
-  if (reconnectable) hint();
+  if (reconnectable && tell) hint();
 }
 
 void Reconnector::fire() {

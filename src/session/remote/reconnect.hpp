@@ -95,8 +95,9 @@ class Reconnector {
   // cancel stop it while it is still on its way up. A countdown still running is dropped.
   void adopted(ssh::Sender<ssh::Command> commands);
   void connected();
-  // The session closed; `reconnectable`: the tab's machine has a saved connection.
-  void closed(const ssh::CloseReason& reason, bool enabled, bool reconnectable);
+  // The session closed; `reconnectable`: the tab's machine has a saved connection. Without
+  // `tell` the tab says itself what comes next, and no "press Enter" is added.
+  void closed(const ssh::CloseReason& reason, bool enabled, bool reconnectable, bool tell = true);
   // The computer woke up: a waiting tab tries at once.
   void retry_now();
   // The reconnection the shell started for this tab ended without a session.
@@ -109,7 +110,7 @@ class Reconnector {
   const AutoReconnect& state() const { return state_; }
 
  private:
-  void follow(const RetryPlan& plan, bool reconnectable);
+  void follow(const RetryPlan& plan, bool reconnectable, bool tell = true);
   void fire();
   void hint();
 

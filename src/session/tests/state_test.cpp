@@ -69,6 +69,15 @@ TEST(CloseReasonText, English) {
       {close::TimedOut{20},
        "Could not reach the server within 20 seconds (unreachable, blocked by a firewall, or "
        "not answering). The wait can be changed in Settings \u2192 Connection \u2192 SSH."},
+      // Reached, the server is not said to be out of reach: it took the connection.
+      {close::TimedOut{20, true},
+       "The server took the connection but did not answer within 20 seconds: its SSH service "
+       "may be stuck or overloaded, or what listens on this port is not an SSH server. The wait "
+       "can be changed in Settings \u2192 Connection \u2192 SSH."},
+      {close::TimedOut{1, true},
+       "The server took the connection but did not answer within 1 second: its SSH service "
+       "may be stuck or overloaded, or what listens on this port is not an SSH server. The wait "
+       "can be changed in Settings \u2192 Connection \u2192 SSH."},
       {hop("A", 1, hop("B", 2, close::AuthFailed{})),
        "Jump host A: Jump host B: Authentication failed: wrong username, password or key."},
       // A server that closed the connection is told from one that stopped answering.

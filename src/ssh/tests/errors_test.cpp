@@ -98,7 +98,8 @@ TEST(Errors, AServerFullOfUnfinishedLoginsHangsUpEarly) {
 }
 
 TEST(Errors, SilentPeerTimesOutWithTheHeldTimeout) {
-  // A zero timeout is held to the 5 s floor instead of failing every attempt at once.
+  // A zero timeout is held to the 5 s floor instead of failing every attempt at once. The peer
+  // took the connection: it was reached, and only its answer is missing.
   tuning::Tuning t;
   t.connect_timeout = seconds(0);
   TuningScope scope(t);
@@ -107,7 +108,7 @@ TEST(Errors, SilentPeerTimesOutWithTheHeldTimeout) {
   auto r =
       drive(open_via(local_target(silent.port()), auth_data::Auto{{}}, hosts.kh, via::Direct{}));
   ASSERT_TRUE(r.failed);
-  EXPECT_EQ(*r.failed, CloseReason(close::TimedOut{5})) << debug(*r.failed);
+  EXPECT_EQ(*r.failed, CloseReason(close::TimedOut{5, true})) << debug(*r.failed);
 }
 
 TEST(Errors, NoCommonAlgorithmNamesTheClassAndTheServerList) {

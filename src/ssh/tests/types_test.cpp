@@ -23,6 +23,7 @@ TEST(Types, TargetDisplay) {
 TEST(Types, DebugForms) {
   EXPECT_EQ(debug(CloseReason(close::Exited{})), "Exited(None)");
   EXPECT_EQ(debug(CloseReason(close::TimedOut{20})), "TimedOut(20)");
+  EXPECT_EQ(debug(CloseReason(close::TimedOut{20, true})), "TimedOut(20, reached)");
   auto hop = hop_failed("second", 7, close::Unreachable{Unreachable::Refused, "refused"});
   EXPECT_EQ(debug(hop),
             "Hop { name: \"second\", id: Some(7), reason: Unreachable { kind: Refused, "
@@ -45,6 +46,7 @@ TEST(Types, WordsForLogLines) {
       {close::Unreachable{Unreachable::Refused, "127.0.0.1:42598"},
        "refused the connection (127.0.0.1:42598)"},
       {close::TimedOut{20}, "timed out after 20 s"},
+      {close::TimedOut{20, true}, "the server was reached but did not answer within 20 s"},
       {close::Exited{3}, "the program exited with status 3"},
       {close::NoCommonAlgorithm{AlgorithmKind::Cipher, {"aes128-cbc", "3des-cbc"}, true},
        "no cipher algorithm in common; the server offers aes128-cbc, 3des-cbc"},

@@ -71,6 +71,10 @@ namespace tarnwick::workspace {
 class Workspaces;
 }  // namespace tarnwick::workspace
 
+namespace tarnwick::content {
+class ContentView;
+}
+
 namespace tarnwick::content::snippets {
 class Library;
 }
@@ -424,6 +428,12 @@ class Shell : public std::enable_shared_from_this<Shell> {
   // waits on are its too (marked in it, asked where either is shown).
   void follow_leaders_questions(connect::WorkspaceId workspace, layout::TabId tab,
                                 connect::TabRef follower);
+  // Tells each workspace which of its tabs a question waits for.
+  void mark_waiting_tabs();
+  // Every tab of a machine whose session ended, with the reason.
+  void each_ended_tab(
+      const std::function<void(const connect::TabRef&, const content::ContentView&,
+                               const model::Machine&, const ssh::CloseReason&)>& fn) const;
   // Adds to a question of a tab that leads a reconnect the tabs waiting behind it.
   void with_reconnect_followers(connect::TabQuestion& question) const;
   // The tab a waiting connect reconnects moved: the connect and its record follow it.
@@ -438,6 +448,22 @@ class Shell : public std::enable_shared_from_this<Shell> {
   // same server's key, as their own server or on the way to it, in every window, reconnect.
   void reconnect_after_new_host_key(std::uint64_t id, connect::WorkspaceId workspace,
                                     layout::TabId tab, WindowId win);
+  // A tab whose `machine` ended on `reason` is stopped by the changed key of the server `keyed`
+  // names: its own server, or a jump host on its way there.
+  bool stopped_by_key_of(const model::Machine& machine, const ssh::CloseReason& reason,
+                         const model::Machine& keyed) const;
+  // The changed-key question another tab holds, open now, that the tab stopped by `reason`
+  // waits behind: the line that says which tab asks. None when it holds the question itself,
+  // or nobody asks about that key.
+  std::optional<std::string> key_question_elsewhere(const connect::TabRef& tab,
+                                                    const model::Machine& machine,
+                                                    const ssh::CloseReason& reason);
+  // The changed-key question of the tab `workspace`/`tab` was declined: the tabs stopped behind
+  // it are blocked as it is, and say so.
+  void no_longer_asked(connect::WorkspaceId workspace, layout::TabId tab);
+  // The same for the tab that shows the content `content`.
+  std::optional<std::string> key_question_elsewhere(std::uint64_t content,
+                                                    const ssh::CloseReason& reason);
   // The questions of a login that meets an unknown or a changed host key.
   // Each waits for its tab (`ask_in_tab`); the show_ / ask_ halves put the dialog up.
   void ask_trust_host(const workspace::WorkspaceEvent::TrustHost& request, WindowId win);
@@ -792,8 +818,6 @@ class Shell : public std::enable_shared_from_this<Shell> {
   // window).
   void forget_answered_questions();
   void watch_waiting_questions();
-  // Tells each workspace which of its tabs a question waits for.
-  void mark_waiting_tabs();
   // `sweep`: questions nobody waits for any more are dropped too. A change seen in passing
   // only asks: it may come in the middle of a move, while a tab is in no workspace at all.
   void ask_waiting_questions(bool sweep);

@@ -49,6 +49,10 @@ class Content {
   // A reconnect the content asked for ended without a connection; `why` says how, in the
   // user's words.
   virtual void reconnect_failed(const std::string& why) { (void)why; }
+  // The changed host key that ended this content's session is asked about in another tab, and
+  // the content comes back by itself once that is answered; `line` says so in the user's words.
+  // Empty: no other tab asks about it any more.
+  virtual void behind_key_question(const std::string& line) { (void)line; }
   virtual std::optional<std::string> title() const { return std::nullopt; }
   virtual bool restart() { return false; }
   virtual std::optional<std::string> address() const { return std::nullopt; }
@@ -91,6 +95,7 @@ class ContentView {
   void retry_failed(const ssh::CloseReason* why = nullptr) const { c_->retry_failed(why); }
   bool cancel_retry() const { return c_->cancel_retry(); }
   void reconnect_failed(const std::string& why) const { c_->reconnect_failed(why); }
+  void behind_key_question(const std::string& line) const { c_->behind_key_question(line); }
   std::optional<std::string> title() const { return c_->title(); }
   bool restart() const { return c_->restart(); }
   std::optional<std::string> address() const { return c_->address(); }

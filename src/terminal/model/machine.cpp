@@ -1,5 +1,6 @@
 #include "terminal/model/machine.hpp"
 
+#include "config/quick_connect_address.hpp"
 #include "i18n/i18n.hpp"
 
 namespace tarnwick::model {
@@ -18,6 +19,11 @@ std::string Machine::address() const {
   if (proto == Proto::Serial) return host;
   std::string hp = host + ":" + std::to_string(port);
   return user.empty() ? hp : user + "@" + hp;
+}
+
+std::string Machine::named() const {
+  const auto typed = config::Address::parse(name);
+  return typed && typed->host == host ? address() : name;
 }
 
 bool Machine::same_place(const Machine& a, const Machine& b) {

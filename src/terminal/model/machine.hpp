@@ -36,6 +36,9 @@ struct Machine {
   static Machine this_computer();
   // "user@host:port", "host:port", or the device path of a serial line.
   std::string address() const;
+  // How a question about the machine names it. A quick connection's name is what was typed
+  // ("ssh://root@web:2222", "web"): its address, as the status bar shows it, says all of that.
+  std::string named() const;
   // Tabs of one place share one machine entry and one colour.
   static bool same_place(const Machine& a, const Machine& b);
   // SSH with a connection id: the only machines with Files, port-forwarding and monitor panels.

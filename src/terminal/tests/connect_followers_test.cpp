@@ -10,6 +10,7 @@
 
 #include "ssh/words.hpp"
 #include "terminal/content/tab/terminal_tab.hpp"
+#include "terminal/content/tests/tab_screen.hpp"
 #include "terminal/dialogs/master_prompt.hpp"
 #include "terminal/tests/connect_vault_fixture.hpp"
 #include "terminal/tests/key_files.hpp"
@@ -200,6 +201,74 @@ TEST_F(Followers, AChangedKeyQuestionWhoseTabClosedPassesToTheTabStoppedBehindIt
   vs.show(second);
   replace_key();
   EXPECT_TRUE(until([&] { return VaultShell::all_connected(*second); })) << bastion.log();
+}
+
+// A second tab of the re-keyed jump host and a tab through it meet the changed key while the
+// question about it waits in the jump host's first tab: both carry the waiting mark, while the
+// question waits and while it is on screen, and each says which tab asks instead of telling the
+// user to reconnect, for they come back by themselves. Declined, they are blocked as that tab is
+// and say so; asked again and answered, all three come back.
+TEST_F(Followers, TheTabsStoppedBehindAChangedKeyQuestionAreMarkedAndSayWhichTabAsks) {
+  auto* first = open(jump);
+  auto* second = open(jump);
+  auto* through = open(db);
+  ASSERT_TRUE(first && second && through);
+  for (auto* ws : {second, through}) term(*ws)->disconnect();
+  ASSERT_TRUE(until([&] { return ended(*second) && ended(*through) && !vs.live(db); }));
+  rekey_and_restart_bastion();
+  ASSERT_TRUE(until([&] { return stopped(*first) && first->any_waits(); })) << bastion.log();
+  for (auto* ws : {second, through})
+    shell().reconnect_tab(ws->id(), ws->active_tab()->first, ws == second ? jump.id : db.id, false,
+                          vs.win);
+  ASSERT_TRUE(until([&] { return stopped(*second) && stopped(*through); })) << bastion.log();
+  // What the tab said since its last attempt began.
+  auto last_words = [&](workspace::WorkspaceView& ws) {
+    const auto text = content::tab::screen(*term(ws));
+    return text.substr(text.rfind("Connecting to"));
+  };
+  const auto asks = "\u201d of workspace \u201c" + jump.name + "\u201d asks about the new key";
+  for (auto* ws : {second, through}) {
+    SCOPED_TRACE(ws == second ? "the jump host's own tab" : "the tab through it");
+    EXPECT_TRUE(until([&] { return ws->any_waits(); }, std::chrono::seconds(5)))
+        << "not marked while the question waits";
+    std::string said;
+    EXPECT_TRUE(until([&] { return (said = last_words(*ws)).find(asks) != std::string::npos; },
+                      std::chrono::seconds(5)))
+        << said;
+    EXPECT_EQ(said.find("connection blocked"), std::string::npos) << said;
+    EXPECT_EQ(said.find("Press Enter to reconnect."), std::string::npos) << said;
+  }
+  vs.show(first);
+  ASSERT_TRUE(until([&] { return in_card("replace") != nullptr; })) << bastion.log();
+  EXPECT_TRUE(second->any_waits() && through->any_waits())
+      << "not marked while the question is on screen";
+
+  vs.fx.answer(vs.win, dialogs::confirm::Decline{});
+  vs.fx.settle();
+  for (auto* ws : {second, through}) {
+    SCOPED_TRACE(ws == second ? "declined: the jump host's own tab" : "declined: through it");
+    EXPECT_FALSE(ws->any_waits());
+    std::string said;
+    EXPECT_TRUE(until(
+        [&] {
+          said = last_words(*ws);
+          const auto told = said.find(asks);
+          return told != std::string::npos &&
+                 said.find("Press Enter to reconnect.", told) != std::string::npos;
+        },
+        std::chrono::seconds(5)))
+        << said;
+    EXPECT_NE(said.find("connection blocked", said.find(asks)), std::string::npos) << said;
+  }
+
+  shell().reconnect_tab(first->id(), first->active_tab()->first, jump.id, false, vs.win);
+  replace_key();
+  EXPECT_TRUE(until([&] {
+    return VaultShell::all_connected(*first) && VaultShell::all_connected(*second) &&
+           VaultShell::all_connected(*through);
+  })) << bastion.log()
+      << sshd.log();
+  EXPECT_FALSE(second->any_waits() || through->any_waits());
 }
 
 // A tab to the server behind reconnects over the jump host's live connection and waits out of

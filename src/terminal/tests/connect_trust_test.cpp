@@ -11,6 +11,7 @@
 
 #include "config/proxy.hpp"
 #include "ssh/known_hosts.hpp"
+#include "terminal/app/flows/quick_connect.hpp"
 #include "terminal/app/modals/stack.hpp"
 #include "terminal/content/tab/terminal_tab.hpp"
 #include "terminal/tests/connect_fixture.hpp"
@@ -110,6 +111,21 @@ TEST_F(ConnectTrust, EnterNeverTrustsAndTrustLeavesTheUsersKnownHostsAlone) {
             std::string::npos)
       << own;
   EXPECT_EQ(read(users), theirs);
+}
+
+// A quick connection is named by what was typed; the question names it as the status bar does,
+// by its address, without the scheme the user may have typed in front.
+TEST_F(ConnectTrust, AQuickConnectionsQuestionNamesItByItsAddress) {
+  t::Sshd sshd;
+  const auto address = t::current_user() + "@127.0.0.1:" + std::to_string(sshd.port());
+  quick::connect_direct(shell(), "ssh://" + address, false, win);
+  ASSERT_TRUE(until([&] { return titled(win, Key::hostkey_first_title) == 1; })) << sshd.log();
+  std::vector<std::string> lines;
+  if (auto* box = in_card(win, "fingerprint-box"))
+    for (auto* t : box->findChildren<ui::controls::Text*>()) lines.push_back(t->text());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), address), lines.end())
+      << ::testing::PrintToString(lines);
+  for (const auto& line : lines) EXPECT_EQ(line.find("ssh://"), std::string::npos) << line;
 }
 
 TEST_F(ConnectTrust, AChangedKeyIsReplacedOnlyWithTheBoxTickedAndItsMachineReconnectsEverywhere) {

@@ -17,7 +17,7 @@ void WorkspaceView::content_event(TabId tab, const ContentEvent& event) {
         if constexpr (std::is_same_v<T, ContentEvent::OpenMenu>) {
           open_menu(MenuTarget{MenuTarget::TabMenu{true, tab}}, Point{e.x, e.y});
         } else if constexpr (std::is_same_v<T, ContentEvent::ConfirmHostKey>) {
-          std::string label = e.hop ? *e.hop : (machine ? machine->name : std::string());
+          std::string label = e.hop ? *e.hop : (machine ? machine->named() : std::string());
           emit_event(WorkspaceEvent::TrustHost{label, e.host, e.port, e.key, e.reply, tab, id()});
         } else if constexpr (std::is_same_v<T, ContentEvent::NeedSecret>) {
           // Without a machine nobody can answer: the event's copy of the slot goes away here,

@@ -200,8 +200,11 @@ bool Shell::connect_event(workspace::WorkspaceView& view, const workspace::Works
     open_at(*this, e->id, Dest{Dest::Info{e->place, view.id()}}, win);
   } else if (auto* e = event.get<E::Connected>()) {
     connected(*this, view, *e, win);
+    mark_waiting_tabs();
   } else if (auto* e = event.get<E::SessionEnded>()) {
     ended(*this, view, *e, win);
+    // Stopped by a changed key another tab asks about, it waits for that answer.
+    mark_waiting_tabs();
   } else if (auto* e = event.get<E::Reconnect>()) {
     reconnect_tab(view.id(), e->tab, e->id, e->automatic, win);
   } else if (auto* e = event.get<E::QuickConnect>()) {

@@ -12,6 +12,7 @@
 #include "terminal/app/flows/remote_copy.hpp"
 #include "terminal/app/modals/stack.hpp"
 #include "terminal/app/shell.hpp"
+#include "terminal/content/session_state.hpp"
 #include "terminal/dialogs/confirm.hpp"
 #include "terminal/dialogs/frame.hpp"
 #include "terminal/ui/controls.hpp"
@@ -209,7 +210,75 @@ bool another_on_record(const Shell& shell, const workspace::WorkspaceEvent::Trus
   return now == ssh::HostCheck::Kind::Changed || now == ssh::HostCheck::Kind::Revoked;
 }
 
+// The changed key that ended a session: its server's, or a jump host's on the way.
+const ssh::close::HostKeyChanged* changed_key(const ssh::CloseReason& reason) {
+  if (const auto* own = reason.get<ssh::close::HostKeyChanged>()) return own;
+  const auto* hop = reason.get<ssh::close::Hop>();
+  return hop ? hop->reason->get<ssh::close::HostKeyChanged>() : nullptr;
+}
+
 }  // namespace
+
+std::optional<std::string> Shell::key_question_elsewhere(const connect::TabRef& tab,
+                                                         const model::Machine& machine,
+                                                         const ssh::CloseReason& reason) {
+  const auto* changed = changed_key(reason);
+  if (!changed) return std::nullopt;
+  for (const auto& [at, q] : connect_tables_.host_questions) {
+    if (!q.changed || q.key != changed->received.fingerprint || !still_open(*this, q)) continue;
+    // The tab it waits for, or the tab it is on screen for.
+    std::optional<connect::TabRef> holder;
+    for (const auto& w : waiting_questions_)
+      if (q.waiting != 0 && w.number == q.waiting)
+        holder = connect::TabRef{w.question.workspace, w.question.tab};
+    for (const auto& shown : shown_questions_)
+      if (q.dialog != 0 && shown.view == q.dialog)
+        holder = connect::TabRef{shown.question.workspace, shown.question.tab};
+    if (!holder || *holder == tab) continue;
+    const auto* view = workspace_by_id(holder->workspace);
+    const auto entry =
+        view ? view->model().tabs.find(holder->tab) : decltype(view->model().tabs.end()){};
+    if (!view || entry == view->model().tabs.end()) continue;
+    const auto* keyed = view->model().machine_of(entry->second);
+    if (!keyed || !stopped_by_key_of(machine, reason, *keyed)) continue;
+    auto line = i18n::tf(Key::session_key_asked_elsewhere,
+                         {{"tab", entry->second.title}, {"workspace", view->model().title}});
+    if (const auto* hop = reason.get<ssh::close::Hop>())
+      line = i18n::tf(Key::session_closed_hop, {{"name", hop->name}, {"reason", line}});
+    return line;
+  }
+  return std::nullopt;
+}
+
+void Shell::no_longer_asked(connect::WorkspaceId workspace, layout::TabId tab) {
+  const auto* holder = workspace_by_id(workspace);
+  const auto entry =
+      holder ? holder->model().tabs.find(tab) : decltype(holder->model().tabs.end()){};
+  const auto* keyed = holder && entry != holder->model().tabs.end()
+                          ? holder->model().machine_of(entry->second)
+                          : nullptr;
+  if (keyed) {
+    each_ended_tab([&](const connect::TabRef&, const content::ContentView& c,
+                       const model::Machine& machine, const ssh::CloseReason& why) {
+      if (stopped_by_key_of(machine, why, *keyed)) c.behind_key_question({});
+    });
+  }
+  mark_waiting_tabs();
+}
+
+std::optional<std::string> Shell::key_question_elsewhere(std::uint64_t content,
+                                                         const ssh::CloseReason& reason) {
+  for (auto* view : all_workspaces()) {
+    for (const auto& [id, entry] : view->model().tabs) {
+      const auto* c = view->content(id);
+      if (!c || c->id() != content) continue;
+      const auto* machine = view->model().machine_of(entry);
+      if (!machine) return std::nullopt;
+      return key_question_elsewhere(connect::TabRef{view->id(), id}, *machine, reason);
+    }
+  }
+  return std::nullopt;
+}
 
 void Shell::ask_trust_host(const workspace::WorkspaceEvent::TrustHost& e, WindowId win) {
   const auto at = host_port(e.host, e.port);
@@ -412,9 +481,13 @@ void Shell::ask_host_key_changed(connect::WorkspaceId workspace,
               remote_copy::write_clipboard(e.key.fingerprint, false);
               return;
             }
-            // Declined, the tabs that waited stay stopped as this one does.
+            // Declined, the tabs that waited stay stopped as this one does, and say so.
             auto q = answered(s, at, *dialog);
-            if (!replaceable || !std::holds_alternative<dialogs::confirm::Accept>(answer)) return;
+            if (!replaceable || !std::holds_alternative<dialogs::confirm::Accept>(answer)) {
+              s.no_longer_asked(workspace, e.tab);
+              return;
+            }
+            s.mark_waiting_tabs();
             // The answer replaces the record the question showed. Another question's answer
             // may have replaced it meanwhile, and the line then holds another key (or another
             // host's): the login meets the record as it is now and asks again.

@@ -38,12 +38,13 @@ bool typed_hop_at(const std::string& name, const std::string& host, std::uint16_
          name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-// A tab stopped by the changed key of the server `keyed` names (its address and the way it is
-// reached: one address may be three servers behind three jump hosts): its own server, or a
-// jump host on its way there. A tab through a jump host is stopped by that host's key as
+}  // namespace
+
+// `keyed` names a server by its address and the way it is reached: one address may be three
+// servers behind three jump hosts. A tab through a jump host is stopped by that host's key as
 // surely as the host's own tab, and the one answer unblocks both.
-bool stopped_by_key_of(const Shell& shell, const model::Machine& machine,
-                       const ssh::CloseReason& reason, const model::Machine& keyed) {
+bool Shell::stopped_by_key_of(const model::Machine& machine, const ssh::CloseReason& reason,
+                              const model::Machine& keyed) const {
   auto same = [&](const model::Machine& m) {
     return m.host == keyed.host && m.port == keyed.port && m.way == keyed.way;
   };
@@ -51,11 +52,9 @@ bool stopped_by_key_of(const Shell& shell, const model::Machine& machine,
   const auto* hop = reason.get<ssh::close::Hop>();
   if (!hop || !hop->reason->is<ssh::close::HostKeyChanged>()) return false;
   if (!hop->id) return keyed.way.empty() && typed_hop_at(hop->name, keyed.host, keyed.port);
-  const auto* saved = shell.store().connections().get(*hop->id);
-  return saved && same(shell.machine_for(shell.store().connections().effective(*saved)));
+  const auto* saved = store().connections().get(*hop->id);
+  return saved && same(machine_for(store().connections().effective(*saved)));
 }
-
-}  // namespace
 
 void Shell::reconnect_tab(connect::WorkspaceId ws, layout::TabId tab, std::uint64_t id, bool join,
                           WindowId win) {
@@ -245,7 +244,7 @@ void Shell::reconnect_after_new_host_key(std::uint64_t id, connect::WorkspaceId 
         if (!c || !tab_machine || !tab_machine->id) continue;
         const auto state = c->session_state();
         const auto* reason = state ? content::ended(*state) : nullptr;
-        if (reason && stopped_by_key_of(*this, *tab_machine, *reason, *machine))
+        if (reason && stopped_by_key_of(*tab_machine, *reason, *machine))
           others.push_back({w.id, {open.view->id(), t}, *tab_machine->id});
       }
     }

@@ -154,10 +154,20 @@ void Shell::start_content(connect::Pending pending, std::optional<ssh::Auth> aut
     return s;
   };
 
+  // A terminal stopped by a changed key that another tab asks about says so as it ends.
+  auto launch = [&] {
+    auto tab = content::tab::TerminalTab::launch(start());
+    tab->set_key_questions([weak = weak()](std::uint64_t content, const ssh::CloseReason& why) {
+      auto s = weak.lock();
+      return s ? s->key_question_elsewhere(content, why) : std::nullopt;
+    });
+    return tab;
+  };
+
   using Dest = connect::Dest;
   auto& dest = pending.dest;
   if (dest.get<Dest::NewWorkspace>()) {
-    auto tab = content::tab::TerminalTab::launch(start());
+    auto tab = launch();
     auto view = workspace::WorkspaceView::with_tab(std::move(machine), model::TabKind::Terminal,
                                                    std::move(tab), environment(), tab_factory());
     flows().add_workspace(*this, win, std::move(view));
@@ -168,7 +178,7 @@ void Shell::start_content(connect::Pending pending, std::optional<ssh::Auth> aut
       log::info("connect: {}: its workspace closed", c.id);
       return;
     }
-    auto tab = content::tab::TerminalTab::launch(start());
+    auto tab = launch();
     auto refused = view->add_tab(std::move(machine), model::TabKind::Terminal, tab, t->place);
     if (refused && refused->content) refused->content.disconnect();
   } else if (const auto* t = dest.get<Dest::Tunnels>()) {

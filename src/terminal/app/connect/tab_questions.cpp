@@ -11,6 +11,7 @@
 #include "base/log.hpp"
 #include "terminal/app/modals/stack.hpp"
 #include "terminal/app/shell.hpp"
+#include "terminal/content/session_state.hpp"
 #include "terminal/workspace/workspace_view.hpp"
 
 namespace tarnwick::app {
@@ -93,6 +94,16 @@ void Shell::mark_waiting_tabs() {
     marks[w.question.workspace].insert(w.question.tab);
     for (const auto& other : w.question.also) marks[other.workspace].insert(other.tab);
   }
+  // A tab stopped by a changed key that another tab asks about waits for that answer as
+  // surely, and is told where it is asked (a tab that ended before the question was filed
+  // learns it here).
+  each_ended_tab([&](const connect::TabRef& at, const content::ContentView& c,
+                     const model::Machine& machine, const ssh::CloseReason& why) {
+    if (auto line = key_question_elsewhere(at, machine, why)) {
+      marks[at.workspace].insert(at.tab);
+      c.behind_key_question(*line);
+    }
+  });
   bool changed = false;
   for (auto& w : windows_) {
     for (auto& open : w.workspaces) {
@@ -105,6 +116,20 @@ void Shell::mark_waiting_tabs() {
   }
   // The title bar shows which workspaces hold one.
   if (changed) notify();
+}
+
+void Shell::each_ended_tab(
+    const std::function<void(const connect::TabRef&, const content::ContentView&,
+                             const model::Machine&, const ssh::CloseReason&)>& fn) const {
+  for (auto* view : all_workspaces()) {
+    for (const auto& [id, entry] : view->model().tabs) {
+      const auto* c = view->content(id);
+      const auto state = c ? c->session_state() : std::nullopt;
+      const auto* why = state ? content::ended(*state) : nullptr;
+      const auto* machine = why ? view->model().machine_of(entry) : nullptr;
+      if (machine) fn(connect::TabRef{view->id(), id}, *c, *machine, *why);
+    }
+  }
 }
 
 void Shell::error_for(const connect::Pending& pending, std::string title, std::string message,
@@ -247,6 +272,8 @@ void Shell::put_question(connect::TabQuestion& question, WindowId win) {
   shown.question.also = question.also;
   shown.question.dropped = question.dropped;
   shown_questions_.push_back(std::move(shown));
+  // Tabs stopped behind it are marked now that it names its tab.
+  mark_waiting_tabs();
 }
 
 void Shell::watch_waiting_questions() {

@@ -263,6 +263,7 @@ void TerminalTab::adopt(RemoteStart start) {
   part.port = start.port;
   part.generation = ++sessions_;
   part.attempt = start.attempt;
+  behind_.clear();
   std::shared_ptr<session::Session> session;
   session::OutputReceiver rx;
   if (auto& l = start.launch) {
@@ -317,6 +318,17 @@ void TerminalTab::retry_now() { retry_->retry_now(); }
 void TerminalTab::retry_failed(const ssh::CloseReason*) { retry_->retry_failed(); }
 
 bool TerminalTab::cancel_retry() { return retry_->cancel_retry(); }
+
+void TerminalTab::behind_key_question(const std::string& line) {
+  const auto* why = ssh_ ? content::ended(ssh_->state) : nullptr;
+  if (!why || line == behind_) return;
+  behind_ = line;
+  if (!line.empty()) return notice(line);
+  // Nobody asks about the key any more (the question was declined):
+  // the tab is blocked as any other, and says so.
+  notice(session::closed::close_reason_text(*why));
+  if (reconnectable_) notice(session::remote::reconnect_hint(offers_startup()));
+}
 
 bool TerminalTab::offers_startup() const {
   if (startup_.disabled) return false;
@@ -388,12 +400,15 @@ void TerminalTab::handle_remote(ssh::Event event) {
             log::info("terminal session closed: {}", ssh::words(e.reason));
             startup_.disarm(Clock::now());
             startup_task_.reset();
-            notice(session::closed::close_reason_text(e.reason), true);
+            const auto elsewhere = key_questions_ ? key_questions_(id(), e.reason) : std::nullopt;
+            notice(elsewhere ? *elsewhere : session::closed::close_reason_text(e.reason), true);
+            if (elsewhere) behind_ = *elsewhere;
             auto attempt = part.attempt;
             auto host = part.host;
             auto port = part.port;
             part.state = state::Ended{e.reason};
-            retry_->closed(e.reason, ui::look::current().auto_reconnect, reconnectable_);
+            retry_->closed(e.reason, ui::look::current().auto_reconnect, reconnectable_,
+                           !elsewhere);
             if (auto* changed_key = e.reason.get<ssh::close::HostKeyChanged>()) {
               report(ContentEvent::HostKeyChanged{host, port, changed_key->received,
                                                   changed_key->file, changed_key->line});

@@ -109,6 +109,7 @@ class TerminalTab final : public Content,
   void retry_now() override;
   void retry_failed(const ssh::CloseReason* why) override;
   bool cancel_retry() override;
+  void behind_key_question(const std::string& line) override;
 
   // What the workspace asks of a terminal.
   bool local_session() const override { return local_.has_value(); }
@@ -140,6 +141,12 @@ class TerminalTab final : public Content,
   // scrollback. False (the start dropped) while the current session is still alive.
   bool reconnect(session::SshStart start);
   bool waiting_to_reconnect() const;
+  // Asked as the session ends on a changed host key (its server's, or a jump host's on the
+  // way): the line that tells where that key is asked about, when another tab asks. The tab
+  // then says that instead of "blocked" and "press Enter", for it comes back by itself.
+  using KeyQuestions =
+      std::function<std::optional<std::string>(std::uint64_t content, const ssh::CloseReason&)>;
+  void set_key_questions(KeyQuestions find) { key_questions_ = std::move(find); }
   // Types the paths of files dropped on a running local program, quoted for its shell.
   void drop_paths(const std::vector<std::filesystem::path>& paths);
 
@@ -190,6 +197,9 @@ class TerminalTab final : public Content,
   std::optional<session::LocalTerminal> local_;
   std::optional<pty::Events> local_events_;
   ProfileLookup lookup_;
+  KeyQuestions key_questions_;
+  // The line that last said where this session's changed key is asked about: told once.
+  std::string behind_;
   std::uint64_t sessions_ = 0;
   bool reconnectable_ = false;
   bool serial_ = false;
