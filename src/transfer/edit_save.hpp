@@ -1,6 +1,7 @@
 #pragma once
 
-// One save of an editor tab on the SSH runtime: the check that the file on the server is still
+// One save of an editor tab on the SSH runtime: where the path leads (the file the tab read,
+// or else the question where it leads now), the check that the file on the server is still
 // the one the tab read (unless the user chose to overwrite), the write (safe, or in place), and
 // the server's entry after it. The answer comes back on a runtime thread; the caller carries it
 // to its own. SFTP calls run strictly one after another.
@@ -44,6 +45,9 @@ struct SaveRequest {
   bool overwrite = false;  // skip the check for changes
   bool in_place = false;   // write into the file itself
   Pin pin;
+  // The owner, group and bits of the file when the tab read or last wrote it: a write in place
+  // goes only into a file that still has them.
+  replace::Seen seen;
   std::optional<Cut> cut;
 };
 
