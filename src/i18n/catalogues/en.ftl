@@ -1033,6 +1033,7 @@ files-mode = Permissions…
 files-mode_changed = “{ $name }” changed on the server since it was listed (it may have been swapped for a link): the permissions were not changed
 files-mode_changed_after = “{ $name }” changed on the server while its permissions were being set: the change may have reached another file. Check what the name leads to now.
 files-mode_exec = Execute
+files-mode_folder_moved = The folder “{ $folder }” now leads to “{ $target }”, not where it led when it was listed: the permissions were not changed
 files-mode_group = Group
 files-mode_link = This is a link: the permissions shown and changed are those of { $target }
 files-mode_moved = “{ $link }” now leads to “{ $target }”, not to { $was }: the permissions were not changed

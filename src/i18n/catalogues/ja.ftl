@@ -946,6 +946,7 @@ files-mode = 権限…
 files-mode_changed = 「{ $name }」は一覧に表示した後にサーバー上で変わりました（リンクにすり替えられた可能性があります）。権限は変更していません
 files-mode_changed_after = 権限を設定している間に「{ $name }」がサーバー上で変わりました。変更が別のファイルに及んだ可能性があります。この名前が今どこを指しているか確認してください。
 files-mode_exec = 実行
+files-mode_folder_moved = フォルダー「{ $folder }」は、一覧にしたときとは違う「{ $target }」を指しています。権限は変更しませんでした
 files-mode_group = グループ
 files-mode_link = これはリンクです。表示・変更されるのはリンク先 { $target } の権限です
 files-mode_moved = 「{ $link }」は { $was } ではなく「{ $target }」を指しています。権限は変更しませんでした

@@ -946,6 +946,7 @@ files-mode = 권한…
 files-mode_changed = “{ $name }”이(가) 목록에 표시된 뒤 서버에서 바뀌었습니다(링크로 바뀌었을 수 있습니다). 권한은 바꾸지 않았습니다
 files-mode_changed_after = 권한을 설정하는 동안 “{ $name }”이(가) 서버에서 바뀌었습니다. 변경이 다른 파일에 적용되었을 수 있습니다. 이 이름이 지금 무엇을 가리키는지 확인하세요.
 files-mode_exec = 실행
+files-mode_folder_moved = 폴더 “{ $folder }”이(가) 목록을 만들 때와 달리 지금은 “{ $target }”을(를) 가리킵니다. 권한을 바꾸지 않았습니다
 files-mode_group = 그룹
 files-mode_link = 링크입니다. 표시되고 바뀌는 것은 { $target }의 권한입니다
 files-mode_moved = “{ $link }”이(가) { $was }이(가) 아니라 “{ $target }”을(를) 가리킵니다. 권한을 바꾸지 않았습니다

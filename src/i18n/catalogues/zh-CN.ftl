@@ -946,6 +946,7 @@ files-mode = 权限…
 files-mode_changed = “{ $name }”在列出后已在服务器上改变（可能被换成了链接）：权限未更改
 files-mode_changed_after = 设置权限时“{ $name }”在服务器上发生了改变：更改可能作用到了另一个文件。请检查该名称现在指向哪里。
 files-mode_exec = 执行
+files-mode_folder_moved = 文件夹“{ $folder }”现在指向“{ $target }”，而不是列出时指向的位置：权限没有修改
 files-mode_group = 组
 files-mode_link = 这是一个链接：显示和修改的是 { $target } 的权限
 files-mode_moved = “{ $link }”现在指向“{ $target }”，不是 { $was }：权限没有修改

@@ -946,6 +946,7 @@ files-mode = 權限…
 files-mode_changed = 「{ $name }」在列出後已在伺服器上改變（可能被換成了連結）：權限未變更
 files-mode_changed_after = 設定權限時「{ $name }」在伺服器上發生了改變：變更可能作用到了另一個檔案。請檢查該名稱現在指向哪裡。
 files-mode_exec = 執行
+files-mode_folder_moved = 資料夾「{ $folder }」現在指向「{ $target }」，而不是列出時指向的位置：權限沒有修改
 files-mode_group = 群組
 files-mode_link = 這是一個連結：顯示和修改的是 { $target } 的權限
 files-mode_moved = 「{ $link }」現在指向「{ $target }」，不是 { $was }：權限沒有修改

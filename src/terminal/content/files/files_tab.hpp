@@ -302,4 +302,10 @@ class FilesTab final : public Content,
   QPointer<FilesView> view_;
 };
 
+namespace seam {
+// Runs on the runtime's strand after the last check of a change of permissions and before the
+// request that makes it: tests stand a co-tenant's swap in this gap. Empty in the program.
+inline std::function<void(const std::string& path)> before_mode_change;
+}  // namespace seam
+
 }  // namespace tarnwick::content::files

@@ -522,10 +522,13 @@ TEST_F(Files, PermissionsOfALinkPointedElsewhereMeanwhileChangeNothing) {
   EXPECT_TRUE(fs::is_symlink(dir / "link"));
 }
 
-// An SFTP server that does not offer lsetstat@openssh.com (as before OpenSSH 8.0): OpenSSH's
-// sftp-server behind a filter that takes the extension out of its greeting.
-std::string without_lsetstat(const fs::path& dir) {
-  const auto filter = dir / "hide-lsetstat.pl", run = dir / "sftp-without-lsetstat";
+// OpenSSH's sftp-server behind a filter of its greeting that takes lsetstat@openssh.com out: a
+// server that does not offer it (as before OpenSSH 8.0). `refused`: the server refuses the
+// request (-P lsetstat) and the filter offers it all the same, as a server does whose system
+// cannot change a mode without following a link.
+std::string lsetstat_filtered(const fs::path& dir, bool refused) {
+  const auto filter = dir / "filter-lsetstat.pl";
+  const auto run = dir / (refused ? "sftp-lsetstat-refused" : "sftp-without-lsetstat");
   t::write_file(filter, R"(binmode STDIN; binmode STDOUT;
 sub take { my $n = shift; my $b = '';
   while (length($b) < $n) { my $r = sysread(STDIN, $b, $n - length($b), length($b)); exit 0 unless $r; }
@@ -538,15 +541,18 @@ while (length $rest) {
   $rest = substr($rest, 8 + length($name) + length($data));
   $out .= pack('N/a* N/a*', $name, $data) unless $name eq 'lsetstat@openssh.com';
 }
+$out .= pack('N/a* N/a*', 'lsetstat@openssh.com', '1') if $ARGV[0];
 put(pack('N', length $out) . $out);
 while (1) { my $b; my $r = sysread(STDIN, $b, 65536); last unless $r; put($b); }
 )");
-  t::write_file(run,
-                "#!/bin/sh\n/usr/lib/openssh/sftp-server | exec perl " + filter.string() + "\n");
+  t::write_file(run, fmt::format("#!/bin/sh\n/usr/lib/openssh/sftp-server{} | exec perl {} {}\n",
+                                 refused ? " -P lsetstat" : "", filter.string(), refused ? 1 : 0));
   fs::permissions(run, fs::perms(0755));
   fs::permissions(dir, fs::perms(0755));
   return run.string();
 }
+
+std::string without_lsetstat(const fs::path& dir) { return lsetstat_filtered(dir, false); }
 
 // "Permissions…" on a file listed as plain, which a co-tenant swaps for a link to the user's
 // key while the prompt is open. Through lsetstat, which never follows a link, or, without it,
@@ -588,6 +594,122 @@ TEST_F(Files, PermissionsOfAFileSwappedForALinkMeanwhileChangeNothing) {
     ASSERT_TRUE(await([&] {
       return (fs::status(dir / "plain.txt").permissions() & fs::perms::mask) == fs::perms(0640);
     }));
+  }
+}
+
+// How a server changes permissions: through lsetstat, without it (hidden from the version
+// packet), or with lsetstat offered but refused (OpenSSH's -P). Each on an SFTP-only account.
+struct ModeRoad {
+  const char* name;
+  std::string (*sftp)(const fs::path& tools);
+};
+const ModeRoad kModeRoads[] = {
+    {"through lsetstat", [](const fs::path&) { return std::string("internal-sftp"); }},
+    {"without lsetstat", [](const fs::path& tools) { return without_lsetstat(tools); }},
+    {"lsetstat refused", [](const fs::path& tools) { return lsetstat_filtered(tools, true); }},
+};
+
+t::SshdOptions sftp_only(const std::string& sftp) {
+  t::SshdOptions o;
+  o.config = {"ForceCommand " + sftp};
+  o.sftp = sftp;
+  return o;
+}
+
+// "Permissions…" on proj/id_ed25519; while the prompt is open the co-tenant swaps "proj" for a
+// link to the user's ~/.ssh, whose key looks just like the file listed (bytes, time, owner,
+// bits). The change is made only while the folder listed still leads to itself: the key keeps
+// 0600 and the error line names the folder, however the server changes modes. With the folder
+// left alone the change is made, lsetstat refused or not.
+TEST_F(Files, PermissionsInAFolderSwappedWhileThePromptIsOpenChangeNothing) {
+  t::TempDir tools{"tarnwick-files-tools"};
+  fs::permissions(tools.path(), fs::perms(0755));
+  for (const auto& road : kModeRoads) {
+    SCOPED_TRACE(road.name);
+    tab.reset();
+    serve(sftp_only(road.sftp(tools.path())));
+    for (const char* d : {"proj", "proj.was", "home"}) fs::remove_all(dir / d);
+    fs::create_directories(dir / "proj");
+    fs::create_directories(dir / "home/.ssh");
+    const auto key = dir / "home/.ssh/id_ed25519", listed = dir / "proj/id_ed25519";
+    for (const auto& f : {key, listed, dir / "proj/other"}) {
+      touch(f, "a key");
+      fs::permissions(f, fs::perms(0600));
+      fs::last_write_time(f, fs::last_write_time(key));
+    }
+    dialogs.moded.clear();
+    open_listed(p("proj"));
+    tab->click_row(position("id_ed25519"), 1, {});
+    tab->ask_mode();
+    ASSERT_TRUE(await([&] { return dialogs.moded.size() == 1u; }));
+    fs::rename(dir / "proj", dir / "proj.was");
+    fs::create_symlink(dir / "home/.ssh", dir / "proj");
+    dialogs.moded[0].answer(0644);
+    ASSERT_TRUE(await([&] { return tab->error().has_value(); }));
+    EXPECT_EQ(tab->error(),
+              i18n::tf(Key::files_mode_folder_moved,
+                       {{"folder", p("proj")},
+                        {"target", fs::canonical(dir / "home/.ssh").string()}}));
+    EXPECT_EQ(fs::status(key).permissions() & fs::perms::mask, fs::perms(0600));
+    EXPECT_EQ(fs::status(dir / "proj.was/id_ed25519").permissions() & fs::perms::mask,
+              fs::perms(0600));
+
+    wait_listing();
+    fs::remove(dir / "proj");
+    fs::rename(dir / "proj.was", dir / "proj");
+    open_listed(p("proj"));
+    tab->click_row(position("other"), 1, {});
+    tab->ask_mode();
+    ASSERT_TRUE(await([&] { return dialogs.moded.size() == 2u; }));
+    dialogs.moded[1].answer(0640);
+    ASSERT_TRUE(await([&] {
+      return (fs::status(dir / "proj/other").permissions() & fs::perms::mask) == fs::perms(0640);
+    })) << tab->error().value_or("no error shown");
+  }
+}
+
+// The same swap in the last moment, after the folder was found as listed and before the
+// change: SFTP-only, nothing can stop a change through lsetstat then (the folders on the way are
+// followed), but the entry is looked at once changed, and the user hears that it may have
+// reached another file. Without lsetstat, or with it refused, the look before the change finds
+// another file and nothing is changed.
+TEST_F(Files, PermissionsChangedThroughAFolderSwappedInTheLastMomentAreTold) {
+  t::TempDir tools{"tarnwick-files-tools"};
+  fs::permissions(tools.path(), fs::perms(0755));
+  struct Reset {
+    ~Reset() { seam::before_mode_change = nullptr; }
+  } reset;
+  for (const auto& road : kModeRoads) {
+    SCOPED_TRACE(road.name);
+    const bool through = std::string(road.name) == "through lsetstat";
+    tab.reset();
+    serve(sftp_only(road.sftp(tools.path())));
+    for (const char* d : {"proj", "proj.was", "home"}) fs::remove_all(dir / d);
+    fs::create_directories(dir / "proj");
+    fs::create_directories(dir / "home/.ssh");
+    const auto key = dir / "home/.ssh/id_ed25519";
+    touch(key, "the user's own key");
+    touch(dir / "proj/id_ed25519", "a key");
+    for (const auto& f : {key, dir / "proj/id_ed25519"}) fs::permissions(f, fs::perms(0600));
+    dialogs.moded.clear();
+    open_listed(p("proj"));
+    tab->click_row(position("id_ed25519"), 1, {});
+    tab->ask_mode();
+    ASSERT_TRUE(await([&] { return dialogs.moded.size() == 1u; }));
+    seam::before_mode_change = [&](const std::string&) {
+      fs::rename(dir / "proj", dir / "proj.was");
+      fs::create_symlink(dir / "home/.ssh", dir / "proj");
+    };
+    dialogs.moded[0].answer(0644);
+    ASSERT_TRUE(await([&] { return tab->error().has_value(); }));
+    seam::before_mode_change = nullptr;
+    EXPECT_EQ(tab->error(), i18n::tf(through ? Key::files_mode_changed_after
+                                             : Key::files_mode_changed,
+                                     {{"name", p("proj/id_ed25519")}}));
+    EXPECT_EQ(fs::status(key).permissions() & fs::perms::mask,
+              fs::perms(through ? 0644 : 0600));
+    EXPECT_EQ(fs::status(dir / "proj.was/id_ed25519").permissions() & fs::perms::mask,
+              fs::perms(0600));
   }
 }
 
