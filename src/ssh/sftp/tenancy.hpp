@@ -33,5 +33,7 @@ Task<Outcome<std::optional<Identity>>> identity_task(Sftp sftp);
 Task<Outcome<bool>> shell_task(Sftp sftp);
 Task<Outcome<Inside>> inside_task(Sftp sftp, std::string folder, std::vector<Act> acts);
 Task<Outcome<std::optional<std::string>>> staging_task(Sftp sftp);
+// `Sftp::remove`.
+Task<Outcome<void>> remove_task(Sftp sftp, std::string path);
 
 }  // namespace tarnwick::ssh::sftp::detail
