@@ -1,0 +1,39 @@
+#pragma once
+
+// What one SFTP session found out about its account, kept with the session and touched only on
+// its client's strand; and the tasks behind ssh/sftp/shared.hpp, for the operations of this
+// folder that await them on that strand.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ssh/connection.hpp"
+#include "ssh/detail/runtime.hpp"
+#include "ssh/sftp/shared.hpp"
+#include "ssh/sftp/sftp.hpp"
+
+namespace tarnwick::ssh::sftp::detail {
+
+struct Tenancy {
+  // The SSH connection under the session; none for a session over a plain socket.
+  std::optional<Connection> connection;
+  bool identity_asked = false;
+  std::optional<Identity> identity;
+  std::optional<bool> shell;
+};
+
+// Lower-case hex of `bytes` random bytes; empty when the system gives no randomness.
+std::string random_hex(std::size_t bytes);
+// The uid SFTP acts as, from a file it makes in `folder` and removes; none when it cannot.
+Task<std::optional<std::uint32_t>> probe_file(Sftp sftp, std::string folder);
+
+Task<Outcome<Standing>> standing_task(Sftp sftp, std::string folder);
+Task<Outcome<std::optional<Identity>>> identity_task(Sftp sftp);
+Task<Outcome<bool>> shell_task(Sftp sftp);
+Task<Outcome<Inside>> inside_task(Sftp sftp, std::string folder, std::vector<Act> acts);
+Task<Outcome<std::optional<std::string>>> staging_task(Sftp sftp);
+// `Sftp::remove`.
+Task<Outcome<void>> remove_task(Sftp sftp, std::string path);
+
+}  // namespace tarnwick::ssh::sftp::detail
