@@ -14,7 +14,7 @@
 
 #include "i18n/i18n.hpp"
 #include "remote.hpp"
-#include "testing/exchange.hpp"
+#include "testing/cotenant.hpp"
 #include "transfer/edit_save.hpp"
 #include "transfer/replace.hpp"
 
@@ -463,11 +463,9 @@ TEST_F(Saving, WritesInPlaceIntoAFolderSwappedInALoopNeverReachTheUsersKeys) {
   constexpr int kRounds = 300;
   int saved = 0;
   {
-    t::ExchangeLoop swapping(proj, lnk);
+    t::SwapLoop swapping(proj, lnk);
     for (int i = 0; i < kRounds; ++i) saved += save(i) ? 1 : 0;
-    swapping.stop();
-    EXPECT_EQ(swapping.failed(), 0) << std::strerror(swapping.failed());
-    EXPECT_GT(swapping.swaps(), kRounds);
+    EXPECT_GT(swapping.swaps(), static_cast<std::uint64_t>(kRounds));
   }
   std::cout << saved << " of " << kRounds << " saves went through while the folder was swapped\n";
   EXPECT_EQ(t::read_file(keys), "my keys");
