@@ -28,8 +28,19 @@ struct Expected {
 using Pin = replace::Pin;
 using Cut = replace::Cut;
 
+// The folder of the file a save writes, and who can change it: another account (`shared`), in
+// which case the account's shell writes from inside it where it has one (`inside`).
+struct Guard {
+  std::string folder;
+  bool shared = false;
+  bool inside = false;
+  bool operator==(const Guard&) const = default;
+};
+
 struct Saved {
   ssh::RemoteEntry entry;
+  // As found for this save: the next save in the same folder needs not ask again.
+  std::optional<Guard> guard;
   // Written into the pinned file, but the path led elsewhere once the write was done: here.
   std::optional<std::string> moved;
 };
@@ -48,6 +59,8 @@ struct SaveRequest {
   // The owner, group and bits of the file when the tab read or last wrote it: a write in place
   // goes only into a file that still has them.
   replace::Seen seen;
+  // What the last save found of the file's folder; found afresh when none, or another folder.
+  std::optional<Guard> guard;
   std::optional<Cut> cut;
 };
 

@@ -23,6 +23,8 @@ const char* debug(FailureKind k) {
     case FailureKind::NotAFile: return "NotAFile";
     case FailureKind::SaveCopyDenied: return "SaveCopyDenied";
     case FailureKind::SaveOwnerChanged: return "SaveOwnerChanged";
+    case FailureKind::FolderChanged: return "FolderChanged";
+    case FailureKind::NoTool: return "NoTool";
     case FailureKind::SaveReadOnly: return "SaveReadOnly";
     case FailureKind::OwnerDiffers: return "OwnerDiffers";
     case FailureKind::ReadOnly: return "ReadOnly";

@@ -103,4 +103,15 @@ using Written = base::Result<ssh::sftp::Attrs, Failure>;
 ssh::Task<Written> save_in_place(ssh::Sftp sftp, std::string path, std::string target,
                                  std::string bytes, Seen seen);
 
+// The editor's save of `target` (the resolved `path`) in a folder another account can change,
+// from inside that folder through the account's shell (only after `has_shell` said yes): the
+// folder is entered and checked to be the one named (FolderChanged otherwise), and perl does the
+// rest there by the file's single name, following no link. With `in_place`, into the file
+// itself, which must have the owner, group and bits seen (Swapped); else through a part file
+// beside it that takes its name, as `save_file` (the file a plain file of the user's that its
+// owner may write). Without perl on the server: NoTool, nothing done. Gives the file's
+// attributes once written.
+ssh::Task<Written> save_inside(ssh::Sftp sftp, std::string path, std::string target,
+                               std::string bytes, std::optional<Seen> in_place);
+
 }  // namespace tarnwick::transfer::replace

@@ -57,6 +57,10 @@ std::string reason(const Failure& f) {
                       {{"link", shown(f.detail)}, {"target", shown(f.target)}});
     case FailureKind::Swapped:
       return i18n::tf(Key::editor_save_swapped, {{"name", shown(f.detail)}});
+    case FailureKind::FolderChanged:
+      return i18n::tf(Key::editor_save_folder_changed, {{"folder", shown(f.detail)}});
+    case FailureKind::NoTool:
+      return i18n::tf(Key::editor_save_no_perl, {{"folder", shown(f.detail)}});
     case FailureKind::SaveCut:
       return i18n::tf(Key::editor_save_cut, {{"name", last_name(f.target)},
                                              {"old", last_name(f.old)},

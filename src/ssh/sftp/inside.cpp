@@ -69,16 +69,21 @@ std::optional<std::string> command_of(const Act& a, std::size_t n, std::string_v
 
 }  // namespace
 
-std::optional<std::string> inside_script(std::string_view folder, const std::vector<Act>& acts,
-                                         std::string_view token) {
-  if (folder.empty() || folder.front() != '/' || folder.find('\0') != std::string_view::npos)
-    return std::nullopt;
-  const auto mark = fmt::format("tw-{}", token);
+std::string detail::enter_script(std::string_view folder, std::string_view mark) {
   const auto f = shell_word(folder);
   std::string s = "export LC_ALL=C\n";
   s += fmt::format("cd -P -- {} </dev/null || {{ printf '\\n{} gone\\n'; exit 0; }}\n", f, mark);
   s += fmt::format("p=$(pwd -P) && [ \"$p\" = {} ] || {{ printf '\\n{} moved\\n%s' \"$p\"; exit 0; }}\n",
                    f, mark);
+  return s;
+}
+
+std::optional<std::string> inside_script(std::string_view folder, const std::vector<Act>& acts,
+                                         std::string_view token) {
+  if (folder.empty() || folder.front() != '/' || folder.find('\0') != std::string_view::npos)
+    return std::nullopt;
+  const auto mark = fmt::format("tw-{}", token);
+  std::string s = detail::enter_script(folder, mark);
   for (std::size_t i = 0; i < acts.size(); ++i) {
     auto c = command_of(acts[i], i, mark);
     if (!c) return std::nullopt;
@@ -92,10 +97,6 @@ namespace detail {
 
 namespace {
 
-struct Ran {
-  std::string out, err;
-  bool ended = false;  // the command ended (not cut off by the time limit)
-};
 
 constexpr std::size_t kOutputCap = 1 << 20;
 
@@ -199,6 +200,11 @@ SftpError said_error(const std::string& err) {
 }
 
 }  // namespace
+
+Task<Ran> run_script(Tenancy& t, std::string script,
+                     std::optional<std::chrono::milliseconds> limit) {
+  return run_script(*t.connection, std::move(script), limit);
+}
 
 Task<Outcome<bool>> shell_task(Sftp sftp) {
   auto t = sftp.session->tenancy();

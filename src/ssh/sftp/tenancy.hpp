@@ -4,7 +4,9 @@
 // its client's strand; and the tasks behind ssh/sftp/shared.hpp, for the operations of this
 // folder that await them on that strand.
 
+#include <chrono>
 #include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,20 @@ struct Tenancy {
 std::string random_hex(std::size_t bytes);
 // The uid SFTP acts as, from a file it makes in `folder` and removes; none when it cannot.
 Task<std::optional<std::uint32_t>> probe_file(Sftp sftp, std::string folder);
+
+// What a script printed; `ended`: it ran to its end (not cut off by the time limit).
+struct Ran {
+  std::string out, err;
+  bool ended = false;
+};
+// Runs `script` in a POSIX shell beside SFTP (on its standard input) and takes what it prints,
+// up to a cap each. On the client's strand.
+Task<Ran> run_script(Tenancy& t, std::string script,
+                     std::optional<std::chrono::milliseconds> limit);
+// The lines a script starts with to act inside `folder`: it is entered with `cd -P` and must
+// then be the folder named; else the script prints "\n{mark} gone\n" or "\n{mark} moved\n"
+// and where it led, and ends.
+std::string enter_script(std::string_view folder, std::string_view mark);
 
 Task<Outcome<Standing>> standing_task(Sftp sftp, std::string folder);
 Task<Outcome<std::optional<Identity>>> identity_task(Sftp sftp);

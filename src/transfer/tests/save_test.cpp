@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iostream>
+#include <map>
 
 #include "i18n/i18n.hpp"
 #include "remote.hpp"
@@ -438,6 +439,7 @@ TEST_F(Saving, WritesInPlaceIntoAFolderSwappedInALoopNeverReachTheUsersKeys) {
 
   auto pin = pin_now(sftp, edited);
   auto seen = seen_now(edited);
+  std::optional<edit::Guard> guard;
   struct stat st {};
   ASSERT_EQ(::stat(edited.c_str(), &st), 0);
   edit::Expected expected{static_cast<std::uint64_t>(st.st_size),
@@ -451,12 +453,14 @@ TEST_F(Saving, WritesInPlaceIntoAFolderSwappedInALoopNeverReachTheUsersKeys) {
     req.in_place = true;
     req.pin = pin;
     req.seen = seen;
+    req.guard = guard;
     auto got = edit::save(std::move(req)).wait();
     auto* saved = got ? std::get_if<edit::Saved>(&*got) : nullptr;
     if (saved) {
       // What the editor keeps of a save for the next one.
       expected = {saved->entry.size, saved->entry.modified};
       seen = replace::seen_of(saved->entry);
+      guard = saved->guard;
     }
     return saved != nullptr;
   };
@@ -475,6 +479,124 @@ TEST_F(Saving, WritesInPlaceIntoAFolderSwappedInALoopNeverReachTheUsersKeys) {
   EXPECT_TRUE(save(kRounds));
   EXPECT_EQ(t::read_file(edited), fmt::format("edit {}\n", kRounds));
   EXPECT_EQ(stat_of(edited).uid, 0u) << "the co-tenant's file stays the co-tenant's";
+}
+
+// The editor's saves as they go on an account with a shell: the server's SFTP and shell are
+// the user's (root here), and another account (nobody) owns "proj" in a folder anyone may write.
+struct SavingWithAShell : ::testing::Test {
+  ssh::test::Server server;
+  ssh::Sftp sftp = sftp_on(server.connection);
+  t::TempDir root{"tarnwick-save-shell"};
+  fs::path shared = root.path() / "shared", home = root.path() / "home";
+  fs::path proj = shared / "proj", keys = home / ".ssh/authorized_keys";
+
+  void SetUp() override {
+    i18n::set_locale(i18n::Locale::english());
+    ::chmod(root.path().c_str(), 0755);
+    fs::create_directories(proj);
+    fs::create_directories(home / ".ssh");
+    ::chmod(shared.c_str(), 0777);
+    ::chmod((home / ".ssh").c_str(), 0700);
+    EXPECT_EQ(::chown(proj.c_str(), kNobody, kNobody), 0);
+    ::chmod(proj.c_str(), 0777);
+    t::write_file(keys, "my keys");
+    ::chmod(keys.c_str(), 0600);
+    fs::create_symlink(home / ".ssh", shared / "lnk");
+  }
+
+  // One file as an editor tab holds it, saved as the tab saves: the safe save first, and in
+  // place when the user accepts that after a refusal that offers it.
+  struct Tab {
+    SavingWithAShell& t;
+    fs::path path;
+    replace::Pin pin;
+    replace::Seen seen;
+    edit::Expected expected;
+    std::optional<edit::Guard> guard;
+
+    Tab(SavingWithAShell& t, fs::path p) : t(t), path(std::move(p)) {
+      pin = pin_now(t.sftp, path);
+      seen = seen_now(path);
+      struct stat st {};
+      EXPECT_EQ(::stat(path.c_str(), &st), 0);
+      expected = {static_cast<std::uint64_t>(st.st_size), static_cast<std::uint64_t>(st.st_mtime)};
+    }
+    std::optional<edit::SaveOutcome> once(const std::string& text, bool in_place) {
+      edit::SaveRequest req;
+      req.sftp = t.sftp;
+      req.path = path.string();
+      req.bytes = text;
+      req.expected = expected;
+      req.in_place = in_place;
+      req.pin = pin;
+      req.seen = seen;
+      req.guard = guard;
+      auto got = edit::save(std::move(req)).wait();
+      if (!got) return std::nullopt;
+      if (auto* saved = std::get_if<edit::Saved>(&*got)) {
+        expected = {saved->entry.size, saved->entry.modified};
+        seen = replace::seen_of(saved->entry);
+        guard = saved->guard;
+      }
+      return std::move(*got);
+    }
+    // "Saved", or the failure's kind.
+    std::string save(const std::string& text) {
+      auto got = once(text, false);
+      auto* f = got ? std::get_if<Failure>(&*got) : nullptr;
+      if (f && (f->kind == FailureKind::SaveOwnerChanged || f->kind == FailureKind::SaveCopyDenied))
+        got = once(text, true);
+      if (!got) return "abandoned";
+      if (std::holds_alternative<edit::Saved>(*got)) return "Saved";
+      if (std::holds_alternative<edit::Changed>(*got)) return "Changed";
+      const auto& failure = std::get<Failure>(*got);
+      if (failure.kind == FailureKind::Other) std::cout << debug(failure) << "\n";
+      return debug(failure.kind);
+    }
+  };
+};
+
+// A co-tenant exchanges "proj" with a link to the user's ~/.ssh in a loop while the user saves
+// two files there, 300 times each: one of the user's own (through a part file) and the
+// co-tenant's authorized_keys (refused the safe way, then in place). Each save is done from
+// inside "proj" once the shell has entered it and found it the folder named: nothing in ~/.ssh
+// is written, and no part or aside file is left anywhere.
+TEST_F(SavingWithAShell, SavesInAFolderSwappedInALoopStayInsideIt) {
+  const auto notes = proj / "notes.txt", theirs = proj / "authorized_keys";
+  t::write_file(notes, "notes");
+  ::chmod(notes.c_str(), 0644);
+  t::write_file(theirs, "shared keys");
+  EXPECT_EQ(::chown(theirs.c_str(), kNobody, kNobody), 0);
+  ::chmod(theirs.c_str(), 0666);
+  Tab mine(*this, notes), other(*this, theirs);
+  constexpr int kRounds = 300;
+  std::map<std::string, int> outcomes;
+  {
+    t::SwapLoop swapping(proj, shared / "lnk");
+    for (int i = 0; i < kRounds; ++i) {
+      ++outcomes["notes " + mine.save(fmt::format("notes {}\n", i))];
+      ++outcomes["keys " + other.save(fmt::format("keys {}\n", i))];
+    }
+    EXPECT_GT(swapping.swaps(), static_cast<std::uint64_t>(kRounds));
+  }
+  for (const auto& [what, n] : outcomes) std::cout << what << ": " << n << "\n";
+  EXPECT_EQ(t::read_file(keys), "my keys");
+  EXPECT_EQ(stat_of(keys).mode, 0600u);
+  EXPECT_EQ(names_in(home / ".ssh"), std::vector<std::string>{"authorized_keys"});
+  EXPECT_EQ(names_in(shared), (std::vector<std::string>{"lnk", "proj"}));
+  EXPECT_EQ(names_in(proj), (std::vector<std::string>{"authorized_keys", "notes.txt"}));
+  EXPECT_GT(outcomes["notes Saved"] + outcomes["keys Saved"], 0);
+
+  // Whom it must not hold back: with the folder left alone each save writes its file, and the
+  // co-tenant's file stays the co-tenant's.
+  EXPECT_EQ(mine.save("notes at last\n"), "Saved");
+  EXPECT_EQ(other.save("keys at last\n"), "Saved");
+  EXPECT_EQ(t::read_file(notes), "notes at last\n");
+  EXPECT_EQ(t::read_file(theirs), "keys at last\n");
+  EXPECT_EQ(stat_of(theirs).uid, kNobody);
+  EXPECT_EQ(stat_of(theirs).mode, 0666u);
+  EXPECT_EQ(stat_of(notes).mode, 0644u);
+  EXPECT_EQ(names_in(proj), (std::vector<std::string>{"authorized_keys", "notes.txt"}));
 }
 
 TEST_F(Saving, WhatIsNoLongerAPlainFileIsNotReplaced) {

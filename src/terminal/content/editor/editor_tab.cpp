@@ -645,6 +645,7 @@ void EditorTab::send_save(ToWrite w, std::uint64_t version, bool in_place, bool 
   r.in_place = in_place;
   r.pin = pin_;
   r.seen = seen_;
+  r.guard = guard_;
   r.cut = cut_;
   call<EditorTab, transfer::edit::SaveOutcome>(
       weak_from_this(),
@@ -741,6 +742,7 @@ void EditorTab::saved(transfer::edit::SaveOutcome outcome, const Sent& sent) {
   loaded_->size = s.entry.size;
   loaded_->mtime = s.entry.modified;
   seen_ = transfer::replace::seen_of(s.entry);
+  guard_ = s.guard;
   loaded_->bytes = sent.bytes;
   loaded_->lines = sent.lines;
   cut_.reset();
