@@ -238,8 +238,13 @@ class FilesTab final : public Content,
   void open_checked(const ssh::RemoteEntry& entry, bool as_text);
   // `seen`: the file the prompt shows, as listed (for a link: the file it led to); the answer is
   // applied to it only. `target`: for a link, the resolved path the prompt names.
+  // The prompt for `path` (a link's permissions are its `target`'s), after the question where
+  // another account can change the file's folder and nothing can guard the change there.
+  void ask_mode_of(std::string name, std::string path, ssh::RemoteEntry seen,
+                   std::optional<std::string> note, std::optional<std::string> target = {});
+  // `inside`: the account's shell makes the change from inside the file's folder.
   void show_mode(std::string name, std::string path, ssh::RemoteEntry seen,
-                 std::optional<std::string> note, std::optional<std::string> target = {});
+                 std::optional<std::string> note, std::optional<std::string> target, bool inside);
   explicit FilesTab(FilesStart& start);
   void open(FilesStart start);
   void on_ready(std::shared_ptr<session::pool::Shared> shared);

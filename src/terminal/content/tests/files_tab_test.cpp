@@ -426,7 +426,7 @@ TEST_F(Files, RenameNewDeleteAndPermissionsChangeTheDisk) {
   wait_listing();
   tab->click_row(position("two"), 1, {});
   tab->ask_mode();
-  ASSERT_EQ(dialogs.moded.size(), 1u);
+  ASSERT_TRUE(await([&] { return dialogs.moded.size() == 1u; }));
   EXPECT_EQ(dialogs.moded[0].mode, 0640u);
   EXPECT_FALSE(dialogs.moded[0].note);
   dialogs.moded[0].answer(0170751);
@@ -710,6 +710,65 @@ TEST_F(Files, PermissionsChangedThroughAFolderSwappedInTheLastMomentAreTold) {
               fs::perms(through ? 0644 : 0600));
     EXPECT_EQ(fs::status(dir / "proj.was/id_ed25519").permissions() & fs::perms::mask,
               fs::perms(0600));
+  }
+}
+
+// The same two swaps on an account with a shell, in a folder anyone may write: the change is
+// made from inside the folder, by a descriptor of the file opened without following a link and
+// found as listed. Swapped while the prompt is open or in the last moment, the folder is found
+// leading elsewhere and the key keeps 0600; left alone, the change is made.
+TEST_F(Files, PermissionsInASharedFolderThroughTheShellNeverReachTheKey) {
+  struct Reset {
+    ~Reset() { seam::before_mode_change = nullptr; }
+  } reset;
+  serve();
+  const auto key = dir / "home/.ssh/id_ed25519", listed = dir / "proj/id_ed25519";
+  const auto swap = [&] {
+    fs::rename(dir / "proj", dir / "proj.was");
+    fs::create_symlink(dir / "home/.ssh", dir / "proj");
+  };
+  for (const bool last_moment : {false, true}) {
+    SCOPED_TRACE(last_moment ? "swapped in the last moment" : "swapped while the prompt is open");
+    for (const char* d : {"proj", "proj.was", "home"}) fs::remove_all(dir / d);
+    fs::create_directories(dir / "proj");
+    fs::create_directories(dir / "home/.ssh");
+    fs::permissions(dir / "proj", fs::perms::all);
+    for (const auto& f : {key, listed, dir / "proj/other"}) {
+      touch(f, "a key");
+      fs::permissions(f, fs::perms(0600));
+      fs::last_write_time(f, fs::last_write_time(key));
+    }
+    dialogs.moded.clear();
+    open_listed(p("proj"));
+    tab->click_row(position("id_ed25519"), 1, {});
+    tab->ask_mode();
+    ASSERT_TRUE(await([&] { return dialogs.moded.size() == 1u; }));
+    if (last_moment)
+      seam::before_mode_change = [&](const std::string&) { swap(); };
+    else
+      swap();
+    dialogs.moded[0].answer(0644);
+    ASSERT_TRUE(await([&] { return tab->error().has_value(); }));
+    seam::before_mode_change = nullptr;
+    EXPECT_EQ(tab->error(),
+              i18n::tf(Key::files_mode_folder_moved,
+                       {{"folder", p("proj")},
+                        {"target", fs::canonical(dir / "home/.ssh").string()}}));
+    EXPECT_EQ(fs::status(key).permissions() & fs::perms::mask, fs::perms(0600));
+    EXPECT_EQ(fs::status(dir / "proj.was/id_ed25519").permissions() & fs::perms::mask,
+              fs::perms(0600));
+
+    wait_listing();
+    fs::remove(dir / "proj");
+    fs::rename(dir / "proj.was", dir / "proj");
+    open_listed(p("proj"));
+    tab->click_row(position("other"), 1, {});
+    tab->ask_mode();
+    ASSERT_TRUE(await([&] { return dialogs.moded.size() == 2u; }));
+    dialogs.moded[1].answer(0640);
+    ASSERT_TRUE(await([&] {
+      return (fs::status(dir / "proj/other").permissions() & fs::perms::mask) == fs::perms(0640);
+    })) << tab->error().value_or("no error shown");
   }
 }
 
