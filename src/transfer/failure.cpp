@@ -31,6 +31,7 @@ const char* debug(FailureKind k) {
     case FailureKind::LinkMoved: return "LinkMoved";
     case FailureKind::Swapped: return "Swapped";
     case FailureKind::SaveCut: return "SaveCut";
+    case FailureKind::FolderChanged: return "FolderChanged";
     case FailureKind::Other: return "Other";
   }
   return "Other";
@@ -89,6 +90,7 @@ Failure Failure::from(const ssh::sftp::SftpError& e) {
     case SftpErrorKind::NotFound: kind = FailureKind::NotFound; break;
     case SftpErrorKind::Denied: kind = FailureKind::PermissionDenied; break;
     case SftpErrorKind::NoSftp: kind = FailureKind::Unavailable; break;
+    case SftpErrorKind::Changed: kind = FailureKind::FolderChanged; break;
     default: break;
   }
   return make(kind, e.message);

@@ -4,6 +4,9 @@
 // its client's strand; and the tasks behind ssh/sftp/shared.hpp, for the operations of this
 // folder that await them on that strand.
 
+#include <deque>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,7 +24,14 @@ struct Tenancy {
   bool identity_asked = false;
   std::optional<Identity> identity;
   std::optional<bool> shell;
+  // Commands running beside SFTP, and the ones waiting for their turn: a server allows few
+  // sessions per connection (OpenSSH: 10), and a folder upload may act for many files at once.
+  int commands = 0;
+  std::deque<std::shared_ptr<std::function<void()>>> waiting;
 };
+
+// At most this many commands run beside one SFTP session at once.
+inline constexpr int kCommandsAtOnce = 3;
 
 // Lower-case hex of `bytes` random bytes; empty when the system gives no randomness.
 std::string random_hex(std::size_t bytes);
