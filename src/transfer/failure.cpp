@@ -91,6 +91,7 @@ Failure Failure::from(const ssh::sftp::SftpError& e) {
     case SftpErrorKind::NotFound: kind = FailureKind::NotFound; break;
     case SftpErrorKind::Denied: kind = FailureKind::PermissionDenied; break;
     case SftpErrorKind::NoSftp: kind = FailureKind::Unavailable; break;
+    case SftpErrorKind::Changed: kind = FailureKind::FolderChanged; break;
     default: break;
   }
   return make(kind, e.message);

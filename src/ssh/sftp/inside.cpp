@@ -97,13 +97,12 @@ namespace detail {
 
 namespace {
 
-
 constexpr std::size_t kOutputCap = 1 << 20;
 
 // Runs `script` in a POSIX shell on the connection (on its standard input, so that only that
 // shell parses it, whatever the login shell is), and takes what it prints, up to a cap each.
-Task<Ran> run_script(const Connection& connection, std::string script,
-                     std::optional<std::chrono::milliseconds> limit) {
+Task<Ran> run_one(const Connection& connection, std::string script,
+                  std::optional<std::chrono::milliseconds> limit) {
   auto ex = co_await asio::this_coro::executor;
   auto rx = connection.exec_with_input("sh -s",
                                        std::vector<std::uint8_t>(script.begin(), script.end()));
@@ -138,6 +137,30 @@ Task<Ran> run_script(const Connection& connection, std::string script,
   rx.drop();
   co_return ran;
 }
+
+}  // namespace
+
+// The same in its turn among the session's commands. On the client's strand.
+Task<Ran> run_script(Tenancy& t, std::string script,
+                     std::optional<std::chrono::milliseconds> limit) {
+  auto ex = co_await asio::this_coro::executor;
+  while (t.commands >= kCommandsAtOnce) {
+    Signal turn(ex);
+    t.waiting.push_back(std::make_shared<std::function<void()>>([turn] { turn.notify(); }));
+    co_await turn.wait();
+  }
+  ++t.commands;
+  auto ran = co_await run_one(*t.connection, std::move(script), limit);
+  --t.commands;
+  if (!t.waiting.empty()) {
+    auto next = std::move(t.waiting.front());
+    t.waiting.pop_front();
+    (*next)();
+  }
+  co_return ran;
+}
+
+namespace {
 
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> out;
@@ -201,11 +224,6 @@ SftpError said_error(const std::string& err) {
 
 }  // namespace
 
-Task<Ran> run_script(Tenancy& t, std::string script,
-                     std::optional<std::chrono::milliseconds> limit) {
-  return run_script(*t.connection, std::move(script), limit);
-}
-
 Task<Outcome<bool>> shell_task(Sftp sftp) {
   auto t = sftp.session->tenancy();
   if (t->shell) co_return *t->shell;
@@ -227,7 +245,7 @@ Task<Outcome<bool>> shell_task(Sftp sftp) {
         "printf '%s\\n' 'tw-probe-{}'\nid -u\nid -G\nmv --version 2>/dev/null | head -n 1\n"
         "pwd -P\n",
         token);
-    auto ran = co_await run_script(*t->connection, script, kProbeLimit);
+    auto ran = co_await run_script(*t, script, kProbeLimit);
     auto lines = lines_of(ran.out);
     if (lines.size() >= 5 && lines[0] == "tw-probe-" + token) {
       auto uid = number(lines[1]);
@@ -264,7 +282,7 @@ Task<Outcome<Inside>> inside_task(Sftp sftp, std::string folder, std::vector<Act
   if (token.empty()) co_return base::err(SftpError{SftpErrorKind::Other, "no random source"});
   auto script = inside_script(folder, acts, token);
   if (!script) co_return base::err(SftpError{SftpErrorKind::Other, "not a single name"});
-  auto ran = co_await run_script(*t->connection, *script, std::nullopt);
+  auto ran = co_await run_script(*t, *script, std::nullopt);
   const auto mark = "tw-" + token + " ";
   Inside in;
   bool ended = false;

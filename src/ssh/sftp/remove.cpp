@@ -136,15 +136,27 @@ Task<Outcome<void>> remove_task(Sftp sftp, std::string path) {
   const auto name = base_name(path);
   if (!single_name(name))
     co_return base::err(SftpError{SftpErrorKind::Other, fmt::format("{}: not an entry", path)});
-  auto seen = co_await lstat_of(c, path);
-  if (!seen) co_return base::err(std::move(seen).error());
-  auto folder = co_await realpath_of(c, parent(path));
-  if (!folder) co_return base::err(std::move(folder).error());
-  auto where = co_await standing_task(sftp, *folder);
+  // The folder as the caller named it, a listing's canonical one: resolved afresh, a folder on
+  // the way that another account can change would lead wherever that account points it.
+  std::string folder = parent(path);
+  auto where = co_await standing_task(sftp, folder);
   if (!where) co_return base::err(std::move(where).error());
+  if (where->changed) {
+    // A link on the way, in folders nobody else can change (one of the user's own, say):
+    // where it leads stays put.
+    auto real = co_await realpath_of(c, folder);
+    if (!real) co_return base::err(std::move(real).error());
+    folder = std::move(*real);
+    where = co_await standing_task(sftp, folder);
+    if (!where) co_return base::err(std::move(where).error());
+    if (where->changed) co_return base::err(SftpError{SftpErrorKind::Changed, folder});
+  }
+  const auto at = join(folder, name);
+  auto seen = co_await lstat_of(c, at);
+  if (!seen) co_return base::err(std::move(seen).error());
   Walk w{sftp, c, where->me};
-  if (where->holds(*seen)) co_return co_await own_tree(w, join(*folder, name), std::move(*seen));
-  co_return co_await shared_tree(w, *folder, name, std::move(*seen));
+  if (where->holds(*seen)) co_return co_await own_tree(w, at, std::move(*seen));
+  co_return co_await shared_tree(w, folder, name, std::move(*seen));
 }
 
 }  // namespace tarnwick::ssh::sftp::detail

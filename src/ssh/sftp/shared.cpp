@@ -88,11 +88,16 @@ Task<Outcome<Standing>> standing_task(Sftp sftp, std::string folder) {
   for (std::size_t i = 0; i + 1 < chain.size(); ++i) {
     const auto h = hold_of(seen[i], out.me);
     const bool keeps = h == Hold::Alone || (h == Hold::Sticky && owned_by_user(seen[i + 1], out.me));
-    // A folder of the path that is no folder now was swapped since the path was resolved.
-    if (!keeps || !is_folder(seen[i + 1])) {
+    if (!keeps) {
       out.path_held = false;
       out.hold = Hold::Shared;
       out.open_at = chain[i];
+      co_return out;
+    }
+    if (!is_folder(seen[i + 1])) {
+      out.path_held = false;
+      out.hold = Hold::Shared;
+      out.changed = true;
       co_return out;
     }
   }

@@ -60,6 +60,11 @@ struct Standing {
   // The first folder, from the root down, another account can change an entry of (`folder`
   // itself included when it is not Alone); none when the user's alone.
   std::optional<std::string> open_at;
+  // A name on the way, in a folder nobody else can change, is no folder (a link of the user's
+  // own, or the user's change since the path was resolved): the path is no canonical one, and
+  // nothing here says more of it. Resolve it (nobody else can change what it leads to) and ask
+  // again, or let the check of where it leads speak.
+  bool changed = false;
 
   // Nothing in `folder` or on the way to it can be changed by another account.
   bool alone() const { return path_held && hold == Hold::Alone; }
@@ -68,9 +73,9 @@ struct Standing {
   bool holds(const Attrs& entry) const;
 };
 
-// `folder` must be a canonical path (REALPATH's answer, a listing's folder). A folder on the
-// way that is not a folder any more (swapped for a link since it was resolved) makes the
-// standing Shared from there.
+// `folder` should be a canonical path (REALPATH's answer, a listing's folder): resolving it
+// afresh where another account can change a folder on the way would take wherever that account
+// points it. See `Standing::changed` for a path that is no canonical one.
 Pending<Standing> standing(const Sftp& sftp, std::string folder);
 
 // Found out once per session; none when it cannot be known.

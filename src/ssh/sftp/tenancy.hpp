@@ -5,9 +5,12 @@
 // folder that await them on that strand.
 
 #include <chrono>
+#include <deque>
+#include <functional>
+#include <memory>
 #include <optional>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ssh/connection.hpp"
@@ -23,7 +26,14 @@ struct Tenancy {
   bool identity_asked = false;
   std::optional<Identity> identity;
   std::optional<bool> shell;
+  // Commands running beside SFTP, and the ones waiting for their turn: a server allows few
+  // sessions per connection (OpenSSH: 10), and a folder upload may act for many files at once.
+  int commands = 0;
+  std::deque<std::shared_ptr<std::function<void()>>> waiting;
 };
+
+// At most this many commands run beside one SFTP session at once.
+inline constexpr int kCommandsAtOnce = 3;
 
 // Lower-case hex of `bytes` random bytes; empty when the system gives no randomness.
 std::string random_hex(std::size_t bytes);

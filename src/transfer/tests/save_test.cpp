@@ -549,9 +549,7 @@ struct SavingWithAShell : ::testing::Test {
       if (!got) return "abandoned";
       if (std::holds_alternative<edit::Saved>(*got)) return "Saved";
       if (std::holds_alternative<edit::Changed>(*got)) return "Changed";
-      const auto& failure = std::get<Failure>(*got);
-      if (failure.kind == FailureKind::Other) std::cout << debug(failure) << "\n";
-      return debug(failure.kind);
+      return debug(std::get<Failure>(*got).kind);
     }
   };
 };

@@ -60,6 +60,7 @@ struct ConflictQuestion {
   bool on_server = false;            // the clash is in the server folder (an upload)
   std::optional<std::string> moved;  // asked again: where the name leads now
   bool folder_moved = false;         // `moved` is where the folder chosen leads now
+  bool unguarded = false;            // `moved` is a folder another account can change
 };
 
 struct PickOptions {
@@ -261,6 +262,12 @@ class FilesTab final : public Content,
   void submit(transfer::Job job);
   void show(Form form);
   void close(std::uint64_t form);
+  // Runs `go` for an act in `folder` (as listed). Where another account can change the folder,
+  // `inside` is true when the account's shell does the act from inside it; without a shell the
+  // user is first told that the act cannot be guarded there and `go` runs only if they go on.
+  // `fail` gets what kept the question from being asked.
+  void guarded(std::string folder, std::function<void(FilesTab&, bool inside)> go,
+               std::function<void(FilesTab&, std::string)> fail);
   void name_dialog(std::string title, std::string action, std::string initial,
                    std::function<void(FilesTab&, std::string name, std::uint64_t form,
                                       std::function<void(std::string)> set_error)>

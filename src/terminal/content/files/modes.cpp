@@ -6,7 +6,6 @@
 #include "base/log.hpp"
 #include "i18n/i18n.hpp"
 #include "ssh/sftp/program.hpp"
-#include "ssh/sftp/shared.hpp"
 #include "terminal/content/call.hpp"
 #include "terminal/content/files/files_tab.hpp"
 #include "transfer/failure.hpp"
@@ -211,23 +210,13 @@ void set_mode_of_target(const ssh::Sftp& sftp, const std::string& link, const st
 
 void FilesTab::ask_mode_of(std::string name, std::string path, ssh::RemoteEntry seen,
                            std::optional<std::string> note, std::optional<std::string> target) {
-  if (!ready_) return;
-  auto sftp = ready_->sftp;
   const auto folder = ssh::sftp::parent(target.value_or(path));
-  call<FilesTab, bool>(
-      weak_from_this(),
-      [sftp, folder](base::Reply<bool> reply) {
-        auto shared = std::make_shared<base::Reply<bool>>(std::move(reply));
-        then(ssh::sftp::standing(sftp, folder),
-             [sftp, shared](ssh::sftp::Outcome<ssh::sftp::Standing> s) {
-               if (s && s->alone()) return (void)shared->send(false);
-               then(ssh::sftp::has_shell(sftp),
-                    [shared](ssh::sftp::Outcome<bool> shell) { shared->send(shell && *shell); });
-             });
-      },
+  guarded(
+      folder,
       [name, path, seen, note, target](FilesTab& tab, bool inside) {
         tab.show_mode(name, path, seen, note, target, inside);
-      });
+      },
+      [](FilesTab& tab, std::string why) { tab.fail_operation(std::move(why)); });
 }
 
 void FilesTab::show_mode(std::string name, std::string path, ssh::RemoteEntry seen,

@@ -10,6 +10,7 @@
 #include "i18n/i18n.hpp"
 #include "session/textfile/image.hpp"
 #include "terminal/content/call.hpp"
+#include "ssh/sftp/shared.hpp"
 #include "terminal/content/files/files_tab.hpp"
 #include "transfer/failure.hpp"
 
@@ -63,6 +64,49 @@ void done_in_listed(const ssh::Sftp& sftp, const std::string& folder, base::Repl
             });
 }
 
+// Acts from inside `folder` through the account's shell: a folder that is not the one listed
+// any more gets nothing, and says so.
+void inside_listed(const ssh::Sftp& sftp, const std::string& folder, std::vector<ssh::sftp::Act> acts,
+                   base::Reply<InFolder> reply) {
+  auto held = std::make_shared<base::Reply<InFolder>>(std::move(reply));
+  then(ssh::sftp::act_inside(sftp, folder, std::move(acts)),
+       [held, folder](ssh::sftp::Outcome<ssh::sftp::Inside> r) {
+         if (!r) return send_done(held, base::err(r.error()));
+         if (r->moved) {
+           log::info("file panel: {}: leads to {} now; nothing done there", folder,
+                     r->moved->empty() ? "nowhere" : *r->moved);
+           return send_done(held, base::err(ssh::SftpError{ssh::SftpErrorKind::Changed, folder}));
+         }
+         if (r->error) return send_done(held, base::err(*r->error));
+         send_done(held, base::Ok{});
+       });
+}
+
+// Where acts in a folder go: the folder the user's alone, or another account's to change (the
+// first such folder on the way) and whether a shell acts from inside it.
+struct Road {
+  bool alone = true;
+  bool shell = false;
+  std::string open_at;
+};
+using RoadTo = ssh::sftp::Outcome<Road>;
+
+void road_of(const ssh::Sftp& sftp, const std::string& folder, base::Reply<RoadTo> reply) {
+  auto held = std::make_shared<base::Reply<RoadTo>>(std::move(reply));
+  then(ssh::sftp::standing(sftp, folder), [sftp, held](ssh::sftp::Outcome<ssh::sftp::Standing> st) {
+    if (!st) return (void)held->send(base::err(st.error()));
+    // A folder on the way that is no folder now: the check of where the listed folder leads
+    // says so as it always did.
+    if (st->alone() || st->changed) return (void)held->send(Road{});
+    Road road{false, false, st->open_at.value_or(st->folder)};
+    then(ssh::sftp::has_shell(sftp), [held, road](ssh::sftp::Outcome<bool> shell) mutable {
+      if (!shell) return (void)held->send(base::err(shell.error()));
+      road.shell = *shell;
+      held->send(road);
+    });
+  });
+}
+
 // Removes `paths` one after the other, each while its folder is still the one listed; the
 // first failure ends it.
 void remove_all(ssh::Sftp sftp, std::shared_ptr<std::vector<std::string>> paths, std::size_t at,
@@ -89,6 +133,36 @@ void FilesTab::show(Form form) {
 
 void FilesTab::close(std::uint64_t form) { report(ContentEvent::CloseModal{form}); }
 
+void FilesTab::guarded(std::string folder, std::function<void(FilesTab&, bool inside)> go,
+                       std::function<void(FilesTab&, std::string)> fail) {
+  if (!ready_) return;
+  auto sftp = ready_->sftp;
+  call<FilesTab, RoadTo>(
+      weak_from_this(),
+      [sftp, folder](base::Reply<RoadTo> reply) { road_of(sftp, folder, std::move(reply)); },
+      [go = std::move(go), fail = std::move(fail)](FilesTab& tab, RoadTo road) {
+        if (!road) return fail(tab, transfer::error_text(road.error()));
+        if (road->alone || road->shell) return go(tab, !road->alone);
+        if (!tab.hooks_.ask) return;
+        Question q;
+        q.title = i18n::tf(Key::files_shared_title, {{"folder", list::shown(road->open_at)}});
+        q.body = text(Key::files_shared_body);
+        q.width = 460;
+        q.danger = true;
+        q.accept = Question::Accept{"go_on", text(Key::files_shared_go_on), ui::Btn::Danger};
+        auto form_id = std::make_shared<std::uint64_t>(0);
+        std::weak_ptr<FilesTab> weak = tab.weak_from_this();
+        auto form = tab.hooks_.ask(std::move(q), [weak, form_id, go](std::string answer) {
+          auto t = weak.lock();
+          if (!t) return;
+          t->close(*form_id);
+          if (answer == "go_on") go(*t, false);
+        });
+        *form_id = form.id;
+        tab.show(std::move(form));
+      });
+}
+
 // ---- delete, rename, new, permissions -------------------------------------------------------
 
 void FilesTab::ask_delete() {
@@ -113,16 +187,28 @@ void FilesTab::ask_delete() {
     if (!t) return;
     t->close(*form_id);
     if (answer != "delete" || !t->ready_) return;
-    auto sftp = t->ready_->sftp;
-    call<FilesTab, InFolder>(
-        weak,
-        [sftp, paths](base::Reply<InFolder> reply) {
-          remove_all(sftp, paths, 0, std::make_shared<base::Reply<InFolder>>(std::move(reply)));
+    // Each path is removed as `Sftp::remove` finds its folder: from inside through the shell
+    // where another account can change it.
+    t->guarded(
+        t->path_,
+        [paths](FilesTab& tab, bool) {
+          if (!tab.ready_) return;
+          auto sftp = tab.ready_->sftp;
+          call<FilesTab, InFolder>(
+              tab.weak_from_this(),
+              [sftp, paths](base::Reply<InFolder> reply) {
+                remove_all(sftp, paths, 0,
+                           std::make_shared<base::Reply<InFolder>>(std::move(reply)));
+              },
+              [](FilesTab& tab, InFolder r) {
+                tab.selection_.clear();
+                tab.refresh();
+                if (!r.ok()) tab.fail_operation(failure_text(r));
+                tab.changed();
+              });
         },
-        [](FilesTab& tab, InFolder r) {
-          tab.selection_.clear();
-          tab.refresh();
-          if (!r.ok()) tab.fail_operation(failure_text(r));
+        [](FilesTab& tab, std::string why) {
+          tab.fail_operation(std::move(why));
           tab.changed();
         });
   });
@@ -177,19 +263,31 @@ void FilesTab::ask_rename() {
               [old_name, from](FilesTab& t, std::string name, std::uint64_t form,
                                std::function<void(std::string)> set_error) {
                 if (name == old_name) return t.close(form);
-                if (!t.ready_) return;
-                auto sftp = t.ready_->sftp;
-                const auto to = ssh::sftp::join(ssh::sftp::parent(from), name);
-                call<FilesTab, InFolder>(
-                    t.weak_from_this(),
-                    [sftp, from, to](base::Reply<InFolder> reply) {
-                      done_in_listed(sftp, ssh::sftp::parent(from), std::move(reply),
-                                     [sftp, from, to] { return sftp.rename(from, to); });
+                const auto in = ssh::sftp::parent(from);
+                t.guarded(
+                    in,
+                    [old_name, from, name, in, form, set_error](FilesTab& tab, bool inside) {
+                      if (!tab.ready_) return;
+                      auto sftp = tab.ready_->sftp;
+                      const auto to = ssh::sftp::join(in, name);
+                      call<FilesTab, InFolder>(
+                          tab.weak_from_this(),
+                          [sftp, from, to, in, old_name, name, inside](base::Reply<InFolder> reply) {
+                            if (inside)
+                              return inside_listed(
+                                  sftp, in, {ssh::sftp::Act{ssh::sftp::Act::Kind::Rename, name, old_name}},
+                                  std::move(reply));
+                            done_in_listed(sftp, in, std::move(reply),
+                                           [sftp, from, to] { return sftp.rename(from, to); });
+                          },
+                          name_done(form, set_error, [](FilesTab& tab, std::uint64_t id) {
+                            tab.close(id);
+                            tab.refresh();
+                          }));
                     },
-                    name_done(form, std::move(set_error), [](FilesTab& tab, std::uint64_t id) {
-                      tab.close(id);
-                      tab.refresh();
-                    }));
+                    [set_error](FilesTab&, std::string why) {
+                      if (set_error) set_error(std::move(why));
+                    });
               });
 }
 
@@ -198,20 +296,33 @@ void FilesTab::ask_new(bool folder) {
               "",
               [folder](FilesTab& t, std::string name, std::uint64_t form,
                        std::function<void(std::string)> set_error) {
-                if (!t.ready_) return;
-                auto sftp = t.ready_->sftp;
-                const auto path = ssh::sftp::join(t.path_, name);
-                call<FilesTab, InFolder>(
-                    t.weak_from_this(),
-                    [sftp, in = t.path_, path, folder](base::Reply<InFolder> reply) {
-                      done_in_listed(sftp, in, std::move(reply), [sftp, path, folder] {
-                        return folder ? sftp.mkdir(path) : sftp.create_empty(path);
-                      });
+                t.guarded(
+                    t.path_,
+                    [folder, name, in = t.path_, form, set_error](FilesTab& tab, bool inside) {
+                      if (!tab.ready_) return;
+                      auto sftp = tab.ready_->sftp;
+                      const auto path = ssh::sftp::join(in, name);
+                      call<FilesTab, InFolder>(
+                          tab.weak_from_this(),
+                          [sftp, in, path, name, folder, inside](base::Reply<InFolder> reply) {
+                            using K = ssh::sftp::Act::Kind;
+                            if (inside)
+                              return inside_listed(
+                                  sftp, in,
+                                  {ssh::sftp::Act{folder ? K::MakeFolder : K::MakeFile, name, {}}},
+                                  std::move(reply));
+                            done_in_listed(sftp, in, std::move(reply), [sftp, path, folder] {
+                              return folder ? sftp.mkdir(path) : sftp.create_empty(path);
+                            });
+                          },
+                          name_done(form, set_error, [](FilesTab& tab, std::uint64_t id) {
+                            tab.close(id);
+                            tab.refresh();
+                          }));
                     },
-                    name_done(form, std::move(set_error), [](FilesTab& tab, std::uint64_t id) {
-                      tab.close(id);
-                      tab.refresh();
-                    }));
+                    [set_error](FilesTab&, std::string why) {
+                      if (set_error) set_error(std::move(why));
+                    });
               });
 }
 
@@ -364,7 +475,7 @@ void FilesTab::ask_conflict(transfer::event::Ask ask) {
   if (!hooks_.conflict_prompt) return;  // the reply goes with `ask`: the item is skipped
   const auto* row = transfers::find(rows_, ask.id);
   ConflictQuestion q{ask.name,           ask.is_dir, ask.can_replace,
-                     row && row->upload, ask.moved,  ask.folder_moved};
+                     row && row->upload, ask.moved,  ask.folder_moved, ask.unguarded};
   auto form_id = std::make_shared<std::uint64_t>(0);
   auto reply = std::make_shared<std::optional<base::Reply<transfer::Answer>>>(std::move(ask.reply));
   std::weak_ptr<FilesTab> weak = weak_from_this();

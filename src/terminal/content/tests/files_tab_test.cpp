@@ -28,6 +28,7 @@
 #include "terminal/ui/look.hpp"
 #include "terminal/ui/tests/fit_check.hpp"
 #include "terminal/ui/tip.hpp"
+#include "testing/cotenant.hpp"
 #include "view_fixture.hpp"
 
 namespace tarnwick::content::files {
@@ -126,8 +127,7 @@ struct Files : ::testing::Test {
     i18n::set_locale(i18n::Locale::english());
     FilesTab::timing() = Timing{std::chrono::milliseconds(50), std::chrono::milliseconds(50),
                                 std::chrono::milliseconds(5)};
-    // The server may run as an unprivileged user: everything here is open to it.
-    fs::permissions(dir.path(), fs::perms::all);
+    ::chmod(dir.path().c_str(), 0755);
   }
   void TearDown() override {
     tab.reset();
@@ -136,12 +136,15 @@ struct Files : ::testing::Test {
   void serve(t::SshdOptions options = {}) {
     server = std::make_unique<session::test::Server>(std::move(options));
   }
-  // The server's SFTP as nobody, so that the file system refuses what it refuses users.
+  // The server's SFTP as nobody, so that the file system refuses what it refuses users. It
+  // starts in the test's folder, which is nobody's own: a folder open to every account would be
+  // one another account can change.
   void serve_unprivileged() {
+    ASSERT_EQ(::chown(dir.path().c_str(), 65534, 65534), 0);
     t::SshdOptions o;
     o.sftp =
         "/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups "
-        "/usr/lib/openssh/sftp-server";
+        "/usr/lib/openssh/sftp-server -d " + dir.path().string();
     serve(std::move(o));
   }
   FilesStart start(std::optional<std::string> at = std::nullopt,
@@ -616,6 +619,14 @@ t::SshdOptions sftp_only(const std::string& sftp) {
   return o;
 }
 
+// On an SFTP-only account, Permissions in a folder another account can change first tell the
+// user that the change cannot be guarded there; the user goes on.
+void go_on_when_told(Dialogs& dialogs, std::size_t asked, const std::string& folder) {
+  ASSERT_TRUE(await([&] { return dialogs.asked.size() == asked + 1; }));
+  EXPECT_EQ(dialogs.asked.back().q.title, i18n::tf(Key::files_shared_title, {{"folder", folder}}));
+  dialogs.asked.back().answer("go_on");
+}
+
 // "Permissions…" on proj/id_ed25519; while the prompt is open the co-tenant swaps "proj" for a
 // link to the user's ~/.ssh, whose key looks just like the file listed (bytes, time, owner,
 // bits). The change is made only while the folder listed still leads to itself: the key keeps
@@ -631,6 +642,7 @@ TEST_F(Files, PermissionsInAFolderSwappedWhileThePromptIsOpenChangeNothing) {
     for (const char* d : {"proj", "proj.was", "home"}) fs::remove_all(dir / d);
     fs::create_directories(dir / "proj");
     fs::create_directories(dir / "home/.ssh");
+    fs::permissions(dir / "proj", fs::perms::all);
     const auto key = dir / "home/.ssh/id_ed25519", listed = dir / "proj/id_ed25519";
     for (const auto& f : {key, listed, dir / "proj/other"}) {
       touch(f, "a key");
@@ -641,6 +653,7 @@ TEST_F(Files, PermissionsInAFolderSwappedWhileThePromptIsOpenChangeNothing) {
     open_listed(p("proj"));
     tab->click_row(position("id_ed25519"), 1, {});
     tab->ask_mode();
+    go_on_when_told(dialogs, dialogs.asked.size(), p("proj"));
     ASSERT_TRUE(await([&] { return dialogs.moded.size() == 1u; }));
     fs::rename(dir / "proj", dir / "proj.was");
     fs::create_symlink(dir / "home/.ssh", dir / "proj");
@@ -660,6 +673,7 @@ TEST_F(Files, PermissionsInAFolderSwappedWhileThePromptIsOpenChangeNothing) {
     open_listed(p("proj"));
     tab->click_row(position("other"), 1, {});
     tab->ask_mode();
+    go_on_when_told(dialogs, dialogs.asked.size(), p("proj"));
     ASSERT_TRUE(await([&] { return dialogs.moded.size() == 2u; }));
     dialogs.moded[1].answer(0640);
     ASSERT_TRUE(await([&] {
@@ -687,6 +701,7 @@ TEST_F(Files, PermissionsChangedThroughAFolderSwappedInTheLastMomentAreTold) {
     for (const char* d : {"proj", "proj.was", "home"}) fs::remove_all(dir / d);
     fs::create_directories(dir / "proj");
     fs::create_directories(dir / "home/.ssh");
+    fs::permissions(dir / "proj", fs::perms::all);
     const auto key = dir / "home/.ssh/id_ed25519";
     touch(key, "the user's own key");
     touch(dir / "proj/id_ed25519", "a key");
@@ -695,6 +710,7 @@ TEST_F(Files, PermissionsChangedThroughAFolderSwappedInTheLastMomentAreTold) {
     open_listed(p("proj"));
     tab->click_row(position("id_ed25519"), 1, {});
     tab->ask_mode();
+    go_on_when_told(dialogs, dialogs.asked.size(), p("proj"));
     ASSERT_TRUE(await([&] { return dialogs.moded.size() == 1u; }));
     seam::before_mode_change = [&](const std::string&) {
       fs::rename(dir / "proj", dir / "proj.was");
@@ -839,6 +855,85 @@ TEST_F(Files, OperationsInAFolderSwappedAfterItWasListedDoNothingThere) {
       left.push_back(e.path().filename().string());
     EXPECT_EQ(left, std::vector<std::string>{"authorized_keys"});
     EXPECT_EQ(t::read_file(dir / "home/.ssh/authorized_keys"), "my keys");
+  }
+}
+
+// A folder another account can change, exchanged with a link to the user's ~/.ssh over and
+// over while the tab deletes, renames and makes entries in it: on an account with a shell the
+// key and its folder stay as they were, whichever way each act went.
+TEST_F(Files, ActsInASharedFolderSwappedInALoopStayInsideIt) {
+  serve();
+  const auto root = fs::canonical(dir.path());
+  const auto shared = root / "shared", proj = shared / "proj", link = shared / ".l";
+  const auto keys = root / "home/.ssh";
+  fs::create_directories(keys);
+  touch(keys / "authorized_keys", "my keys");
+  fs::create_directories(proj);
+  ::chmod(shared.c_str(), 0777);
+  ::chmod(proj.c_str(), 0777);
+  fs::create_directory_symlink(keys, link);
+  auto untouched = [&] {
+    std::vector<std::string> left;
+    for (auto& e : fs::directory_iterator(keys)) left.push_back(e.path().filename().string());
+    return left == std::vector<std::string>{"authorized_keys"} &&
+           t::read_file(keys / "authorized_keys") == "my keys";
+  };
+  enum Act { Delete, Rename, NewFile, NewFolder };
+  struct Count {
+    int rounds = 0, touched = 0;
+  } counts[4];
+  std::uint64_t swaps = 0;
+  constexpr int kRounds = 100;  // 40 deletes, 40 renames, 10 of each new
+  for (int i = 0; i < kRounds; ++i) {
+    const Act act = i < 80 ? Act(i % 2) : Act(2 + i % 2);
+    SCOPED_TRACE(fmt::format("round {}", i));
+    for (auto& e : fs::directory_iterator(proj)) fs::remove_all(e.path());
+    touch(proj / "authorized_keys", "shared keys");
+    if (!tab) {
+      open_listed(proj.string());
+    } else {
+      tab->navigate(proj.string());
+      wait_listing();
+    }
+    ASSERT_EQ(tab->path(), proj.string());
+    tab->click_row(position("authorized_keys"), 1, {});
+    const auto named = dialogs.named.size();
+    const auto closed = of<ContentEvent::CloseModal>().size();
+    {
+      t::SwapLoop cotenant(proj, link);
+      if (act == Delete) {
+        tab->ask_delete();
+        dialogs.asked.back().answer("delete");
+        // Done when the tab let go of the selection, or said why not.
+        ASSERT_TRUE(await([&] { return tab->error() || selected_names().empty(); }, 15000));
+      } else {
+        if (act == Rename) tab->ask_rename();
+        if (act == NewFile || act == NewFolder) tab->ask_new(act == NewFolder);
+        ASSERT_EQ(dialogs.named.size(), named + 1);
+        dialogs.named.back()->answer(fmt::format("made{}", i));
+        ASSERT_TRUE(await([&] {
+          return !dialogs.named.back()->errors.empty() ||
+                 of<ContentEvent::CloseModal>().size() > closed;
+        }, 15000));
+      }
+      swaps += cotenant.swaps();
+    }
+    wait_listing();
+    ++counts[act].rounds;
+    if (!untouched()) {
+      ++counts[act].touched;
+      ADD_FAILURE() << "~/.ssh changed";
+      for (auto& e : fs::directory_iterator(keys)) fs::remove_all(e.path());
+      touch(keys / "authorized_keys", "my keys");
+    }
+  }
+  EXPECT_GT(swaps, 0u);
+  EXPECT_EQ(fs::read_symlink(link), keys);
+  const char* names[] = {"delete", "rename", "new file", "new folder"};
+  for (int a = 0; a < 4; ++a) {
+    EXPECT_EQ(counts[a].touched, 0) << names[a] << " of " << counts[a].rounds;
+    std::cout << names[a] << ": rounds " << counts[a].rounds << ", touched outside "
+              << counts[a].touched << "\n";
   }
 }
 
