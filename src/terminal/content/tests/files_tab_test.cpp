@@ -627,23 +627,44 @@ void go_on_when_told(Dialogs& dialogs, std::size_t asked, const std::string& fol
   dialogs.asked.back().answer("go_on");
 }
 
-// "Permissions…" on proj/id_ed25519; while the prompt is open the co-tenant swaps "proj" for a
-// link to the user's ~/.ssh, whose key looks just like the file listed (bytes, time, owner,
-// bits). The change is made only while the folder listed still leads to itself: the key keeps
-// 0600 and the error line names the folder, however the server changes modes. With the folder
-// left alone the change is made, lsetstat refused or not.
-TEST_F(Files, PermissionsInAFolderSwappedWhileThePromptIsOpenChangeNothing) {
+// "Permissions…" on proj/id_ed25519, in a folder anyone may write; the co-tenant swaps "proj"
+// for a link to the user's ~/.ssh, whose key looks just like the file listed (bytes, time,
+// owner, bits). On an SFTP-only account the user is told first and goes on; the change is then
+// made only while the folder listed still leads to itself, however the server changes modes.
+// With a shell it is made from inside the folder, by a descriptor of the file opened without
+// following a link and found as listed, so that even a swap in the last moment only makes it
+// refuse. The key keeps 0600 and the error line names the folder; with the folder left alone
+// the change is made.
+TEST_F(Files, PermissionsInASharedFolderSwappedForALinkNeverReachTheKey) {
   t::TempDir tools{"tarnwick-files-tools"};
   fs::permissions(tools.path(), fs::perms(0755));
-  for (const auto& road : kModeRoads) {
-    SCOPED_TRACE(road.name);
+  struct Reset {
+    ~Reset() { seam::before_mode_change = nullptr; }
+  } reset;
+  struct Case {
+    std::string name;
+    t::SshdOptions options;
+    bool told = false, last_moment = false;
+  };
+  std::vector<Case> cases;
+  for (const auto& road : kModeRoads)
+    cases.push_back({std::string("SFTP-only, ") + road.name, sftp_only(road.sftp(tools.path())),
+                     true, false});
+  cases.push_back({"a shell, swapped while the prompt is open", {}, false, false});
+  cases.push_back({"a shell, swapped in the last moment", {}, false, true});
+  const auto key = dir / "home/.ssh/id_ed25519", listed = dir / "proj/id_ed25519";
+  const auto swap = [&] {
+    fs::rename(dir / "proj", dir / "proj.was");
+    fs::create_symlink(dir / "home/.ssh", dir / "proj");
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     tab.reset();
-    serve(sftp_only(road.sftp(tools.path())));
+    serve(c.options);
     for (const char* d : {"proj", "proj.was", "home"}) fs::remove_all(dir / d);
     fs::create_directories(dir / "proj");
     fs::create_directories(dir / "home/.ssh");
     fs::permissions(dir / "proj", fs::perms::all);
-    const auto key = dir / "home/.ssh/id_ed25519", listed = dir / "proj/id_ed25519";
     for (const auto& f : {key, listed, dir / "proj/other"}) {
       touch(f, "a key");
       fs::permissions(f, fs::perms(0600));
@@ -653,12 +674,15 @@ TEST_F(Files, PermissionsInAFolderSwappedWhileThePromptIsOpenChangeNothing) {
     open_listed(p("proj"));
     tab->click_row(position("id_ed25519"), 1, {});
     tab->ask_mode();
-    go_on_when_told(dialogs, dialogs.asked.size(), p("proj"));
+    if (c.told) go_on_when_told(dialogs, dialogs.asked.size(), p("proj"));
     ASSERT_TRUE(await([&] { return dialogs.moded.size() == 1u; }));
-    fs::rename(dir / "proj", dir / "proj.was");
-    fs::create_symlink(dir / "home/.ssh", dir / "proj");
+    if (c.last_moment)
+      seam::before_mode_change = [&](const std::string&) { swap(); };
+    else
+      swap();
     dialogs.moded[0].answer(0644);
     ASSERT_TRUE(await([&] { return tab->error().has_value(); }));
+    seam::before_mode_change = nullptr;
     EXPECT_EQ(tab->error(),
               i18n::tf(Key::files_mode_folder_moved,
                        {{"folder", p("proj")},
@@ -673,7 +697,7 @@ TEST_F(Files, PermissionsInAFolderSwappedWhileThePromptIsOpenChangeNothing) {
     open_listed(p("proj"));
     tab->click_row(position("other"), 1, {});
     tab->ask_mode();
-    go_on_when_told(dialogs, dialogs.asked.size(), p("proj"));
+    if (c.told) go_on_when_told(dialogs, dialogs.asked.size(), p("proj"));
     ASSERT_TRUE(await([&] { return dialogs.moded.size() == 2u; }));
     dialogs.moded[1].answer(0640);
     ASSERT_TRUE(await([&] {
@@ -726,65 +750,6 @@ TEST_F(Files, PermissionsChangedThroughAFolderSwappedInTheLastMomentAreTold) {
               fs::perms(through ? 0644 : 0600));
     EXPECT_EQ(fs::status(dir / "proj.was/id_ed25519").permissions() & fs::perms::mask,
               fs::perms(0600));
-  }
-}
-
-// The same two swaps on an account with a shell, in a folder anyone may write: the change is
-// made from inside the folder, by a descriptor of the file opened without following a link and
-// found as listed. Swapped while the prompt is open or in the last moment, the folder is found
-// leading elsewhere and the key keeps 0600; left alone, the change is made.
-TEST_F(Files, PermissionsInASharedFolderThroughTheShellNeverReachTheKey) {
-  struct Reset {
-    ~Reset() { seam::before_mode_change = nullptr; }
-  } reset;
-  serve();
-  const auto key = dir / "home/.ssh/id_ed25519", listed = dir / "proj/id_ed25519";
-  const auto swap = [&] {
-    fs::rename(dir / "proj", dir / "proj.was");
-    fs::create_symlink(dir / "home/.ssh", dir / "proj");
-  };
-  for (const bool last_moment : {false, true}) {
-    SCOPED_TRACE(last_moment ? "swapped in the last moment" : "swapped while the prompt is open");
-    for (const char* d : {"proj", "proj.was", "home"}) fs::remove_all(dir / d);
-    fs::create_directories(dir / "proj");
-    fs::create_directories(dir / "home/.ssh");
-    fs::permissions(dir / "proj", fs::perms::all);
-    for (const auto& f : {key, listed, dir / "proj/other"}) {
-      touch(f, "a key");
-      fs::permissions(f, fs::perms(0600));
-      fs::last_write_time(f, fs::last_write_time(key));
-    }
-    dialogs.moded.clear();
-    open_listed(p("proj"));
-    tab->click_row(position("id_ed25519"), 1, {});
-    tab->ask_mode();
-    ASSERT_TRUE(await([&] { return dialogs.moded.size() == 1u; }));
-    if (last_moment)
-      seam::before_mode_change = [&](const std::string&) { swap(); };
-    else
-      swap();
-    dialogs.moded[0].answer(0644);
-    ASSERT_TRUE(await([&] { return tab->error().has_value(); }));
-    seam::before_mode_change = nullptr;
-    EXPECT_EQ(tab->error(),
-              i18n::tf(Key::files_mode_folder_moved,
-                       {{"folder", p("proj")},
-                        {"target", fs::canonical(dir / "home/.ssh").string()}}));
-    EXPECT_EQ(fs::status(key).permissions() & fs::perms::mask, fs::perms(0600));
-    EXPECT_EQ(fs::status(dir / "proj.was/id_ed25519").permissions() & fs::perms::mask,
-              fs::perms(0600));
-
-    wait_listing();
-    fs::remove(dir / "proj");
-    fs::rename(dir / "proj.was", dir / "proj");
-    open_listed(p("proj"));
-    tab->click_row(position("other"), 1, {});
-    tab->ask_mode();
-    ASSERT_TRUE(await([&] { return dialogs.moded.size() == 2u; }));
-    dialogs.moded[1].answer(0640);
-    ASSERT_TRUE(await([&] {
-      return (fs::status(dir / "proj/other").permissions() & fs::perms::mask) == fs::perms(0640);
-    })) << tab->error().value_or("no error shown");
   }
 }
 
