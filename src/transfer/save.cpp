@@ -126,8 +126,7 @@ ssh::Task<Written> save_in_place(ssh::Sftp sftp, std::string path, std::string t
   auto attrs = co_await ssh::result_of(std::move(asking));
   if (!attrs) co_return base::err(Failure::from(attrs.error()));
   if (!is_plain_file(*attrs) || !same_file(*looked, *attrs) || !as_seen(seen, *attrs)) {
-    log::info("editor: {}: the file opened is not the one the editor read; nothing written",
-              path);
+    log::info("editor: {}: the file opened is not the one the editor read; nothing written", path);
     co_return base::err(swapped(path));
   }
   auto fail = [&](const ssh::sftp::SftpError& e) {

@@ -96,7 +96,8 @@ Failure from_errno(const std::vector<std::string>& w) {
   auto code = w.size() > 1 ? number(w[1]) : std::nullopt;
   std::string text;
   for (std::size_t i = 2; i < w.size(); ++i) text += (i > 2 ? " " : "") + w[i];
-  return Failure::from(std::error_code(static_cast<int>(code.value_or(EIO)), std::system_category()));
+  return Failure::from(
+      std::error_code(static_cast<int>(code.value_or(EIO)), std::system_category()));
 }
 
 // What the program's answer says: the file's attributes once written, or the failure.
@@ -122,7 +123,8 @@ Written answered(const std::string& path, const std::string& folder,
   }
   if (w[0] == "swapped") return base::err(Failure::make(FailureKind::Swapped, path));
   if (w[0] == "notfile")
-    return base::err(Failure::make(FailureKind::NotAFile, fmt::format("{} is not a plain file", path)));
+    return base::err(
+        Failure::make(FailureKind::NotAFile, fmt::format("{} is not a plain file", path)));
   if (w[0] == "owner") return base::err(Failure::make(FailureKind::SaveOwnerChanged, path));
   if (w[0] == "readonly") return base::err(Failure::make(FailureKind::SaveReadOnly, path));
   if (w[0] == "error") return base::err(from_errno(w));

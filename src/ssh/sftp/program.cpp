@@ -78,8 +78,8 @@ Task<Outcome<ProgramRan>> program_task(Sftp sftp, std::string folder, Program pr
   const auto run = ran.out.find(mark + "run\n");
   const auto end = ran.out.rfind(mark + "end ");
   if (run == std::string::npos || end == std::string::npos || end < run)
-    co_return base::err(SftpError{SftpErrorKind::Other,
-                                  ran.err.empty() ? std::string("the shell ended early") : ran.err});
+    co_return base::err(SftpError{
+        SftpErrorKind::Other, ran.err.empty() ? std::string("the shell ended early") : ran.err});
   const auto from = run + mark.size() + 4;
   out.out = ran.out.substr(from, end - from);
   co_return out;
@@ -89,9 +89,8 @@ Task<Outcome<ProgramRan>> program_task(Sftp sftp, std::string folder, Program pr
 
 Pending<ProgramRan> run_inside(const Sftp& sftp, std::string folder, Program program) {
   auto c = sftp.session->client();
-  return run_on<ProgramRan>(c->strand(), [sftp, folder, program] {
-    return program_task(sftp, folder, program);
-  });
+  return run_on<ProgramRan>(
+      c->strand(), [sftp, folder, program] { return program_task(sftp, folder, program); });
 }
 
 }  // namespace tarnwick::ssh::sftp

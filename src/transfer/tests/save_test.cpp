@@ -2,8 +2,8 @@
 // file system refuses it what it refuses a user: the safe save and its refusals, what stays on
 // the server after each, links, and the write in place.
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -302,8 +302,8 @@ TEST_F(Saving, AFolderSwappedForALinkIsAskedAboutFirst) {
     if (c.there) {
       EXPECT_EQ(t::read_file(other), *c.there);
     }
-    EXPECT_EQ(names_in(home), c.there ? std::vector<std::string>{"stats.py"}
-                                      : std::vector<std::string>{});
+    EXPECT_EQ(names_in(home),
+              c.there ? std::vector<std::string>{"stats.py"} : std::vector<std::string>{});
   }
 }
 

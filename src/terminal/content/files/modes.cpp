@@ -175,7 +175,8 @@ ModeApplied from_program(const ssh::sftp::Outcome<ssh::sftp::ProgramRan>& ran) {
     auto kind = code == EACCES || code == EPERM ? ssh::SftpErrorKind::Denied
                 : code == ENOENT                ? ssh::SftpErrorKind::NotFound
                                                 : ssh::SftpErrorKind::Other;
-    const auto text = line.find(' ', 6) == std::string::npos ? line : line.substr(line.find(' ', 6) + 1);
+    const auto text =
+        line.find(' ', 6) == std::string::npos ? line : line.substr(line.find(' ', 6) + 1);
     return ModeApplied{ssh::SftpError{kind, text}, {}};
   }
   return ModeApplied{ssh::SftpError{ssh::SftpErrorKind::Other, line}, {}};
@@ -185,8 +186,8 @@ void change_mode_inside(const ssh::Sftp& sftp, const std::string& at, const ssh:
                         std::uint32_t mode, Shared reply) {
   ssh::sftp::Program p;
   p.perl = std::string(kChangeMode);
-  p.args = {ssh::sftp::base_name(at),       std::to_string(mode),
-            number_or_none(seen.uid),       number_or_none(seen.gid),
+  p.args = {ssh::sftp::base_name(at),         std::to_string(mode),
+            number_or_none(seen.uid),         number_or_none(seen.gid),
             number_or_none(seen.permissions), std::to_string(seen.size),
             number_or_none(seen.modified)};
   if (seam::before_mode_change) seam::before_mode_change(at);
@@ -245,10 +246,10 @@ void FilesTab::show_mode(std::string name, std::string path, ssh::RemoteEntry se
               if (target)
                 return set_mode_of_target(sftp, path, *target, seen, attrs, inside, shared);
               if (inside) return change_mode_inside(sftp, path, seen, *attrs.permissions, shared);
-              in_folder_listed(sftp, ssh::sftp::parent(path), shared, [sftp, path, seen, attrs,
-                                                                      shared] {
-                change_mode(sftp, path, seen, attrs, shared);
-              });
+              in_folder_listed(sftp, ssh::sftp::parent(path), shared,
+                               [sftp, path, seen, attrs, shared] {
+                                 change_mode(sftp, path, seen, attrs, shared);
+                               });
             },
             [name, path, target](FilesTab& tab, ModeApplied r) {
               tab.refresh();
@@ -265,8 +266,7 @@ void FilesTab::show_mode(std::string name, std::string path, ssh::RemoteEntry se
                       Key::files_mode_folder_moved,
                       {{"folder", list::shown(folder)}, {"target", list::shown(*r.moved)}}));
               } else if (r.no_tool) {
-                log::info("file panel: {}: no perl on the server; permissions not changed",
-                          folder);
+                log::info("file panel: {}: no perl on the server; permissions not changed", folder);
                 tab.fail_operation(
                     i18n::tf(Key::files_mode_no_perl, {{"folder", list::shown(folder)}}));
               } else if (r.moved) {

@@ -648,8 +648,8 @@ TEST_F(Files, PermissionsInASharedFolderSwappedForALinkNeverReachTheKey) {
   };
   std::vector<Case> cases;
   for (const auto& road : kModeRoads)
-    cases.push_back({std::string("SFTP-only, ") + road.name, sftp_only(road.sftp(tools.path())),
-                     true, false});
+    cases.push_back(
+        {std::string("SFTP-only, ") + road.name, sftp_only(road.sftp(tools.path())), true, false});
   cases.push_back({"a shell, swapped while the prompt is open", {}, false, false});
   cases.push_back({"a shell, swapped in the last moment", {}, false, true});
   const auto key = dir / "home/.ssh/id_ed25519", listed = dir / "proj/id_ed25519";
@@ -683,10 +683,9 @@ TEST_F(Files, PermissionsInASharedFolderSwappedForALinkNeverReachTheKey) {
     dialogs.moded[0].answer(0644);
     ASSERT_TRUE(await([&] { return tab->error().has_value(); }));
     seam::before_mode_change = nullptr;
-    EXPECT_EQ(tab->error(),
-              i18n::tf(Key::files_mode_folder_moved,
-                       {{"folder", p("proj")},
-                        {"target", fs::canonical(dir / "home/.ssh").string()}}));
+    EXPECT_EQ(tab->error(), i18n::tf(Key::files_mode_folder_moved,
+                                     {{"folder", p("proj")},
+                                      {"target", fs::canonical(dir / "home/.ssh").string()}}));
     EXPECT_EQ(fs::status(key).permissions() & fs::perms::mask, fs::perms(0600));
     EXPECT_EQ(fs::status(dir / "proj.was/id_ed25519").permissions() & fs::perms::mask,
               fs::perms(0600));
@@ -743,11 +742,10 @@ TEST_F(Files, PermissionsChangedThroughAFolderSwappedInTheLastMomentAreTold) {
     dialogs.moded[0].answer(0644);
     ASSERT_TRUE(await([&] { return tab->error().has_value(); }));
     seam::before_mode_change = nullptr;
-    EXPECT_EQ(tab->error(), i18n::tf(through ? Key::files_mode_changed_after
-                                             : Key::files_mode_changed,
-                                     {{"name", p("proj/id_ed25519")}}));
-    EXPECT_EQ(fs::status(key).permissions() & fs::perms::mask,
-              fs::perms(through ? 0644 : 0600));
+    EXPECT_EQ(tab->error(),
+              i18n::tf(through ? Key::files_mode_changed_after : Key::files_mode_changed,
+                       {{"name", p("proj/id_ed25519")}}));
+    EXPECT_EQ(fs::status(key).permissions() & fs::perms::mask, fs::perms(through ? 0644 : 0600));
     EXPECT_EQ(fs::status(dir / "proj.was/id_ed25519").permissions() & fs::perms::mask,
               fs::perms(0600));
   }
