@@ -67,8 +67,10 @@ TEST_F(SharedUpload, WithAShellNothingLandsOutsideTheFolder) {
       // fail a request whose path is exchanged under it: "Bad message".)
       if (auto* f = std::get_if<outcome::Failed>(&out); f && f->failure.kind == FailureKind::FolderChanged) {
         ++refused;
-        EXPECT_EQ(failure_text(f->failure),
-                  i18n::tf(i18n::Key::files_err_changed, {{"folder", proj.string()}}));
+        // The chosen folder, or one the folder upload made in it.
+        EXPECT_EQ(f->failure.detail.rfind(proj.string(), 0), 0u) << f->failure.detail;
+        const auto said = i18n::tf(i18n::Key::files_err_changed, {{"folder", f->failure.detail}});
+        EXPECT_TRUE(failure_text(f->failure).ends_with(said)) << failure_text(f->failure);
       }
     }
     swaps = cotenant.swaps();

@@ -900,6 +900,53 @@ TEST_F(Files, ActsInASharedFolderSwappedInALoopStayInsideIt) {
   }
 }
 
+// Without a shell (a forced SFTP login) nothing can act from inside a folder another account
+// can change: the user is told so before the act, and only a "go on" does it. The user's own
+// folders ask nothing more than before.
+TEST_F(Files, WithoutAShellASharedFolderIsNamedBeforeAnyAct) {
+  serve(t::SshdOptions{.config = {"ForceCommand internal-sftp"}});
+  const auto root = fs::canonical(dir.path());
+  const auto shared = root / "shared";
+  fs::create_directories(shared);
+  ::chmod(shared.c_str(), 0777);
+  touch(shared / "doomed");
+  open_listed(shared.string());
+  const auto title = i18n::tf(Key::files_shared_title, {{"folder", shared.string()}});
+  auto asked = dialogs.asked.size();
+  tab->ask_new(true);
+  dialogs.named.back()->answer("kept-out");
+  ASSERT_TRUE(await([&] { return dialogs.asked.size() > asked; }));
+  EXPECT_EQ(dialogs.asked.back().q.title, title);
+  EXPECT_EQ(dialogs.asked.back().q.body, i18n::t(Key::files_shared_body));
+  dialogs.asked.back().answer("");
+  asked = dialogs.asked.size();
+  tab->ask_new(true);
+  dialogs.named.back()->answer("made");
+  ASSERT_TRUE(await([&] { return dialogs.asked.size() > asked; }));
+  dialogs.asked.back().answer("go_on");
+  ASSERT_TRUE(await([&] { return fs::is_directory(shared / "made"); }));
+  EXPECT_FALSE(fs::exists(shared / "kept-out"));
+
+  wait_listing();
+  tab->click_row(position("doomed"), 1, {});
+  tab->ask_delete();
+  dialogs.asked.back().answer("delete");
+  ASSERT_TRUE(await([&] { return dialogs.asked.back().q.title == title; }));
+  dialogs.asked.back().answer("go_on");
+  // Done once the tab let go of the selection and listed the folder again.
+  ASSERT_TRUE(await([&] { return !fs::exists(shared / "doomed") && selected_names().empty(); }));
+
+  // The user's own folder: the act goes at once.
+  wait_listing();
+  tab->navigate(root.string());
+  wait_listing();
+  asked = dialogs.asked.size();
+  tab->ask_new(false);
+  dialogs.named.back()->answer("plain");
+  ASSERT_TRUE(await([&] { return fs::exists(root / "plain"); }));
+  EXPECT_EQ(dialogs.asked.size(), asked);
+}
+
 // What the listing showed may be gone when it is opened: the tab says so and opens nothing.
 TEST_F(Files, AFileGoneSinceTheListingOrABrokenLinkOpensNothing) {
   serve();
