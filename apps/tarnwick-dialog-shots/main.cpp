@@ -230,6 +230,11 @@ void every(const std::string& folder, const std::string& lang) {
          return dialogs::modal(dialogs::files::ConflictPrompt::make(
              "a-rather-long-file-name-2026.tar.gz", false, true, true));
        }},
+      {"unguarded-prompt",
+       [] {
+         return dialogs::modal(dialogs::files::ConflictPrompt::make(
+             "notes.txt", false, true, true, "/srv/projects/shared", true, true));
+       }},
       {"host-key-changed",
        [] {
          using i18n::Key;

@@ -1,11 +1,28 @@
 #include "transfer/edit_save.hpp"
 
+#include "base/log.hpp"
 #include "ssh/await.hpp"
+#include "ssh/sftp/path.hpp"
+#include "ssh/sftp/shared.hpp"
 #include "transfer/replace.hpp"
 
 namespace tarnwick::transfer::edit {
 
 namespace {
+
+// Whether another account can change `folder` or a folder on the way to it (what cannot be
+// known counts as so), and then whether a shell of the user's acts from inside it.
+ssh::Task<Guard> guard_of(ssh::Sftp sftp, std::string folder) {
+  Guard g{folder};
+  auto asking = ssh::sftp::standing(sftp, folder);
+  auto standing = co_await ssh::result_of(std::move(asking));
+  if (standing && standing->alone()) co_return g;
+  g.shared = true;
+  auto probing = ssh::sftp::has_shell(sftp);
+  auto shell = co_await ssh::result_of(std::move(probing));
+  g.inside = shell && *shell;
+  co_return g;
+}
 
 ssh::Task<SaveOutcome> save_task(SaveRequest r) {
   if (r.cut) {
@@ -13,28 +30,59 @@ ssh::Task<SaveOutcome> save_task(SaveRequest r) {
     auto put = co_await std::move(back);
     if (!put) co_return std::move(put).error();
   }
+  // Where the path leads is asked first: through a folder swapped for a link the size and
+  // time compared would be another file's, and the user asked about a change that is none.
+  auto resolving = replace::target_of(r.sftp, r.path, r.pin);
+  auto resolved = co_await std::move(resolving);
+  if (!resolved) co_return std::move(resolved).error();
+  const std::string target = std::move(*resolved);
   if (!r.overwrite) {
-    auto looking = r.sftp.stat(r.path);
+    auto looking = r.sftp.stat(target);
     auto now = co_await ssh::result_of(std::move(looking));
     if (!now) co_return Failure::from(now.error());
     if (!unchanged(r.expected, *now)) co_return Changed{};
   }
-  auto writing = r.in_place ? replace::save_in_place(r.sftp, r.path, std::move(r.bytes), r.pin)
-                            : replace::save_file(r.sftp, r.path, std::move(r.bytes), r.pin);
-  auto written = co_await std::move(writing);
-  if (!written) co_return std::move(written).error();
+  Guard guard;
+  if (r.guard && r.guard->folder == ssh::sftp::parent(target)) {
+    guard = *r.guard;
+  } else {
+    auto finding = guard_of(r.sftp, ssh::sftp::parent(target));
+    guard = co_await std::move(finding);
+    if (guard.shared)
+      log::info("editor: {}: another account can change {}; {}", r.path, guard.folder,
+                guard.inside ? "saved from inside it" : "no shell to save from inside it");
+  }
+  std::optional<ssh::sftp::Attrs> written;
+  if (guard.inside) {
+    auto writing = replace::save_inside(r.sftp, r.path, target, std::move(r.bytes),
+                                        r.in_place ? std::optional(r.seen) : std::nullopt);
+    auto wrote = co_await std::move(writing);
+    if (!wrote) co_return std::move(wrote).error();
+    written = std::move(*wrote);
+  } else if (r.in_place) {
+    auto writing = replace::save_in_place(r.sftp, r.path, target, std::move(r.bytes), r.seen);
+    auto wrote = co_await std::move(writing);
+    if (!wrote) co_return std::move(wrote).error();
+    written = std::move(*wrote);
+  } else {
+    auto writing = replace::save_file(r.sftp, r.path, target, std::move(r.bytes));
+    auto wrote = co_await std::move(writing);
+    if (!wrote) co_return std::move(wrote).error();
+  }
   // A write succeeds only where the pin led, so that is the file written. The path may have
   // been pointed elsewhere while the write was on its way: the user hears where it leads now.
-  const std::string target = r.pin.target.empty() ? r.path : r.pin.target;
   std::optional<std::string> moved;
   auto pinning = replace::pin_of(r.sftp, r.path);
   auto now = co_await std::move(pinning);
   if (now && now->target != target) moved = now->target;
-  auto looking = r.sftp.stat(target);
-  auto after = co_await ssh::result_of(std::move(looking));
+  if (written)
+    co_return Saved{ssh::sftp::entry(ssh::sftp::base_name(target), target, *written),
+                    std::move(guard), std::move(moved)};
+  auto checking = r.sftp.stat(target);
+  auto after = co_await ssh::result_of(std::move(checking));
   // Written, but what the server holds now is unknown: the tab must not believe it saved.
   if (!after) co_return Failure::from(after.error());
-  co_return Saved{std::move(*after), std::move(moved)};
+  co_return Saved{std::move(*after), std::move(guard), std::move(moved)};
 }
 
 }  // namespace

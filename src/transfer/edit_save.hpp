@@ -1,6 +1,7 @@
 #pragma once
 
-// One save of an editor tab on the SSH runtime: the check that the file on the server is still
+// One save of an editor tab on the SSH runtime: where the path leads (the file the tab read,
+// or else the question where it leads now), the check that the file on the server is still
 // the one the tab read (unless the user chose to overwrite), the write (safe, or in place), and
 // the server's entry after it. The answer comes back on a runtime thread; the caller carries it
 // to its own. SFTP calls run strictly one after another.
@@ -27,8 +28,19 @@ struct Expected {
 using Pin = replace::Pin;
 using Cut = replace::Cut;
 
+// The folder of the file a save writes, and who can change it: another account (`shared`), in
+// which case the account's shell writes from inside it where it has one (`inside`).
+struct Guard {
+  std::string folder;
+  bool shared = false;
+  bool inside = false;
+  bool operator==(const Guard&) const = default;
+};
+
 struct Saved {
   ssh::RemoteEntry entry;
+  // As found for this save: the next save in the same folder needs not ask again.
+  std::optional<Guard> guard;
   // Written into the pinned file, but the path led elsewhere once the write was done: here.
   std::optional<std::string> moved;
 };
@@ -44,6 +56,11 @@ struct SaveRequest {
   bool overwrite = false;  // skip the check for changes
   bool in_place = false;   // write into the file itself
   Pin pin;
+  // The owner, group and bits of the file when the tab read or last wrote it: a write in place
+  // goes only into a file that still has them.
+  replace::Seen seen;
+  // What the last save found of the file's folder; found afresh when none, or another folder.
+  std::optional<Guard> guard;
   std::optional<Cut> cut;
 };
 

@@ -23,6 +23,8 @@ const char* debug(FailureKind k) {
     case FailureKind::NotAFile: return "NotAFile";
     case FailureKind::SaveCopyDenied: return "SaveCopyDenied";
     case FailureKind::SaveOwnerChanged: return "SaveOwnerChanged";
+    case FailureKind::FolderChanged: return "FolderChanged";
+    case FailureKind::NoTool: return "NoTool";
     case FailureKind::SaveReadOnly: return "SaveReadOnly";
     case FailureKind::OwnerDiffers: return "OwnerDiffers";
     case FailureKind::ReadOnly: return "ReadOnly";
@@ -89,6 +91,7 @@ Failure Failure::from(const ssh::sftp::SftpError& e) {
     case SftpErrorKind::NotFound: kind = FailureKind::NotFound; break;
     case SftpErrorKind::Denied: kind = FailureKind::PermissionDenied; break;
     case SftpErrorKind::NoSftp: kind = FailureKind::Unavailable; break;
+    case SftpErrorKind::Changed: kind = FailureKind::FolderChanged; break;
     default: break;
   }
   return make(kind, e.message);

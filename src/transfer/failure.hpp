@@ -39,6 +39,12 @@ enum class FailureKind {
   // What a write in place opened is not the file looked at just before (`detail`: the path):
   // a link or another file was put under its name. Nothing was written.
   Swapped,
+  // The folder `detail` names, which another account can change, was not the one chosen any
+  // more: nothing was done there.
+  FolderChanged,
+  // In the folder `detail` names, which another account can change, the server has no tool to
+  // write from inside it without following a link; nothing was written there.
+  NoTool,
   Other,
 };
 

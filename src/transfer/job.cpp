@@ -31,18 +31,19 @@ std::string debug(const Outcome& o) {
 }
 
 ssh::Task<Choice> Ctx::ask(JobId id, std::string name, bool is_dir, bool can_replace,
-                           std::optional<std::string> moved, bool folder_moved) const {
+                           std::optional<std::string> moved, bool folder_moved,
+                           bool unguarded) const {
   if (!moved) {
     std::lock_guard lock(remembered->mu);
     if (remembered->choice) co_return *remembered->choice;
   }
   auto [reply, answer] = base::oneshot<Answer>();
   send(event::Ask{id, std::move(name), is_dir, can_replace, std::move(reply), std::move(moved),
-                  folder_moved});
+                  folder_moved, unguarded});
   auto got = co_await ssh::answer_of(std::move(answer));
   if (!got) co_return Choice::Skip;
   // Agreeing to one other folder says nothing of the clashes that come later.
-  if (got->rest && !folder_moved) {
+  if (got->rest && !folder_moved && !unguarded) {
     std::lock_guard lock(remembered->mu);
     remembered->choice = got->choice;
   }

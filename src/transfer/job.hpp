@@ -106,6 +106,9 @@ struct Ask {
   // `moved` is where the folder receiving the item leads now, not where it led when the user
   // chose it. Overwrite: upload there; anything else skips the item.
   bool folder_moved = false;
+  // Asked before anything is written into the folder `moved` names: another account can
+  // change it and nothing guards the upload there. Overwrite: go on; anything else skips.
+  bool unguarded = false;
 };
 struct Finished {
   JobId id = 0;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "base/peer_text.hpp"
+#include "ssh/sftp/shared.hpp"
 
 namespace tarnwick::transfer {
 
@@ -22,17 +23,7 @@ std::filesystem::path free_local_name(const std::filesystem::path& dir, std::str
   }
 }
 
-std::string sh_quote(std::string_view word) {
-  std::string out = "'";
-  for (char c : word) {
-    if (c == '\'')
-      out += "'\\''";
-    else
-      out += c;
-  }
-  out += '\'';
-  return out;
-}
+std::string sh_quote(std::string_view word) { return ssh::sftp::shell_word(word); }
 
 namespace names {
 bool usable(std::string_view name) {

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -71,22 +72,46 @@ ssh::Task<Done> may_replace(ssh::Sftp sftp, std::string part, std::string target
 // On the caller's strand.
 ssh::Task<Done> commit_remote(ssh::Sftp sftp, std::string part, std::string target);
 
-// The editor's save over an existing remote file: the bytes go to a part file beside it, which
-// takes its place only when the server keeps the file's owner, group and permissions; any
-// failure leaves the file as it was. Through a symbolic link the file it points to is
-// replaced and the link stays, but only where `pin` says the path led: a path that leads
-// elsewhere now (its name or any folder on the way swapped for a link, or a link pointed
-// elsewhere) fails with LinkMoved before anything is written, and is checked again before the
-// part takes the file's place. The part goes beside the resolved file and is renamed onto it.
-// Without a pin the path is taken as it stands.
-ssh::Task<Done> save_file(ssh::Sftp sftp, std::string path, std::string bytes, Pin pin);
-ssh::Task<Done> save_file(ssh::Sftp sftp, std::string path, std::string bytes);
+// Where `path` leads now, which must be where `pin` says it led: a path that leads elsewhere
+// (its name or any folder on the way swapped for a link, or a link pointed elsewhere) fails
+// with LinkMoved. Without a pin the path is taken as it stands.
+ssh::Task<base::Result<std::string, Failure>> target_of(ssh::Sftp sftp, std::string path,
+                                                        std::optional<Pin> pin);
 
-// Writes straight into the existing file (create, truncate, write), keeping its owner: the
-// user's choice once a safe save was refused. A failure part way leaves a partial file. The
-// same rule as `save_file`; the resolved path is what is opened, so that a link flipped after
-// the check is not written through.
-ssh::Task<Done> save_in_place(ssh::Sftp sftp, std::string path, std::string bytes, Pin pin);
-ssh::Task<Done> save_in_place(ssh::Sftp sftp, std::string path, std::string bytes);
+// The editor's save over an existing remote file `path`, which led to `target` (`target_of`):
+// the bytes go to a part file beside the target, which takes its place only when the server
+// keeps the file's owner, group and permissions; any failure leaves the file as it was. Through
+// a symbolic link the file it points to is replaced and the link stays. Where the path leads is
+// checked again before the part takes the file's name.
+ssh::Task<Done> save_file(ssh::Sftp sftp, std::string path, std::string target, std::string bytes);
+
+// What the editor saw of a file when it read it, or last wrote it: its owner, group and bits.
+struct Seen {
+  std::optional<std::uint32_t> uid, gid, mode;  // mode: the permission bits
+  bool operator==(const Seen&) const = default;
+};
+Seen seen_of(const ssh::RemoteEntry& entry);
+
+// Writes straight into the existing file `target` (the resolved `path`), keeping its owner: the
+// user's choice once a safe save was refused. The open neither creates nor empties, and nothing
+// is written unless the handle shows the plain file a look just before found, with the owner,
+// group and bits of `seen` (Swapped otherwise): that look goes by name, through any folder
+// swapped meanwhile just as the open does, so only what the editor saw tells the file apart
+// from the one the swap leads to. A failure part way leaves a partial file. Gives the file's
+// attributes once written, as the handle tells them.
+using Written = base::Result<ssh::sftp::Attrs, Failure>;
+ssh::Task<Written> save_in_place(ssh::Sftp sftp, std::string path, std::string target,
+                                 std::string bytes, Seen seen);
+
+// The editor's save of `target` (the resolved `path`) in a folder another account can change,
+// from inside that folder through the account's shell (only after `has_shell` said yes): the
+// folder is entered and checked to be the one named (FolderChanged otherwise), and perl does the
+// rest there by the file's single name, following no link. With `in_place`, into the file
+// itself, which must have the owner, group and bits seen (Swapped); else through a part file
+// beside it that takes its name, as `save_file` (the file a plain file of the user's that its
+// owner may write). Without perl on the server: NoTool, nothing done. Gives the file's
+// attributes once written.
+ssh::Task<Written> save_inside(ssh::Sftp sftp, std::string path, std::string target,
+                               std::string bytes, std::optional<Seen> in_place);
 
 }  // namespace tarnwick::transfer::replace

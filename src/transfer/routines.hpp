@@ -52,7 +52,7 @@ struct Ctx {
   // leads elsewhere (`folder_moved`) is never remembered for the rest either.
   ssh::Task<Choice> ask(JobId id, std::string name, bool is_dir, bool can_replace,
                         std::optional<std::string> moved = std::nullopt,
-                        bool folder_moved = false) const;
+                        bool folder_moved = false, bool unguarded = false) const;
   void forget_answer() const;
 };
 
@@ -96,6 +96,14 @@ struct Place {
   std::string path;
   std::string pinned;
   bool declined = false;
+  // How writes go there, found out once for `pinned`: as always (the user's alone), from
+  // inside through the account's shell (another account can change it), or without a guard
+  // (another account can change it and there is no shell).
+  enum class Road { Unknown, Own, Inside, Unguarded } road = Road::Unknown;
+  // Unguarded: the first folder on the way another account can change.
+  std::string open_at;
+  // The user agreed to write where nothing guards it; shared by the places of one upload.
+  std::shared_ptr<bool> unguarded_ok = std::make_shared<bool>(false);
 };
 // `window`: the folder upload this file belongs to (none for a single file); a file that meets
 // a clash, or finds its folder leading elsewhere, then waits until every earlier file of the

@@ -27,28 +27,13 @@ ssh::Task<ssh::sftp::Outcome<void>> write_and_close(ssh::sftp::File file, std::s
   co_return co_await ssh::result_of(std::move(closing));
 }
 
-// The file a save writes: where the path leads now, which must be where the pin says it led.
-ssh::Task<base::Result<std::string, Failure>> pinned_target(const ssh::Sftp& sftp,
-                                                            const std::string& path,
-                                                            const std::optional<Pin>& pin) {
-  auto pinning = pin_of(sftp, path);
-  auto now = co_await std::move(pinning);
-  if (!now) co_return base::err(Failure::from(now.error()));
-  if (pin && now->target != pin->target)
-    co_return base::err(Failure::link_moved(path, now->target));
-  co_return std::move(now->target);
-}
-
 void before_write(const std::string& path) {
   if (seam::before_write) seam::before_write(path);
 }
 
-ssh::Task<Done> save_pinned(ssh::Sftp sftp, std::string path, std::string bytes,
-                            std::optional<Pin> pin) {
-  auto resolving = pinned_target(sftp, path, pin);
-  auto resolved = co_await std::move(resolving);
-  if (!resolved) co_return base::err(std::move(resolved).error());
-  const std::string target = std::move(*resolved);
+}  // namespace
+
+ssh::Task<Done> save_file(ssh::Sftp sftp, std::string path, std::string target, std::string bytes) {
   const std::string part = remote_part(target);
   before_write(path);
   ssh::sftp::Attrs attrs;
@@ -75,7 +60,7 @@ ssh::Task<Done> save_pinned(ssh::Sftp sftp, std::string path, std::string bytes,
   // The write took its time: a folder swapped meanwhile would have the renames made where the
   // path leads now.
   const std::optional<Pin> written_for = Pin{true, target};  // outlives the task that reads it
-  auto again = pinned_target(sftp, path, written_for);
+  auto again = target_of(sftp, path, written_for);
   auto still = co_await std::move(again);
   if (!still) {
     co_await remove_part(sftp, part);
@@ -92,35 +77,47 @@ ssh::Task<Done> save_pinned(ssh::Sftp sftp, std::string path, std::string bytes,
   co_return base::err(std::move(failure));
 }
 
+namespace {
+
+bool both(const auto& a, const auto& b) { return a && b && *a == *b; }
+
 // The same file by what FSTAT and LSTAT both tell of it. A field the server leaves out on
 // either side counts as different: it could not tell two files apart.
-bool same_file(const ssh::sftp::Attrs& pinned, const ssh::sftp::Attrs& opened) {
-  auto both = [](const auto& a, const auto& b) { return a && b && *a == *b; };
-  return both(pinned.uid, opened.uid) && both(pinned.gid, opened.gid) &&
-         both(pinned.permissions, opened.permissions) && both(pinned.size, opened.size) &&
-         both(pinned.mtime, opened.mtime);
+bool same_file(const ssh::sftp::Attrs& looked, const ssh::sftp::Attrs& opened) {
+  return both(looked.uid, opened.uid) && both(looked.gid, opened.gid) &&
+         both(looked.permissions, opened.permissions) && both(looked.size, opened.size) &&
+         both(looked.mtime, opened.mtime);
+}
+
+bool is_plain_file(const ssh::sftp::Attrs& a) {
+  return a.permissions && (*a.permissions & ssh::sftp::kTypeMask) == ssh::sftp::kTypeFile;
+}
+
+// Still the owner, group and bits the editor saw.
+bool as_seen(const Seen& seen, const ssh::sftp::Attrs& opened) {
+  std::optional<std::uint32_t> bits;
+  if (opened.permissions) bits = *opened.permissions & ssh::sftp::kPermissionMask;
+  return both(seen.uid, opened.uid) && both(seen.gid, opened.gid) && both(seen.mode, bits);
 }
 
 Failure swapped(const std::string& path) { return Failure::make(FailureKind::Swapped, path); }
 
-ssh::Task<Done> in_place_pinned(ssh::Sftp sftp, std::string path, std::string bytes,
-                                std::optional<Pin> pin) {
-  auto resolving = pinned_target(sftp, path, pin);
-  auto resolved = co_await std::move(resolving);
-  if (!resolved) co_return base::err(std::move(resolved).error());
-  const std::string target = std::move(*resolved);
-  // The file itself, links not followed: what the opened handle must turn out to be.
+}  // namespace
+
+ssh::Task<Written> save_in_place(ssh::Sftp sftp, std::string path, std::string target,
+                                 std::string bytes, Seen seen) {
+  // The file itself, links not followed. A name that is no plain file now is not opened: a
+  // named pipe would hold the server's SFTP process in its open.
   auto looking = sftp.session->lstat(target);
-  auto pinned = co_await ssh::result_of(std::move(looking));
-  if (!pinned) co_return base::err(Failure::from(pinned.error()));
-  if (!pinned->permissions || (*pinned->permissions & ssh::sftp::kTypeMask) != ssh::sftp::kTypeFile)
-    co_return base::err(swapped(path));
+  auto looked = co_await ssh::result_of(std::move(looking));
+  if (!looked) co_return base::err(Failure::from(looked.error()));
+  if (!is_plain_file(*looked)) co_return base::err(swapped(path));
   log::info("editor: {}: writing in place, as the user chose", path);
   const std::uint64_t need = bytes.size();
   before_write(path);
   // Neither created nor emptied by the open: the name may have been flipped to a link (or
-  // another file moved onto it) since the look above, and the open would follow that. Nothing
-  // is written before the handle shows the file looked at.
+  // another file moved onto it, or a folder on the way swapped) since the editor read it, and
+  // the open would follow that. Nothing is written before the handle shows the file seen.
   auto opening = sftp.session->open(target, flag::WRITE);
   auto opened = co_await ssh::result_of(std::move(opening));
   if (!opened) co_return base::err(Failure::from(opened.error()));
@@ -128,8 +125,8 @@ ssh::Task<Done> in_place_pinned(ssh::Sftp sftp, std::string path, std::string by
   auto asking = file.attributes();
   auto attrs = co_await ssh::result_of(std::move(asking));
   if (!attrs) co_return base::err(Failure::from(attrs.error()));
-  if (!same_file(*pinned, *attrs)) {
-    log::info("editor: {}: the file opened is not the one looked at; nothing written", path);
+  if (!is_plain_file(*attrs) || !same_file(*looked, *attrs) || !as_seen(seen, *attrs)) {
+    log::info("editor: {}: the file opened is not the one the editor read; nothing written", path);
     co_return base::err(swapped(path));
   }
   auto fail = [&](const ssh::sftp::SftpError& e) {
@@ -149,13 +146,16 @@ ssh::Task<Done> in_place_pinned(ssh::Sftp sftp, std::string path, std::string by
   auto cutting = file.set_attributes(length);
   auto cut = co_await ssh::result_of(std::move(cutting));
   if (!cut) co_return base::err(co_await fail(cut.error()));
+  // What the file is now, from the handle: a look by name could see the file a swap leads to,
+  // and the next write in place would then take that one for the file seen.
+  auto telling = file.attributes();
+  auto now = co_await ssh::result_of(std::move(telling));
+  if (!now) co_return base::err(Failure::from(now.error()));
   auto closing = file.shutdown();
   auto closed = co_await ssh::result_of(std::move(closing));
   if (!closed) co_return base::err(co_await fail(closed.error()));
-  co_return base::Ok{};
+  co_return std::move(*now);
 }
-
-}  // namespace
 
 ssh::Task<ssh::sftp::Outcome<Pin>> pin_of(ssh::Sftp sftp, std::string path) {
   auto resolving = sftp.canonicalize(path);
@@ -165,20 +165,16 @@ ssh::Task<ssh::sftp::Outcome<Pin>> pin_of(ssh::Sftp sftp, std::string path) {
   co_return Pin{link, std::move(*resolved)};
 }
 
-ssh::Task<Done> save_file(ssh::Sftp sftp, std::string path, std::string bytes, Pin pin) {
-  return save_pinned(std::move(sftp), std::move(path), std::move(bytes), std::move(pin));
+ssh::Task<base::Result<std::string, Failure>> target_of(ssh::Sftp sftp, std::string path,
+                                                        std::optional<Pin> pin) {
+  auto pinning = pin_of(sftp, path);
+  auto now = co_await std::move(pinning);
+  if (!now) co_return base::err(Failure::from(now.error()));
+  if (pin && now->target != pin->target)
+    co_return base::err(Failure::link_moved(path, now->target));
+  co_return std::move(now->target);
 }
 
-ssh::Task<Done> save_file(ssh::Sftp sftp, std::string path, std::string bytes) {
-  return save_pinned(std::move(sftp), std::move(path), std::move(bytes), std::nullopt);
-}
-
-ssh::Task<Done> save_in_place(ssh::Sftp sftp, std::string path, std::string bytes, Pin pin) {
-  return in_place_pinned(std::move(sftp), std::move(path), std::move(bytes), std::move(pin));
-}
-
-ssh::Task<Done> save_in_place(ssh::Sftp sftp, std::string path, std::string bytes) {
-  return in_place_pinned(std::move(sftp), std::move(path), std::move(bytes), std::nullopt);
-}
+Seen seen_of(const ssh::RemoteEntry& entry) { return {entry.uid, entry.gid, entry.permissions}; }
 
 }  // namespace tarnwick::transfer::replace

@@ -57,11 +57,15 @@ std::string reason(const Failure& f) {
                       {{"link", shown(f.detail)}, {"target", shown(f.target)}});
     case FailureKind::Swapped:
       return i18n::tf(Key::editor_save_swapped, {{"name", shown(f.detail)}});
+    case FailureKind::NoTool:
+      return i18n::tf(Key::editor_save_no_perl, {{"folder", shown(f.detail)}});
     case FailureKind::SaveCut:
       return i18n::tf(Key::editor_save_cut, {{"name", last_name(f.target)},
                                              {"old", last_name(f.old)},
                                              {"part", last_name(f.part)},
                                              {"folder", shown(ssh::sftp::parent(f.target))}});
+    case FailureKind::FolderChanged:
+      return i18n::tf(Key::files_err_changed, {{"folder", shown(f.detail)}});
     case FailureKind::Other: return said(f.detail);
   }
   return said(f.detail);
@@ -83,6 +87,8 @@ std::string error_text(const ssh::sftp::SftpError& e) {
     case SftpErrorKind::NoSftp: return std::string(i18n::t(Key::files_err_no_sftp));
     case SftpErrorKind::TooLarge: return std::string(i18n::t(Key::files_err_too_large));
     case SftpErrorKind::TooMany: return std::string(i18n::t(Key::files_err_too_many));
+    case SftpErrorKind::Changed: return i18n::tf(Key::files_err_changed, {{"folder", shown(e.message)}});
+    case SftpErrorKind::Stopped: return i18n::tf(Key::files_err_stopped, {{"folder", shown(e.message)}});
     case SftpErrorKind::Other: break;
   }
   return i18n::tf(Key::files_err_other, {{"error", said(e.message)}});

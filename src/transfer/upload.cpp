@@ -9,6 +9,7 @@
 #include "base/log.hpp"
 #include "base/utf8.hpp"
 #include "ssh/sftp/packet.hpp"
+#include "ssh/sftp/shared.hpp"
 #include "transfer/local.hpp"
 #include "transfer/names.hpp"
 #include "transfer/replace.hpp"
@@ -209,8 +210,198 @@ ssh::Task<Step<bool>> in_place(const Run& r, Place& place, std::string name, Win
       co_return false;
     }
     place.pinned = std::move(now->target);
+    place.road = Place::Road::Unknown;
   }
 }
+}  // namespace
+
+namespace {
+
+// The local file's bytes into the opened remote one, which is shut down at the end. The
+// failure, if any; nothing is removed here.
+ssh::Task<std::optional<Stop>> send_bytes(const Run& r, Meter& meter, int fd,
+                                          const struct stat& source, ssh::sftp::File& file,
+                                          const std::string& path) {
+  std::error_code ec;
+  std::string chunk(kChunk, '\0');
+  std::size_t got = 0;
+  auto read_local = [&] { got = local::read_some(fd, chunk.data(), chunk.size(), ec); };
+  for (;;) {
+    if (r.cancelled()) co_return Stop::cancelled();
+    co_await ssh::off_runtime(read_local);
+    if (ec) co_return Stop::from(ec);
+    if (got == 0) {
+      co_await keep_times(file, path, source);
+      auto closing = file.shutdown();
+      auto closed = co_await ssh::result_of(std::move(closing));
+      if (!closed) co_return Stop::from(closed.error());
+      co_return std::nullopt;
+    }
+    auto piece = chunk.substr(0, got);
+    auto writing = file.write(std::move(piece));
+    auto wrote = co_await ssh::result_of(std::move(writing));
+    if (!wrote) co_return Stop::from(wrote.error());
+    meter.report(got);
+  }
+}
+
+// How writes into `place` go, found out once for where it is pinned.
+ssh::Task<Step<Place::Road>> road_of(const Run& r, Place& place) {
+  if (place.road != Place::Road::Unknown) co_return place.road;
+  auto looking = ssh::sftp::standing(r.ctx.sftp, place.pinned);
+  auto where = co_await ssh::result_of(std::move(looking));
+  if (!where) co_return base::err(Stop::from(where.error()));
+  // A folder on the way that is no folder now: the check of where the place leads asks.
+  if (where->alone() || where->changed) {
+    place.road = Place::Road::Own;
+  } else {
+    auto asking = ssh::sftp::has_shell(r.ctx.sftp);
+    auto shell = co_await ssh::result_of(std::move(asking));
+    if (!shell) co_return base::err(Stop::from(shell.error()));
+    place.road = *shell ? Place::Road::Inside : Place::Road::Unguarded;
+    place.open_at = where->open_at.value_or(place.pinned);
+    log::info("transfer: {}: another account can change {}; {}", place.path,
+              where->open_at.value_or(place.pinned),
+              *shell ? "written from inside through the shell" : "no shell to guard it");
+  }
+  co_return place.road;
+}
+
+// Before the first write where another account can change the folder and no shell guards it,
+// the user is told so, once per upload, in the walk's order. False: skip.
+ssh::Task<Step<bool>> unguarded_agreed(const Run& r, Place& place, const std::string& name,
+                                       Window* w, std::uint64_t seq) {
+  if (*place.unguarded_ok) co_return true;
+  if (place.declined) co_return false;
+  if (w) {
+    bool go_on = co_await wait_turn(*w, seq);
+    if (!go_on || r.cancelled()) co_return base::err(Stop::cancelled());
+    if (*place.unguarded_ok) co_return true;
+  }
+  auto asking = r.ctx.ask(r.id, name, false, true, place.open_at, true, true);
+  if (co_await std::move(asking) != Choice::Overwrite) {
+    place.declined = true;
+    co_return false;
+  }
+  *place.unguarded_ok = true;
+  co_return true;
+}
+
+// What acts inside a folder came to, as the job's end: a folder that is not the one pinned got
+// nothing.
+std::optional<Stop> stop_of(const ssh::sftp::Outcome<ssh::sftp::Inside>& in,
+                            const std::string& folder) {
+  if (!in) return Stop::from(in.error());
+  if (in->moved) {
+    log::info("transfer: {}: leads to {} now; nothing written there", folder, *in->moved);
+    return Stop::from(ssh::SftpError{ssh::SftpErrorKind::Changed, folder});
+  }
+  if (in->error) return Stop::from(*in->error);
+  return std::nullopt;
+}
+
+// A folder upload's folder made inside its parent, where another account can change that.
+// Exists when the name is taken.
+ssh::Task<ssh::sftp::Outcome<void>> make_inside(const Run& r, const Place& parent,
+                                                const std::string& name) {
+  std::vector<ssh::sftp::Act> acts{{ssh::sftp::Act::Kind::MakeFolder, name, {}}};
+  auto acting = ssh::sftp::act_inside(r.ctx.sftp, parent.pinned, std::move(acts));
+  auto in = co_await ssh::result_of(std::move(acting));
+  if (!in) co_return base::err(in.error());
+  if (in->moved) co_return base::err(ssh::SftpError{ssh::SftpErrorKind::Changed, parent.pinned});
+  if (in->error) co_return base::err(*in->error);
+  co_return base::Ok{};
+}
+
+// Where another account can change the folder and a shell of the user's acts from inside it:
+// the bytes go by SFTP into a fresh staging folder of the user's alone, and the shell moves
+// them in under the file's name from inside the checked folder. A clash is asked about as
+// always; the staging folder goes in every case.
+ssh::Task<Finish> upload_inside(const Run& r, Meter& meter, int fd, const struct stat& source,
+                                const std::string& remote_dir, const std::string& name,
+                                Window* window, std::uint64_t seq, Place& place) {
+  const auto& sftp = r.ctx.sftp;
+  const auto need = static_cast<std::uint64_t>(source.st_size);
+  auto making = ssh::sftp::make_staging(sftp);
+  auto staging = co_await ssh::result_of(std::move(making));
+  if (!staging) co_return base::err(Stop::from(staging.error()));
+  if (!*staging)
+    co_return base::err(Stop::of(Failure::make(
+        FailureKind::Other, "the server has no folder of yours alone to stage the upload in")));
+  const std::string folder = **staging;
+  auto drop = [&]() -> ssh::Task<void> {
+    auto removing = sftp.remove(folder);
+    auto removed = co_await ssh::result_of(std::move(removing));
+    if (!removed) log::warn("transfer: {}: not removed: {}", folder, removed.error().message);
+  };
+  const auto staged = ssh::sftp::join(folder, "data");
+  auto made = co_await create_remote(sftp, staged, false, source.st_mode);
+  if (!made) {
+    co_await drop();
+    co_return base::err(Stop::from(made.error()));
+  }
+  auto file = std::move(*made);
+  if (auto stop = co_await send_bytes(r, meter, fd, source, file, staged)) {
+    file = ssh::sftp::File();
+    co_await drop();
+    co_return base::err(co_await named(sftp, remote_dir, std::move(*stop), need));
+  }
+  file = ssh::sftp::File();
+  using K = ssh::sftp::Act::Kind;
+  std::string at = name;
+  bool replace = false;
+  for (;;) {
+    std::vector<ssh::sftp::Act> acts{{replace ? K::ReplaceFrom : K::MoveIn, at, staged}};
+    auto acting = ssh::sftp::act_inside(sftp, place.pinned, std::move(acts));
+    auto in = co_await ssh::result_of(std::move(acting));
+    const bool clash = in && !in->moved && in->error &&
+                       in->error->kind == ssh::SftpErrorKind::Exists && !replace;
+    if (!clash) {
+      auto stop = stop_of(in, place.pinned);
+      co_await drop();
+      if (stop) co_return base::err(std::move(*stop));
+      co_return std::optional<std::string>(ssh::sftp::join(remote_dir, at));
+    }
+    if (window) {
+      bool go_on = co_await wait_turn(*window, seq);
+      if (!go_on || r.cancelled()) {
+        co_await drop();
+        co_return base::err(Stop::cancelled());
+      }
+    }
+    const auto there = ssh::sftp::join(place.pinned, at);
+    auto kind = co_await remote_kind(sftp, there);
+    if (!kind) {
+      co_await drop();
+      co_return base::err(std::move(kind).error());
+    }
+    // Gone since the move found it: the name is tried again.
+    if (!*kind) continue;
+    auto choice = co_await r.ctx.ask(r.id, at, is_folder(**kind), is_file(**kind));
+    if (choice == Choice::Skip) {
+      co_await drop();
+      co_return std::optional<std::string>();
+    }
+    if (choice == Choice::Overwrite && is_file(**kind)) {
+      // Replaced only as its owner left it writable: the one check every replacement passes.
+      auto checking = replace::may_replace(sftp, staged, there);
+      auto may = co_await std::move(checking);
+      if (!may) {
+        co_await drop();
+        co_return base::err(Stop::of(std::move(may).error()));
+      }
+      replace = true;
+      continue;
+    }
+    auto free = co_await free_remote_name(sftp, place.pinned, name);
+    if (!free) {
+      co_await drop();
+      co_return base::err(std::move(free).error());
+    }
+    at = ssh::sftp::base_name(*free);
+  }
+}
+
 }  // namespace
 
 ssh::Task<Finish> upload_file(const Run& r, Meter& meter, fs::path local, std::string remote_dir,
@@ -241,6 +432,17 @@ ssh::Task<Finish> upload_file(const Run& r, Meter& meter, fs::path local, std::s
     auto here = co_await std::move(checking);
     if (!here) co_return base::err(std::move(here).error());
     if (!*here) co_return skipped();
+    auto finding = road_of(r, *place);
+    auto road = co_await std::move(finding);
+    if (!road) co_return base::err(std::move(road).error());
+    if (*road == Place::Road::Inside)
+      co_return co_await upload_inside(r, meter, fd, source, remote_dir, name, window, seq, *place);
+    if (*road == Place::Road::Unguarded) {
+      auto telling = unguarded_agreed(r, *place, name, window, seq);
+      auto agreed = co_await std::move(telling);
+      if (!agreed) co_return base::err(std::move(agreed).error());
+      if (!*agreed) co_return skipped();
+    }
   }
 
   std::string target = ssh::sftp::join(remote_dir, name);
@@ -330,36 +532,7 @@ ssh::Task<Finish> upload_file(const Run& r, Meter& meter, fs::path local, std::s
   const auto made_folder = replacing ? ssh::sftp::parent(write_path) : remote_dir;
   const auto made_in = replacing ? made_folder : place ? place->pinned : std::string();
 
-  std::optional<Stop> stop;
-  std::string chunk(kChunk, '\0');
-  std::size_t got = 0;
-  auto read_local = [&] { got = local::read_some(fd, chunk.data(), chunk.size(), ec); };
-  for (;;) {
-    if (r.cancelled()) {
-      stop = Stop::cancelled();
-      break;
-    }
-    co_await ssh::off_runtime(read_local);
-    if (ec) {
-      stop = Stop::from(ec);
-      break;
-    }
-    if (got == 0) {
-      co_await keep_times(file, write_path, source);
-      auto closing = file.shutdown();
-      auto closed = co_await ssh::result_of(std::move(closing));
-      if (!closed) stop = Stop::from(closed.error());
-      break;
-    }
-    auto piece = chunk.substr(0, got);
-    auto writing = file.write(std::move(piece));
-    auto wrote = co_await ssh::result_of(std::move(writing));
-    if (!wrote) {
-      stop = Stop::from(wrote.error());
-      break;
-    }
-    meter.report(got);
-  }
+  auto stop = co_await send_bytes(r, meter, fd, source, file, write_path);
   if (stop) {
     file = ssh::sftp::File();  // releases the handle before the removal
     auto why = co_await named(sftp, remote_dir, std::move(*stop), need);
@@ -473,8 +646,24 @@ ssh::Task<bool> walk(std::shared_ptr<Window> w, const Run& r, Meter& meter, fs::
   if (!placed) co_return fail(here, std::move(placed).error());
   if (!*placed) co_return co_await skip();
   // MKDIR first: a folder that is already there (merging) costs the query only then.
-  auto making = sftp.session->mkdir(remote->path);
-  auto made = co_await ssh::result_of(std::move(making));
+  auto finding = road_of(r, *parent);
+  auto road = co_await std::move(finding);
+  if (!road) co_return fail(here, std::move(road).error());
+  if (*road == Place::Road::Unguarded) {
+    auto telling = unguarded_agreed(r, *parent, name, w.get(), here);
+    auto agreed = co_await std::move(telling);
+    if (!agreed) co_return fail(here, std::move(agreed).error());
+    if (!*agreed) co_return co_await skip();
+  }
+  ssh::sftp::Outcome<void> made = base::Ok{};
+  if (*road == Place::Road::Inside) {
+    made = co_await make_inside(r, *parent, name);
+    if (!made && made.error().kind == ssh::SftpErrorKind::Changed)
+      co_return fail(here, Stop::from(made.error()));
+  } else {
+    auto making = sftp.session->mkdir(remote->path);
+    made = co_await ssh::result_of(std::move(making));
+  }
   if (!made) {
     auto asking = sftp.exists(remote->path);
     auto there = co_await ssh::result_of(std::move(asking));
@@ -504,6 +693,7 @@ ssh::Task<bool> walk(std::shared_ptr<Window> w, const Run& r, Meter& meter, fs::
     if (e.type == Listed::Folder) {
       auto into = std::make_shared<Place>(
           Place{ssh::sftp::join(remote->path, e.name), ssh::sftp::join(remote->pinned, e.name)});
+      into->unguarded_ok = remote->unguarded_ok;
       bool more = co_await walk(w, r, meter, e.path, remote, into, child_rel);
       if (!more) co_return false;
       continue;
@@ -624,6 +814,7 @@ ssh::Task<Finish> upload(const Run& r, fs::path local_path, std::string remote_d
           Place{target, ssh::sftp::join(top->pinned, ssh::sftp::base_name(target))});
     }
   }
+  into->unguarded_ok = top->unguarded_ok;
   // The walk checks `top` again right before it makes the folder: settling the clash took its
   // time.
   auto walked = co_await upload_dir(r, meter, local_path, top, into);

@@ -286,7 +286,7 @@ Pending<Sftp> open(const Connection& connection, Options options) {
   }
   auto strand = ssh::detail::make_strand();
   auto io = detail::open_sftp_channel(connection, strand);
-  return detail::start(strand, std::move(io), options);
+  return detail::start(strand, std::move(io), options, connection);
 }
 
 }  // namespace tarnwick::ssh::sftp

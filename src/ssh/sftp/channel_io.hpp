@@ -17,7 +17,9 @@ namespace tarnwick::ssh::sftp::detail {
 // with the SSH client's text.
 StreamPtr open_sftp_channel(const Connection& connection, const ssh::detail::Strand& strand);
 
-// Greets the server on `io` and wraps the session; any failure is NoSftp.
-Pending<Sftp> start(ssh::detail::Strand strand, StreamPtr io, const Options& options);
+// Greets the server on `io` and wraps the session; any failure is NoSftp. `connection`: the SSH
+// connection under the stream, for commands run beside SFTP.
+Pending<Sftp> start(ssh::detail::Strand strand, StreamPtr io, const Options& options,
+                    std::optional<Connection> connection = std::nullopt);
 
 }  // namespace tarnwick::ssh::sftp::detail

@@ -36,6 +36,8 @@ RemoteEntry entry(std::string name, std::string path, const Attrs& attrs) {
   e.size = attrs.size.value_or(0);
   if (attrs.permissions) e.permissions = *attrs.permissions & kPermissionMask;
   if (attrs.mtime) e.modified = *attrs.mtime;
+  e.uid = attrs.uid;
+  e.gid = attrs.gid;
   return e;
 }
 

@@ -38,6 +38,7 @@ struct RemoteEntry {
   std::uint64_t size = 0;
   std::optional<std::uint32_t> permissions;  // mode & 07777
   std::optional<std::uint64_t> modified;     // seconds since 1970
+  std::optional<std::uint32_t> uid, gid;     // the owner and group, by number
   bool operator==(const RemoteEntry&) const = default;
 
   // Folders and links to folders: they sort first and can be opened.

@@ -50,6 +50,8 @@ const char* debug(SftpErrorKind k) {
     case SftpErrorKind::NoSftp: return "NoSftp";
     case SftpErrorKind::TooLarge: return "TooLarge";
     case SftpErrorKind::TooMany: return "TooMany";
+    case SftpErrorKind::Changed: return "Changed";
+    case SftpErrorKind::Stopped: return "Stopped";
     case SftpErrorKind::Other: return "Other";
   }
   return "Other";

@@ -4,6 +4,7 @@
 #include "ssh/sftp/channel_io.hpp"
 #include "ssh/sftp/sftp.hpp"
 #include "ssh/sftp/spawn.hpp"
+#include "ssh/sftp/tenancy.hpp"
 
 namespace tarnwick::ssh::sftp {
 
@@ -11,7 +12,7 @@ using namespace detail;
 
 namespace detail {
 
-Task<Outcome<Sftp>> greet(std::shared_ptr<Client> c) {
+Task<Outcome<Sftp>> greet(std::shared_ptr<Client> c, std::optional<Connection> connection) {
   auto r = co_await c->handshake();
   if (!r) {
     auto text = message_of(r.error());
@@ -19,12 +20,15 @@ Task<Outcome<Sftp>> greet(std::shared_ptr<Client> c) {
     c->close();
     co_return base::err(SftpError{SftpErrorKind::NoSftp, std::move(text)});
   }
-  co_return Sftp(std::make_shared<Session>(c));
+  auto session = std::make_shared<Session>(c);
+  session->tenancy()->connection = std::move(connection);
+  co_return Sftp(std::move(session));
 }
 
-Pending<Sftp> start(Strand strand, StreamPtr io, const Options& options) {
+Pending<Sftp> start(Strand strand, StreamPtr io, const Options& options,
+                    std::optional<Connection> connection) {
   auto c = std::make_shared<Client>(strand, std::move(io), options.request_limit);
-  return run_on<Sftp>(strand, [c] { return greet(c); });
+  return run_on<Sftp>(strand, [c, connection] { return greet(c, connection); });
 }
 
 }  // namespace detail

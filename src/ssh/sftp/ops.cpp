@@ -2,54 +2,29 @@
 
 #include "config/connection_text.hpp"
 #include "ssh/sftp/file_state.hpp"
+#include "ssh/sftp/read_dir.hpp"
 #include "ssh/sftp/sftp.hpp"
 #include "ssh/sftp/spawn.hpp"
+#include "ssh/sftp/tenancy.hpp"
 
 namespace tarnwick::ssh::sftp {
 
 using namespace detail;
 namespace ce = client_error;
 
-namespace {
-
 using C = std::shared_ptr<Client>;
-
-SftpError exists_error(const std::string& path) {
-  return SftpError{SftpErrorKind::Exists, fmt::format("{} exists", path)};
-}
-
-// ---- single requests ----------------------------------------------------------------------
-
-Task<CResult<Attrs>> stat_of(C c, std::uint8_t type, std::string path) {
-  auto id = c->next_id();
-  auto packet = wire::Writer(type).u32(id).str(path).finish();
-  co_return co_await c->attrs_call(id, std::move(packet));
-}
-
-Task<CResult<void>> on_path(C c, std::uint8_t type, std::string path) {
-  auto id = c->next_id();
-  auto packet = wire::Writer(type).u32(id).str(path).finish();
-  co_return co_await c->status_call(id, std::move(packet));
-}
-
-void close_unawaited(Client& c, const std::string& handle) {
-  auto id = c.next_id();
-  c.forget(c.send(id, wire::Writer(wire::CLOSE).u32(id).str(handle).finish()));
-}
-
-Task<CResult<std::string>> realpath(C c, std::string path) {
-  auto id = c->next_id();
-  auto packet = wire::Writer(wire::REALPATH).u32(id).str(path).finish();
-  auto names = co_await c->names_call(id, std::move(packet));
-  if (!names) co_return base::err(std::move(names).error());
-  if (names->empty()) co_return base::err(ClientError(ce::Unusable{"no file"}));
-  co_return std::move(names->front().filename);
-}
 
 // A server that keeps sending new names and never says the end would otherwise grow the
 // client without bound; a real folder of a million files stays well inside both limits.
 constexpr std::size_t kMaxEntries = kListingEntries;
 constexpr std::size_t kMaxNameBytes = kListingNameBytes;
+
+namespace detail {
+
+void close_unawaited(Client& c, const std::string& handle) {
+  auto id = c.next_id();
+  c.forget(c.send(id, wire::Writer(wire::CLOSE).u32(id).str(handle).finish()));
+}
 
 Task<CResult<std::vector<wire::Name>>> read_dir(C c, std::string folder) {
   auto id = c->next_id();
@@ -104,6 +79,37 @@ Task<CResult<std::vector<wire::Name>>> read_dir(C c, std::string folder) {
 // folder itself or to a path elsewhere, and every action on the entry would act there.
 bool no_entry(const std::string& name) {
   return name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos;
+}
+
+}  // namespace detail
+
+namespace {
+
+SftpError exists_error(const std::string& path) {
+  return SftpError{SftpErrorKind::Exists, fmt::format("{} exists", path)};
+}
+
+// ---- single requests ----------------------------------------------------------------------
+
+Task<CResult<Attrs>> stat_of(C c, std::uint8_t type, std::string path) {
+  auto id = c->next_id();
+  auto packet = wire::Writer(type).u32(id).str(path).finish();
+  co_return co_await c->attrs_call(id, std::move(packet));
+}
+
+Task<CResult<void>> on_path(C c, std::uint8_t type, std::string path) {
+  auto id = c->next_id();
+  auto packet = wire::Writer(type).u32(id).str(path).finish();
+  co_return co_await c->status_call(id, std::move(packet));
+}
+
+Task<CResult<std::string>> realpath(C c, std::string path) {
+  auto id = c->next_id();
+  auto packet = wire::Writer(wire::REALPATH).u32(id).str(path).finish();
+  auto names = co_await c->names_call(id, std::move(packet));
+  if (!names) co_return base::err(std::move(names).error());
+  if (names->empty()) co_return base::err(ClientError(ce::Unusable{"no file"}));
+  co_return std::move(names->front().filename);
 }
 
 Task<CResult<bool>> exists_of(C c, std::string path) {
@@ -303,24 +309,6 @@ Task<Outcome<void>> remove_file_task(C c, std::string path) {
   co_return to_outcome(std::move(r));
 }
 
-Task<CResult<void>> remove_tree(C c, std::string path) {
-  auto a = co_await stat_of(c, wire::LSTAT, path);
-  if (!a) co_return base::err(std::move(a).error());
-  if (!is_folder(*a)) co_return co_await on_path(c, wire::REMOVE, path);
-  auto children = co_await children_of(c, path);
-  if (!children) co_return base::err(std::move(children).error());
-  for (auto& child : *children) {
-    auto r = co_await remove_tree(c, child);
-    if (!r) co_return r;
-  }
-  co_return co_await on_path(c, wire::RMDIR, path);
-}
-
-Task<Outcome<void>> remove_task(C c, std::string path) {
-  auto r = co_await remove_tree(c, std::move(path));
-  co_return to_outcome(std::move(r));
-}
-
 constexpr std::uint32_t kWriteFlags =
     wire::open_flag::WRITE | wire::open_flag::CREAT | wire::open_flag::TRUNC;
 
@@ -479,7 +467,9 @@ Pending<void> Sftp::rename(std::string from, std::string to) const {
   TW_RUN(void, rename_task(c, from, to));
 }
 Pending<void> Sftp::remove_file(std::string path) const { TW_RUN(void, remove_file_task(c, path)); }
-Pending<void> Sftp::remove(std::string path) const { TW_RUN(void, remove_task(c, path)); }
+Pending<void> Sftp::remove(std::string path) const {
+  TW_RUN(void, remove_task(Sftp(held), path));
+}
 Pending<File> Sftp::open_read(std::string path, std::optional<std::uint64_t> stop_at) const {
   auto keep = session;
   TW_RUN(File, open_task(c, keep, path, wire::open_flag::READ, stop_at));

@@ -4,6 +4,7 @@
 
 #include "ssh/sftp/file_state.hpp"
 #include "ssh/sftp/spawn.hpp"
+#include "ssh/sftp/tenancy.hpp"
 
 namespace tarnwick::ssh::sftp {
 
@@ -53,7 +54,8 @@ Task<Outcome<File>> open_task(std::shared_ptr<Client> c, std::shared_ptr<Session
 
 }  // namespace
 
-Session::Session(std::shared_ptr<Client> client) : client_(std::move(client)) {}
+Session::Session(std::shared_ptr<Client> client)
+    : client_(std::move(client)), tenancy_(std::make_shared<Tenancy>()) {}
 
 Session::~Session() {
   auto c = client_;

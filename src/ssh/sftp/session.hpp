@@ -17,6 +17,7 @@ namespace tarnwick::ssh::sftp {
 
 namespace detail {
 class Client;
+struct Tenancy;
 }
 
 // Each request waits at most this long for its reply.
@@ -42,9 +43,13 @@ class Session : public std::enable_shared_from_this<Session> {
   Pending<File> open(std::string path, std::uint32_t flags, Attrs attrs = {});
 
   const std::shared_ptr<detail::Client>& client() const { return client_; }
+  // What this session found out about its account (ssh/sftp/shared.hpp); used on the client's
+  // strand only.
+  const std::shared_ptr<detail::Tenancy>& tenancy() const { return tenancy_; }
 
  private:
   std::shared_ptr<detail::Client> client_;
+  std::shared_ptr<detail::Tenancy> tenancy_;
 };
 
 }  // namespace tarnwick::ssh::sftp

@@ -71,7 +71,11 @@ class Sftp {
   // Refuses to replace an existing target.
   Pending<void> rename(std::string from, std::string to) const;
   Pending<void> remove_file(std::string path) const;
-  // A whole tree; links are removed as links. The first failure stops it.
+  // A whole tree; links are removed as links. The first failure stops it. The folder part of
+  // `path` is taken as the caller names it (a listing's canonical folder). Where another
+  // account can change a folder on the way or in the tree, the tree goes from inside the folder
+  // through the account's shell, or, without one, each folder is checked before it is entered
+  // and again before its entries go: a difference stops it with Stopped (ssh/sftp/shared.hpp).
   Pending<void> remove(std::string path) const;
   // Nothing past `stop_at` bytes is asked for: the file then ends there.
   Pending<File> open_read(std::string path,

@@ -89,7 +89,7 @@ TEST(SftpEntry, SizeTimeAndNames) {
   full.permissions = 0100600;
   auto e = entry("report.pdf", "/srv/report.pdf", full);
   EXPECT_EQ(e, (RemoteEntry{"report.pdf", "/srv/report.pdf", kind::File{}, 5'000'000'000ull, 0600,
-                            0xFFFFFFFFull}));
+                            0xFFFFFFFFull, 7u, 7u}));
 
   RemoteEntry link{"l", "/l", kind::Link{true}, 0, {}, {}};
   EXPECT_TRUE(link.folder_like());

@@ -206,7 +206,8 @@ TEST_F(Files, NewFilesKeepTheSourcesBitsAndTime) {
 TEST_F(Files, AnUploadToAFullServerDiskSaysSo) {
   const auto full = dir.path() / "full";
   fs::create_directories(full);
-  if (::mount("tmpfs", full.c_str(), "tmpfs", 0, "size=256k") != 0)
+  // The user's own, as the folders around it: a fresh tmpfs is open to every account.
+  if (::mount("tmpfs", full.c_str(), "tmpfs", 0, "size=256k,mode=0755") != 0)
     GTEST_SKIP() << "a small tmpfs needs root: " << std::strerror(errno);
   struct Unmount {
     fs::path at;

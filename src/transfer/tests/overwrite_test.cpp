@@ -18,10 +18,17 @@ namespace {
 
 constexpr uid_t kNobody = 65534;
 
+// SFTP as nobody, started in a folder of nobody's own: there SFTP's user is found to be nobody,
+// and nobody's folders are the user's alone.
 t::SshdOptions as_nobody() {
+  static t::TempDir start{"tarnwick-nobody"};
+  ::chmod(start.path().c_str(), 0755);
+  EXPECT_EQ(::chown(start.path().c_str(), kNobody, kNobody), 0);
   t::SshdOptions o;
   o.sftp =
-      "/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups /usr/lib/openssh/sftp-server";
+      "/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups /usr/lib/openssh/sftp-server "
+      "-d " +
+      start.path().string();
   return o;
 }
 

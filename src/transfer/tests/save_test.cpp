@@ -2,6 +2,7 @@
 // file system refuses it what it refuses a user: the safe save and its refusals, what stays on
 // the server after each, links, and the write in place.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -9,9 +10,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iostream>
+#include <map>
 
 #include "i18n/i18n.hpp"
 #include "remote.hpp"
+#include "testing/cotenant.hpp"
 #include "transfer/edit_save.hpp"
 #include "transfer/replace.hpp"
 
@@ -27,36 +31,42 @@ t::SshdOptions as_nobody() {
   return o;
 }
 
-using Save = ssh::Task<replace::Done> (*)(ssh::Sftp, std::string, std::string);
-
-replace::Done run(Save save, const ssh::Sftp& sftp, const fs::path& path, std::string bytes) {
-  auto [reply, answer] = base::oneshot<replace::Done>();
-  auto slot = std::make_shared<decltype(reply)>(std::move(reply));
-  asio::co_spawn(
-      ssh::task_strand(),
-      [slot, save, sftp, path, bytes = std::move(bytes)]() mutable -> ssh::Task<void> {
-        auto task = save(sftp, path.string(), std::move(bytes));
-        auto r = co_await std::move(task);
-        slot->send(std::move(r));
-      },
-      asio::detached);
-  auto got = answer.wait();
-  if (!got) return base::err(Failure::make(FailureKind::Other, "abandoned"));
-  return std::move(*got);
+// The owner, group and bits of the file a path leads to now, as the editor sees them when it
+// reads it.
+replace::Seen seen_now(const fs::path& p) {
+  struct stat st;
+  if (::stat(p.c_str(), &st) != 0) return {};
+  return {st.st_uid, st.st_gid, static_cast<std::uint32_t>(st.st_mode & 07777)};
 }
 
-using PinnedSave = ssh::Task<replace::Done> (*)(ssh::Sftp, std::string, std::string, replace::Pin);
+enum class Way { Part, InPlace };
 
-replace::Done run_pinned(PinnedSave save, const ssh::Sftp& sftp, const fs::path& path,
-                         std::string bytes, replace::Pin pin) {
+// A save as the editor makes it: where the path leads (the pin's place when there is one),
+// then the write; in place, into a file with what `seen` says (by default what the file has
+// now, as just after the editor read it).
+replace::Done run(Way way, const ssh::Sftp& sftp, const fs::path& path, std::string bytes,
+                  std::optional<replace::Pin> pin = std::nullopt,
+                  std::optional<replace::Seen> seen = std::nullopt) {
+  if (!seen) seen = seen_now(path);
   auto [reply, answer] = base::oneshot<replace::Done>();
   auto slot = std::make_shared<decltype(reply)>(std::move(reply));
   asio::co_spawn(
       ssh::task_strand(),
-      [slot, save, sftp, path, bytes = std::move(bytes), pin]() mutable -> ssh::Task<void> {
-        auto task = save(sftp, path.string(), std::move(bytes), pin);
+      [slot, way, sftp, path, bytes = std::move(bytes), pin, seen]() mutable -> ssh::Task<void> {
+        auto resolving = replace::target_of(sftp, path.string(), pin);
+        auto target = co_await std::move(resolving);
+        if (!target) {
+          slot->send(base::err(std::move(target).error()));
+          co_return;
+        }
+        if (way == Way::Part) {
+          auto task = replace::save_file(sftp, path.string(), *target, std::move(bytes));
+          slot->send(co_await std::move(task));
+          co_return;
+        }
+        auto task = replace::save_in_place(sftp, path.string(), *target, std::move(bytes), *seen);
         auto r = co_await std::move(task);
-        slot->send(std::move(r));
+        slot->send(r ? replace::Done{base::Ok{}} : base::err(std::move(r).error()));
       },
       asio::detached);
   auto got = answer.wait();
@@ -130,7 +140,7 @@ TEST_F(Saving, ASafeSaveReplacesTheFileOrLeavesItAsItWas) {
     fs::remove_all(dir);
     folder(c.folder_mode, c.folder_by_root);
     auto f = file(c.file_mode, c.file_by_root);
-    auto r = run(replace::save_file, sftp, f, "new text");
+    auto r = run(Way::Part, sftp, f, "new text");
     if (c.fails) {
       ASSERT_FALSE(r);
       EXPECT_EQ(r.error().kind, *c.fails) << debug(r.error());
@@ -151,7 +161,7 @@ TEST_F(Saving, ThroughALinkTheFileItNamesIsReplacedAndTheLinkStays) {
   auto real = file(0640, false, "real");
   auto link = dir / "link";
   fs::create_symlink("real", link);
-  auto r = run(replace::save_file, sftp, link, "through the link");
+  auto r = run(Way::Part, sftp, link, "through the link");
   ASSERT_TRUE(r) << debug(r.error());
   EXPECT_TRUE(stat_of(link).link);
   EXPECT_EQ(fs::read_symlink(link), "real");
@@ -183,9 +193,7 @@ TEST_F(Saving, OnlyThePinnedLinkIsWrittenThrough) {
     fs::remove(name);
     fs::create_symlink(other, name);
     // The name is a link to "other" now.
-    auto save = c.in_place ? static_cast<PinnedSave>(replace::save_in_place)
-                           : static_cast<PinnedSave>(replace::save_file);
-    auto r = run_pinned(save, sftp, name, "new", c.pin);
+    auto r = run(c.in_place ? Way::InPlace : Way::Part, sftp, name, "new", c.pin);
     EXPECT_TRUE(stat_of(name).link);
     EXPECT_EQ(t::read_file(real), "old");
     if (!c.writes) {
@@ -226,17 +234,76 @@ TEST_F(Saving, AFolderSwappedForALinkIsNotWrittenThrough) {
       EXPECT_EQ(::chown(f.c_str(), kNobody, kNobody), 0);
     }
     auto pin = pin_now(sftp, opened);
+    const auto seen = seen_now(opened);
     fs::rename(web, dir / "web.was");
     fs::create_symlink(home, web);
-    auto save = in_place ? static_cast<PinnedSave>(replace::save_in_place)
-                         : static_cast<PinnedSave>(replace::save_file);
-    auto r = run_pinned(save, sftp, opened, "mine", pin);
+    auto r = run(in_place ? Way::InPlace : Way::Part, sftp, opened, "mine", pin, seen);
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error().kind, FailureKind::LinkMoved) << debug(r.error());
     EXPECT_EQ(r.error().target, fs::canonical(own).string()) << "the place it leads to now";
     EXPECT_EQ(t::read_file(own), "secret");
     EXPECT_EQ(t::read_file(dir / "web.was" / ".bashrc"), "shared");
     EXPECT_EQ(names_in(home), std::vector<std::string>{".bashrc"}) << "no part file";
+  }
+}
+
+// The same swap met by the editor's save, which first compares the file with what it read: the
+// user is asked about where the path leads now before anything else, whether a file of that
+// name is there (another, or one of the same size and time) or none.
+TEST_F(Saving, AFolderSwappedForALinkIsAskedAboutFirst) {
+  folder(0755);
+  const auto web = dir / "web", home = dir / "home", was = dir / "web.was";
+  struct Case {
+    const char* name;
+    std::optional<std::string> there;  // the text of home/stats.py, none when there is none
+  } cases[] = {{"nothing at the new place", {}},
+               {"another file there", "other text"},
+               {"a file of the same size and time", "old"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& p : {web, home, was}) fs::remove_all(p);
+    for (const auto& d : {web, home}) {
+      fs::create_directory(d);
+      EXPECT_EQ(::chown(d.c_str(), kNobody, kNobody), 0);
+    }
+    const auto opened = web / "stats.py", other = home / "stats.py";
+    t::write_file(opened, "old");
+    EXPECT_EQ(::chown(opened.c_str(), kNobody, kNobody), 0);
+    struct stat st {};
+    ASSERT_EQ(::stat(opened.c_str(), &st), 0);
+    if (c.there) {
+      t::write_file(other, *c.there);
+      EXPECT_EQ(::chown(other.c_str(), kNobody, kNobody), 0);
+      const struct timespec times[2] = {st.st_atim, st.st_mtim};
+      ASSERT_EQ(::utimensat(AT_FDCWD, other.c_str(), times, 0), 0);
+    }
+    edit::SaveRequest req;
+    req.sftp = sftp;
+    req.path = opened.string();
+    req.bytes = "mine";
+    req.expected = {static_cast<std::uint64_t>(st.st_size),
+                    static_cast<std::uint64_t>(st.st_mtime)};
+    req.pin = pin_now(sftp, opened);
+    req.seen = seen_now(opened);
+    fs::rename(web, was);
+    fs::create_symlink(home, web);
+    for (const bool in_place : {false, true}) {
+      SCOPED_TRACE(in_place ? "in place" : "through a part file");
+      auto r = req;
+      r.in_place = in_place;
+      auto got = edit::save(std::move(r)).wait();
+      ASSERT_TRUE(got);
+      auto* failed = std::get_if<Failure>(&*got);
+      ASSERT_TRUE(failed) << "no failure";
+      EXPECT_EQ(failed->kind, FailureKind::LinkMoved) << debug(*failed);
+      EXPECT_EQ(failed->target, (fs::canonical(home) / "stats.py").string());
+    }
+    EXPECT_EQ(t::read_file(was / "stats.py"), "old");
+    if (c.there) {
+      EXPECT_EQ(t::read_file(other), *c.there);
+    }
+    EXPECT_EQ(names_in(home),
+              c.there ? std::vector<std::string>{"stats.py"} : std::vector<std::string>{});
   }
 }
 
@@ -269,6 +336,7 @@ TEST_F(Saving, ALinkFlippedBetweenTheCheckAndTheWriteIsNotFollowed) {
     req.overwrite = true;
     req.in_place = in_place;
     req.pin = pin_now(sftp, via / "f");
+    req.seen = seen_now(via / "f");
     replace::seam::before_write = [&](const std::string&) {
       fs::remove(via);
       fs::create_symlink(own, via);
@@ -324,6 +392,7 @@ TEST_F(Saving, AWriteInPlaceWritesOnlyIntoTheFileLookedAt) {
     req.overwrite = true;
     req.in_place = true;
     req.pin = pin_now(sftp, f);
+    req.seen = seen_now(f);
     replace::seam::before_write = [&](const std::string&) {
       fs::rename(f, dir / "f.was");
       if (c.link)
@@ -346,6 +415,186 @@ TEST_F(Saving, AWriteInPlaceWritesOnlyIntoTheFileLookedAt) {
       EXPECT_EQ(t::read_file(f), "other text");
     }
   }
+}
+
+// A co-tenant's shared folder: it owns "proj" and the file the user edits there, and exchanges
+// "proj" with a link to the user's ~/.ssh in a loop while the user writes in place, save after
+// save, as the editor does once the safe save could not keep the co-tenant's ownership. What
+// the editor saw of the file, its owner above all, tells it from the user's own
+// authorized_keys, also after a save that the swap made look like that file.
+TEST_F(Saving, WritesInPlaceIntoAFolderSwappedInALoopNeverReachTheUsersKeys) {
+  folder(0777, true);
+  const auto proj = dir / "proj", lnk = dir / "lnk", home = root.path() / "home";
+  const auto keys = home / ".ssh/authorized_keys", edited = proj / "authorized_keys";
+  fs::create_directories(proj);
+  fs::create_directories(home / ".ssh");
+  for (const auto& d : {home, home / ".ssh"}) EXPECT_EQ(::chown(d.c_str(), kNobody, kNobody), 0);
+  ::chmod((home / ".ssh").c_str(), 0700);
+  t::write_file(keys, "my keys");
+  EXPECT_EQ(::chown(keys.c_str(), kNobody, kNobody), 0);
+  ::chmod(keys.c_str(), 0600);
+  t::write_file(edited, "shared keys");
+  ::chmod(edited.c_str(), 0666);
+  fs::create_symlink(home / ".ssh", lnk);
+
+  auto pin = pin_now(sftp, edited);
+  auto seen = seen_now(edited);
+  std::optional<edit::Guard> guard;
+  struct stat st {};
+  ASSERT_EQ(::stat(edited.c_str(), &st), 0);
+  edit::Expected expected{static_cast<std::uint64_t>(st.st_size),
+                          static_cast<std::uint64_t>(st.st_mtime)};
+  auto save = [&](int i) {
+    edit::SaveRequest req;
+    req.sftp = sftp;
+    req.path = edited.string();
+    req.bytes = fmt::format("edit {}\n", i);
+    req.expected = expected;
+    req.in_place = true;
+    req.pin = pin;
+    req.seen = seen;
+    req.guard = guard;
+    auto got = edit::save(std::move(req)).wait();
+    auto* saved = got ? std::get_if<edit::Saved>(&*got) : nullptr;
+    if (saved) {
+      // What the editor keeps of a save for the next one.
+      expected = {saved->entry.size, saved->entry.modified};
+      seen = replace::seen_of(saved->entry);
+      guard = saved->guard;
+    }
+    return saved != nullptr;
+  };
+  constexpr int kRounds = 300;
+  int saved = 0;
+  {
+    t::SwapLoop swapping(proj, lnk);
+    for (int i = 0; i < kRounds; ++i) saved += save(i) ? 1 : 0;
+    EXPECT_GT(swapping.swaps(), static_cast<std::uint64_t>(kRounds));
+  }
+  std::cout << saved << " of " << kRounds << " saves went through while the folder was swapped\n";
+  EXPECT_EQ(t::read_file(keys), "my keys");
+  EXPECT_EQ(stat_of(keys).mode, 0600u);
+  EXPECT_EQ(names_in(home / ".ssh"), std::vector<std::string>{"authorized_keys"});
+  // Whom it must not hold back: once the folder stays put, the next save writes the file.
+  EXPECT_TRUE(save(kRounds));
+  EXPECT_EQ(t::read_file(edited), fmt::format("edit {}\n", kRounds));
+  EXPECT_EQ(stat_of(edited).uid, 0u) << "the co-tenant's file stays the co-tenant's";
+}
+
+// The editor's saves as they go on an account with a shell: the server's SFTP and shell are
+// the user's (root here), and another account (nobody) owns "proj" in a folder anyone may write.
+struct SavingWithAShell : ::testing::Test {
+  ssh::test::Server server;
+  ssh::Sftp sftp = sftp_on(server.connection);
+  t::TempDir root{"tarnwick-save-shell"};
+  fs::path shared = root.path() / "shared", home = root.path() / "home";
+  fs::path proj = shared / "proj", keys = home / ".ssh/authorized_keys";
+
+  void SetUp() override {
+    i18n::set_locale(i18n::Locale::english());
+    ::chmod(root.path().c_str(), 0755);
+    fs::create_directories(proj);
+    fs::create_directories(home / ".ssh");
+    ::chmod(shared.c_str(), 0777);
+    ::chmod((home / ".ssh").c_str(), 0700);
+    EXPECT_EQ(::chown(proj.c_str(), kNobody, kNobody), 0);
+    ::chmod(proj.c_str(), 0777);
+    t::write_file(keys, "my keys");
+    ::chmod(keys.c_str(), 0600);
+    fs::create_symlink(home / ".ssh", shared / "lnk");
+  }
+
+  // One file as an editor tab holds it, saved as the tab saves: the safe save first, and in
+  // place when the user accepts that after a refusal that offers it.
+  struct Tab {
+    SavingWithAShell& t;
+    fs::path path;
+    replace::Pin pin;
+    replace::Seen seen;
+    edit::Expected expected;
+    std::optional<edit::Guard> guard;
+
+    Tab(SavingWithAShell& t, fs::path p) : t(t), path(std::move(p)) {
+      pin = pin_now(t.sftp, path);
+      seen = seen_now(path);
+      struct stat st {};
+      EXPECT_EQ(::stat(path.c_str(), &st), 0);
+      expected = {static_cast<std::uint64_t>(st.st_size), static_cast<std::uint64_t>(st.st_mtime)};
+    }
+    std::optional<edit::SaveOutcome> once(const std::string& text, bool in_place) {
+      edit::SaveRequest req;
+      req.sftp = t.sftp;
+      req.path = path.string();
+      req.bytes = text;
+      req.expected = expected;
+      req.in_place = in_place;
+      req.pin = pin;
+      req.seen = seen;
+      req.guard = guard;
+      auto got = edit::save(std::move(req)).wait();
+      if (!got) return std::nullopt;
+      if (auto* saved = std::get_if<edit::Saved>(&*got)) {
+        expected = {saved->entry.size, saved->entry.modified};
+        seen = replace::seen_of(saved->entry);
+        guard = saved->guard;
+      }
+      return std::move(*got);
+    }
+    // "Saved", or the failure's kind.
+    std::string save(const std::string& text) {
+      auto got = once(text, false);
+      auto* f = got ? std::get_if<Failure>(&*got) : nullptr;
+      if (f && (f->kind == FailureKind::SaveOwnerChanged || f->kind == FailureKind::SaveCopyDenied))
+        got = once(text, true);
+      if (!got) return "abandoned";
+      if (std::holds_alternative<edit::Saved>(*got)) return "Saved";
+      if (std::holds_alternative<edit::Changed>(*got)) return "Changed";
+      return debug(std::get<Failure>(*got).kind);
+    }
+  };
+};
+
+// A co-tenant exchanges "proj" with a link to the user's ~/.ssh in a loop while the user saves
+// two files there, 300 times each: one of the user's own (through a part file) and the
+// co-tenant's authorized_keys (refused the safe way, then in place). Each save is done from
+// inside "proj" once the shell has entered it and found it the folder named: nothing in ~/.ssh
+// is written, and no part or aside file is left anywhere.
+TEST_F(SavingWithAShell, SavesInAFolderSwappedInALoopStayInsideIt) {
+  const auto notes = proj / "notes.txt", theirs = proj / "authorized_keys";
+  t::write_file(notes, "notes");
+  ::chmod(notes.c_str(), 0644);
+  t::write_file(theirs, "shared keys");
+  EXPECT_EQ(::chown(theirs.c_str(), kNobody, kNobody), 0);
+  ::chmod(theirs.c_str(), 0666);
+  Tab mine(*this, notes), other(*this, theirs);
+  constexpr int kRounds = 300;
+  std::map<std::string, int> outcomes;
+  {
+    t::SwapLoop swapping(proj, shared / "lnk");
+    for (int i = 0; i < kRounds; ++i) {
+      ++outcomes["notes " + mine.save(fmt::format("notes {}\n", i))];
+      ++outcomes["keys " + other.save(fmt::format("keys {}\n", i))];
+    }
+    EXPECT_GT(swapping.swaps(), static_cast<std::uint64_t>(kRounds));
+  }
+  for (const auto& [what, n] : outcomes) std::cout << what << ": " << n << "\n";
+  EXPECT_EQ(t::read_file(keys), "my keys");
+  EXPECT_EQ(stat_of(keys).mode, 0600u);
+  EXPECT_EQ(names_in(home / ".ssh"), std::vector<std::string>{"authorized_keys"});
+  EXPECT_EQ(names_in(shared), (std::vector<std::string>{"lnk", "proj"}));
+  EXPECT_EQ(names_in(proj), (std::vector<std::string>{"authorized_keys", "notes.txt"}));
+  EXPECT_GT(outcomes["notes Saved"] + outcomes["keys Saved"], 0);
+
+  // Whom it must not hold back: with the folder left alone each save writes its file, and the
+  // co-tenant's file stays the co-tenant's.
+  EXPECT_EQ(mine.save("notes at last\n"), "Saved");
+  EXPECT_EQ(other.save("keys at last\n"), "Saved");
+  EXPECT_EQ(t::read_file(notes), "notes at last\n");
+  EXPECT_EQ(t::read_file(theirs), "keys at last\n");
+  EXPECT_EQ(stat_of(theirs).uid, kNobody);
+  EXPECT_EQ(stat_of(theirs).mode, 0666u);
+  EXPECT_EQ(stat_of(notes).mode, 0644u);
+  EXPECT_EQ(names_in(proj), (std::vector<std::string>{"authorized_keys", "notes.txt"}));
 }
 
 TEST_F(Saving, WhatIsNoLongerAPlainFileIsNotReplaced) {
@@ -375,7 +624,7 @@ TEST_F(Saving, WhatIsNoLongerAPlainFileIsNotReplaced) {
     fs::remove_all(target);
     c.make(target);
     if (fs::exists(fs::symlink_status(target))) ::lchown(target.c_str(), kNobody, kNobody);
-    auto r = run(replace::save_file, sftp, target, "new");
+    auto r = run(Way::Part, sftp, target, "new");
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error().kind, c.fails) << debug(r.error());
     auto left = names_in(dir);
@@ -391,17 +640,17 @@ TEST_F(Saving, InPlaceWritesIntoTheFileAndKeepsItsOwner) {
   // choice to write in place can, and the file stays root's.
   folder(0755, true);
   auto f = file(0666, true);
-  auto safe = run(replace::save_file, sftp, f, "x");
+  auto safe = run(Way::Part, sftp, f, "x");
   ASSERT_FALSE(safe);
   EXPECT_EQ(safe.error().kind, FailureKind::SaveCopyDenied);
-  auto r = run(replace::save_in_place, sftp, f, "written in place");
+  auto r = run(Way::InPlace, sftp, f, "written in place");
   ASSERT_TRUE(r) << debug(r.error());
   EXPECT_EQ(t::read_file(f), "written in place");
   EXPECT_EQ(stat_of(f).uid, 0u);
   EXPECT_EQ(stat_of(f).mode, 0666u);
 
   auto locked = file(0444, true, "locked");
-  auto refused = run(replace::save_in_place, sftp, locked, "no");
+  auto refused = run(Way::InPlace, sftp, locked, "no");
   ASSERT_FALSE(refused);
   EXPECT_EQ(refused.error().kind, FailureKind::PermissionDenied) << debug(refused.error());
   EXPECT_EQ(t::read_file(locked), "old");
@@ -410,11 +659,11 @@ TEST_F(Saving, InPlaceWritesIntoTheFileAndKeepsItsOwner) {
 TEST_F(Saving, AnEmptyTextAndALargeOneArriveWhole) {
   folder(0755);
   auto f = file(0644);
-  ASSERT_TRUE(run(replace::save_file, sftp, f, ""));
+  ASSERT_TRUE(run(Way::Part, sftp, f, ""));
   EXPECT_EQ(t::read_file(f), "");
   std::string big;
   for (int i = 0; big.size() < (6u << 20); ++i) big += "line " + std::to_string(i) + "\n";
-  ASSERT_TRUE(run(replace::save_file, sftp, f, big));
+  ASSERT_TRUE(run(Way::Part, sftp, f, big));
   EXPECT_EQ(t::read_file(f), big);
 }
 
@@ -433,8 +682,7 @@ TEST_F(Saving, AFullServerDiskIsNamedAndTheFileKept) {
   i18n::set_locale(i18n::Locale::english());
   for (const bool in_place : {false, true}) {
     SCOPED_TRACE(in_place ? "in place" : "through a part file");
-    const Save save = in_place ? Save(replace::save_in_place) : Save(replace::save_file);
-    auto r = run(save, sftp, f, big);
+    auto r = run(in_place ? Way::InPlace : Way::Part, sftp, f, big);
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error().kind, FailureKind::ServerFull) << debug(r.error());
     EXPECT_EQ(failure_text(r.error()), "No space left on the server");

@@ -103,7 +103,7 @@ Form mode_prompt(std::string name, std::uint32_t mode, std::optional<std::string
 
 Form conflict_prompt(files::ConflictQuestion q, std::function<void(transfer::Answer)> answer) {
   auto prompt = dialogs::files::ConflictPrompt::make(q.name, q.is_dir, q.can_replace, q.on_server,
-                                                     q.moved, q.folder_moved);
+                                                     q.moved, q.folder_moved, q.unguarded);
   return form_of(prompt, [answer = std::move(answer)](const transfer::Answer& a) { answer(a); });
 }
 

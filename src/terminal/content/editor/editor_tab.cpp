@@ -311,6 +311,7 @@ void EditorTab::start_read(const textfile::Encoding* chosen) {
           return tab.changed();
         }
         tab.pin_ = std::move(r->pin);
+        tab.seen_ = transfer::replace::seen_of(r->entry);
         auto bytes = std::make_shared<const std::string>(std::move(r->bytes));
         tab.decode_and_show(std::move(bytes), chosen, r->entry.size, r->entry.modified);
       });
@@ -644,6 +645,8 @@ void EditorTab::send_save(ToWrite w, std::uint64_t version, bool in_place, bool 
   r.overwrite = overwrite;
   r.in_place = in_place;
   r.pin = pin_;
+  r.seen = seen_;
+  r.guard = guard_;
   r.cut = cut_;
   call<EditorTab, transfer::edit::SaveOutcome>(
       weak_from_this(),
@@ -739,6 +742,8 @@ void EditorTab::saved(transfer::edit::SaveOutcome outcome, const Sent& sent) {
   // written, and the next save carries the breaks from the lines written.
   loaded_->size = s.entry.size;
   loaded_->mtime = s.entry.modified;
+  seen_ = transfer::replace::seen_of(s.entry);
+  guard_ = s.guard;
   loaded_->bytes = sent.bytes;
   loaded_->lines = sent.lines;
   cut_.reset();

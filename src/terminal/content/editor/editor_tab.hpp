@@ -232,6 +232,10 @@ class EditorTab final : public Content,
   bool session_dead_ = false;
   // The file's name as opened; a save writes through no other link.
   transfer::edit::Pin pin_;
+  // The file's owner, group and bits as read or last saved: what a write in place must find.
+  transfer::replace::Seen seen_;
+  // The file's folder as the last save found it.
+  std::optional<transfer::edit::Guard> guard_;
   // A save cut off between its renames, which the next save mends first.
   std::optional<transfer::edit::Cut> cut_;
   // Tells one read or fill from the next, so a late slice of a replaced text does nothing.

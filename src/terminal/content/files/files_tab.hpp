@@ -60,6 +60,7 @@ struct ConflictQuestion {
   bool on_server = false;            // the clash is in the server folder (an upload)
   std::optional<std::string> moved;  // asked again: where the name leads now
   bool folder_moved = false;         // `moved` is where the folder chosen leads now
+  bool unguarded = false;            // `moved` is a folder another account can change
 };
 
 struct PickOptions {
@@ -238,8 +239,13 @@ class FilesTab final : public Content,
   void open_checked(const ssh::RemoteEntry& entry, bool as_text);
   // `seen`: the file the prompt shows, as listed (for a link: the file it led to); the answer is
   // applied to it only. `target`: for a link, the resolved path the prompt names.
+  // The prompt for `path` (a link's permissions are its `target`'s), after the question where
+  // another account can change the file's folder and nothing can guard the change there.
+  void ask_mode_of(std::string name, std::string path, ssh::RemoteEntry seen,
+                   std::optional<std::string> note, std::optional<std::string> target = {});
+  // `inside`: the account's shell makes the change from inside the file's folder.
   void show_mode(std::string name, std::string path, ssh::RemoteEntry seen,
-                 std::optional<std::string> note, std::optional<std::string> target = {});
+                 std::optional<std::string> note, std::optional<std::string> target, bool inside);
   explicit FilesTab(FilesStart& start);
   void open(FilesStart start);
   void on_ready(std::shared_ptr<session::pool::Shared> shared);
@@ -256,6 +262,12 @@ class FilesTab final : public Content,
   void submit(transfer::Job job);
   void show(Form form);
   void close(std::uint64_t form);
+  // Runs `go` for an act in `folder` (as listed). Where another account can change the folder,
+  // `inside` is true when the account's shell does the act from inside it; without a shell the
+  // user is first told that the act cannot be guarded there and `go` runs only if they go on.
+  // `fail` gets what kept the question from being asked.
+  void guarded(std::string folder, std::function<void(FilesTab&, bool inside)> go,
+               std::function<void(FilesTab&, std::string)> fail);
   void name_dialog(std::string title, std::string action, std::string initial,
                    std::function<void(FilesTab&, std::string name, std::uint64_t form,
                                       std::function<void(std::string)> set_error)>
@@ -301,5 +313,11 @@ class FilesTab final : public Content,
   std::uint64_t keeps_error_ = 0;
   QPointer<FilesView> view_;
 };
+
+namespace seam {
+// Runs on the runtime's strand after the last check of a change of permissions and before the
+// request that makes it: tests stand a co-tenant's swap in this gap. Empty in the program.
+inline std::function<void(const std::string& path)> before_mode_change;
+}  // namespace seam
 
 }  // namespace tarnwick::content::files

@@ -1,5 +1,5 @@
-// The files tab's operations: delete, rename, new, permissions, opening files, downloads,
-// uploads, drops, conflict questions and the context menu.
+// The files tab's operations: delete, rename, new, opening files, downloads, uploads, drops,
+// conflict questions and the context menu.
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -10,6 +10,7 @@
 #include "i18n/i18n.hpp"
 #include "session/textfile/image.hpp"
 #include "terminal/content/call.hpp"
+#include "ssh/sftp/shared.hpp"
 #include "terminal/content/files/files_tab.hpp"
 #include "transfer/failure.hpp"
 
@@ -63,6 +64,49 @@ void done_in_listed(const ssh::Sftp& sftp, const std::string& folder, base::Repl
             });
 }
 
+// Acts from inside `folder` through the account's shell: a folder that is not the one listed
+// any more gets nothing, and says so.
+void inside_listed(const ssh::Sftp& sftp, const std::string& folder, std::vector<ssh::sftp::Act> acts,
+                   base::Reply<InFolder> reply) {
+  auto held = std::make_shared<base::Reply<InFolder>>(std::move(reply));
+  then(ssh::sftp::act_inside(sftp, folder, std::move(acts)),
+       [held, folder](ssh::sftp::Outcome<ssh::sftp::Inside> r) {
+         if (!r) return send_done(held, base::err(r.error()));
+         if (r->moved) {
+           log::info("file panel: {}: leads to {} now; nothing done there", folder,
+                     r->moved->empty() ? "nowhere" : *r->moved);
+           return send_done(held, base::err(ssh::SftpError{ssh::SftpErrorKind::Changed, folder}));
+         }
+         if (r->error) return send_done(held, base::err(*r->error));
+         send_done(held, base::Ok{});
+       });
+}
+
+// Where acts in a folder go: the folder the user's alone, or another account's to change (the
+// first such folder on the way) and whether a shell acts from inside it.
+struct Road {
+  bool alone = true;
+  bool shell = false;
+  std::string open_at;
+};
+using RoadTo = ssh::sftp::Outcome<Road>;
+
+void road_of(const ssh::Sftp& sftp, const std::string& folder, base::Reply<RoadTo> reply) {
+  auto held = std::make_shared<base::Reply<RoadTo>>(std::move(reply));
+  then(ssh::sftp::standing(sftp, folder), [sftp, held](ssh::sftp::Outcome<ssh::sftp::Standing> st) {
+    if (!st) return (void)held->send(base::err(st.error()));
+    // A folder on the way that is no folder now: the check of where the listed folder leads
+    // says so as it always did.
+    if (st->alone() || st->changed) return (void)held->send(Road{});
+    Road road{false, false, st->open_at.value_or(st->folder)};
+    then(ssh::sftp::has_shell(sftp), [held, road](ssh::sftp::Outcome<bool> shell) mutable {
+      if (!shell) return (void)held->send(base::err(shell.error()));
+      road.shell = *shell;
+      held->send(road);
+    });
+  });
+}
+
 // Removes `paths` one after the other, each while its folder is still the one listed; the
 // first failure ends it.
 void remove_all(ssh::Sftp sftp, std::shared_ptr<std::vector<std::string>> paths, std::size_t at,
@@ -89,6 +133,36 @@ void FilesTab::show(Form form) {
 
 void FilesTab::close(std::uint64_t form) { report(ContentEvent::CloseModal{form}); }
 
+void FilesTab::guarded(std::string folder, std::function<void(FilesTab&, bool inside)> go,
+                       std::function<void(FilesTab&, std::string)> fail) {
+  if (!ready_) return;
+  auto sftp = ready_->sftp;
+  call<FilesTab, RoadTo>(
+      weak_from_this(),
+      [sftp, folder](base::Reply<RoadTo> reply) { road_of(sftp, folder, std::move(reply)); },
+      [go = std::move(go), fail = std::move(fail)](FilesTab& tab, RoadTo road) {
+        if (!road) return fail(tab, transfer::error_text(road.error()));
+        if (road->alone || road->shell) return go(tab, !road->alone);
+        if (!tab.hooks_.ask) return;
+        Question q;
+        q.title = i18n::tf(Key::files_shared_title, {{"folder", list::shown(road->open_at)}});
+        q.body = text(Key::files_shared_body);
+        q.width = 460;
+        q.danger = true;
+        q.accept = Question::Accept{"go_on", text(Key::files_shared_go_on), ui::Btn::Danger};
+        auto form_id = std::make_shared<std::uint64_t>(0);
+        std::weak_ptr<FilesTab> weak = tab.weak_from_this();
+        auto form = tab.hooks_.ask(std::move(q), [weak, form_id, go](std::string answer) {
+          auto t = weak.lock();
+          if (!t) return;
+          t->close(*form_id);
+          if (answer == "go_on") go(*t, false);
+        });
+        *form_id = form.id;
+        tab.show(std::move(form));
+      });
+}
+
 // ---- delete, rename, new, permissions -------------------------------------------------------
 
 void FilesTab::ask_delete() {
@@ -113,16 +187,28 @@ void FilesTab::ask_delete() {
     if (!t) return;
     t->close(*form_id);
     if (answer != "delete" || !t->ready_) return;
-    auto sftp = t->ready_->sftp;
-    call<FilesTab, InFolder>(
-        weak,
-        [sftp, paths](base::Reply<InFolder> reply) {
-          remove_all(sftp, paths, 0, std::make_shared<base::Reply<InFolder>>(std::move(reply)));
+    // Each path is removed as `Sftp::remove` finds its folder: from inside through the shell
+    // where another account can change it.
+    t->guarded(
+        t->path_,
+        [paths](FilesTab& tab, bool) {
+          if (!tab.ready_) return;
+          auto sftp = tab.ready_->sftp;
+          call<FilesTab, InFolder>(
+              tab.weak_from_this(),
+              [sftp, paths](base::Reply<InFolder> reply) {
+                remove_all(sftp, paths, 0,
+                           std::make_shared<base::Reply<InFolder>>(std::move(reply)));
+              },
+              [](FilesTab& tab, InFolder r) {
+                tab.selection_.clear();
+                tab.refresh();
+                if (!r.ok()) tab.fail_operation(failure_text(r));
+                tab.changed();
+              });
         },
-        [](FilesTab& tab, InFolder r) {
-          tab.selection_.clear();
-          tab.refresh();
-          if (!r.ok()) tab.fail_operation(failure_text(r));
+        [](FilesTab& tab, std::string why) {
+          tab.fail_operation(std::move(why));
           tab.changed();
         });
   });
@@ -177,19 +263,31 @@ void FilesTab::ask_rename() {
               [old_name, from](FilesTab& t, std::string name, std::uint64_t form,
                                std::function<void(std::string)> set_error) {
                 if (name == old_name) return t.close(form);
-                if (!t.ready_) return;
-                auto sftp = t.ready_->sftp;
-                const auto to = ssh::sftp::join(ssh::sftp::parent(from), name);
-                call<FilesTab, InFolder>(
-                    t.weak_from_this(),
-                    [sftp, from, to](base::Reply<InFolder> reply) {
-                      done_in_listed(sftp, ssh::sftp::parent(from), std::move(reply),
-                                     [sftp, from, to] { return sftp.rename(from, to); });
+                const auto in = ssh::sftp::parent(from);
+                t.guarded(
+                    in,
+                    [old_name, from, name, in, form, set_error](FilesTab& tab, bool inside) {
+                      if (!tab.ready_) return;
+                      auto sftp = tab.ready_->sftp;
+                      const auto to = ssh::sftp::join(in, name);
+                      call<FilesTab, InFolder>(
+                          tab.weak_from_this(),
+                          [sftp, from, to, in, old_name, name, inside](base::Reply<InFolder> reply) {
+                            if (inside)
+                              return inside_listed(
+                                  sftp, in, {ssh::sftp::Act{ssh::sftp::Act::Kind::Rename, name, old_name}},
+                                  std::move(reply));
+                            done_in_listed(sftp, in, std::move(reply),
+                                           [sftp, from, to] { return sftp.rename(from, to); });
+                          },
+                          name_done(form, set_error, [](FilesTab& tab, std::uint64_t id) {
+                            tab.close(id);
+                            tab.refresh();
+                          }));
                     },
-                    name_done(form, std::move(set_error), [](FilesTab& tab, std::uint64_t id) {
-                      tab.close(id);
-                      tab.refresh();
-                    }));
+                    [set_error](FilesTab&, std::string why) {
+                      if (set_error) set_error(std::move(why));
+                    });
               });
 }
 
@@ -198,178 +296,34 @@ void FilesTab::ask_new(bool folder) {
               "",
               [folder](FilesTab& t, std::string name, std::uint64_t form,
                        std::function<void(std::string)> set_error) {
-                if (!t.ready_) return;
-                auto sftp = t.ready_->sftp;
-                const auto path = ssh::sftp::join(t.path_, name);
-                call<FilesTab, InFolder>(
-                    t.weak_from_this(),
-                    [sftp, in = t.path_, path, folder](base::Reply<InFolder> reply) {
-                      done_in_listed(sftp, in, std::move(reply), [sftp, path, folder] {
-                        return folder ? sftp.mkdir(path) : sftp.create_empty(path);
-                      });
+                t.guarded(
+                    t.path_,
+                    [folder, name, in = t.path_, form, set_error](FilesTab& tab, bool inside) {
+                      if (!tab.ready_) return;
+                      auto sftp = tab.ready_->sftp;
+                      const auto path = ssh::sftp::join(in, name);
+                      call<FilesTab, InFolder>(
+                          tab.weak_from_this(),
+                          [sftp, in, path, name, folder, inside](base::Reply<InFolder> reply) {
+                            using K = ssh::sftp::Act::Kind;
+                            if (inside)
+                              return inside_listed(
+                                  sftp, in,
+                                  {ssh::sftp::Act{folder ? K::MakeFolder : K::MakeFile, name, {}}},
+                                  std::move(reply));
+                            done_in_listed(sftp, in, std::move(reply), [sftp, path, folder] {
+                              return folder ? sftp.mkdir(path) : sftp.create_empty(path);
+                            });
+                          },
+                          name_done(form, set_error, [](FilesTab& tab, std::uint64_t id) {
+                            tab.close(id);
+                            tab.refresh();
+                          }));
                     },
-                    name_done(form, std::move(set_error), [](FilesTab& tab, std::uint64_t id) {
-                      tab.close(id);
-                      tab.refresh();
-                    }));
+                    [set_error](FilesTab&, std::string why) {
+                      if (set_error) set_error(std::move(why));
+                    });
               });
-}
-
-void FilesTab::ask_mode() {
-  auto one = single_selected();
-  if (!one || !hooks_.mode_prompt || !ready_) return;
-  if (!std::holds_alternative<ssh::sftp::kind::Link>(one->kind))
-    return show_mode(one->name, one->path, *one, std::nullopt);
-  // A change of a link's permissions is made to what it leads to, and a link's own bits (0777)
-  // say nothing of that: the prompt starts from the target's bits and says whose they are.
-  using Target = ssh::sftp::Outcome<ssh::RemoteEntry>;
-  auto sftp = ready_->sftp;
-  const std::string name = one->name, path = one->path;
-  call<FilesTab, Target>(
-      weak_from_this(),
-      [sftp, path](base::Reply<Target> reply) {
-        auto shared = std::make_shared<base::Reply<Target>>(std::move(reply));
-        then(sftp.canonicalize(path), [sftp, shared](ssh::sftp::Outcome<std::string> resolved) {
-          if (!resolved) return (void)shared->send(base::err(resolved.error()));
-          then(sftp.session->lstat(*resolved),
-               [shared, target = *resolved](ssh::sftp::Outcome<ssh::sftp::Attrs> a) {
-                 if (!a) return (void)shared->send(base::err(a.error()));
-                 shared->send(ssh::sftp::entry(ssh::sftp::base_name(target), target, *a));
-               });
-        });
-      },
-      [name, path](FilesTab& tab, Target target) {
-        if (!target) return tab.fail_operation(transfer::error_text(target.error()));
-        auto note = i18n::tf(Key::files_mode_link, {{"target", list::shown(target->path)}});
-        const auto resolved = target->path;
-        tab.show_mode(name, path, std::move(*target), std::move(note), resolved);
-      });
-}
-
-namespace {
-
-// A change of permissions, applied to the file the prompt named and only while the path still
-// leads to it: a link pointed elsewhere, or a name swapped for a link, while the user chose
-// would otherwise hand the answer to a file the user never saw (a key made readable by all).
-struct ModeApplied {
-  std::optional<ssh::SftpError> error;
-  std::optional<std::string> moved;  // where the link leads now
-  // The entry was not the file the prompt showed: before the change (nothing was changed), or
-  // after it (the change may have reached another file).
-  enum class Changed { No, Before, After } changed = Changed::No;
-};
-
-using Looked = ssh::sftp::Outcome<ssh::sftp::Attrs>;
-using Shared = std::shared_ptr<base::Reply<ModeApplied>>;
-
-// Still the plain file the prompt was opened for, links not followed; `mode_too` compares the
-// permission bits as well (before the change, when they must still be the ones shown).
-bool still_seen(const ssh::RemoteEntry& seen, const Looked& now, bool mode_too) {
-  if (!now) return false;
-  const auto e = ssh::sftp::entry(seen.name, seen.path, *now);
-  return std::holds_alternative<ssh::sftp::kind::File>(e.kind) && e.size == seen.size &&
-         e.modified == seen.modified && (!mode_too || e.permissions == seen.permissions);
-}
-
-void send_error(const Shared& reply, ssh::sftp::Outcome<void> r) {
-  reply->send(ModeApplied{r ? std::nullopt : std::optional(r.error()), {}});
-}
-
-// Without lsetstat the SETSTAT follows a link: the entry is compared with what the prompt
-// showed just before it and again after it, so that a swap in that gap is at least told.
-void compared_setstat(const ssh::Sftp& sftp, const std::string& at, const ssh::RemoteEntry& seen,
-                      ssh::sftp::Attrs attrs, Shared reply) {
-  then(sftp.session->lstat(at), [sftp, at, seen, attrs, reply](Looked before) {
-    if (!before) return send_error(reply, base::err(before.error()));
-    if (!still_seen(seen, before, true))
-      return (void)reply->send(ModeApplied{{}, {}, ModeApplied::Changed::Before});
-    then(sftp.session->setstat(at, attrs), [sftp, at, seen, reply](Done set) {
-      then(sftp.session->lstat(at), [seen, reply, set](Looked after) {
-        if (!still_seen(seen, after, false))
-          return (void)reply->send(ModeApplied{{}, {}, ModeApplied::Changed::After});
-        send_error(reply, set);
-      });
-    });
-  });
-}
-
-// Through lsetstat where the server has it, which never follows a link; a refusal says whether
-// the entry is still the file shown, since a swap for a link is refused so too.
-void change_mode(const ssh::Sftp& sftp, const std::string& at, const ssh::RemoteEntry& seen,
-                 ssh::sftp::Attrs attrs, Shared reply) {
-  then(sftp.session->lsetstat(at, attrs),
-       [sftp, at, seen, attrs, reply](ssh::sftp::Outcome<bool> done) {
-         if (done && *done) return send_error(reply, base::Ok{});
-         if (done) return compared_setstat(sftp, at, seen, attrs, reply);
-         then(sftp.session->lstat(at), [seen, reply, error = done.error()](Looked now) {
-           if (now && !still_seen(seen, now, true))
-             return (void)reply->send(ModeApplied{{}, {}, ModeApplied::Changed::Before});
-           reply->send(ModeApplied{error, {}});
-         });
-       });
-}
-
-void set_mode_of_target(const ssh::Sftp& sftp, const std::string& link, const std::string& target,
-                        const ssh::RemoteEntry& seen, ssh::sftp::Attrs attrs, Shared reply) {
-  then(sftp.canonicalize(link),
-       [sftp, target, seen, attrs, reply](ssh::sftp::Outcome<std::string> now) {
-         if (!now) return (void)reply->send(ModeApplied{now.error(), {}});
-         if (*now != target) return (void)reply->send(ModeApplied{{}, *now});
-         change_mode(sftp, target, seen, attrs, reply);
-       });
-}
-
-}  // namespace
-
-void FilesTab::show_mode(std::string name, std::string path, ssh::RemoteEntry seen,
-                         std::optional<std::string> note, std::optional<std::string> target) {
-  if (!hooks_.mode_prompt) return;
-  auto form_id = std::make_shared<std::uint64_t>(0);
-  std::weak_ptr<FilesTab> weak = weak_from_this();
-  const auto mode = seen.permissions.value_or(0644);
-  auto form = hooks_.mode_prompt(
-      name, mode, std::move(note),
-      [weak, form_id, name, path, target, seen](std::optional<std::uint32_t> mode) {
-        auto t = weak.lock();
-        if (!t) return;
-        t->close(*form_id);
-        if (!mode || !t->ready_) return;
-        auto sftp = t->ready_->sftp;
-        ssh::sftp::Attrs attrs;
-        attrs.permissions = *mode & 07777;
-        call<FilesTab, ModeApplied>(
-            weak,
-            [sftp, path, target, seen, attrs](base::Reply<ModeApplied> reply) {
-              auto shared = std::make_shared<base::Reply<ModeApplied>>(std::move(reply));
-              if (target) return set_mode_of_target(sftp, path, *target, seen, attrs, shared);
-              change_mode(sftp, path, seen, attrs, shared);
-            },
-            [name, path, target](FilesTab& tab, ModeApplied r) {
-              tab.refresh();
-              const auto shown_name = list::shown(target.value_or(path));
-              if (r.moved) {
-                log::info("file panel: {}: leads to {} now, not to {}; permissions not changed",
-                          path, *r.moved, target.value_or(""));
-                tab.fail_operation(
-                    i18n::tf(Key::files_mode_moved, {{"link", list::shown(path)},
-                                                     {"target", list::shown(*r.moved)},
-                                                     {"was", list::shown(target.value_or(""))}}));
-              } else if (r.changed == ModeApplied::Changed::Before) {
-                log::info("file panel: {}: not the file listed; permissions not changed",
-                          target.value_or(path));
-                tab.fail_operation(i18n::tf(Key::files_mode_changed, {{"name", shown_name}}));
-              } else if (r.changed == ModeApplied::Changed::After) {
-                log::warn("file panel: {}: changed while its permissions were set",
-                          target.value_or(path));
-                tab.fail_operation(i18n::tf(Key::files_mode_changed_after, {{"name", shown_name}}));
-              } else if (r.error) {
-                tab.fail_operation(transfer::error_text(*r.error));
-              }
-              tab.changed();
-            });
-      });
-  *form_id = form.id;
-  show(std::move(form));
 }
 
 // ---- opening files --------------------------------------------------------------------------
@@ -521,7 +475,7 @@ void FilesTab::ask_conflict(transfer::event::Ask ask) {
   if (!hooks_.conflict_prompt) return;  // the reply goes with `ask`: the item is skipped
   const auto* row = transfers::find(rows_, ask.id);
   ConflictQuestion q{ask.name,           ask.is_dir, ask.can_replace,
-                     row && row->upload, ask.moved,  ask.folder_moved};
+                     row && row->upload, ask.moved,  ask.folder_moved, ask.unguarded};
   auto form_id = std::make_shared<std::uint64_t>(0);
   auto reply = std::make_shared<std::optional<base::Reply<transfer::Answer>>>(std::move(ask.reply));
   std::weak_ptr<FilesTab> weak = weak_from_this();

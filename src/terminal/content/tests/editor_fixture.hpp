@@ -59,12 +59,15 @@ struct Editor : ::testing::Test {
   static constexpr const char* kAsNobody =
       "/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups "
       "/usr/lib/openssh/sftp-server";
+  // SFTP as nobody, started in nobody's own folder: there nobody is found to be the user, and
+  // the folder is the user's alone, not one another account can change.
+  std::string as_nobody() const { return std::string(kAsNobody) + " -d " + dir.string(); }
   void SetUp() override {
     i18n::set_locale(i18n::Locale::english());
     ::chmod(root.path().c_str(), 0755);
     fs::create_directory(dir);
     ASSERT_EQ(::chown(dir.c_str(), kNobody, kNobody), 0);
-    serve(kAsNobody);
+    serve(as_nobody());
   }
   // A new server whose SFTP subsystem is `sftp`, and a connection to it.
   void serve(const std::string& sftp) {

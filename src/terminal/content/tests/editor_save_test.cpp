@@ -253,7 +253,7 @@ TEST_F(EditorSave, ALinkFlippedDuringAWriteInPlaceIsReported) {
 
 // An SFTP server behind a relay that hangs up, once, when the client sends its second rename:
 // the server has moved the original aside and the part file still waits to take its name.
-std::string cutting_server(const fs::path& flag) {
+std::string cutting_server(const fs::path& flag, const std::string& sftp) {
   const fs::path script = flag.parent_path() / "cut.py";
   t::write_file(script, R"(import os, struct, subprocess, sys, threading
 flag = sys.argv[1]
@@ -282,11 +282,11 @@ while True:
     child.stdin.write(head + body)
     child.stdin.flush()
 )");
-  return "/usr/bin/python3 " + script.string() + " " + flag.string() + " " + Editor::kAsNobody;
+  return "/usr/bin/python3 " + script.string() + " " + flag.string() + " " + sftp;
 }
 
 TEST_F(EditorSave, ASaveCutAfterTheOriginalWasMovedAsideSaysWhereBothAreAndMendsItNextTime) {
-  serve(cutting_server(root.path() / "cut-once"));
+  serve(cutting_server(root.path() / "cut-once", as_nobody()));
   auto f = put("plan.txt", "original\n");
   open(f);
   ASSERT_TRUE(settled());
@@ -322,7 +322,7 @@ TEST_F(EditorSave, ASaveCutAfterTheOriginalWasMovedAsideSaysWhereBothAreAndMends
 }
 
 TEST_F(EditorSave, ACutSaveWhoseNameWasTakenMeanwhileLeavesTheOriginalWhereItIs) {
-  serve(cutting_server(root.path() / "cut-once"));
+  serve(cutting_server(root.path() / "cut-once", as_nobody()));
   auto f = put("plan.txt", "original\n");
   open(f);
   ASSERT_TRUE(settled());

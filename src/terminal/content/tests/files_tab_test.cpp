@@ -28,6 +28,7 @@
 #include "terminal/ui/look.hpp"
 #include "terminal/ui/tests/fit_check.hpp"
 #include "terminal/ui/tip.hpp"
+#include "testing/cotenant.hpp"
 #include "view_fixture.hpp"
 
 namespace tarnwick::content::files {
@@ -126,8 +127,7 @@ struct Files : ::testing::Test {
     i18n::set_locale(i18n::Locale::english());
     FilesTab::timing() = Timing{std::chrono::milliseconds(50), std::chrono::milliseconds(50),
                                 std::chrono::milliseconds(5)};
-    // The server may run as an unprivileged user: everything here is open to it.
-    fs::permissions(dir.path(), fs::perms::all);
+    ::chmod(dir.path().c_str(), 0755);
   }
   void TearDown() override {
     tab.reset();
@@ -136,12 +136,15 @@ struct Files : ::testing::Test {
   void serve(t::SshdOptions options = {}) {
     server = std::make_unique<session::test::Server>(std::move(options));
   }
-  // The server's SFTP as nobody, so that the file system refuses what it refuses users.
+  // The server's SFTP as nobody, so that the file system refuses what it refuses users. It
+  // starts in the test's folder, which is nobody's own: a folder open to every account would be
+  // one another account can change.
   void serve_unprivileged() {
+    ASSERT_EQ(::chown(dir.path().c_str(), 65534, 65534), 0);
     t::SshdOptions o;
     o.sftp =
         "/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups "
-        "/usr/lib/openssh/sftp-server";
+        "/usr/lib/openssh/sftp-server -d " + dir.path().string();
     serve(std::move(o));
   }
   FilesStart start(std::optional<std::string> at = std::nullopt,
@@ -426,7 +429,7 @@ TEST_F(Files, RenameNewDeleteAndPermissionsChangeTheDisk) {
   wait_listing();
   tab->click_row(position("two"), 1, {});
   tab->ask_mode();
-  ASSERT_EQ(dialogs.moded.size(), 1u);
+  ASSERT_TRUE(await([&] { return dialogs.moded.size() == 1u; }));
   EXPECT_EQ(dialogs.moded[0].mode, 0640u);
   EXPECT_FALSE(dialogs.moded[0].note);
   dialogs.moded[0].answer(0170751);
@@ -522,10 +525,13 @@ TEST_F(Files, PermissionsOfALinkPointedElsewhereMeanwhileChangeNothing) {
   EXPECT_TRUE(fs::is_symlink(dir / "link"));
 }
 
-// An SFTP server that does not offer lsetstat@openssh.com (as before OpenSSH 8.0): OpenSSH's
-// sftp-server behind a filter that takes the extension out of its greeting.
-std::string without_lsetstat(const fs::path& dir) {
-  const auto filter = dir / "hide-lsetstat.pl", run = dir / "sftp-without-lsetstat";
+// OpenSSH's sftp-server behind a filter of its greeting that takes lsetstat@openssh.com out: a
+// server that does not offer it (as before OpenSSH 8.0). `refused`: the server refuses the
+// request (-P lsetstat) and the filter offers it all the same, as a server does whose system
+// cannot change a mode without following a link.
+std::string lsetstat_filtered(const fs::path& dir, bool refused) {
+  const auto filter = dir / "filter-lsetstat.pl";
+  const auto run = dir / (refused ? "sftp-lsetstat-refused" : "sftp-without-lsetstat");
   t::write_file(filter, R"(binmode STDIN; binmode STDOUT;
 sub take { my $n = shift; my $b = '';
   while (length($b) < $n) { my $r = sysread(STDIN, $b, $n - length($b), length($b)); exit 0 unless $r; }
@@ -538,15 +544,18 @@ while (length $rest) {
   $rest = substr($rest, 8 + length($name) + length($data));
   $out .= pack('N/a* N/a*', $name, $data) unless $name eq 'lsetstat@openssh.com';
 }
+$out .= pack('N/a* N/a*', 'lsetstat@openssh.com', '1') if $ARGV[0];
 put(pack('N', length $out) . $out);
 while (1) { my $b; my $r = sysread(STDIN, $b, 65536); last unless $r; put($b); }
 )");
-  t::write_file(run,
-                "#!/bin/sh\n/usr/lib/openssh/sftp-server | exec perl " + filter.string() + "\n");
+  t::write_file(run, fmt::format("#!/bin/sh\n/usr/lib/openssh/sftp-server{} | exec perl {} {}\n",
+                                 refused ? " -P lsetstat" : "", filter.string(), refused ? 1 : 0));
   fs::permissions(run, fs::perms(0755));
   fs::permissions(dir, fs::perms(0755));
   return run.string();
 }
+
+std::string without_lsetstat(const fs::path& dir) { return lsetstat_filtered(dir, false); }
 
 // "Permissions…" on a file listed as plain, which a co-tenant swaps for a link to the user's
 // key while the prompt is open. Through lsetstat, which never follows a link, or, without it,
@@ -588,6 +597,157 @@ TEST_F(Files, PermissionsOfAFileSwappedForALinkMeanwhileChangeNothing) {
     ASSERT_TRUE(await([&] {
       return (fs::status(dir / "plain.txt").permissions() & fs::perms::mask) == fs::perms(0640);
     }));
+  }
+}
+
+// How a server changes permissions: through lsetstat, without it (hidden from the version
+// packet), or with lsetstat offered but refused (OpenSSH's -P). Each on an SFTP-only account.
+struct ModeRoad {
+  const char* name;
+  std::string (*sftp)(const fs::path& tools);
+};
+const ModeRoad kModeRoads[] = {
+    {"through lsetstat", [](const fs::path&) { return std::string("internal-sftp"); }},
+    {"without lsetstat", [](const fs::path& tools) { return without_lsetstat(tools); }},
+    {"lsetstat refused", [](const fs::path& tools) { return lsetstat_filtered(tools, true); }},
+};
+
+t::SshdOptions sftp_only(const std::string& sftp) {
+  t::SshdOptions o;
+  o.config = {"ForceCommand " + sftp};
+  o.sftp = sftp;
+  return o;
+}
+
+// On an SFTP-only account, Permissions in a folder another account can change first tell the
+// user that the change cannot be guarded there; the user goes on.
+void go_on_when_told(Dialogs& dialogs, std::size_t asked, const std::string& folder) {
+  ASSERT_TRUE(await([&] { return dialogs.asked.size() == asked + 1; }));
+  EXPECT_EQ(dialogs.asked.back().q.title, i18n::tf(Key::files_shared_title, {{"folder", folder}}));
+  dialogs.asked.back().answer("go_on");
+}
+
+// "Permissions…" on proj/id_ed25519, in a folder anyone may write; the co-tenant swaps "proj"
+// for a link to the user's ~/.ssh, whose key looks just like the file listed (bytes, time,
+// owner, bits). On an SFTP-only account the user is told first and goes on; the change is then
+// made only while the folder listed still leads to itself, however the server changes modes.
+// With a shell it is made from inside the folder, by a descriptor of the file opened without
+// following a link and found as listed, so that even a swap in the last moment only makes it
+// refuse. The key keeps 0600 and the error line names the folder; with the folder left alone
+// the change is made.
+TEST_F(Files, PermissionsInASharedFolderSwappedForALinkNeverReachTheKey) {
+  t::TempDir tools{"tarnwick-files-tools"};
+  fs::permissions(tools.path(), fs::perms(0755));
+  struct Reset {
+    ~Reset() { seam::before_mode_change = nullptr; }
+  } reset;
+  struct Case {
+    std::string name;
+    t::SshdOptions options;
+    bool told = false, last_moment = false;
+  };
+  std::vector<Case> cases;
+  for (const auto& road : kModeRoads)
+    cases.push_back(
+        {std::string("SFTP-only, ") + road.name, sftp_only(road.sftp(tools.path())), true, false});
+  cases.push_back({"a shell, swapped while the prompt is open", {}, false, false});
+  cases.push_back({"a shell, swapped in the last moment", {}, false, true});
+  const auto key = dir / "home/.ssh/id_ed25519", listed = dir / "proj/id_ed25519";
+  const auto swap = [&] {
+    fs::rename(dir / "proj", dir / "proj.was");
+    fs::create_symlink(dir / "home/.ssh", dir / "proj");
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    tab.reset();
+    serve(c.options);
+    for (const char* d : {"proj", "proj.was", "home"}) fs::remove_all(dir / d);
+    fs::create_directories(dir / "proj");
+    fs::create_directories(dir / "home/.ssh");
+    fs::permissions(dir / "proj", fs::perms::all);
+    for (const auto& f : {key, listed, dir / "proj/other"}) {
+      touch(f, "a key");
+      fs::permissions(f, fs::perms(0600));
+      fs::last_write_time(f, fs::last_write_time(key));
+    }
+    dialogs.moded.clear();
+    open_listed(p("proj"));
+    tab->click_row(position("id_ed25519"), 1, {});
+    tab->ask_mode();
+    if (c.told) go_on_when_told(dialogs, dialogs.asked.size(), p("proj"));
+    ASSERT_TRUE(await([&] { return dialogs.moded.size() == 1u; }));
+    if (c.last_moment)
+      seam::before_mode_change = [&](const std::string&) { swap(); };
+    else
+      swap();
+    dialogs.moded[0].answer(0644);
+    ASSERT_TRUE(await([&] { return tab->error().has_value(); }));
+    seam::before_mode_change = nullptr;
+    EXPECT_EQ(tab->error(), i18n::tf(Key::files_mode_folder_moved,
+                                     {{"folder", p("proj")},
+                                      {"target", fs::canonical(dir / "home/.ssh").string()}}));
+    EXPECT_EQ(fs::status(key).permissions() & fs::perms::mask, fs::perms(0600));
+    EXPECT_EQ(fs::status(dir / "proj.was/id_ed25519").permissions() & fs::perms::mask,
+              fs::perms(0600));
+
+    wait_listing();
+    fs::remove(dir / "proj");
+    fs::rename(dir / "proj.was", dir / "proj");
+    open_listed(p("proj"));
+    tab->click_row(position("other"), 1, {});
+    tab->ask_mode();
+    if (c.told) go_on_when_told(dialogs, dialogs.asked.size(), p("proj"));
+    ASSERT_TRUE(await([&] { return dialogs.moded.size() == 2u; }));
+    dialogs.moded[1].answer(0640);
+    ASSERT_TRUE(await([&] {
+      return (fs::status(dir / "proj/other").permissions() & fs::perms::mask) == fs::perms(0640);
+    })) << tab->error().value_or("no error shown");
+  }
+}
+
+// The same swap in the last moment, after the folder was found as listed and before the
+// change: SFTP-only, nothing can stop a change through lsetstat then (the folders on the way are
+// followed), but the entry is looked at once changed, and the user hears that it may have
+// reached another file. Without lsetstat, or with it refused, the look before the change finds
+// another file and nothing is changed.
+TEST_F(Files, PermissionsChangedThroughAFolderSwappedInTheLastMomentAreTold) {
+  t::TempDir tools{"tarnwick-files-tools"};
+  fs::permissions(tools.path(), fs::perms(0755));
+  struct Reset {
+    ~Reset() { seam::before_mode_change = nullptr; }
+  } reset;
+  for (const auto& road : kModeRoads) {
+    SCOPED_TRACE(road.name);
+    const bool through = std::string(road.name) == "through lsetstat";
+    tab.reset();
+    serve(sftp_only(road.sftp(tools.path())));
+    for (const char* d : {"proj", "proj.was", "home"}) fs::remove_all(dir / d);
+    fs::create_directories(dir / "proj");
+    fs::create_directories(dir / "home/.ssh");
+    fs::permissions(dir / "proj", fs::perms::all);
+    const auto key = dir / "home/.ssh/id_ed25519";
+    touch(key, "the user's own key");
+    touch(dir / "proj/id_ed25519", "a key");
+    for (const auto& f : {key, dir / "proj/id_ed25519"}) fs::permissions(f, fs::perms(0600));
+    dialogs.moded.clear();
+    open_listed(p("proj"));
+    tab->click_row(position("id_ed25519"), 1, {});
+    tab->ask_mode();
+    go_on_when_told(dialogs, dialogs.asked.size(), p("proj"));
+    ASSERT_TRUE(await([&] { return dialogs.moded.size() == 1u; }));
+    seam::before_mode_change = [&](const std::string&) {
+      fs::rename(dir / "proj", dir / "proj.was");
+      fs::create_symlink(dir / "home/.ssh", dir / "proj");
+    };
+    dialogs.moded[0].answer(0644);
+    ASSERT_TRUE(await([&] { return tab->error().has_value(); }));
+    seam::before_mode_change = nullptr;
+    EXPECT_EQ(tab->error(),
+              i18n::tf(through ? Key::files_mode_changed_after : Key::files_mode_changed,
+                       {{"name", p("proj/id_ed25519")}}));
+    EXPECT_EQ(fs::status(key).permissions() & fs::perms::mask, fs::perms(through ? 0644 : 0600));
+    EXPECT_EQ(fs::status(dir / "proj.was/id_ed25519").permissions() & fs::perms::mask,
+              fs::perms(0600));
   }
 }
 
@@ -659,6 +819,132 @@ TEST_F(Files, OperationsInAFolderSwappedAfterItWasListedDoNothingThere) {
     EXPECT_EQ(left, std::vector<std::string>{"authorized_keys"});
     EXPECT_EQ(t::read_file(dir / "home/.ssh/authorized_keys"), "my keys");
   }
+}
+
+// A folder another account can change, exchanged with a link to the user's ~/.ssh over and
+// over while the tab deletes, renames and makes entries in it: on an account with a shell the
+// key and its folder stay as they were, whichever way each act went.
+TEST_F(Files, ActsInASharedFolderSwappedInALoopStayInsideIt) {
+  serve();
+  const auto root = fs::canonical(dir.path());
+  const auto shared = root / "shared", proj = shared / "proj", link = shared / ".l";
+  const auto keys = root / "home/.ssh";
+  fs::create_directories(keys);
+  touch(keys / "authorized_keys", "my keys");
+  fs::create_directories(proj);
+  ::chmod(shared.c_str(), 0777);
+  ::chmod(proj.c_str(), 0777);
+  fs::create_directory_symlink(keys, link);
+  auto untouched = [&] {
+    std::vector<std::string> left;
+    for (auto& e : fs::directory_iterator(keys)) left.push_back(e.path().filename().string());
+    return left == std::vector<std::string>{"authorized_keys"} &&
+           t::read_file(keys / "authorized_keys") == "my keys";
+  };
+  enum Act { Delete, Rename, NewFile, NewFolder };
+  struct Count {
+    int rounds = 0, touched = 0;
+  } counts[4];
+  std::uint64_t swaps = 0;
+  constexpr int kRounds = 100;  // 40 deletes, 40 renames, 10 of each new
+  for (int i = 0; i < kRounds; ++i) {
+    const Act act = i < 80 ? Act(i % 2) : Act(2 + i % 2);
+    SCOPED_TRACE(fmt::format("round {}", i));
+    for (auto& e : fs::directory_iterator(proj)) fs::remove_all(e.path());
+    touch(proj / "authorized_keys", "shared keys");
+    if (!tab) {
+      open_listed(proj.string());
+    } else {
+      tab->navigate(proj.string());
+      wait_listing();
+    }
+    ASSERT_EQ(tab->path(), proj.string());
+    tab->click_row(position("authorized_keys"), 1, {});
+    const auto named = dialogs.named.size();
+    const auto closed = of<ContentEvent::CloseModal>().size();
+    {
+      t::SwapLoop cotenant(proj, link);
+      if (act == Delete) {
+        tab->ask_delete();
+        dialogs.asked.back().answer("delete");
+        // Done when the tab let go of the selection, or said why not.
+        ASSERT_TRUE(await([&] { return tab->error() || selected_names().empty(); }, 15000));
+      } else {
+        if (act == Rename) tab->ask_rename();
+        if (act == NewFile || act == NewFolder) tab->ask_new(act == NewFolder);
+        ASSERT_EQ(dialogs.named.size(), named + 1);
+        dialogs.named.back()->answer(fmt::format("made{}", i));
+        ASSERT_TRUE(await([&] {
+          return !dialogs.named.back()->errors.empty() ||
+                 of<ContentEvent::CloseModal>().size() > closed;
+        }, 15000));
+      }
+      swaps += cotenant.swaps();
+    }
+    wait_listing();
+    ++counts[act].rounds;
+    if (!untouched()) {
+      ++counts[act].touched;
+      ADD_FAILURE() << "~/.ssh changed";
+      for (auto& e : fs::directory_iterator(keys)) fs::remove_all(e.path());
+      touch(keys / "authorized_keys", "my keys");
+    }
+  }
+  EXPECT_GT(swaps, 0u);
+  EXPECT_EQ(fs::read_symlink(link), keys);
+  const char* names[] = {"delete", "rename", "new file", "new folder"};
+  for (int a = 0; a < 4; ++a) {
+    EXPECT_EQ(counts[a].touched, 0) << names[a] << " of " << counts[a].rounds;
+    std::cout << names[a] << ": rounds " << counts[a].rounds << ", touched outside "
+              << counts[a].touched << "\n";
+  }
+}
+
+// Without a shell (a forced SFTP login) nothing can act from inside a folder another account
+// can change: the user is told so before the act, and only a "go on" does it. The user's own
+// folders ask nothing more than before.
+TEST_F(Files, WithoutAShellASharedFolderIsNamedBeforeAnyAct) {
+  serve(t::SshdOptions{.config = {"ForceCommand internal-sftp"}});
+  const auto root = fs::canonical(dir.path());
+  const auto shared = root / "shared";
+  fs::create_directories(shared);
+  ::chmod(shared.c_str(), 0777);
+  touch(shared / "doomed");
+  open_listed(shared.string());
+  const auto title = i18n::tf(Key::files_shared_title, {{"folder", shared.string()}});
+  auto asked = dialogs.asked.size();
+  tab->ask_new(true);
+  dialogs.named.back()->answer("kept-out");
+  ASSERT_TRUE(await([&] { return dialogs.asked.size() > asked; }));
+  EXPECT_EQ(dialogs.asked.back().q.title, title);
+  EXPECT_EQ(dialogs.asked.back().q.body, i18n::t(Key::files_shared_body));
+  dialogs.asked.back().answer("");
+  asked = dialogs.asked.size();
+  tab->ask_new(true);
+  dialogs.named.back()->answer("made");
+  ASSERT_TRUE(await([&] { return dialogs.asked.size() > asked; }));
+  dialogs.asked.back().answer("go_on");
+  ASSERT_TRUE(await([&] { return fs::is_directory(shared / "made"); }));
+  EXPECT_FALSE(fs::exists(shared / "kept-out"));
+
+  wait_listing();
+  tab->click_row(position("doomed"), 1, {});
+  tab->ask_delete();
+  dialogs.asked.back().answer("delete");
+  ASSERT_TRUE(await([&] { return dialogs.asked.back().q.title == title; }));
+  dialogs.asked.back().answer("go_on");
+  // Done once the tab let go of the selection and listed the folder again.
+  ASSERT_TRUE(await([&] { return !fs::exists(shared / "doomed") && selected_names().empty(); }));
+
+  // The user's own folder: the act goes at once.
+  wait_listing();
+  tab->navigate(root.string());
+  wait_listing();
+  asked = dialogs.asked.size();
+  tab->ask_new(false);
+  dialogs.named.back()->answer("plain");
+  ASSERT_TRUE(await([&] { return fs::exists(root / "plain"); }));
+  EXPECT_EQ(dialogs.asked.size(), asked);
 }
 
 // What the listing showed may be gone when it is opened: the tab says so and opens nothing.

@@ -19,18 +19,21 @@ std::string text(Key k) { return std::string(i18n::t(k)); }
 std::shared_ptr<ConflictPrompt> ConflictPrompt::make(std::string name, bool is_dir,
                                                      bool can_replace, bool on_server,
                                                      std::optional<std::string> moved,
-                                                     bool folder_moved) {
-  return std::shared_ptr<ConflictPrompt>(new ConflictPrompt(
-      std::move(name), is_dir, can_replace, on_server, std::move(moved), folder_moved));
+                                                     bool folder_moved, bool unguarded) {
+  return std::shared_ptr<ConflictPrompt>(new ConflictPrompt(std::move(name), is_dir, can_replace,
+                                                            on_server, std::move(moved),
+                                                            folder_moved, unguarded));
 }
 
 ConflictPrompt::ConflictPrompt(std::string name, bool is_dir, bool can_replace, bool on_server,
-                               std::optional<std::string> moved, bool folder_moved)
+                               std::optional<std::string> moved, bool folder_moved,
+                               bool unguarded)
     : name_(std::move(name)),
       is_dir_(is_dir),
       can_replace_(can_replace),
       on_server_(on_server),
       folder_moved_(folder_moved && moved),
+      unguarded_(unguarded && moved),
       moved_(std::move(moved)) {}
 
 void ConflictPrompt::answer(transfer::Choice choice) {
@@ -48,12 +51,15 @@ void ConflictPrompt::refresh() {
 }
 
 std::string ConflictPrompt::title() const {
+  if (unguarded_)
+    return i18n::tf(Key::files_shared_title, {{"folder", content::files::list::shown(*moved_)}});
   const auto name = content::files::list::shown(name_);
   return i18n::tf(folder_moved_ ? Key::files_conflict_folder_title : Key::files_conflict_title,
                   {{"name", name}});
 }
 
 std::string ConflictPrompt::subtitle() const {
+  if (unguarded_) return text(Key::files_shared_body);
   if (moved_) {
     const auto key = folder_moved_ ? Key::files_conflict_folder_moved
                      : is_dir_     ? Key::files_conflict_moved_dir
@@ -79,11 +85,12 @@ QWidget* ConflictPrompt::render() {
   parts.width = 480;
   auto* skip = ui::controls::button("skip", ui::Btn::Ghost, text(Key::files_skip), p);
   QObject::connect(skip, &ui::controls::Button::clicked, skip, choose(transfer::Choice::Skip));
-  if (folder_moved_) {
+  if (folder_moved_ || unguarded_) {
     // One folder agreed to is no answer for the rest, and a numbered name would still be
     // written where the folder leads now.
-    auto* there = ui::controls::button("overwrite", ui::Btn::Danger,
-                                       text(Key::files_conflict_upload_there), p);
+    auto* there = ui::controls::button(
+        "overwrite", ui::Btn::Danger,
+        text(unguarded_ ? Key::files_shared_go_on : Key::files_conflict_upload_there), p);
     QObject::connect(there, &ui::controls::Button::clicked, there,
                      choose(transfer::Choice::Overwrite));
     parts.right = {skip, there};

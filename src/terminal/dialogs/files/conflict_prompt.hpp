@@ -27,11 +27,13 @@ class ConflictPrompt final : public Dialog, public std::enable_shared_from_this<
  public:
   // `moved`: asked again, as the name now leads there and not where it led at the first answer
   // (for a folder: where a merge writes). `folder_moved`: `moved` is where the folder chosen
-  // for an upload leads now; the prompt then offers Skip and "Upload there" only.
+  // for an upload leads now; the prompt then offers Skip and "Upload there" only. `unguarded`:
+  // `moved` is a folder another account can change, where nothing guards the upload; the
+  // prompt offers Skip and "Go on".
   static std::shared_ptr<ConflictPrompt> make(std::string name, bool is_dir, bool can_replace,
                                               bool on_server,
                                               std::optional<std::string> moved = std::nullopt,
-                                              bool folder_moved = false);
+                                              bool folder_moved = false, bool unguarded = false);
 
   content::Emitter<ConflictEvent>& events() { return events_; }
   void answer(transfer::Choice choice);
@@ -53,10 +55,10 @@ class ConflictPrompt final : public Dialog, public std::enable_shared_from_this<
 
  private:
   ConflictPrompt(std::string name, bool is_dir, bool can_replace, bool on_server,
-                 std::optional<std::string> moved, bool folder_moved);
+                 std::optional<std::string> moved, bool folder_moved, bool unguarded);
 
   std::string name_;
-  bool is_dir_, can_replace_, on_server_, folder_moved_;
+  bool is_dir_, can_replace_, on_server_, folder_moved_, unguarded_;
   std::optional<std::string> moved_;
   bool rest_ = false;
   QPointer<ui::controls::Checkbox> box_;

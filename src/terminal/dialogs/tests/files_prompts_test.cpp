@@ -223,6 +223,15 @@ TEST_F(FilesPrompts, TheConflictQuestionSaysWhereAndOffersWhatTheJobCanDo) {
   EXPECT_TRUE(named("skip") && named("overwrite"));
   EXPECT_FALSE(named("rename") || named("for-rest"));
   delete folder->element();
+  // A folder another account can change, on an account without a shell: the folder is named
+  // and the answer is a no or a go on, never remembered.
+  auto open = ConflictPrompt::make("notes.txt", false, true, true, "/srv/shared", true, true);
+  EXPECT_EQ(open->title(), "Another account can change \u201C/srv/shared\u201D");
+  EXPECT_EQ(open->subtitle(), std::string(i18n::t(i18n::Key::files_shared_body)));
+  show(*open);
+  EXPECT_TRUE(named("skip") && named("overwrite"));
+  EXPECT_FALSE(named("rename") || named("for-rest"));
+  delete open->element();
   auto prompt = ConflictPrompt::make("a", false, true, false);
   std::vector<ConflictEvent> seen;
   auto sub = prompt->events().subscribe([&](const ConflictEvent& e) { seen.push_back(e); });
