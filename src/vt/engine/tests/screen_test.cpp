@@ -442,7 +442,11 @@ std::vector<Case> after_wait() {
       {"lf", "\n", {"", "abcdefghiJ", "", "UV"}, "3,2"},
       {"vt", "\v", {"", "abcdefghiJ", "", "UV"}, "3,2"},
       {"ff", "\f", {"", "abcdefghiJ", "", "UV"}, "3,2"},
-      {"ind", "\x1b""D", {"", "abcdefghiJ", "", "UV"}, "3,2"},
+      {"ind",
+       "\x1b"
+       "D",
+       {"", "abcdefghiJ", "", "UV"},
+       "3,2"},
       {"ri", "\x1bM", {"", "UVcdefghiJ", "", ""}, "1,2"},
       {"vpa_same_row", "\x1b[2d", {"", "abcdefghiJ", "UV", ""}, "2,2"},
       {"vpa_other_row", "\x1b[4d", {"abcdefghiJ", "", "", "UV"}, "3,2"},
@@ -465,7 +469,11 @@ std::vector<Case> after_wait() {
       {"decawm_off_and_on", "\x1b[?7l\x1b[?7h", {"", "abcdefghiJ", "UV", ""}, "2,2"},
       {"decstr", "\x1b[!p", {"", "abcdefghiJ", "UV", ""}, "2,2"},
       {"irm", "\x1b[4h", {"", "abcdefghiJ", "UV", ""}, "2,2"},
-      {"decsc", "\x1b""7", {"", "abcdefghiJ", "UV", ""}, "2,2"},
+      {"decsc",
+       "\x1b"
+       "7",
+       {"", "abcdefghiJ", "UV", ""},
+       "2,2"},
       {"hts", "\x1bH", {"", "abcdefghiJ", "UV", ""}, "2,2"},
       {"tbc", "\x1b[3g", {"", "abcdefghiJ", "UV", ""}, "2,2"},
       {"bel", "\a", {"", "abcdefghiJ", "UV", ""}, "2,2"},
@@ -480,7 +488,11 @@ std::vector<Case> after_wait() {
       // The wait ends: the cursor stands on the last column (or moves), and the next character
       // overwrites what is there. HPR, VPR and the left and right margins follow libvterm: tmux has
       // none of them.
-      {"nel", "\x1b""E", {"", "abcdefghiJ", "UV", ""}, "2,2"},
+      {"nel",
+       "\x1b"
+       "E",
+       {"", "abcdefghiJ", "UV", ""},
+       "2,2"},
       {"cnl", "\x1b[E", {"", "abcdefghiJ", "UV", ""}, "2,2"},
       {"cpl", "\x1b[F", {"UV", "abcdefghiJ", "", ""}, "0,2"},
       {"cr", "\r", {"", "UVcdefghiJ", "", ""}, "1,2"},
@@ -506,8 +518,18 @@ std::vector<Case> after_wait() {
       {"cub", "\x1b[D", {"", "abcdefghUV", "", ""}, "1,9"},
       {"reverse_wrap_bs", "\x1b[?45h\b", {"", "abcdefghUV", "", ""}, "1,9"},
       {"decawm_off", "\x1b[?7l", {"", "abcdefghiV", "", ""}, "1,9"},
-      {"decsc_decrc", "\x1b""7\x1b""8", {"", "abcdefghiJ", "UV", ""}, "2,2"},
-      {"decsc_cr_decrc", "\x1b""7\r\x1b""8", {"", "abcdefghiJ", "UV", ""}, "2,2"},
+      {"decsc_decrc",
+       "\x1b"
+       "7\x1b"
+       "8",
+       {"", "abcdefghiJ", "UV", ""},
+       "2,2"},
+      {"decsc_cr_decrc",
+       "\x1b"
+       "7\r\x1b"
+       "8",
+       {"", "abcdefghiJ", "UV", ""},
+       "2,2"},
       {"scosc_scorc", "\x1b[s\x1b[u", {"", "abcdefghiJ", "UV", ""}, "2,2"},
       {"alt_screen_off", "\x1b[?1049h\x1b[?1049l", {"", "abcdefghiJ", "UV", ""}, "2,2"},
       {"rep", "\x1b[b", {"", "abcdefghiJ", "JUV", ""}, "2,3"},
