@@ -1,7 +1,8 @@
 // The helper process the program decodes raster pictures from outside in
 // (terminal/backdrop/picture_apart.hpp): the file's bytes on standard input, the picture's
 // straight RGBA rows on standard output, shrunk to the longest side asked for, with the size
-// the picture has; or the reason it has none.
+// the picture has; or the reason it has none, with the size its header declares where it
+// declares one. Either way the detail starts with that size: "width height".
 
 #include <QByteArray>
 #include <QImage>
@@ -15,6 +16,7 @@
 
 #include "picture/apart.hpp"
 #include "picture/apart_wire.hpp"
+#include "picture/header.hpp"
 #include "picture/picture.hpp"
 #include "terminal/backdrop/decode.hpp"
 
@@ -39,9 +41,14 @@ void heard(QtMsgType, const QMessageLogContext&, const QString& message) {
   if (message.contains(QLatin1String("nsufficient memory"))) out_of_memory = true;
 }
 
+// What the header declares, read before any decoder is given the bytes: "0 0" when it says
+// nothing.
+std::string declared = "0 0";
+
 int refuse(const Failure& f) {
   const std::uint64_t count = f.pixels ? f.pixels : f.number;
-  return apart::answer_error(std::uint32_t(f.reason) + 1, f.detail, std::uint32_t(count >> 32),
+  const std::string detail = f.detail.empty() ? declared : declared + " " + f.detail;
+  return apart::answer_error(std::uint32_t(f.reason) + 1, detail, std::uint32_t(count >> 32),
                              std::uint32_t(count & 0xFFFFFFFFu))
              ? 0
              : 1;
@@ -80,6 +87,8 @@ int main(int argc, char** argv) {
 
   std::string bytes;
   if (!apart::read_input(bytes, apart::wire::kLongestInput)) return 3;
+  if (auto size = tarnwick::picture::declared_size(bytes, format.toStdString()))
+    declared = std::to_string(size->width) + " " + std::to_string(size->height);
   const Failure memory(Failure::Reason::MemoryLimit, {}, memory_mib);
   try {
     auto decoded = tarnwick::backdrop::decode_bytes(bytes, format, limits);

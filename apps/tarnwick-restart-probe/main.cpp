@@ -3,6 +3,7 @@
 // command line and prints the new process id. Exit status 1 when the lock or the start failed.
 
 #include <cstdio>
+#include <cstring>
 #include <thread>
 
 #include "terminal/instance.hpp"
@@ -19,7 +20,7 @@ int main(int argc, char** argv) {
   instance::remember_args(argc - 2, argv + 2);
   auto pid = instance::relaunch_as(argv[2]);
   if (!pid) {
-    std::fprintf(stderr, "%s\n", pid.error().c_str());
+    std::fprintf(stderr, "%s\n", std::strerror(pid.error()));
     return 1;
   }
   std::printf("%d\n", static_cast<int>(*pid));

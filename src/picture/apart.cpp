@@ -159,17 +159,18 @@ base::Result<Answer, Stopped> run(const fs::path& exe, const std::vector<std::st
   auto cancelled = [&] { return cancel && cancel->load(std::memory_order_relaxed); };
   if (cancelled()) return base::err(Stopped{Stop::Cancelled, {}});
   if (exe.empty() || !executable(exe))
-    return base::err(Stopped{Stop::NoHelper, exe.filename().string() + " is not installed"});
+    return base::err(
+        Stopped{Stop::NoHelper, exe.filename().string() + " is not installed", ENOENT});
 
   // One socket carries the input in and the pixels out: a helper that dies early gives the
   // writer an error, not a SIGPIPE.
   int pair[2];
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0)
-    return base::err(Stopped{Stop::NoHelper, std::strerror(errno)});
+    return base::err(Stopped{Stop::NoHelper, std::strerror(errno), errno});
   Fd mine{pair[0]}, theirs{pair[1]};
   int errs[2];
   if (::pipe2(errs, O_CLOEXEC) != 0)
-    return base::err(Stopped{Stop::NoHelper, std::strerror(errno)});
+    return base::err(Stopped{Stop::NoHelper, std::strerror(errno), errno});
   Fd err_read{errs[0]}, err_write{errs[1]};
 
   std::vector<std::string> all{exe.string()};
@@ -196,7 +197,7 @@ base::Result<Answer, Stopped> run(const fs::path& exe, const std::vector<std::st
                                 argv.data(), envp.data());
     if (r != 0) {
       child.pid = -1;
-      return base::err(Stopped{Stop::NoHelper, exe.string() + ": " + std::strerror(r)});
+      return base::err(Stopped{Stop::NoHelper, exe.string() + ": " + std::strerror(r), r});
     }
   }
   theirs.close();
@@ -235,7 +236,7 @@ base::Result<Answer, Stopped> run(const fs::path& exe, const std::vector<std::st
     const int ready = ::poll(
         fds, 2, int(std::chrono::duration_cast<std::chrono::milliseconds>(wait).count()) + 1);
     if (ready < 0 && errno != EINTR)
-      return base::err(Stopped{Stop::NoHelper, std::strerror(errno)});
+      return base::err(Stopped{Stop::NoHelper, std::strerror(errno), errno});
     if (ready <= 0) continue;
 
     if (!shut && (fds[0].revents & (POLLOUT | POLLERR | POLLHUP))) {
@@ -333,7 +334,8 @@ base::Result<Answer, Stopped> run(const fs::path& exe, const std::vector<std::st
       child.pid = -1;
       break;
     }
-    if (got < 0 && errno != EINTR) return base::err(Stopped{Stop::NoHelper, std::strerror(errno)});
+    if (got < 0 && errno != EINTR)
+      return base::err(Stopped{Stop::NoHelper, std::strerror(errno), errno});
     if (cancelled()) return base::err(Stopped{Stop::Cancelled, {}});
     if (Clock::now() >= deadline) return time_limit();
     std::this_thread::sleep_for(std::chrono::milliseconds(2));

@@ -40,7 +40,10 @@ enum class Stop {
 };
 struct Stopped {
   Stop kind;
-  std::string detail;
+  std::string detail;  // lower-case English, for the log
+  // NoHelper: the system's error (an errno) that kept the helper from running, ENOENT when it
+  // is not installed; 0 when it ran and gave no answer of its own.
+  int code = 0;
 };
 
 // What a helper answered: kind 0 with the picture's straight RGBA rows, or its own error

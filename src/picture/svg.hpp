@@ -61,6 +61,7 @@ enum class ErrorKind {
 struct Error {
   ErrorKind kind;
   std::string detail;  // the parser's or the renderer's own words, when it gave any
+  int code = 0;        // NoHelper: the system's error, as `apart::Stopped` has it
 };
 
 // What the drawing would cost, in passes over its picture (1 for a plain drawing).

@@ -2,6 +2,8 @@
 
 #include "picture/apart.hpp"
 
+#include <cerrno>
+
 namespace tarnwick::picture::svg {
 
 namespace {
@@ -16,7 +18,7 @@ Error stopped(const apart::Stopped& s) {
     case apart::Stop::TimeLimit: return Error{ErrorKind::TimeLimit, s.detail};
     case apart::Stop::NoHelper: break;
   }
-  return Error{ErrorKind::NoHelper, s.detail};
+  return Error{ErrorKind::NoHelper, s.detail, s.code};
 }
 
 }  // namespace
@@ -30,7 +32,8 @@ base::Result<Rgba, Error> render_apart(std::string_view document, const Options&
     return base::err(Error{ErrorKind::Cancelled, {}});
   const std::filesystem::path exe = helper();
   if (exe.empty())
-    return base::err(Error{ErrorKind::NoHelper, std::string(kHelperName) + " is not installed"});
+    return base::err(
+        Error{ErrorKind::NoHelper, std::string(kHelperName) + " is not installed", ENOENT});
   const std::vector<std::string> args{"largest=" + std::to_string(options.largest_side),
                                       "square=" + std::to_string(options.square.value_or(0)),
                                       "inner=" + std::to_string(options.inner_pixels)};

@@ -15,6 +15,7 @@
 #include <iterator>
 
 #include "base/utf8.hpp"
+#include "config/read_file.hpp"
 #include "ssh/detail/codec.hpp"
 #include "ssh/detail/openssh_key.hpp"
 
@@ -466,7 +467,8 @@ base::Result<base::SecretBytes, KeyError> read_key_file(const fs::path& path) {
   } closer{fd};
   struct stat st {};
   if (::fstat(fd, &st) != 0) return fail(errno);
-  if (!S_ISREG(st.st_mode)) return fail(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+  // As config::read_whole_file tells them: a folder, or anything else that is not a file.
+  if (!S_ISREG(st.st_mode)) return fail(S_ISDIR(st.st_mode) ? EISDIR : config::kNotRegularFile);
   if (static_cast<std::uint64_t>(st.st_size) > kMaxKeyFileBytes) return fail(EFBIG);
   base::SecretBytes text;
   char buf[4096];

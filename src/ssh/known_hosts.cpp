@@ -346,15 +346,15 @@ class EditLock {
 };
 
 // Made before the lock is taken, on the folder.
-base::Result<void, std::string> make_folder(const fs::path& own) {
+base::Result<void, config::IoError> make_folder(const fs::path& own) {
   if (own.has_parent_path()) {
     if (auto made = config::location::make_private_dirs(own.parent_path()); !made)
-      return base::err(made.error().text());
+      return base::err(made.error());
   }
   return base::Ok{};
 }
 
-base::Result<void, std::string> append_line(const fs::path& own, std::string line) {
+base::Result<void, config::IoError> append_line(const fs::path& own, std::string line) {
   // Made here: its folder learns of it only once the folder itself is flushed.
   bool made = false;
   int fd = ::open(own.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
@@ -363,7 +363,7 @@ base::Result<void, std::string> append_line(const fs::path& own, std::string lin
     made = fd >= 0;
     if (fd < 0 && errno == EEXIST) fd = ::open(own.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
   }
-  if (fd < 0) return base::err(std::string(std::strerror(errno)));
+  if (fd < 0) return base::err(config::IoError::last());
   struct stat st {};
   bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   if (regular && st.st_size > 0) {
@@ -372,19 +372,20 @@ base::Result<void, std::string> append_line(const fs::path& own, std::string lin
   }
   // A write cut short (a full disk) is taken back: half a record would stay in the file for good
   // and spoil the line after it.
-  auto fail = [&](std::string e) -> base::Result<void, std::string> {
+  auto fail = [&](int code) -> base::Result<void, config::IoError> {
+    const auto e = config::IoError::from_errno(code);
     if (regular) (void)::ftruncate(fd, st.st_size);
     ::close(fd);
-    return base::err(std::move(e));
+    return base::err(e);
   };
   std::size_t done = 0;
   while (done < line.size()) {
     ssize_t n = ::write(fd, line.data() + done, line.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return fail(n < 0 ? std::strerror(errno) : "write zero");
+    if (n <= 0) return fail(n < 0 ? errno : EIO);
     done += static_cast<std::size_t>(n);
   }
-  if (regular && ::fsync(fd) != 0) return fail(std::strerror(errno));
+  if (regular && ::fsync(fd) != 0) return fail(errno);
   ::close(fd);
   if (made) config::durable::sync_dir(own.parent_path());
   return base::Ok{};
@@ -403,7 +404,8 @@ base::Result<void, TrustError> append_record(const KnownHosts& kh, std::string_v
   if (now.kind == HostCheck::Kind::Revoked || (now.kind == HostCheck::Kind::Changed && !replacing))
     return base::err(TrustError{"the host's record now holds another key", now});
   auto added = append_line(kh.own, lookup_name(host, port) + " " + key.openssh + "\n");
-  if (!added) return base::err(TrustError{added.error(), std::nullopt});
+  if (!added)
+    return base::err(TrustError{added.error().text(), std::nullopt, added.error().code.value()});
   return base::Ok{};
 }
 
@@ -412,7 +414,8 @@ base::Result<void, RecordError> remove_held(const KnownHosts& kh, const fs::path
   using K = RecordError::Kind;
   if (!known_file(kh, file)) return base::err(RecordError{K::UnknownFile, {}});
   auto read = config::read_whole_file(file, kFileLimit);
-  if (!read) return base::err(RecordError{K::Io, config::read_error_text(read.error())});
+  if (!read)
+    return base::err(RecordError{K::Io, config::read_error_text(read.error()), read.error()});
   std::string text = std::move(*read);
   auto lines = split_keep(text);
   if (line == 0 || line > lines.size()) return base::err(RecordError{K::Stale, {}});
@@ -429,7 +432,7 @@ base::Result<void, RecordError> remove_held(const KnownHosts& kh, const fs::path
     if (i != line - 1) out += lines[i];
   // A link in ~/.ssh stays a link: the file it points at is the one rewritten.
   auto done = config::durable::replace(file, out);
-  if (!done) return base::err(RecordError{K::Io, done.error().text()});
+  if (!done) return base::err(RecordError{K::Io, done.error().text(), done.error().code.value()});
   return base::Ok{};
 }
 
@@ -497,7 +500,8 @@ base::Result<void, RecordError> replace_key(const KnownHosts& kh, const fs::path
   if (!parsed) return base::err(RecordError{K::UnreadableKey, {}});
   if (!known_file(kh, file)) return base::err(RecordError{K::UnknownFile, {}});
   auto name = lookup_name(host, port);
-  if (auto made = make_folder(kh.own); !made) return base::err(RecordError{K::Io, made.error()});
+  if (auto made = make_folder(kh.own); !made)
+    return base::err(RecordError{K::Io, made.error().text(), made.error().code.value()});
   // The line is checked, the new key written and the line removed with no other trust or edit
   // in between: one that came between could have the line mean another record by then.
   const EditLock lock(kh.own);
@@ -511,13 +515,15 @@ base::Result<void, RecordError> replace_key(const KnownHosts& kh, const fs::path
   auto added = append_record(kh, host, port, *parsed, true);
   if (!added) {
     if (added.error().record) return base::err(RecordError{K::Stale, {}});
-    return base::err(RecordError{K::Io, added.error().text});
+    return base::err(RecordError{K::Io, added.error().text, added.error().code});
   }
   auto removed = remove_held(kh, file, line, old->text);
-  if (!removed)
-    return base::err(RecordError{K::OldRecordKept, removed.error().kind == K::Io
-                                                       ? removed.error().cause
-                                                       : removed.error().text()});
+  if (!removed) {
+    const bool io = removed.error().kind == K::Io;
+    return base::err(RecordError{K::OldRecordKept,
+                                 io ? removed.error().cause : removed.error().text(),
+                                 io ? removed.error().code : 0});
+  }
   return base::Ok{};
 }
 
@@ -556,7 +562,7 @@ base::Result<void, TrustError> trust_host(const KnownHosts& kh, std::string_view
   if (!config::valid_host(host)) return base::err(TrustError{"not a valid host name", {}});
   if (key.openssh.empty()) return base::err(TrustError{"the key cannot be encoded", {}});
   if (auto made = known_hosts::make_folder(kh.own); !made)
-    return base::err(TrustError{made.error(), {}});
+    return base::err(TrustError{made.error().text(), {}, made.error().code.value()});
   const known_hosts::EditLock lock(kh.own);
   return known_hosts::append_record(kh, host, port, key, false);
 }

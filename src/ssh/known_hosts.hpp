@@ -36,7 +36,10 @@ struct HostRecord {
 struct RecordError {
   enum class Kind { UnknownFile, Stale, Io, UnreadableKey, OldRecordKept, BadHost };
   Kind kind;
-  std::string cause;  // the I/O error's text for Io and OldRecordKept
+  std::string cause;  // the I/O error's text for Io and OldRecordKept, for the log
+  // Io, OldRecordKept: the system's error (an errno); 0 when the old record was kept because
+  // the file changed meanwhile.
+  int code = 0;
   std::string text() const;
 };
 
@@ -74,8 +77,9 @@ struct HostCheck {
 // Why a key trusted by the user was not saved. `record` is set when the host's record no longer
 // leaves the key unknown: it holds another key (Changed) or revokes this one (Revoked).
 struct TrustError {
-  std::string text;
+  std::string text;  // for the log
   std::optional<HostCheck> record;
+  int code = 0;  // the system's error (an errno) when writing the record failed
 };
 
 HostCheck check_host(const KnownHosts& kh, std::string_view host, std::uint16_t port,

@@ -5,6 +5,7 @@
 #include "config/settings_file.hpp"
 #include "i18n/i18n.hpp"
 #include "terminal/instance.hpp"
+#include "terminal/model/toml_fault_text.hpp"
 
 namespace tarnwick::first_run {
 
@@ -102,7 +103,8 @@ void FirstRun::choose_place(DataPlace place) {
 
 void FirstRun::restart() {
   if (auto started = instance::restart_program(); !started) {
-    error_ = i18n::tf(i18n::Key::local_start_failed, {{"error", started.error()}});
+    error_ =
+        i18n::tf(i18n::Key::local_start_failed, {{"error", model::os_error_text(started.error())}});
     changed();
     return;
   }

@@ -292,7 +292,7 @@ void remember_args(int argc, char** argv) { g_args.assign(argv + (argc > 0 ? 1 :
 
 const std::vector<std::string>& remembered_args() { return g_args; }
 
-base::Result<pid_t, std::string> launch(const fs::path& exe, const std::vector<std::string>& args) {
+base::Result<pid_t, int> launch(const fs::path& exe, const std::vector<std::string>& args) {
   std::vector<std::string> all;
   all.reserve(args.size() + 1);
   all.push_back(exe.string());
@@ -307,27 +307,27 @@ base::Result<pid_t, std::string> launch(const fs::path& exe, const std::vector<s
   // must be the one this program started with, not the 0 it runs under.
   base::child_limits::Lent limits;
   const int r = ::posix_spawn(&pid, exe.c_str(), files.actions(), nullptr, argv.data(), environ);
-  if (r != 0)
-    return base::err(exe.string() + ": " + std::error_code(r, std::generic_category()).message());
+  if (r != 0) return base::err(r);
   return pid;
 }
 
-base::Result<void, std::string> relaunch() {
+base::Result<void, int> relaunch() {
   std::error_code ec;
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (ec) {
     log::error("restart failed: {}", ec.message());
-    return base::err(ec.message());
+    return base::err(ec.value());
   }
   auto started = relaunch_as(exe);
   if (!started) return base::err(started.error());
   return base::Ok{};
 }
 
-base::Result<pid_t, std::string> relaunch_as(const fs::path& exe) {
+base::Result<pid_t, int> relaunch_as(const fs::path& exe) {
   auto started = launch(exe, startup::restart_args(g_args, held()));
   if (!started) {
-    log::error("restart failed: {}", started.error());
+    log::error("restart failed: {}: {}", exe.string(),
+               std::error_code(started.error(), std::generic_category()).message());
     return started;
   }
   log::info("restarting");
@@ -336,8 +336,6 @@ base::Result<pid_t, std::string> relaunch_as(const fs::path& exe) {
 
 void set_relauncher(Relauncher relauncher) { g_relauncher = std::move(relauncher); }
 
-base::Result<void, std::string> restart_program() {
-  return g_relauncher ? g_relauncher() : relaunch();
-}
+base::Result<void, int> restart_program() { return g_relauncher ? g_relauncher() : relaunch(); }
 
 }  // namespace tarnwick::instance

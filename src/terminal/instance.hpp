@@ -74,20 +74,21 @@ void remember_args(int argc, char** argv);
 const std::vector<std::string>& remembered_args();
 
 // Starts `exe` with `args` as a child that inherits the environment, the working folder and the
-// standard streams, without waiting for it. The error text when it cannot be started.
-base::Result<pid_t, std::string> launch(const fs::path& exe, const std::vector<std::string>& args);
+// standard streams, without waiting for it. The system's error (an errno) when it cannot be
+// started, worded where it is shown.
+base::Result<pid_t, int> launch(const fs::path& exe, const std::vector<std::string>& args);
 
 // Starts the program's own executable again with this run's arguments (see
 // `startup::restart_args`); the new process waits for this one's lock. Logs "restarting" or
 // "restart failed: {}". The caller quits only on success: a failed restart leaves the program
 // running, so the user keeps a window and is told why.
-base::Result<void, std::string> relaunch();
+base::Result<void, int> relaunch();
 // The same with a given executable; the new process id.
-base::Result<pid_t, std::string> relaunch_as(const fs::path& exe);
+base::Result<pid_t, int> relaunch_as(const fs::path& exe);
 
 // What the program's restart actions call; tests put their own here. The default is `relaunch`.
-using Relauncher = std::function<base::Result<void, std::string>()>;
+using Relauncher = std::function<base::Result<void, int>()>;
 void set_relauncher(Relauncher relauncher);
-base::Result<void, std::string> restart_program();
+base::Result<void, int> restart_program();
 
 }  // namespace tarnwick::instance

@@ -249,7 +249,7 @@ int run(int argc, char** argv) {
 
   if (args.licenses) {
     if (auto r = licenses::write(*args.licenses, diag::VERSION); !r) {
-      std::fprintf(stderr, "%s: %s\n", args.licenses->c_str(), r.error().c_str());
+      std::fprintf(stderr, "%s: %s\n", args.licenses->c_str(), r.error().text().c_str());
       return 1;
     }
     return 0;

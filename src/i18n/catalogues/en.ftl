@@ -13,6 +13,7 @@ app_icon-save_failed = Could not save the icon: { $error }
 app_icon-too_small = The picture is too small: it needs at least 64 pixels on each side.
 app_icon-unreadable = Cannot open this picture (PNG, JPG, SVG and ICO work).
 app_icon-unreadable_reason = Cannot open this picture (PNG, JPG, SVG and ICO work): { $reason }
+app_icon-not_encoded = the picture cannot be encoded
 appmenu-exit_fullscreen = Exit full screen
 appmenu-fullscreen = Full screen
 appmenu-page_shown = Shown
@@ -969,6 +970,8 @@ known-ours = Tarnwick Terminal
 known-search = Search hosts or fingerprints
 known-system = ~/.ssh/known_hosts
 known-title = Known hosts
+known-changed_meanwhile = the file changed meanwhile
+known-not_changeable = this record cannot be changed here
 
 ## File browser and transfers
 
@@ -1153,7 +1156,7 @@ image-fit = Fit
 image-unsupported = This image format can't be previewed yet
 image-too_large = too large (at most { $pixels } pixels)
 image-svg_inner = a picture inside the drawing is too large (at most { $pixels } pixels)
-image-svg_crashed = the renderer stopped on this drawing ({ $signal })
+image-svg_crashed = the drawing cannot be drawn: the renderer stopped on it
 image-svg_memory = the drawing needs more than { $megabytes } MB of memory to render
 image-svg_slow = the drawing takes longer than { $seconds } s to render
 image-svg_no_helper = the SVG renderer cannot be started ({ $error })
@@ -1178,9 +1181,10 @@ picture-damaged = the picture is damaged or incomplete
 picture-side = the picture is larger than { $side } pixels on a side
 picture-memory = the picture needs more than { $megabytes } MB of memory to read
 picture-slow = the picture takes longer than { $seconds } s to read
-picture-crashed = the picture reader stopped on this picture ({ $signal })
+picture-crashed = the picture cannot be read: the picture reader stopped on it
 picture-no_helper = the picture reader cannot be started ({ $error })
 picture-cancelled = it was cancelled
+picture-helper_no_answer = it gave no answer
 
 ## Port forwarding
 

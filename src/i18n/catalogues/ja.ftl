@@ -10,6 +10,7 @@ app_icon-save_failed = アイコンを保存できませんでした：{ $error 
 app_icon-too_small = 画像が小さすぎます。各辺 64 ピクセル以上が必要です。
 app_icon-unreadable = この画像を開けません（PNG、JPG、SVG、ICO に対応しています）。
 app_icon-unreadable_reason = この画像を開けません（PNG、JPG、SVG、ICO に対応しています）：{ $reason }
+app_icon-not_encoded = 画像をエンコードできません
 appmenu-exit_fullscreen = 全画面表示を終了
 appmenu-fullscreen = 全画面表示
 appmenu-page_shown = 表示中
@@ -882,6 +883,8 @@ known-ours = Tarnwick Terminal
 known-search = ホストまたはフィンガープリントを検索
 known-system = ~/.ssh/known_hosts
 known-title = 既知のホスト
+known-changed_meanwhile = その間にファイルが変更されました
+known-not_changeable = この記録はここでは変更できません
 
 ## ファイルブラウザーと転送
 
@@ -1057,7 +1060,7 @@ image-fit = ウィンドウに合わせる
 image-unsupported = この画像形式はまだプレビューできません
 image-too_large = 大きすぎます（最大 { $pixels } ピクセル）
 image-svg_inner = 図に埋め込まれた画像が大きすぎます（最大 { $pixels } ピクセル）
-image-svg_crashed = この図の描画中に描画プログラムが停止しました（{ $signal }）
+image-svg_crashed = この図は描画できません：描画プログラムが停止しました
 image-svg_memory = この図の描画には { $megabytes } MB を超えるメモリが必要です
 image-svg_slow = この図の描画には { $seconds } 秒より長くかかります
 image-svg_no_helper = SVG 描画プログラムを起動できません（{ $error }）
@@ -1082,9 +1085,10 @@ picture-damaged = 画像が壊れているか、途中で切れています
 picture-side = 画像の一辺が { $side } ピクセルを超えています
 picture-memory = この画像の読み取りには { $megabytes } MB を超えるメモリが必要です
 picture-slow = この画像の読み取りには { $seconds } 秒より長くかかります
-picture-crashed = この画像の読み取り中に読み取りプログラムが停止しました（{ $signal }）
+picture-crashed = この画像は読み取れません：読み取りプログラムが停止しました
 picture-no_helper = 画像の読み取りプログラムを起動できません（{ $error }）
 picture-cancelled = 取り消されました
+picture-helper_no_answer = 応答がありませんでした
 
 ## ポートフォワーディング
 

@@ -10,6 +10,7 @@ app_icon-save_failed = 아이콘을 저장하지 못했습니다: { $error }
 app_icon-too_small = 그림이 너무 작습니다. 각 변이 64픽셀 이상이어야 합니다.
 app_icon-unreadable = 이 그림을 열 수 없습니다(PNG, JPG, SVG, ICO를 지원합니다).
 app_icon-unreadable_reason = 이 그림을 열 수 없습니다(PNG, JPG, SVG, ICO 지원): { $reason }
+app_icon-not_encoded = 그림을 인코딩할 수 없습니다
 appmenu-exit_fullscreen = 전체 화면 종료
 appmenu-fullscreen = 전체 화면
 appmenu-page_shown = 표시 중
@@ -882,6 +883,8 @@ known-ours = Tarnwick 터미널
 known-search = 호스트 또는 지문 검색
 known-system = ~/.ssh/known_hosts
 known-title = 알려진 호스트
+known-changed_meanwhile = 그 사이에 파일이 변경되었습니다
+known-not_changeable = 이 기록은 여기에서 변경할 수 없습니다
 
 ## 파일 탐색과 전송
 
@@ -1057,7 +1060,7 @@ image-fit = 창에 맞추기
 image-unsupported = 이 이미지 형식은 아직 미리 볼 수 없습니다
 image-too_large = 너무 큽니다(최대 { $pixels }픽셀)
 image-svg_inner = 그림에 들어 있는 이미지가 너무 큽니다(최대 { $pixels }픽셀)
-image-svg_crashed = 이 그림을 그리다가 렌더러가 멈췄습니다({ $signal })
+image-svg_crashed = 이 그림은 그릴 수 없습니다: 렌더러가 멈췄습니다
 image-svg_memory = 이 그림을 그리려면 { $megabytes }MB보다 많은 메모리가 필요합니다
 image-svg_slow = 이 그림을 그리는 데 { $seconds }초보다 오래 걸립니다
 image-svg_no_helper = SVG 렌더러를 시작할 수 없습니다({ $error })
@@ -1082,9 +1085,10 @@ picture-damaged = 그림이 손상되었거나 잘려 있습니다
 picture-side = 그림의 한 변이 { $side }픽셀보다 깁니다
 picture-memory = 이 그림을 읽으려면 { $megabytes }MB보다 많은 메모리가 필요합니다
 picture-slow = 이 그림을 읽는 데 { $seconds }초보다 오래 걸립니다
-picture-crashed = 이 그림을 읽는 중에 읽기 프로그램이 멈췄습니다({ $signal })
+picture-crashed = 이 그림은 읽을 수 없습니다: 읽기 프로그램이 멈췄습니다
 picture-no_helper = 그림 읽기 프로그램을 시작할 수 없습니다({ $error })
 picture-cancelled = 취소되었습니다
+picture-helper_no_answer = 응답이 없었습니다
 
 ## 포트 포워딩
 

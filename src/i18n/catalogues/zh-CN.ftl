@@ -10,6 +10,7 @@ app_icon-save_failed = 无法保存图标：{ $error }
 app_icon-too_small = 图片太小：每边至少需要 64 像素。
 app_icon-unreadable = 无法打开这张图片（支持 PNG、JPG、SVG 和 ICO）。
 app_icon-unreadable_reason = 无法打开这张图片（支持 PNG、JPG、SVG 和 ICO）：{ $reason }
+app_icon-not_encoded = 图片无法编码
 appmenu-exit_fullscreen = 退出全屏
 appmenu-fullscreen = 全屏
 appmenu-page_shown = 显示中
@@ -882,6 +883,8 @@ known-ours = Tarnwick 终端
 known-search = 搜索主机或指纹
 known-system = ~/.ssh/known_hosts
 known-title = 已知主机
+known-changed_meanwhile = 文件在此期间已更改
+known-not_changeable = 此记录无法在这里更改
 
 ## 文件浏览与传输
 
@@ -1057,7 +1060,7 @@ image-fit = 适应窗口
 image-unsupported = 暂时无法预览这种图片格式
 image-too_large = 太大（最多 { $pixels } 像素）
 image-svg_inner = 绘图中嵌入的图片太大（最多 { $pixels } 像素）
-image-svg_crashed = 渲染程序在这张绘图上停止了（{ $signal }）
+image-svg_crashed = 无法绘制这张绘图：渲染程序在它上面停止了
 image-svg_memory = 渲染这张绘图需要超过 { $megabytes } MB 内存
 image-svg_slow = 渲染这张绘图需要超过 { $seconds } 秒
 image-svg_no_helper = 无法启动 SVG 渲染程序（{ $error }）
@@ -1082,9 +1085,10 @@ picture-damaged = 图片已损坏或不完整
 picture-side = 图片的边长超过 { $side } 像素
 picture-memory = 读取这张图片需要超过 { $megabytes } MB 内存
 picture-slow = 读取这张图片需要超过 { $seconds } 秒
-picture-crashed = 读取这张图片时读取程序停止了（{ $signal }）
+picture-crashed = 无法读取这张图片：读取程序在它上面停止了
 picture-no_helper = 无法启动图片读取程序（{ $error }）
 picture-cancelled = 已取消
+picture-helper_no_answer = 它没有给出回应
 
 ## 端口转发
 

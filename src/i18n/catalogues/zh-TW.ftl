@@ -10,6 +10,7 @@ app_icon-save_failed = 無法儲存圖示：{ $error }
 app_icon-too_small = 圖片太小：每邊至少需要 64 像素。
 app_icon-unreadable = 無法開啟這張圖片（支援 PNG、JPG、SVG 和 ICO）。
 app_icon-unreadable_reason = 無法開啟這張圖片（支援 PNG、JPG、SVG 和 ICO）：{ $reason }
+app_icon-not_encoded = 圖片無法編碼
 appmenu-exit_fullscreen = 結束全螢幕
 appmenu-fullscreen = 全螢幕
 appmenu-page_shown = 顯示中
@@ -882,6 +883,8 @@ known-ours = Tarnwick 終端機
 known-search = 搜尋主機或指紋
 known-system = ~/.ssh/known_hosts
 known-title = 已知主機
+known-changed_meanwhile = 檔案在此期間已變更
+known-not_changeable = 此記錄無法在這裡變更
 
 ## 檔案瀏覽與傳輸
 
@@ -1057,7 +1060,7 @@ image-fit = 適應視窗
 image-unsupported = 暫時無法預覽這種圖片格式
 image-too_large = 太大（最多 { $pixels } 像素）
 image-svg_inner = 繪圖中嵌入的圖片太大（最多 { $pixels } 像素）
-image-svg_crashed = 轉譯程式在這張繪圖上停止了（{ $signal }）
+image-svg_crashed = 無法繪製這張繪圖：轉譯程式在它上面停止了
 image-svg_memory = 轉譯這張繪圖需要超過 { $megabytes } MB 記憶體
 image-svg_slow = 轉譯這張繪圖需要超過 { $seconds } 秒
 image-svg_no_helper = 無法啟動 SVG 轉譯程式（{ $error }）
@@ -1082,9 +1085,10 @@ picture-damaged = 圖片已損壞或不完整
 picture-side = 圖片的邊長超過 { $side } 像素
 picture-memory = 讀取這張圖片需要超過 { $megabytes } MB 記憶體
 picture-slow = 讀取這張圖片需要超過 { $seconds } 秒
-picture-crashed = 讀取這張圖片時讀取程式停止了（{ $signal }）
+picture-crashed = 無法讀取這張圖片：讀取程式在它上面停止了
 picture-no_helper = 無法啟動圖片讀取程式（{ $error }）
 picture-cancelled = 已取消
+picture-helper_no_answer = 它沒有給出回應
 
 ## 連接埠轉送
 

@@ -216,7 +216,7 @@ TEST_F(KeyForms, ProblemsAreNamed) {
     std::errc code;
   };
   for (const Refused& r :
-       {Refused{"fifo", std::errc::invalid_argument}, Refused{"huge", std::errc::file_too_large},
+       {Refused{"fifo", std::errc::no_such_device}, Refused{"huge", std::errc::file_too_large},
         Refused{".", std::errc::is_a_directory}}) {
     auto read = read_key_file(dir / r.name);
     ASSERT_FALSE(read.ok()) << r.name;

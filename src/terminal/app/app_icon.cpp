@@ -22,6 +22,7 @@
 #include "terminal/backdrop/failure_text.hpp"
 #include "terminal/backdrop/picture_apart.hpp"
 #include "terminal/backdrop/pool.hpp"
+#include "terminal/model/toml_fault_text.hpp"
 
 namespace tarnwick::app::app_icon {
 
@@ -172,24 +173,33 @@ std::string error_text(const PictureError& error) {
 
 fs::path custom_path(const fs::path& data_dir) { return data_dir / "app-icon.png"; }
 
-base::Result<QByteArray, std::string> encode_custom(const QImage& picture) {
+std::string SaveError::line() const {
+  return io ? io->text() : std::string("the picture cannot be encoded");
+}
+
+std::string save_error_text(const SaveError& error) {
+  const std::string why = error.io ? model::io_error_text(*error.io)
+                                   : std::string(i18n::t(i18n::Key::app_icon_not_encoded));
+  return i18n::tf(i18n::Key::app_icon_save_failed, {{"error", why}});
+}
+
+base::Result<QByteArray, SaveError> encode_custom(const QImage& picture) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
-  if (!picture.convertToFormat(QImage::Format_RGBA8888).save(&buffer, "PNG")) {
-    return base::err(std::string("the picture cannot be encoded"));
-  }
+  if (!picture.convertToFormat(QImage::Format_RGBA8888).save(&buffer, "PNG"))
+    return base::err(SaveError{});
   return bytes;
 }
 
-base::Result<void, std::string> store_custom(const fs::path& data_dir, const QByteArray& png) {
+base::Result<void, SaveError> store_custom(const fs::path& data_dir, const QByteArray& png) {
   auto written = config::durable::replace(custom_path(data_dir),
                                           std::string_view(png.constData(), png.size()));
-  if (!written) return base::err(written.error().text());
+  if (!written) return base::err(SaveError{written.error()});
   return base::Ok{};
 }
 
-base::Result<void, std::string> save_custom(const fs::path& data_dir, const QImage& picture) {
+base::Result<void, SaveError> save_custom(const fs::path& data_dir, const QImage& picture) {
   auto png = encode_custom(picture);
   if (!png) return base::err(png.error());
   return store_custom(data_dir, *png);
@@ -212,7 +222,7 @@ void init(AppIcon choice, const fs::path& data_dir, std::function<void()> ready)
     if (ready) ready();
     return;
   }
-  auto finish = [file, gen, ready](base::Result<QImage, std::string> decoded) {
+  auto finish = [file, gen, ready](base::Result<QImage, backdrop::Failure> decoded) {
     {
       std::lock_guard g(lock);
       if (gen != generation || !current) return;
@@ -221,27 +231,28 @@ void init(AppIcon choice, const fs::path& data_dir, std::function<void()> ready)
         current->tile = tile_for(AppIcon::Custom, current->custom);
         current->serial = ++serial_counter;
       } else {
-        log::warn("app icon {}: {}", file.string(), decoded.error());
+        log::warn("app icon {}: {}", file.string(), decoded.error().line());
       }
     }
     if (ready) ready();
   };
+  read_custom(data_dir, std::move(finish));
+}
+
+void read_custom(const fs::path& data_dir, std::function<void(Custom)> done) {
   // The file is the program's own copy, but one the user may have put there by hand.
-  auto decode = [file]() -> base::Result<QImage, std::string> {
+  auto decode = [file = custom_path(data_dir)]() -> Custom {
     backdrop::Ask ask = icon_ask(512);
     ask.largest = 1024;
     auto d = backdrop::read_apart(file, ask);
-    if (!d) return base::err(d.error().line());
+    if (!d) return base::err(d.error());
     return std::move(d->image);
   };
-  if (!QCoreApplication::instance()) {
-    finish(decode());
-    return;
-  }
-  auto* watcher = new QFutureWatcher<base::Result<QImage, std::string>>();
+  if (!QCoreApplication::instance()) return done(decode());
+  auto* watcher = new QFutureWatcher<Custom>();
   QObject::connect(watcher, &QFutureWatcherBase::finished, QCoreApplication::instance(),
-                   [watcher, finish] {
-                     finish(watcher->result());
+                   [watcher, done = std::move(done)] {
+                     done(watcher->result());
                      watcher->deleteLater();
                    });
   watcher->setFuture(QtConcurrent::run(&backdrop::picture_pool(), decode));
@@ -284,13 +295,10 @@ std::uint64_t current_serial() {
   return current ? current->serial : 0;
 }
 
-Tiles tiles(const fs::path& data_dir) {
+Tiles tiles() {
   Tiles t;
   t.mark = rendered(mark(), 96);
   t.classic = rendered(CLASSIC, 96);
-  // The program's own copy, normalised when it was chosen: a few hundred kilobytes.
-  if (auto read = config::read_whole_file(custom_path(data_dir), 16 * config::kMiB))
-    t.custom = QByteArray::fromStdString(*read);
   return t;
 }
 

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "base/result.hpp"
+#include "config/io_error.hpp"
 #include "config/settings.hpp"
 #include "terminal/backdrop/decode.hpp"
 
@@ -44,13 +45,22 @@ struct PictureError {
 std::string error_text(const PictureError& error);
 // The picture a user picked, as RGBA; safe to call on a worker thread.
 base::Result<QImage, PictureError> load_source(const std::filesystem::path& path);
+// Why a picture could not become `app-icon.png`: the system's error writing the file, or none
+// when the picture itself could not be encoded.
+struct SaveError {
+  std::optional<config::IoError> io;
+  // One plain English line, for the log.
+  std::string line() const;
+};
+// "Could not save the icon: …" with the reason in the run's language.
+std::string save_error_text(const SaveError& error);
 // The picture as `app-icon.png` holds it.
-base::Result<QByteArray, std::string> encode_custom(const QImage& picture);
+base::Result<QByteArray, SaveError> encode_custom(const QImage& picture);
 // Writes `app-icon.png` as a whole file: the encoded picture, or the picture itself.
-base::Result<void, std::string> store_custom(const std::filesystem::path& data_dir,
-                                             const QByteArray& png);
-base::Result<void, std::string> save_custom(const std::filesystem::path& data_dir,
-                                            const QImage& picture);
+base::Result<void, SaveError> store_custom(const std::filesystem::path& data_dir,
+                                           const QByteArray& png);
+base::Result<void, SaveError> save_custom(const std::filesystem::path& data_dir,
+                                          const QImage& picture);
 std::filesystem::path custom_path(const std::filesystem::path& data_dir);
 
 // Sets the current icon. For "custom" the picture is decoded in the background; `ready` runs
@@ -70,11 +80,16 @@ QImage title_bar();
 // Changes whenever the current icon does, so views can tell they must redraw.
 std::uint64_t current_serial();
 
+// The built-in marks of the App icon page, drawn here: they are the program's own drawings.
 struct Tiles {
-  QImage mark;                       // 96 x 96
-  QImage classic;                    // 96 x 96
-  std::optional<QByteArray> custom;  // the file's bytes as they are
+  QImage mark;     // 96 x 96
+  QImage classic;  // 96 x 96
 };
-Tiles tiles(const std::filesystem::path& data_dir);
+Tiles tiles();
+// The user's `app-icon.png` as the start-up path and the App icon page both read it: in the
+// picture helper, on the picture pool; `done` runs on the UI thread (at once, on this thread,
+// without an application).
+using Custom = base::Result<QImage, backdrop::Failure>;
+void read_custom(const std::filesystem::path& data_dir, std::function<void(Custom)> done);
 
 }  // namespace tarnwick::app::app_icon

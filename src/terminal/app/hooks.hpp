@@ -119,7 +119,8 @@ struct Program {
   // Logging and the frame statistics follow the settings.
   std::function<void(const config::Settings&)> apply_diagnostics;
   // Starts a new copy of the program; the caller quits once it has started.
-  std::function<base::Result<void, std::string>()> restart;
+  // The system's error (an errno) when the program could not be started again.
+  std::function<base::Result<void, int>()> restart;
 };
 
 // Whether the secret broker has a vault, and where it is now.

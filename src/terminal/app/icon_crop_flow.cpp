@@ -76,7 +76,7 @@ void Shell::crop_app_icon(const std::filesystem::path& path,
 
 void Shell::store_app_icon(const QImage& source, const dialogs::icon_crop::Cut& cut,
                            std::weak_ptr<settings::SettingsDialog> asking) {
-  using Encoded = base::Result<std::pair<QImage, QByteArray>, std::string>;
+  using Encoded = base::Result<std::pair<QImage, QByteArray>, app_icon::SaveError>;
   on_pool<Encoded>(
       [source, cut]() -> Encoded {
         QImage icon = dialogs::icon_crop::cut_out(source, cut);
@@ -85,12 +85,11 @@ void Shell::store_app_icon(const QImage& source, const dialogs::icon_crop::Cut& 
         return std::pair{std::move(icon), std::move(*png)};
       },
       [asking](Encoded encoded) {
-        if (!encoded) log::warn("app icon: {}", encoded.error());
+        if (!encoded) log::warn("app icon: {}", encoded.error().line());
         auto d = asking.lock();
         if (!d) return;
         if (!encoded) {
-          d->set_icon_error(
-              i18n::tf(i18n::Key::app_icon_save_failed, {{"error", encoded.error()}}));
+          d->set_icon_error(app_icon::save_error_text(encoded.error()));
           return;
         }
         d->icon_stored(std::move(encoded->first), std::move(encoded->second));

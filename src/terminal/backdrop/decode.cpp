@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <optional>
 #include <string_view>
 #include <system_error>
 #include <utility>
 
 #include "config/read_file.hpp"
+#include "picture/header.hpp"
 
 namespace tarnwick::backdrop {
 
@@ -73,6 +75,21 @@ bool jpeg_complete(std::string_view d) {
     }
   }
   return false;
+}
+
+// Why a picture of this size is not decoded at `bits` a pixel, if it is not: the most pixels the
+// decoder may allocate at that depth (at least four bytes a pixel, what the picture takes once
+// converted), and at most the caller's own limit.
+std::optional<Failure> over_limits(std::uint64_t w, std::uint64_t h, int bits,
+                                   const Limits& limits) {
+  using R = Failure::Reason;
+  if (limits.max_side > 0 &&
+      (w > std::uint64_t(limits.max_side) || h > std::uint64_t(limits.max_side)))
+    return Failure(R::Side, {}, std::uint64_t(limits.max_side));
+  std::uint64_t most = (std::uint64_t(limits.allocation_mb) << 20) * 8 / std::uint64_t(bits);
+  if (limits.max_pixels) most = std::min(most, limits.max_pixels);
+  if (w * h > most) return Failure(R::Pixels, {}, most);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -168,6 +185,13 @@ base::Result<QImage, Failure> decode_bytes(std::string_view bytes, const QByteAr
                                            const Limits& limits) {
   using R = Failure::Reason;
   if (bytes.empty()) return base::err(Failure(R::Empty));
+  // The header's own fields first, at the least a pixel can cost: a picture too large is
+  // refused before the decoder's header read does what the picture asks of it (libpng inflates
+  // every compressed text chunk there).
+  if (auto said = picture::declared_size(bytes, format.toStdString())) {
+    if (auto refused = over_limits(said->width, said->height, 32, limits))
+      return base::err(*refused);
+  }
   QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
   QBuffer buffer(&data);
   buffer.open(QIODevice::ReadOnly);
@@ -177,22 +201,16 @@ base::Result<QImage, Failure> decode_bytes(std::string_view bytes, const QByteAr
   reader.setAllocationLimit(limits.allocation_mb);
   reader.setAutoTransform(true);
   const QSize size = reader.size();
-  // The most pixels the decoder may allocate at this picture's depth (at least four bytes a
-  // pixel, what the picture takes once converted), and at most the caller's own limit.
-  // A decoder that cannot read the header may answer with no format or with one it never set:
-  // only a format Qt knows is looked up.
+  // The decoder's own size and depth once it has read the header. A decoder that cannot read
+  // the header may answer with no format or with one it never set: only a format Qt knows is
+  // looked up.
   const QImage::Format stored = reader.imageFormat();
   const bool known = stored > QImage::Format_Invalid && stored < QImage::NImageFormats;
   const int bits = known ? std::max(32, int(QImage::toPixelFormat(stored).bitsPerPixel())) : 32;
-  std::uint64_t most = (std::uint64_t(limits.allocation_mb) << 20) * 8 / std::uint64_t(bits);
-  if (limits.max_pixels) most = std::min(most, limits.max_pixels);
   if (size.isValid()) {
-    if (limits.max_side > 0 &&
-        (size.width() > limits.max_side || size.height() > limits.max_side)) {
-      return base::err(Failure(R::Side, {}, std::uint64_t(limits.max_side)));
-    }
-    if (std::uint64_t(size.width()) * std::uint64_t(size.height()) > most)
-      return base::err(Failure(R::Pixels, {}, most));
+    if (auto refused =
+            over_limits(std::uint64_t(size.width()), std::uint64_t(size.height()), bits, limits))
+      return base::err(*refused);
   }
   QImage img = reader.read();
   if (img.isNull())
@@ -215,18 +233,6 @@ QByteArray qt_format(Content c) {
 }
 
 }  // namespace
-
-QSize declared_size(std::string_view bytes) {
-  const QByteArray format = qt_format(content_of(bytes));
-  if (format.isEmpty()) return {};
-  QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
-  QBuffer buffer(&data);
-  buffer.open(QIODevice::ReadOnly);
-  QImageReader reader(&buffer, format);
-  reader.setDecideFormatFromContent(false);
-  reader.setAutoDetectImageFormat(false);
-  return reader.size();
-}
 
 std::string grouped(std::uint64_t n) {
   std::string digits = std::to_string(n), out;

@@ -11,10 +11,12 @@
 #include <QImage>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "base/result.hpp"
+#include "picture/header.hpp"
 
 namespace tarnwick::backdrop {
 
@@ -47,8 +49,8 @@ struct Failure {
     Side,            // number: the longest side a picture may have
     MemoryLimit,     // number: the helper's memory in MiB
     TimeLimit,       // number: the helper's time in seconds
-    Crashed,         // detail: the signal's name
-    NoHelper,        // detail: why it could not be started or what it answered
+    Crashed,         // detail: the signal's name, for the log
+    NoHelper,        // number: the errno that kept it from running, 0 when it gave no answer
     Cancelled,
     // A drawing (SVG) that was not drawn; detail: the renderer's own words.
     DrawingUnparsed,
@@ -57,16 +59,19 @@ struct Failure {
     DrawingUnchecked,
     DrawingNotDrawn,
     InnerTooLarge,    // pixels: the most an embedded picture may have
-    DrawingCrashed,   // detail: the signal's name
+    DrawingCrashed,   // detail: the signal's name, for the log
     DrawingMemory,    // number: the helper's memory in MiB
     DrawingSlow,      // number: the helper's time in seconds
-    DrawingNoHelper,  // detail: why it could not be started
+    DrawingNoHelper,  // number: as for NoHelper
   };
   Kind kind = Kind::Unreadable;
   Reason reason = Reason::System;
   std::string detail;        // lower-case English, for the log
   std::uint64_t pixels = 0;  // Pixels, InnerTooLarge: the most pixels a picture may have
   std::uint64_t number = 0;  // what the reason counts (see Reason)
+  // The size the picture's header declares, as the helper read it from the header's own
+  // fields; none when it declares none or the helper died before it said.
+  std::optional<picture::Declared> declared;
   Failure() = default;
   explicit Failure(Reason r, std::string why = {}, std::uint64_t count = 0);
   // One plain English line, for the log.
@@ -83,9 +88,6 @@ base::Result<QImage, Failure> decode_bytes(std::string_view bytes, const QByteAr
 // The same with the format the bytes' signature gives; an SVG or unknown content is refused.
 base::Result<QImage, Failure> decode_bytes(std::string_view bytes, const Limits& limits);
 
-// The width and height the header of a raster picture declares, read by its signature's
-// format; invalid for anything else.
-QSize declared_size(std::string_view bytes);
 // 67108864 as "67,108,864".
 std::string grouped(std::uint64_t n);
 

@@ -4,8 +4,20 @@
 
 #include "config/read_file.hpp"
 #include "i18n/i18n.hpp"
+#include "terminal/model/toml_fault_text.hpp"
 
 namespace tarnwick::backdrop {
+
+namespace {
+
+// Why a helper did not run: the system's error in the run's language, or that it ran and gave
+// no answer of its own. Its English detail is for the log.
+std::string helper_error(const Failure& f) {
+  if (f.number) return model::os_error_text(int(f.number));
+  return std::string(i18n::t(i18n::Key::picture_helper_no_answer));
+}
+
+}  // namespace
 
 std::string text(const Failure& f) {
   using R = Failure::Reason;
@@ -33,8 +45,8 @@ std::string text(const Failure& f) {
     case R::Side: return i18n::tf(Key::picture_side, {{"side", grouped(f.number)}});
     case R::MemoryLimit: return i18n::tf(Key::picture_memory, {{"megabytes", n}});
     case R::TimeLimit: return i18n::tf(Key::picture_slow, {{"seconds", n}});
-    case R::Crashed: return i18n::tf(Key::picture_crashed, {{"signal", f.detail}});
-    case R::NoHelper: return i18n::tf(Key::picture_no_helper, {{"error", f.detail}});
+    case R::Crashed: return std::string(i18n::t(Key::picture_crashed));
+    case R::NoHelper: return i18n::tf(Key::picture_no_helper, {{"error", helper_error(f)}});
     case R::Cancelled: return std::string(i18n::t(Key::picture_cancelled));
     case R::DrawingUnparsed: return std::string(i18n::t(Key::image_svg_unparsed));
     case R::DrawingNoSize: return std::string(i18n::t(Key::image_svg_no_size));
@@ -42,10 +54,11 @@ std::string text(const Failure& f) {
     case R::DrawingUnchecked: return std::string(i18n::t(Key::image_svg_unchecked));
     case R::DrawingNotDrawn: return std::string(i18n::t(Key::image_svg_not_drawn));
     case R::InnerTooLarge: return i18n::tf(Key::image_svg_inner, {{"pixels", grouped(f.pixels)}});
-    case R::DrawingCrashed: return i18n::tf(Key::image_svg_crashed, {{"signal", f.detail}});
+    case R::DrawingCrashed: return std::string(i18n::t(Key::image_svg_crashed));
     case R::DrawingMemory: return i18n::tf(Key::image_svg_memory, {{"megabytes", n}});
     case R::DrawingSlow: return i18n::tf(Key::image_svg_slow, {{"seconds", n}});
-    case R::DrawingNoHelper: return i18n::tf(Key::image_svg_no_helper, {{"error", f.detail}});
+    case R::DrawingNoHelper:
+      return i18n::tf(Key::image_svg_no_helper, {{"error", helper_error(f)}});
   }
   return f.line();
 }

@@ -1,6 +1,9 @@
 #include "terminal/backdrop/picture_apart.hpp"
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -27,6 +30,23 @@ std::uint64_t count_of(const std::string& digits) {
   }
 }
 
+// The raster helper's detail starts with the size the picture's header declares, "width
+// height" ("0 0" for none), and its own words follow after a blank.
+struct Said {
+  std::optional<picture::Declared> size;
+  std::size_t rest = 0;  // where the helper's own words start
+};
+Said declared_of(const std::string& detail) {
+  Said out;
+  unsigned long w = 0, h = 0;
+  int used = 0;
+  if (std::sscanf(detail.c_str(), "%lu %lu%n", &w, &h, &used) != 2) return out;
+  out.rest = std::min(detail.size(), std::size_t(used) + 1);
+  if (w > 0 && h > 0 && w <= 0xFFFFFFFFul && h <= 0xFFFFFFFFul)
+    out.size = picture::Declared{std::uint32_t(w), std::uint32_t(h)};
+  return out;
+}
+
 // Straight RGBA rows handed over whole: the picture owns the buffer, no copy is made.
 QImage image_of(std::vector<std::uint8_t> pixels, int w, int h) {
   auto* held = new std::vector<std::uint8_t>(std::move(pixels));
@@ -44,7 +64,7 @@ Failure stopped(const picture::apart::Stopped& s) {
     case S::TimeLimit: return Failure(R::TimeLimit, {}, count_of(s.detail));
     case S::NoHelper: break;
   }
-  return Failure(R::NoHelper, s.detail);
+  return Failure(R::NoHelper, s.detail, std::uint64_t(s.code));
 }
 
 Failure drawing_failure(const picture::svg::Error& e) {
@@ -65,7 +85,7 @@ Failure drawing_failure(const picture::svg::Error& e) {
     case K::TimeLimit: return Failure(R::DrawingSlow, {}, count_of(e.detail));
     case K::NoHelper: break;
   }
-  return Failure(R::DrawingNoHelper, e.detail);
+  return Failure(R::DrawingNoHelper, e.detail, std::uint64_t(e.code));
 }
 
 base::Result<Made, Failure> draw(std::string_view bytes, const Ask& ask) {
@@ -112,7 +132,7 @@ base::Result<Made, Failure> decode_apart(std::string_view bytes, const Ask& ask,
     if (qt.isEmpty()) return base::err(Failure(R::UnknownContent));
   }
   const std::filesystem::path exe = picture::apart::helper(kRasterHelper);
-  if (exe.empty()) return base::err(Failure(R::NoHelper, kRasterHelperMissing));
+  if (exe.empty()) return base::err(Failure(R::NoHelper, kRasterHelperMissing, ENOENT));
   const int largest = std::max(1, ask.largest);
   const std::vector<std::string> args{
       "format=" + qt.toStdString(), "side=" + std::to_string(std::max(0, ask.limits.max_side)),
@@ -128,13 +148,16 @@ base::Result<Made, Failure> decode_apart(std::string_view bytes, const Ask& ask,
     if (reason > std::uint32_t(R::DrawingNoHelper))
       return base::err(Failure(R::NoHelper, "an unknown answer"));
     const std::uint64_t count = (std::uint64_t(got->width) << 32) | got->height;
-    return base::err(Failure(R(reason), std::move(got->detail), count));
+    const auto said = declared_of(got->detail);
+    Failure refused(R(reason), got->detail.substr(said.rest), count);
+    refused.declared = said.size;
+    return base::err(std::move(refused));
   }
-  // The picture's own size before it was shrunk: "width height".
+  // The picture's own size before it was shrunk.
   Made out;
-  unsigned long w = 0, h = 0;
-  if (std::sscanf(got->detail.c_str(), "%lu %lu", &w, &h) == 2)
-    out.declared = QSize(int(w), int(h));
+  if (const auto said = declared_of(got->detail); said.size)
+    out.declared = QSize(int(std::min<std::uint32_t>(said.size->width, INT_MAX)),
+                         int(std::min<std::uint32_t>(said.size->height, INT_MAX)));
   if (!out.declared.isValid() || out.declared.isEmpty())
     out.declared = QSize(int(got->width), int(got->height));
   out.image = image_of(std::move(got->pixels), int(got->width), int(got->height));

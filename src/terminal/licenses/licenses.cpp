@@ -110,10 +110,11 @@ std::string text(const Licenses& l, std::string_view version) {
   return out;
 }
 
-base::Result<void, std::string> write(const std::filesystem::path& path, std::string_view version) {
+base::Result<void, config::IoError> write(const std::filesystem::path& path,
+                                          std::string_view version) {
   // Replaced whole: a write that fails midway leaves the file that was there as it was.
   if (auto written = config::durable::replace(path, text(get(), version)); !written)
-    return base::err(written.error().text());
+    return base::err(written.error());
   return base::Ok{};
 }
 

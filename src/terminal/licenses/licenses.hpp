@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/result.hpp"
+#include "config/io_error.hpp"
 
 namespace tarnwick::licenses {
 
@@ -38,6 +39,8 @@ std::vector<std::string> notices(const Licenses& licenses, std::size_t position)
 std::string text(const Licenses& licenses, std::string_view version);
 // Writes text(get(), version) to `path`, replacing what was there whole: a write that fails
 // midway leaves the earlier file as it was.
-base::Result<void, std::string> write(const std::filesystem::path& path, std::string_view version);
+// The error is the system's, worded where it is shown.
+base::Result<void, config::IoError> write(const std::filesystem::path& path,
+                                          std::string_view version);
 
 }  // namespace tarnwick::licenses

@@ -38,11 +38,7 @@ std::string toml_fault_text(const config::toml_read::Fault& fault) {
                   {{"line", line}, {"column", std::to_string(fault.column)}, {"why", why}});
 }
 
-namespace {
-
-// The operating system's errors a user can act on, by name; the rest by number, since the
-// system's own text is English.
-std::string os_error_text(int64_t error) {
+std::string os_error_text(int error) {
   using K = i18n::Key;
   switch (error) {
     case ENOENT: return std::string(i18n::t(K::file_not_found));
@@ -59,7 +55,11 @@ std::string os_error_text(int64_t error) {
   }
 }
 
-}  // namespace
+std::string error_code_text(const std::error_code& error) {
+  const auto cond = error.default_error_condition();
+  if (cond.category() == std::generic_category()) return os_error_text(cond.value());
+  return i18n::tf(i18n::Key::file_system, {{"code", std::to_string(error.value())}});
+}
 
 std::string read_fault_text(const config::ReadFault& fault) {
   using F = config::ReadFault::Kind;

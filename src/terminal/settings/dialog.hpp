@@ -169,8 +169,11 @@ struct Env {
   // The data directory of this run and where it came from; unset reads the configuration
   // store's record of the run.
   std::function<config::location::Located()> data_location;
-  // The App icon page's pictures, read when the page is first drawn and after a stored crop.
+  // The App icon page's pictures, taken when the page is first drawn and after a stored crop:
+  // the built-in marks at once, the user's `app-icon.png` (decoded off the UI thread, in the
+  // picture helper) when it is answered on the UI thread, none when it cannot be read.
   std::function<IconTiles()> icon_tiles;
+  std::function<void(std::function<void(std::optional<QImage>)>)> read_custom_icon;
   // Prepares a background picture off the UI thread and answers on it; unset runs
   // `backdrop::load` on the pool.
   using Loaded = base::Result<std::shared_ptr<const ui::Backdrop>, backdrop::Failure>;
@@ -597,6 +600,10 @@ class SettingsDialog final : public dialogs::Dialog,
   void drop_font_panel();
   fonts::Catalog& catalog() const;
   std::optional<IconTiles> icon_tiles_;
+  // Counts the reads of the user's icon: an answer to an older one, or one that comes after a
+  // crop was stored, is dropped.
+  std::uint64_t custom_icon_read_ = 0;
+  void take_icon_tiles();
   std::optional<QByteArray> pending_icon_;
   std::optional<std::string> icon_error_;
   std::optional<rail_page::RailForm> rail_form_;

@@ -12,6 +12,7 @@
 #include "config/utf8.hpp"
 #include "i18n/i18n.hpp"
 #include "terminal/dialogs/modal.hpp"
+#include "terminal/model/toml_fault_text.hpp"
 #include "terminal/schemes/colors.hpp"
 #include "terminal/ui/color_picker.hpp"
 #include "terminal/ui/look.hpp"
@@ -172,9 +173,9 @@ base::Result<config::icon_colors::IconColorFile, std::string> read_pack(
   auto text = config::read_whole_file(path, config::icon_colors::kMaxFileBytes);
   if (!text) {
     if (text.error() == EFBIG) return base::err(std::string(i18n::t(K::icon_colors_too_big)));
-    return base::err(config::read_error_text(text.error()));
+    return base::err(model::os_error_text(text.error()));
   }
-  if (!config::valid_utf8(*text)) return base::err(std::string(std::strerror(EILSEQ)));
+  if (!config::valid_utf8(*text)) return base::err(std::string(i18n::t(K::file_not_utf8)));
   auto file = config::icon_colors::read(*text);
   if (file) return std::move(*file);
   using Kind = config::icon_colors::IconColorError::Kind;
@@ -189,7 +190,7 @@ base::Result<config::icon_colors::IconColorFile, std::string> read_pack(
 base::Result<void, std::string> write_file(const std::filesystem::path& path,
                                            const std::string& text) {
   auto done = config::durable::replace(path, text);
-  if (!done) return base::err(done.error().text());
+  if (!done) return base::err(model::io_error_text(done.error()));
   return base::Ok{};
 }
 

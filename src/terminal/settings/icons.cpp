@@ -86,8 +86,24 @@ class Tile : public QWidget {
 
 }  // namespace
 
+void SettingsDialog::take_icon_tiles() {
+  IconTiles next = env_.icon_tiles ? env_.icon_tiles() : IconTiles{};
+  // The picture shown stays until the read of the file answers.
+  if (!next.custom && icon_tiles_) next.custom = std::move(icon_tiles_->custom);
+  icon_tiles_ = std::move(next);
+  const std::uint64_t read = ++custom_icon_read_;
+  if (!env_.read_custom_icon) return;
+  std::weak_ptr<SettingsDialog> weak = weak_from_this();
+  env_.read_custom_icon([weak, read](std::optional<QImage> custom) {
+    auto d = weak.lock();
+    if (!d || read != d->custom_icon_read_ || !d->icon_tiles_) return;
+    d->icon_tiles_->custom = std::move(custom);
+    d->changed();
+  });
+}
+
 QWidget* SettingsDialog::page_app_icon() {
-  if (!icon_tiles_) icon_tiles_ = env_.icon_tiles ? env_.icon_tiles() : IconTiles{};
+  if (!icon_tiles_) take_icon_tiles();
   const IconTiles& tiles = *icon_tiles_;
   const bool custom = tiles.custom && !tiles.custom->isNull();
   const AppIcon chosen = working_.app_icon;
@@ -144,7 +160,8 @@ void SettingsDialog::set_icon_error(std::string text) {
 }
 
 void SettingsDialog::icon_stored(QImage picture, QByteArray png) {
-  if (!icon_tiles_) icon_tiles_ = env_.icon_tiles ? env_.icon_tiles() : IconTiles{};
+  if (!icon_tiles_) take_icon_tiles();
+  ++custom_icon_read_;
   icon_tiles_->custom = std::move(picture);
   pending_icon_ = std::move(png);
   icon_error_.reset();
@@ -155,7 +172,7 @@ void SettingsDialog::icon_stored(QImage picture, QByteArray png) {
 void SettingsDialog::icon_written() {
   pending_icon_.reset();
   // The tile reads the file again: it is what every window now shows.
-  icon_tiles_.reset();
+  take_icon_tiles();
 }
 
 }  // namespace tarnwick::settings

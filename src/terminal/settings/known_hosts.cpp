@@ -12,6 +12,7 @@
 #include "base/log.hpp"
 #include "base/peer_text.hpp"
 #include "terminal/dialogs/frame.hpp"
+#include "terminal/model/record_error_text.hpp"
 #include "terminal/settings/blocks.hpp"
 #include "terminal/settings/dialog.hpp"
 #include "terminal/settings/nav.hpp"
@@ -287,7 +288,9 @@ void SettingsDialog::delete_record(const ssh::HostRecord& record) {
   } else if (removed.error().kind == ssh::RecordError::Kind::Stale) {
     known_message_ = str(K::known_changed);
   } else {
-    known_message_ = i18n::tf(K::known_delete_failed, {{"error", removed.error().text()}});
+    log::warn("known host not deleted: {}", removed.error().text());
+    known_message_ =
+        i18n::tf(K::known_delete_failed, {{"error", model::record_error_text(removed.error())}});
   }
   // Both files are read again: a record moved or removed by someone else shows as it is now.
   known_cache_.reset();

@@ -14,6 +14,7 @@
 
 #include "terminal/dialogs/frame.hpp"
 #include "terminal/dialogs/modal.hpp"
+#include "terminal/model/toml_fault_text.hpp"
 #include "terminal/settings/blocks.hpp"
 #include "terminal/settings/dialog.hpp"
 #include "terminal/settings/nav.hpp"
@@ -285,12 +286,12 @@ void SettingsDialog::export_licenses() {
         if (!d) return;
         if (d->licenses_) {
           d->licenses_->status =
-              written
-                  ? std::make_pair(i18n::tf(K::licenses_exported,
-                                            {{"file", dialogs::dialog::tilde(path->string())}}),
-                                   false)
-                  : std::make_pair(
-                        i18n::tf(K::licenses_export_failed, {{"error", written.error()}}), true);
+              written ? std::make_pair(i18n::tf(K::licenses_exported,
+                                                {{"file", dialogs::dialog::tilde(path->string())}}),
+                                       false)
+                      : std::make_pair(i18n::tf(K::licenses_export_failed,
+                                                {{"error", model::io_error_text(written.error())}}),
+                                       true);
         }
         d->changed();
       });

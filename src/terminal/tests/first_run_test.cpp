@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <cerrno>
 #include <cstdlib>
 
 #include "config/location.hpp"
@@ -33,9 +34,9 @@ class FirstRunTest : public ::testing::Test {
   void SetUp() override {
     i18n::set_locale(i18n::Locale::english());
     places.default_dir = root / "default";
-    instance::set_relauncher([this]() -> base::Result<void, std::string> {
+    instance::set_relauncher([this]() -> base::Result<void, int> {
       ++restarts;
-      if (fail_restart) return base::err(std::string("no such program"));
+      if (fail_restart) return base::err(ENOENT);
       return base::Ok{};
     });
   }
@@ -198,11 +199,18 @@ TEST_F(FirstRunTest, RetryOnAMissingFolderRestartsOnlyOnceItIsBack) {
   fs::create_directories(drive);
   fail_restart = true;
   m->retry();
-  EXPECT_EQ(m->error(), "Could not start: no such program") << "a failed restart keeps the window";
+  EXPECT_EQ(m->error(), "Could not start: the file does not exist")
+      << "a failed restart keeps the window";
   EXPECT_EQ(quits, 0);
+  // The system's error is worded in the run's language, not in its own English.
+  i18n::set_locale(i18n::Locale::ja);
+  m->retry();
+  EXPECT_EQ(m->error(), i18n::tf(i18n::Key::local_start_failed,
+                                 {{"error", std::string(i18n::t(i18n::Key::file_not_found))}}));
+  i18n::set_locale(i18n::Locale::english());
   fail_restart = false;
   m->retry();
-  EXPECT_EQ(restarts, 2);
+  EXPECT_EQ(restarts, 3);
   EXPECT_EQ(quits, 1);
 }
 

@@ -171,12 +171,12 @@ TEST_F(VaultKeys, FilesThatAreRefused) {
     std::string error;
   };
   const Case cases[] = {
-      {fifo, "Cannot read the key file: Invalid argument"},
+      {fifo, "Cannot read the key file: not a regular file (a pipe, a device or a socket)"},
       {big, "This is not a private key file Tarnwick Terminal can read."},
       {junk, "This is not a private key file Tarnwick Terminal can read."},
       {costly, "This is not a private key file Tarnwick Terminal can read."},
-      {files / "missing", "Cannot read the key file: No such file or directory"},
-      {files.path(), "Cannot read the key file: Is a directory"},
+      {files / "missing", "Cannot read the key file: the file does not exist"},
+      {files.path(), "Cannot read the key file: a folder, not a file"},
   };
   for (const Case& c : cases) {
     import(c.path);

@@ -104,7 +104,7 @@ TEST(Instance, ARestartedProgramGetsTheCoreLimitTheProgramStartedWith) {
 
   const fs::path out = dir.path / "limit";
   auto pid = launch("/bin/sh", {"-c", "cat /proc/self/limits > " + out.string()});
-  ASSERT_TRUE(pid) << pid.error();
+  ASSERT_TRUE(pid) << std::error_code(pid.error(), std::generic_category()).message();
   int status = 0;
   ASSERT_EQ(::waitpid(*pid, &status, 0), *pid);
   rlimit own{};

@@ -95,7 +95,7 @@ TEST(Licenses, WriteReplacesOrFailsWithoutWriting) {
   EXPECT_EQ(s.str(), text(get(), diag::VERSION));
   auto bad = write(dir / "missing" / "n.txt", diag::VERSION);
   ASSERT_FALSE(bad);
-  EXPECT_FALSE(bad.error().empty());
+  EXPECT_EQ(bad.error().code, std::errc::no_such_file_or_directory) << bad.error().text();
   EXPECT_FALSE(fs::exists(dir / "missing"));
   fs::remove_all(dir);
 }

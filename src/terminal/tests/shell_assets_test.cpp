@@ -9,6 +9,7 @@
 #include <QTest>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 
 #include "icons/current.hpp"
@@ -298,9 +299,34 @@ TEST_F(AppIconTest, TheCustomPictureIsDecodedAwayFromTheInterfaceAndFollowsItsFi
   EXPECT_EQ(app_icon::window_icon().pixelColor(250, 5), QColor(Qt::blue));
   // Nothing changed on disk: no new decode.
   EXPECT_FALSE(app_icon::update(AppIcon::Custom, dir));
-  const auto tiles = app_icon::tiles(dir);
+  const auto tiles = app_icon::tiles();
   EXPECT_EQ(tiles.mark.size(), QSize(96, 96));
-  EXPECT_TRUE(tiles.custom);
+  EXPECT_EQ(tiles.classic.size(), QSize(96, 96));
+}
+
+// The App icon page reads `app-icon.png` as the start does: in the picture helper, answered later
+// on the UI thread, never decoded in the program while the page is drawn.
+TEST_F(AppIconTest, ThePageReadsTheCustomPictureInTheHelper) {
+  QImage blue(300, 200, QImage::Format_RGBA8888);
+  blue.fill(Qt::blue);
+  ASSERT_TRUE(app_icon::save_custom(dir, blue));
+  std::optional<app_icon::Custom> got;
+  app_icon::read_custom(dir, [&](app_icon::Custom c) { got = std::move(c); });
+  EXPECT_FALSE(got) << "answered before the call returned: decoded on the calling thread";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return got.has_value(); }, 10000));
+  ASSERT_TRUE(*got) << got->error().line();
+  EXPECT_EQ((*got)->size(), QSize(300, 200));
+  EXPECT_EQ((*got)->pixelColor(150, 100), QColor(Qt::blue));
+
+  // Without the helper the file is not read at all: nothing decodes it in the program instead.
+  const auto helper = picture::apart::helper("tarnwick-read-picture");
+  picture::apart::set_helper("tarnwick-read-picture", dir / "no-such-helper");
+  got.reset();
+  app_icon::read_custom(dir, [&](app_icon::Custom c) { got = std::move(c); });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return got.has_value(); }, 10000));
+  picture::apart::set_helper("tarnwick-read-picture", helper);
+  ASSERT_FALSE(*got);
+  EXPECT_EQ(got->error().reason, backdrop::Failure::Reason::NoHelper);
 }
 
 TEST(ShellMenuActions, TwelveNamesBuildFromAnyValue) {

@@ -3,6 +3,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <cerrno>
 #include <cstdlib>
 
 #include "base/log.hpp"
@@ -154,10 +155,9 @@ class DataDir : public ShellTest {
                      : std::nullopt;
     setenv("XDG_CONFIG_HOME", home.path().c_str(), 1);
     unsetenv("TARNWICK_CONFIG_DIR");
-    instance::set_relauncher([this]() -> base::Result<void, std::string> {
+    instance::set_relauncher([this]() -> base::Result<void, int> {
       ++restarts;
-      if (fail_restart)
-        return base::err(std::string("/usr/bin/tarnwick-terminal: Permission denied"));
+      if (fail_restart) return base::err(EACCES);
       return base::Ok{};
     });
     open();
@@ -223,8 +223,7 @@ TEST_F(DataDir, AFailedRestartIsShownAndTheProgramGoesOn) {
   auto shown = confirms(*shell, win);
   ASSERT_EQ(shown.size(), 1u);
   const auto texts = body_texts(*shown[0]);
-  EXPECT_NE(std::find(texts.begin(), texts.end(),
-                      "Could not start: /usr/bin/tarnwick-terminal: Permission denied"),
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Could not start: permission denied"),
             texts.end())
       << ::testing::PrintToString(texts);
 }

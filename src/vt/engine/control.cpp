@@ -176,8 +176,8 @@ void TerminalCore::csi_sequence(const Sequence& s) {
       if (p.get(0, 0) == 0) reply("\x1b[?62;22c");
       break;
     case 'd': {
+      // A row of its own, the column and a wait to wrap kept, as for a line feed.
       int32_t y = int32_t(p.get_nz(0, 1)) - 1 + (modes.origin ? top : 0);
-      scr->pending_wrap = false;
       scr->y = static_cast<uint16_t>(std::clamp<int32_t>(y, min_y(), max_y()));
       break;
     }

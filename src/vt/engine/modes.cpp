@@ -27,8 +27,9 @@ void TerminalCore::set_dec_mode(uint32_t mode, bool on) {
       move_to(on && modes.lr_margins ? left : 0, on ? top : 0);
       break;
     case 7:
+      // A wait to wrap outlives autowrap turned off and on again; while it is off, the next
+      // character overwrites the last column and ends the wait (put_cell).
       modes.autowrap = on;
-      if (!on) scr->pending_wrap = false;
       break;
     case 9: modes.mouse_tracking = on ? kTrackX10 : 0; break;
     case 12: modes.cursor_blink = on; break;
@@ -246,7 +247,7 @@ void TerminalCore::soft_reset() {
   single_shift = -1;
   primary.saved = SavedCursor{};
   alternate.saved = SavedCursor{};
-  scr->pending_wrap = false;
+  // The cursor stays, and a wait to wrap with it.
   program_style.reset();
   program_blink.reset();
 }

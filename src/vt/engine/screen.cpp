@@ -788,8 +788,9 @@ void TerminalCore::linefeed() {
   if (modes.newline) carriage_return();
 }
 
+// A line feed, and a reverse one, move the cursor up or down its column and leave a wait to wrap
+// in place: the next character still goes on the row after the one it lands on.
 void TerminalCore::index() {
-  scr->pending_wrap = false;
   if (scr->y == bottom) {
     if (scr->x >= left && scr->x <= right) scroll_up(1);
   } else if (scr->y < rows - 1) {
@@ -798,7 +799,6 @@ void TerminalCore::index() {
 }
 
 void TerminalCore::reverse_index() {
-  scr->pending_wrap = false;
   if (scr->y == top) {
     if (scr->x >= left && scr->x <= right) scroll_down(1);
   } else if (scr->y > 0) {
@@ -806,9 +806,10 @@ void TerminalCore::reverse_index() {
   }
 }
 
+// A cursor waiting to wrap stands at the margin already: a tab leaves it there, still waiting,
+// and the character printed last stays where it is.
 void TerminalCore::tab_forward(uint32_t n) {
   uint16_t limit = scr->x <= right ? right : cols - 1;
-  scr->pending_wrap = false;
   while (n-- && scr->x < limit) {
     ++scr->x;
     while (scr->x < limit && !tabs[scr->x]) ++scr->x;
@@ -916,10 +917,11 @@ void TerminalCore::scroll_down(uint16_t n) {
 // ---------------------------------------------------------------------------------------------
 // Editing
 
+// Inserting, deleting and erasing characters while the cursor waits to wrap act past the
+// character printed last, where the next one goes: on nothing in that row, and the wait holds.
 void TerminalCore::insert_chars(uint32_t n) {
   uint16_t x = scr->x;
-  if (x < left || x > right) return;
-  scr->pending_wrap = false;
+  if (x < left || x > right || wrap_waits()) return;
   Row& r = row(scr->y);
   uint16_t end = right + 1;
   n = std::min<uint32_t>(n, end - x);
@@ -945,8 +947,7 @@ void TerminalCore::insert_chars(uint32_t n) {
 
 void TerminalCore::delete_chars(uint32_t n) {
   uint16_t x = scr->x;
-  if (x < left || x > right) return;
-  scr->pending_wrap = false;
+  if (x < left || x > right || wrap_waits()) return;
   Row& r = row(scr->y);
   uint16_t end = right + 1;
   n = std::min<uint32_t>(n, end - x);
@@ -968,18 +969,18 @@ void TerminalCore::delete_chars(uint32_t n) {
 }
 
 void TerminalCore::erase_chars(uint32_t n) {
-  scr->pending_wrap = false;
+  if (wrap_waits()) return;
   uint32_t end = std::min<uint32_t>(uint32_t(scr->x) + std::max<uint32_t>(n, 1), cols);
   clear_cells(scr->y, scr->x, static_cast<uint16_t>(end));
 }
 
+// Inserting and deleting lines moves rows, not the cursor: its column, and a wait to wrap, stay.
 void TerminalCore::insert_lines(uint32_t n) {
   if (scr->y < top || scr->y > bottom || scr->x < left || scr->x > right) return;
   uint16_t saved_top = top;
   top = scr->y;
   scroll_down(static_cast<uint16_t>(std::min<uint32_t>(n, rows)));
   top = saved_top;
-  carriage_return();
 }
 
 void TerminalCore::delete_lines(uint32_t n) {
@@ -1006,16 +1007,15 @@ void TerminalCore::delete_lines(uint32_t n) {
     shift_block(*this, top, bottom, count, true);
   }
   top = saved_top;
-  carriage_return();
 }
 
+// Erasing lines and the screen leaves the cursor, and a wait to wrap, where they are.
 void TerminalCore::erase_display(uint32_t mode, bool /*selective*/) {
-  scr->pending_wrap = false;
   switch (mode) {
     case 0:
       // From the home position this clears the whole screen, as "clear" does on some systems.
-      if (scr->x == 0 && scr->y == 0) mark_cleared();
-      clear_cells(scr->y, scr->x, cols);
+      if (scr->x == 0 && scr->y == 0 && !wrap_waits()) mark_cleared();
+      if (!wrap_waits()) clear_cells(scr->y, scr->x, cols);
       for (uint16_t y = scr->y + 1; y < rows; ++y) clear_cells(y, 0, cols);
       break;
     case 1:
@@ -1048,9 +1048,10 @@ void TerminalCore::mark_cleared() {
 }
 
 __attribute__((aligned(64))) void TerminalCore::erase_line(uint32_t mode) {
-  scr->pending_wrap = false;
   switch (mode) {
-    case 0: clear_cells(scr->y, scr->x, cols); break;
+    case 0:
+      if (!wrap_waits()) clear_cells(scr->y, scr->x, cols);
+      break;
     case 1: clear_cells(scr->y, 0, static_cast<uint16_t>(scr->x + 1)); break;
     case 2: clear_cells(scr->y, 0, cols); break;
     default: break;

@@ -294,6 +294,9 @@ class TerminalCore final : public ParserSink {
   // REP: the grapheme printed last, marks and width as its cell holds them.
   void repeat_last(uint32_t n);
   void wrap_now();
+  // The cursor waits to wrap and the next character will: with autowrap off it overwrites the
+  // last column instead, as if nothing waited.
+  bool wrap_waits() const { return scr->pending_wrap && modes.autowrap; }
   void join_grapheme(uint32_t cp);
 
   // Modes and state.

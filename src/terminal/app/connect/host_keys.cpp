@@ -15,6 +15,7 @@
 #include "terminal/content/session_state.hpp"
 #include "terminal/dialogs/confirm.hpp"
 #include "terminal/dialogs/frame.hpp"
+#include "terminal/model/record_error_text.hpp"
 #include "terminal/ui/controls.hpp"
 #include "terminal/workspace/workspace_view.hpp"
 
@@ -519,15 +520,16 @@ bool Shell::replace_host_key(const workspace::WorkspaceEvent::HostKeyChanged& e,
   } else if (done.error().kind == Kind::OldRecordKept) {
     log::warn("host key of {}:{} saved; old record kept: {}", e.host, e.port, done.error().cause);
     error(w, text(Key::hostkey_changed_title),
-          i18n::tf(Key::hostkey_old_kept, {{"error", done.error().cause}}));
+          i18n::tf(Key::hostkey_old_kept, {{"error", model::record_error_text(done.error())}}));
   } else if (done.error().kind == Kind::Stale && e.id) {
     log::warn("host key of {}:{}: the file changed; asking again", e.host, e.port);
     reconnect_tab(workspace, e.tab, *e.id, false, w);
     return false;
   } else {
     log::error("replacing the host key of {}:{}: {}", e.host, e.port, done.error().text());
-    error(w, text(Key::hostkey_changed_title),
-          i18n::tf(Key::hostkey_replace_failed, {{"error", done.error().text()}}));
+    error(
+        w, text(Key::hostkey_changed_title),
+        i18n::tf(Key::hostkey_replace_failed, {{"error", model::record_error_text(done.error())}}));
     return false;
   }
   if (e.id) reconnect_after_new_host_key(*e.id, workspace, e.tab, w);

@@ -89,15 +89,15 @@ void ShellFlows::open_settings(Shell& shell, WindowId win, int page) {
     pickers().save_file(parent, folder, suggested).on_ready(std::move(done));
   };
 
-  env.icon_tiles = [dir = shell.data_dir()] {
-    auto made = app_icon::tiles(dir);
-    settings::IconTiles tiles{made.mark, made.classic, std::nullopt};
-    // Our own 256-px PNG, written by the crop: small enough to read here.
-    if (made.custom) {
-      QImage custom = QImage::fromData(*made.custom, "PNG");
-      if (!custom.isNull()) tiles.custom = std::move(custom);
-    }
-    return tiles;
+  env.icon_tiles = [] {
+    auto made = app_icon::tiles();
+    return settings::IconTiles{made.mark, made.classic, std::nullopt};
+  };
+  env.read_custom_icon = [dir = shell.data_dir()](std::function<void(std::optional<QImage>)> done) {
+    app_icon::read_custom(dir, [done = std::move(done)](app_icon::Custom got) {
+      if (!got) return done(std::nullopt);
+      done(std::move(*got));
+    });
   };
 
   // The run's record when the program settled its data directory at start; a shell made
@@ -228,8 +228,8 @@ void ShellFlows::on_settings_event(Shell& shell, const std::shared_ptr<SettingsD
   std::optional<std::string> icon_failed;
   if (const auto& icon = dialog->pending_icon()) {
     if (auto stored = app_icon::store_custom(shell.data_dir(), *icon); !stored) {
-      log::error("app icon: {}", stored.error());
-      icon_failed = i18n::tf(i18n::Key::app_icon_save_failed, {{"error", stored.error()}});
+      log::error("app icon: {}", stored.error().line());
+      icon_failed = app_icon::save_error_text(stored.error());
     } else {
       dialog->icon_written();
     }

@@ -13,6 +13,7 @@
 #include "terminal/app/vault/shown.hpp"
 #include "terminal/dialogs/key_picker.hpp"
 #include "terminal/dialogs/paste_key.hpp"
+#include "terminal/model/toml_fault_text.hpp"
 #include "terminal/store/store.hpp"
 
 namespace tarnwick::app {
@@ -30,7 +31,7 @@ std::string text(Key k) { return std::string(i18n::t(k)); }
 std::string error_text(const ImportError& e) {
   switch (e.kind) {
     case ImportError::Kind::Io:
-      return i18n::tf(Key::vault_key_read_failed, {{"error", e.io.message()}});
+      return i18n::tf(Key::vault_key_read_failed, {{"error", model::error_code_text(e.io)}});
     case ImportError::Kind::Locked: return text(Key::vault_locked);
     case ImportError::Kind::VaultError:
       return i18n::tf(Key::vault_error, {{"error", e.vault ? e.vault->text() : std::string()}});

@@ -23,6 +23,7 @@
 #include "terminal/backdrop/failure_text.hpp"
 #include "terminal/backdrop/loader.hpp"
 #include "terminal/backdrop/picture_apart.hpp"
+#include "testing/english.hpp"
 #include "testing/hostile_jpeg.hpp"
 #include "testing/process.hpp"
 
@@ -370,14 +371,7 @@ TEST_F(Pictures, ABusyMachineDoesNotMakeAPictureTooSlow) {
 
 // Every reason a picture is refused for is worded in each language; none is left in English.
 TEST(PictureReasons, EveryReasonIsWordedInEachLanguage) {
-  auto english_word = [](const std::string& text) {
-    int run = 0;
-    for (char c : text) {
-      run = c >= 'a' && c <= 'z' ? run + 1 : 0;
-      if (run >= 4) return true;
-    }
-    return false;
-  };
+  using tarnwick::testing::has_english;
   for (auto locale :
        {i18n::Locale::zh_cn, i18n::Locale::zh_tw, i18n::Locale::ja, i18n::Locale::ko}) {
     i18n::set_locale(locale);
@@ -387,17 +381,28 @@ TEST(PictureReasons, EveryReasonIsWordedInEachLanguage) {
       const std::string worded = text(f);
       SCOPED_TRACE(std::string(i18n::Locale(locale).tag()) + " " + f.line());
       EXPECT_FALSE(worded.empty());
-      if (f.reason == Failure::Reason::UnknownType || f.reason == Failure::Reason::TypeNotHere ||
-          f.reason == Failure::Reason::Crashed || f.reason == Failure::Reason::NoHelper ||
-          f.reason == Failure::Reason::DrawingCrashed ||
-          f.reason == Failure::Reason::DrawingNoHelper)
-        continue;  // these name the file type, the signal or the helper's own error
-      EXPECT_FALSE(english_word(worded)) << worded;
+      if (f.reason == Failure::Reason::UnknownType || f.reason == Failure::Reason::TypeNotHere)
+        continue;  // these name the file type
+      EXPECT_FALSE(has_english(worded)) << worded;
+    }
+    // A helper that could not run says why in the language, whether the system refused it or
+    // it gave no answer; one killed by a signal says what could not be done, not the signal.
+    using R = Failure::Reason;
+    for (R r : {R::NoHelper, R::DrawingNoHelper}) {
+      for (std::uint64_t e : {std::uint64_t(ENOENT), std::uint64_t(EMFILE), std::uint64_t(0)}) {
+        const std::string worded =
+            text(Failure(r, "tarnwick-read-picture: Too many open files", e));
+        EXPECT_FALSE(has_english(worded)) << worded;
+      }
+    }
+    for (R r : {R::Crashed, R::DrawingCrashed}) {
+      const std::string worded = text(Failure(r, "SIGABRT"));
+      EXPECT_EQ(worded.find("SIG"), std::string::npos) << worded;
     }
     // The errors of the read each have their words.
     for (int e : {ENOENT, EACCES, EISDIR, ENODEV}) {
       const std::string worded = text(Failure(Failure::Reason::System, {}, std::uint64_t(e)));
-      EXPECT_FALSE(english_word(worded)) << worded;
+      EXPECT_FALSE(has_english(worded)) << worded;
     }
   }
   i18n::set_locale(i18n::Locale::english());

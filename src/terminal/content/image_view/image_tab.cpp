@@ -55,7 +55,8 @@ struct Decoded {
 // The content picks the decoder, whatever the file is called (a drawing named .png goes to the
 // one SVG renderer, never to QtSvg, which would load what it references), and the picture is
 // made in a helper process that the tab's cancel kills. The size shown is the file's, whatever
-// was drawn from it; the dimensions are the picture's own, also when it is refused.
+// was drawn from it; the dimensions are the picture's own, also when the helper refuses it
+// (none when it dies on it).
 Decoded decode(const std::string& bytes, const backdrop::Cancel& cancel) {
   Decoded out;
   out.size = bytes.size();
@@ -67,10 +68,9 @@ Decoded decode(const std::string& bytes, const backdrop::Cancel& cancel) {
   ask.cancel = cancel.flag();
   auto made = backdrop::decode_apart(bytes, ask);
   if (!made) {
-    // Read from the header alone, to say how large a refused picture is.
-    const QSize declared = backdrop::declared_size(bytes);
-    if (declared.isValid() && !declared.isEmpty())
-      out.dims = Dimensions{std::uint32_t(declared.width()), std::uint32_t(declared.height())};
+    // How large a refused picture is, as the helper read it from the header: nothing from
+    // outside is parsed in the program, not even a header.
+    if (const auto& said = made.error().declared) out.dims = Dimensions{said->width, said->height};
     out.failure = made.error();
     return out;
   }
@@ -160,6 +160,7 @@ void ImageTab::start() {
                 if (d->failure) {
                   log::info("image: {}: {}", t->file_.name, d->failure->line());
                   t->dimensions_ = d->dims;
+                  t->byte_size_ = d->size;
                   return t->fail(cannot_show(*d->failure));
                 }
                 t->ready(d->dims, d->size, std::move(d->picture));
@@ -182,8 +183,9 @@ void ImageTab::ready(std::optional<Dimensions> dims, std::uint64_t size, QImage 
   changed();
 }
 
+// A refused picture shows the size its header declares (the helper read it), with the reason.
 std::string ImageTab::size_line() const {
-  if (state_ != State::Ready) return {};
+  if (state_ == State::Loading || (state_ == State::Failed && !dimensions_)) return {};
   if (!dimensions_) return size_text(byte_size_);
   return fmt::format("{} \u00D7 {} \u00B7 {}", dimensions_->width, dimensions_->height,
                      size_text(byte_size_));

@@ -24,6 +24,7 @@
 #include "terminal/content/image_view/view.hpp"
 #include "terminal/content/lease_follower.hpp"
 #include "terminal/ui/controls.hpp"
+#include "testing/english.hpp"
 #include "testing/hostile_jpeg.hpp"
 #include "testing/hostile_svg.hpp"
 #include "view_fixture.hpp"
@@ -204,6 +205,16 @@ struct Images : ::testing::Test {
     ASSERT_TRUE(await([&] { return tab->state() != State::Loading; }, 20000));
     QCoreApplication::processEvents();
   }
+  // The tab shows the green picture it opened, or fails with `message` when one is given.
+  void expect_green_or(const std::string& message) {
+    if (message.empty()) {
+      ASSERT_EQ(tab->state(), State::Ready) << tab->failure().value_or("");
+      EXPECT_EQ(tab->picture().pixelColor(5, 5), QColor(Qt::green));
+    } else {
+      EXPECT_EQ(tab->state(), State::Failed);
+      EXPECT_EQ(tab->failure().value_or(""), message);
+    }
+  }
 };
 
 TEST_F(Images, PicturesOpenFittedOrAtActualSize) {
@@ -319,16 +330,6 @@ TEST_F(Images, WhatItRefusesAndWhyItShowsNothing) {
   EXPECT_TRUE(tab->view()->picture_rect().isEmpty());
 }
 
-// Whether `text` holds an English word: four or more lower-case ASCII letters in a row.
-bool has_english(const std::string& text) {
-  int run = 0;
-  for (char c : text) {
-    run = c >= 'a' && c <= 'z' ? run + 1 : 0;
-    if (run >= 4) return true;
-  }
-  return false;
-}
-
 // A picture that cannot be read says why in the run's language, whatever gave the reason (the
 // program's own checks, Qt's decoder, the helper's limits, the drawing renderer).
 TEST_F(Images, ReasonsAreInTheRunsLanguage) {
@@ -345,7 +346,7 @@ TEST_F(Images, ReasonsAreInTheRunsLanguage) {
       open(name);
       ASSERT_EQ(tab->state(), State::Failed);
       const auto failure = tab->failure().value_or("");
-      EXPECT_FALSE(has_english(failure)) << failure;
+      EXPECT_FALSE(t::has_english(failure)) << failure;
       EXPECT_TRUE(failure.starts_with(i18n::tf(Key::image_cannot_show, {{"reason", ""}})))
           << failure;
     }
@@ -435,8 +436,7 @@ TEST_F(Images, HostileDrawingsShowTheirReason) {
     const char* name;
     std::string doc, message;
   } cases[] = {
-      {"convolve.svg", hostile::convolve(),
-       cannot(i18n::tf(Key::image_svg_crashed, {{"signal", "SIGABRT"}}))},
+      {"convolve.svg", hostile::convolve(), cannot(text(Key::image_svg_crashed))},
       {"embedded.png", hostile::embedded_png(),
        cannot(i18n::tf(Key::image_svg_inner, {{"pixels", "134,217,728"}}))},
       {"morphology.svg", hostile::morphology(),
@@ -483,14 +483,72 @@ TEST_F(Images, HostileRasterPicturesEndInTheHelper) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     open(c.name);
-    if (c.message.empty()) {
-      ASSERT_EQ(tab->state(), State::Ready) << tab->failure().value_or("");
-      EXPECT_EQ(tab->picture().pixelColor(5, 5), QColor(Qt::green));
-    } else {
-      EXPECT_EQ(tab->state(), State::Failed);
-      EXPECT_EQ(tab->failure().value_or(""), c.message);
-    }
+    expect_green_or(c.message);
     EXPECT_TRUE(jpeg::readers().empty()) << "a helper was left behind";
+  }
+  EXPECT_LT(peak_kb(false) - before, 300 * 1024) << "kilobytes at the peak";
+}
+
+// A PNG with `chunks` compressed text chunks after its header, each inflating to `inflated`
+// bytes: a library reading no more than the header inflates every one of them.
+std::string with_text_chunks(std::string png, int chunks, int inflated) {
+  const QByteArray packed = qCompress(QByteArray(inflated, 'a'), 9).mid(4);  // the zlib stream
+  std::string data = std::string("Comment\0\0", 9) + packed.toStdString();
+  std::string chunk;
+  for (int i = 3; i >= 0; --i) chunk += char((data.size() >> (8 * i)) & 0xFF);
+  chunk += "zTXt" + data;
+  const std::uint32_t crc = crc32(std::string_view(chunk).substr(4));
+  for (int i = 3; i >= 0; --i) chunk += char((crc >> (8 * i)) & 0xFF);
+  std::string all;
+  for (int i = 0; i < chunks; ++i) all += chunk;
+  // After the signature (8) and the header chunk (25).
+  return png.insert(33, all);
+}
+
+// Pictures whose header a library cannot read without inflating 120 MiB of text (600 MB once
+// read): each is refused or shown by the helper, a refused one's toolbar gives the size its
+// header's fields declare, as the helper read them, and this process holds no more than it did
+// (nothing from the server is parsed here, not even a header). A helper that dies on a picture
+// says nothing of its size.
+TEST_F(Images, TheSizeOfARefusedPictureComesFromTheHelper) {
+  auto cannot = [](const std::string& reason) {
+    return i18n::tf(Key::image_cannot_show, {{"reason", reason}});
+  };
+  constexpr int kChunks = 60, kInflated = 2 << 20;
+  std::string broken = with_text_chunks(png_of(64, 64, Qt::green), kChunks, kInflated);
+  const auto idat = broken.find("IDAT");
+  ASSERT_NE(idat, std::string::npos);
+  for (std::size_t i = idat + 6; i < idat + 14; ++i) broken[i] = char(0xFF);
+  struct Case {
+    const char* name;
+    std::string bytes, message;  // no message: shown
+    std::optional<QSize> dims;
+  } cases[] = {
+      {"broken.png", broken, cannot(text(Key::picture_undecodable)), QSize(64, 64)},
+      {"declares.png", with_text_chunks(png_declaring(40000, 40000), kChunks, kInflated),
+       cannot(i18n::tf(Key::image_too_large, {{"pixels", "134,217,728"}})), QSize(40000, 40000)},
+      {"good.png", with_text_chunks(png_of(64, 64, Qt::green), kChunks, kInflated), "",
+       QSize(64, 64)},
+      {"scans.jpg", tarnwick::testing::hostile_jpeg::progressive(1024, 1024, 1, 100000),
+       cannot(i18n::tf(Key::picture_slow, {{"seconds", "4"}})), std::nullopt},
+  };
+  for (const auto& c : cases) t::write_file(dir.path() / c.name, c.bytes);
+  if (peak_kb(true) < 0) GTEST_SKIP() << "no VmHWM";
+  const long before = peak_kb(false);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    open(c.name);
+    expect_green_or(c.message);
+    if (c.dims) {
+      ASSERT_TRUE(tab->dimensions());
+      EXPECT_EQ(QSize(int(tab->dimensions()->width), int(tab->dimensions()->height)), *c.dims);
+      EXPECT_TRUE(tab->size_line().starts_with(std::to_string(c.dims->width()) + " \u00D7 " +
+                                               std::to_string(c.dims->height()) + " \u00B7 "))
+          << tab->size_line();
+      EXPECT_EQ(tab->view()->size_label()->text(), tab->size_line()) << "shown on the toolbar";
+    } else {
+      EXPECT_FALSE(tab->dimensions()) << tab->size_line();
+    }
   }
   EXPECT_LT(peak_kb(false) - before, 300 * 1024) << "kilobytes at the peak";
 }

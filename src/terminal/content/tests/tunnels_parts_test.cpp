@@ -82,7 +82,9 @@ TEST_F(TunnelsTexts, ListenFailuresByCode) {
     std::uint16_t port;
     std::string text;
   };
-  const std::string other = "Cannot listen: " + sys(ECONNRESET).message();
+  // The system's own text is English: another error is named by its number.
+  const std::string other =
+      "Cannot listen: the system refused (error " + std::to_string(ECONNRESET) + ")";
   for (const auto& [error, port, text] : std::vector<Case>{
            {sys(EACCES), 80,
             "Not allowed to listen on port 80 (ports below 1024 usually need administrator "

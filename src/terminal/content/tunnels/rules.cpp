@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "i18n/i18n.hpp"
+#include "terminal/model/toml_fault_text.hpp"
 #include "terminal/store/store.hpp"
 
 namespace tarnwick::content::tunnels {
@@ -82,7 +83,7 @@ std::string listen_failure(const std::error_code& error, std::uint16_t port) {
   }
   if (code == EADDRINUSE) return i18n::tf(Key::tunnel_err_in_use, {{"port", p}});
   if (code == EADDRNOTAVAIL) return std::string(i18n::t(Key::tunnel_err_address));
-  return i18n::tf(Key::tunnel_err_other, {{"error", error.message()}});
+  return i18n::tf(Key::tunnel_err_other, {{"error", model::error_code_text(error)}});
 }
 
 std::string remote_failure(ssh::RemoteForwardError error, std::uint16_t port) {

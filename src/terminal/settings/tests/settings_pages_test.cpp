@@ -545,8 +545,7 @@ TEST_F(Pages, IconColoursExportAndImportThroughTheFileDialogs) {
        "The value of tools.terminal is not valid."},
       {"not.toml", "[[[", "This is not a TOML file."},
       {"empty.toml", "# nothing\n", "The file has no colors (no color, custom or tools)."},
-      {"latin1.toml", "color = \"gray\" # \xe9\n",
-       "Invalid or incomplete multibyte or wide character"},
+      {"latin1.toml", "color = \"gray\" # \xe9\n", "the file is not valid UTF-8 text"},
   };
   for (const auto& b : bad) {
     tarnwick::testing::write_file(dir.path() / b.name, b.content);
@@ -594,7 +593,7 @@ TEST_F(Pages, AFailedExportLeavesTheFileThatWasThere) {
   // A folder that takes no new file, even for root.
   save_answer_ = std::filesystem::path("/sys/Tarnwick-icon-colors.toml");
   click("icon-color-export");
-  EXPECT_TRUE(shows("Export failed: Permission denied"));
+  EXPECT_TRUE(shows("Export failed: permission denied"));
   // The old file stays when the new one cannot be written beside it.
   const auto file = dir.path() / "colors.toml";
   tarnwick::testing::write_file(file, "color = \"tool\"\n");

@@ -31,6 +31,13 @@ const std::vector<Case>& cases() {
       {"autowrap_off_overwrites_last_column", 5, 3, "\x1b[?7labcdefg", {"abcdg", "", ""}, "0,4"},
       {"wrap_at_bottom_scrolls", 3, 2, "abcdefgh", {"def", "gh"}, "1,2"},
       {"cup_cancels_pending_wrap", 5, 3, "abcde\x1b[1;5HX", {"abcdX", "", ""}, "0,4"},
+      // Tab-separated text that reaches the margin just before a tab keeps every character.
+      {"tab_at_the_margin_keeps_the_wait",
+       20,
+       3,
+       "abcdefghijklmnopqrsT\tUV",
+       {"abcdefghijklmnopqrsT", "UV", ""},
+       "1,2"},
       // Wide and combining characters
       {"wide_char_takes_two_cells",
        6,
@@ -197,8 +204,8 @@ const std::vector<Case>& cases() {
        "\x1b[9Gab\x1b[?1047h\x1b[2;3H\x1b[?1047lX",
        {"        ab", "  X", ""},
        "1,3"},
-      // Not held back: a cursor saved without a wait, or restored while autowrap was off (which
-      // ends a wait, as it ends a live one), stays on its cell and the next character overwrites
+      // Not held back: a cursor saved without a wait, or restored while autowrap was off (a
+      // restore brings no wait back then), stays on its cell and the next character overwrites
       // the last, as the program asked.
       {"restored_cursor_that_did_not_wait",
        10,
@@ -412,6 +419,127 @@ const std::vector<Case>& cases() {
   return c;
 }
 
+// What each control does to a cursor waiting to wrap after the last column: a line filled to
+// its last column with "J", the control, then "UV". Checked against tmux and libvterm run as
+// black boxes (tests/tools/tmux_screen.sh, tests/reference): where the two part, tmux holds,
+// but for the program's own choices named below.
+struct AfterWait {
+  const char* name;
+  std::string control;
+  std::vector<std::string> screen;
+  std::string cursor;
+};
+
+std::vector<Case> after_wait() {
+  static const std::vector<AfterWait> waits = {
+      // The wait holds: the next character goes on the row after the one the cursor is on, and
+      // the character printed last stays. A tab, an erase or an insert at the margin acts past it;
+      // a line feed, a reverse one and VPA move the cursor up or down its column, still waiting.
+      {"ht", "\t", {"", "abcdefghiJ", "UV", ""}, "2,2"},
+      {"ht_twice", "\t\t", {"", "abcdefghiJ", "UV", ""}, "2,2"},
+      {"cht", "\x1b[2I", {"", "abcdefghiJ", "UV", ""}, "2,2"},
+      {"ht_after_sgr", "\x1b[1m\t", {"", "abcdefghiJ", "UV", ""}, "2,2"},
+      {"lf", "\n", {"", "abcdefghiJ", "", "UV"}, "3,2"},
+      {"vt", "\v", {"", "abcdefghiJ", "", "UV"}, "3,2"},
+      {"ff", "\f", {"", "abcdefghiJ", "", "UV"}, "3,2"},
+      {"ind",
+       "\x1b"
+       "D",
+       {"", "abcdefghiJ", "", "UV"},
+       "3,2"},
+      {"ri", "\x1bM", {"", "UVcdefghiJ", "", ""}, "1,2"},
+      {"vpa_same_row", "\x1b[2d", {"", "abcdefghiJ", "UV", ""}, "2,2"},
+      {"vpa_other_row", "\x1b[4d", {"abcdefghiJ", "", "", "UV"}, "3,2"},
+      {"el_right", "\x1b[K", {"", "abcdefghiJ", "UV", ""}, "2,2"},
+      {"el_left", "\x1b[1K", {"", "", "UV", ""}, "2,2"},
+      {"el_all", "\x1b[2K", {"", "", "UV", ""}, "2,2"},
+      {"ed_below", "\x1b[J", {"", "abcdefghiJ", "UV", ""}, "2,2"},
+      {"ed_above", "\x1b[1J", {"", "", "UV", ""}, "2,2"},
+      {"ed_all", "\x1b[2J", {"", "", "UV", ""}, "2,2"},
+      {"ed_scrollback", "\x1b[3J", {"", "abcdefghiJ", "UV", ""}, "2,2"},
+      {"ech", "\x1b[3X", {"", "abcdefghiJ", "UV", ""}, "2,2"},
+      {"ich", "\x1b[2@", {"", "abcdefghiJ", "UV", ""}, "2,2"},
+      {"dch", "\x1b[2P", {"", "abcdefghiJ", "UV", ""}, "2,2"},
+      {"il", "\x1b[L", {"", "", "UVcdefghiJ", ""}, "2,2"},
+      {"dl", "\x1b[M", {"", "", "UV", ""}, "2,2"},
+      {"su", "\x1b[S", {"abcdefghiJ", "", "UV", ""}, "2,2"},
+      {"sd", "\x1b[T", {"", "", "UVcdefghiJ", ""}, "2,2"},
+      {"sgr", "\x1b[0;1m", {"", "abcdefghiJ", "UV", ""}, "2,2"},
+      {"sgr_truecolor", "\x1b[38;2;1;2;3m", {"", "abcdefghiJ", "UV", ""}, "2,2"},
+      {"decawm_off_and_on", "\x1b[?7l\x1b[?7h", {"", "abcdefghiJ", "UV", ""}, "2,2"},
+      {"decstr", "\x1b[!p", {"", "abcdefghiJ", "UV", ""}, "2,2"},
+      {"irm", "\x1b[4h", {"", "abcdefghiJ", "UV", ""}, "2,2"},
+      {"decsc",
+       "\x1b"
+       "7",
+       {"", "abcdefghiJ", "UV", ""},
+       "2,2"},
+      {"hts", "\x1bH", {"", "abcdefghiJ", "UV", ""}, "2,2"},
+      {"tbc", "\x1b[3g", {"", "abcdefghiJ", "UV", ""}, "2,2"},
+      {"bel", "\a", {"", "abcdefghiJ", "UV", ""}, "2,2"},
+      {"del", "\x7f", {"", "abcdefghiJ", "UV", ""}, "2,2"},
+      {"so_si", "\x0e\x0f", {"", "abcdefghiJ", "UV", ""}, "2,2"},
+      {"osc_title", "\x1b]0;t\a", {"", "abcdefghiJ", "UV", ""}, "2,2"},
+      {"apc", "\x1b_x\x1b\\", {"", "abcdefghiJ", "UV", ""}, "2,2"},
+      {"dsr", "\x1b[6n", {"", "abcdefghiJ", "UV", ""}, "2,2"},
+      {"decscusr", "\x1b[2 q", {"", "abcdefghiJ", "UV", ""}, "2,2"},
+      {"dectcem", "\x1b[?25l", {"", "abcdefghiJ", "UV", ""}, "2,2"},
+      {"alt_screen_on", "\x1b[?1049h", {"", "", "UV", ""}, "2,2"},
+      // The wait ends: the cursor stands on the last column (or moves), and the next character
+      // overwrites what is there. HPR, VPR and the left and right margins follow libvterm: tmux has
+      // none of them.
+      {"nel",
+       "\x1b"
+       "E",
+       {"", "abcdefghiJ", "UV", ""},
+       "2,2"},
+      {"cnl", "\x1b[E", {"", "abcdefghiJ", "UV", ""}, "2,2"},
+      {"cpl", "\x1b[F", {"UV", "abcdefghiJ", "", ""}, "0,2"},
+      {"cr", "\r", {"", "UVcdefghiJ", "", ""}, "1,2"},
+      {"cuf", "\x1b[C", {"", "abcdefghiU", "V", ""}, "2,1"},
+      {"cuu", "\x1b[A", {"         U", "VbcdefghiJ", "", ""}, "1,1"},
+      {"cud", "\x1b[B", {"", "abcdefghiJ", "         U", "V"}, "3,1"},
+      {"cup_same", "\x1b[2;10H", {"", "abcdefghiU", "V", ""}, "2,1"},
+      {"cup_home", "\x1b[H", {"UV", "abcdefghiJ", "", ""}, "0,2"},
+      {"hvp_same", "\x1b[2;10f", {"", "abcdefghiU", "V", ""}, "2,1"},
+      {"cha_same", "\x1b[10G", {"", "abcdefghiU", "V", ""}, "2,1"},
+      {"hpa_same", "\x1b[10`", {"", "abcdefghiU", "V", ""}, "2,1"},
+      {"cbt", "\x1b[Z", {"", "abcdefghUV", "", ""}, "1,9"},
+      {"decstbm", "\x1b[r", {"UV", "abcdefghiJ", "", ""}, "0,2"},
+      {"decom", "\x1b[?6h", {"UV", "abcdefghiJ", "", ""}, "0,2"},
+      {"hpr", "\x1b[a", {"", "abcdefghiU", "V", ""}, "2,1"},
+      {"vpr", "\x1b[e", {"", "abcdefghiJ", "         U", "V"}, "3,1"},
+      {"decslrm", "\x1b[?69h\x1b[s", {"UV", "abcdefghiJ", "", ""}, "0,2"},
+      // The program's own choices where the references part: BS and CUB move left of the last
+      // column (vttest's autowrap screen checks it); autowrap turned off overwrites the last column
+      // rather than dropping the text; a restored cursor waits again as it waited when saved; REP
+      // repeats across the wrap as printing does.
+      {"bs", "\b", {"", "abcdefghUV", "", ""}, "1,9"},
+      {"cub", "\x1b[D", {"", "abcdefghUV", "", ""}, "1,9"},
+      {"reverse_wrap_bs", "\x1b[?45h\b", {"", "abcdefghUV", "", ""}, "1,9"},
+      {"decawm_off", "\x1b[?7l", {"", "abcdefghiV", "", ""}, "1,9"},
+      {"decsc_decrc",
+       "\x1b"
+       "7\x1b"
+       "8",
+       {"", "abcdefghiJ", "UV", ""},
+       "2,2"},
+      {"decsc_cr_decrc",
+       "\x1b"
+       "7\r\x1b"
+       "8",
+       {"", "abcdefghiJ", "UV", ""},
+       "2,2"},
+      {"scosc_scorc", "\x1b[s\x1b[u", {"", "abcdefghiJ", "UV", ""}, "2,2"},
+      {"alt_screen_off", "\x1b[?1049h\x1b[?1049l", {"", "abcdefghiJ", "UV", ""}, "2,2"},
+      {"rep", "\x1b[b", {"", "abcdefghiJ", "JUV", ""}, "2,3"},
+  };
+  std::vector<Case> out;
+  for (const AfterWait& w : waits)
+    out.push_back({w.name, 10, 4, "\x1b[2;1HabcdefghiJ" + w.control + "UV", w.screen, w.cursor});
+  return out;
+}
+
 class Screens : public ::testing::TestWithParam<Case> {};
 
 TEST_P(Screens, MatchExpectedText) {
@@ -428,6 +556,8 @@ TEST_P(Screens, MatchExpectedText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Screens, ::testing::ValuesIn(cases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(AfterWait, Screens, ::testing::ValuesIn(after_wait()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
