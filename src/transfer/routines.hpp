@@ -51,8 +51,8 @@ struct Ctx {
   // name that now leads elsewhere (`moved`) is always put to the user; one about a folder that
   // leads elsewhere (`folder_moved`) is never remembered for the rest either.
   ssh::Task<Choice> ask(JobId id, std::string name, bool is_dir, bool can_replace,
-                        std::optional<std::string> moved = std::nullopt,
-                        bool folder_moved = false, bool unguarded = false) const;
+                        std::optional<std::string> moved = std::nullopt, bool folder_moved = false,
+                        bool unguarded = false) const;
   void forget_answer() const;
 };
 

@@ -87,8 +87,10 @@ std::string error_text(const ssh::sftp::SftpError& e) {
     case SftpErrorKind::NoSftp: return std::string(i18n::t(Key::files_err_no_sftp));
     case SftpErrorKind::TooLarge: return std::string(i18n::t(Key::files_err_too_large));
     case SftpErrorKind::TooMany: return std::string(i18n::t(Key::files_err_too_many));
-    case SftpErrorKind::Changed: return i18n::tf(Key::files_err_changed, {{"folder", shown(e.message)}});
-    case SftpErrorKind::Stopped: return i18n::tf(Key::files_err_stopped, {{"folder", shown(e.message)}});
+    case SftpErrorKind::Changed:
+      return i18n::tf(Key::files_err_changed, {{"folder", shown(e.message)}});
+    case SftpErrorKind::Stopped:
+      return i18n::tf(Key::files_err_stopped, {{"folder", shown(e.message)}});
     case SftpErrorKind::Other: break;
   }
   return i18n::tf(Key::files_err_other, {{"error", said(e.message)}});

@@ -354,8 +354,8 @@ ssh::Task<Finish> upload_inside(const Run& r, Meter& meter, int fd, const struct
     std::vector<ssh::sftp::Act> acts{{replace ? K::ReplaceFrom : K::MoveIn, at, staged}};
     auto acting = ssh::sftp::act_inside(sftp, place.pinned, std::move(acts));
     auto in = co_await ssh::result_of(std::move(acting));
-    const bool clash = in && !in->moved && in->error &&
-                       in->error->kind == ssh::SftpErrorKind::Exists && !replace;
+    const bool clash =
+        in && !in->moved && in->error && in->error->kind == ssh::SftpErrorKind::Exists && !replace;
     if (!clash) {
       auto stop = stop_of(in, place.pinned);
       co_await drop();

@@ -66,7 +66,17 @@ std::string message_of(const ClientError& e);
 // Changed: the folder `message` names, which another account can change, was not the one
 // listed any more; nothing was done there. Stopped: a removal stopped at the folder `message`
 // names, changed meanwhile; it and what it still holds are left.
-enum class SftpErrorKind { NotFound, Denied, Exists, NoSftp, TooLarge, TooMany, Changed, Stopped, Other };
+enum class SftpErrorKind {
+  NotFound,
+  Denied,
+  Exists,
+  NoSftp,
+  TooLarge,
+  TooMany,
+  Changed,
+  Stopped,
+  Other
+};
 
 struct SftpError {
   SftpErrorKind kind = SftpErrorKind::Other;

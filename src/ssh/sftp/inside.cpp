@@ -33,7 +33,9 @@ std::string shell_word(std::string_view word) {
 
 namespace {
 
-std::string here(std::string_view name) { return shell_word(std::string("./") + std::string(name)); }
+std::string here(std::string_view name) {
+  return shell_word(std::string("./") + std::string(name));
+}
 
 // The command of one act, reading nothing from the script's own input. `n`: its number in the
 // marks it prints.
@@ -45,14 +47,14 @@ std::optional<std::string> command_of(const Act& a, std::size_t n, std::string_v
   if (from_here && !single_name(a.from)) return std::nullopt;
   // A whole path only from the user's own folders, and never one a command could read as an
   // option.
-  if (from_path && (a.from.empty() || a.from.front() != '/' ||
-                    a.from.find('\0') != std::string::npos))
+  if (from_path &&
+      (a.from.empty() || a.from.front() != '/' || a.from.find('\0') != std::string::npos))
     return std::nullopt;
   const auto name = here(a.name);
   const auto failed = fmt::format("{{ printf '\\n{} failed {}\\n'; exit 0; }}", mark, n);
-  const auto taken = fmt::format(
-      "if [ -e {0} ] || [ -h {0} ]; then printf '\\n{1} exists {2}\\n'; exit 0; fi\n", name, mark,
-      n);
+  const auto taken =
+      fmt::format("if [ -e {0} ] || [ -h {0} ]; then printf '\\n{1} exists {2}\\n'; exit 0; fi\n",
+                  name, mark, n);
   std::string body;
   switch (a.kind) {
     case K::RemoveTree: body = fmt::format("rm -r -- {}", name); break;
@@ -61,7 +63,9 @@ std::optional<std::string> command_of(const Act& a, std::size_t n, std::string_v
     case K::MakeFile: body = taken + fmt::format("(set -C; : > {})", name); break;
     case K::Rename: body = taken + fmt::format("mv -n -T -- {} {}", here(a.from), name); break;
     case K::Replace: body = fmt::format("mv -f -T -- {} {}", here(a.from), name); break;
-    case K::MoveIn: body = taken + fmt::format("mv -n -T -- {} {}", shell_word(a.from), name); break;
+    case K::MoveIn:
+      body = taken + fmt::format("mv -n -T -- {} {}", shell_word(a.from), name);
+      break;
     case K::ReplaceFrom: body = fmt::format("mv -f -T -- {} {}", shell_word(a.from), name); break;
   }
   return fmt::format("{} </dev/null || {}\nprintf '\\n{} done {}\\n'\n", body, failed, mark, n);
@@ -73,8 +77,9 @@ std::string detail::enter_script(std::string_view folder, std::string_view mark)
   const auto f = shell_word(folder);
   std::string s = "export LC_ALL=C\n";
   s += fmt::format("cd -P -- {} </dev/null || {{ printf '\\n{} gone\\n'; exit 0; }}\n", f, mark);
-  s += fmt::format("p=$(pwd -P) && [ \"$p\" = {} ] || {{ printf '\\n{} moved\\n%s' \"$p\"; exit 0; }}\n",
-                   f, mark);
+  s += fmt::format(
+      "p=$(pwd -P) && [ \"$p\" = {} ] || {{ printf '\\n{} moved\\n%s' \"$p\"; exit 0; }}\n", f,
+      mark);
   return s;
 }
 
@@ -104,8 +109,8 @@ constexpr std::size_t kOutputCap = 1 << 20;
 Task<Ran> run_one(const Connection& connection, std::string script,
                   std::optional<std::chrono::milliseconds> limit) {
   auto ex = co_await asio::this_coro::executor;
-  auto rx = connection.exec_with_input("sh -s",
-                                       std::vector<std::uint8_t>(script.begin(), script.end()));
+  auto rx =
+      connection.exec_with_input("sh -s", std::vector<std::uint8_t>(script.begin(), script.end()));
   Signal signal(ex);
   rx.set_waker(signal.waker());
   asio::steady_timer timer(ex);
@@ -313,8 +318,9 @@ Task<Outcome<Inside>> inside_task(Sftp sftp, std::string folder, std::vector<Act
     if (word == "end") ended = true;
   }
   if (!ended || in.done != acts.size())
-    in.error = SftpError{SftpErrorKind::Other,
-                         ran.err.empty() ? std::string("the shell ended early") : said_error(ran.err).message};
+    in.error =
+        SftpError{SftpErrorKind::Other, ran.err.empty() ? std::string("the shell ended early")
+                                                        : said_error(ran.err).message};
   co_return in;
 }
 

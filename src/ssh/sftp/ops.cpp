@@ -467,9 +467,7 @@ Pending<void> Sftp::rename(std::string from, std::string to) const {
   TW_RUN(void, rename_task(c, from, to));
 }
 Pending<void> Sftp::remove_file(std::string path) const { TW_RUN(void, remove_file_task(c, path)); }
-Pending<void> Sftp::remove(std::string path) const {
-  TW_RUN(void, remove_task(Sftp(held), path));
-}
+Pending<void> Sftp::remove(std::string path) const { TW_RUN(void, remove_task(Sftp(held), path)); }
 Pending<File> Sftp::open_read(std::string path, std::optional<std::uint64_t> stop_at) const {
   auto keep = session;
   TW_RUN(File, open_task(c, keep, path, wire::open_flag::READ, stop_at));

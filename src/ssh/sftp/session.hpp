@@ -18,7 +18,7 @@ namespace tarnwick::ssh::sftp {
 namespace detail {
 class Client;
 struct Tenancy;
-}
+}  // namespace detail
 
 // Each request waits at most this long for its reply.
 inline constexpr std::chrono::milliseconds kRequestLimit{10000};

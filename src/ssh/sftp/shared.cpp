@@ -87,7 +87,8 @@ Task<Outcome<Standing>> standing_task(Sftp sftp, std::string folder) {
   out.path_held = true;
   for (std::size_t i = 0; i + 1 < chain.size(); ++i) {
     const auto h = hold_of(seen[i], out.me);
-    const bool keeps = h == Hold::Alone || (h == Hold::Sticky && owned_by_user(seen[i + 1], out.me));
+    const bool keeps =
+        h == Hold::Alone || (h == Hold::Sticky && owned_by_user(seen[i + 1], out.me));
     if (!keeps) {
       out.path_held = false;
       out.hold = Hold::Shared;
@@ -182,8 +183,8 @@ Task<Outcome<std::optional<std::string>>> staging_task(Sftp sftp) {
   Attrs attrs;
   attrs.permissions = 0700;
   auto id = c->next_id();
-  auto made =
-      co_await c->status_call(id, wire::Writer(wire::MKDIR).u32(id).str(path).attrs(attrs).finish());
+  auto made = co_await c->status_call(
+      id, wire::Writer(wire::MKDIR).u32(id).str(path).attrs(attrs).finish());
   if (!made) co_return base::err(SftpError::from(std::move(made).error()));
   co_return std::optional<std::string>(path);
 }

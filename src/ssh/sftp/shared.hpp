@@ -90,14 +90,14 @@ Pending<bool> has_shell(const Sftp& sftp);
 // One act inside the folder, by names that are single components in it.
 struct Act {
   enum class Kind {
-    RemoveTree,  // rm -r -- ./name
-    RemoveFile,  // rm -f -- ./name (a file that is not there is no failure)
-    MakeFolder,  // mkdir -- ./name; an existing name fails with Exists
-    MakeFile,    // an empty file, with noclobber; an existing name fails with Exists
-    Rename,      // mv -T ./from ./name; an existing name fails with Exists
-    Replace,     // mv -f -T ./from ./name: the name is replaced as an entry, never followed
-    MoveIn,      // mv -T <from> ./name, `from` a whole path through the user's own folders
-    ReplaceFrom, // mv -f -T <from> ./name, likewise
+    RemoveTree,   // rm -r -- ./name
+    RemoveFile,   // rm -f -- ./name (a file that is not there is no failure)
+    MakeFolder,   // mkdir -- ./name; an existing name fails with Exists
+    MakeFile,     // an empty file, with noclobber; an existing name fails with Exists
+    Rename,       // mv -T ./from ./name; an existing name fails with Exists
+    Replace,      // mv -f -T ./from ./name: the name is replaced as an entry, never followed
+    MoveIn,       // mv -T <from> ./name, `from` a whole path through the user's own folders
+    ReplaceFrom,  // mv -f -T <from> ./name, likewise
   };
   Kind kind = Kind::RemoveFile;
   std::string name;

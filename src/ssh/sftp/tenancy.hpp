@@ -15,8 +15,8 @@
 
 #include "ssh/connection.hpp"
 #include "ssh/detail/runtime.hpp"
-#include "ssh/sftp/shared.hpp"
 #include "ssh/sftp/sftp.hpp"
+#include "ssh/sftp/shared.hpp"
 
 namespace tarnwick::ssh::sftp::detail {
 

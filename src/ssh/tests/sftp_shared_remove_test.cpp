@@ -139,13 +139,14 @@ TEST_F(SharedDelete, SftpOnlyStopsAtTheFirstSwappedFolder) {
     std::optional<std::string> first;
     std::optional<ssh::sftp::Outcome<void>> removed;
     {
-      t::Watcher cotenant(proj, IN_OPEN | IN_ONLYDIR, [&](const std::string& name, std::uint32_t mask) {
-        std::lock_guard lock(mu);
-        if (!(mask & IN_ISDIR) || name.empty() || first) return;
-        first = name;
-        for (int i = 0; i < kFolders; ++i)
-          if (sub(i) != name) t::exchange(proj / sub(i), link(i));
-      });
+      t::Watcher cotenant(proj, IN_OPEN | IN_ONLYDIR,
+                          [&](const std::string& name, std::uint32_t mask) {
+                            std::lock_guard lock(mu);
+                            if (!(mask & IN_ISDIR) || name.empty() || first) return;
+                            first = name;
+                            for (int i = 0; i < kFolders; ++i)
+                              if (sub(i) != name) t::exchange(proj / sub(i), link(i));
+                          });
       removed.emplace(done(sftp->remove(proj.string())));
     }
     ASSERT_TRUE(first) << "the delete never entered a subfolder";

@@ -108,8 +108,7 @@ TEST_F(Shared, AShellCountsOnlyWhenItIsTheSameUserAsSftp) {
     auto home = done(sftp->home());
     ASSERT_TRUE(home);
     for (auto& e : fs::directory_iterator(*home))
-      EXPECT_EQ(e.path().filename().string().rfind(".tarnwick-", 0), std::string::npos)
-          << e.path();
+      EXPECT_EQ(e.path().filename().string().rfind(".tarnwick-", 0), std::string::npos) << e.path();
   }
 }
 
@@ -159,8 +158,9 @@ TEST_F(Shared, ActsInsideTouchOnlyWhatTheyName) {
   ASSERT_TRUE(sftp) << sftp.error();
   ASSERT_EQ(done(has_shell(*sftp)), true);
   const std::vector<std::string> names = {
-      "it's", "a\nb", "-rf", "--", "$(touch pwned)", "`touch pwned`", "two  spaces", "*", "~",
-      "\"quoted\"", "; touch pwned #", "-n", "\\"};
+      "it's",        "a\nb", "-rf", "--",         "$(touch pwned)",  "`touch pwned`",
+      "two  spaces", "*",    "~",   "\"quoted\"", "; touch pwned #", "-n",
+      "\\"};
   fs::create_directories(dir.path() / "work");
   fs::create_directories(dir.path() / "keep");
   t::write_file(dir.path() / "keep/canary", "canary");
@@ -220,9 +220,9 @@ TEST_F(Shared, AFolderThatIsNotItselfAnyMoreGetsNoAct) {
   EXPECT_FALSE(fs::exists(dir.path() / "home/.ssh/planted"));
   // A failing act stops the rest and says why, in the server's words.
   fs::rename(dir.path() / "proj.was", dir.path() / "proj");
-  auto failed = done(act_inside(*sftp, proj,
-                                {Act{Act::Kind::RemoveTree, "absent", ""},
-                                 Act{Act::Kind::MakeFile, "after", ""}}));
+  auto failed = done(act_inside(
+      *sftp, proj,
+      {Act{Act::Kind::RemoveTree, "absent", ""}, Act{Act::Kind::MakeFile, "after", ""}}));
   ASSERT_TRUE(failed);
   ASSERT_TRUE(failed->error);
   EXPECT_EQ(failed->error->kind, SftpErrorKind::NotFound) << failed->error->message;

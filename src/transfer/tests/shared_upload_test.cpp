@@ -65,7 +65,8 @@ TEST_F(SharedUpload, WithAShellNothingLandsOutsideTheFolder) {
       if (std::holds_alternative<outcome::Done>(out)) ++done;
       // A refusal names the folder and says nothing was done there. (The server itself may
       // fail a request whose path is exchanged under it: "Bad message".)
-      if (auto* f = std::get_if<outcome::Failed>(&out); f && f->failure.kind == FailureKind::FolderChanged) {
+      if (auto* f = std::get_if<outcome::Failed>(&out);
+          f && f->failure.kind == FailureKind::FolderChanged) {
         ++refused;
         // The chosen folder, or one the folder upload made in it.
         EXPECT_EQ(f->failure.detail.rfind(proj.string(), 0), 0u) << f->failure.detail;

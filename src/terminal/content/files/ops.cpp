@@ -9,8 +9,8 @@
 #include "base/log.hpp"
 #include "i18n/i18n.hpp"
 #include "session/textfile/image.hpp"
-#include "terminal/content/call.hpp"
 #include "ssh/sftp/shared.hpp"
+#include "terminal/content/call.hpp"
 #include "terminal/content/files/files_tab.hpp"
 #include "transfer/failure.hpp"
 
@@ -66,8 +66,8 @@ void done_in_listed(const ssh::Sftp& sftp, const std::string& folder, base::Repl
 
 // Acts from inside `folder` through the account's shell: a folder that is not the one listed
 // any more gets nothing, and says so.
-void inside_listed(const ssh::Sftp& sftp, const std::string& folder, std::vector<ssh::sftp::Act> acts,
-                   base::Reply<InFolder> reply) {
+void inside_listed(const ssh::Sftp& sftp, const std::string& folder,
+                   std::vector<ssh::sftp::Act> acts, base::Reply<InFolder> reply) {
   auto held = std::make_shared<base::Reply<InFolder>>(std::move(reply));
   then(ssh::sftp::act_inside(sftp, folder, std::move(acts)),
        [held, folder](ssh::sftp::Outcome<ssh::sftp::Inside> r) {
@@ -259,36 +259,37 @@ void FilesTab::ask_rename() {
   auto one = single_selected();
   if (!one) return;
   const std::string old_name = one->name, from = one->path;
-  name_dialog(text(Key::files_rename), text(Key::files_rename), one->name,
-              [old_name, from](FilesTab& t, std::string name, std::uint64_t form,
-                               std::function<void(std::string)> set_error) {
-                if (name == old_name) return t.close(form);
-                const auto in = ssh::sftp::parent(from);
-                t.guarded(
-                    in,
-                    [old_name, from, name, in, form, set_error](FilesTab& tab, bool inside) {
-                      if (!tab.ready_) return;
-                      auto sftp = tab.ready_->sftp;
-                      const auto to = ssh::sftp::join(in, name);
-                      call<FilesTab, InFolder>(
-                          tab.weak_from_this(),
-                          [sftp, from, to, in, old_name, name, inside](base::Reply<InFolder> reply) {
-                            if (inside)
-                              return inside_listed(
-                                  sftp, in, {ssh::sftp::Act{ssh::sftp::Act::Kind::Rename, name, old_name}},
-                                  std::move(reply));
-                            done_in_listed(sftp, in, std::move(reply),
-                                           [sftp, from, to] { return sftp.rename(from, to); });
-                          },
-                          name_done(form, set_error, [](FilesTab& tab, std::uint64_t id) {
-                            tab.close(id);
-                            tab.refresh();
-                          }));
-                    },
-                    [set_error](FilesTab&, std::string why) {
-                      if (set_error) set_error(std::move(why));
-                    });
-              });
+  name_dialog(
+      text(Key::files_rename), text(Key::files_rename), one->name,
+      [old_name, from](FilesTab& t, std::string name, std::uint64_t form,
+                       std::function<void(std::string)> set_error) {
+        if (name == old_name) return t.close(form);
+        const auto in = ssh::sftp::parent(from);
+        t.guarded(
+            in,
+            [old_name, from, name, in, form, set_error](FilesTab& tab, bool inside) {
+              if (!tab.ready_) return;
+              auto sftp = tab.ready_->sftp;
+              const auto to = ssh::sftp::join(in, name);
+              call<FilesTab, InFolder>(
+                  tab.weak_from_this(),
+                  [sftp, from, to, in, old_name, name, inside](base::Reply<InFolder> reply) {
+                    if (inside)
+                      return inside_listed(
+                          sftp, in, {ssh::sftp::Act{ssh::sftp::Act::Kind::Rename, name, old_name}},
+                          std::move(reply));
+                    done_in_listed(sftp, in, std::move(reply),
+                                   [sftp, from, to] { return sftp.rename(from, to); });
+                  },
+                  name_done(form, set_error, [](FilesTab& tab, std::uint64_t id) {
+                    tab.close(id);
+                    tab.refresh();
+                  }));
+            },
+            [set_error](FilesTab&, std::string why) {
+              if (set_error) set_error(std::move(why));
+            });
+      });
 }
 
 void FilesTab::ask_new(bool folder) {
@@ -474,8 +475,8 @@ void FilesTab::set_drop_target(std::optional<std::string> folder) {
 void FilesTab::ask_conflict(transfer::event::Ask ask) {
   if (!hooks_.conflict_prompt) return;  // the reply goes with `ask`: the item is skipped
   const auto* row = transfers::find(rows_, ask.id);
-  ConflictQuestion q{ask.name,           ask.is_dir, ask.can_replace,
-                     row && row->upload, ask.moved,  ask.folder_moved, ask.unguarded};
+  ConflictQuestion q{ask.name,  ask.is_dir,       ask.can_replace, row && row->upload,
+                     ask.moved, ask.folder_moved, ask.unguarded};
   auto form_id = std::make_shared<std::uint64_t>(0);
   auto reply = std::make_shared<std::optional<base::Reply<transfer::Answer>>>(std::move(ask.reply));
   std::weak_ptr<FilesTab> weak = weak_from_this();

@@ -144,7 +144,8 @@ struct Files : ::testing::Test {
     t::SshdOptions o;
     o.sftp =
         "/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups "
-        "/usr/lib/openssh/sftp-server -d " + dir.path().string();
+        "/usr/lib/openssh/sftp-server -d " +
+        dir.path().string();
     serve(std::move(o));
   }
   FilesStart start(std::optional<std::string> at = std::nullopt,
@@ -874,10 +875,12 @@ TEST_F(Files, ActsInASharedFolderSwappedInALoopStayInsideIt) {
         if (act == NewFile || act == NewFolder) tab->ask_new(act == NewFolder);
         ASSERT_EQ(dialogs.named.size(), named + 1);
         dialogs.named.back()->answer(fmt::format("made{}", i));
-        ASSERT_TRUE(await([&] {
-          return !dialogs.named.back()->errors.empty() ||
-                 of<ContentEvent::CloseModal>().size() > closed;
-        }, 15000));
+        ASSERT_TRUE(await(
+            [&] {
+              return !dialogs.named.back()->errors.empty() ||
+                     of<ContentEvent::CloseModal>().size() > closed;
+            },
+            15000));
       }
       swaps += cotenant.swaps();
     }

@@ -20,14 +20,12 @@ std::shared_ptr<ConflictPrompt> ConflictPrompt::make(std::string name, bool is_d
                                                      bool can_replace, bool on_server,
                                                      std::optional<std::string> moved,
                                                      bool folder_moved, bool unguarded) {
-  return std::shared_ptr<ConflictPrompt>(new ConflictPrompt(std::move(name), is_dir, can_replace,
-                                                            on_server, std::move(moved),
-                                                            folder_moved, unguarded));
+  return std::shared_ptr<ConflictPrompt>(new ConflictPrompt(
+      std::move(name), is_dir, can_replace, on_server, std::move(moved), folder_moved, unguarded));
 }
 
 ConflictPrompt::ConflictPrompt(std::string name, bool is_dir, bool can_replace, bool on_server,
-                               std::optional<std::string> moved, bool folder_moved,
-                               bool unguarded)
+                               std::optional<std::string> moved, bool folder_moved, bool unguarded)
     : name_(std::move(name)),
       is_dir_(is_dir),
       can_replace_(can_replace),
