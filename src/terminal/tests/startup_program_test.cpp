@@ -273,6 +273,15 @@ TEST_F(StartupProgram, ACrashTestLeavesAReportThatTheNextStartShows) {
 // Asking for help or the version starts nothing; a display that cannot be opened is said in one
 // line, not reported as a crash.
 TEST_F(StartupProgram, HelpVersionAndAMissingDisplayEndAtOnce) {
+  // A display number nobody serves on this machine: another X server (a second test run, a
+  // developer's Xvfb) may hold any fixed one.
+  std::string unserved;
+  for (int n = 77; unserved.empty(); ++n) {
+    const auto num = std::to_string(n);
+    if (!std::filesystem::exists("/tmp/.X11-unix/X" + num) &&
+        !std::filesystem::exists("/tmp/.X" + num + "-lock"))
+      unserved = ":" + num;
+  }
   struct Case {
     const char* name;
     std::vector<std::string> env;
@@ -289,10 +298,10 @@ TEST_F(StartupProgram, HelpVersionAndAMissingDisplayEndAtOnce) {
        1,
        "cannot open the display: neither DISPLAY nor WAYLAND_DISPLAY is set\n"},
       {"a display nobody serves",
-       {"QT_QPA_PLATFORM=xcb", "DISPLAY=:77"},
+       {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + unserved},
        {},
        1,
-       "cannot open the display :77\n"},
+       "cannot open the display " + unserved + "\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
