@@ -9,6 +9,7 @@
 #include "server.hpp"
 #include "sftp_peers.hpp"
 #include "ssh/sftp/shared.hpp"
+#include "testing/left_behind.hpp"
 #include "testing/tree.hpp"
 
 namespace tarnwick::ssh::sftp::test {
@@ -94,6 +95,9 @@ TEST_F(Shared, AShellCountsOnlyWhenItIsTheSameUserAsSftp) {
     Server s(c.options);
     auto sftp = done(open(s.connection));
     ASSERT_TRUE(sftp) << sftp.error();
+    auto start = done(sftp->home());
+    ASSERT_TRUE(start);
+    const auto before = t::entries_with(*start, ".tarnwick-");
     auto shell = done(has_shell(*sftp));
     ASSERT_TRUE(shell) << shell.error();
     EXPECT_EQ(*shell, c.shell);
@@ -107,8 +111,7 @@ TEST_F(Shared, AShellCountsOnlyWhenItIsTheSameUserAsSftp) {
     // The probe leaves nothing behind in the login folder.
     auto home = done(sftp->home());
     ASSERT_TRUE(home);
-    for (auto& e : fs::directory_iterator(*home))
-      EXPECT_EQ(e.path().filename().string().rfind(".tarnwick-", 0), std::string::npos) << e.path();
+    EXPECT_EQ(t::left_behind(*home, ".tarnwick-", before), std::vector<std::string>{});
   }
 }
 

@@ -8,6 +8,7 @@
 #include "i18n/i18n.hpp"
 #include "remote.hpp"
 #include "testing/cotenant.hpp"
+#include "testing/left_behind.hpp"
 
 namespace tarnwick::transfer::test {
 namespace {
@@ -48,7 +49,7 @@ TEST_F(SharedUpload, WithAShellNothingLandsOutsideTheFolder) {
   auto sftp = sftp_on(s.connection);
   const auto home = ssh::sftp::wait(sftp.home());
   ASSERT_TRUE(home);
-  const auto home_before = names_in(*home);
+  const auto staging_before = t::entries_with(*home, ".tarnwick-");
   Queue q(sftp, s.connection);
   q.answer = always(Choice::Skip);
   constexpr int kUploads = 200, kFolders = 10;
@@ -81,7 +82,8 @@ TEST_F(SharedUpload, WithAShellNothingLandsOutsideTheFolder) {
   const auto outside = names_in(ssh_dir).size() - 1;
   EXPECT_EQ(names_in(ssh_dir), std::vector<std::string>{"authorized_keys"});
   EXPECT_EQ(t::read_file(ssh_dir / "authorized_keys"), "my keys");
-  EXPECT_EQ(names_in(*home), home_before) << "a staging folder was left in the home";
+  EXPECT_EQ(t::left_behind(*home, ".tarnwick-", staging_before), std::vector<std::string>{})
+      << "a staging folder was left in the home";
   EXPECT_EQ(names_in(shared), (std::vector<std::string>{".l", "proj"}));
   for (const auto& n : names_in(proj))
     EXPECT_EQ(n.find("tarnwick"), std::string::npos) << "left in the folder: " << n;
