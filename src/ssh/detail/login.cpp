@@ -97,8 +97,8 @@ Task<std::optional<base::SecretBytes>> ask(AttemptCtx& a, const std::optional<fs
     }
   }
   if (question.kind == LoginQuestion::Kind::Further)
-    log::info("ssh: {}: a further login step after {}: the server asks \"{}\"",
-              a.target.display(), a.questions.first_step(), question.prompt);
+    log::info("ssh: {}: a further login step after {}: the server asks \"{}\"", a.target.display(),
+              a.questions.first_step(), question.prompt);
   auto [reply, answer] = base::oneshot<base::SecretBytes>();
   if (!a.events.send(
           connect_event::Secret{SecretRequest{a.target, key, std::move(reply), retry, question}}))
@@ -170,7 +170,8 @@ Task<KbdOutcome> kbd_login(AttemptCtx& a, const base::SecretBytes* saved) {
                                                  n, kMaxQuestions)})};
       }
       if (n > 0 && ++a.question_rounds > kMaxQuestionRounds) {
-        co_return KbdOutcome{K::Reason, {}, CloseReason(close::TooManyQuestions{kMaxQuestionRounds})};
+        co_return KbdOutcome{
+            K::Reason, {}, CloseReason(close::TooManyQuestions{kMaxQuestionRounds})};
       }
       if (n > 0) {
         empty_rounds = 0;
@@ -486,8 +487,7 @@ void QuestionTrail::first_step_done(std::string how) {
   done_how_ = std::move(how);
 }
 
-LoginQuestion QuestionTrail::name(LoginQuestion::Method method, std::string prompt,
-                                  bool refused) {
+LoginQuestion QuestionTrail::name(LoginQuestion::Method method, std::string prompt, bool refused) {
   using Kind = LoginQuestion::Kind;
   LoginQuestion q{Kind::Further, method, std::move(prompt)};
   if (!done_) {

@@ -647,8 +647,7 @@ class Shell : public std::enable_shared_from_this<Shell> {
   bool known_answer(const workspace::WorkspaceEvent::AskSecret& request);
   // The answer typed earlier in this run for the login's question, unless it is the one the
   // login was just refused.
-  std::optional<base::SecretBytes> kept_for(
-      const workspace::WorkspaceEvent::AskSecret& request);
+  std::optional<base::SecretBytes> kept_for(const workspace::WorkspaceEvent::AskSecret& request);
   // The login's question put up in `win`, where its tab is shown (or for a login without one).
   void put_login_question(const workspace::WorkspaceEvent::AskSecret& request, WindowId win);
   // The password of an automatic login; `retry`: the last answer was wrong; `skip_vault`: the

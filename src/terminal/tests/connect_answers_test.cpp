@@ -72,10 +72,10 @@ int pam_sm_setcred(pam_handle_t *h, int flags, int argc, const char **argv) { re
 // The module built once for the binary: the compiler is slow next to a login.
 struct Module {
   t::TempDir dir{"tarnwick-pam-otp"};
-  std::filesystem::path so = t::build_pam_module(
-      dir, "pam_otp", kModule,
-      {"WANT_PASSWORD=\"" + std::string(t::PamSshd::kPassword) + "\"",
-       "WANT_CODE=\"" + std::string(kCode) + "\""});
+  std::filesystem::path so =
+      t::build_pam_module(dir, "pam_otp", kModule,
+                          {"WANT_PASSWORD=\"" + std::string(t::PamSshd::kPassword) + "\"",
+                           "WANT_CODE=\"" + std::string(kCode) + "\""});
   static const Module& get() {
     static Module m;
     return m;
@@ -85,9 +85,8 @@ struct Module {
 struct QuestionAnswers : ::testing::Test {
   t::TempDir files{"tarnwick-otp-files"};
   t::PamSshd sshd{{"PasswordAuthentication no", "PubkeyAuthentication no"},
-                  "auth required " + Module::get().so.string() +
-                      " log=" + (files / "answers").string() +
-                      " mode=" + (files / "mode").string()};
+                  "auth required " + Module::get().so.string() + " log=" +
+                      (files / "answers").string() + " mode=" + (files / "mode").string()};
   VaultShell vs;
   config::Connection conn = by_password(1, sshd, "otp");
 
@@ -150,14 +149,13 @@ TEST_F(QuestionAnswers, AHiddenReconnectGivesThePasswordAgainAndAsksTheCode) {
     auto* ws = vs.newest();
     // The password first, then the code, as the server asks them.
     std::vector<std::string> asked;
-    ASSERT_TRUE(vs.answering_until([&] { return VaultShell::all_connected(*ws); },
-                                   [&](SecretPrompt& p) {
-                                     asked.push_back(p.label());
-                                     if (asked.size() == 2) expect_further_step(p);
-                                     VaultShell::type(
-                                         p, asked.size() == 2 ? kCode : t::PamSshd::kPassword,
-                                         false);
-                                   }))
+    ASSERT_TRUE(vs.answering_until(
+        [&] { return VaultShell::all_connected(*ws); },
+        [&](SecretPrompt& p) {
+          asked.push_back(p.label());
+          if (asked.size() == 2) expect_further_step(p);
+          VaultShell::type(p, asked.size() == 2 ? kCode : t::PamSshd::kPassword, false);
+        }))
         << sshd.log();
     EXPECT_EQ(asked, (std::vector<std::string>{text(Key::auth_password), otp_prompt}));
 
@@ -231,8 +229,8 @@ TEST_F(QuestionAnswers, APasswordAskedInEveryRoundGetsTheKeptOneOnce) {
   int prompts = 0;
   ASSERT_TRUE(vs.answering_until([&] { return VaultShell::all_connected(*ws); },
                                  [&](SecretPrompt& p) {
-                                   VaultShell::type(p, ++prompts == 2 ? kCode : t::PamSshd::kPassword,
-                                                    false);
+                                   VaultShell::type(
+                                       p, ++prompts == 2 ? kCode : t::PamSshd::kPassword, false);
                                  }))
       << sshd.log();
   t::write_file(files / "mode", "every");
@@ -241,7 +239,8 @@ TEST_F(QuestionAnswers, APasswordAskedInEveryRoundGetsTheKeptOneOnce) {
   if (HasFatalFailure()) return;
   ASSERT_TRUE(until([&] { return ws->any_waits(); })) << sshd.log();
   until([] { return false; }, std::chrono::seconds(1));
-  EXPECT_EQ(received(), (std::vector<std::string>{"Password: =" + std::string(t::PamSshd::kPassword)}));
+  EXPECT_EQ(received(),
+            (std::vector<std::string>{"Password: =" + std::string(t::PamSshd::kPassword)}));
 
   vs.show(ws);
   int asked = 0;

@@ -120,8 +120,8 @@ void Shell::ask_when_shown(workspace::WorkspaceEvent::AskSecret request) {
     if (!kept) return false;
     log::info("connect: the login of tab {} takes the answer just given to the same question",
               request.tab.value);
-    connect::note_given(s.connect_tables(), request.attempt, typed_login(request),
-                        request.question, *kept, false);
+    connect::note_given(s.connect_tables(), request.attempt, typed_login(request), request.question,
+                        *kept, false);
     request.reply.answer(std::move(*kept));
     return true;
   };
@@ -172,7 +172,8 @@ std::optional<base::SecretBytes> Shell::kept_for(
   if (!kept || !request.retry) return kept;
   // Asked again: the answer it had was refused. One kept since (typed for the same question in
   // another tab) is tried; the refused one is not given twice.
-  const auto* last = connect::last_given(connect_tables(), request.attempt, login, request.question);
+  const auto* last =
+      connect::last_given(connect_tables(), request.attempt, login, request.question);
   if (last && last->secret.view() == kept->view()) return std::nullopt;
   return kept;
 }
@@ -310,26 +311,25 @@ void Shell::auto_password(vaults::AutoAsk ask, bool retry, bool skip_vault, Wind
   auto prompt = SecretPrompt::make(false, vaults::login_subtitle(ask.connection.name, ask.machine),
                                    ask.connection.user, rejected, std::move(note));
   auto cell = std::make_shared<vaults::AutoAsk>(std::move(ask));
-  on_prompt(*this, prompt, win,
-            [cell, rejected](Shell& s, std::optional<Submit> submit, WindowId w) {
-              vaults::AutoAsk a = std::move(*cell);
-              if (!submit) {
-                a.answer();
-                return;
-              }
-              a.secret = std::move(submit->secret);
-              if (submit->remember) {
-                s.auto_remember(std::move(a), w);
-                return;
-              }
-              // A password typed after the saved one was refused replaces it once it works.
-              if (auto* b = s.services().credentials(); b && rejected)
-                b->retrack(a.attempt, a.connection, track::Forget{});
-              if (!a.login.empty() && a.secret)
-                connect::note_given(s.connect_tables(), a.attempt, a.login, a.question, *a.secret,
-                                    true);
-              a.answer();
-            });
+  on_prompt(
+      *this, prompt, win, [cell, rejected](Shell& s, std::optional<Submit> submit, WindowId w) {
+        vaults::AutoAsk a = std::move(*cell);
+        if (!submit) {
+          a.answer();
+          return;
+        }
+        a.secret = std::move(submit->secret);
+        if (submit->remember) {
+          s.auto_remember(std::move(a), w);
+          return;
+        }
+        // A password typed after the saved one was refused replaces it once it works.
+        if (auto* b = s.services().credentials(); b && rejected)
+          b->retrack(a.attempt, a.connection, track::Forget{});
+        if (!a.login.empty() && a.secret)
+          connect::note_given(s.connect_tables(), a.attempt, a.login, a.question, *a.secret, true);
+        a.answer();
+      });
 }
 
 void Shell::auto_remember(vaults::AutoAsk ask, WindowId win) {
