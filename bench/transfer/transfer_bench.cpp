@@ -6,6 +6,7 @@
 //   tarnwick_transfer_bench
 //   TARNWICK_TRANSFER_BENCH_MIB=64 TARNWICK_TRANSFER_BENCH_FILES=1000 tarnwick_transfer_bench
 //   TARNWICK_TRANSFER_BENCH_ROWS=big tarnwick_transfer_bench       the large file only
+//   TARNWICK_TRANSFER_BENCH_ROWS=shared tarnwick_transfer_bench    into a folder others can write
 
 #include <fcntl.h>
 #include <fmt/format.h>
@@ -204,6 +205,14 @@ int main() {
         {"files up, sftp -r",
          [&] { sftp_batch(w, fmt::format("put -r {} {}", tree, up.string())); }, tree_up},
         {"files up, scp -r", [&] { scp(w, tree, ssh_dst(up)); }, tree_up},
+        // A folder any account may write: every file is staged in a folder of the user's
+        // alone and moved in from inside the checked folder by the account's shell.
+        {"files up, shared folder",
+         [&] {
+           fs::permissions(up, fs::perms::all);
+           queued(w, tr::job::Upload{w.tree, up.string()});
+         },
+         tree_up},
         {"files down, queue",
          [&] {
            queued(w, tr::job::DownloadDir{tree, down});
