@@ -78,8 +78,10 @@ class Header : public Band {
     const bool all = room >= line + beside;
     icon_->setVisible(all);
     title_->setVisible(all);
-    const int high = choice_->heightForWidth(all ? line : std::max(room, 0)) + 2 * kGap;
-    setFixedHeight(std::max(kHigh, high));
+    // One line keeps the header's own height; each further line adds its own.
+    const int more =
+        choice_->heightForWidth(all ? line : std::max(room, 0)) - choice_->heightForWidth(line);
+    setFixedHeight(kHigh + std::max(more, 0));
   }
 
   static constexpr int kHigh = 40, kGap = 8;
