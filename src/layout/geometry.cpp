@@ -129,4 +129,79 @@ float min_extent_keeping_ratios(const Node& node, Axis axis, const MinSizes& min
   return largest;
 }
 
+float least_extent(const Node& node, Axis axis, const MinSizes& mins) {
+  if (auto* p = node.pane()) {
+    auto [w, h] = mins.pane(*p);
+    return axis == Axis::Row ? w : h;
+  }
+  const auto& g = *node.group();
+  float out = 0.0f;
+  for (const auto& c : g.children) {
+    const float each = least_extent(c, axis, mins);
+    out = g.axis == axis ? out + each : max_skip_nan(out, each);
+  }
+  if (g.axis == axis && !g.children.empty()) out += static_cast<float>(g.children.size() - 1);
+  return out;
+}
+
+namespace {
+
+// Sizes along the group's axis: the shares' own where every child gets its least, else the
+// children under it raised to it and the rest of the room shared among the others as before.
+std::optional<std::vector<float>> settled_sizes(const Group& g, float avail,
+                                                const std::vector<float>& least) {
+  const std::size_t n = least.size();
+  float needed = 0.0f;
+  bool short_of = false;
+  for (std::size_t i = 0; i < n; ++i) {
+    needed += least[i];
+    if (g.shares[i] * avail + SIZE_TOLERANCE < least[i]) short_of = true;
+  }
+  if (!short_of || !(needed <= avail + SIZE_TOLERANCE)) return std::nullopt;
+  std::vector<bool> held(n, false);
+  std::vector<float> sizes(n, 0.0f);
+  for (bool again = true; again;) {
+    again = false;
+    float room = avail, free_share = 0.0f;
+    for (std::size_t i = 0; i < n; ++i) {
+      if (held[i])
+        room -= least[i];
+      else
+        free_share += g.shares[i];
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+      if (held[i]) {
+        sizes[i] = least[i];
+        continue;
+      }
+      sizes[i] = free_share > 0.0f ? g.shares[i] / free_share * room : 0.0f;
+      if (sizes[i] + SIZE_TOLERANCE < least[i]) {
+        held[i] = true;
+        again = true;
+      }
+    }
+  }
+  return sizes;
+}
+
+}  // namespace
+
+void settle(Node& root, const Rect& area, const MinSizes& mins) {
+  auto* g = root.group();
+  if (!g) return;
+  const std::size_t n = std::min(g->children.size(), g->shares.size());
+  const float extent = g->axis == Axis::Row ? area.width : area.height;
+  const float avail = std::max(extent - static_cast<float>(n == 0 ? 0 : n - 1), 0.0f);
+  std::vector<float> least;
+  for (std::size_t i = 0; i < n; ++i) least.push_back(least_extent(g->children[i], g->axis, mins));
+  if (avail > 0.0f) {
+    if (auto sizes = settled_sizes(*g, avail, least)) {
+      for (std::size_t i = 0; i < n; ++i) g->shares[i] = (*sizes)[i] / avail;
+      normalise(g->shares);
+    }
+  }
+  auto rects = split(g->axis, area, g->shares, n);
+  for (std::size_t i = 0; i < n; ++i) settle(g->children[i], rects[i], mins);
+}
+
 }  // namespace tarnwick::layout::geometry

@@ -61,6 +61,14 @@ bool fits(const Node& root, const Rect& area, const MinSizes& mins);
 std::optional<Rect> group_rect(const Node& root, const std::vector<std::size_t>& path,
                                const Rect& area);
 float min_extent_keeping_ratios(const Node& node, Axis axis, const MinSizes& mins);
+// The least extent of a subtree along an axis, its inner shares free to change.
+float least_extent(const Node& node, Axis axis, const MinSizes& mins);
+// Shares are proportions, so an area smaller than the one a split was made in (a window made
+// smaller, a rail shown, a page restored in a smaller window) leaves panes under their least
+// size. Where the area holds every least size, the shares are moved so that it does: each pane
+// below its least gets it, taken from its neighbours in proportion to their shares. Shares
+// already giving every pane its least are left as they are.
+void settle(Node& root, const Rect& area, const MinSizes& mins);
 
 }  // namespace geometry
 }  // namespace tarnwick::layout

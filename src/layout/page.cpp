@@ -42,6 +42,12 @@ LayoutResultOf<void> Page::validate(const Rect& area, const MinSizes& mins) cons
   return base::Ok{};
 }
 
+LayoutResult Page::layout(const Rect& area, const MinSizes& mins) const {
+  Node shown = root_;
+  geometry::settle(shown, area, mins);
+  return geometry::layout(shown, area);
+}
+
 LayoutResultOf<void> Page::insert_tab(PaneId pane, std::uint64_t index, TabId tab) {
   if (pane_of(tab)) return fail(K::DuplicateTab);
   Pane* p = root_.find(pane);
@@ -84,7 +90,9 @@ LayoutResultOf<void> Page::close_tab(TabId tab) { return take_tab(tab); }
 LayoutResultOf<PaneId> Page::split(PaneId pane, Edge edge, TabId tab, const Rect& area,
                                    const MinSizes& mins) {
   if (pane_of(tab)) return fail(K::DuplicateTab);
+  // A change starts from the panes as they are shown.
   Page copy = *this;
+  copy.settle(area, mins);
   Pane fresh{{tab}, PaneId{copy.next_}, 0};
   const PaneId id = fresh.id;
   ++copy.next_;
@@ -102,6 +110,7 @@ LayoutResultOf<PaneId> Page::column_with(TabId tab, std::optional<float> width, 
   LayoutError last = error(K::Invariant);
   for (int attempt = 0; attempt < attempts; ++attempt) {
     Page copy = *this;
+    copy.settle(area, mins);
     Pane fresh{{tab}, PaneId{copy.next_}, 0};
     const PaneId id = fresh.id;
     ++copy.next_;
@@ -168,6 +177,7 @@ LayoutResultOf<PaneId> Page::move_tab(TabId tab, const DropSpot& spot, const Rec
 
   Page copy = *this;
   copy.remove_from_pane(*source, tab);
+  copy.settle(area, mins);
   PaneId holder;
   if (edge) {
     auto r = copy.split(edge->pane, edge->edge, tab, area, mins);
@@ -194,6 +204,8 @@ LayoutResultOf<PaneId> Page::move_tab(TabId tab, const DropSpot& spot, const Rec
 
 LayoutResultOf<float> Page::drag_divider(const std::vector<std::size_t>& path, std::size_t index,
                                          const Rect& area, const MinSizes& mins, float delta) {
+  // The divider moves from where it is shown.
+  settle(area, mins);
   auto rect = geometry::group_rect(root_, path, area);
   if (!rect) return fail(K::NotFound);
   Node* node = &root_;

@@ -78,6 +78,9 @@ class Page {
                                      const Rect& area, const MinSizes& mins, float delta);
 
   LayoutResult layout(const Rect& area) const { return geometry::layout(root_, area); }
+  // As shown: the shares settled so that each pane keeps its least size where the area allows.
+  LayoutResult layout(const Rect& area, const MinSizes& mins) const;
+  void settle(const Rect& area, const MinSizes& mins) { geometry::settle(root_, area, mins); }
   Shape shape() const { return shape::shape_of(root_); }
   static std::optional<Page> from_shape(const Shape& shape);
 

@@ -163,5 +163,71 @@ TEST(Page, DraggingADividerStopsAtTheNeighboursMinimum) {
   EXPECT_EQ(page.drag_divider({}, 1, area(1001, 600), mins, 1).error().kind, K::NotFound);
 }
 
+// A split made in a larger area, shown in a smaller one (the window made smaller, a rail shown,
+// a page restored in a smaller window): a pane whose share would now leave it under its least
+// width is shown at that width, taken from the others as their shares say.
+TEST(Page, ASmallerAreaKeepsEachPanesLeastSize) {
+  struct Case {
+    const char* name;
+    Node root;
+    Rect area;
+    std::vector<float> widths;  // of the panes, in tree order, as shown
+  };
+  const float h = 600;
+  const Case cases[] = {
+      // 1000 px: 759 | 240; at 812 px the share would give the column 195.
+      {"a column shown narrower",
+       row({pane(0, {1}), pane(1, {2})}, {0.76f, 0.24f}),
+       area(812, h),
+       {571, 240}},
+      {"the first of a row",
+       row({pane(0, {1}), pane(1, {2})}, {0.2f, 0.8f}),
+       area(801, h),
+       {240, 560}},
+      // The one short of its least takes it from both others, in proportion to their shares.
+      {"three, one short",
+       row({pane(0, {1}), pane(1, {2}), pane(2, {3})}, {0.5f, 0.1f, 0.4f}),
+       area(1002, h),
+       {422, 240, 338}},
+      // The minimum of a nested group along the row is that of its widest pane.
+      {"a stack of two beside",
+       row({pane(0, {1}), col({pane(1, {2}), pane(2, {3})}, {0.5f, 0.5f})}, {0.8f, 0.2f}),
+       area(801, h),
+       {560, 240, 240}},
+      // Two side by side inside a stack need both their least widths and the divider.
+      {"a row in a stack beside",
+       row({pane(0, {1}),
+            col({pane(1, {2}), row({pane(2, {3}), pane(3, {4})}, {0.5f, 0.5f})}, {0.5f, 0.5f})},
+           {0.5f, 0.5f}),
+       area(901, h),
+       {419, 481, 240, 240}},
+      // Shares that give every pane its least are left as they are.
+      {"room for all", row({pane(0, {1}), pane(1, {2})}, {0.6f, 0.4f}), area(1001, h), {600, 400}},
+      // Too small for every least size: no pane can be given it, the shares stand.
+      {"no room for all",
+       row({pane(0, {1}), pane(1, {2})}, {0.75f, 0.25f}),
+       area(401, h),
+       {300, 100}},
+  };
+  UniformMins mins(240, 157);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto page = page_of(c.root, 4);
+    auto shown = page.layout(c.area, mins);
+    ASSERT_EQ(shown.panes.size(), c.widths.size());
+    for (std::size_t i = 0; i < c.widths.size(); ++i)
+      EXPECT_NEAR(shown.panes[i].second.width, c.widths[i], 1.0f) << "pane " << i;
+    EXPECT_EQ(print(page.root()), print(c.root)) << "showing changes nothing";
+  }
+
+  // A divider dragged, or a pane split, starts from the panes as shown: nothing jumps.
+  auto page = page_of(row({pane(0, {1}), pane(1, {2})}, {0.76f, 0.24f}), 2);
+  ASSERT_TRUE(page.drag_divider({}, 0, area(812, h), mins, 0));
+  EXPECT_NEAR(page.layout(area(812, h)).panes[1].second.width, 240, 1.0f);
+  ASSERT_TRUE(page.split(PaneId{0}, Edge::Down, TabId{3}, area(812, h), mins));
+  for (const auto& [id, r] : page.layout(area(812, h)).panes)
+    EXPECT_GE(r.width + 1, 240) << "pane " << id.value;
+}
+
 }  // namespace
 }  // namespace tarnwick::layout

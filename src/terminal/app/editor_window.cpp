@@ -41,6 +41,8 @@ content::editor::Hooks editor_hooks(Shell& shell) {
 }
 
 content::ContentView make_tab(Shell& shell, content::OpenFile file) {
+  // A save whose connection is gone leases anew through the shell, from this pool.
+  file.pool = shell.connect_tables().pool;
   if (file.image) return content::image_view::ImageTab::make(std::move(file));
   return content::editor::EditorTab::make(std::move(file), editor_hooks(shell));
 }

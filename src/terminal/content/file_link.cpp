@@ -8,6 +8,11 @@ namespace tarnwick::content {
 
 bool link_lost(const OpenFile& file) { return !file.lease || file.lease->conn.is_closed(); }
 
+bool relink_live(const OpenFile& file) {
+  if (!file.pool || !file.lease || !file.machine.id) return false;
+  return file.pool->has_live(*file.machine.id, file.lease->conn.target(), file.lease->way);
+}
+
 SessionState link_state(const OpenFile& file) {
   if (link_lost(file)) return state::Ended{ssh::close::ConnectionLost{}};
   return state::Connected{};

@@ -7,14 +7,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "session/remote/pool.hpp"
 #include "ssh/sftp/sftp.hpp"
 #include "terminal/model/machine.hpp"
-
-namespace tarnwick::session::pool {
-struct Shared;
-}
 
 namespace tarnwick::content {
 
@@ -24,6 +22,8 @@ struct OpenFile {
   std::string name;
   ssh::Sftp sftp{nullptr};
   std::shared_ptr<session::pool::Shared> lease;
+  // Where a tab whose lease is gone leases anew (none: it cannot).
+  std::optional<session::pool::Pool> pool;
   std::uint64_t size = 0;
   bool image = false;
 };

@@ -50,7 +50,7 @@ std::optional<layout::PaneId> neighbor(
 
 bool WorkspaceView::focus_toward(layout::Edge direction) {
   if (!model_.focus) return false;
-  auto result = model_.visible().layout(page_area());
+  auto result = shown_layout();
   auto n = commands::neighbor(result.panes, *model_.focus, direction);
   if (!n) return false;
   if (!shows_snippets(*n)) {

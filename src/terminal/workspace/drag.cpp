@@ -106,7 +106,7 @@ std::optional<std::size_t> WorkspaceView::on_tab_drag_move(const DraggedTab& d, 
   }
 
   auto area = page_area();
-  auto result = model_.visible().layout(area);
+  auto result = shown_layout();
   const auto& origin = drop_geometry_.origin;
   float px = origin ? at.x - origin->x : 0, py = origin ? at.y - origin->y : 0;
   std::optional<DropSpot> target;

@@ -159,7 +159,7 @@ void GridOverlay::paintEvent(QPaintEvent*) {
   }
   const auto& target = ws_.view().drop_target();
   if (!target) return;
-  auto result = ws_.view().model().visible().layout(ws_.view().page_area());
+  auto result = ws_.view().shown_layout();
   auto rect_of_pane = [&](PaneId id) -> std::optional<layout::Rect> {
     for (const auto& [pane, r] : result.panes) {
       if (pane == id) return r;
@@ -230,7 +230,7 @@ void PaneGrid::sync() {
   auto& v = ws_.view();
   const auto& look = ui::look::current();
   auto area = v.page_area();
-  auto result = v.model().visible().layout(area);
+  auto result = v.shown_layout();
   bool mini = v.mini().has_value();
   bool framed = look.focus_frame && (!mini || result.panes.size() >= 2);
 

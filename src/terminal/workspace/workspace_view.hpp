@@ -171,6 +171,11 @@ class WorkspaceView {
   const std::optional<std::pair<float, float>>& mini() const { return mini_; }
   // The bounds every layout operation gets: the viewport less rails and chrome.
   layout::Rect page_area() const;
+  // The visible page's panes and dividers as shown in the page area, each pane at its least
+  // size where the area allows whatever the shares say.
+  layout::LayoutResult shown_layout() const {
+    return model_.visible().layout(page_area(), model::PaneMins(model_.tabs));
+  }
   // The drawn body's own size. Outside mini mode the window's title bar sits above it, so the
   // viewport is the body plus that bar and the page area matches what is drawn.
   void set_body(float width, float height);

@@ -235,7 +235,7 @@ std::shared_ptr<EditorTab> EditorTab::make(OpenFile file, Hooks hooks) {
       area,
       [weak] {
         auto t = weak.lock();
-        return t && t->connection_lost();
+        return t && t->shows_lost();
       },
       [weak] {
         if (auto t = weak.lock()) t->connection_turned();
@@ -619,8 +619,14 @@ void EditorTab::encoded(ToWrite w, std::uint64_t version, bool in_place, bool ov
 
 std::optional<SessionState> EditorTab::session_state() const {
   if (relinking_) return state::Connecting{};
-  if (connection_lost()) return state::Ended{ssh::close::ConnectionLost{}};
+  if (shows_lost()) return state::Ended{ssh::close::ConnectionLost{}};
   return state::Connected{};
+}
+
+bool EditorTab::shows_lost() const {
+  // The state of what a save would write over: its own session, else the connection a relink
+  // would lease. A tab whose machine was reconnected elsewhere saves without a new login.
+  return connection_lost() && !relink_live(file_);
 }
 
 void EditorTab::connection_turned() {

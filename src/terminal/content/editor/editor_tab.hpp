@@ -210,6 +210,8 @@ class EditorTab final : public Content,
   void ask(Question q, std::function<void(EditorTab&, const std::string&)> then);
   void changed();
   bool connection_lost() const;
+  // What the status bar tells: the tab's session is lost and no relink would find a live one.
+  bool shows_lost() const;
   // The connection is looked at every few seconds (file_link.hpp); a change of its state is told.
   void connection_turned();
   void link_ready(std::shared_ptr<session::pool::Shared> lease);

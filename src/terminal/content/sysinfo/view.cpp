@@ -58,6 +58,45 @@ class Band : public QWidget {
   }
 };
 
+// The page's header: the icon and the title beside the interval choice while the choice has
+// its one line beside them, else the choice alone; given less than that line, the choice goes
+// on in a further line and the header grows to hold it rather than cut it.
+class Header : public Band {
+ public:
+  void hold(QWidget* icon, QWidget* title, ui::controls::SegmentedChoice* choice) {
+    icon_ = icon;
+    title_ = title;
+    choice_ = choice;
+    fit();
+  }
+  // Again after the choice's labels changed (another language).
+  void fit() {
+    if (!choice_) return;
+    const int room = width() - 2 * kSide;
+    const int line = choice_->sizeHint().width();
+    const int beside = icon_->sizeHint().width() + 2 * kGap + kTitleLeast;
+    const bool all = room >= line + beside;
+    icon_->setVisible(all);
+    title_->setVisible(all);
+    // One line keeps the header's own height; each further line adds its own.
+    const int more =
+        choice_->heightForWidth(all ? line : std::max(room, 0)) - choice_->heightForWidth(line);
+    setFixedHeight(kHigh + std::max(more, 0));
+  }
+
+  static constexpr int kHigh = 40, kGap = 8;
+  // "Sy…": less of the title says nothing.
+  static constexpr int kTitleLeast = 28;
+
+ protected:
+  void resizeEvent(QResizeEvent*) override { fit(); }
+
+ private:
+  QWidget* icon_ = nullptr;
+  QWidget* title_ = nullptr;
+  ui::controls::SegmentedChoice* choice_ = nullptr;
+};
+
 // The container mark beside the host name.
 class Badge : public QWidget {
  protected:
@@ -133,18 +172,19 @@ void SysinfoView::mousePressEvent(QMouseEvent* e) {
 
 void SysinfoView::build_header() {
   const auto& p = look_palette();
-  header_ = named(new Band(), "sysinfo-header");
-  header_->setFixedHeight(40);
+  auto* header = named(new Header(), "sysinfo-header");
+  header_ = header;
   auto* row = new QHBoxLayout(header_);
   row->setContentsMargins(kSide, 0, kSide, 0);
-  row->setSpacing(8);
+  row->setSpacing(Header::kGap);
   icon_ = new c::SvgIcon(c::icon_path("activity"), p.text_muted, 14);
   row->addWidget(icon_, 0, Qt::AlignVCenter);
   title_ = cell(Cell::kLabel, p.text, "sysinfo-title");
   title_->set(text(Key::sysinfo_title), p.text);
   row->addWidget(title_, 1, Qt::AlignVCenter);
   interval_ = named(new c::SegmentedChoice(), "sysinfo-interval");
-  row->addWidget(interval_, 0, Qt::AlignVCenter);
+  row->addWidget(interval_, 0, Qt::AlignVCenter | Qt::AlignRight);
+  header->hold(icon_, title_, interval_);
   root_->addWidget(header_);
 }
 
@@ -471,6 +511,7 @@ void SysinfoView::refresh_header(const SysinfoTab& tab) {
   c::segmented<std::uint32_t>(*interval_, choices, tab.interval(), p, [weak](std::uint32_t n) {
     if (auto t = weak.lock()) t->set_interval(n);
   });
+  static_cast<Header*>(header_)->fit();
 }
 
 void SysinfoView::refresh_line(const SysinfoTab& tab) {

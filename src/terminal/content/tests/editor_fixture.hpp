@@ -142,6 +142,7 @@ struct Editor : ::testing::Test {
     f.name = path.filename().string();
     f.sftp = sftp;
     f.lease = lease;
+    f.pool = pool;
     tab = EditorTab::make(std::move(f), hooks());
     sub = tab->subscribe([this](const ContentEvent& e) {
       events.push_back(e);

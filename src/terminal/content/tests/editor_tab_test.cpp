@@ -401,6 +401,44 @@ TEST_F(Editor, ASaveAfterTheServerWentDownKeepsTheTextAndSavesOnceItIsBack) {
   EXPECT_FALSE(tab->modified());
 }
 
+// The status bar tells the state of what a save would use. Once the tab's own connection is
+// gone and another tab has logged in to the machine again, a save leases that connection without
+// a new login: the tab says connected, not disconnected, and the save goes through on it.
+TEST_F(Editor, ATabWhoseMachineWasReconnectedElsewhereSaysConnectedAndSavesOnIt) {
+  auto f = put("r.txt", "start\n");
+  open(f);
+  ASSERT_TRUE(settled());
+  auto state_is = [&](bool connected) {
+    const auto s = tab->session_state();
+    return s && std::holds_alternative<state::Connected>(*s) == connected &&
+           (connected || content::ended(*s) != nullptr);
+  };
+  server->sshd.stop_all();
+  ASSERT_TRUE(await([&] { return state_is(false) && count<ContentEvent::Changed>() >= 1; }, 15000))
+      << "the connection went";
+  const auto told = count<ContentEvent::Changed>();
+
+  // A terminal of the machine reconnects: a new connection in the pool, under the machine's id.
+  server->sshd.start();
+  lease.reset();
+  connect();
+  ASSERT_FALSE(lease->conn.is_closed());
+  EXPECT_TRUE(state_is(true)) << "the tab says its connection is down while a save would work";
+  // The window hears it and redraws its status bar.
+  ASSERT_TRUE(await([&] { return count<ContentEvent::Changed>() > told; }, 15000));
+
+  type("edit\n");
+  tab->save_by(false, false);
+  ASSERT_TRUE(await([&] { return !tab->saving(); }, 30000));
+  EXPECT_FALSE(tab->notice()) << *tab->notice();
+  EXPECT_EQ(t::read_file(f), "start\nedit\n");
+  EXPECT_TRUE(state_is(true));
+
+  // That connection goes too: nothing a save could use is left, and the tab says so.
+  server->sshd.stop_all();
+  ASSERT_TRUE(await([&] { return state_is(false); }, 15000));
+}
+
 // A file that finishes loading beside the field the user types in leaves the keys there; one
 // whose tab was given the keys while it loaded hands them on to its text.
 TEST_F(Editor, AFileThatEndsLoadingTakesTheKeysOnlyFromItsOwnTab) {

@@ -345,6 +345,36 @@ TEST_F(SysinfoPage, ANarrowPaneScrollsOnlyTheTable) {
   EXPECT_EQ(box->horizontalScrollBar()->maximum(), 0);
 }
 
+// The interval choice is read whole at any width the page gets: beside the icon and title
+// where there is room, alone on its line in the narrowest pane of a split, in a further line
+// (the header growing to hold it) narrower still.
+TEST_F(SysinfoPage, TheHeaderHoldsTheIntervalChoiceWhole) {
+  for (std::size_t l = 0; l < i18n::Locale::count; ++l) {
+    const i18n::Locale locale(static_cast<i18n::Locale::Id>(l));
+    i18n::set_locale(locale);
+    tab = SysinfoTab::make(SysinfoStart{});
+    tab->element()->show();
+    auto* header = part("sysinfo-header");
+    auto* choice = part<ui::controls::SegmentedChoice>("sysinfo-interval");
+    auto one_line = [&] {
+      return choice->segment_rect(choice->count() - 1).top() == choice->segment_rect(0).top();
+    };
+    for (const int width : {600, 240, 150}) {
+      SCOPED_TRACE(std::string(locale.tag()) + " " + std::to_string(width));
+      tab->element()->resize(width, 600);
+      for (int i = 0; i < 3; ++i) QApplication::processEvents();
+      EXPECT_EQ(visible("sysinfo-title"), width == 600);
+      if (width == 600 || (width == 240 && locale == i18n::Locale::english()))
+        EXPECT_TRUE(one_line());
+      if (width == 150) EXPECT_FALSE(one_line());
+      EXPECT_GE(choice->height() + 1, choice->heightForWidth(choice->width()));
+      EXPECT_EQ(header->height() == 40, one_line());
+      for (const auto& fault : ui::fit::check::faults(*header)) ADD_FAILURE() << fault;
+    }
+  }
+  i18n::set_locale(i18n::Locale::english());
+}
+
 TEST_F(SysinfoPage, OtherSystemsAndStoppedRuns) {
   for (const auto& [os, named] : std::vector<std::pair<std::string, std::string>>{
            {"FreeBSD", "FreeBSD"}, {"", "?"}, {"linux", "linux"}}) {

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +30,7 @@
 #include "config/ssh_config.hpp"
 #include "i18n/i18n.hpp"
 #include "layout/geometry.hpp"
+#include "layout/page.hpp"
 #include "script/engine.hpp"
 #include "terminal/backdrop/decode.hpp"
 #include "terminal/center/connection_center.hpp"
@@ -66,6 +68,7 @@
 #include "terminal/extensions/registry.hpp"
 #include "terminal/extensions/scripts.hpp"
 #include "terminal/fonts/catalog.hpp"
+#include "terminal/model/pane_mins.hpp"
 #include "terminal/scheme_dialogs/scheme_editor.hpp"
 #include "terminal/scheme_dialogs/scheme_import.hpp"
 #include "terminal/schemes/user_schemes.hpp"
@@ -114,6 +117,31 @@ using settings::Page;
 // The least size of a window in workbench mode (the shell's windows::min_size), and a large one.
 constexpr QSize kSmallest{900, 560};
 constexpr QSize kLarge{1600, 1000};
+// The size a first start opens its window at.
+constexpr QSize kFirstStart{1000, 680};
+
+// The pages of a window of that size in workbench mode: its rails and chrome taken off.
+layout::Rect pages_of(QSize size) {
+  return {0, 0, static_cast<float>(size.width()) - 2 * workspace::RAIL_PX,
+          static_cast<float>(size.height()) - workspace::CHROME_PX};
+}
+
+// The width the program shows a panel's column at when it was opened beside a terminal in a
+// window of size `opened_in`, the window then made `now`.
+int column_shown(QSize opened_in, QSize now) {
+  const std::map<layout::TabId, model::Tab> tabs{
+      {layout::TabId{1}, model::Tab{0, "", {}, model::TabKind::Terminal}},
+      {layout::TabId{2}, model::Tab{0, "", {}, model::TabKind::Info}}};
+  const model::PaneMins mins(tabs);
+  layout::Page page(layout::TabId{1});
+  const auto at = pages_of(opened_in);
+  const auto column = page.append_column_width(layout::TabId{2}, at, mins,
+                                               *workspace::column_width(model::TabKind::Info, at));
+  if (!column) return 0;
+  for (const auto& [id, r] : page.layout(pages_of(now), mins).panes)
+    if (id == *column) return static_cast<int>(r.width);
+  return 0;
+}
 
 // The card where a window's modal layer puts it: as wide as it asks within 16 px of each side,
 // as high as it asks under its top pad (110 px, or 24 px for a centred card) and 24 px above the
@@ -868,15 +896,18 @@ TEST_F(Fits, EveryPageAndDialogFitsTheSmallestAndALargeWindowInEveryLanguage) {
     tab->element()->setParent(nullptr);
   }
   // The panels of a tab in the panes of a split: the column the program opens them in beside a
-  // terminal in either window, and a pane at the least width the splitter leaves it. What they
-  // say of the connection wraps to the pane, read whole. A pane places its tab as the pane view
-  // does, at the pane's size whatever the tab would ask. The monitor shows a machine's figures
-  // as well as its failure.
+  // terminal in either window, that column once the window is made the smallest, and a pane at
+  // the least width the splitter leaves it. What they say of the connection wraps to the pane,
+  // read whole. A pane places its tab as the pane view does, at the pane's size whatever the tab
+  // would ask. The monitor shows a machine's figures as well as its failure.
   for (const QSize size : {kSmallest, kLarge}) {
-    const layout::Rect pages{0, 0, static_cast<float>(size.width()) - 2 * workspace::RAIL_PX,
-                             static_cast<float>(size.height()) - workspace::CHROME_PX};
-    const int split = static_cast<int>(*workspace::column_width(model::TabKind::Info, pages));
-    for (const int width : {split, static_cast<int>(layout::DEFAULT_MIN_WIDTH)}) {
+    const int split =
+        static_cast<int>(*workspace::column_width(model::TabKind::Info, pages_of(size)));
+    std::vector<int> widths{split, static_cast<int>(layout::DEFAULT_MIN_WIDTH)};
+    if (size == kSmallest)
+      for (const QSize opened_in : {kFirstStart, kLarge})
+        widths.push_back(column_shown(opened_in, kSmallest));
+    for (const int width : widths) {
       for (std::size_t l = 0; l < i18n::Locale::count; ++l) {
         const i18n::Locale locale(static_cast<i18n::Locale::Id>(l));
         i18n::set_locale(locale);

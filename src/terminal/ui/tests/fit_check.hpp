@@ -185,6 +185,15 @@ inline std::vector<std::string> faults(const QWidget& root, bool geometry = true
     if (!seen.insert(w).second) continue;
     const std::string name = name_of(w, &root);
     check_texts(w, name, out);
+    // A control that lays its own parts out in lines to its width (a segmented choice) and is
+    // given fewer lines' height than it breaks into draws the last ones past its bottom edge.
+    if (!w->layout() && w->hasHeightForWidth() && !dynamic_cast<const controls::Text*>(w) &&
+        !qobject_cast<const QLabel*>(w)) {
+      const int needed = w->heightForWidth(w->width());
+      if (needed > w->height() + 1)
+        out.push_back(name + ": needs " + std::to_string(needed) + " px of height at " +
+                      std::to_string(w->width()) + " px, has " + std::to_string(w->height()));
+    }
     const QWidget* parent = w->parentWidget();
     if (!parent || !geometry) continue;
     const QRect r = w->geometry();

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "layout/geometry.hpp"
 #include "terminal/workspace/tests/workspace_fakes.hpp"
 
@@ -198,6 +200,34 @@ TEST(WorkspaceCore, APanelOpenedAsAColumnKeepsAPanesLeastWidth) {
     EXPECT_GE(width, layout::DEFAULT_MIN_WIDTH);
     EXPECT_NEAR(width, *column_width(TabKind::Info, area), 1.0f);
     EXPECT_LT(width, area.width / 2) << "a column of its own, beside the terminal";
+  }
+}
+
+// The column opened in a larger window keeps its least width when the window is made smaller
+// (its share alone would give it about 200 px at 900x560): the terminal beside it gives way.
+TEST(WorkspaceCore, APanelKeepsItsLeastWidthWhenTheWindowIsMadeSmaller) {
+  for (const auto& [w, h] : {std::pair{1000.f, 680.f}, std::pair{1440.f, 920.f}}) {
+    SCOPED_TRACE(w);
+    Bench b;
+    b.view->set_viewport(w, h);
+    const auto m = saved(3, "c");
+    const TabId term = b.add(std::make_shared<FakeTerminal>(), m);
+    const TabId info =
+        b.add(std::make_shared<FakeContent>(), m, TabKind::Info, Place::right_column());
+    auto widths = [&] {
+      std::map<PaneId, float> out;
+      for (const auto& [id, r] : b.view->shown_layout().panes) out[id] = r.width;
+      return out;
+    };
+    const auto before = widths();
+    b.view->set_viewport(900, 560);
+    const auto& page = b.view->model().visible();
+    auto small = widths();
+    EXPECT_GE(small[*page.pane_of(info)] + 1, layout::DEFAULT_MIN_WIDTH);
+    EXPECT_GE(small[*page.pane_of(term)], layout::TERMINAL_MIN_WIDTH);
+    // Made large again, the window shows the split as it was made.
+    b.view->set_viewport(w, h);
+    EXPECT_EQ(widths(), before);
   }
 }
 
