@@ -64,6 +64,8 @@ struct Question {
   std::string title, body;
   std::optional<Button> accept;
   std::optional<Button> action;
+  // Accepting may cost the user data of theirs: the accept button says so.
+  bool danger = false;
 };
 
 // What the tab needs of the layers above it; a missing hook asks nothing (a question is then
@@ -205,7 +207,9 @@ class EditorTab final : public Content,
   void encoded(ToWrite w, std::uint64_t version, bool in_place, bool overwrite);
   void send_save(ToWrite w, std::uint64_t version, bool in_place, bool overwrite);
   void saved(transfer::edit::SaveOutcome outcome, const Sent& sent);
-  void ask_link(const transfer::Failure& f, bool in_place, bool overwrite);
+  void ask_link(const transfer::Failure& f, bool in_place, bool overwrite,
+                std::optional<std::string> ventured);
+  void ask_unguarded(const transfer::edit::Guard& guard, bool in_place, bool overwrite);
   void save_failed(const transfer::Failure& failure);
   void ask(Question q, std::function<void(EditorTab&, const std::string&)> then);
   void changed();
@@ -236,6 +240,11 @@ class EditorTab final : public Content,
   transfer::replace::Seen seen_;
   // The file's folder as the last save found it.
   std::optional<transfer::edit::Guard> guard_;
+  // The folder the user agreed to save in though it cannot be guarded there: for the save on
+  // its way and the questions it asks, never for the next one.
+  std::optional<std::string> ventured_;
+  // The file the user chose to overwrite, as the server showed it: for that save only.
+  std::optional<transfer::edit::Expected> overwritten_;
   // A save cut off between its renames, which the next save mends first.
   std::optional<transfer::edit::Cut> cut_;
   // Tells one read or fill from the next, so a late slice of a replaced text does nothing.
