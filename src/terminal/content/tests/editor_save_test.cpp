@@ -225,7 +225,13 @@ TEST_F(EditorSave, ASaveWhereNoShellGuardsTheFolderAsksFirst) {
   const auto shared = dir / "shared";
   fs::create_directory(shared);
   ::chmod(shared.c_str(), 0777);
-  auto f = put("shared/notes.txt", "notes\n");
+  // Long enough to be encoded off the window's thread, so that a save's end comes later.
+  std::string notes = "notes\n";
+  while (notes.size() <= kReadPiece) {
+    notes.append(63, 'a');
+    notes += '\n';
+  }
+  auto f = put("shared/notes.txt", notes);
   const std::string folder = fs::canonical(shared).string();
   open(f);
   ASSERT_TRUE(settled());
@@ -247,10 +253,10 @@ TEST_F(EditorSave, ASaveWhereNoShellGuardsTheFolderAsksFirst) {
   ASSERT_TRUE(settled());
   ASSERT_EQ(asked.size(), 1u);
   is_the_question(asked[0]);
-  EXPECT_EQ(t::read_file(f), "notes\n") << "nothing is written before the answer";
+  EXPECT_EQ(t::read_file(f), notes) << "nothing is written before the answer";
   asked[0].answer("");
   ASSERT_TRUE(settled());
-  EXPECT_EQ(t::read_file(f), "notes\n");
+  EXPECT_EQ(t::read_file(f), notes);
   EXPECT_TRUE(tab->modified());
   ASSERT_TRUE(tab->notice());
   EXPECT_EQ(*tab->notice(),
@@ -263,20 +269,34 @@ TEST_F(EditorSave, ASaveWhereNoShellGuardsTheFolderAsksFirst) {
   is_the_question(asked[1]);
   asked[1].answer("go_on");
   ASSERT_TRUE(settled());
-  EXPECT_EQ(t::read_file(f), "notes\none\n");
+  EXPECT_EQ(t::read_file(f), notes + "one\n");
   EXPECT_FALSE(tab->modified());
   EXPECT_FALSE(tab->notice()) << *tab->notice();
 
-  // Going on holds for that save only, as for an act of the files tab.
+  // Going on holds for that save only, as for an act of the files tab; also when that save
+  // then writes nothing (a character the encoding chosen cannot hold, typed meanwhile).
+  const auto* latin = textfile::encoding("windows-1252");
+  ASSERT_TRUE(latin);
+  tab->save_with(*latin);
+  tab->save_by(false, false);
+  ASSERT_TRUE(settled());
+  ASSERT_EQ(asked.size(), 3u);
+  type("\u4E2D");
+  asked[2].answer("go_on");
+  ASSERT_TRUE(settled());
+  ASSERT_TRUE(tab->notice());
+  EXPECT_EQ(*tab->notice(),
+            i18n::tf(Key::editor_unmappable, {{"ch", "\u4E2D"}, {"enc", "windows-1252"}}));
+  tab->text_area()->textCursor().deletePreviousChar();
   type("two\n");
   tab->save_and_close();
   ASSERT_TRUE(settled());
-  ASSERT_EQ(asked.size(), 3u);
-  is_the_question(asked[2]);
-  EXPECT_EQ(t::read_file(f), "notes\none\n");
-  asked[2].answer("go_on");
+  ASSERT_EQ(asked.size(), 4u) << "the leave went with the save that wrote nothing";
+  is_the_question(asked[3]);
+  EXPECT_EQ(t::read_file(f), notes + "one\n");
+  asked[3].answer("go_on");
   ASSERT_TRUE(settled());
-  EXPECT_EQ(t::read_file(f), "notes\none\ntwo\n");
+  EXPECT_EQ(t::read_file(f), notes + "one\ntwo\n");
   EXPECT_EQ(count<ContentEvent::Close>(), 1);
   struct stat st {};
   ASSERT_EQ(::stat(f.c_str(), &st), 0);
