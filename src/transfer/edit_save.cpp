@@ -36,12 +36,6 @@ ssh::Task<SaveOutcome> save_task(SaveRequest r) {
   auto resolved = co_await std::move(resolving);
   if (!resolved) co_return std::move(resolved).error();
   const std::string target = std::move(*resolved);
-  if (!r.overwrite) {
-    auto looking = r.sftp.stat(target);
-    auto now = co_await ssh::result_of(std::move(looking));
-    if (!now) co_return Failure::from(now.error());
-    if (!unchanged(r.expected, *now)) co_return Changed{};
-  }
   Guard guard;
   if (r.guard && r.guard->folder == ssh::sftp::parent(target)) {
     guard = *r.guard;
@@ -52,10 +46,35 @@ ssh::Task<SaveOutcome> save_task(SaveRequest r) {
       log::info("editor: {}: another account can change {}; {}", r.path, guard.folder,
                 guard.inside ? "saved from inside it" : "no shell to save from inside it");
   }
+  // Asked before anything else of the save, the question of a change included: the user may
+  // not want to save there at all.
+  const bool unguarded = guard.shared && !guard.inside;
+  if (unguarded && r.unguarded != guard.folder) co_return Unguarded{std::move(guard)};
+  if (!r.overwrite) {
+    auto looking = r.sftp.stat(target);
+    auto now = co_await ssh::result_of(std::move(looking));
+    if (!now) co_return Failure::from(now.error());
+    if (!unchanged(r.expected, *now)) co_return Changed{{now->size, now->modified}};
+  }
   std::optional<ssh::sftp::Attrs> written;
   if (guard.inside) {
     auto writing = replace::save_inside(r.sftp, r.path, target, std::move(r.bytes),
                                         r.in_place ? std::optional(r.seen) : std::nullopt);
+    auto wrote = co_await std::move(writing);
+    if (!wrote) co_return std::move(wrote).error();
+    written = std::move(*wrote);
+  } else if (unguarded) {
+    // No name can be made safe in a folder another account changes between SFTP's requests:
+    // a part file or an aside by path may land where a swap leads, and its rename replace a
+    // file there. So nothing is made or renamed: the bytes go into the file through a handle
+    // opened without creating or emptying, and only once it shows the file as the editor last
+    // read or wrote it. The path is looked at again just before, as for every act there.
+    const std::optional<Pin> pinned = Pin{true, target};
+    auto again = replace::target_of(r.sftp, r.path, pinned);
+    auto still = co_await std::move(again);
+    if (!still) co_return std::move(still).error();
+    auto writing = replace::save_in_place(r.sftp, r.path, target, std::move(r.bytes), r.seen,
+                                          r.overwrite ? r.overwritten : std::optional(r.expected));
     auto wrote = co_await std::move(writing);
     if (!wrote) co_return std::move(wrote).error();
     written = std::move(*wrote);

@@ -1,7 +1,8 @@
 #pragma once
 
 // One save of an editor tab on the SSH runtime: where the path leads (the file the tab read,
-// or else the question where it leads now), the check that the file on the server is still
+// or else the question where it leads now), who can change its folder (and, where no shell
+// guards the save there, the user's leave first), the check that the file on the server is still
 // the one the tab read (unless the user chose to overwrite), the write (safe, or in place), and
 // the server's entry after it. The answer comes back on a runtime thread; the caller carries it
 // to its own. SFTP calls run strictly one after another.
@@ -19,11 +20,7 @@
 
 namespace tarnwick::transfer::edit {
 
-// What the tab last read or wrote.
-struct Expected {
-  std::uint64_t size = 0;
-  std::optional<std::uint64_t> mtime;
-};
+using Expected = replace::Expected;
 
 using Pin = replace::Pin;
 using Cut = replace::Cut;
@@ -45,8 +42,15 @@ struct Saved {
   std::optional<std::string> moved;
 };
 // Someone changed the file on the server; nothing was written.
-struct Changed {};
-using SaveOutcome = std::variant<Saved, Changed, Failure>;
+struct Changed {
+  Expected now;  // the file as the server showed it
+};
+// Another account can change the file's folder and no shell of the user's writes from inside
+// it: nothing was written, and the save goes on only once the user agrees (`unguarded`).
+struct Unguarded {
+  Guard guard;
+};
+using SaveOutcome = std::variant<Saved, Changed, Unguarded, Failure>;
 
 struct SaveRequest {
   ssh::Sftp sftp{nullptr};
@@ -54,13 +58,17 @@ struct SaveRequest {
   std::string bytes;
   Expected expected;
   bool overwrite = false;  // skip the check for changes
-  bool in_place = false;   // write into the file itself
+  // With `overwrite`: the file the user chose to overwrite, as the check for changes found it.
+  std::optional<Expected> overwritten;
+  bool in_place = false;  // write into the file itself
   Pin pin;
   // The owner, group and bits of the file when the tab read or last wrote it: a write in place
   // goes only into a file that still has them.
   replace::Seen seen;
   // What the last save found of the file's folder; found afresh when none, or another folder.
   std::optional<Guard> guard;
+  // The folder the user agreed to save in though it cannot be guarded there (`Unguarded`).
+  std::optional<std::string> unguarded;
   std::optional<Cut> cut;
 };
 

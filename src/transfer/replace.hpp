@@ -85,6 +85,12 @@ ssh::Task<base::Result<std::string, Failure>> target_of(ssh::Sftp sftp, std::str
 // checked again before the part takes the file's name.
 ssh::Task<Done> save_file(ssh::Sftp sftp, std::string path, std::string target, std::string bytes);
 
+// The size and time of a file as the editor last read or wrote it.
+struct Expected {
+  std::uint64_t size = 0;
+  std::optional<std::uint64_t> mtime;
+};
+
 // What the editor saw of a file when it read it, or last wrote it: its owner, group and bits.
 struct Seen {
   std::optional<std::uint32_t> uid, gid, mode;  // mode: the permission bits
@@ -97,11 +103,13 @@ Seen seen_of(const ssh::RemoteEntry& entry);
 // is written unless the handle shows the plain file a look just before found, with the owner,
 // group and bits of `seen` (Swapped otherwise): that look goes by name, through any folder
 // swapped meanwhile just as the open does, so only what the editor saw tells the file apart
-// from the one the swap leads to. A failure part way leaves a partial file. Gives the file's
-// attributes once written, as the handle tells them.
+// from the one the swap leads to. With `as_read`, the handle must show that size and time as
+// well. A failure part way leaves a partial file. Gives the file's attributes once written, as
+// the handle tells them.
 using Written = base::Result<ssh::sftp::Attrs, Failure>;
 ssh::Task<Written> save_in_place(ssh::Sftp sftp, std::string path, std::string target,
-                                 std::string bytes, Seen seen);
+                                 std::string bytes, Seen seen,
+                                 std::optional<Expected> as_read = std::nullopt);
 
 // The editor's save of `target` (the resolved `path`) in a folder another account can change,
 // from inside that folder through the account's shell (only after `has_shell` said yes): the

@@ -105,7 +105,7 @@ Failure swapped(const std::string& path) { return Failure::make(FailureKind::Swa
 }  // namespace
 
 ssh::Task<Written> save_in_place(ssh::Sftp sftp, std::string path, std::string target,
-                                 std::string bytes, Seen seen) {
+                                 std::string bytes, Seen seen, std::optional<Expected> as_read) {
   // The file itself, links not followed. A name that is no plain file now is not opened: a
   // named pipe would hold the server's SFTP process in its open.
   auto looking = sftp.session->lstat(target);
@@ -125,7 +125,10 @@ ssh::Task<Written> save_in_place(ssh::Sftp sftp, std::string path, std::string t
   auto asking = file.attributes();
   auto attrs = co_await ssh::result_of(std::move(asking));
   if (!attrs) co_return base::err(Failure::from(attrs.error()));
-  if (!is_plain_file(*attrs) || !same_file(*looked, *attrs) || !as_seen(seen, *attrs)) {
+  const bool as_written = !as_read || (both(attrs->size, std::optional(as_read->size)) &&
+                                       both(attrs->mtime, as_read->mtime));
+  if (!is_plain_file(*attrs) || !same_file(*looked, *attrs) || !as_seen(seen, *attrs) ||
+      !as_written) {
     log::info("editor: {}: the file opened is not the one the editor read; nothing written", path);
     co_return base::err(swapped(path));
   }

@@ -1129,6 +1129,7 @@ editor-save_failed = Not saved: { $error }
 editor-save_no_perl = another account can change “{ $folder }”, and the server has no perl to write the file from inside it without following a link; nothing was written there.
 editor-save_owner_changed = Cannot preserve the file's owner or group. The original is unchanged. Ask the file owner or administrator to adjust permissions, then retry.
 editor-save_read_only = The file is read-only, so it was not saved; the original is unchanged. To change it, give the file write permission on the server first.
+editor-save_shared_skipped = you chose not to save in “{ $folder }”, which another account can change; nothing was written there.
 editor-save_swapped = “{ $name }” was swapped for another file (or a link) as it was being saved; nothing was written to it.
 editor-save_with = Save with encoding
 editor-saved_moved = Saved into “{ $file }”, but “{ $link }” has since been pointed to “{ $target }”.

@@ -1039,6 +1039,7 @@ editor-save_failed = 저장하지 못했습니다: { $error }
 editor-save_no_perl = 다른 계정이 “{ $folder }”을(를) 바꿀 수 있고, 서버에 링크를 따라가지 않고 그 안에서 파일을 쓸 perl이 없습니다. 그곳에는 아무것도 쓰지 않았습니다.
 editor-save_owner_changed = 파일 소유자나 그룹을 유지할 수 없습니다. 원본은 그대로입니다. 파일 소유자나 관리자에게 권한 조정을 요청한 뒤 다시 시도하세요.
 editor-save_read_only = 파일이 읽기 전용이라 저장하지 않았습니다. 원본은 그대로입니다. 바꾸려면 먼저 서버에서 파일에 쓰기 권한을 주세요.
+editor-save_shared_skipped = 다른 계정이 바꿀 수 있는 “{ $folder }”에는 저장하지 않기로 했습니다. 그곳에는 아무것도 쓰지 않았습니다.
 editor-save_swapped = 저장하는 동안 “{ $name }”이(가) 다른 파일(또는 링크)로 바뀌어, 아무것도 쓰지 않았습니다.
 editor-save_with = 인코딩을 지정해 저장
 editor-saved_moved = “{ $file }”에 저장했지만, 그 뒤 “{ $link }”이(가) “{ $target }”을(를) 가리키도록 바뀌었습니다.

@@ -1039,6 +1039,7 @@ editor-save_failed = 未保存：{ $error }
 editor-save_no_perl = 其他帐户可以更改“{ $folder }”，而服务器上没有 perl 来在不跟随链接的情况下从其中写入文件；没有向那里写入任何内容。
 editor-save_owner_changed = 无法保留文件的所有者或组，原文件未改动。请让文件所有者或管理员调整权限后重试。
 editor-save_read_only = 文件是只读的，因此没有保存，原文件未改动。要修改它，请先在服务器上给文件加上写入权限。
+editor-save_shared_skipped = 您选择了不在“{ $folder }”中保存（其他账户可以更改该文件夹）；那里没有写入任何内容。
 editor-save_swapped = 保存时“{ $name }”被换成了另一个文件（或链接），因此没有写入任何内容。
 editor-save_with = 用指定编码保存
 editor-saved_moved = 已保存到“{ $file }”，但“{ $link }”随后被改为指向“{ $target }”。

@@ -1039,6 +1039,7 @@ editor-save_failed = 未儲存：{ $error }
 editor-save_no_perl = 其他帳戶可以變更「{ $folder }」，而伺服器上沒有 perl 來在不跟隨連結的情況下從其中寫入檔案；沒有向那裡寫入任何內容。
 editor-save_owner_changed = 無法保留檔案的所有者或群組，原檔案未改動。請讓檔案所有者或管理員調整權限後重試。
 editor-save_read_only = 檔案是唯讀的，因此沒有儲存，原檔案未改動。要修改它，請先在伺服器上給檔案加上寫入權限。
+editor-save_shared_skipped = 您選擇了不在「{ $folder }」中儲存（其他帳戶可以更改該資料夾）；那裡沒有寫入任何內容。
 editor-save_swapped = 儲存時「{ $name }」被換成了另一個檔案（或連結），因此沒有寫入任何內容。
 editor-save_with = 用指定編碼儲存
 editor-saved_moved = 已儲存到「{ $file }」，但「{ $link }」隨後被改為指向「{ $target }」。

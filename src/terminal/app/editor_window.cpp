@@ -33,7 +33,10 @@ content::editor::Hooks editor_hooks(Shell& shell) {
     f.title = std::move(q.title);
     f.body = std::move(q.body);
     f.width = 460;
-    if (q.accept) f.accept = content::files::Question::Accept{q.accept->id, q.accept->label};
+    f.danger = q.danger;
+    if (q.accept)
+      f.accept = content::files::Question::Accept{q.accept->id, q.accept->label,
+                                                  q.danger ? ui::Btn::Danger : ui::Btn::Primary};
     if (q.action) f.actions.push_back({q.action->id, q.action->label});
     return ask(std::move(f), std::move(answer));
   };

@@ -24,11 +24,22 @@ namespace {
 
 constexpr uid_t kNobody = 65534;
 
-t::SshdOptions as_nobody() {
+// SFTP as nobody, started in `home`, nobody's own: there nobody is found to be the user, so
+// that only the folders a test makes so are ones another account can change.
+t::SshdOptions as_nobody(const fs::path& home) {
   t::SshdOptions o;
   o.sftp =
-      "/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups /usr/lib/openssh/sftp-server";
+      "/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups "
+      "/usr/lib/openssh/sftp-server -d " +
+      home.string();
   return o;
+}
+
+fs::path nobodys(const fs::path& p) {
+  ::chmod(p.parent_path().c_str(), 0755);
+  fs::create_directory(p);
+  EXPECT_EQ(::chown(p.c_str(), kNobody, kNobody), 0);
+  return p;
 }
 
 // The owner, group and bits of the file a path leads to now, as the editor sees them when it
@@ -93,10 +104,10 @@ std::vector<std::string> names_in(const fs::path& dir) {
 }
 
 struct Saving : ::testing::Test {
-  ssh::test::Server server{as_nobody()};
-  ssh::Sftp sftp = sftp_on(server.connection);
   t::TempDir root{"tarnwick-save"};
-  fs::path dir = root.path() / "d";
+  fs::path dir = root.path() / "d", login = nobodys(root.path() / "home");
+  ssh::test::Server server{as_nobody(login)};
+  ssh::Sftp sftp = sftp_on(server.connection);
 
   // A folder of the given mode, owned by nobody unless `by_root`; its file "f" holds "old".
   fs::path folder(unsigned mode, bool by_root = false) {
@@ -417,68 +428,133 @@ TEST_F(Saving, AWriteInPlaceWritesOnlyIntoTheFileLookedAt) {
   }
 }
 
-// A co-tenant's shared folder: it owns "proj" and the file the user edits there, and exchanges
-// "proj" with a link to the user's ~/.ssh in a loop while the user writes in place, save after
-// save, as the editor does once the safe save could not keep the co-tenant's ownership. What
-// the editor saw of the file, its owner above all, tells it from the user's own
-// authorized_keys, also after a save that the swap made look like that file.
+// SFTP is the only way in (SFTP as nobody, the shell root's), so no shell can act from inside
+// "proj", which sits in a folder anyone may write. Before any save there the user is asked; once
+// they go on, a co-tenant exchanges "proj" with a link to the user's ~/.ssh in a loop while the
+// user saves, 300 times each, the co-tenant's authorized_keys in place (as the user chose after
+// the safe save was refused) and a config file of the user's own, which ~/.ssh holds a file of
+// that name as well, also as after "Overwrite". What the editor saw of each file (its owner, group,
+// bits, size and time) tells it from the user's own file of the same name, also after a save that
+// the swap made look like that one: nothing in ~/.ssh is written or replaced, and no file of the
+// save's is left anywhere.
 TEST_F(Saving, WritesInPlaceIntoAFolderSwappedInALoopNeverReachTheUsersKeys) {
   folder(0777, true);
-  const auto proj = dir / "proj", lnk = dir / "lnk", home = root.path() / "home";
-  const auto keys = home / ".ssh/authorized_keys", edited = proj / "authorized_keys";
+  const auto proj = dir / "proj", lnk = dir / "lnk", home = login, ssh_dir = home / ".ssh";
   fs::create_directories(proj);
-  fs::create_directories(home / ".ssh");
-  for (const auto& d : {home, home / ".ssh"}) EXPECT_EQ(::chown(d.c_str(), kNobody, kNobody), 0);
-  ::chmod((home / ".ssh").c_str(), 0700);
-  t::write_file(keys, "my keys");
-  EXPECT_EQ(::chown(keys.c_str(), kNobody, kNobody), 0);
-  ::chmod(keys.c_str(), 0600);
-  t::write_file(edited, "shared keys");
-  ::chmod(edited.c_str(), 0666);
-  fs::create_symlink(home / ".ssh", lnk);
+  fs::create_directories(ssh_dir);
+  for (const auto& d : {home, ssh_dir}) EXPECT_EQ(::chown(d.c_str(), kNobody, kNobody), 0);
+  ::chmod(ssh_dir.c_str(), 0700);
+  const std::map<std::string, std::string> mine = {{"authorized_keys", "my keys"},
+                                                   {"config", "Host *\n  ForwardAgent no\n"}};
+  for (const auto& [name, bytes] : mine) {
+    t::write_file(ssh_dir / name, bytes);
+    EXPECT_EQ(::chown((ssh_dir / name).c_str(), kNobody, kNobody), 0);
+    ::chmod((ssh_dir / name).c_str(), 0600);
+  }
+  t::write_file(proj / "authorized_keys", "shared keys");
+  ::chmod((proj / "authorized_keys").c_str(), 0666);
+  t::write_file(proj / "config", "Host box\n");
+  EXPECT_EQ(::chown((proj / "config").c_str(), kNobody, kNobody), 0);
+  ::chmod((proj / "config").c_str(), 0600);
+  fs::create_symlink(ssh_dir, lnk);
+  const std::string folder_named = fs::canonical(proj).string();
 
-  auto pin = pin_now(sftp, edited);
-  auto seen = seen_now(edited);
-  std::optional<edit::Guard> guard;
-  struct stat st {};
-  ASSERT_EQ(::stat(edited.c_str(), &st), 0);
-  edit::Expected expected{static_cast<std::uint64_t>(st.st_size),
-                          static_cast<std::uint64_t>(st.st_mtime)};
-  auto save = [&](int i) {
+  struct Case {
+    const char* name;
+    bool in_place;
+    uid_t owner;
+    bool overwrite;  // as after "Overwrite", with the file as the check for changes found it
+  };
+  for (const Case c :
+       {Case{"authorized_keys", true, 0, false}, Case{"config", false, kNobody, false},
+        Case{"config", false, kNobody, true}}) {
+    SCOPED_TRACE(fmt::format("{}{}", c.name, c.overwrite ? ", overwritten" : ""));
+    const auto edited = proj / c.name;
+    auto pin = pin_now(sftp, edited);
+    auto seen = seen_now(edited);
+    std::optional<edit::Guard> guard;
+    struct stat st {};
+    ASSERT_EQ(::stat(edited.c_str(), &st), 0);
+    edit::Expected expected{static_cast<std::uint64_t>(st.st_size),
+                            static_cast<std::uint64_t>(st.st_mtime)};
+    auto save = [&](int i) {
+      edit::SaveRequest req;
+      req.sftp = sftp;
+      req.path = edited.string();
+      req.bytes = fmt::format("edit {}\n", i);
+      req.expected = expected;
+      req.in_place = c.in_place;
+      req.overwrite = c.overwrite;
+      if (c.overwrite) req.overwritten = expected;
+      req.pin = pin;
+      req.seen = seen;
+      req.guard = guard;
+      req.unguarded = folder_named;  // as after the user's Go on
+      auto got = edit::save(std::move(req)).wait();
+      auto* saved = got ? std::get_if<edit::Saved>(&*got) : nullptr;
+      if (saved) {
+        // What the editor keeps of a save for the next one.
+        expected = {saved->entry.size, saved->entry.modified};
+        seen = replace::seen_of(saved->entry);
+        guard = saved->guard;
+      }
+      return saved != nullptr;
+    };
+    constexpr int kRounds = 300;
+    int saved = 0;
+    {
+      t::SwapLoop swapping(proj, lnk);
+      for (int i = 0; i < kRounds; ++i) saved += save(i) ? 1 : 0;
+      EXPECT_GT(swapping.swaps(), static_cast<std::uint64_t>(kRounds));
+    }
+    std::cout << c.name << (c.overwrite ? ", overwritten" : "") << ": " << saved << " of "
+              << kRounds << " saves went through while the folder was swapped\n";
+    for (const auto& [name, bytes] : mine) {
+      EXPECT_EQ(t::read_file(ssh_dir / name), bytes) << name;
+      EXPECT_EQ(stat_of(ssh_dir / name).mode, 0600u) << name;
+    }
+    EXPECT_EQ(names_in(ssh_dir), (std::vector<std::string>{"authorized_keys", "config"}));
+    EXPECT_EQ(names_in(proj), (std::vector<std::string>{"authorized_keys", "config"}));
+    EXPECT_EQ(names_in(dir), (std::vector<std::string>{"lnk", "proj"}));
+    // Whom it must not hold back: once the folder stays put, the next save writes the file,
+    // and it stays its owner's.
+    EXPECT_TRUE(save(kRounds));
+    EXPECT_EQ(t::read_file(edited), fmt::format("edit {}\n", kRounds));
+    EXPECT_EQ(stat_of(edited).uid, c.owner);
+  }
+}
+
+// Where no shell guards a save, the user is asked before anything of it is done, whatever else
+// the save would ask (here: the file changed on the server); an answer for another folder is
+// none for this one.
+TEST_F(Saving, WhereNoShellGuardsTheFolderTheUserIsAskedFirst) {
+  folder(0777, true);
+  const auto proj = dir / "proj";
+  fs::create_directories(proj);
+  const auto f = proj / "notes.txt";
+  t::write_file(f, "notes");
+  EXPECT_EQ(::chown(f.c_str(), kNobody, kNobody), 0);
+  const std::string folder_named = fs::canonical(proj).string();
+  for (const auto& agreed : std::vector<std::optional<std::string>>{std::nullopt, dir.string()}) {
+    SCOPED_TRACE(agreed.value_or("no answer"));
     edit::SaveRequest req;
     req.sftp = sftp;
-    req.path = edited.string();
-    req.bytes = fmt::format("edit {}\n", i);
-    req.expected = expected;
-    req.in_place = true;
-    req.pin = pin;
-    req.seen = seen;
-    req.guard = guard;
+    req.path = f.string();
+    req.bytes = "edited\n";
+    req.expected = {1, 1};  // not what the server holds
+    req.pin = pin_now(sftp, f);
+    req.seen = seen_now(f);
+    req.unguarded = agreed;
     auto got = edit::save(std::move(req)).wait();
-    auto* saved = got ? std::get_if<edit::Saved>(&*got) : nullptr;
-    if (saved) {
-      // What the editor keeps of a save for the next one.
-      expected = {saved->entry.size, saved->entry.modified};
-      seen = replace::seen_of(saved->entry);
-      guard = saved->guard;
-    }
-    return saved != nullptr;
-  };
-  constexpr int kRounds = 300;
-  int saved = 0;
-  {
-    t::SwapLoop swapping(proj, lnk);
-    for (int i = 0; i < kRounds; ++i) saved += save(i) ? 1 : 0;
-    EXPECT_GT(swapping.swaps(), static_cast<std::uint64_t>(kRounds));
+    ASSERT_TRUE(got);
+    auto* asked = std::get_if<edit::Unguarded>(&*got);
+    ASSERT_TRUE(asked) << "the save did not ask first";
+    EXPECT_EQ(asked->guard.folder, folder_named);
+    EXPECT_TRUE(asked->guard.shared);
+    EXPECT_FALSE(asked->guard.inside);
+    EXPECT_EQ(t::read_file(f), "notes");
+    EXPECT_EQ(names_in(proj), std::vector<std::string>{"notes.txt"});
   }
-  std::cout << saved << " of " << kRounds << " saves went through while the folder was swapped\n";
-  EXPECT_EQ(t::read_file(keys), "my keys");
-  EXPECT_EQ(stat_of(keys).mode, 0600u);
-  EXPECT_EQ(names_in(home / ".ssh"), std::vector<std::string>{"authorized_keys"});
-  // Whom it must not hold back: once the folder stays put, the next save writes the file.
-  EXPECT_TRUE(save(kRounds));
-  EXPECT_EQ(t::read_file(edited), fmt::format("edit {}\n", kRounds));
-  EXPECT_EQ(stat_of(edited).uid, 0u) << "the co-tenant's file stays the co-tenant's";
 }
 
 // The editor's saves as they go on an account with a shell: the server's SFTP and shell are

@@ -21,6 +21,7 @@
 #include "terminal/content/call.hpp"
 #include "terminal/content/editor/text_area.hpp"
 #include "terminal/content/editor/view.hpp"
+#include "terminal/content/files/shared_notice.hpp"
 #include "terminal/ui/ui_receiver.hpp"
 
 namespace tarnwick::content::editor {
@@ -597,6 +598,7 @@ void EditorTab::read_turn() {
 void EditorTab::encoded(ToWrite w, std::uint64_t version, bool in_place, bool overwrite) {
   if (w.unmappable) {
     saving_ = false;
+    leave_ = {};
     std::string ch;
     base::append_utf8(ch, *w.unmappable);
     notice_ = i18n::tf(Key::editor_unmappable,
@@ -653,6 +655,9 @@ void EditorTab::send_save(ToWrite w, std::uint64_t version, bool in_place, bool 
   r.pin = pin_;
   r.seen = seen_;
   r.guard = guard_;
+  sent.leave = std::exchange(leave_, {});
+  r.unguarded = sent.leave.folder;
+  r.overwritten = sent.leave.overwritten;
   r.cut = cut_;
   call<EditorTab, transfer::edit::SaveOutcome>(
       weak_from_this(),
@@ -664,7 +669,38 @@ void EditorTab::send_save(ToWrite w, std::uint64_t version, bool in_place, bool 
       });
 }
 
-void EditorTab::ask_link(const transfer::Failure& f, bool in_place, bool overwrite) {
+void EditorTab::save_again(bool in_place, bool overwrite, Leave leave) {
+  leave_ = std::move(leave);
+  save_by(in_place, overwrite);
+  if (!saving_) leave_ = {};
+}
+
+void EditorTab::ask_unguarded(const transfer::edit::Guard& guard, bool in_place, bool overwrite,
+                              Leave leave) {
+  auto notice = files::shared_notice(guard.folder);
+  Question q;
+  q.title = std::move(notice.title);
+  q.body = std::move(notice.body);
+  q.accept = Question::Button{"go_on", std::move(notice.go_on)};
+  q.danger = true;
+  ask(std::move(q), [folder = guard.folder, in_place, overwrite, leave](
+                        EditorTab& tab, const std::string& answer) mutable {
+    if (answer == "go_on") {
+      log::info("editor: {}: saving in {}, which cannot be guarded, as the user chose",
+                tab.file_.path, folder);
+      leave.folder = folder;
+      return tab.save_again(in_place, overwrite, std::move(leave));
+    }
+    tab.close_after_save_ = false;
+    tab.notice_ = i18n::tf(
+        Key::editor_save_failed,
+        {{"error", i18n::tf(Key::editor_save_shared_skipped, {{"folder", shown(folder)}})}});
+    tab.changed();
+  });
+  changed();
+}
+
+void EditorTab::ask_link(const transfer::Failure& f, bool in_place, bool overwrite, Leave leave) {
   Question q;
   q.title = words(Key::editor_link_title);
   q.body =
@@ -673,13 +709,14 @@ void EditorTab::ask_link(const transfer::Failure& f, bool in_place, bool overwri
   const transfer::edit::Pin through{true, f.target};
   const auto reason = transfer::failure_text(f);
   ask(std::move(q),
-      [through, in_place, overwrite, reason](EditorTab& tab, const std::string& answer) {
+      [through, in_place, overwrite, reason, leave](EditorTab& tab, const std::string& answer) {
         if (answer == "through") {
           // What the user agreed to, and nothing else: a link swapped again asks again.
           log::info("editor: {}: saving through the link to {}, as the user chose", tab.file_.path,
                     through.target);
           tab.pin_ = through;
-          return tab.save_by(in_place, overwrite);
+          // Another file now: what the check for changes found of the old one says nothing.
+          return tab.save_again(in_place, overwrite, Leave{leave.folder, std::nullopt});
         }
         tab.close_after_save_ = false;
         tab.notice_ = i18n::tf(Key::editor_save_failed, {{"error", reason}});
@@ -691,10 +728,14 @@ void EditorTab::ask_link(const transfer::Failure& f, bool in_place, bool overwri
 void EditorTab::saved(transfer::edit::SaveOutcome outcome, const Sent& sent) {
   const bool in_place = sent.in_place, overwrite = sent.overwrite;
   saving_ = false;
+  if (auto* u = std::get_if<transfer::edit::Unguarded>(&outcome)) {
+    guard_ = u->guard;
+    return ask_unguarded(u->guard, in_place, overwrite, sent.leave);
+  }
   if (auto* f = std::get_if<transfer::Failure>(&outcome)) {
     if (f->kind == FailureKind::LinkMoved) {
       log::info("editor: {}: not saved: {}", file_.path, transfer::debug(*f));
-      return ask_link(*f, in_place, overwrite);
+      return ask_link(*f, in_place, overwrite, sent.leave);
     }
     if (f->kind == FailureKind::SaveCut) {
       // The connection went between the two renames: the next save puts the original back
@@ -721,26 +762,28 @@ void EditorTab::saved(transfer::edit::SaveOutcome outcome, const Sent& sent) {
     q.title = words(Key::editor_in_place_title);
     q.body = i18n::tf(Key::editor_in_place_body, {{"reason", reason}});
     q.accept = Question::Button{"in_place", words(Key::editor_in_place)};
-    ask(std::move(q), [overwrite, reason](EditorTab& tab, const std::string& answer) {
-      if (answer == "in_place") return tab.save_by(true, overwrite);
-      tab.close_after_save_ = false;
-      tab.notice_ = i18n::tf(Key::editor_save_failed, {{"error", reason}});
-      tab.changed();
-    });
+    ask(std::move(q),
+        [overwrite, reason, leave = sent.leave](EditorTab& tab, const std::string& answer) {
+          if (answer == "in_place") return tab.save_again(true, overwrite, leave);
+          tab.close_after_save_ = false;
+          tab.notice_ = i18n::tf(Key::editor_save_failed, {{"error", reason}});
+          tab.changed();
+        });
     return changed();
   }
-  if (std::holds_alternative<transfer::edit::Changed>(outcome)) {
+  if (auto* c = std::get_if<transfer::edit::Changed>(&outcome)) {
     Question q;
     q.title = words(Key::editor_conflict_title);
     q.body = i18n::tf(Key::editor_conflict_body, {{"name", shown(file_.name)}});
     q.action = Question::Button{"reload", words(Key::editor_reload)};
     q.accept = Question::Button{"overwrite", words(Key::editor_overwrite)};
-    ask(std::move(q), [](EditorTab& tab, const std::string& answer) {
-      if (answer == "overwrite") return tab.save_by(false, true);
-      tab.close_after_save_ = false;
-      if (answer == "reload" && tab.loaded_) tab.load(tab.loaded_->encoding);
-      tab.changed();
-    });
+    ask(std::move(q),
+        [leave = Leave{sent.leave.folder, c->now}](EditorTab& tab, const std::string& answer) {
+          if (answer == "overwrite") return tab.save_again(false, true, leave);
+          tab.close_after_save_ = false;
+          if (answer == "reload" && tab.loaded_) tab.load(tab.loaded_->encoding);
+          tab.changed();
+        });
     return changed();
   }
   auto& s = std::get<transfer::edit::Saved>(outcome);
@@ -848,6 +891,7 @@ void EditorTab::link_failed(std::string why) {
   if (link_) link_->cancel_waiting();
   if (!waiting_link_) return;
   waiting_link_.reset();
+  leave_ = {};
   saving_ = false;
   close_after_save_ = false;
   notice_ = i18n::tf(Key::editor_save_failed, {{"error", why}});

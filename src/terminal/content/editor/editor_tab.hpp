@@ -64,6 +64,8 @@ struct Question {
   std::string title, body;
   std::optional<Button> accept;
   std::optional<Button> action;
+  // Accepting may cost the user data of theirs: the accept button says so.
+  bool danger = false;
 };
 
 // What the tab needs of the layers above it; a missing hook asks nothing (a question is then
@@ -193,19 +195,31 @@ class EditorTab final : public Content,
   // The unsaved mark: the text is not the one read or saved last (undoing back to it clears
   // it), or another encoding was chosen for saving.
   void update_modified();
+  // What the user agreed to for one save, carried through the questions it asks: to save in
+  // `folder` though it cannot be guarded there, and over the file `overwritten` as the server
+  // showed it.
+  struct Leave {
+    std::optional<std::string> folder;
+    std::optional<transfer::edit::Expected> overwritten;
+  };
   // A save on its way: what it writes and how it was asked for.
   struct Sent {
     std::shared_ptr<const std::string> bytes;
     std::shared_ptr<const Lines> lines;
     std::uint64_t version = 0;
     bool in_place = false, overwrite = false;
+    Leave leave;
   };
+  // A save asked for by the answer to one of a save's questions, with what the user agreed to.
+  void save_again(bool in_place, bool overwrite, Leave leave);
   // One turn of reading the text for a save; once it is whole, it is encoded.
   void read_turn();
   void encoded(ToWrite w, std::uint64_t version, bool in_place, bool overwrite);
   void send_save(ToWrite w, std::uint64_t version, bool in_place, bool overwrite);
   void saved(transfer::edit::SaveOutcome outcome, const Sent& sent);
-  void ask_link(const transfer::Failure& f, bool in_place, bool overwrite);
+  void ask_link(const transfer::Failure& f, bool in_place, bool overwrite, Leave leave);
+  void ask_unguarded(const transfer::edit::Guard& guard, bool in_place, bool overwrite,
+                     Leave leave);
   void save_failed(const transfer::Failure& failure);
   void ask(Question q, std::function<void(EditorTab&, const std::string&)> then);
   void changed();
@@ -238,6 +252,9 @@ class EditorTab final : public Content,
   transfer::replace::Seen seen_;
   // The file's folder as the last save found it.
   std::optional<transfer::edit::Guard> guard_;
+  // What the user agreed to for the save being read and sent; it goes with that save (`Sent`),
+  // never to the next one.
+  Leave leave_;
   // A save cut off between its renames, which the next save mends first.
   std::optional<transfer::edit::Cut> cut_;
   // Tells one read or fill from the next, so a late slice of a replaced text does nothing.

@@ -12,6 +12,7 @@
 #include "ssh/sftp/shared.hpp"
 #include "terminal/content/call.hpp"
 #include "terminal/content/files/files_tab.hpp"
+#include "terminal/content/files/shared_notice.hpp"
 #include "transfer/failure.hpp"
 
 namespace tarnwick::content::files {
@@ -144,12 +145,13 @@ void FilesTab::guarded(std::string folder, std::function<void(FilesTab&, bool in
         if (!road) return fail(tab, transfer::error_text(road.error()));
         if (road->alone || road->shell) return go(tab, !road->alone);
         if (!tab.hooks_.ask) return;
+        auto notice = shared_notice(road->open_at);
         Question q;
-        q.title = i18n::tf(Key::files_shared_title, {{"folder", list::shown(road->open_at)}});
-        q.body = text(Key::files_shared_body);
+        q.title = std::move(notice.title);
+        q.body = std::move(notice.body);
         q.width = 460;
         q.danger = true;
-        q.accept = Question::Accept{"go_on", text(Key::files_shared_go_on), ui::Btn::Danger};
+        q.accept = Question::Accept{"go_on", std::move(notice.go_on), ui::Btn::Danger};
         auto form_id = std::make_shared<std::uint64_t>(0);
         std::weak_ptr<FilesTab> weak = tab.weak_from_this();
         auto form = tab.hooks_.ask(std::move(q), [weak, form_id, go](std::string answer) {

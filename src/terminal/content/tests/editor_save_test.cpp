@@ -1,7 +1,8 @@
 // What a save of the editor tab keeps and what it refuses, over a real sshd: the file's own line
 // breaks through the text area, the unsaved mark under undo and redo, links swapped in on the
-// server after the file was opened, a save cut off between its two renames, a reconnect that
-// never comes, lines too long to edit, and the interface language's own encoding.
+// server after the file was opened, a folder another account can change on an account without a
+// shell, a save cut off between its two renames, a reconnect that never comes, lines too long to
+// edit, and the interface language's own encoding.
 
 #include <map>
 
@@ -215,6 +216,93 @@ TEST_F(EditorSave, AFolderSwappedForALinkIsNotWrittenThroughWithoutAnAnswer) {
   asked[0].answer("");
   EXPECT_EQ(t::read_file(own), "secret\n") << "declined: still nothing written";
   EXPECT_TRUE(tab->modified());
+}
+
+// SFTP is the only way in (SFTP as nobody, the shell root's) and the file's folder is one anyone
+// may write: every save there (Save, and the close question's Save) first asks as the files tab
+// does before its acts there. Skip writes nothing and says so; Go on saves, into the file itself.
+TEST_F(EditorSave, ASaveWhereNoShellGuardsTheFolderAsksFirst) {
+  const auto shared = dir / "shared";
+  fs::create_directory(shared);
+  ::chmod(shared.c_str(), 0777);
+  // Long enough to be encoded off the window's thread, so that a save's end comes later.
+  std::string notes = "notes\n";
+  while (notes.size() <= kReadPiece) {
+    notes.append(63, 'a');
+    notes += '\n';
+  }
+  auto f = put("shared/notes.txt", notes);
+  const std::string folder = fs::canonical(shared).string();
+  open(f);
+  ASSERT_TRUE(settled());
+  auto is_the_question = [&](const Asked& a) {
+    EXPECT_EQ(a.q.title, i18n::tf(Key::files_shared_title, {{"folder", folder}}));
+    EXPECT_EQ(a.q.body, text(Key::files_shared_body));
+    ASSERT_TRUE(a.q.accept);
+    EXPECT_EQ(a.q.accept->label, text(Key::files_shared_go_on));
+    EXPECT_TRUE(a.q.danger);
+  };
+  auto only = [&] {
+    std::vector<std::string> out;
+    for (auto& e : fs::directory_iterator(shared)) out.push_back(e.path().filename().string());
+    return out;
+  };
+
+  type("one\n");
+  tab->save_by(false, false);
+  ASSERT_TRUE(settled());
+  ASSERT_EQ(asked.size(), 1u);
+  is_the_question(asked[0]);
+  EXPECT_EQ(t::read_file(f), notes) << "nothing is written before the answer";
+  asked[0].answer("");
+  ASSERT_TRUE(settled());
+  EXPECT_EQ(t::read_file(f), notes);
+  EXPECT_TRUE(tab->modified());
+  ASSERT_TRUE(tab->notice());
+  EXPECT_EQ(*tab->notice(),
+            i18n::tf(Key::editor_save_failed,
+                     {{"error", i18n::tf(Key::editor_save_shared_skipped, {{"folder", folder}})}}));
+
+  tab->save_by(false, false);
+  ASSERT_TRUE(settled());
+  ASSERT_EQ(asked.size(), 2u) << "a skip holds for that save only";
+  is_the_question(asked[1]);
+  asked[1].answer("go_on");
+  ASSERT_TRUE(settled());
+  EXPECT_EQ(t::read_file(f), notes + "one\n");
+  EXPECT_FALSE(tab->modified());
+  EXPECT_FALSE(tab->notice()) << *tab->notice();
+
+  // Going on holds for that save only, as for an act of the files tab; also when that save
+  // then writes nothing (a character the encoding chosen cannot hold, typed meanwhile).
+  const auto* latin = textfile::encoding("windows-1252");
+  ASSERT_TRUE(latin);
+  tab->save_with(*latin);
+  tab->save_by(false, false);
+  ASSERT_TRUE(settled());
+  ASSERT_EQ(asked.size(), 3u);
+  type("\u4E2D");
+  asked[2].answer("go_on");
+  ASSERT_TRUE(settled());
+  ASSERT_TRUE(tab->notice());
+  EXPECT_EQ(*tab->notice(),
+            i18n::tf(Key::editor_unmappable, {{"ch", "\u4E2D"}, {"enc", "windows-1252"}}));
+  tab->text_area()->textCursor().deletePreviousChar();
+  type("two\n");
+  tab->save_and_close();
+  ASSERT_TRUE(settled());
+  ASSERT_EQ(asked.size(), 4u) << "the leave went with the save that wrote nothing";
+  is_the_question(asked[3]);
+  EXPECT_EQ(t::read_file(f), notes + "one\n");
+  asked[3].answer("go_on");
+  ASSERT_TRUE(settled());
+  EXPECT_EQ(t::read_file(f), notes + "one\ntwo\n");
+  EXPECT_EQ(count<ContentEvent::Close>(), 1);
+  struct stat st {};
+  ASSERT_EQ(::stat(f.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, kNobody);
+  EXPECT_EQ(st.st_mode & 07777, 0644u);
+  EXPECT_EQ(only(), std::vector<std::string>{"notes.txt"}) << "nothing of the save's is left";
 }
 
 // A file opened through a link to its folder, the link pointed at the user's home in the gap
