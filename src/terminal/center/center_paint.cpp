@@ -174,6 +174,11 @@ void ConnectionCenter::paint_content(QPainter& p) {
   p.restore();
 }
 
+int ConnectionCenter::heading_width() const {
+  const QString count = QString::number(static_cast<qulonglong>(frame_.count));
+  return advance(ui::ui_font(20, 500), qs(frame_.title)) + 10 + text_w(ui::TextKind::Label, count);
+}
+
 void ConnectionCenter::paint_title(QPainter& p) {
   const auto& pal = ui_palette();
   const QString title = qs(frame_.title);
