@@ -457,12 +457,14 @@ TEST_F(CenterView, TheHeadingStaysWholeWhileTheSearchBoxCanMakeRoom) {
       make(width, 560);
       auto* search = view->findChild<QWidget*>(QStringLiteral("center-search"));
       ASSERT_TRUE(search && search->isVisible());
+      // The room the title is drawn in: left of the search box, less the count and the gaps.
       const QString count = QString::number(static_cast<qulonglong>(view->frame().count));
-      const int heading =
-          QFontMetrics(ui::ui_font(20, 500)).horizontalAdvance(QString::fromStdString(view->frame().title)) +
-          10 + QFontMetrics(ui::text_font(ui::TextKind::Label)).horizontalAdvance(count);
+      const int room = search->x() - 10 - view->row_rect(0).left() - 10 -
+                       QFontMetrics(ui::text_font(ui::TextKind::Label)).horizontalAdvance(count);
+      const QString title = QString::fromStdString(view->frame().title);
       // Whole, or the box gave all it could and the heading is cut only past that.
-      const bool whole = search->x() - 10 >= view->row_rect(0).left() + heading;
+      const bool whole =
+          QFontMetrics(ui::ui_font(20, 500)).elidedText(title, Qt::ElideRight, room) == title;
       EXPECT_TRUE(whole || search->width() == kSearchLeast)
           << view->frame().title << ": box " << search->width();
       EXPECT_GE(search->width(), kSearchLeast);
