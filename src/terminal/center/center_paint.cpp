@@ -1,6 +1,9 @@
 // Drawing the centre from its frame. Catalogue texts (names, notes, groups, users) are drawn as
 // plain text and cut with an ellipsis; nothing here lays anything out.
 
+#include <cmath>
+
+#include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
 #include <QScrollBar>
@@ -172,6 +175,14 @@ void ConnectionCenter::paint_content(QPainter& p) {
     }
   }
   p.restore();
+}
+
+int ConnectionCenter::heading_width() const {
+  const QString count = QString::number(static_cast<qulonglong>(frame_.count));
+  // The title is cut where it needs more than the room in fractions of a pixel: its width is
+  // taken whole, rounded up, not as the rounded advance.
+  const double title = QFontMetricsF(ui::ui_font(20, 500)).horizontalAdvance(qs(frame_.title));
+  return static_cast<int>(std::ceil(title)) + 1 + 10 + text_w(ui::TextKind::Label, count);
 }
 
 void ConnectionCenter::paint_title(QPainter& p) {

@@ -212,6 +212,10 @@ void ConnectionCenter::relayout() {
   }
   if (frame_.search_shown) {
     gap(10);
+    // The heading keeps its whole width while the search box can make room: the box narrows to
+    // its least width before the heading is cut (at 900 px in Korean it read "···").
+    const int room = x - 10 - body_.left() - heading_width();
+    search_box_->setFixedWidth(std::clamp(room, kSearchLeast, kSearchWidth));
     search_box_->move(x - search_box_->width(), title_y_);
     search_box_->show();
     x -= search_box_->width();

@@ -109,6 +109,8 @@ class ConnectionCenter : public QWidget {
   void paint_sidebar(QPainter& p);
   void paint_content(QPainter& p);
   void paint_title(QPainter& p);
+  // The title's and its count's whole width, as `paint_title` draws them.
+  int heading_width() const;
   bool dirty(const QRect& r) const;
   void paint_header(QPainter& p, int y);
   void paint_connection(QPainter& p, const config::Connection& c, QRect r, std::uint64_t now);

@@ -15,7 +15,7 @@ const ui::UiPalette& ui_palette() { return *ui::look::current().palette; }
 
 SearchBox::SearchBox(QWidget* parent) : QWidget(parent), input_(new QLineEdit(this)) {
   setObjectName(QStringLiteral("center-search"));
-  setFixedSize(260, 30);
+  setFixedSize(kSearchWidth, 30);
   input_->setObjectName(QStringLiteral("center-search-input"));
   input_->setFrame(false);
   input_->setFont(ui::ui_font(13));

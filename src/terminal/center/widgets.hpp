@@ -12,7 +12,9 @@ class QLineEdit;
 
 namespace tarnwick::center {
 
-// 260 × 30, a 1 px border, the search icon and a frameless line edit.
+// 260 × 30 (down to 160 wide where the heading beside it needs the room), a 1 px border, the
+// search icon and a frameless line edit.
+inline constexpr int kSearchWidth = 260, kSearchLeast = 160;
 class SearchBox : public QWidget {
  public:
   explicit SearchBox(QWidget* parent);

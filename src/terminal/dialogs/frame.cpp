@@ -57,10 +57,11 @@ class Card : public QWidget {
   ui::UiPalette p_;
 };
 
-// The title: 15 px, weight 500, 22 px lines, wrapping rather than cut.
+// The title: 15 px, weight 500, 22 px lines, wrapping rather than cut at `wrap`, the width the
+// card leaves it.
 class Title : public QWidget {
  public:
-  Title(std::string text, Color color) : text_(qs(text)), color_(color) {
+  Title(std::string text, Color color, int wrap) : text_(qs(text)), color_(color), wrap_(wrap) {
     setObjectName(QStringLiteral("dialog-title"));
     QSizePolicy sp(QSizePolicy::Ignored, QSizePolicy::Preferred);
     sp.setHeightForWidth(true);
@@ -68,7 +69,11 @@ class Title : public QWidget {
   }
   QString text() const { return text_; }
   bool hasHeightForWidth() const override { return true; }
-  int heightForWidth(int w) const override { return lines(w).size() * kTitleLine; }
+  // Asked at no width (the header's own hint, where the title's width is ignored), it answers
+  // for the width the card leaves it.
+  int heightForWidth(int w) const override {
+    return lines(w > 0 ? w : wrap_).size() * kTitleLine;
+  }
   QSize sizeHint() const override {
     const QFontMetrics fm(font_());
     return {fm.horizontalAdvance(text_), kTitleLine};
@@ -116,6 +121,7 @@ class Title : public QWidget {
 
   QString text_;
   Color color_;
+  int wrap_;
   mutable int broken_at_ = -1;
   mutable QFont broken_in_;
   mutable QStringList broken_;
@@ -329,12 +335,13 @@ QWidget* dialog(DialogParts parts, const ui::UiPalette& p, std::function<void()>
   auto* titles = new QVBoxLayout;
   titles->setSpacing(kTitleGap);
   titles->setContentsMargins(0, 0, 0, 0);
-  titles->addWidget(new Title(parts.title, p.text));
+  // The card's width is fixed, so a long question must take more lines, not be cut.
+  const int beside = kHeaderLeft + kHeaderRight + kHeaderGap + kCloseSize +
+                     (parts.danger ? kDot + kHeaderGap : 0);
+  titles->addWidget(new Title(parts.title, p.text, static_cast<int>(parts.width) - beside));
   if (parts.subtitle) {
-    // The card's width is fixed, so a long question must take more lines, not be cut. A line
-    // break in the subtitle starts a line of its own (the kit's text breaks only at words).
-    const int beside = kHeaderLeft + kHeaderRight + kHeaderGap + kCloseSize +
-                       (parts.danger ? kDot + kHeaderGap : 0);
+    // A line break in the subtitle starts a line of its own (the kit's text breaks only at
+    // words).
     const QStringList lines = QString::fromStdString(*parts.subtitle).split(QLatin1Char('\n'));
     for (qsizetype i = 0; i < lines.size(); ++i) {
       auto* sub = ui::controls::label(lines[i].toStdString(), p.text_secondary);

@@ -105,8 +105,8 @@ TEST_F(FilesFlows, TheTabOpensAtTheFolderAndItsPromptsAreTheShellsDialogs) {
   // A rename through the name prompt on the window's stack.
   f->click_row(position("old.txt"), 1, {});
   f->ask_rename();
-  auto name = top<dialogs::files::NamePrompt>();
-  ASSERT_TRUE(name);
+  std::shared_ptr<dialogs::files::NamePrompt> name;
+  ASSERT_TRUE(until([&] { return (name = top<dialogs::files::NamePrompt>()) != nullptr; }));
   EXPECT_EQ(name->name_input()->text(), "old.txt");
   name->name_input()->setText("new.txt");
   name->submit();

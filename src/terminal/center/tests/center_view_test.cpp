@@ -4,16 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
 
 #include "i18n/i18n.hpp"
 #include "terminal/center/connection_center.hpp"
+#include "terminal/center/widgets.hpp"
 #include "terminal/store/store.hpp"
 #include "terminal/ui/controls.hpp"
 #include "terminal/ui/look.hpp"
 #include "terminal/ui/menu.hpp"
+#include "terminal/ui/paint.hpp"
 #include "testing/process.hpp"
 
 namespace tarnwick::center {
@@ -439,6 +442,36 @@ TEST_F(CenterView, AnUnreadableCatalogueShowsItsErrorAndTheWelcome) {
   EXPECT_EQ(view->frame().body, Body::Welcome);
   ASSERT_TRUE(store->file_error());
   EXPECT_NE(store->file_error()->find("could not be read"), std::string::npos);
+}
+
+// With connections the title row holds the search box beside the heading: at 900 px the box
+// narrows before the heading is cut (in Korean it read "··· 2"), in each language; where even
+// its least width leaves too little (English), the heading is cut past that only.
+TEST_F(CenterView, TheHeadingStaysWholeWhileTheSearchBoxCanMakeRoom) {
+  fill({ssh(1, "a"), ssh(2, "b")});
+  for (std::size_t l = 0; l < i18n::Locale::count; ++l) {
+    const i18n::Locale locale(static_cast<i18n::Locale::Id>(l));
+    i18n::set_locale(locale);
+    for (int width : {900, 1440}) {
+      SCOPED_TRACE(std::string(locale.tag()) + " at " + std::to_string(width));
+      make(width, 560);
+      auto* search = view->findChild<QWidget*>(QStringLiteral("center-search"));
+      ASSERT_TRUE(search && search->isVisible());
+      // The room the title is drawn in: left of the search box, less the count and the gaps.
+      const QString count = QString::number(static_cast<qulonglong>(view->frame().count));
+      const int room = search->x() - 10 - view->row_rect(0).left() - 10 -
+                       QFontMetrics(ui::text_font(ui::TextKind::Label)).horizontalAdvance(count);
+      const QString title = QString::fromStdString(view->frame().title);
+      // Whole, or the box gave all it could and the heading is cut only past that.
+      const bool whole =
+          QFontMetrics(ui::ui_font(20, 500)).elidedText(title, Qt::ElideRight, room) == title;
+      EXPECT_TRUE(whole || search->width() == kSearchLeast)
+          << view->frame().title << ": box " << search->width();
+      EXPECT_GE(search->width(), kSearchLeast);
+      view.reset();
+    }
+  }
+  i18n::set_locale(i18n::Locale::english());
 }
 
 }  // namespace

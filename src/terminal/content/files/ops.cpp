@@ -257,19 +257,23 @@ std::function<void(FilesTab&, InFolder)> name_done(
 
 }  // namespace
 
+// Rename and New first find how the folder is acted in, then ask the name: where the account
+// has no shell to act from inside a folder another account can change, the user is told so
+// before the name box opens. Asked from the open box, the question waited behind it unseen
+// (a tab's question never goes over another dialog) while the box seemed to take no answer.
 void FilesTab::ask_rename() {
   auto one = single_selected();
   if (!one) return;
   const std::string old_name = one->name, from = one->path;
-  name_dialog(
-      text(Key::files_rename), text(Key::files_rename), one->name,
-      [old_name, from](FilesTab& t, std::string name, std::uint64_t form,
-                       std::function<void(std::string)> set_error) {
-        if (name == old_name) return t.close(form);
-        const auto in = ssh::sftp::parent(from);
-        t.guarded(
-            in,
-            [old_name, from, name, in, form, set_error](FilesTab& tab, bool inside) {
+  const auto in = ssh::sftp::parent(from);
+  guarded(
+      in,
+      [old_name, from, in](FilesTab& t, bool inside) {
+        t.name_dialog(
+            text(Key::files_rename), text(Key::files_rename), old_name,
+            [old_name, from, in, inside](FilesTab& tab, std::string name, std::uint64_t form,
+                                         std::function<void(std::string)> set_error) {
+              if (name == old_name) return tab.close(form);
               if (!tab.ready_) return;
               auto sftp = tab.ready_->sftp;
               const auto to = ssh::sftp::join(in, name);
@@ -287,46 +291,43 @@ void FilesTab::ask_rename() {
                     tab.close(id);
                     tab.refresh();
                   }));
-            },
-            [set_error](FilesTab&, std::string why) {
-              if (set_error) set_error(std::move(why));
             });
-      });
+      },
+      [](FilesTab& tab, std::string why) { tab.fail_operation(std::move(why)); });
 }
 
 void FilesTab::ask_new(bool folder) {
-  name_dialog(text(folder ? Key::files_new_folder : Key::files_new_file), text(Key::files_create),
-              "",
-              [folder](FilesTab& t, std::string name, std::uint64_t form,
-                       std::function<void(std::string)> set_error) {
-                t.guarded(
-                    t.path_,
-                    [folder, name, in = t.path_, form, set_error](FilesTab& tab, bool inside) {
-                      if (!tab.ready_) return;
-                      auto sftp = tab.ready_->sftp;
-                      const auto path = ssh::sftp::join(in, name);
-                      call<FilesTab, InFolder>(
-                          tab.weak_from_this(),
-                          [sftp, in, path, name, folder, inside](base::Reply<InFolder> reply) {
-                            using K = ssh::sftp::Act::Kind;
-                            if (inside)
-                              return inside_listed(
-                                  sftp, in,
-                                  {ssh::sftp::Act{folder ? K::MakeFolder : K::MakeFile, name, {}}},
-                                  std::move(reply));
-                            done_in_listed(sftp, in, std::move(reply), [sftp, path, folder] {
-                              return folder ? sftp.mkdir(path) : sftp.create_empty(path);
-                            });
-                          },
-                          name_done(form, set_error, [](FilesTab& tab, std::uint64_t id) {
-                            tab.close(id);
-                            tab.refresh();
-                          }));
-                    },
-                    [set_error](FilesTab&, std::string why) {
-                      if (set_error) set_error(std::move(why));
+  guarded(
+      path_,
+      [folder, in = path_](FilesTab& t, bool inside) {
+        t.name_dialog(
+            text(folder ? Key::files_new_folder : Key::files_new_file), text(Key::files_create),
+            "",
+            [folder, in, inside](FilesTab& tab, std::string name, std::uint64_t form,
+                                 std::function<void(std::string)> set_error) {
+              if (!tab.ready_) return;
+              auto sftp = tab.ready_->sftp;
+              const auto path = ssh::sftp::join(in, name);
+              call<FilesTab, InFolder>(
+                  tab.weak_from_this(),
+                  [sftp, in, path, name, folder, inside](base::Reply<InFolder> reply) {
+                    using K = ssh::sftp::Act::Kind;
+                    if (inside)
+                      return inside_listed(
+                          sftp, in,
+                          {ssh::sftp::Act{folder ? K::MakeFolder : K::MakeFile, name, {}}},
+                          std::move(reply));
+                    done_in_listed(sftp, in, std::move(reply), [sftp, path, folder] {
+                      return folder ? sftp.mkdir(path) : sftp.create_empty(path);
                     });
-              });
+                  },
+                  name_done(form, set_error, [](FilesTab& tab, std::uint64_t id) {
+                    tab.close(id);
+                    tab.refresh();
+                  }));
+            });
+      },
+      [](FilesTab& tab, std::string why) { tab.fail_operation(std::move(why)); });
 }
 
 // ---- opening files --------------------------------------------------------------------------

@@ -395,7 +395,8 @@ TEST_F(Files, RenameNewDeleteAndPermissionsChangeTheDisk) {
   // Rename: the same name closes without a request; a taken name stays in the prompt.
   tab->click_row(position("one"), 1, {});
   tab->ask_rename();
-  ASSERT_EQ(dialogs.named.size(), 1u);
+  // The box opens once the tab knows how it acts in the folder.
+  ASSERT_TRUE(await([&] { return dialogs.named.size() == 1u; }));
   EXPECT_EQ(dialogs.named[0]->initial, "one");
   EXPECT_EQ(dialogs.named[0]->title, "Rename");
   dialogs.named[0]->answer("one");
@@ -412,6 +413,7 @@ TEST_F(Files, RenameNewDeleteAndPermissionsChangeTheDisk) {
 
   // New file and folder; an existing name is never created over.
   tab->ask_new(false);
+  ASSERT_TRUE(await([&] { return dialogs.named.size() == 2u; }));
   dialogs.named.back()->answer("taken");
   ASSERT_TRUE(await([&] { return !dialogs.named.back()->errors.empty(); }));
   EXPECT_EQ(t::read_file(dir / "taken"), "x") << "not emptied";
@@ -419,6 +421,7 @@ TEST_F(Files, RenameNewDeleteAndPermissionsChangeTheDisk) {
   ASSERT_TRUE(await([&] { return fs::exists(dir / "fresh.txt"); }));
   EXPECT_EQ(fs::file_size(dir / "fresh.txt"), 0u);
   tab->ask_new(true);
+  ASSERT_TRUE(await([&] { return dialogs.named.size() == 3u; }));
   EXPECT_EQ(dialogs.named.back()->title, "New folder");
   dialogs.named.back()->answer("made");
   ASSERT_TRUE(await([&] { return fs::is_directory(dir / "made"); }));
@@ -805,7 +808,8 @@ TEST_F(Files, OperationsInAFolderSwappedAfterItWasListedDoNothingThere) {
     c.act(*this);
     const auto refused = i18n::tf(Key::files_conflict_folder_moved,
                                   {{"target", fs::canonical(dir / "home/.ssh").string()}});
-    if (dialogs.named.size() > named) {
+    if (std::string(c.name) != "delete") {
+      ASSERT_TRUE(await([&] { return dialogs.named.size() > named; }));
       dialogs.named.back()->answer("made");
       EXPECT_TRUE(await([&] { return !dialogs.named.back()->errors.empty(); }));
       EXPECT_EQ(dialogs.named.back()->errors, std::vector<std::string>{refused});
@@ -873,14 +877,18 @@ TEST_F(Files, ActsInASharedFolderSwappedInALoopStayInsideIt) {
       } else {
         if (act == Rename) tab->ask_rename();
         if (act == NewFile || act == NewFolder) tab->ask_new(act == NewFolder);
-        ASSERT_EQ(dialogs.named.size(), named + 1);
-        dialogs.named.back()->answer(fmt::format("made{}", i));
-        ASSERT_TRUE(await(
-            [&] {
-              return !dialogs.named.back()->errors.empty() ||
-                     of<ContentEvent::CloseModal>().size() > closed;
-            },
-            15000));
+        // The box opens once the tab knows how it acts in the folder, or the tab says why not.
+        ASSERT_TRUE(
+            await([&] { return dialogs.named.size() == named + 1 || tab->error(); }, 15000));
+        if (dialogs.named.size() == named + 1) {
+          dialogs.named.back()->answer(fmt::format("made{}", i));
+          ASSERT_TRUE(await(
+              [&] {
+                return !dialogs.named.back()->errors.empty() ||
+                       of<ContentEvent::CloseModal>().size() > closed;
+              },
+              15000));
+        }
       }
       swaps += cotenant.swaps();
     }
@@ -913,22 +921,53 @@ TEST_F(Files, WithoutAShellASharedFolderIsNamedBeforeAnyAct) {
   fs::create_directories(shared);
   ::chmod(shared.c_str(), 0777);
   touch(shared / "doomed");
+  touch(shared / "old");
   open_listed(shared.string());
   const auto title = i18n::tf(Key::files_shared_title, {{"folder", shared.string()}});
-  auto asked = dialogs.asked.size();
-  tab->ask_new(true);
-  dialogs.named.back()->answer("kept-out");
-  ASSERT_TRUE(await([&] { return dialogs.asked.size() > asked; }));
-  EXPECT_EQ(dialogs.asked.back().q.title, title);
-  EXPECT_EQ(dialogs.asked.back().q.body, i18n::t(Key::files_shared_body));
-  dialogs.asked.back().answer("");
-  asked = dialogs.asked.size();
-  tab->ask_new(true);
-  dialogs.named.back()->answer("made");
-  ASSERT_TRUE(await([&] { return dialogs.asked.size() > asked; }));
-  dialogs.asked.back().answer("go_on");
-  ASSERT_TRUE(await([&] { return fs::is_directory(shared / "made"); }));
-  EXPECT_FALSE(fs::exists(shared / "kept-out"));
+  // The question comes before the name box, which opens only on a go on: asked from the open
+  // box, it waited unseen behind it (a tab's question never goes over another dialog).
+  struct Case {
+    const char* name;
+    std::function<void()> act;
+    const char* typed;
+  } cases[] = {
+      {"new folder", [&] { tab->ask_new(true); }, "made"},
+      {"new file", [&] { tab->ask_new(false); }, "fresh.txt"},
+      {"rename",
+       [&] {
+         wait_listing();
+         tab->click_row(position("old"), 1, {});
+         ASSERT_EQ(selected_names(), std::set<std::string>{"old"});
+         tab->ask_rename();
+       },
+       "renamed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* answer : {"", "go_on"}) {
+      const auto asked = dialogs.asked.size(), named = dialogs.named.size();
+      c.act();
+      ASSERT_TRUE(await([&] { return dialogs.asked.size() > asked; }));
+      EXPECT_EQ(dialogs.asked.back().q.title, title);
+      EXPECT_EQ(dialogs.asked.back().q.body, i18n::t(Key::files_shared_body));
+      EXPECT_EQ(dialogs.named.size(), named) << "no name box before the answer";
+      dialogs.asked.back().answer(answer);
+      if (std::string(answer).empty()) {
+        EXPECT_EQ(dialogs.named.size(), named) << "declined: no name box";
+        continue;
+      }
+      ASSERT_TRUE(await([&] { return dialogs.named.size() > named; }));
+      if (std::string(c.name) == "rename") EXPECT_EQ(dialogs.named.back()->initial, "old");
+      dialogs.named.back()->answer(c.typed);
+      // Done once the tab lists the folder with it: the next act picks its row from that list.
+      ASSERT_TRUE(await([&] {
+        const auto names = shown();
+        return fs::exists(shared / c.typed) && !tab->loading() &&
+               std::find(names.begin(), names.end(), c.typed) != names.end();
+      }));
+    }
+  }
+  EXPECT_FALSE(fs::exists(shared / "old"));
 
   wait_listing();
   tab->click_row(position("doomed"), 1, {});
@@ -943,8 +982,9 @@ TEST_F(Files, WithoutAShellASharedFolderIsNamedBeforeAnyAct) {
   wait_listing();
   tab->navigate(root.string());
   wait_listing();
-  asked = dialogs.asked.size();
+  const auto asked = dialogs.asked.size(), named = dialogs.named.size();
   tab->ask_new(false);
+  ASSERT_TRUE(await([&] { return dialogs.named.size() > named; }));
   dialogs.named.back()->answer("plain");
   ASSERT_TRUE(await([&] { return fs::exists(root / "plain"); }));
   EXPECT_EQ(dialogs.asked.size(), asked);
@@ -985,6 +1025,7 @@ TEST_F(Files, DenialsAreShownWhereTheOperationWasAsked) {
   touch(dir / "mine");
   open_listed(p("locked"));
   tab->ask_new(true);
+  ASSERT_TRUE(await([&] { return !dialogs.named.empty(); }));
   dialogs.named.back()->answer("nope");
   ASSERT_TRUE(await([&] { return !dialogs.named.back()->errors.empty(); }));
   EXPECT_EQ(dialogs.named.back()->errors[0], "Permission denied");
@@ -1639,7 +1680,9 @@ TEST_F(Files, HostileNamesAndFilesAreHandledByTheirBytes) {
 
   // Renamed and deleted by their bytes.
   tab->click_row(position(bytes), 1, {});
+  const auto named = dialogs.named.size();
   tab->ask_rename();
+  ASSERT_TRUE(await([&] { return dialogs.named.size() > named; }));
   dialogs.named.back()->answer("renamed\xff");
   // The tab lists the folder again once the rename is done: the rows are picked from that list.
   const auto listed = [&](const std::string& name) {
