@@ -3,8 +3,10 @@
 
 #include "base/log.hpp"
 #include "i18n/i18n.hpp"
+#include "session/remote/plan.hpp"
 #include "terminal/app/shell.hpp"
 #include "terminal/content/session_state.hpp"
+#include "terminal/content/tab/terminal_tab.hpp"
 #include "terminal/model/machine.hpp"
 #include "terminal/store/store.hpp"
 #include "terminal/workspace/workspace_view.hpp"
@@ -134,6 +136,41 @@ void Shell::follow_reconnect(connect::Pending& pending, connect::WorkspaceId wor
   r->tab = tab;
 }
 
+void Shell::rejoin_waiting(const config::Connection& c, std::vector<connect::TabRef> waiting,
+                           WindowId win) {
+  auto& table = connect_tables_.reconnecting;
+  // Another tab took the lead meanwhile: these wait behind it.
+  if (auto it = table.find(c.id);
+      it != table.end() && tab_open(it->second.workspace, it->second.tab)) {
+    for (const auto& w : waiting) {
+      auto& behind = it->second.waiting;
+      if (std::find(behind.begin(), behind.end(), w) == behind.end()) behind.push_back(w);
+    }
+    return;
+  }
+  while (!waiting.empty()) {
+    const auto next = waiting.front();
+    waiting.erase(waiting.begin());
+    auto* view = workspace_by_id(next.workspace);
+    const auto* content = view ? view->content(next.tab) : nullptr;
+    if (!content) continue;
+    // A terminal's shell opens before the next session starts, as OpenSSH's client starts
+    // the sessions that share one connection: each session has the server's login banner
+    // ("Last login …") told in its own shell.
+    const bool terminal = view->content_of<content::tab::TerminalTab>(next.tab) != nullptr;
+    // A terminal that came back by itself meanwhile keeps its session, and starts none that
+    // the next one would wait for.
+    const auto state = content->session_state();
+    if (terminal && state && content::is_live(*state)) continue;
+    if (terminal && !waiting.empty())
+      table[c.id] = connect::Reconnecting{std::move(waiting), next.workspace, next.tab};
+    connect::Dest dest;
+    dest.v = connect::Dest::Reconnect{next.workspace, next.tab};
+    begin_connect(c, std::move(dest), win);
+    if (terminal) return;
+  }
+}
+
 void Shell::reconnect_ended(connect::WorkspaceId workspace, layout::TabId tab, std::string why) {
   services().seam_reconnect_ended(*this, workspace, tab);
   if (auto* view = workspace_by_id(workspace)) {
@@ -145,9 +182,22 @@ void Shell::reconnect_ended(connect::WorkspaceId workspace, layout::TabId tab, s
   auto& table = connect_tables_.reconnecting;
   for (auto it = table.begin(); it != table.end(); ++it) {
     if (it->second.workspace != workspace || it->second.tab != tab) continue;
+    const auto id = it->first;
     auto entry = std::move(it->second);
     table.erase(it);
-    release(*this, entry);
+    // A tab failed on its own over a connection that serves (its session was refused, say):
+    // the tabs behind it go on over that connection rather than wait out a delay of their own.
+    const auto* c = store().get(id);
+    const auto win = window_of_workspace(workspace);
+    bool serves = false;
+    if (c && c->ssh() && win) {
+      const auto way = session::plan::way_of(store().connections(), *c);
+      serves = way && connect_tables_.pool.has_live(c->id, session::plan::target_of(*c), *way);
+    }
+    if (serves)
+      rejoin_waiting(*c, std::move(entry.waiting), *win);
+    else
+      release(*this, entry);
     return;
   }
 }
