@@ -154,9 +154,8 @@ void Shell::rejoin_waiting(const config::Connection& c, std::vector<connect::Tab
     auto* view = workspace_by_id(next.workspace);
     const auto* content = view ? view->content(next.tab) : nullptr;
     if (!content) continue;
-    // A terminal's shell opens before the next session starts, as OpenSSH's client starts
-    // the sessions that share one connection: each session has the server's login banner
-    // ("Last login …") told in its own shell.
+    // A terminal's shell opens before the next session starts: one session at a time, each
+    // has the server's login banner ("Last login …") told in its own shell.
     const bool terminal = view->content_of<content::tab::TerminalTab>(next.tab) != nullptr;
     // A terminal that came back by itself meanwhile keeps its session, and starts none that
     // the next one would wait for.
