@@ -3,7 +3,6 @@
 
 #include "base/log.hpp"
 #include "i18n/i18n.hpp"
-#include "session/remote/plan.hpp"
 #include "terminal/app/shell.hpp"
 #include "terminal/content/session_state.hpp"
 #include "terminal/content/tab/terminal_tab.hpp"
@@ -138,16 +137,6 @@ void Shell::follow_reconnect(connect::Pending& pending, connect::WorkspaceId wor
 
 void Shell::rejoin_waiting(const config::Connection& c, std::vector<connect::TabRef> waiting,
                            WindowId win) {
-  auto& table = connect_tables_.reconnecting;
-  // Another tab took the lead meanwhile: these wait behind it.
-  if (auto it = table.find(c.id);
-      it != table.end() && tab_open(it->second.workspace, it->second.tab)) {
-    for (const auto& w : waiting) {
-      auto& behind = it->second.waiting;
-      if (std::find(behind.begin(), behind.end(), w) == behind.end()) behind.push_back(w);
-    }
-    return;
-  }
   while (!waiting.empty()) {
     const auto next = waiting.front();
     waiting.erase(waiting.begin());
@@ -162,7 +151,8 @@ void Shell::rejoin_waiting(const config::Connection& c, std::vector<connect::Tab
     const auto state = content->session_state();
     if (terminal && state && content::is_live(*state)) continue;
     if (terminal && !waiting.empty())
-      table[c.id] = connect::Reconnecting{std::move(waiting), next.workspace, next.tab};
+      connect_tables_.reconnecting[c.id] =
+          connect::Reconnecting{std::move(waiting), next.workspace, next.tab};
     connect::Dest dest;
     dest.v = connect::Dest::Reconnect{next.workspace, next.tab};
     begin_connect(c, std::move(dest), win);
@@ -181,22 +171,9 @@ void Shell::reconnect_ended(connect::WorkspaceId workspace, layout::TabId tab, s
   auto& table = connect_tables_.reconnecting;
   for (auto it = table.begin(); it != table.end(); ++it) {
     if (it->second.workspace != workspace || it->second.tab != tab) continue;
-    const auto id = it->first;
     auto entry = std::move(it->second);
     table.erase(it);
-    // A tab failed on its own over a connection that serves (its session was refused, say):
-    // the tabs behind it go on over that connection rather than wait out a delay of their own.
-    const auto* c = store().get(id);
-    const auto win = window_of_workspace(workspace);
-    bool serves = false;
-    if (c && c->ssh() && win) {
-      const auto way = session::plan::way_of(store().connections(), *c);
-      serves = way && connect_tables_.pool.has_live(c->id, session::plan::target_of(*c), *way);
-    }
-    if (serves)
-      rejoin_waiting(*c, std::move(entry.waiting), *win);
-    else
-      release(*this, entry);
+    release(*this, entry);
     return;
   }
 }
