@@ -31,24 +31,25 @@ class PamSshd {
                    "session required pam_permit.so\npassword required pam_deny.so\n",
                std::filesystem::perms(0644));
     std::filesystem::create_directories(dir_ / "home");
-    port_ = free_port();
-    std::ostringstream conf;
-    for (auto& line : config) conf << line << "\n";
-    conf << "Port " << port_ << "\nListenAddress 127.0.0.1\nHostKey "
-         << (dir_ / "host_key").string() << "\nPidFile none\nAuthorizedKeysFile "
-         << (dir_ / "authorized_keys").string()
-         << "\nStrictModes no\nUsePAM yes\nPermitRootLogin yes\nPasswordAuthentication yes\n"
-            "KbdInteractiveAuthentication yes\nLogLevel VERBOSE\n"
-         // An empty HOME, as the plain test sshd has: the user's own rc files (a shell set-up
-         // that waits a minute on a lock, say) stay out of every session.
-         << "SetEnv \"HOME=" << (dir_ / "home").string() << "\"\n";
-    write_file(dir_ / "sshd_config", conf.str());
-    std::string script = "mount --bind " + (dir_ / "shadow").string() +
-                         " /etc/shadow && mount --bind " + (dir_ / "pam").string() +
-                         " /etc/pam.d/sshd && exec /usr/sbin/sshd -D -e -f " +
-                         (dir_ / "sshd_config").string();
-    process_ = Process({"unshare", "--mount", "sh", "-c", script}, dir_ / "sshd.log");
-    if (!wait_for_port(port_)) throw std::runtime_error("sshd did not start: " + process_.log());
+    std::string conf_head;
+    for (auto& line : config) conf_head += line + "\n";
+    port_ = start_on_free_port(process_, "sshd", [&](int port) {
+      std::ostringstream conf;
+      conf << conf_head << "Port " << port << "\nListenAddress 127.0.0.1\nHostKey "
+           << (dir_ / "host_key").string() << "\nPidFile none\nAuthorizedKeysFile "
+           << (dir_ / "authorized_keys").string()
+           << "\nStrictModes no\nUsePAM yes\nPermitRootLogin yes\nPasswordAuthentication yes\n"
+              "KbdInteractiveAuthentication yes\nLogLevel VERBOSE\n"
+           // An empty HOME, as the plain test sshd has: the user's own rc files (a shell set-up
+           // that waits a minute on a lock, say) stay out of every session.
+           << "SetEnv \"HOME=" << (dir_ / "home").string() << "\"\n";
+      write_file(dir_ / "sshd_config", conf.str());
+      std::string script = "mount --bind " + (dir_ / "shadow").string() +
+                           " /etc/shadow && mount --bind " + (dir_ / "pam").string() +
+                           " /etc/pam.d/sshd && exec /usr/sbin/sshd -D -e -f " +
+                           (dir_ / "sshd_config").string();
+      return Process({"unshare", "--mount", "sh", "-c", script}, dir_ / "sshd.log");
+    });
   }
   ~PamSshd() { process_.stop(); }
 

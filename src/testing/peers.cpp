@@ -12,7 +12,9 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -28,10 +30,6 @@ void must_run(const std::vector<std::string>& argv) {
 std::string trim(std::string s) {
   while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ')) s.pop_back();
   return s;
-}
-
-void await_port(int port, const Process& p, const std::string& what) {
-  if (!wait_for_port(port)) throw std::runtime_error(what + " did not start: " + p.log());
 }
 
 // The state letter of a process ('Z' for a zombie), or 0 once it is gone.
@@ -80,7 +78,65 @@ void wait_gone(pid_t pid) {
   }
 }
 
+// The inodes of the TCP sockets listening on `port` (any address, IPv4 or IPv6).
+std::set<std::string> listening_inodes(int port) {
+  std::set<std::string> out;
+  char want[8];
+  std::snprintf(want, sizeof want, ":%04X", static_cast<unsigned>(port));
+  for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+    std::istringstream in(read_file(table));
+    std::string line;
+    std::getline(in, line);  // the heading
+    while (std::getline(in, line)) {
+      // "sl local rem st tx:rx tr:when retrnsmt uid timeout inode ..."
+      std::istringstream f(line);
+      std::string sl, local, remote, st, queues, timer, retr, uid, timeout, inode;
+      if (!(f >> sl >> local >> remote >> st >> queues >> timer >> retr >> uid >> timeout >> inode))
+        continue;
+      if (st == "0A" && local.ends_with(want)) out.insert("socket:[" + inode + "]");
+    }
+  }
+  return out;
+}
+
 }  // namespace
+
+bool listens_on(pid_t pid, int port) {
+  const auto inodes = listening_inodes(port);
+  if (inodes.empty()) return false;
+  auto pids = descendants(pid);
+  pids.push_back(pid);
+  for (const pid_t p : pids) {
+    std::error_code ec;
+    for (const auto& fd :
+         fs::directory_iterator(fs::path("/proc") / std::to_string(p) / "fd", ec)) {
+      std::error_code link_ec;
+      if (inodes.contains(fs::read_symlink(fd.path(), link_ec).string())) return true;
+    }
+  }
+  return false;
+}
+
+bool wait_listening(Process& process, int port, std::chrono::milliseconds timeout) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < end) {
+    if (!process.running()) return false;
+    if (listens_on(process.pid(), port)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+int start_on_free_port(Process& process, const std::string& what,
+                       const std::function<Process(int)>& launch) {
+  for (int attempt = 1;; ++attempt) {
+    const int port = free_port();
+    process = launch(port);
+    if (wait_listening(process, port)) return port;
+    process.stop();
+    if (attempt == 5) throw std::runtime_error(what + " did not start: " + process.log());
+  }
+}
 
 std::string current_user() {
   if (passwd* pw = getpwuid(geteuid())) return pw->pw_name;
@@ -260,44 +316,44 @@ void EchoServer::run() {
 // ---- tinyproxy ----------------------------------------------------------------------------
 
 Tinyproxy::Tinyproxy(TinyproxyOptions options) {
-  port_ = free_port();
-  std::ostringstream conf;
-  conf << "Port " << port_ << "\n"
-       << "Listen 127.0.0.1\n"
-       << "Timeout 60\n"
-       << "LogLevel Info\n"
-       << "MaxClients 20\n"
-       << "Allow 127.0.0.1\n";
-  if (geteuid() == 0) conf << "User nobody\nGroup nogroup\n";
-  if (!options.user.empty())
-    conf << "BasicAuth " << options.user << " " << options.password << "\n";
-  for (int p : options.connect_ports) conf << "ConnectPort " << p << "\n";
-  write_file(dir_ / "tinyproxy.conf", conf.str(), fs::perms(0644));
-  fs::permissions(dir_.path(), fs::perms(0755));
-  process_ = Process({"tinyproxy", "-d", "-c", (dir_ / "tinyproxy.conf").string()},
-                     dir_ / "tinyproxy.log");
-  await_port(port_, process_, "tinyproxy");
+  port_ = start_on_free_port(process_, "tinyproxy", [&](int port) {
+    std::ostringstream conf;
+    conf << "Port " << port << "\n"
+         << "Listen 127.0.0.1\n"
+         << "Timeout 60\n"
+         << "LogLevel Info\n"
+         << "MaxClients 20\n"
+         << "Allow 127.0.0.1\n";
+    if (geteuid() == 0) conf << "User nobody\nGroup nogroup\n";
+    if (!options.user.empty())
+      conf << "BasicAuth " << options.user << " " << options.password << "\n";
+    for (int p : options.connect_ports) conf << "ConnectPort " << p << "\n";
+    write_file(dir_ / "tinyproxy.conf", conf.str(), fs::perms(0644));
+    fs::permissions(dir_.path(), fs::perms(0755));
+    return Process({"tinyproxy", "-d", "-c", (dir_ / "tinyproxy.conf").string()},
+                   dir_ / "tinyproxy.log");
+  });
 }
 
 // ---- danted -------------------------------------------------------------------------------
 
 Danted::Danted() {
-  port_ = free_port();
-  std::ostringstream conf;
-  conf << "logoutput: stderr\n"
-       << "internal: 127.0.0.1 port = " << port_ << "\n"
-       << "external: 127.0.0.1\n"
-       << "clientmethod: none\n"
-       << "socksmethod: none\n";
-  if (geteuid() == 0) conf << "user.privileged: root\nuser.unprivileged: nobody\n";
-  conf << "client pass { from: 127.0.0.0/8 to: 0.0.0.0/0 }\n"
-       << "socks pass { from: 127.0.0.0/8 to: 127.0.0.0/8 }\n"
-       << "socks block { from: 0.0.0.0/0 to: 0.0.0.0/0 }\n";
-  write_file(dir_ / "danted.conf", conf.str(), fs::perms(0644));
-  process_ = Process({"danted", "-f", (dir_ / "danted.conf").string(), "-N", "1", "-p",
-                      (dir_ / "danted.pid").string()},
-                     dir_ / "danted.log");
-  await_port(port_, process_, "danted");
+  port_ = start_on_free_port(process_, "danted", [&](int port) {
+    std::ostringstream conf;
+    conf << "logoutput: stderr\n"
+         << "internal: 127.0.0.1 port = " << port << "\n"
+         << "external: 127.0.0.1\n"
+         << "clientmethod: none\n"
+         << "socksmethod: none\n";
+    if (geteuid() == 0) conf << "user.privileged: root\nuser.unprivileged: nobody\n";
+    conf << "client pass { from: 127.0.0.0/8 to: 0.0.0.0/0 }\n"
+         << "socks pass { from: 127.0.0.0/8 to: 127.0.0.0/8 }\n"
+         << "socks block { from: 0.0.0.0/0 to: 0.0.0.0/0 }\n";
+    write_file(dir_ / "danted.conf", conf.str(), fs::perms(0644));
+    return Process({"danted", "-f", (dir_ / "danted.conf").string(), "-N", "1", "-p",
+                    (dir_ / "danted.pid").string()},
+                   dir_ / "danted.log");
+  });
 }
 
 // ---- stunnel ------------------------------------------------------------------------------
@@ -307,19 +363,19 @@ Stunnel::Stunnel(StunnelOptions options) {
             "-nodes", "-days", "2", "-subj", "/CN=" + options.name, "-addext",
             "subjectAltName=DNS:" + options.name, "-keyout", (dir_ / "key.pem").string(), "-out",
             certificate().string()});
-  port_ = free_port();
-  std::ostringstream conf;
-  conf << "foreground = yes\n"
-       << "pid =\n"
-       << "debug = 5\n"
-       << "[tunnel]\n"
-       << "accept = 127.0.0.1:" << port_ << "\n"
-       << "connect = 127.0.0.1:" << options.target_port << "\n"
-       << "cert = " << certificate().string() << "\n"
-       << "key = " << (dir_ / "key.pem").string() << "\n";
-  write_file(dir_ / "stunnel.conf", conf.str());
-  process_ = Process({"stunnel4", (dir_ / "stunnel.conf").string()}, dir_ / "stunnel.log");
-  await_port(port_, process_, "stunnel");
+  port_ = start_on_free_port(process_, "stunnel", [&](int port) {
+    std::ostringstream conf;
+    conf << "foreground = yes\n"
+         << "pid =\n"
+         << "debug = 5\n"
+         << "[tunnel]\n"
+         << "accept = 127.0.0.1:" << port << "\n"
+         << "connect = 127.0.0.1:" << options.target_port << "\n"
+         << "cert = " << certificate().string() << "\n"
+         << "key = " << (dir_ / "key.pem").string() << "\n";
+    write_file(dir_ / "stunnel.conf", conf.str());
+    return Process({"stunnel4", (dir_ / "stunnel.conf").string()}, dir_ / "stunnel.log");
+  });
 }
 
 std::string Stunnel::certificate_sha256() const {
@@ -337,16 +393,16 @@ std::string Stunnel::certificate_sha256() const {
 // ---- telnet -------------------------------------------------------------------------------
 
 TelnetServer::TelnetServer(TelnetOptions options) {
-  port_ = free_port();
   std::string telnetd = "/usr/sbin/telnetd -h";
   if (!options.login_program.empty()) telnetd += " -E " + options.login_program;
   // nofork hands the accepted TCP socket itself to telnetd as its standard input and output,
   // as inetd would.
-  process_ =
-      Process({"socat", "TCP-LISTEN:" + std::to_string(port_) + ",bind=127.0.0.1,reuseaddr,fork",
-               "EXEC:" + telnetd + ",nofork"},
-              dir_ / "socat.log");
-  await_port(port_, process_, "telnet server");
+  port_ = start_on_free_port(process_, "telnet server", [&](int port) {
+    return Process(
+        {"socat", "TCP-LISTEN:" + std::to_string(port) + ",bind=127.0.0.1,reuseaddr,fork",
+         "EXEC:" + telnetd + ",nofork"},
+        dir_ / "socat.log");
+  });
 }
 
 // ---- sockets ------------------------------------------------------------------------------

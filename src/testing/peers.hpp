@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +19,17 @@ namespace tarnwick::testing {
 
 // The user the tests run as (sshd logs in as this user).
 std::string current_user();
+
+// Whether `pid` or a process below it holds a socket listening on TCP port `port`.
+bool listens_on(pid_t pid, int port);
+// Waits until the process itself listens on `port`: false once it has exited or the time is up.
+bool wait_listening(Process& process, int port,
+                    std::chrono::milliseconds timeout = std::chrono::seconds(10));
+// Starts a peer on a port that was free a moment ago: `launch(port)` starts it, and it counts
+// only once it listens there itself. Another test's server may take the port in between, and
+// what accepts on it would then be that server: the next free port is tried. Returns the port.
+int start_on_free_port(Process& process, const std::string& what,
+                       const std::function<Process(int)>& launch);
 
 // An OpenSSH sshd with a temporary host key and one authorised client key.
 struct SshdOptions {

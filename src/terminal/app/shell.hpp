@@ -441,6 +441,10 @@ class Shell : public std::enable_shared_from_this<Shell> {
                         layout::TabId tab);
   // Ends the reconnects whose leading tab is gone (the periodic task runs it).
   void release_orphaned();
+  // The reconnect of connection `c` is in: the tabs that waited behind it come back over its
+  // pooled connection, one terminal after another.
+  void rejoin_waiting(const config::Connection& c, std::vector<connect::TabRef> waiting,
+                      WindowId win);
   // A tab of a machine connected: the tabs of that machine still waiting out their own delay,
   // in every window, try at once.
   void hurry_waiting(connect::WorkspaceId workspace, layout::TabId tab);

@@ -296,9 +296,11 @@ TEST_F(WaitingLogins, AnAnswerThatLogsInServesTheOtherLoginsWaitingOnItsQuestion
   ASSERT_TRUE(until([&] { return !vs.live(a) && !vs.live(b); }));
   for (auto [ws, c] : {std::pair{wa, &a}, std::pair{wb, &b}})
     shell().reconnect_tab(ws->id(), ws->active_tab()->first, c->id, false, vs.win);
-  // The kept password is refused for both; each waits for its tab.
+  // The kept password is refused for both; each waits for its tab. The log is read as it
+  // stands: a count that waited for its lines would hold the event loop, and both logins with it.
   ASSERT_TRUE(until([&] {
-    return t::logged(sshd, "Failed password", 2) == 2u && wa->any_waits() && wb->any_waits();
+    return t::occurrences(sshd.log(), "Failed password") == 2u && wa->any_waits() &&
+           wb->any_waits();
   })) << sshd.log();
   EXPECT_EQ(vs.top<SecretPrompt>(), nullptr);
 

@@ -60,6 +60,43 @@ TEST(Peers, SshdOnAPortTakenMeanwhileDoesNotStart) {
   close(fd);
 }
 
+// Every other peer (the password sshd, the proxies, stunnel, the telnet server) counts as
+// started only once it listens on its port itself: a listener of another test's on that port
+// must not pass for it, nor may a peer that gave up.
+TEST(Peers, APeerIsUpOnlyWhenItListensOnItsPortItself) {
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(listen(fd, 4), 0);
+  socklen_t len = sizeof a;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+  const int taken = ntohs(a.sin_port);
+  const int free = free_port();
+  TempDir dir;
+  struct Case {
+    const char* what;
+    std::vector<std::string> argv;
+    int port;
+    bool up;
+  };
+  const std::vector<Case> cases{
+      {"listens itself",
+       {"socat", "TCP-LISTEN:" + std::to_string(free) + ",bind=127.0.0.1", "-"},
+       free,
+       true},
+      {"another listens on its port", {"sleep", "30"}, taken, false},
+      {"gave up while another listens", {"false"}, taken, false},
+  };
+  for (const auto& c : cases) {
+    Process p(c.argv, dir / "peer.log");
+    EXPECT_EQ(wait_listening(p, c.port, std::chrono::seconds(2)), c.up) << c.what;
+  }
+  close(fd);
+}
+
 TEST(Peers, SocatPairCarriesBytesBothWays) {
   SocatPtyPair pair;
   int a = open(pair.a().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);

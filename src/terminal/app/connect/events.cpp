@@ -110,14 +110,7 @@ void connected(Shell& shell, workspace::WorkspaceView& view, const E::Connected&
   if (auto it = table.find(e.id); it != table.end()) {
     auto entry = std::move(it->second);
     table.erase(it);
-    if (c) {
-      for (const auto& w : entry.waiting) {
-        if (!shell.workspace_by_id(w.workspace)) continue;
-        connect::Dest dest;
-        dest.v = connect::Dest::Reconnect{w.workspace, w.tab};
-        shell.begin_connect(*c, std::move(dest), win);
-      }
-    }
+    if (c) shell.rejoin_waiting(*c, std::move(entry.waiting), win);
   }
   shell.hurry_waiting(view.id(), e.tab);
 

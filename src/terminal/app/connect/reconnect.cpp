@@ -5,6 +5,7 @@
 #include "i18n/i18n.hpp"
 #include "terminal/app/shell.hpp"
 #include "terminal/content/session_state.hpp"
+#include "terminal/content/tab/terminal_tab.hpp"
 #include "terminal/model/machine.hpp"
 #include "terminal/store/store.hpp"
 #include "terminal/workspace/workspace_view.hpp"
@@ -132,6 +133,31 @@ void Shell::follow_reconnect(connect::Pending& pending, connect::WorkspaceId wor
   }
   r->workspace = workspace;
   r->tab = tab;
+}
+
+void Shell::rejoin_waiting(const config::Connection& c, std::vector<connect::TabRef> waiting,
+                           WindowId win) {
+  while (!waiting.empty()) {
+    const auto next = waiting.front();
+    waiting.erase(waiting.begin());
+    auto* view = workspace_by_id(next.workspace);
+    const auto* content = view ? view->content(next.tab) : nullptr;
+    if (!content) continue;
+    // A terminal's shell opens before the next session starts: one session at a time, each
+    // has the server's login banner ("Last login …") told in its own shell.
+    const bool terminal = view->content_of<content::tab::TerminalTab>(next.tab) != nullptr;
+    // A terminal that came back by itself meanwhile keeps its session, and starts none that
+    // the next one would wait for.
+    const auto state = content->session_state();
+    if (terminal && state && content::is_live(*state)) continue;
+    if (terminal && !waiting.empty())
+      connect_tables_.reconnecting[c.id] =
+          connect::Reconnecting{std::move(waiting), next.workspace, next.tab};
+    connect::Dest dest;
+    dest.v = connect::Dest::Reconnect{next.workspace, next.tab};
+    begin_connect(c, std::move(dest), win);
+    if (terminal) return;
+  }
 }
 
 void Shell::reconnect_ended(connect::WorkspaceId workspace, layout::TabId tab, std::string why) {
