@@ -19,6 +19,7 @@
 #include "ssh/keys.hpp"
 #include "ssh/known_hosts.hpp"
 #include "terminal/app/app_icon.hpp"
+#include "terminal/app/flows/schemes.hpp"
 #include "terminal/app/vault/error_text.hpp"
 #include "terminal/extensions/problem_text.hpp"
 #include "terminal/instance.hpp"
@@ -26,6 +27,7 @@
 #include "terminal/main.hpp"
 #include "terminal/model/record_error_text.hpp"
 #include "terminal/model/toml_fault_text.hpp"
+#include "terminal/schemes/formats.hpp"
 #include "terminal/settings/icon_colors.hpp"
 #include "terminal/store/store.hpp"
 #include "testing/english.hpp"
@@ -217,6 +219,11 @@ TEST(SystemErrorText, ReasonsFromBelowTheInterfaceSpeakTheRunsLanguage) {
          if (!claim || !claim->unguarded()) return std::string();
          auto notice = startup::unguarded_notice(*claim, "/proc/T");
          return notice ? notice->body : std::string();
+       }},
+      {"a colour scheme read from a folder",
+       [&] {
+         auto r = schemes::formats::read_file(folder);
+         return r ? std::string() : app::schemes::scheme_error_text(r.error());
        }},
       {"connections.toml with a key path that is not UTF-8",
        [&] {
