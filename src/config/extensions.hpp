@@ -73,6 +73,9 @@ struct Problem {
   std::uint64_t number = 0;
   std::uint32_t line = 0;  // of extension.toml, where the key faults stand; 0 when unknown
   toml_read::Fault toml;   // for Syntax
+  // ManifestUnreadable, FolderUnreadable, FileUnreadable: the system's error, which the
+  // interface words (`value` keeps its English for the log).
+  int code = 0;
 
   std::string text() const;
   bool operator==(const Problem&) const = default;

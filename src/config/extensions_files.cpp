@@ -22,10 +22,11 @@ std::string os_error(int e) { return std::error_code(e, std::generic_category())
 
 using Kind = Problem::Kind;
 
-Problem of_file(Kind kind, const std::string& rel, std::string said = {}) {
+Problem of_file(Kind kind, const std::string& rel, int error = 0) {
   Problem p{kind};
   p.key = rel;
-  p.value = std::move(said);
+  if (error != 0) p.value = os_error(error);
+  p.code = error;
   return p;
 }
 Problem of_path(Kind kind, std::string_view field, std::string_view value) {
@@ -37,6 +38,7 @@ Problem of_path(Kind kind, std::string_view field, std::string_view value) {
 Problem folder_unreadable(const std::error_code& ec) {
   Problem p{Kind::FolderUnreadable};
   p.value = ec.message();
+  p.code = ec.value();  // the folder walk's errors are the operating system's
   return p;
 }
 
@@ -70,7 +72,7 @@ base::Result<void, Problem> feed(Digest& d, const fs::path& path, const std::str
   // The walk saw a regular file; what is opened is checked again, since it may have been swapped
   // for a pipe in between (which would hold the read).
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) return base::err(of_file(Kind::FileUnreadable, rel, os_error(errno)));
+  if (fd < 0) return base::err(of_file(Kind::FileUnreadable, rel, errno));
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
@@ -84,7 +86,7 @@ base::Result<void, Problem> feed(Digest& d, const fs::path& path, const std::str
       if (errno == EINTR) continue;
       int e = errno;
       ::close(fd);
-      return base::err(of_file(Kind::FileUnreadable, rel, os_error(e)));
+      return base::err(of_file(Kind::FileUnreadable, rel, e));
     }
     if (n == 0) break;
     seen += static_cast<std::uint64_t>(n);

@@ -181,7 +181,11 @@ Problem with_value(Kind kind, std::string value, std::uint64_t number = 0) {
 base::Result<std::string, Problem> manifest_text(const fs::path& path) {
   auto text = read_whole_file(path, MAX_BYTES);
   if (!text && text.error() == EFBIG) return base::err(Problem{Kind::ManifestTooLarge});
-  if (!text) return base::err(with_value(Kind::ManifestUnreadable, read_error_text(text.error())));
+  if (!text) {
+    auto p = with_value(Kind::ManifestUnreadable, read_error_text(text.error()));
+    p.code = text.error();
+    return base::err(std::move(p));
+  }
   if (!valid_utf8(*text)) return base::err(Problem{Kind::ManifestNotUtf8});
   return std::move(*text);
 }

@@ -129,10 +129,16 @@ bool folder_held(int folder_fd);
 
 struct Moved {
   fs::path dir;
-  std::optional<std::string> leftover;  // why the old place could not be emptied
+  std::optional<IoError> leftover;  // why the old place could not be emptied
 };
 struct MoveFailed {
-  std::string text;
+  IoError error;
+  // The pointer back to the old place could not be written either.
+  std::optional<IoError> pointer;
+  // For the log.
+  std::string text() const {
+    return pointer ? error.text() + "; " + pointer->text() : error.text();
+  }
 };
 using MoveOutcome = std::variant<Moved, MoveFailed>;
 
@@ -144,6 +150,9 @@ inline constexpr const char* kEnvDecidesMessage =
 inline constexpr const char* kUnsafeSourceMessage =
     "the old place is not a folder that can be emptied safely";
 inline constexpr const char* kNoDataMessage = "there is no Tarnwick Terminal data at the old place";
+// Why a move was refused, for the interface to word: one of the messages above.
+enum class Refusal { EnvDecides, Inside, DataThere, UnsafeSource, NoData };
+std::optional<Refusal> refusal_of(const IoError& error);
 
 fs::path target_in(const fs::path& place);
 base::Result<void, IoError> plan_move(const Places& places, const fs::path& from,

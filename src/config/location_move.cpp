@@ -158,14 +158,25 @@ void unmark_copy(const fs::path& to) {
   durable::sync_dir(to);
 }
 
-MoveFailed give_up(const Places& places, const fs::path& from, std::string text) {
-  if (auto r = Pointer{recorded(places, from), std::nullopt}.write(places.default_dir); !r) {
-    text += "; " + r.error().text();
-  }
-  return MoveFailed{std::move(text)};
+MoveFailed give_up(const Places& places, const fs::path& from, IoError error) {
+  MoveFailed failed{std::move(error), std::nullopt};
+  if (auto r = Pointer{recorded(places, from), std::nullopt}.write(places.default_dir); !r)
+    failed.pointer = r.error();
+  return failed;
 }
 
 }  // namespace
+
+std::optional<Refusal> refusal_of(const IoError& error) {
+  const std::pair<const char*, Refusal> known[] = {
+      {kEnvDecidesMessage, Refusal::EnvDecides}, {kInsideMessage, Refusal::Inside},
+      {kDataThereMessage, Refusal::DataThere},   {kUnsafeSourceMessage, Refusal::UnsafeSource},
+      {kNoDataMessage, Refusal::NoData},
+  };
+  for (const auto& [message, refusal] : known)
+    if (error.message == message) return refusal;
+  return std::nullopt;
+}
 
 fs::path target_in(const fs::path& place) {
   std::error_code ec;
@@ -202,7 +213,7 @@ std::optional<MoveOutcome> finish_move(const Places& places) {
   const fs::path from = *ptr.move_from;
   const fs::path to = *ptr.data_dir;
 
-  if (within(to, from)) return give_up(places, from, kInsideMessage);
+  if (within(to, from)) return give_up(places, from, IoError::invalid_input(kInsideMessage));
   // What an earlier try copied before it was cut short is not data there already: it goes, and
   // the move starts over.
   if (auto earlier = unfinished_copy(to, from)) {
@@ -211,17 +222,18 @@ std::optional<MoveOutcome> finish_move(const Places& places) {
     undo_copy(to, *earlier);
     unmark_copy(to);
   }
-  if (has_data(to)) return give_up(places, from, kDataThereMessage);
+  if (has_data(to)) return give_up(places, from, IoError::already_exists(kDataThereMessage));
   // The pointer file may have been edited by hand; never empty a folder that is not ours.
-  if (unsafe_to_empty(places, from)) return give_up(places, from, kUnsafeSourceMessage);
-  if (!has_data(from)) return give_up(places, from, kNoDataMessage);
+  if (unsafe_to_empty(places, from))
+    return give_up(places, from, IoError::invalid_input(kUnsafeSourceMessage));
+  if (!has_data(from)) return give_up(places, from, IoError::invalid_input(kNoDataMessage));
 
   Hold from_lock = hold(from);
   if (from_lock.busy) return std::nullopt;
 
   std::error_code ec;
   bool to_existed = fs::exists(to, ec);
-  if (auto r = make_private_dirs(to); !r) return give_up(places, from, r.error().text());
+  if (auto r = make_private_dirs(to); !r) return give_up(places, from, r.error());
   std::vector<std::string> before = entry_names(to);
 
   Hold to_lock = hold(to);
@@ -238,18 +250,18 @@ std::optional<MoveOutcome> finish_move(const Places& places) {
       ::unlink((to / kLockFile).c_str());
       ::rmdir(to.c_str());
     }
-    return give_up(places, from, r.error().text());
+    return give_up(places, from, r.error());
   }
 
   if (auto r = Pointer{recorded(places, to), std::nullopt}.write(places.default_dir); !r) {
     undo_copy(to, before);
-    return MoveFailed{r.error().text()};
+    return MoveFailed{r.error(), std::nullopt};
   }
   unmark_copy(to);
 
   Moved moved{to, std::nullopt};
   if (auto r = remove_contents(from, places.default_dir, copied); !r) {
-    moved.leftover = r.error().text();
+    moved.leftover = r.error();
   }
   to_lock.file.reset();
   from_lock.file.reset();

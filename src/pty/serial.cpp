@@ -184,7 +184,7 @@ void write_loop(std::shared_ptr<base::Channel<Bytes>> queue, std::shared_ptr<Hel
     if (!first_to_close(*closed)) return;
     std::string text = err == kWroteZero ? "the line took no bytes" : error_text(err);
     log::info("serial: write failed: {}", text);
-    events.send(serial_event::WriteFailed{text});
+    events.send(serial_event::WriteFailed{text, err == kWroteZero ? 0 : err});
     return;
   }
 }
@@ -233,8 +233,8 @@ base::Result<Serial::Opened, OpenError> Serial::open(const config::SerialOptions
     if (err == ENOENT || err == ENODEV || err == ENXIO)
       return base::err(OpenError{OpenError::Kind::NotFound, "no such port"});
     if (err == EACCES || err == EPERM || err == EBUSY)
-      return base::err(OpenError{OpenError::Kind::Busy, error_text(err)});
-    return base::err(OpenError{OpenError::Kind::Other, error_text(err)});
+      return base::err(OpenError{OpenError::Kind::Busy, error_text(err), err});
+    return base::err(OpenError{OpenError::Kind::Other, error_text(err), err});
   }
   if (::ioctl(fd, TIOCEXCL) != 0)
     log::debug("serial: {}: exclusive use not set: {}", device, error_text(errno));
@@ -249,7 +249,7 @@ base::Result<Serial::Opened, OpenError> Serial::open(const config::SerialOptions
     base::spawn("serial-read", [closed, held, tx] { read_loop(closed, held, tx); }).detach();
   } catch (const std::system_error& e) {
     closed->store(true);
-    return base::err(OpenError{OpenError::Kind::Other, e.code().message()});
+    return base::err(OpenError{OpenError::Kind::Other, e.code().message(), e.code().value()});
   }
   try {
     base::spawn("serial-write", [queue, held, closed, tx] {
@@ -258,7 +258,7 @@ base::Result<Serial::Opened, OpenError> Serial::open(const config::SerialOptions
   } catch (const std::system_error& e) {
     // The reader ends at its next time-out and lets the port go.
     closed->store(true);
-    return base::err(OpenError{OpenError::Kind::Other, e.code().message()});
+    return base::err(OpenError{OpenError::Kind::Other, e.code().message(), e.code().value()});
   }
   return Opened{Serial(std::move(queue), std::move(held), std::move(closed)), std::move(events)};
 }

@@ -29,6 +29,7 @@ struct Gone {
 };
 struct WriteFailed {
   std::string text;
+  int code = 0;  // the system's error; 0 when the line took no bytes
 };
 }  // namespace serial_event
 using SerialEvent = std::variant<serial_event::Data, serial_event::Gone, serial_event::WriteFailed>;
@@ -38,7 +39,8 @@ using EventQueue = base::Channel<SerialEvent>;
 struct OpenError {
   enum class Kind { NotFound, Busy, OpenHere, Other };
   Kind kind = Kind::Other;
-  std::string text;
+  std::string text;  // for the log
+  int code = 0;      // the system's error, worded where it is shown
 };
 
 struct Held;

@@ -65,7 +65,7 @@ class Task : public std::enable_shared_from_this<Task> {
     std::lock_guard lock(mu_);
     if (!result.ok()) {
       const auto& e = result.error();
-      end(ssh::close::Device{problem_of(e.kind), e.text});
+      end(ssh::close::Device{problem_of(e.kind), e.text, e.code});
       return;
     }
     serial_.emplace(std::move(result.value().serial));
@@ -111,7 +111,7 @@ class Task : public std::enable_shared_from_this<Task> {
       return false;
     }
     auto& w = std::get<serial_event::WriteFailed>(e);
-    end(ssh::close::Device{ssh::DeviceProblem::WriteFailed, w.text});
+    end(ssh::close::Device{ssh::DeviceProblem::WriteFailed, w.text, w.code});
     return false;
   }
 

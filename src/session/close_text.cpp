@@ -1,6 +1,9 @@
 #include "session/close_text.hpp"
 
+#include <cerrno>
+
 #include "i18n/i18n.hpp"
+#include "i18n/system_error_text.hpp"
 
 namespace tarnwick::session::closed {
 
@@ -20,6 +23,13 @@ std::string algorithm_kind(ssh::AlgorithmKind k) {
     case ssh::AlgorithmKind::Compression: break;
   }
   return std::string(t(Key::algo_compression));
+}
+
+// A serial port's error: the line's own failures by name, the rest as any system error.
+std::string device_error(int code) {
+  if (code == 0) return std::string(t(Key::session_device_no_bytes));
+  if (code == EIO) return std::string(t(Key::session_device_io));
+  return i18n::os_error_text(code);
 }
 
 std::string joined(const std::vector<std::string>& names) {
@@ -44,10 +54,10 @@ struct Text {
       case ssh::DeviceProblem::OpenHere: return std::string(t(Key::session_device_open_here));
       case ssh::DeviceProblem::Gone: return std::string(t(Key::session_device_gone));
       case ssh::DeviceProblem::WriteFailed:
-        return tf(Key::session_device_write_failed, {{"error", d.detail}});
+        return tf(Key::session_device_write_failed, {{"error", device_error(d.code)}});
       case ssh::DeviceProblem::Other: break;
     }
-    return tf(Key::session_device_other, {{"error", d.detail}});
+    return tf(Key::session_device_other, {{"error", device_error(d.code)}});
   }
   std::string operator()(const close::ByUser&) const {
     return std::string(t(Key::session_closed_user));
@@ -115,11 +125,14 @@ struct Text {
     auto path = k.path->string();
     if (k.problem.kind == ssh::KeyProblem::Kind::Format)
       return tf(Key::session_closed_key_format, {{"path", path}});
-    return tf(Key::session_closed_key_unreadable, {{"path", path}, {"error", k.problem.text}});
+    return tf(Key::session_closed_key_unreadable,
+              {{"path", path}, {"error", i18n::error_code_text(k.problem.code)}});
   }
   std::string operator()(const close::HostKeyNotSaved& h) const {
     auto file = h.file.string();
-    return tf(Key::session_closed_hostkey_not_saved, {{"file", file}, {"error", h.detail}});
+    auto error = h.code != 0 ? i18n::os_error_text(h.code)
+                             : std::string(t(Key::session_closed_hostkey_not_recordable));
+    return tf(Key::session_closed_hostkey_not_saved, {{"file", file}, {"error", error}});
   }
   std::string operator()(const close::ChannelRefused&) const {
     return std::string(t(Key::session_closed_channel_refused));

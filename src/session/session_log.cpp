@@ -143,7 +143,7 @@ class Writer {
       : fd_(fd), format_(format), text_(format == LogFormat::TextStamped) {}
   ~Writer() { ::close(fd_); }
 
-  std::optional<std::string> take(const Msg& m) {
+  std::optional<std::error_code> take(const Msg& m) {
     if (auto* w = std::get_if<Write>(&m)) {
       if (format_ == LogFormat::Raw) return add(w->bytes);
       return add(text_.feed(w->bytes));
@@ -157,18 +157,18 @@ class Writer {
     return add(out);
   }
 
-  std::optional<std::string> finish() {
+  std::optional<std::error_code> finish() {
     if (format_ != LogFormat::Raw && text_.has_chars())
       if (auto e = add(text_.end_line())) return e;
     return flush();
   }
 
-  std::optional<std::string> flush() {
+  std::optional<std::error_code> flush() {
     size_t done = 0;
     while (done < buf_.size()) {
       ssize_t n = ::write(fd_, buf_.data() + done, buf_.size() - done);
       if (n < 0 && errno == EINTR) continue;
-      if (n < 0) return std::string(std::strerror(errno));
+      if (n < 0) return std::error_code(errno, std::generic_category());
       done += static_cast<size_t>(n);
     }
     buf_.clear();
@@ -176,7 +176,7 @@ class Writer {
   }
 
  private:
-  std::optional<std::string> add(std::string_view bytes) {
+  std::optional<std::error_code> add(std::string_view bytes) {
     buf_.append(bytes);
     if (buf_.size() >= kBuffer) return flush();
     return std::nullopt;
@@ -190,7 +190,7 @@ class Writer {
 
 void run(int fd, LogFormat format, std::shared_ptr<base::Channel<Msg>> ch,
          const std::shared_ptr<Shared>& shared) {
-  std::optional<std::string> error;
+  std::optional<std::error_code> error;
   {
     Writer writer(fd, format);
     bool flush_pending = false;
@@ -222,7 +222,7 @@ void run(int fd, LogFormat format, std::shared_ptr<base::Channel<Msg>> ch,
       }
     }
   }
-  if (error) log::info("session log: writing stopped: {}", *error);
+  if (error) log::info("session log: writing stopped: {}", error->message());
   unregister(shared);
   // Nothing more is written: later output is dropped, and whoever waits for room must not
   // wait for ever.
@@ -275,24 +275,24 @@ std::string stem(std::string_view name, std::time_t when) {
   return file_safe(name) + "_" + local_time("%Y%m%d-%H%M%S", when);
 }
 
-base::Result<std::pair<int, fs::path>, std::string> create_file(const fs::path& folder,
-                                                                std::string_view name,
-                                                                std::time_t when) {
+base::Result<std::pair<int, fs::path>, std::error_code> create_file(const fs::path& folder,
+                                                                    std::string_view name,
+                                                                    std::time_t when) {
   // Logs quote what was typed and shown: only the user reads them.
   if (auto made = config::location::make_private_dirs(folder); !made)
-    return base::err(made.error().text());
+    return base::err(made.error().code);
   std::string base_name = stem(name, when);
   for (int n = 1; n <= kMaxSuffix; ++n) {
     fs::path path =
         folder / (n == 1 ? base_name + ".log" : base_name + "-" + std::to_string(n) + ".log");
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd >= 0) return std::pair<int, fs::path>(fd, path);
-    if (errno != EEXIST) return base::err(std::string(std::strerror(errno)));
+    if (errno != EEXIST) return base::err(std::error_code(errno, std::generic_category()));
   }
-  return base::err(std::string(std::strerror(EEXIST)));
+  return base::err(std::make_error_code(std::errc::file_exists));
 }
 
-std::vector<std::pair<fs::path, std::optional<std::string>>> finish_all(
+std::vector<std::pair<fs::path, std::optional<std::error_code>>> finish_all(
     std::chrono::milliseconds limit) {
   std::vector<std::shared_ptr<Shared>> logs;
   {
@@ -301,7 +301,7 @@ std::vector<std::pair<fs::path, std::optional<std::string>>> finish_all(
   }
   for (auto& s : logs) s->close();
   auto deadline = std::chrono::steady_clock::now() + limit;
-  std::vector<std::pair<fs::path, std::optional<std::string>>> out;
+  std::vector<std::pair<fs::path, std::optional<std::error_code>>> out;
   for (auto& s : logs) {
     std::unique_lock lock(s->state_mu);
     s->ended_cv.wait_until(lock, deadline, [&] { return s->end.has_value(); });
@@ -321,7 +321,7 @@ fs::path folder(const std::optional<fs::path>& setting, const fs::path& data_dir
 void finish_logs() {
   for (const auto& [path, error] : finish_all(10s)) {
     if (error)
-      log::error("session log {}: not all written: {}", path.string(), *error);
+      log::error("session log {}: not all written: {}", path.string(), error->message());
     else
       log::error("session log {}: still being written when the program ended", path.string());
   }
@@ -373,7 +373,7 @@ base::Answer<SessionLog::Opened> SessionLog::open(fs::path folder, std::string n
     base::spawn("session-log", body).detach();
   } catch (const std::system_error& e) {
     session_log::unregister(shared);
-    r->send(base::err(std::string(e.what())));
+    r->send(base::err(e.code()));
   }
   return std::move(answer);
 }
@@ -385,7 +385,8 @@ namespace tarnwick::session {
 SessionLog::Opened SessionLog::create(fs::path folder, std::string name, LogFormat format) {
   auto answer = open(std::move(folder), std::move(name), format);
   auto result = answer.wait();
-  if (!result) return base::err(std::string("the session log thread went away"));
+  // The writer answers before it ends; no answer means it was never started.
+  if (!result) return base::err(std::make_error_code(std::errc::operation_canceled));
   return std::move(*result);
 }
 

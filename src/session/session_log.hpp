@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -26,9 +27,9 @@ enum class LogFormat { Raw, Text, TextStamped };
 // `raw` wins over `timestamps`.
 LogFormat log_format(bool raw, bool timestamps);
 
-// How a log ended: written completely, or stopped by an error (its text).
+// How a log ended: written completely, or stopped by the system's error (worded where shown).
 struct LogEnd {
-  std::optional<std::string> error;
+  std::optional<std::error_code> error;
   bool ok() const { return !error; }
 };
 
@@ -56,13 +57,13 @@ std::string file_safe(std::string_view name);
 
 // Creates a new log file in `folder` (made with its parents): "{stem}.log", or "{stem}-{n}.log"
 // for n = 2 to 1000 while the name is taken. Never opens a file that exists. Mode 0600.
-base::Result<std::pair<int, fs::path>, std::string> create_file(const fs::path& folder,
-                                                                std::string_view name,
-                                                                std::time_t when);
+base::Result<std::pair<int, fs::path>, std::error_code> create_file(const fs::path& folder,
+                                                                    std::string_view name,
+                                                                    std::time_t when);
 
 // One line per log that did not end well: the error, or none for a log still being written
 // when the limit passed. Closes every running log first; waits at most `limit` in total.
-std::vector<std::pair<fs::path, std::optional<std::string>>> finish_all(
+std::vector<std::pair<fs::path, std::optional<std::error_code>>> finish_all(
     std::chrono::milliseconds limit);
 
 // Where logs go: the folder setting when there is one, else "session-logs" in the data folder.
@@ -78,10 +79,10 @@ size_t running();
 
 class SessionLog {
  public:
-  using Opened = base::Result<SessionLog, std::string>;
+  using Opened = base::Result<SessionLog, std::error_code>;
 
   // Starts the writer thread, which makes the folder and the file and then answers; the caller
-  // never touches the disk. The answer is an error text when no log could be made.
+  // never touches the disk. The answer is the system's error when no log could be made.
   static base::Answer<Opened> open(fs::path folder, std::string name, LogFormat format);
   // The same, waiting for the answer: for threads that may block.
   static Opened create(fs::path folder, std::string name, LogFormat format);

@@ -195,7 +195,7 @@ Task<bool> check_server_key(AttemptCtx& a, const KnownHosts& kh, Verdict& verdic
       co_return false;
     }
     log::warn("ssh: {}: host key not saved to {}: {}", who, kh.own.string(), saved.error().text);
-    verdict.set(close::HostKeyNotSaved{kh.own, saved.error().text});
+    verdict.set(close::HostKeyNotSaved{kh.own, saved.error().text, saved.error().code});
     co_return false;
   }
   log::info("ssh: {}: host key trusted and saved", who);

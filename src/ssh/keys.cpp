@@ -620,7 +620,7 @@ std::optional<std::string> key_comment(std::string_view text, const base::Secret
 }
 
 KeyProblem key_problem_of(const KeyError& e) {
-  if (e.kind == KeyError::Kind::Io) return {KeyProblem::Kind::Unreadable, e.message};
+  if (e.kind == KeyError::Kind::Io) return {KeyProblem::Kind::Unreadable, e.message, e.code};
   return {KeyProblem::Kind::Format, {}};
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <variant>
 #include <vector>
 
@@ -61,7 +62,8 @@ struct KeyInfo {
 struct KeyProblem {
   enum class Kind { Unreadable, Format };
   Kind kind = Kind::Format;
-  std::string text;  // the system's description, for Unreadable
+  std::string text;      // the system's description, for Unreadable: for the log
+  std::error_code code;  // Unreadable: the system's error, worded where it is shown
   bool operator==(const KeyProblem&) const = default;
 };
 
@@ -103,7 +105,9 @@ struct Exited {
 };
 struct Device {
   DeviceProblem problem;
-  std::string detail;
+  std::string detail;  // for the log
+  // WriteFailed, Other: the system's error (an errno); 0 when the line took no bytes.
+  int code = 0;
   bool operator==(const Device&) const = default;
 };
 struct ByUser {
@@ -179,7 +183,9 @@ struct KeyUnreadable {
 };
 struct HostKeyNotSaved {
   fs::path file;
-  std::string detail;
+  std::string detail;  // for the log
+  // The system's error (an errno); 0 when the host or its key cannot be written as a record.
+  int code = 0;
   bool operator==(const HostKeyNotSaved&) const = default;
 };
 struct ChannelRefused {

@@ -208,8 +208,7 @@ std::optional<Claim> claim(const fs::path& folder) {
     activate_owner(folder);
     return std::nullopt;
   }
-  if (locks.held.empty())
-    return Claim(std::error_code(locks.error, std::generic_category()).message());
+  if (locks.held.empty()) return Claim(locks.error);
   if (!g_held) {
     if (locks.folder_fd >= 0) config::location::note_folder_held(locks.folder_fd);
     g_held = Held{folder, std::move(locks.held)};

@@ -27,10 +27,10 @@ class Claim {
  public:
   Claim() = default;
   Claim(std::uint64_t token, int listener) : token_(token), listener_(listener) {}
-  // A run without protection: nothing on the folder could be locked, for this reason.
-  explicit Claim(std::string unguarded) : unguarded_(std::move(unguarded)) {}
-  Claim(Claim&& o) noexcept
-      : token_(o.token_), listener_(o.listener_), unguarded_(std::move(o.unguarded_)) {
+  // A run without protection: nothing on the folder could be locked, for this reason (an errno,
+  // worded where it is shown).
+  explicit Claim(int unguarded) : unguarded_(unguarded) {}
+  Claim(Claim&& o) noexcept : token_(o.token_), listener_(o.listener_), unguarded_(o.unguarded_) {
     o.listener_ = -1;
   }
   Claim& operator=(Claim&& o) noexcept;
@@ -41,7 +41,7 @@ class Claim {
   std::uint64_t token() const { return token_; }
   bool has_listener() const { return listener_ >= 0; }
   // Why the folder could not be locked, when it could not: another start may run on it too.
-  const std::optional<std::string>& unguarded() const { return unguarded_; }
+  std::optional<int> unguarded() const { return unguarded_; }
   // Starts the "instance" thread; `bring_forward` runs on the UI thread once per valid
   // activation line. Needs a running Qt application. The claim gives up its listener.
   void serve(std::function<void()> bring_forward);
@@ -49,7 +49,7 @@ class Claim {
  private:
   std::uint64_t token_ = 0;
   int listener_ = -1;
-  std::optional<std::string> unguarded_;
+  std::optional<int> unguarded_;
 };
 
 // Claimed, or nullopt when another process holds the folder (it was asked to come forward).

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <thread>
@@ -36,6 +37,7 @@
 #include "terminal/fonts/bundled.hpp"
 #include "terminal/instance.hpp"
 #include "terminal/licenses/licenses.hpp"
+#include "terminal/model/toml_fault_text.hpp"
 #include "terminal/schemes/scheme_files.hpp"
 #include "terminal/schemes/user_schemes.hpp"
 #include "terminal/store/store.hpp"
@@ -66,12 +68,12 @@ const char* source_name(Source s) {
 void log_move(const std::optional<config::location::MoveOutcome>& outcome) {
   if (!outcome) return;
   if (auto* failed = std::get_if<config::location::MoveFailed>(&*outcome)) {
-    log::error("moving the data failed, it stays: {}", failed->text);
+    log::error("moving the data failed, it stays: {}", failed->text());
     return;
   }
   auto& moved = std::get<config::location::Moved>(*outcome);
   log::info("data moved to {}", moved.dir.string());
-  if (moved.leftover) log::warn("some of the old copy is still there: {}", *moved.leftover);
+  if (moved.leftover) log::warn("some of the old copy is still there: {}", moved.leftover->text());
 }
 
 // The first window of the run: 1440 x 920 centred on the primary display, or the last layout.
@@ -149,7 +151,7 @@ int run_first(int argc, char** argv, const ParsedArgs& parsed, const config::loc
   log::info("first run: {}", config::location::words(found));
   if (claim->unguarded())
     log::warn("data: {} cannot be locked ({}); running without the single-instance guard",
-              places.default_dir.string(), *claim->unguarded());
+              places.default_dir.string(), std::strerror(*claim->unguarded()));
   log_ignored(parsed);
   i18n::set_locale(args.language ? *args.language
                                  : choose_locale(std::nullopt, system_locale_tag()));
@@ -189,14 +191,17 @@ std::optional<app::toast::Notice> move_notice(
   n.icon = "folder";
   n.title = i18n::t(i18n::Key::data_title);
   if (auto* failed = std::get_if<config::location::MoveFailed>(&*outcome)) {
-    n.body = i18n::tf(i18n::Key::data_move_failed, {{"error", failed->text}});
+    // A pointer that could not be written back is the log's (the next start tries again).
+    n.body =
+        i18n::tf(i18n::Key::data_move_failed, {{"error", model::io_error_text(failed->error)}});
     n.warning = true;
     return n;
   }
   auto& moved = std::get<config::location::Moved>(*outcome);
   if (moved.leftover) {
-    n.body = i18n::tf(i18n::Key::data_moved_left,
-                      {{"dir", moved.dir.string()}, {"error", *moved.leftover}});
+    n.body =
+        i18n::tf(i18n::Key::data_moved_left,
+                 {{"dir", moved.dir.string()}, {"error", model::io_error_text(*moved.leftover)}});
     n.warning = true;
   } else {
     n.body = i18n::tf(i18n::Key::data_moved, {{"dir", moved.dir.string()}});
@@ -210,8 +215,8 @@ std::optional<app::toast::Notice> unguarded_notice(const instance::Claim& claim,
   app::toast::Notice n;
   n.icon = "folder";
   n.title = i18n::t(i18n::Key::data_title);
-  n.body =
-      i18n::tf(i18n::Key::data_unguarded, {{"dir", dir.string()}, {"error", *claim.unguarded()}});
+  n.body = i18n::tf(i18n::Key::data_unguarded,
+                    {{"dir", dir.string()}, {"error", model::os_error_text(*claim.unguarded())}});
   n.warning = true;
   return n;
 }
@@ -284,7 +289,7 @@ int run(int argc, char** argv) {
   log_move(moved);
   if (claim->unguarded())
     log::warn("data: {} cannot be locked ({}); running without the single-instance guard",
-              located.dir.string(), *claim->unguarded());
+              located.dir.string(), std::strerror(*claim->unguarded()));
   user_schemes::load(schemes::dir(located.dir));
   if (!hardened) log::warn("could not disable crash dumps");
   log_ignored(parsed);

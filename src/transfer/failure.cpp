@@ -80,7 +80,9 @@ Failure Failure::from(const std::error_code& ec) {
       case EDQUOT: kind = FailureKind::NoSpace; break;
       default: break;
     }
-    return make(kind, fmt::format("{} (os error {})", ec.message(), ec.value()));
+    Failure f = make(kind, fmt::format("{} (os error {})", ec.message(), ec.value()));
+    f.code = ec.value();
+    return f;
   }
   return make(kind, ec.message());
 }

@@ -63,6 +63,9 @@ struct Failure {
   // Relative path below an uploaded folder, "/" between levels.
   std::optional<std::string> item;
   std::string detail;
+  // The local system's error (an errno) of a failure on this computer's disk, worded for the
+  // user; `detail` keeps its English for the log.
+  int code = 0;
 
   static Failure make(FailureKind kind, std::string_view detail);
   static Failure kept(std::string old, std::string_view detail);

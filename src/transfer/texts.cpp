@@ -2,6 +2,7 @@
 
 #include "base/peer_text.hpp"
 #include "i18n/i18n.hpp"
+#include "i18n/system_error_text.hpp"
 #include "ssh/sftp/path.hpp"
 #include "transfer/failure.hpp"
 
@@ -66,7 +67,9 @@ std::string reason(const Failure& f) {
                                              {"folder", shown(ssh::sftp::parent(f.target))}});
     case FailureKind::FolderChanged:
       return i18n::tf(Key::files_err_changed, {{"folder", shown(f.detail)}});
-    case FailureKind::Other: return said(f.detail);
+    case FailureKind::Other:
+      if (f.code != 0) return i18n::os_error_text(f.code);
+      return said(f.detail);
   }
   return said(f.detail);
 }

@@ -122,9 +122,9 @@ TEST(LocationFinish, MovesOutOfTheDefaultFolderKeepingThePointerAndLock) {
   auto outcome = finish_move(l.places);
   ASSERT_TRUE(outcome);
   auto* moved = std::get_if<Moved>(&*outcome);
-  ASSERT_TRUE(moved) << std::get<MoveFailed>(*outcome).text;
+  ASSERT_TRUE(moved) << std::get<MoveFailed>(*outcome).text();
   EXPECT_EQ(moved->dir, to);
-  EXPECT_FALSE(moved->leftover) << *moved->leftover;
+  EXPECT_FALSE(moved->leftover) << moved->leftover->text();
   l.expect_copied(to);
   EXPECT_EQ(Pointer::read(l.places.default_dir), (Pointer{to, std::nullopt}));
   // Only the pointer (and the nested leftovers the copy skipped) stay behind.
@@ -208,7 +208,7 @@ TEST(LocationFinish, AMoveKilledPartWayIsMadeWholeAtTheNextStart) {
     auto outcome = finish_move(l.places);
     ASSERT_TRUE(outcome);
     auto* moved = std::get_if<Moved>(&*outcome);
-    ASSERT_TRUE(moved) << std::get<MoveFailed>(*outcome).text;
+    ASSERT_TRUE(moved) << std::get<MoveFailed>(*outcome).text();
     l.expect_copied(to);
     EXPECT_EQ(read_file(to / "vault.json"), "{}");
     EXPECT_EQ(read_file(to / "mine.txt"), "keep me");
@@ -238,7 +238,7 @@ TEST(LocationFinish, HandEditedPointerNeverEmptiesAForeignFolder) {
   Pointer{l.tmp / "new", foreign}.write(l.places.default_dir).value();
   auto outcome = finish_move(l.places);
   ASSERT_TRUE(outcome && std::holds_alternative<MoveFailed>(*outcome));
-  EXPECT_EQ(std::get<MoveFailed>(*outcome).text, kNoDataMessage);
+  EXPECT_EQ(std::get<MoveFailed>(*outcome).error.message, kNoDataMessage);
   EXPECT_EQ(read_file(foreign / "thesis.tex"), "years of work");
 
   // A folder that holds our files among others only loses what was copied.

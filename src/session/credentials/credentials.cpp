@@ -73,7 +73,7 @@ Opened open_state(const fs::path& dir, const Hooks& hooks) {
   }
   const auto& e = opened.error();
   auto file = vault::Vault::path_in(dir);
-  OpenProblem problem{OpenProblem::Kind::Unreadable, file, false, e.text(), 0};
+  OpenProblem problem{OpenProblem::Kind::Unreadable, file, false, e.text(), 0, e.io};
   if (e.kind == vault::Error::Invalid) {
     problem.kind = OpenProblem::Kind::Damaged;
     auto moved = move_aside(file, hooks.wall());
@@ -84,6 +84,7 @@ Opened open_state(const fs::path& dir, const Hooks& hooks) {
     } else {
       log::error("vault: {}; left in place, not moved: {}", e.text(), moved.error().message());
       problem.error = moved.error().message();
+      problem.code = moved.error();
     }
   } else {
     log::error("vault: {}: {}; left in place", file.string(), e.text());

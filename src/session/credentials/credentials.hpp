@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -147,8 +148,9 @@ struct OpenProblem {
   Kind kind = Kind::Damaged;
   std::filesystem::path path;  // where the file is now
   bool moved = false;          // a damaged file was moved aside to `path`
-  std::string error;           // what failed: the read, or the move of a damaged file
+  std::string error;           // what failed: the read, or the move of a damaged file (the log's)
   std::uint32_t version = 0;   // of a newer file
+  std::error_code code;        // the system's error of that failure, worded where it is shown
   bool operator==(const OpenProblem&) const = default;
 };
 

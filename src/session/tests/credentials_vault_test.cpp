@@ -197,9 +197,10 @@ TEST(BrokerOpen, AnInvalidVaultIsMovedAsideAndANewerOneLeftInPlace) {
   // The user is told where the damaged file went, and that holds until a vault is open again.
   using Kind = credentials::OpenProblem::Kind;
   ASSERT_TRUE(broker.open_problem());
-  EXPECT_EQ(*broker.open_problem(),
-            (credentials::OpenProblem{Kind::Damaged, b.dir / "vault.json.unreadable-1700000000-2",
-                                      true, broker.open_problem()->error, 0}));
+  EXPECT_EQ(
+      *broker.open_problem(),
+      (credentials::OpenProblem{Kind::Damaged, b.dir / "vault.json.unreadable-1700000000-2", true,
+                                broker.open_problem()->error, 0, broker.open_problem()->code}));
   broker.reopen();
   EXPECT_EQ(broker.open_problem()->kind, Kind::Damaged);
 

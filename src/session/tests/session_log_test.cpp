@@ -67,7 +67,7 @@ TEST(SessionLogName, SameSecondGetsASuffix) {
   std::vector<std::string> names;
   for (int i = 0; i < 3; ++i) {
     auto r = session_log::create_file(folder, "m", when);
-    ASSERT_TRUE(r.ok()) << r.error();
+    ASSERT_TRUE(r.ok()) << r.error().message();
     ::close(r->first);
     names.push_back(r->second.filename().string());
     struct stat st;
@@ -89,7 +89,7 @@ TEST(SessionLog, FolderThatCannotBeMade) {
   testing::write_file(dir / "file", "x");
   auto r = SessionLog::create(dir / "file" / "logs", "m", LogFormat::Text);
   ASSERT_FALSE(r.ok());
-  EXPECT_FALSE(r.error().empty());
+  EXPECT_EQ(r.error(), std::make_error_code(std::errc::not_a_directory)) << r.error().message();
   EXPECT_EQ(session_log::running(), 0u);
 }
 
@@ -189,11 +189,11 @@ TEST(SessionLog, WritingFailureAtQuitIsReported) {
   ::setrlimit(RLIMIT_FSIZE, &old);
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_EQ(problems[0].first, r->path());
-  EXPECT_EQ(problems[0].second, std::optional<std::string>(std::strerror(EFBIG)));
+  EXPECT_EQ(problems[0].second, std::optional(std::error_code(EFBIG, std::generic_category())));
   // The log's own waiter sees the same end.
   auto end = r->close().wait_for(1s);
   ASSERT_TRUE(end);
-  EXPECT_EQ(end->error, std::optional<std::string>(std::strerror(EFBIG)));
+  EXPECT_EQ(end->error, std::optional(std::error_code(EFBIG, std::generic_category())));
 }
 
 }  // namespace

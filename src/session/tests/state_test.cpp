@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "base/secret_bytes.hpp"
 #include "i18n/i18n.hpp"
 #include "session/close_text.hpp"
@@ -55,8 +57,9 @@ TEST(CloseReasonText, English) {
   const Case cases[] = {
       {close::Exited{std::nullopt}, "Remote session ended."},
       {close::Exited{0}, "Remote session ended (exit code 0)."},
-      {close::Device{ssh::DeviceProblem::WriteFailed, "EIO"},
-       "Sending to the serial port failed, so it was closed: EIO"},
+      {close::Device{ssh::DeviceProblem::WriteFailed, "EIO", EIO},
+       "Sending to the serial port failed, so it was closed: the port reported an input/output "
+       "error"},
       {close::NoCommonAlgorithm{ssh::AlgorithmKind::Cipher, {"3des-cbc", "blowfish-cbc"}, false},
        "The server offers only old cipher algorithms Tarnwick Terminal does not use by default "
        "(3des-cbc, blowfish-cbc). If it is an old device, turn on \u201cOld servers\u201d in "

@@ -21,6 +21,7 @@
 #include "terminal/content/kinds.hpp"
 #include "terminal/extensions/registry.hpp"
 #include "terminal/extensions/scripts.hpp"
+#include "terminal/model/toml_fault_text.hpp"
 #include "terminal/store/store.hpp"
 #include "terminal/workspace/workspace_view.hpp"
 
@@ -302,7 +303,11 @@ void begin_checked(Shell& s, const std::string& id, ext_scripts::Run run,
   options.memory_limit = manifest.memory_mb * 1048576;
   auto started = script::start(std::move(options));
   if (!started) {
-    notice(manifest, started.error().message(), true, win);
+    log::warn("extension {}: script {} not started: {}", id, *manifest.script,
+              started.error().message());
+    notice(manifest,
+           i18n::tf(Key::ext_not_started, {{"error", model::error_code_text(started.error())}}),
+           true, win);
     return not_begun();
   }
   log::info("extension {}: script {} started ({})", id, *manifest.script, run.by);

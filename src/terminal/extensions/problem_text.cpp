@@ -40,7 +40,8 @@ std::string problem_text(const Problem& p) {
   switch (p.kind) {
     case Kind::FolderName: return i18n::tf(K::ext_why_folder_name, {{"name", p.value}});
     case Kind::ManifestUnreadable:
-      return in_manifest(i18n::tf(K::ext_why_unreadable, {{"error", p.value}}), 0);
+      return in_manifest(i18n::tf(K::ext_why_unreadable, {{"error", model::os_error_text(p.code)}}),
+                         0);
     case Kind::ManifestTooLarge: return in_manifest(say(K::ext_why_too_large), 0);
     case Kind::ManifestNotUtf8: return in_manifest(say(K::ext_why_not_utf8), 0);
     case Kind::Syntax:
@@ -71,13 +72,14 @@ std::string problem_text(const Problem& p) {
     case Kind::MinutesRange: return of_trigger(p, K::ext_why_minutes_range);
     case Kind::UnknownTriggerKind: return of_trigger(p, K::ext_why_trigger_kind);
     case Kind::FolderUnreadable:
-      return i18n::tf(K::ext_why_folder_unreadable, {{"error", p.value}});
+      return i18n::tf(K::ext_why_folder_unreadable, {{"error", model::os_error_text(p.code)}});
     case Kind::TooManyFiles:
       return i18n::tf(K::ext_why_many_files,
                       {{"max", std::to_string(config::extensions::MAX_FILES)}});
     case Kind::TooLarge: return say(K::ext_why_folder_too_large);
     case Kind::FileUnreadable:
-      return i18n::tf(K::ext_why_file_unreadable, {{"file", p.key}, {"error", p.value}});
+      return i18n::tf(K::ext_why_file_unreadable,
+                      {{"file", p.key}, {"error", model::os_error_text(p.code)}});
     case Kind::FileChanged: return i18n::tf(K::ext_why_file_changed, {{"file", p.key}});
   }
   return p.text();

@@ -1,10 +1,10 @@
 #include "terminal/model/toml_fault_text.hpp"
 
-#include <cerrno>
-
+#include "config/location.hpp"
 #include "config/read_file.hpp"
 #include "config/toml_depth.hpp"
 #include "i18n/i18n.hpp"
+#include "i18n/system_error_text.hpp"
 
 namespace tarnwick::model {
 
@@ -38,28 +38,11 @@ std::string toml_fault_text(const config::toml_read::Fault& fault) {
                   {{"line", line}, {"column", std::to_string(fault.column)}, {"why", why}});
 }
 
-std::string os_error_text(int error) {
-  using K = i18n::Key;
-  switch (error) {
-    case ENOENT: return std::string(i18n::t(K::file_not_found));
-    case EACCES:
-    case EPERM: return std::string(i18n::t(K::file_denied));
-    case EISDIR: return std::string(i18n::t(K::file_folder));
-    case config::kNotRegularFile: return std::string(i18n::t(K::file_not_regular));
-    case EFBIG: return std::string(i18n::t(K::file_too_large));
-    case ENOSPC:
-    case EDQUOT: return std::string(i18n::t(K::file_no_space));
-    case EROFS: return std::string(i18n::t(K::file_read_only));
-    case EIO: return std::string(i18n::t(K::file_device));
-    default: return i18n::tf(K::file_system, {{"code", std::to_string(error)}});
-  }
-}
+static_assert(config::kNotRegularFile == ENODEV, "the wording names the readers' refusal");
 
-std::string error_code_text(const std::error_code& error) {
-  const auto cond = error.default_error_condition();
-  if (cond.category() == std::generic_category()) return os_error_text(cond.value());
-  return i18n::tf(i18n::Key::file_system, {{"code", std::to_string(error.value())}});
-}
+std::string os_error_text(int error) { return i18n::os_error_text(error); }
+
+std::string error_code_text(const std::error_code& error) { return i18n::error_code_text(error); }
 
 std::string read_fault_text(const config::ReadFault& fault) {
   using F = config::ReadFault::Kind;
@@ -79,7 +62,19 @@ std::string read_fault_text(const config::ReadFault& fault) {
 }
 
 std::string io_error_text(const config::IoError& error) {
-  // A message of our own is written for the log; the system's errors are worded here.
+  // A message of our own is written for the log; the system's errors and our refusals are
+  // worded here.
+  using R = config::location::Refusal;
+  using K = i18n::Key;
+  if (auto refusal = config::location::refusal_of(error)) {
+    switch (*refusal) {
+      case R::EnvDecides: return std::string(i18n::t(K::data_refused_env));
+      case R::Inside: return std::string(i18n::t(K::data_refused_inside));
+      case R::DataThere: return std::string(i18n::t(K::data_refused_data_there));
+      case R::UnsafeSource: return std::string(i18n::t(K::data_refused_unsafe_source));
+      case R::NoData: return std::string(i18n::t(K::data_refused_no_data));
+    }
+  }
   if (error.message.empty() && error.code) return os_error_text(error.code.value());
   return error.text();
 }
@@ -88,7 +83,9 @@ std::string error_text(const config::Error& error) {
   if (error.toml) return toml_fault_text(*error.toml);
   if (error.fault) return read_fault_text(*error.fault);
   if (error.kind == config::Error::Kind::Io) return io_error_text(error.io);
-  return error.text();
+  // The writers' own refusals (a text or path that is not UTF-8, a number out of range) name
+  // the key in English for the log.
+  return std::string(i18n::t(i18n::Key::file_unwritable));
 }
 
 }  // namespace tarnwick::model

@@ -82,7 +82,7 @@ std::string error_text(const SchemeError& error) {
     case Kind::Invalid:
       return i18n::tf(K::scheme_err_invalid, {{"color", role_label(error.detail)}});
     case Kind::Syntax: return syntax_text(error);
-    case Kind::Io: return error.detail;
+    case Kind::Io: return error.code != 0 ? model::os_error_text(error.code) : error.detail;
   }
   return error.detail;
 }

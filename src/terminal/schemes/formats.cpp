@@ -263,7 +263,8 @@ base::Result<FileSchemes, SchemeError> read_file(const std::filesystem::path& pa
   // The cap is counted while reading: anything that large is not a scheme.
   auto bytes = config::read_whole_file(path, kMaxSchemeBytes);
   if (!bytes && bytes.error() == EFBIG) return base::err(SchemeError::not_scheme());
-  if (!bytes) return base::err(SchemeError::io(config::read_error_text(bytes.error())));
+  if (!bytes)
+    return base::err(SchemeError::io(config::read_error_text(bytes.error()), bytes.error()));
   const std::string text = base::lossy_utf8(*bytes);
   const std::string stem = base::lossy_utf8(path.has_filename() ? path.stem().string() : "");
   std::string ext = path.has_filename() ? path.extension().string() : "";

@@ -52,9 +52,9 @@ bool same_path(const std::optional<fs::path>& own, const fs::path& p) {
 
 }  // namespace
 
-base::Result<std::string, std::string> read_whole(const fs::path& path) {
+base::Result<std::string, SchemeError> read_whole(const fs::path& path) {
   auto read = config::read_whole_file(path, kMaxSchemeBytes);
-  if (!read) return base::err(config::read_error_text(read.error()));
+  if (!read) return base::err(SchemeError::io(config::read_error_text(read.error()), read.error()));
   return std::move(*read);
 }
 
@@ -181,12 +181,13 @@ Loaded load_all(const fs::path& folder) {
     if (path.extension() != ".toml") continue;
     auto bytes = read_whole(path);
     if (!bytes) {
-      out.problems.emplace_back(path, SchemeError::io(bytes.error()));
+      out.problems.emplace_back(path, bytes.error());
       continue;
     }
     const std::string& text = *bytes;
     if (!base::valid_utf8(text)) {
-      out.problems.emplace_back(path, SchemeError::io("stream did not contain valid UTF-8"));
+      out.problems.emplace_back(path,
+                                SchemeError::io("stream did not contain valid UTF-8", EILSEQ));
       continue;
     }
     auto scheme = parse(text);

@@ -20,9 +20,9 @@ namespace tarnwick::schemes {
 // Scheme and colour files are a few kilobytes; anything this large is something else.
 inline constexpr std::size_t kMaxSchemeBytes = std::size_t{4} << 20;
 
-// The whole content of a regular file of at most `kMaxSchemeBytes`, or the text of why it
-// cannot be read (a pipe, a device or a folder is refused without waiting).
-base::Result<std::string, std::string> read_whole(const std::filesystem::path& path);
+// The whole content of a regular file of at most `kMaxSchemeBytes`, or why it cannot be read
+// (a pipe, a device or a folder is refused without waiting).
+base::Result<std::string, SchemeError> read_whole(const std::filesystem::path& path);
 
 // The data directory joined with "schemes"; nothing is created.
 std::filesystem::path dir(const std::filesystem::path& data_dir);

@@ -37,7 +37,7 @@ struct SchemeError {
     Syntax,     // the file does not read as its notation: `why` says what is wrong
     Missing,    // the role word of what is missing ("background", "red", "name" ...)
     Invalid,    // the role word of a colour given as something that is not a colour
-    Io,         // the operating system's text
+    Io,         // the operating system's error: `code`, with its English in `detail` for the log
   };
   // For Syntax: what is wrong, as far as the reader can tell.
   enum class Why : uint8_t {
@@ -60,6 +60,7 @@ struct SchemeError {
   uint32_t line = 0, column = 0;
   Why why = Why::Unknown;
   config::toml_read::FaultKind toml = config::toml_read::FaultKind::NotToml;
+  int code = 0;  // Io: the errno, worded where it is shown
 
   static SchemeError not_scheme() { return {Kind::NotScheme, {}}; }
   static SchemeError syntax(std::string message) { return {Kind::Syntax, std::move(message)}; }
@@ -80,7 +81,11 @@ struct SchemeError {
   static SchemeError name_control() { return because({}, Why::NameControl); }
   static SchemeError missing(std::string role) { return {Kind::Missing, std::move(role)}; }
   static SchemeError invalid(std::string role) { return {Kind::Invalid, std::move(role)}; }
-  static SchemeError io(std::string message) { return {Kind::Io, std::move(message)}; }
+  static SchemeError io(std::string message, int code = 0) {
+    SchemeError e{Kind::Io, std::move(message)};
+    e.code = code;
+    return e;
+  }
 
   // For the log: "not a terminal color scheme file", "no background color", or what is wrong
   // with its place, in English.

@@ -138,7 +138,7 @@ TEST(FlowsSchemeFiles, WindowsTerminalFilesReadBackOrSayWhyNot) {
       {"JSON that is not an object", write("number.json", "42"),
        std::string(i18n::t(i18n::Key::scheme_err_format))},
       {"a colour missing", write("nored.json", no_red), "The color “Red” is missing."},
-      {"no such file", dir.path() / "missing.json", "No such file or directory"},
+      {"no such file", dir.path() / "missing.json", "the file does not exist"},
   };
   for (const auto& c : cases) {
     auto r = store::formats::read_file(c.file);

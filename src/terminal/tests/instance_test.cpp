@@ -173,7 +173,7 @@ TEST(Instance, AnUnwritableFolderRunsWithoutProtection) {
   EXPECT_FALSE(c->has_listener());
   EXPECT_EQ(c->token(), 0u);
   ASSERT_TRUE(c->unguarded()) << "the start says it runs without the guard";
-  EXPECT_FALSE(c->unguarded()->empty());
+  EXPECT_NE(*c->unguarded(), 0) << "the system's error is kept";
 }
 
 // A lock file that cannot be opened for writing does not make a second writer: the second start

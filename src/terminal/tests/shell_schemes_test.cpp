@@ -261,7 +261,7 @@ TEST(ShellSchemes, ImportReadsThePickedFilesAndSavesWhatTheDialogReturns) {
   ASSERT_EQ(dialog->failed().size(), 2u);
   EXPECT_EQ(dialog->failed()[0].first, "junk.txt");
   EXPECT_EQ(dialog->failed()[0].second, std::string(i18n::t(i18n::Key::scheme_err_format)));
-  EXPECT_EQ(dialog->failed()[1].second, "No such file or directory");
+  EXPECT_EQ(dialog->failed()[1].second, "the file does not exist");
   EXPECT_EQ(dialog->clash("mine"), store::NameClash::User);
   EXPECT_EQ(dialog->clash("NORD"), store::NameClash::BuiltIn);
   EXPECT_EQ(dialog->clash("nord-x"), store::NameClash::Free);

@@ -270,16 +270,18 @@ TEST_F(StartupLog, EachClosedWindowLogsOneLine) {
 TEST(StartupToast, TellsOfAStartWithoutTheSingleInstanceGuard) {
   i18n::set_locale(i18n::Locale::english());
   EXPECT_FALSE(startup::unguarded_notice(instance::Claim(7, -1), "/d")) << "guarded: no toast";
-  auto n = startup::unguarded_notice(instance::Claim(std::string("No locks available")), "/d");
+  auto n = startup::unguarded_notice(instance::Claim(ENOLCK), "/d");
   ASSERT_TRUE(n);
   EXPECT_TRUE(n->warning);
   EXPECT_EQ(n->body,
-            "The data directory /d cannot be locked (No locks available). Changes may not be saved "
-            "in this run, and a second start on the same directory would not be stopped.");
+            "The data directory /d cannot be locked (the file system cannot lock files). Changes "
+            "may not be saved in this run, and a second start on the same directory would not be "
+            "stopped.");
 }
 
 TEST(StartupToast, TellsOfThisStartsDataMove) {
   i18n::set_locale(i18n::Locale::english());
+  using config::IoError;
   using config::location::Moved;
   using config::location::MoveFailed;
   EXPECT_FALSE(startup::move_notice(std::nullopt)) << "no move, no toast";
@@ -289,12 +291,16 @@ TEST(StartupToast, TellsOfThisStartsDataMove) {
     bool warning;
   };
   const Case cases[] = {
-      {MoveFailed{"disk full"}, "Moving the data failed; it stays where it was: disk full", true},
+      {MoveFailed{IoError::from_errno(ENOSPC), IoError::from_errno(EROFS)},
+       "Moving the data failed; it stays where it was: no space left on the disk", true},
+      {MoveFailed{IoError::invalid_input(config::location::kInsideMessage), std::nullopt},
+       "Moving the data failed; it stays where it was: the new place is inside the data folder",
+       true},
       {Moved{"/home/u/data", std::nullopt}, "The data was moved to /home/u/data.", false},
-      {Moved{"/home/u/data", "/old/a.txt"},
+      {Moved{"/home/u/data", IoError::from_errno(EACCES)},
        "The data was moved to /home/u/data. Some files at the old place could not be removed; you "
        "can delete "
-       "them yourself: /old/a.txt",
+       "them yourself: permission denied",
        true},
   };
   for (const auto& c : cases) {

@@ -8,16 +8,36 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "config/extensions.hpp"
+#include "config/location.hpp"
 #include "i18n/i18n.hpp"
+#include "session/close_text.hpp"
+#include "session/session_log.hpp"
+#include "ssh/attempt.hpp"
+#include "ssh/keys.hpp"
 #include "ssh/known_hosts.hpp"
 #include "terminal/app/app_icon.hpp"
+#include "terminal/app/flows/schemes.hpp"
+#include "terminal/app/vault/error_text.hpp"
+#include "terminal/extensions/problem_text.hpp"
+#include "terminal/instance.hpp"
 #include "terminal/licenses/licenses.hpp"
+#include "terminal/main.hpp"
 #include "terminal/model/record_error_text.hpp"
 #include "terminal/model/toml_fault_text.hpp"
+#include "terminal/schemes/formats.hpp"
 #include "terminal/settings/icon_colors.hpp"
+#include "terminal/store/store.hpp"
 #include "testing/english.hpp"
 #include "testing/process.hpp"
+#include "vault/device_store.hpp"
+// The vault's file format has a member named like one of Qt's keyword macros.
+#pragma push_macro("slots")
+#undef slots
+#include "vault/vault.hpp"
+#pragma pop_macro("slots")
 
 namespace tarnwick {
 namespace {
@@ -84,6 +104,149 @@ TEST(SystemErrorText, FailedFileOperationsSpeakTheRunsLanguage) {
       const std::string worded = c.worded();
       ASSERT_FALSE(worded.empty()) << "the operation did not fail";
       EXPECT_FALSE(t::has_english(worded)) << worded;
+    }
+  }
+  i18n::set_locale(i18n::Locale::english());
+}
+
+// `text` without the paths and file names it quotes: those are the user's, not the sentence's.
+std::string without(std::string text, const std::vector<std::string>& quoted) {
+  for (const auto& q : quoted) {
+    for (auto at = text.find(q); at != std::string::npos; at = text.find(q))
+      text.erase(at, q.size());
+  }
+  return text;
+}
+
+// The errors that lower modules hand up (a session's close reason, a session log, a vault, the
+// data folder's move, an extension's folder, the program's lock, connections.toml) reach the
+// user's sentence as codes or kinds, each worded in every language.
+TEST(SystemErrorText, ReasonsFromBelowTheInterfaceSpeakTheRunsLanguage) {
+  t::TempDir dir{"T"};
+  const fs::path folder = dir.path() / "F";
+  fs::create_directories(folder);
+  t::write_file(dir.path() / "x", "x");
+  fs::create_directories(dir.path() / "e1" / "extension.toml");
+  fs::create_directories(dir.path() / "v1" / "vault.json");
+  fs::create_directories(dir.path() / "v2");
+  t::write_file(dir.path() / "v2" / "vault.json", "{}");
+  fs::create_directories(dir.path() / "v3");
+  fs::create_directories(dir.path() / "c");
+  const ssh::KeyInfo key{
+      "ssh-ed25519", "SHA256:x",
+      "ssh-ed25519 AAAAC3NzaC1lZDI1NTE5AAAAIOMqqnkVzrm0SdG6UOoqKLsabgH5C9okWi0dh2l9GKJl"};
+  const std::string master = "a master password";
+  auto vault =
+      vault::Vault::create(dir.path() / "v3", master, std::make_unique<vault::MemoryDeviceStore>(),
+                           vault::KdfCost{64, 1, 1});
+  ASSERT_TRUE(vault) << vault.error().text();
+  vault->lock();
+  // As the login and the host-key step make their close reasons of these failures.
+  auto host_key_not_saved = [&](std::string_view host) {
+    ssh::KnownHosts kh{folder, std::nullopt};
+    auto r = ssh::trust_host(kh, host, 22, key);
+    if (r) return std::string();
+    return session::closed::close_reason_text(
+        ssh::close::HostKeyNotSaved{kh.own, r.error().text, r.error().code});
+  };
+  auto refused_move = [&](config::Places places, const fs::path& to) {
+    auto r = config::location::plan_move(places, places.default_dir, to);
+    return r ? std::string()
+             : i18n::tf(i18n::Key::data_failed, {{"error", model::io_error_text(r.error())}});
+  };
+  auto vault_error = [](const base::Result<void, vault::Error>& r) {
+    return r ? std::string() : app::vaults::error_text(r.error());
+  };
+  struct Case {
+    const char* what;
+    std::function<std::string()> worded;  // empty when the operation did not fail
+  } cases[] = {
+      {"a host key saved where the known-hosts file is a folder",
+       [&] { return host_key_not_saved("example.com"); }},
+      {"a host key for a host that cannot be written as a record",
+       [&] { return host_key_not_saved("a,b"); }},
+      {"a private key read from a folder",
+       [&] {
+         auto r = ssh::load_key(ssh::key_source::File{folder}, nullptr);
+         if (r) return std::string();
+         return session::closed::close_reason_text(
+             ssh::close::KeyUnreadable{folder, ssh::key_problem_of(r.error())});
+       }},
+      {"a session log in a folder below a file",
+       [&] {
+         auto r =
+             session::SessionLog::create(dir.path() / "x" / "logs", "m", session::LogFormat::Text);
+         if (r) return std::string();
+         return i18n::tf(i18n::Key::log_cannot_start,
+                         {{"folder", "-"}, {"error", model::error_code_text(r.error())}});
+       }},
+      {"a vault file that is a folder",
+       [&] {
+         auto r =
+             vault::Vault::open(dir.path() / "v1", std::make_unique<vault::MemoryDeviceStore>());
+         return r ? std::string() : app::vaults::error_text(r.error());
+       }},
+      {"a vault file that is not a vault",
+       [&] {
+         auto r =
+             vault::Vault::open(dir.path() / "v2", std::make_unique<vault::MemoryDeviceStore>());
+         return r ? std::string() : app::vaults::error_text(r.error());
+       }},
+      {"a locked vault written to", [&] { return vault_error(vault->put("k", "v")); }},
+      {"a master password that is too short",
+       [&] { return vault_error(vault::check_password("short")); }},
+      {"a data move into the data folder",
+       [&] {
+         return refused_move(config::Places{folder, {}, {}}, folder / "sub");
+       }},
+      {"a data move while the environment decides",
+       [&] {
+         return refused_move(config::Places{folder, folder, {}}, dir.path() / "new");
+       }},
+      {"an extension whose manifest is a folder",
+       [&] {
+         auto r = config::extensions::read(dir.path() / "e1");
+         return r ? std::string() : extensions::problem_text(r.error());
+       }},
+      {"an extension folder that cannot be read",
+       [&] {
+         auto r = config::extensions::fingerprint(dir.path() / "missing");
+         return r ? std::string() : extensions::problem_text(r.error());
+       }},
+      {"a start that can lock nothing on its data folder",
+       [&] {
+         auto claim = instance::claim("/proc/T");
+         if (!claim || !claim->unguarded()) return std::string();
+         auto notice = startup::unguarded_notice(*claim, "/proc/T");
+         return notice ? notice->body : std::string();
+       }},
+      {"a colour scheme read from a folder",
+       [&] {
+         auto r = schemes::formats::read_file(folder);
+         return r ? std::string() : app::schemes::scheme_error_text(r.error());
+       }},
+      {"connections.toml with a key path that is not UTF-8",
+       [&] {
+         auto store = store::Store::load(dir.path() / "c");
+         auto r = store->change([](config::Connections& c) {
+           config::Connection conn;
+           conn.host = "h";
+           std::get<config::SshOptions>(conn.protocol).key_path = fs::path("\xff");
+           c.upsert(conn);
+         });
+         return r ? std::string() : r.error();
+       }},
+  };
+  const std::vector<std::string> quoted = {folder.string(), dir.path().string(), "/proc/T",
+                                           "connections.toml", "extension.toml"};
+  for (auto locale :
+       {i18n::Locale::ja, i18n::Locale::zh_cn, i18n::Locale::zh_tw, i18n::Locale::ko}) {
+    i18n::set_locale(locale);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(i18n::Locale(locale).tag()) + ": " + c.what);
+      const std::string worded = c.worded();
+      ASSERT_FALSE(worded.empty()) << "the operation did not fail";
+      EXPECT_FALSE(t::has_english(without(worded, quoted))) << worded;
     }
   }
   i18n::set_locale(i18n::Locale::english());

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "i18n/i18n.hpp"
+#include "testing/english.hpp"
 #include "testing/process.hpp"
 #include "transfer/failure.hpp"
 #include "transfer/job.hpp"
@@ -171,6 +172,14 @@ TEST(Replace, CommitLocalKeepsBitsButNoSetId) {
   auto refused = replace::commit_local(part, target);
   ASSERT_FALSE(refused);
   EXPECT_FALSE(std::filesystem::exists(part));
+  // The card says why in the run's language, not in the system's English.
+  for (auto locale :
+       {i18n::Locale::ja, i18n::Locale::zh_cn, i18n::Locale::zh_tw, i18n::Locale::ko}) {
+    i18n::set_locale(locale);
+    const std::string worded = failure_text(refused.error());
+    EXPECT_FALSE(t::has_english(worded)) << worded;
+  }
+  i18n::set_locale(i18n::Locale::english());
 }
 
 TEST(Failures, ComeFromErrorsByKind) {
@@ -187,6 +196,7 @@ TEST(Failures, ComeFromErrorsByKind) {
     auto f = Failure::from(std::error_code(c.err, std::system_category()));
     EXPECT_EQ(f.kind, c.kind) << c.err;
     EXPECT_TRUE(f.detail.ends_with(fmt::format("(os error {})", c.err))) << f.detail;
+    EXPECT_EQ(f.code, c.err);
     EXPECT_FALSE(f.item);
   }
   struct Remote {
@@ -227,6 +237,10 @@ TEST(Failures, ReadAsTheUsersText) {
       {Failure::make(K::ServerTar, ""), "the server could not pack the folder"},
       {Failure::make(K::Other, ""), ""},
       {Failure::make(K::Other, "no file name"), "no file name"},
+      // This computer's own errors are worded, not quoted in the system's English.
+      {Failure::from(std::error_code(EISDIR, std::system_category())), "a folder, not a file"},
+      {Failure::from(std::error_code(EROFS, std::generic_category())),
+       "the file system is read-only"},
       {Failure::make(K::BadName, "a\\b"),
        "this name cannot be a file name on this computer (a\\b), so it was not downloaded; "
        "rename it on the server first"},

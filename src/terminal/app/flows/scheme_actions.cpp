@@ -18,6 +18,7 @@
 #include "terminal/app/shell.hpp"
 #include "terminal/dialogs/confirm.hpp"
 #include "terminal/dialogs/frame.hpp"
+#include "terminal/model/toml_fault_text.hpp"
 #include "terminal/scheme_dialogs/scheme_editor.hpp"
 #include "terminal/scheme_dialogs/scheme_import.hpp"
 #include "terminal/schemes/formats.hpp"
@@ -120,7 +121,8 @@ void Shell::open_scheme_editor(const UserScheme& scheme, std::optional<std::stri
         }
         auto written = s.write_scheme(copy);
         if (!written) {
-          return s.error(w, text(Key::scheme_edit_title), save_failed(written.error().text()));
+          return s.error(w, text(Key::scheme_edit_title),
+                         save_failed(model::io_error_text(written.error())));
         }
         const auto previous = save->previous;
         s.close_view(view.id(), w);
@@ -205,7 +207,8 @@ void show_import(Shell& shell, std::vector<store::FoundScheme> found,
           const auto entry = entry_named(copy.name);
           copy.file = entry ? entry->user.file : std::nullopt;
           if (auto written = s.write_scheme(copy); !written)
-            failures.push_back(fmt::format("{}: {}", copy.name, written.error().text()));
+            failures.push_back(
+                fmt::format("{}: {}", copy.name, model::io_error_text(written.error())));
         }
         s.close_view(view.id(), w);
         s.schemes_changed(w);
@@ -235,25 +238,27 @@ void Shell::schemes_changed(WindowId win) {
 
 void Shell::export_scheme(const UserScheme& scheme, base::Answer<std::filesystem::path> picked,
                           WindowId win) {
-  auto done = back_in<std::pair<std::filesystem::path, std::optional<std::string>>>(
-      win,
-      [](Shell& s, std::pair<std::filesystem::path, std::optional<std::string>> r, WindowId w) {
-        const auto& [to, error] = r;
-        if (error) return s.error(w, text(Key::scheme_export), save_failed(*error));
-        log::info("scheme exported: {}", to.string());
-        dialogs::Confirm notice(text(Key::scheme_export));
-        notice.subtitle(
-            i18n::tf(Key::scheme_exported, {{"file", dialogs::dialog::tilde(to.string())}}));
-        // A notice, not a question: one button.
-        notice.accept("ok", text(Key::confirm_ok), ui::Btn::Primary);
-        notice.no_cancel();
-        s.confirm(w, std::move(notice), [](Shell&, const dialogs::ConfirmEvent&, WindowId) {});
-      });
+  using Exported = std::pair<std::filesystem::path, std::optional<config::IoError>>;
+  auto done = back_in<Exported>(win, [](Shell& s, Exported r, WindowId w) {
+    const auto& [to, error] = r;
+    if (error) {
+      log::warn("scheme export to {}: {}", to.string(), error->text());
+      return s.error(w, text(Key::scheme_export), save_failed(model::io_error_text(*error)));
+    }
+    log::info("scheme exported: {}", to.string());
+    dialogs::Confirm notice(text(Key::scheme_export));
+    notice.subtitle(
+        i18n::tf(Key::scheme_exported, {{"file", dialogs::dialog::tilde(to.string())}}));
+    // A notice, not a question: one button.
+    notice.accept("ok", text(Key::confirm_ok), ui::Btn::Primary);
+    notice.no_cancel();
+    s.confirm(w, std::move(notice), [](Shell&, const dialogs::ConfirmEvent&, WindowId) {});
+  });
   picked.on_ready([scheme, done](std::optional<std::filesystem::path> to) mutable {
     if (!to || to->empty()) return;
     // Replaced whole: an export that fails half-way never leaves a cut-off file behind.
     auto written = config::durable::replace(*to, store::formats::to_windows_terminal(scheme));
-    done({*to, written ? std::nullopt : std::optional<std::string>(written.error().text())});
+    done({*to, written ? std::nullopt : std::optional<config::IoError>(written.error())});
   });
 }
 
@@ -280,7 +285,8 @@ void Shell::ask_delete_scheme(const UserScheme& scheme, const std::string& name,
               std::error_code ec;
               // A file that is gone already is what was asked for.
               if (!std::filesystem::remove(*file, ec) && ec) {
-                return s.error(w, text(Key::scheme_delete), save_failed(ec.message()));
+                return s.error(w, text(Key::scheme_delete),
+                               save_failed(model::error_code_text(ec)));
               }
               config::durable::sync_dir(file->parent_path());
             }

@@ -11,6 +11,7 @@
 #include "terminal/app/shell.hpp"
 #include "terminal/app/vault/pool.hpp"
 #include "terminal/dialogs/secret_prompt.hpp"
+#include "terminal/model/toml_fault_text.hpp"
 #include "terminal/store/store.hpp"
 #include "terminal/ui/secret_field.hpp"
 
@@ -175,7 +176,10 @@ void Shell::begin(connect::Pending pending, WindowId win) {
             }
             const ssh::KeyProblem problem = ssh::key_problem_of(needs.error());
             const std::string what =
-                problem.text.empty() ? text(Key::vault_key_invalid) : problem.text;
+                problem.kind == ssh::KeyProblem::Kind::Unreadable
+                    ? i18n::tf(Key::vault_key_read_failed,
+                               {{"error", model::error_code_text(problem.code)}})
+                    : text(Key::vault_key_invalid);
             const std::string label = key_label(p.connection, s.store().connections());
             s.error_for(p, text(Key::auth_key_error_title), label + "\n" + what, w);
             s.abandon(std::move(p));

@@ -6,6 +6,7 @@
 #include "session/credentials/secret_ids.hpp"
 #include "terminal/app/shell.hpp"
 #include "terminal/app/toasts/toasts.hpp"
+#include "terminal/model/toml_fault_text.hpp"
 #include "terminal/settings/nav.hpp"
 #include "terminal/store/store.hpp"
 
@@ -42,11 +43,13 @@ std::optional<std::string> vault_problem_text(const ids::OpenProblem& p) {
   switch (p.kind) {
     case Kind::Damaged:
       if (p.moved) return i18n::tf(Key::vault_damaged, {{"path", path}});
-      return i18n::tf(Key::vault_damaged_left, {{"path", path}, {"error", p.error}});
+      return i18n::tf(Key::vault_damaged_left,
+                      {{"path", path}, {"error", model::error_code_text(p.code)}});
     case Kind::Newer:
       return i18n::tf(Key::vault_newer, {{"path", path}, {"version", std::to_string(p.version)}});
     case Kind::Unreadable:
-      return i18n::tf(Key::vault_unreadable, {{"path", path}, {"error", p.error}});
+      return i18n::tf(Key::vault_unreadable,
+                      {{"path", path}, {"error", model::error_code_text(p.code)}});
   }
   return std::nullopt;
 }

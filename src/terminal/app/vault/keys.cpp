@@ -9,6 +9,7 @@
 #include "i18n/i18n.hpp"
 #include "ssh/keys.hpp"
 #include "terminal/app/shell.hpp"
+#include "terminal/app/vault/error_text.hpp"
 #include "terminal/app/vault/pool.hpp"
 #include "terminal/app/vault/shown.hpp"
 #include "terminal/dialogs/key_picker.hpp"
@@ -34,7 +35,7 @@ std::string error_text(const ImportError& e) {
       return i18n::tf(Key::vault_key_read_failed, {{"error", model::error_code_text(e.io)}});
     case ImportError::Kind::Locked: return text(Key::vault_locked);
     case ImportError::Kind::VaultError:
-      return i18n::tf(Key::vault_error, {{"error", e.vault ? e.vault->text() : std::string()}});
+      return e.vault ? vaults::error_text(*e.vault) : text(Key::vault_key_invalid);
     case ImportError::Kind::TooLarge:
     case ImportError::Kind::NotAKey: break;
   }

@@ -6,6 +6,7 @@
 #include "i18n/i18n.hpp"
 #include "session/session_log.hpp"
 #include "terminal/content/tab/terminal_tab.hpp"
+#include "terminal/model/toml_fault_text.hpp"
 #include "terminal/ui/ui_receiver.hpp"
 
 namespace tarnwick::content::tab {
@@ -35,9 +36,11 @@ void start_log(const std::shared_ptr<TerminalTab>& tab, const std::string& name,
     ui::post_to_ui([weak, folder, done, held] {
       auto& r = *held;
       if (!r || !*r) {
-        std::string error = r ? r->error() : std::string("the log writer did not answer");
-        log::info("session log: cannot start in {}: {}", folder.string(), error);
-        if (*done) (*done)(folder, error);
+        log::info("session log: cannot start in {}: {}", folder.string(),
+                  r ? r->error().message() : std::string("the log writer did not answer"));
+        const std::string worded =
+            r ? model::error_code_text(r->error()) : std::string(i18n::t(Key::log_no_answer));
+        if (*done) (*done)(folder, worded);
         return;
       }
       auto log = std::move(**r);
@@ -89,7 +92,8 @@ void TerminalTab::watch_log_end(session::session_log::Ended ended, fs::path path
   ended.on_end(
       [weak = weak_from_this(), path = std::move(path), stopping](const session::LogEnd& end) {
         if (end.ok()) return;
-        ui::post_to_ui([weak, path, stopping, error = *end.error] {
+        ui::post_to_ui([weak, path, stopping, code = *end.error] {
+          const std::string error = model::error_code_text(code);
           auto t = weak.lock();
           if (!t) return;
           if (stopping) {

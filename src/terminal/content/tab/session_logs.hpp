@@ -20,8 +20,8 @@ std::filesystem::path log_dir(const config::Settings& settings,
 
 // Makes a log named after the tab's machine (`name`, empty when it has none) with the format the
 // settings ask for, and hands it to the tab. A tab that already logs keeps its log. When no log
-// can be made, `failed` runs on the UI thread with the folder and the error's text (the shell
-// shows its dialog there).
+// can be made, `failed` runs on the UI thread with the folder and the error in the interface
+// language (the shell shows its dialog there).
 void start_log(
     const std::shared_ptr<TerminalTab>& tab, const std::string& name,
     const config::Settings& settings, const std::filesystem::path& data_dir,

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <system_error>
+
 #include "i18n/i18n.hpp"
 #include "terminal/content/close_reason.hpp"
 #include "terminal/content/content.hpp"
@@ -49,9 +52,13 @@ TEST(CloseReasonText, EveryKindHasItsEnglishText) {
       {c::Exited{0}, "Remote session ended (exit code 0)."},
       {c::Exited{127}, "Remote session ended (exit code 127)."},
       {c::Device{ssh::DeviceProblem::NotFound, "x"}, "There is no such serial port."},
-      {c::Device{ssh::DeviceProblem::WriteFailed, "EIO"},
-       "Sending to the serial port failed, so it was closed: EIO"},
-      {c::Device{ssh::DeviceProblem::Other, "odd"}, "The serial port cannot be used: odd"},
+      {c::Device{ssh::DeviceProblem::WriteFailed, "EIO", EIO},
+       "Sending to the serial port failed, so it was closed: the port reported an input/output "
+       "error"},
+      {c::Device{ssh::DeviceProblem::WriteFailed, "no bytes", 0},
+       "Sending to the serial port failed, so it was closed: the line took no bytes"},
+      {c::Device{ssh::DeviceProblem::Other, "odd", ENXIO},
+       "The serial port cannot be used: the system refused (error 6)"},
       {c::ByUser{}, "Disconnected."},
       {c::HostKeyRevoked{"/home/u/.ssh/known_hosts", 12},
        "The server's host key is revoked (marked @revoked in /home/u/.ssh/known_hosts, line 12); "
@@ -67,8 +74,10 @@ TEST(CloseReasonText, EveryKindHasItsEnglishText) {
       {c::KeyUnreadable{std::nullopt, {ssh::KeyProblem::Kind::Unreadable, "EACCES"}},
        "The private key saved in the vault is not in a format Tarnwick Terminal reads. Choose the "
        "key again in the connection."},
-      {c::KeyUnreadable{"/k", {ssh::KeyProblem::Kind::Unreadable, "EACCES"}},
-       "Cannot read the private key /k: EACCES"},
+      {c::KeyUnreadable{"/k",
+                        {ssh::KeyProblem::Kind::Unreadable, "EACCES",
+                         std::error_code(EACCES, std::generic_category())}},
+       "Cannot read the private key /k: permission denied"},
       {c::KeyUnreadable{"/k", {ssh::KeyProblem::Kind::Format, ""}},
        "The private key /k is not in a format Tarnwick Terminal reads, or the file is damaged."},
       {c::ProxyFailed{"503"}, "Proxy failed: 503"},

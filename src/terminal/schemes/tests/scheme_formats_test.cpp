@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <fstream>
 
 #include "terminal/schemes/formats.hpp"
@@ -275,7 +277,7 @@ TEST(SchemeFormats, ExportsReadBackAndFilesAreReadWhole) {
 
   auto missing = read_file(tmp.path() / "nothing.json");
   ASSERT_FALSE(missing);
-  EXPECT_EQ(missing.error(), SchemeError::io("No such file or directory"));
+  EXPECT_EQ(missing.error(), SchemeError::io("No such file or directory", ENOENT));
   EXPECT_EQ(label(SchemeFormat::Kitty), "Kitty");
   EXPECT_EQ(label(SchemeFormat::Native), "Tarnwick");
 }
