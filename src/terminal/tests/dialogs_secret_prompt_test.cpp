@@ -96,6 +96,33 @@ TEST_F(DialogsSecretPrompt, TextsByKind) {
   }
 }
 
+// A further step of the login has no box; the card says once, in its note, that the answer is
+// for this connection only: the hint above it explains the step and does not say it again.
+TEST_F(DialogsSecretPrompt, AFurtherStepSaysOnceThatTheAnswerIsNotKept) {
+  struct Case {
+    i18n::Locale locale;
+    std::vector<std::string> only;  // the words of the language for "only"
+  };
+  const Case cases[] = {
+      {i18n::Locale::en, {"only"}},          {i18n::Locale::ja, {"だけ"}},
+      {i18n::Locale::ko, {"에만", "만 "}},   {i18n::Locale::zh_cn, {"只", "仅"}},
+      {i18n::Locale::zh_tw, {"只", "僅"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.locale.tag()));
+    i18n::set_locale(c.locale);
+    auto d = SecretPrompt::make(false, "otp box · root@h:22", "root", true, {});
+    d->further_step("One-time password (OATH) for `root': ");
+    show(d);
+    EXPECT_EQ(shown("secret-note"), i18n::t(i18n::Key::auth_once_note));
+    const std::string hint = shown("secret-hint");
+    EXPECT_FALSE(hint.empty());
+    for (const std::string& w : c.only) EXPECT_EQ(hint.find(w), std::string::npos) << hint;
+    stack.pop();
+  }
+  i18n::set_locale(i18n::Locale::english());
+}
+
 TEST_F(DialogsSecretPrompt, EmptyFieldSendsNothingAndTheBoxGoesWithTheSecret) {
   auto d = show(
       SecretPrompt::make(false, "web", "ann", false, std::string("Wrong password, try again.")));
