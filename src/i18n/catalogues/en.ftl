@@ -991,7 +991,7 @@ known-not_changeable = this record cannot be changed here
 
 files-apply = Apply
 files-bad_name = The name cannot be empty or contain /
-files-name_control = A name cannot contain control characters such as a line break
+files-name_control = A name cannot contain control characters: this one holds { $code }, shown as { $shown }
 files-big_body = Large files can make the editor slow.
 files-big_title = “{ $name }” is { $mb } MB
 files-cancel = Cancel

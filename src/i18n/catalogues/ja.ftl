@@ -904,7 +904,7 @@ known-not_changeable = この記録はここでは変更できません
 
 files-apply = 適用
 files-bad_name = 名前は空にできず、/ も使えません
-files-name_control = 名前に改行などの制御文字は使えません
+files-name_control = 名前に制御文字は使えません：この名前には { $code }（{ $shown } と表示）が含まれています
 files-big_body = 大きなファイルはエディターの動作が遅くなることがあります。
 files-big_title = 「{ $name }」は { $mb } MB です
 files-cancel = キャンセル

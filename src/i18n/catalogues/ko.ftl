@@ -904,7 +904,7 @@ known-not_changeable = 이 기록은 여기에서 변경할 수 없습니다
 
 files-apply = 적용
 files-bad_name = 이름은 비워 둘 수 없고 /를 포함할 수 없습니다
-files-name_control = 이름에 줄바꿈 같은 제어 문자를 넣을 수 없습니다
+files-name_control = 이름에 제어 문자를 넣을 수 없습니다: 이 이름에는 { $code }(표시: { $shown })가 들어 있습니다
 files-big_body = 큰 파일은 편집기를 느리게 할 수 있습니다.
 files-big_title = “{ $name }”은(는) { $mb }MB입니다
 files-cancel = 취소

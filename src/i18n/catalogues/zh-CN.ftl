@@ -904,7 +904,7 @@ known-not_changeable = 此记录无法在这里更改
 
 files-apply = 应用
 files-bad_name = 名称不能为空，也不能包含 /
-files-name_control = 名称不能包含换行等控制字符
+files-name_control = 名称不能包含控制字符：此名称含有 { $code }（显示为 { $shown }）
 files-big_body = 大文件可能会让编辑器变慢。
 files-big_title = “{ $name }”有 { $mb } MB
 files-cancel = 取消

@@ -904,7 +904,7 @@ known-not_changeable = 此記錄無法在這裡變更
 
 files-apply = 套用
 files-bad_name = 名稱不能為空，也不能包含 /
-files-name_control = 名稱不能包含換行等控制字元
+files-name_control = 名稱不能包含控制字元：此名稱含有 { $code }（顯示為 { $shown }）
 files-big_body = 大檔案可能會讓編輯器變慢。
 files-big_title = 「{ $name }」有 { $mb } MB
 files-cancel = 取消

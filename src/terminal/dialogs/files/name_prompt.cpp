@@ -1,5 +1,7 @@
 #include "terminal/dialogs/files/name_prompt.hpp"
 
+#include <cstdio>
+
 #include "base/utf8.hpp"
 #include "i18n/i18n.hpp"
 #include "session/utf8.hpp"
@@ -16,16 +18,18 @@ constexpr float kWidth = 420;
 
 }  // namespace
 
-bool has_control(std::string_view text) {
+std::optional<char32_t> first_control(std::string_view text) {
   std::size_t pos = 0;
   while (pos < text.size()) {
     bool incomplete = false;
     const char32_t c = session::utf8::next(text, pos, incomplete);
     if (incomplete) break;
-    if (session::utf8::is_control(c)) return true;
+    if (session::utf8::is_control(c)) return c;
   }
-  return false;
+  return std::nullopt;
 }
+
+bool has_control(std::string_view text) { return first_control(text).has_value(); }
 
 namespace {
 
@@ -57,6 +61,17 @@ std::string each_character(std::string_view text, Fn fn) {
 
 }  // namespace
 
+std::string control_refusal(char32_t control) {
+  // The character by its number and by the picture the box shows for it: a refusal naming a
+  // line break the name does not hold sends the user looking for the wrong thing.
+  std::string code(16, '\0');
+  code.resize(static_cast<std::size_t>(
+      std::snprintf(code.data(), code.size(), "U+%04X", static_cast<unsigned>(control))));
+  std::string utf8;
+  base::append_utf8(utf8, control);
+  return i18n::tf(Key::files_name_control, {{"code", code}, {"shown", shown_name(utf8)}});
+}
+
 std::string shown_name(std::string_view name) {
   return each_character(name, [](char32_t c) -> char32_t {
     if (c < 0x20) return kPictures + c;
@@ -80,7 +95,7 @@ NameCheck check_name(const std::string& typed) {
   if (name.empty()) return {};
   if (name.find('/') != std::string::npos || name == "." || name == "..")
     return {NameCheck::Kind::Bad, {}};
-  if (has_control(name)) return {NameCheck::Kind::Control, {}};
+  if (auto c = first_control(name)) return {NameCheck::Kind::Control, {}, *c};
   return {NameCheck::Kind::Name, std::move(name)};
 }
 
@@ -95,14 +110,16 @@ NamePrompt::NamePrompt(std::string title, std::string action, const std::string&
     : OneNamePrompt(
           OneNameLook{std::move(title), std::move(action), text(Key::files_name), kWidth, true,
                       QStringLiteral("name"), QStringLiteral("name-error"), QStringLiteral("ok")},
-          shown_name(initial)) {}
+          shown_name(initial)),
+      initial_(initial),
+      initial_shown_(shown_name(initial)) {}
 
 NameVerdict NamePrompt::check(const std::string& typed) const {
-  auto c = check_name(typed_name(typed));
+  auto c = check_name(typed == initial_shown_ ? initial_ : typed_name(typed));
   switch (c.kind) {
     case NameCheck::Kind::Nothing: return {};
     case NameCheck::Kind::Bad: return {NameVerdict::Kind::Wrong, text(Key::files_bad_name)};
-    case NameCheck::Kind::Control: return {NameVerdict::Kind::Wrong, text(Key::files_name_control)};
+    case NameCheck::Kind::Control: return {NameVerdict::Kind::Wrong, control_refusal(c.control)};
     case NameCheck::Kind::Name: break;
   }
   return {NameVerdict::Kind::Name, std::move(c.name)};

@@ -28,12 +28,18 @@ using NameEvent = std::variant<name_event::Submit, name_event::Cancel>;
 struct NameCheck {
   enum class Kind { Nothing, Bad, Control, Name } kind = Kind::Nothing;
   std::string name;
+  char32_t control = 0;  // for Control: the first control character of the name
 };
 NameCheck check_name(const std::string& typed);
 
 // Whether the text holds a C0 or C1 control character or DEL. A line edit shows a pasted line
 // break as a space, so a name holding one would not be the name the user saw.
 bool has_control(std::string_view text);
+std::optional<char32_t> first_control(std::string_view text);
+
+// The refusal of a name holding `control`: it names that character and the picture the box
+// shows for it.
+std::string control_refusal(char32_t control);
 
 // A name as the box shows it: each control character as its picture ("a\nb" as "a␊b"; a C1
 // control as "␦"), which a line edit would draw as a blank. The refusal that follows then
@@ -58,6 +64,9 @@ class NamePrompt final : public OneNamePrompt {
   void cancelled() override;
 
   content::Emitter<NameEvent> events_;
+  // The name it opened with and that name as the box shows it: a box left as it was stands for
+  // that name, whose C1 controls all show as one picture.
+  std::string initial_, initial_shown_;
 };
 
 }  // namespace tarnwick::dialogs::files

@@ -85,7 +85,8 @@ TEST_F(FilesPrompts, NamesAreTrimmedAndASlashADotNameOrAControlCharacterRefused)
   prompt->name_input()->setText(QString::fromUtf8("two\nlines"));
   QTest::keyClick(prompt->name_input(), Qt::Key_Return);
   EXPECT_TRUE(seen.empty());
-  EXPECT_EQ(prompt->error_text(), "A name cannot contain control characters such as a line break");
+  EXPECT_EQ(prompt->error_text(),
+            "A name cannot contain control characters: this one holds U+000A, shown as \u240a");
   prompt->name_input()->setText(" good ");
   QTest::keyClick(prompt->name_input(), Qt::Key_Return);
   ASSERT_EQ(seen.size(), 1u);
@@ -106,16 +107,21 @@ TEST_F(FilesPrompts, NamesAreTrimmedAndASlashADotNameOrAControlCharacterRefused)
 
   // A name holding control characters shows them, so the refusal names what the user sees;
   // one mended in the box goes through.
+  // The refusal names the first control character the name really holds, by number and picture.
   const struct {
     const char* name;
     const char* shown;
+    const char* refusal;
   } named_with[] = {
-      {"two\nlines", "two\xe2\x90\x8alines"},
+      {"two\nlines", "two\xe2\x90\x8alines", "U+000A, shown as \u240a"},
       {"tab\tand\x7f",
        "tab\xe2\x90\x89"
-       "and\xe2\x90\xa1"},
-      {"c1\xc2\x9bx", "c1\xe2\x90\xa6x"},
-      {"plain \xe6\x96\x87", "plain \xe6\x96\x87"},
+       "and\xe2\x90\xa1",
+       "U+0009, shown as \u2409"},
+      {"bad\x01name\tx.txt", "bad\u2401name\u2409x.txt", "U+0001, shown as \u2401"},
+      {"del\x7f", "del\u2421", "U+007F, shown as \u2421"},
+      {"c1\xc2\x9bx", "c1\xe2\x90\xa6x", "U+009B, shown as \u2426"},
+      {"plain \xe6\x96\x87", "plain \xe6\x96\x87", ""},
   };
   for (const auto& c : named_with) {
     SCOPED_TRACE(c.name);
@@ -129,11 +135,37 @@ TEST_F(FilesPrompts, NamesAreTrimmedAndASlashADotNameOrAControlCharacterRefused)
     if (has_control(c.name)) {
       EXPECT_TRUE(heard.empty());
       EXPECT_EQ(rename->error_text(),
-                "A name cannot contain control characters such as a line break");
+                std::string("A name cannot contain control characters: this one holds ") +
+                    c.refusal);
     } else {
       ASSERT_EQ(heard.size(), 1u);
       EXPECT_EQ(std::get<name_event::Submit>(heard[0]).name, c.name);
     }
+  }
+}
+
+// In every language the refusal names the character the name holds, not a line break it lacks.
+TEST_F(FilesPrompts, TheControlRefusalNamesTheCharacterInEachLanguage) {
+  const struct {
+    i18n::Locale locale;
+    const char* line_break;  // the old example's words, wrong for a name holding SOH
+  } cases[] = {
+      {i18n::Locale::en, "line break"}, {i18n::Locale::ja, "改行"},
+      {i18n::Locale::ko, "줄바꿈"},     {i18n::Locale::zh_cn, "换行"},
+      {i18n::Locale::zh_tw, "換行"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.locale.tag()));
+    i18n::set_locale(c.locale);
+    auto rename = NamePrompt::make("Rename", "Rename", "bad\x01name\tx.txt");
+    show(*rename);
+    QTest::keyClick(rename->name_input(), Qt::Key_Return);
+    ASSERT_TRUE(rename->error_text());
+    const std::string& said = *rename->error_text();
+    EXPECT_NE(said.find("U+0001"), std::string::npos) << said;
+    EXPECT_NE(said.find("\u2401"), std::string::npos) << said;
+    EXPECT_EQ(said.find("U+0009"), std::string::npos) << "the first one only: " << said;
+    EXPECT_EQ(said.find(c.line_break), std::string::npos) << said;
   }
 }
 
