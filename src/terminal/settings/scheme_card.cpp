@@ -23,6 +23,9 @@ constexpr int kPreview =
     kPadTop + kLine + kLineGap + kLine + kLineGap + kSwatchGap + kSwatch + kPad;
 constexpr int kNameRow = 36, kNamePad = 10, kNameGap = 6;
 constexpr int kMore = 22, kMoreSpace = 4;
+// The badge when it sits on the preview: a chip in the corner of the first line.
+constexpr int kChip = 17, kChipPad = 6, kChipSide = 6;
+constexpr float kChipRadius = 4;
 
 QFont mono_font() {
   QFont f(QString::fromLatin1(ui::kMonoFamily));
@@ -98,16 +101,30 @@ QString SchemeCard::name() const {
   return QString::fromUtf8(scheme_->name.data(), qsizetype(scheme_->name.size()));
 }
 
-QRectF SchemeCard::name_box() const {
+qreal SchemeCard::badge_width() const {
+  const std::string badge = badge_text();
+  if (badge.empty()) return 0;
+  return QFontMetricsF(ui::text_font(ui::TextKind::Small))
+      .horizontalAdvance(QString::fromStdString(badge));
+}
+
+QRectF SchemeCard::name_box(bool beside_badge) const {
   const qreal top = kBorder + kPreview;
   qreal right = width() - kBorder - kNamePad - kMore - kMoreSpace;
-  if (const std::string badge = badge_text(); !badge.empty()) {
-    const QFontMetricsF small(ui::text_font(ui::TextKind::Small));
-    right -= small.horizontalAdvance(QString::fromStdString(badge)) + kNameGap;
-  }
+  if (beside_badge && !badge_text().empty()) right -= badge_width() + kNameGap;
   const qreal left = kBorder + kNamePad;
   return {left, top, std::max<qreal>(0, right - kNameGap - left), qreal(kNameRow)};
 }
+
+bool SchemeCard::badge_on_name_row() const {
+  if (badge_text().empty()) return false;
+  // The name has the row first: where the badge beside it would cut it, the badge goes up to
+  // the preview's corner, or a narrow grid reads "…k" and "…t" beside two "In use".
+  return QFontMetricsF(ui::text_font(ui::TextKind::Label)).horizontalAdvance(name()) <=
+         name_box(true).width();
+}
+
+QRectF SchemeCard::name_box() const { return name_box(badge_on_name_row()); }
 
 void SchemeCard::set_apart(ui::apart::Shared shared) {
   apart_ = shared;
@@ -125,6 +142,12 @@ QString SchemeCard::shown_name() const {
 }
 
 QRectF SchemeCard::badge_box() const {
+  if (badge_text().empty()) return {};
+  if (!badge_on_name_row()) {
+    const qreal w = badge_width() + 2 * kChipPad;
+    return {width() - kBorder - kChipSide - w, qreal(kBorder + kPadTop + (kLine - kChip) / 2), w,
+            qreal(kChip)};
+  }
   const QRectF name = name_box();
   const qreal left = name.right() + kNameGap;
   const qreal right = width() - kBorder - kNamePad - kMore - kMoreSpace;
@@ -172,10 +195,16 @@ void SchemeCard::paint_content(QPainter& p) {
   p.drawText(name, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown_name());
   if (const std::string badge = badge_text(); !badge.empty()) {
     const QFont small = ui::text_font(ui::TextKind::Small);
+    const QRectF box = badge_box();
+    Qt::Alignment align = Qt::AlignRight;
+    if (!badge_on_name_row()) {
+      // On the preview the badge needs a ground of its own to be read on any scheme's colours.
+      ui::paint_rounded(p, box, kChipRadius, palette_->surface);
+      align = Qt::AlignHCenter;
+    }
     p.setFont(small);
     p.setPen(ui::qcolor(badge_ == Badge::InUse ? palette_->text : palette_->text_muted));
-    p.drawText(badge_box(), Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
-               QString::fromStdString(badge));
+    p.drawText(box, align | Qt::AlignVCenter | Qt::TextSingleLine, QString::fromStdString(badge));
   }
   p.restore();
 }

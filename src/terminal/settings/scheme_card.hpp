@@ -9,6 +9,7 @@
 #include <string>
 
 #include <QPoint>
+#include <QRectF>
 
 #include "terminal/ui/apart.hpp"
 #include "terminal/ui/fade.hpp"
@@ -50,6 +51,10 @@ class SchemeCard : public ui::motion::Fade {
   // The badge's text and the name as drawn at the current width (cut with "…" when too long).
   std::string badge_text() const;
   QString shown_name() const;
+  // Where the badge is drawn: on the name row beside the name when the name fits there whole,
+  // else on a chip in the preview's top right corner.
+  QRectF badge_box() const;
+  bool badge_on_name_row() const;
   CardMore* more() const { return more_; }
   // What the names of the other cards share with this one's: a name cut keeps where it differs
   // ("Tarnwick Dark" and "Tarnwick Light" stay two names in a narrow grid).
@@ -63,7 +68,8 @@ class SchemeCard : public ui::motion::Fade {
 
  private:
   QRectF name_box() const;
-  QRectF badge_box() const;
+  QRectF name_box(bool beside_badge) const;
+  qreal badge_width() const;
   QString name() const;
 
   std::size_t index_;

@@ -6,6 +6,7 @@
 
 #include <fstream>
 
+#include <QFontMetricsF>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -15,6 +16,7 @@
 #include "terminal/settings/scheme_select.hpp"
 #include "terminal/settings/tests/pages_fixture.hpp"
 #include "terminal/ui/look.hpp"
+#include "terminal/ui/paint.hpp"
 #include "terminal/ui/menu.hpp"
 #include "terminal/ui/segmented.hpp"
 
@@ -243,6 +245,43 @@ TEST_F(SchemePages, TheTwoCardsInUseReadApartWhenCut) {
     }
   }
   i18n::set_locale(i18n::Locale::english());
+}
+
+// In a 900 px window the two built-in cards in use keep their names' last words whole: the
+// badge leaves the name row for the preview's corner and is itself read whole there.
+TEST_F(SchemePages, TheCardsInUseReadTheirNamesAt900Pixels) {
+  for (std::size_t l = 0; l < i18n::Locale::count; ++l) {
+    const i18n::Locale locale(static_cast<i18n::Locale::Id>(l));
+    SCOPED_TRACE(std::string(locale.tag()));
+    i18n::set_locale(locale);
+    window_.resize(900, 560);
+    open_with(Choice{Choice::Follow{"Tarnwick Dark", "Tarnwick Light"}});
+    settle();
+    const QFontMetricsF small(ui::text_font(ui::TextKind::Small));
+    for (const auto& [name, word] : {std::pair{"Tarnwick Dark", "Dark"},
+                                     std::pair{"Tarnwick Light", "Light"}}) {
+      auto* card = card_named(name);
+      ASSERT_TRUE(card) << name;
+      EXPECT_LT(card->width(), 160) << "the narrow grid of a 900 px window";
+      const std::string shown = card->shown_name().toStdString();
+      EXPECT_TRUE(shown.ends_with(std::string(" ") + word)) << shown;
+      ASSERT_EQ(card->badge(), Badge::InUse);
+      const QRectF badge = card->badge_box();
+      EXPECT_GE(badge.width() + 0.5,
+                small.horizontalAdvance(QString::fromStdString(card->badge_text())));
+      EXPECT_TRUE(QRectF(card->rect()).contains(badge));
+    }
+    window_.resize(1000, 700);
+  }
+  // A card with room keeps its badge beside the name.
+  i18n::set_locale(i18n::Locale::english());
+  open_with(Choice{Choice::Follow{"Tarnwick Dark", "Tarnwick Light"}});
+  auto* dark = card_named("Tarnwick Dark");
+  ASSERT_TRUE(dark);
+  dark->setFixedWidth(300);
+  settle();
+  EXPECT_TRUE(dark->badge_on_name_row());
+  EXPECT_EQ(dark->shown_name(), QStringLiteral("Tarnwick Dark"));
 }
 
 TEST_F(SchemePages, CardMenusOfferWhatTheSchemeAllows) {
