@@ -200,10 +200,13 @@ void ImageTab::open_menu(float x, float y) { report(ContentEvent::OpenMenu{x, y}
 
 std::vector<ui::MenuEntry> ImageTab::menu_items() {
   std::weak_ptr<ImageTab> weak = weak_from_this();
+  // Without a picture the entry is shown disabled, as the toolbar's button is.
   return {ui::MenuEntry::item(std::string(i18n::t(fit_ ? Key::image_actual : Key::image_fit)),
-                              std::string("fit"), ui::action([weak] {
+                              std::string("fit"),
+                              shows_picture() ? ui::action([weak] {
                                 if (auto t = weak.lock()) t->toggle_fit();
-                              }))};
+                              })
+                                              : ui::Action{})};
 }
 
 }  // namespace tarnwick::content::image_view

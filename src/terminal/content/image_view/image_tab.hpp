@@ -79,6 +79,8 @@ class ImageTab final : public Content,
   std::uint64_t byte_size() const { return byte_size_; }
   // The decoded picture; null while loading, after a failure, or when it could not be decoded.
   const QImage& picture() const { return picture_; }
+  // Fit and actual size have something to act on.
+  bool shows_picture() const { return state_ == State::Ready && !picture_.isNull(); }
   // The toolbar's size text.
   std::string size_line() const;
   ImageView* view() const;

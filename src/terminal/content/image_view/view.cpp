@@ -142,6 +142,12 @@ void ImageView::refresh() {
   size_->set_color(p.text_muted);
   path_->set_color(p.text_secondary);
   fit_label_->set_text(std::string(i18n::t(t->fit() ? Key::image_actual : Key::image_fit)));
+  // While loading and after a refusal there is no picture to fit or to show at actual size.
+  const bool acts = t->shows_picture();
+  fit_->setEnabled(acts);
+  fit_->setCursor(acts ? Qt::PointingHandCursor : Qt::ArrowCursor);
+  fit_label_->set_color(acts ? p.text_secondary : p.text_muted);
+  fit_icon_->set(c::icon_path("fit"), acts ? p.text_secondary : p.text_muted);
   QPalette bg = body_->palette();
   bg.setColor(QPalette::Window, ui::qcolor(p.window));
   body_->setPalette(bg);

@@ -252,10 +252,14 @@ TEST_F(Images, PicturesOpenFittedOrAtActualSize) {
     } else {
       EXPECT_EQ(fitted.size(), QSizeF(c.dims)) << "never grown";
     }
+    EXPECT_TRUE(tab->view()->fit_toggle()->isEnabled());
     tab->toggle_fit();
     QCoreApplication::processEvents();
     EXPECT_EQ(tab->view()->fit_label()->text(), text(Key::image_fit));
-    ASSERT_EQ(tab->menu_items().size(), 1u);
+    const auto menu = tab->menu_items();
+    ASSERT_EQ(menu.size(), 1u);
+    ASSERT_TRUE(std::holds_alternative<ui::MenuItem>(menu[0].kind));
+    EXPECT_TRUE(std::get<ui::MenuItem>(menu[0].kind).action);
     EXPECT_EQ(tab->view()->picture_rect().size(), QSizeF(c.dims));
   }
 }
@@ -316,6 +320,13 @@ TEST_F(Images, WhatItRefusesAndWhyItShowsNothing) {
     EXPECT_EQ(tab->state(), State::Failed);
     const auto failure = tab->failure().value_or("");
     EXPECT_TRUE(failure.starts_with(c.message)) << failure;
+    // Nothing is shown, so neither the toolbar nor the menu offers to fit it or show its size.
+    EXPECT_FALSE(tab->view()->fit_toggle()->isEnabled());
+    const auto menu = tab->menu_items();
+    ASSERT_EQ(menu.size(), 1u);
+    const auto* item = std::get_if<ui::MenuItem>(&menu[0].kind);
+    ASSERT_TRUE(item);
+    EXPECT_FALSE(item->action) << "shown disabled";
     if (c.message.starts_with(cannot(""))) {
       EXPECT_GT(failure.size(), cannot("").size()) << "the decoder's reason is given";
     }
