@@ -71,9 +71,7 @@ class Title : public QWidget {
   bool hasHeightForWidth() const override { return true; }
   // Asked at no width (the header's own hint, where the title's width is ignored), it answers
   // for the width the card leaves it.
-  int heightForWidth(int w) const override {
-    return lines(w > 0 ? w : wrap_).size() * kTitleLine;
-  }
+  int heightForWidth(int w) const override { return lines(w > 0 ? w : wrap_).size() * kTitleLine; }
   QSize sizeHint() const override {
     const QFontMetrics fm(font_());
     return {fm.horizontalAdvance(text_), kTitleLine};
@@ -336,8 +334,8 @@ QWidget* dialog(DialogParts parts, const ui::UiPalette& p, std::function<void()>
   titles->setSpacing(kTitleGap);
   titles->setContentsMargins(0, 0, 0, 0);
   // The card's width is fixed, so a long question must take more lines, not be cut.
-  const int beside = kHeaderLeft + kHeaderRight + kHeaderGap + kCloseSize +
-                     (parts.danger ? kDot + kHeaderGap : 0);
+  const int beside =
+      kHeaderLeft + kHeaderRight + kHeaderGap + kCloseSize + (parts.danger ? kDot + kHeaderGap : 0);
   titles->addWidget(new Title(parts.title, p.text, static_cast<int>(parts.width) - beside));
   if (parts.subtitle) {
     // A line break in the subtitle starts a line of its own (the kit's text breaks only at

@@ -104,8 +104,8 @@ TEST_F(DialogsSecretPrompt, AFurtherStepSaysOnceThatTheAnswerIsNotKept) {
     std::vector<std::string> only;  // the words of the language for "only"
   };
   const Case cases[] = {
-      {i18n::Locale::en, {"only"}},          {i18n::Locale::ja, {"だけ"}},
-      {i18n::Locale::ko, {"에만", "만 "}},   {i18n::Locale::zh_cn, {"只", "仅"}},
+      {i18n::Locale::en, {"only"}},        {i18n::Locale::ja, {"だけ"}},
+      {i18n::Locale::ko, {"에만", "만 "}}, {i18n::Locale::zh_cn, {"只", "仅"}},
       {i18n::Locale::zh_tw, {"只", "僅"}},
   };
   for (const Case& c : cases) {

@@ -301,8 +301,7 @@ void FilesTab::ask_new(bool folder) {
       path_,
       [folder, in = path_](FilesTab& t, bool inside) {
         t.name_dialog(
-            text(folder ? Key::files_new_folder : Key::files_new_file), text(Key::files_create),
-            "",
+            text(folder ? Key::files_new_folder : Key::files_new_file), text(Key::files_create), "",
             [folder, in, inside](FilesTab& tab, std::string name, std::uint64_t form,
                                  std::function<void(std::string)> set_error) {
               if (!tab.ready_) return;

@@ -54,8 +54,7 @@ TEST(DialogTitle, ALongTitleTakesTheLinesItNeedsAboveTheBody) {
     // Lines as wide as the title hold all of its text: none runs past the edge, cut.
     const QFontMetrics fm(ui::ui_font(kTitlePx, 500));
     EXPECT_GE(lines * title->width(), fm.horizontalAdvance(QString::fromUtf8(c.title)));
-    EXPECT_LE(title->mapTo(card, QPoint(0, title->height())).y(),
-              body->mapTo(card, QPoint()).y())
+    EXPECT_LE(title->mapTo(card, QPoint(0, title->height())).y(), body->mapTo(card, QPoint()).y())
         << "the body lies under the title";
     EXPECT_LE(title->mapTo(card, QPoint(title->width(), 0)).x(), card->width());
   }

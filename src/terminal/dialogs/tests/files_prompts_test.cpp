@@ -134,9 +134,9 @@ TEST_F(FilesPrompts, NamesAreTrimmedAndASlashADotNameOrAControlCharacterRefused)
     QTest::keyClick(rename->name_input(), Qt::Key_Return);
     if (has_control(c.name)) {
       EXPECT_TRUE(heard.empty());
-      EXPECT_EQ(rename->error_text(),
-                std::string("A name cannot contain control characters: this one holds ") +
-                    c.refusal);
+      EXPECT_EQ(
+          rename->error_text(),
+          std::string("A name cannot contain control characters: this one holds ") + c.refusal);
     } else {
       ASSERT_EQ(heard.size(), 1u);
       EXPECT_EQ(std::get<name_event::Submit>(heard[0]).name, c.name);
@@ -150,9 +150,8 @@ TEST_F(FilesPrompts, TheControlRefusalNamesTheCharacterInEachLanguage) {
     i18n::Locale locale;
     const char* line_break;  // the old example's words, wrong for a name holding SOH
   } cases[] = {
-      {i18n::Locale::en, "line break"}, {i18n::Locale::ja, "改行"},
-      {i18n::Locale::ko, "줄바꿈"},     {i18n::Locale::zh_cn, "换行"},
-      {i18n::Locale::zh_tw, "換行"},
+      {i18n::Locale::en, "line break"}, {i18n::Locale::ja, "改行"},    {i18n::Locale::ko, "줄바꿈"},
+      {i18n::Locale::zh_cn, "换行"},    {i18n::Locale::zh_tw, "換行"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.locale.tag()));

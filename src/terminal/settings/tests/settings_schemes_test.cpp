@@ -16,8 +16,8 @@
 #include "terminal/settings/scheme_select.hpp"
 #include "terminal/settings/tests/pages_fixture.hpp"
 #include "terminal/ui/look.hpp"
-#include "terminal/ui/paint.hpp"
 #include "terminal/ui/menu.hpp"
+#include "terminal/ui/paint.hpp"
 #include "terminal/ui/segmented.hpp"
 
 namespace tarnwick::settings {
@@ -258,8 +258,8 @@ TEST_F(SchemePages, TheCardsInUseReadTheirNamesAt900Pixels) {
     open_with(Choice{Choice::Follow{"Tarnwick Dark", "Tarnwick Light"}});
     settle();
     const QFontMetricsF small(ui::text_font(ui::TextKind::Small));
-    for (const auto& [name, word] : {std::pair{"Tarnwick Dark", "Dark"},
-                                     std::pair{"Tarnwick Light", "Light"}}) {
+    for (const auto& [name, word] :
+         {std::pair{"Tarnwick Dark", "Dark"}, std::pair{"Tarnwick Light", "Light"}}) {
       auto* card = card_named(name);
       ASSERT_TRUE(card) << name;
       EXPECT_LT(card->width(), 160) << "the narrow grid of a 900 px window";
