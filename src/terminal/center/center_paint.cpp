@@ -152,10 +152,9 @@ void ConnectionCenter::paint_content(QPainter& p) {
     case Body::Connections:
     case Body::CredentialsTable: break;
   }
-  const Layout l = layout_for(size());
-  if (dirty(QRect(body_.left(), l.header_y, body_.width(), 28 + 16 + 1))) {
-    paint_header(p, l.header_y);
-    p.fillRect(QRect(body_.left(), l.header_y + 28 + 16, body_.width(), 1), qcolor(pal.border));
+  if (dirty(QRect(body_.left(), header_y_, body_.width(), 28 + 16 + 1))) {
+    paint_header(p, header_y_);
+    p.fillRect(QRect(body_.left(), header_y_ + 28 + 16, body_.width(), 1), qcolor(pal.border));
   }
 
   p.save();
@@ -315,8 +314,7 @@ void ConnectionCenter::paint_credential(QPainter& p, const config::Credential& c
 
 void ConnectionCenter::paint_empty(QPainter& p) {
   const auto& pal = ui_palette();
-  const Layout l = layout_for(size());
-  const EmptyLayout e = empty_layout(frame_.body, body_, l.header_y - body_.top());
+  const EmptyLayout e = empty_layout(frame_.body, body_, header_y_ - body_.top());
   int y = e.top;
   const int cx = body_.center().x();
   const bool with_body = frame_.body != Body::NoMatch;

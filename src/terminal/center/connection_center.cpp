@@ -179,16 +179,12 @@ void ConnectionCenter::resizeEvent(QResizeEvent*) {
 }
 
 void ConnectionCenter::relayout() {
-  const Layout l = layout_for(size());
-  side_ = l.side;
-  body_ = l.body;
-  list_ = l.list;
-  footer_ = l.footer;
+  Layout l = layout_for(size());
   title_y_ = l.title_y;
 
   const bool creds = frame_.credentials_active;
   // The title row, from the right edge.
-  int x = body_.right() + 1;
+  int x = l.body.right() + 1;
   auto place_right = [&](QWidget* w, int y) {
     const QSize s = w->sizeHint();
     const int width = w->minimumWidth() > 0 && w->maximumWidth() == w->minimumWidth()
@@ -211,21 +207,33 @@ void ConnectionCenter::relayout() {
     place_right(bar_->local[0], title_y_);
   }
   if (frame_.search_shown) {
-    gap(10);
-    // The heading keeps its whole width while the search box can make room: the box narrows to
-    // its least width before the heading is cut (at 900 px in Korean it read "···").
-    const int room = x - 10 - body_.left() - heading_width();
-    search_box_->setFixedWidth(std::clamp(room, kSearchLeast, kSearchWidth));
-    search_box_->move(x - search_box_->width(), title_y_);
+    // The heading keeps its whole width: the box narrows to its least width beside it (at 900 px
+    // in Korean the heading read "···"), and where even that leaves too little (English and
+    // Japanese beside the three buttons) the box takes a row of its own under the heading.
+    const int room = x - 10 - 10 - l.body.left() - heading_width();
+    if (room >= kSearchLeast) {
+      gap(10);
+      search_box_->setFixedWidth(std::min(room, kSearchWidth));
+      search_box_->move(x - search_box_->width(), title_y_);
+      x -= search_box_->width();
+    } else {
+      l = layout_for(size(), true);
+      search_box_->setFixedWidth(std::min(kSearchWidth, l.body.width()));
+      search_box_->move(l.body.left(), title_y_ + 30 + 16);
+    }
     search_box_->show();
-    x -= search_box_->width();
   } else {
     search_box_->hide();
   }
+  side_ = l.side;
+  body_ = l.body;
+  list_ = l.list;
+  footer_ = l.footer;
+  header_y_ = l.header_y;
   title_room_ = std::max(0, x - 10 - body_.left());
 
   // The empty states' own buttons, centred under their texts.
-  const EmptyLayout e = empty_layout(frame_.body, body_, l.header_y - body_.top());
+  const EmptyLayout e = empty_layout(frame_.body, body_, header_y_ - body_.top());
   empty_actions_y_ = e.actions_y;
   if (frame_.body == Body::Welcome) {
     QWidget* row[] = {bar_->local[1], bar_->local_more[1], bar_->import[1], bar_->new_conn[1]};

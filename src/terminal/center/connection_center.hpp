@@ -138,7 +138,7 @@ class ConnectionCenter : public QWidget {
   // Laid out by relayout().
   QRect side_, body_, list_, footer_;
   QRect dirty_;  // what the paint under way has to cover
-  int title_y_ = 0, empty_actions_y_ = 0;
+  int title_y_ = 0, header_y_ = 0, empty_actions_y_ = 0;
   int title_room_ = 0;  // for the title and its count, left of the title row's controls
   content::Emitter<CenterEvent> events_;
   content::Subscription store_sub_;

@@ -4,14 +4,14 @@
 
 namespace tarnwick::center {
 
-Layout layout_for(QSize size) {
+Layout layout_for(QSize size, bool search_row) {
   Layout l;
   const int body_bottom = size.height() - kFooterHeight - 1;  // above the separator
   l.side = QRect(0, 0, kSidebarWidth, std::max(0, body_bottom));
   const int left = kSidebarWidth + 1 + 32;
   l.body = QRect(left, 24, std::max(0, size.width() - left - 32), std::max(0, body_bottom - 48));
   l.title_y = 24;
-  l.header_y = l.title_y + 30 + 16;
+  l.header_y = l.title_y + 30 + 16 + (search_row ? kSearchRowHeight : 0);
   const int list_top = l.header_y + 28 + 16 + 1 + 16;
   l.list = QRect(left, list_top, l.body.width(), std::max(0, l.body.bottom() + 1 - list_top));
   l.footer = QRect(0, size.height() - kFooterHeight, size.width(), kFooterHeight);

@@ -28,7 +28,10 @@ struct Layout {
   int title_y = 0;
   int header_y = 0;  // the table's column titles
 };
-Layout layout_for(QSize size);
+// The title row's second line, for the search box where the row cannot hold it beside the
+// heading: a row of 30 and the column's gap under it.
+inline constexpr int kSearchRowHeight = 30 + 16;
+Layout layout_for(QSize size, bool search_row = false);
 
 // The sidebar entry at `index`: the filter entries, then "New group", then "Login credentials".
 QRect sidebar_entry(const QRect& side, std::size_t groups, std::size_t index);

@@ -444,9 +444,10 @@ TEST_F(CenterView, AnUnreadableCatalogueShowsItsErrorAndTheWelcome) {
   EXPECT_NE(store->file_error()->find("could not be read"), std::string::npos);
 }
 
-// With connections the title row holds the search box beside the heading: at 900 px the box
-// narrows before the heading is cut (in Korean it read "··· 2"), in each language; where even
-// its least width leaves too little (English), the heading is cut past that only.
+// With connections the title row holds the search box beside the heading: the box narrows
+// before the heading is cut (in Korean at 900 px it read "··· 2"), and where even its least width
+// leaves too little (English and Japanese at 900 px read "Al… 2") it takes a row of its own under
+// the heading, clear of the buttons and above the table, in each language.
 TEST_F(CenterView, TheHeadingStaysWholeWhileTheSearchBoxCanMakeRoom) {
   fill({ssh(1, "a"), ssh(2, "b")});
   for (std::size_t l = 0; l < i18n::Locale::count; ++l) {
@@ -456,18 +457,33 @@ TEST_F(CenterView, TheHeadingStaysWholeWhileTheSearchBoxCanMakeRoom) {
       SCOPED_TRACE(std::string(locale.tag()) + " at " + std::to_string(width));
       make(width, 560);
       auto* search = view->findChild<QWidget*>(QStringLiteral("center-search"));
-      ASSERT_TRUE(search && search->isVisible());
-      // The room the title is drawn in: left of the search box, less the count and the gaps.
+      auto* local = view->findChild<QWidget*>(QStringLiteral("local"));
+      ASSERT_TRUE(search && search->isVisible() && local && local->isVisible());
+      const QRect row = view->row_rect(0);
+      const bool beside =
+          search->geometry().intersects(QRect(0, local->y(), width, local->height()));
+      // The room the title is drawn in: left of the row's first control, less the count and the
+      // gaps.
       const QString count = QString::number(static_cast<qulonglong>(view->frame().count));
-      const int room = search->x() - 10 - view->row_rect(0).left() - 10 -
+      const int room = (beside ? search->x() : local->x()) - 10 - row.left() - 10 -
                        QFontMetrics(ui::text_font(ui::TextKind::Label)).horizontalAdvance(count);
       const QString title = QString::fromStdString(view->frame().title);
-      // Whole, or the box gave all it could and the heading is cut only past that.
-      const bool whole =
-          QFontMetrics(ui::ui_font(20, 500)).elidedText(title, Qt::ElideRight, room) == title;
-      EXPECT_TRUE(whole || search->width() == kSearchLeast)
-          << view->frame().title << ": box " << search->width();
+      const QString drawn =
+          QFontMetrics(ui::ui_font(20, 500)).elidedText(title, Qt::ElideRight, room);
+      EXPECT_EQ(drawn.toStdString(), title.toStdString())
+          << "box " << search->width() << (beside ? " beside" : " below");
       EXPECT_GE(search->width(), kSearchLeast);
+      if (beside) {
+        EXPECT_LE(search->geometry().right() + 10, local->x());
+      } else {
+        // Under the heading, whole, and above the table's column titles.
+        EXPECT_EQ(search->width(), kSearchWidth);
+        EXPECT_GE(search->x(), row.left());
+        EXPECT_LT(search->geometry().bottom() + 16, row.top() - (28 + 16 + 1 + 16));
+      }
+      if (width == 1440) {
+        EXPECT_TRUE(beside && search->width() == kSearchWidth);
+      }
       view.reset();
     }
   }
