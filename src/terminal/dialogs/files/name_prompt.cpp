@@ -2,9 +2,16 @@
 
 #include <cstdio>
 
+#include <QCoreApplication>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QTextCharFormat>
+
 #include "base/utf8.hpp"
 #include "i18n/i18n.hpp"
 #include "session/utf8.hpp"
+#include "terminal/ui/look.hpp"
+#include "terminal/ui/paint.hpp"
 
 namespace tarnwick::dialogs::files {
 
@@ -90,6 +97,38 @@ std::string typed_name(std::string_view shown) {
   });
 }
 
+void mark_pictures(QLineEdit* input) {
+  const QString text = input->text();
+  QFont big;  // only the size and the weight: the face stays the box's
+  const QFontInfo box(input->font());
+  big.setPixelSize(box.pixelSize() * 5 / 2);  // their letters then as high as the name's
+  big.setWeight(QFont::Bold);
+  const ui::UiPalette& p = *ui::look::current().palette;
+  // ␦ is a symbol as high as a capital already: it keeps its size and takes the tint only.
+  QTextCharFormat tint;
+  tint.setBackground(ui::qcolor(p.selection));
+  tint.setForeground(ui::qcolor(p.text_strong));
+  QTextCharFormat letters = tint;
+  letters.setFont(big, QTextCharFormat::FontPropertiesSpecifiedOnly);
+  QList<QInputMethodEvent::Attribute> marks;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char32_t c = text[i].unicode();
+    const bool spelt = (c >= kPictures && c < kPictures + 0x20) || c == kDelete;
+    if (spelt || c == kSubstitute) {
+      // A text format's start counts from the caret.
+      marks.append({QInputMethodEvent::TextFormat, static_cast<int>(i) - input->cursorPosition(), 1,
+                    spelt ? letters : tint});
+    }
+  }
+  // A line edit takes character formats only from an input method's event; one without text
+  // changes nothing but them, and an empty one takes the marks of a picture deleted away.
+  const bool marked = input->property("tarnwick-marked").toBool();
+  if (marks.isEmpty() && !marked) return;
+  input->setProperty("tarnwick-marked", !marks.isEmpty());
+  QInputMethodEvent e(QString(), marks);
+  QCoreApplication::sendEvent(input, &e);
+}
+
 NameCheck check_name(const std::string& typed) {
   std::string name(session::utf8::trim(typed));
   if (name.empty()) return {};
@@ -112,7 +151,20 @@ NamePrompt::NamePrompt(std::string title, std::string action, const std::string&
                       QStringLiteral("name"), QStringLiteral("name-error"), QStringLiteral("ok")},
           shown_name(initial)),
       initial_(initial),
-      initial_shown_(shown_name(initial)) {}
+      initial_shown_(shown_name(initial)) {
+  QObject::connect(name_input(), &QLineEdit::textChanged, name_input(),
+                   [input = name_input()] { mark_pictures(input); });
+}
+
+QWidget* NamePrompt::render() {
+  QWidget* w = OneNamePrompt::render();
+  // The box's face and the look's colours are known once it is drawn; the field takes the box's
+  // whole height inside its border, so a mark's taller glyph has room above the line.
+  QLineEdit* input = name_input();
+  if (input->parentWidget()) input->setFixedHeight(input->parentWidget()->minimumHeight() - 2);
+  mark_pictures(input);
+  return w;
+}
 
 NameVerdict NamePrompt::check(const std::string& typed) const {
   auto c = check_name(typed == initial_shown_ ? initial_ : typed_name(typed));

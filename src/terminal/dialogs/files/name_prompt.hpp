@@ -11,6 +11,8 @@
 #include <variant>
 
 #include "terminal/dialogs/one_name_prompt.hpp"
+
+class QLineEdit;
 #include "terminal/model/emitter.hpp"
 
 namespace tarnwick::dialogs::files {
@@ -49,6 +51,12 @@ std::string shown_name(std::string_view name);
 // typed with such a picture in it is refused as one with a control character.
 std::string typed_name(std::string_view shown);
 
+// The control pictures are the monospaced face's own glyphs, two or three pixels high at the
+// box's size: the box draws each two and a half times as large, bold, on the selection tint (␦,
+// a symbol of a capital's height, takes the tint only), so the character
+// a refusal names can be found in the name. Only the drawing changes, never the text.
+void mark_pictures(QLineEdit* input);
+
 class NamePrompt final : public OneNamePrompt {
  public:
   static std::shared_ptr<NamePrompt> make(std::string title, std::string action,
@@ -62,6 +70,7 @@ class NamePrompt final : public OneNamePrompt {
   NameVerdict check(const std::string& typed) const override;
   void submitted(std::string name) override;
   void cancelled() override;
+  QWidget* render() override;
 
   content::Emitter<NameEvent> events_;
   // The name it opened with and that name as the box shows it: a box left as it was stands for

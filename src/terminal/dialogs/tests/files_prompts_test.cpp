@@ -2,9 +2,15 @@
 // and the conflict question's subtitle, buttons and answers; driven through their widgets where
 // a click or Enter is the point.
 
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QTest>
 
@@ -166,6 +172,67 @@ TEST_F(FilesPrompts, TheControlRefusalNamesTheCharacterInEachLanguage) {
     EXPECT_EQ(said.find("U+0009"), std::string::npos) << "the first one only: " << said;
     EXPECT_EQ(said.find(c.line_break), std::string::npos) << said;
   }
+}
+
+// The control pictures are the monospaced face's own glyphs, two or three pixels high in the
+// box: as the box draws them they stand as high as the name's small letters, and the marks
+// follow the pictures as the name is edited.
+TEST_F(FilesPrompts, TheBoxDrawsControlPicturesAsHighAsALetter) {
+  // On a dark ground the ink is what is drawn in the text's colour (the mark's tint is not).
+  window.setAutoFillBackground(true);
+  QPalette dark = window.palette();
+  dark.setColor(QPalette::Window, Qt::black);
+  window.setPalette(dark);
+  auto ink_height = [](QLineEdit* input) {
+    // The box draws on a clear ground: its drawing laid on black.
+    // (the caret aside: it is drawn in the text's colour too).
+    input->clearFocus();
+    QImage shot(input->size(), QImage::Format_RGB32);
+    shot.fill(Qt::black);
+    input->render(&shot);
+    const QColor text = input->palette().color(QPalette::Text);
+    int top = shot.height(), bottom = -1;
+    for (int y = 0; y < shot.height(); ++y) {
+      for (int x = 0; x < shot.width(); ++x) {
+        const QColor c = shot.pixelColor(x, y);
+        if (std::max({std::abs(c.red() - text.red()), std::abs(c.green() - text.green()),
+                      std::abs(c.blue() - text.blue())}) < 90) {
+          top = std::min(top, y);
+          bottom = std::max(bottom, y);
+        }
+      }
+    }
+    return bottom < top ? 0 : bottom - top + 1;
+  };
+  std::vector<std::shared_ptr<NamePrompt>> open;
+  auto box = [&](const char* name) {
+    if (!open.empty()) open.back()->element()->hide();
+    open.push_back(NamePrompt::make("Rename", "Rename", name));
+    show(*open.back());
+    return open.back()->name_input();
+  };
+  const int letter = ink_height(box("xxxx"));
+  ASSERT_GT(letter, 0);
+  for (const char* name : {"\x01\x01", "\t\t", "\x1b\x1b", "\x7f\x7f", "\xc2\x9b"}) {
+    QLineEdit* input = box(name);
+    EXPECT_GE(ink_height(input), letter) << shown_name(name);
+    EXPECT_EQ(input->text().toStdString(), shown_name(name)) << "the text stays the picture";
+  }
+  // Typed before the pictures, the marks move with them; the pictures deleted, none is left.
+  QLineEdit* input = box("\x01\x01");
+  input->setFocus();
+  input->setCursorPosition(0);
+  QTest::keyClicks(input, "ab");
+  EXPECT_EQ(input->text().toStdString(), "ab" + shown_name("\x01\x01"));
+  EXPECT_EQ(ink_height(input), ink_height(box("ab\x01\x01")));
+  input =
+      box("\x01"
+          "ab");
+  input->setFocus();
+  input->setCursorPosition(0);
+  QTest::keyClick(input, Qt::Key_Delete);
+  ASSERT_EQ(input->text(), QStringLiteral("ab"));
+  EXPECT_EQ(ink_height(input), ink_height(box("ab")));
 }
 
 TEST_F(FilesPrompts, TheBoxesAndTheOctalFieldEditOneMode) {
