@@ -22,6 +22,17 @@ std::string os_error_text(int error) {
     case EIO: return std::string(t(K::file_device));
     case EILSEQ: return std::string(t(K::file_not_utf8));
     case ENOLCK: return std::string(t(K::file_no_locks));
+    case ECONNREFUSED: return std::string(t(K::file_net_refused));
+    case ECONNRESET: return std::string(t(K::file_net_reset));
+    case EPIPE:
+    case ECONNABORTED: return std::string(t(K::file_net_broken));
+    case ETIMEDOUT: return std::string(t(K::file_net_timed_out));
+    case ENETUNREACH:
+    case ENETDOWN:
+    case EHOSTUNREACH:
+    case EHOSTDOWN: return std::string(t(K::file_net_unreachable));
+    case EAGAIN:
+    case ENOMEM: return std::string(t(K::file_no_resources));
     default: return tf(K::file_system, {{"code", std::to_string(error)}});
   }
 }

@@ -56,7 +56,7 @@ class Task : public std::enable_shared_from_this<Task> {
       }).detach();
     } catch (const std::system_error& e) {
       std::lock_guard lock(mu_);
-      end(ssh::close::Error{e.code().message()});
+      end(ssh::close::Error{e.code().message(), ssh::close::ErrorKind::System, e.code().value()});
     }
   }
 

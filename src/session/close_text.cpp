@@ -32,6 +32,16 @@ std::string device_error(int code) {
   return i18n::os_error_text(code);
 }
 
+// The library's own English is quoted only after a sentence of ours, never standing as one.
+std::string library_words(const std::string& text) {
+  if (text.empty()) return std::string(t(Key::session_closed_error_unknown));
+  return tf(Key::session_closed_error_library, {{"text", text}});
+}
+
+std::string system_error(int code) {
+  return code != 0 ? i18n::os_error_text(code) : std::string(t(Key::session_closed_error_unknown));
+}
+
 std::string joined(const std::vector<std::string>& names) {
   std::string out;
   for (const auto& n : names) {
@@ -108,7 +118,7 @@ struct Text {
       case ssh::Unreachable::NoRoute: return std::string(t(Key::session_closed_no_route));
       case ssh::Unreachable::Other: break;
     }
-    return tf(Key::session_closed_unreachable, {{"error", u.detail}});
+    return tf(Key::session_closed_unreachable, {{"error", system_error(u.code)}});
   }
   std::string operator()(const close::NotSsh&) const {
     return std::string(t(Key::session_closed_not_ssh));
@@ -138,7 +148,8 @@ struct Text {
     return std::string(t(Key::session_closed_channel_refused));
   }
   std::string operator()(const close::ProxyFailed& p) const {
-    return tf(Key::session_closed_proxy, {{"error", p.text}});
+    auto error = p.code != 0 ? i18n::os_error_text(p.code) : p.text;
+    return tf(Key::session_closed_proxy, {{"error", error}});
   }
   std::string operator()(const close::ProxyAuthFailed&) const {
     return std::string(t(Key::session_closed_proxy_auth));
@@ -147,7 +158,7 @@ struct Text {
     return std::string(t(Key::session_closed_proxy_cert));
   }
   std::string operator()(const close::JumpFailed& j) const {
-    return tf(Key::session_closed_jump, {{"error", j.text}});
+    return tf(Key::session_closed_jump, {{"error", library_words(j.text)}});
   }
   std::string operator()(const close::TooManyQuestions& q) const {
     auto limit = std::to_string(q.limit);
@@ -158,7 +169,20 @@ struct Text {
     return tf(Key::session_closed_hop, {{"name", h.name}, {"reason", inner}});
   }
   std::string operator()(const close::Error& e) const {
-    return tf(Key::session_closed_error, {{"error", e.text}});
+    std::string error;
+    switch (e.kind) {
+      case close::ErrorKind::Lost: return std::string(t(Key::session_closed_lost));
+      case close::ErrorKind::System: error = system_error(e.code); break;
+      case close::ErrorKind::KeyExchange: error = t(Key::session_closed_error_kex); break;
+      case close::ErrorKind::HostKeyUnreadable:
+        error = t(Key::session_closed_error_host_key);
+        break;
+      case close::ErrorKind::BadHostName:
+        error = tf(Key::session_closed_error_bad_host, {{"host", e.text}});
+        break;
+      case close::ErrorKind::Library: error = library_words(e.text); break;
+    }
+    return tf(Key::session_closed_error, {{"error", error}});
   }
 };
 

@@ -97,6 +97,9 @@ CloseReason handshake_error(const std::string& text, bool not_ssh, bool legacy, 
   }
   if (not_ssh || text.find("Protocol mismatch") != std::string::npos) return close::NotSsh{};
   if (dropped) return close::ClosedEarly{};
+  if (text.find("key exchange") != std::string::npos || text.find("kex") != std::string::npos ||
+      text.find("KEX") != std::string::npos)
+    return close::Error{text, close::ErrorKind::KeyExchange};
   return close::Error{text};
 }
 
@@ -143,7 +146,8 @@ Task<bool> check_server_key(AttemptCtx& a, const KnownHosts& kh, Verdict& verdic
     co_return false;
   }
   if (!key) {
-    verdict.set(close::Error{"the server's host key cannot be read"});
+    verdict.set(
+        close::Error{"the server's host key cannot be read", close::ErrorKind::HostKeyUnreadable});
     co_return false;
   }
   auto check = check_host(kh, a.target.host, a.target.port, *key);
@@ -259,7 +263,7 @@ Task<Outcome> establish(Inputs& in, Sender<ConnectEvent> events) {
   if (!events.send(connect_event::Connecting{})) co_return fail(close::ByUser{});
   // A proxy or a jump host passes the name on as given, and the host key is filed under it.
   if (!config::valid_host(in.target.host))
-    co_return fail(close::Error{"not a valid host name: " + base::peer_text(in.target.host)});
+    co_return fail(close::Error{base::peer_text(in.target.host), close::ErrorKind::BadHostName});
   const CertQuestion ask_cert = [events](std::uint64_t id, std::string name, CertInfo cert,
                                          base::Reply<bool> reply) {
     events.send(connect_event::ProxyCert{std::move(name), std::move(cert), std::move(reply), id});
@@ -376,6 +380,9 @@ Task<void> open_tuned(std::shared_ptr<Inputs> in, Sender<ConnectEvent> events) {
   std::variant<Outcome, std::monostate> r;
   try {
     r = co_await (establish(*in, events) || watch(events));
+  } catch (const std::system_error& e) {
+    r = Outcome{std::nullopt,
+                CloseReason(close::Error{e.what(), close::ErrorKind::System, e.code().value()})};
   } catch (const std::exception& e) {
     r = Outcome{std::nullopt, CloseReason(close::Error{e.what()})};
   }

@@ -56,7 +56,8 @@ template <class T>
 Task<sftp::Outcome<T>> result_of(sftp::Pending<T> pending) {
   auto v = co_await answer_of(std::move(pending));
   if (!v)
-    co_return base::err(sftp::SftpError{sftp::SftpErrorKind::Other, "the operation was abandoned"});
+    co_return base::err(sftp::SftpError{sftp::SftpErrorKind::Other, "the operation was abandoned",
+                                        sftp::SftpCause::Abandoned});
   co_return std::move(*v);
 }
 

@@ -66,7 +66,7 @@ detail::Task<std::optional<Connection>> log_in(Relay& r, std::deque<Command>& qu
       }
     }
     if (attempt_ended) {
-      r.out.finish(event::Closed{close::Error{"connection lost"}});
+      r.out.finish(event::Closed{close::Error{"connection lost", close::ErrorKind::Lost}});
       co_return std::nullopt;
     }
     co_await r.wake->wait(milliseconds(200));

@@ -137,11 +137,27 @@ std::string scrubbed(std::string text, const Proxy* p) {
   return text;
 }
 
+// asio's socket errors on this system are errno values; a resolver's are not.
+int errno_of(const std::error_code& ec) {
+  const auto& c = ec.category();
+  if (!ec) return 0;
+  return c == asio::system_category() || c == std::system_category() || c == std::generic_category()
+             ? ec.value()
+             : 0;
+}
+
 // The proxy's own words (its status line) are cleaned once, here, after the credentials are out.
 CloseReason proxy_error(const std::string& raw, const Proxy* p = nullptr) {
   auto text = base::peer_text(scrubbed(raw, p));
   log::info("ssh: proxy: {}", text);
   return close::ProxyFailed{text};
+}
+
+// The stream to the proxy broke: the system's error, worded by its code.
+CloseReason proxy_error(const std::error_code& ec) {
+  if (!errno_of(ec)) return proxy_error(ec.message());
+  log::info("ssh: proxy: {}", ec.message());
+  return close::ProxyFailed{ec.message(), errno_of(ec)};
 }
 
 Unreachable kind_of(const std::error_code& ec) {
@@ -207,8 +223,8 @@ Task<Reached> direct(const std::string& host, std::uint16_t port) {
   if (c.socket) co_return IoPtr(std::make_unique<StreamIo<tcp::socket>>(std::move(*c.socket)));
   std::string text = c.error.message();
   log::info("ssh: {}:{}: cannot connect: {}", host, port, text);
-  co_return CloseReason(
-      close::Unreachable{c.resolved ? kind_of(c.error) : Unreachable::NoSuchHost, text});
+  co_return CloseReason(close::Unreachable{c.resolved ? kind_of(c.error) : Unreachable::NoSuchHost,
+                                           text, errno_of(c.error)});
 }
 
 // A line break would end the request line early and let the rest of the name write headers or a
@@ -224,13 +240,13 @@ Task<Reached> http_connect(IoPtr& io, const std::string& host, std::uint16_t por
   std::error_code ec;
   co_await io->write_all(asio::buffer(req.data(), req.size()), ec);
   req.clear();
-  if (ec) co_return proxy_error(ec.message());
+  if (ec) co_return proxy_error(ec);
   std::string reply;
   for (;;) {
     char c;
     std::size_t n = co_await io->read_some(asio::buffer(&c, 1), ec);
     if (ec == asio::error::eof || (!ec && n == 0)) co_return proxy_error("unexpected end of file");
-    if (ec) co_return proxy_error(ec.message());
+    if (ec) co_return proxy_error(ec);
     reply += c;
     if (reply.size() >= 4 && reply.compare(reply.size() - 4, 4, "\r\n\r\n") == 0) break;
     if (reply.size() > 16384) co_return proxy_error("reply too long");
@@ -280,9 +296,9 @@ Task<Reached> socks5(IoPtr& io, const std::string& host, std::uint16_t port, con
   std::vector<std::uint8_t> hello = {5, static_cast<std::uint8_t>(creds ? 2 : 1), 0};
   if (creds) hello.push_back(2);
   co_await io->write_all(asio::buffer(hello), ec);
-  if (ec) co_return proxy_error(ec.message());
+  if (ec) co_return proxy_error(ec);
   std::uint8_t choice[2];
-  if (!co_await read_exact(choice, 2)) co_return proxy_error(ec.message());
+  if (!co_await read_exact(choice, 2)) co_return proxy_error(ec);
   if (choice[0] != 5) co_return proxy_error("not a SOCKS5 proxy");
   if (choice[1] == 0xff) co_return CloseReason(close::ProxyAuthFailed{});
   if (choice[1] == 2) {
@@ -297,9 +313,9 @@ Task<Reached> socks5(IoPtr& io, const std::string& host, std::uint16_t port, con
     auth.append(p.password->view());
     co_await io->write_all(asio::buffer(auth.data(), auth.size()), ec);
     auth.clear();
-    if (ec) co_return proxy_error(ec.message());
+    if (ec) co_return proxy_error(ec);
     std::uint8_t status[2];
-    if (!co_await read_exact(status, 2)) co_return proxy_error(ec.message());
+    if (!co_await read_exact(status, 2)) co_return proxy_error(ec);
     if (status[1] != 0) co_return CloseReason(close::ProxyAuthFailed{});
   } else if (choice[1] != 0) {
     co_return proxy_error("the proxy chose an authentication method that was not offered");
@@ -324,9 +340,9 @@ Task<Reached> socks5(IoPtr& io, const std::string& host, std::uint16_t port, con
   req.push_back(static_cast<std::uint8_t>(port >> 8));
   req.push_back(static_cast<std::uint8_t>(port & 0xff));
   co_await io->write_all(asio::buffer(req), ec);
-  if (ec) co_return proxy_error(ec.message());
+  if (ec) co_return proxy_error(ec);
   std::uint8_t head[4];
-  if (!co_await read_exact(head, 4)) co_return proxy_error(ec.message());
+  if (!co_await read_exact(head, 4)) co_return proxy_error(ec);
   if (head[1] != 0) {
     static const char* texts[] = {"succeeded",
                                   "general SOCKS server failure",
@@ -342,11 +358,11 @@ Task<Reached> socks5(IoPtr& io, const std::string& host, std::uint16_t port, con
   std::size_t rest = head[3] == 1 ? 4 : head[3] == 4 ? 16 : 0;
   if (head[3] == 3) {
     std::uint8_t len;
-    if (!co_await read_exact(&len, 1)) co_return proxy_error(ec.message());
+    if (!co_await read_exact(&len, 1)) co_return proxy_error(ec);
     rest = len;
   }
   std::vector<std::uint8_t> skip(rest + 2);
-  if (!co_await read_exact(skip.data(), skip.size())) co_return proxy_error(ec.message());
+  if (!co_await read_exact(skip.data(), skip.size())) co_return proxy_error(ec);
   co_return std::move(io);
 }
 
@@ -473,6 +489,7 @@ Task<Reached> reach(const std::string& host, std::uint16_t port, const Via& via)
   const Proxy& p = std::get<via::ViaProxy>(via).proxy;
   log::debug("ssh: {}:{}: through {} proxy {}", host, port, protocol_name(p.protocol), p.name);
   auto c = co_await tcp_connect(p.host, p.port, false);
+  if (!c.socket && errno_of(c.error)) co_return proxy_error(c.error);
   if (!c.socket) co_return proxy_error(error_text(c.error, c.resolved || c.error));
   IoPtr plain;
   switch (p.protocol) {

@@ -163,7 +163,8 @@ struct NoCommonAlgorithm {
 };
 struct Unreachable {
   ssh::Unreachable kind;
-  std::string detail;
+  std::string detail;  // for the log
+  int code = 0;        // the errno of the failed connect; 0 when there is none
   bool operator==(const Unreachable&) const = default;
 };
 struct NotSsh {
@@ -192,7 +193,8 @@ struct ChannelRefused {
   bool operator==(const ChannelRefused&) const = default;
 };
 struct ProxyFailed {
-  std::string text;
+  std::string text;  // the proxy's own words, or the system's for the log when `code` is set
+  int code = 0;      // the errno when the proxy could not be reached or its stream broke
   bool operator==(const ProxyFailed&) const = default;
 };
 struct ProxyAuthFailed {
@@ -211,8 +213,13 @@ struct TooManyQuestions {
   bool operator==(const TooManyQuestions&) const = default;
 };
 struct Hop;
+// `text` is the library's or the system's own English, for the log; only a library failure the
+// kind cannot name shows it, quoted after a worded sentence.
+enum class ErrorKind { Library, System, KeyExchange, HostKeyUnreadable, BadHostName, Lost };
 struct Error {
   std::string text;
+  ErrorKind kind = ErrorKind::Library;
+  int code = 0;  // the errno for ErrorKind::System
   bool operator==(const Error&) const = default;
 };
 }  // namespace close

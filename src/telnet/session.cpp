@@ -83,7 +83,7 @@ class Task : public std::enable_shared_from_this<Task> {
     }
     if (finished) {
       // The route's work vanished without a word.
-      end(ssh::close::Error{"connection lost"});
+      end(ssh::close::Error{"connection lost", ssh::close::ErrorKind::Lost});
       return false;
     }
     return true;
@@ -129,7 +129,7 @@ class Task : public std::enable_shared_from_this<Task> {
       if (!on_stream(e)) return false;
     }
     if (finished) {
-      end(ssh::close::Error{"connection lost"});
+      end(ssh::close::Error{"connection lost", ssh::close::ErrorKind::Lost});
       return false;
     }
     return true;

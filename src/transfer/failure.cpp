@@ -96,7 +96,10 @@ Failure Failure::from(const ssh::sftp::SftpError& e) {
     case SftpErrorKind::Changed: kind = FailureKind::FolderChanged; break;
     default: break;
   }
-  return make(kind, e.message);
+  Failure f = make(kind, e.message);
+  f.cause = e.cause;
+  f.status = e.status;
+  return f;
 }
 
 Failure Failure::inside(std::string_view name) && {

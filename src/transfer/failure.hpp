@@ -66,6 +66,10 @@ struct Failure {
   // The local system's error (an errno) of a failure on this computer's disk, worded for the
   // user; `detail` keeps its English for the log.
   int code = 0;
+  // A remote failure of no kind of its own: what failed, as the SFTP error said (`detail` keeps
+  // its English for the log).
+  ssh::sftp::SftpCause cause = ssh::sftp::SftpCause::Unknown;
+  std::uint32_t status = 0;
 
   static Failure make(FailureKind kind, std::string_view detail);
   static Failure kept(std::string old, std::string_view detail);

@@ -111,7 +111,11 @@ Written answered(const std::string& path, const std::string& folder,
   }
   if (ran->no_perl) return base::err(Failure::make(FailureKind::NoTool, folder));
   const auto w = words_of(last_line(ran->out));
-  if (w.empty()) return base::err(Failure::make(FailureKind::Other, "no answer from the server"));
+  if (w.empty()) {
+    auto f = Failure::make(FailureKind::Other, "no answer from the server");
+    f.cause = ssh::sftp::SftpCause::Protocol;
+    return base::err(std::move(f));
+  }
   if (w[0] == "done" && w.size() == 6) {
     ssh::sftp::Attrs a;
     a.uid = static_cast<std::uint32_t>(number(w[1]).value_or(0));

@@ -1,5 +1,7 @@
 // User texts of failures: the one place where a failure becomes words.
 
+#include <optional>
+
 #include "base/peer_text.hpp"
 #include "i18n/i18n.hpp"
 #include "i18n/system_error_text.hpp"
@@ -22,6 +24,33 @@ std::string said(std::string_view text) { return base::peer_text(text); }
 std::string last_name(std::string_view path) {
   auto slash = path.rfind('/');
   return shown(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+// A remote failure named by what failed; none where only the server's own words say it.
+std::optional<std::string> cause_text(ssh::sftp::SftpCause cause, std::uint32_t status) {
+  using ssh::sftp::SftpCause;
+  using ssh::sftp::Status;
+  switch (cause) {
+    case SftpCause::Unknown: return std::nullopt;
+    case SftpCause::Io: return std::string(i18n::t(Key::files_err_io));
+    case SftpCause::Timeout: return std::string(i18n::t(Key::files_err_timeout));
+    case SftpCause::Protocol: return std::string(i18n::t(Key::files_err_protocol));
+    case SftpCause::Abandoned: return std::string(i18n::t(Key::files_err_abandoned));
+    case SftpCause::NoShell: return std::string(i18n::t(Key::files_err_no_shell));
+    case SftpCause::Status: break;
+  }
+  switch (static_cast<Status>(status)) {
+    case Status::Eof: return std::string(i18n::t(Key::files_err_eof));
+    case Status::NoSuchFile: return std::string(i18n::t(Key::files_err_not_found));
+    case Status::PermissionDenied: return std::string(i18n::t(Key::files_err_denied));
+    case Status::Failure: return std::string(i18n::t(Key::files_err_failure));
+    case Status::BadMessage: return std::string(i18n::t(Key::files_err_bad_message));
+    case Status::NoConnection:
+    case Status::ConnectionLost: return std::string(i18n::t(Key::files_err_io));
+    case Status::OpUnsupported: return std::string(i18n::t(Key::files_err_unsupported));
+    case Status::Ok: break;
+  }
+  return std::nullopt;
 }
 
 std::string reason(const Failure& f) {
@@ -69,6 +98,7 @@ std::string reason(const Failure& f) {
       return i18n::tf(Key::files_err_changed, {{"folder", shown(f.detail)}});
     case FailureKind::Other:
       if (f.code != 0) return i18n::os_error_text(f.code);
+      if (auto named = cause_text(f.cause, f.status)) return *named;
       return said(f.detail);
   }
   return said(f.detail);
@@ -94,7 +124,9 @@ std::string error_text(const ssh::sftp::SftpError& e) {
       return i18n::tf(Key::files_err_changed, {{"folder", shown(e.message)}});
     case SftpErrorKind::Stopped:
       return i18n::tf(Key::files_err_stopped, {{"folder", shown(e.message)}});
-    case SftpErrorKind::Other: break;
+    case SftpErrorKind::Other:
+      if (auto named = cause_text(e.cause, e.status)) return *named;
+      break;
   }
   return i18n::tf(Key::files_err_other, {{"error", said(e.message)}});
 }

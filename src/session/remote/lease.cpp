@@ -23,7 +23,8 @@ void run_lease(Job job, LeaseSender tx) {
     }).detach();
   } catch (const std::system_error& e) {
     log::error("pool: cannot start a lease: {}", e.what());
-    tx.send(lease::Failed{ssh::close::Error{e.code().message()}});
+    tx.send(lease::Failed{
+        ssh::close::Error{e.code().message(), ssh::close::ErrorKind::System, e.code().value()}});
   }
 }
 

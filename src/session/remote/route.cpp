@@ -68,7 +68,8 @@ Found<ssh::Connection> open_hop(ssh::Target target, ssh::Auth auth, const ssh::K
     if (!ev) {
       if (events.receiver_gone()) return base::err(abandoned());
       if (steady_clock::now() - before < kCheck / 2)
-        return base::err(ssh::CloseReason(ssh::close::Error{"connection lost"}));
+        return base::err(
+            ssh::CloseReason(ssh::close::Error{"connection lost", ssh::close::ErrorKind::Lost}));
       continue;
     }
     if (events.receiver_gone()) return base::err(abandoned());

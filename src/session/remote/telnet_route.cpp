@@ -48,7 +48,8 @@ telnet::Reach telnet_reach(std::unique_ptr<Upstream> upstream, pool::Pool pool,
       }).detach();
     } catch (const std::system_error& e) {
       log::error("telnet: cannot start reaching the host: {}", e.what());
-      tx.send(telnet::reaching::Failed{ssh::close::Error{e.code().message()}});
+      tx.send(telnet::reaching::Failed{
+          ssh::close::Error{e.code().message(), ssh::close::ErrorKind::System, e.code().value()}});
     }
   };
 }

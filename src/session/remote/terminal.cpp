@@ -48,7 +48,7 @@ class Task : public std::enable_shared_from_this<Task> {
       }
     }
     if (!shell_ && !record_ && lease_->closed() && lease_->size() == 0) {
-      end(ssh::close::Error{"connection lost"});
+      end(ssh::close::Error{"connection lost", ssh::close::ErrorKind::Lost});
       return;
     }
     for (auto& c : commands_->drain()) {

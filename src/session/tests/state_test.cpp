@@ -89,6 +89,30 @@ TEST(CloseReasonText, English) {
        "session."},
       {close::ConnectionLost{false},
        "The connection was lost (network down or the server stopped answering)."},
+      // Failures without a reason of their own: the kind is worded, the library's or the
+      // system's English stays in the log unless nothing names the cause.
+      {close::Unreachable{ssh::Unreachable::Other, "Network is unreachable", ENETUNREACH},
+       "Could not connect to the server: the network or the host cannot be reached"},
+      {close::Unreachable{ssh::Unreachable::Other, "odd", 0},
+       "Could not connect to the server: an unexpected error"},
+      {close::ProxyFailed{"Broken pipe", EPIPE}, "Proxy failed: the connection broke"},
+      {close::JumpFailed{"Connection refused by the server"},
+       "The jump host could not reach the next host: the SSH session could not go on (the SSH "
+       "library said: Connection refused by the server)"},
+      {close::Error{"connection lost", close::ErrorKind::Lost},
+       "The connection was lost (network down or the server stopped answering)."},
+      {close::Error{"Resource temporarily unavailable", close::ErrorKind::System, EAGAIN},
+       "Connection failed: the system has no resources left for it"},
+      {close::Error{"kex error : no match", close::ErrorKind::KeyExchange},
+       "Connection failed: the key exchange with the server failed"},
+      {close::Error{"the server's host key cannot be read", close::ErrorKind::HostKeyUnreadable},
+       "Connection failed: the server's host key cannot be read"},
+      {close::Error{"bad host", close::ErrorKind::BadHostName},
+       "Connection failed: not a valid host name: bad host"},
+      {close::Error{"Socket error: disconnected"},
+       "Connection failed: the SSH session could not go on (the SSH library said: Socket error: "
+       "disconnected)"},
+      {close::Error{""}, "Connection failed: an unexpected error"},
   };
   for (const auto& c : cases) EXPECT_EQ(closed::close_reason_text(c.reason), c.text);
 }

@@ -421,7 +421,9 @@ void ChannelCore::release() {
   in_.clear();
   auto handlers = std::move(handlers_);
   handlers_ = {};
-  if (handlers.closed) handlers.closed(end_.value_or(ChannelEnd{close::Error{kClosedText}, {}}));
+  if (handlers.closed)
+    handlers.closed(
+        end_.value_or(ChannelEnd{close::Error{kClosedText, close::ErrorKind::Lost}, {}}));
 }
 
 }  // namespace tarnwick::ssh::detail

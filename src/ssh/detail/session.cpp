@@ -570,7 +570,9 @@ bool Session::closed_by_server() const {
 }
 
 void Session::cut() {
-  asio::dispatch(strand_, [self = shared_from_this()] { self->end(close::Error{"cut"}); });
+  asio::dispatch(strand_, [self = shared_from_this()] {
+    self->end(close::Error{"cut", close::ErrorKind::Lost});
+  });
 }
 
 void Session::disconnect(std::function<void()> then) {

@@ -29,10 +29,22 @@ std::string message_of(const ClientError& e) {
   return std::visit(V{}, e);
 }
 
+namespace {
+struct Cause {
+  SftpCause operator()(const client_error::Status&) const { return SftpCause::Status; }
+  SftpCause operator()(const client_error::Io&) const { return SftpCause::Io; }
+  SftpCause operator()(const client_error::Timeout&) const { return SftpCause::Timeout; }
+  SftpCause operator()(const client_error::TooMany&) const { return SftpCause::Unknown; }
+  SftpCause operator()(const auto&) const { return SftpCause::Protocol; }
+};
+}  // namespace
+
 SftpError SftpError::from(ClientError e) {
   SftpError out;
   out.message = message_of(e);
+  out.cause = std::visit(Cause{}, e);
   if (auto* s = std::get_if<client_error::Status>(&e)) {
+    out.status = s->code;
     if (s->code == static_cast<std::uint32_t>(Status::NoSuchFile))
       out.kind = SftpErrorKind::NotFound;
     else if (s->code == static_cast<std::uint32_t>(Status::PermissionDenied))

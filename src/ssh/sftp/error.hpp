@@ -78,9 +78,15 @@ enum class SftpErrorKind {
   Other
 };
 
+// What an Other failure was, for the user's wording; `message` keeps the English for the log.
+// Status: the server answered `status`; its own text is shown only for a code that names nothing.
+enum class SftpCause { Unknown, Status, Io, Timeout, Protocol, Abandoned, NoShell };
+
 struct SftpError {
   SftpErrorKind kind = SftpErrorKind::Other;
   std::string message;
+  SftpCause cause = SftpCause::Unknown;
+  std::uint32_t status = 0;
 
   static SftpError from(ClientError e);
   bool operator==(const SftpError&) const = default;

@@ -282,7 +282,8 @@ Task<Outcome<bool>> shell_task(Sftp sftp) {
 Task<Outcome<Inside>> inside_task(Sftp sftp, std::string folder, std::vector<Act> acts) {
   auto t = sftp.session->tenancy();
   if (!t->shell || !*t->shell || !t->connection)
-    co_return base::err(SftpError{SftpErrorKind::Other, "no shell beside SFTP"});
+    co_return base::err(
+        SftpError{SftpErrorKind::Other, "no shell beside SFTP", SftpCause::NoShell});
   const auto token = random_hex(16);
   if (token.empty()) co_return base::err(SftpError{SftpErrorKind::Other, "no random source"});
   auto script = inside_script(folder, acts, token);

@@ -380,7 +380,11 @@ Task<Outcome<std::optional<std::string>>> user_name_task(C c, std::uint32_t uid)
   co_return std::optional<std::string>(std::string(*name));
 }
 
-SftpError io_error(const ClientError& e) { return SftpError{SftpErrorKind::Other, message_of(e)}; }
+SftpError io_error(const ClientError& e) {
+  auto out = SftpError::from(e);
+  out.kind = SftpErrorKind::Other;
+  return out;
+}
 
 Task<Outcome<std::string>> read_all_task(C c, std::string path, std::uint64_t cap) {
   auto opened = co_await open_file(c, path, wire::open_flag::READ, Attrs{});

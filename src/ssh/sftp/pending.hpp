@@ -22,7 +22,9 @@ using Pending = base::Answer<Outcome<T>>;
 template <class T>
 Outcome<T> wait(Pending<T>&& p) {
   auto v = p.wait();
-  if (!v) return base::err(SftpError{SftpErrorKind::Other, "the operation was abandoned"});
+  if (!v)
+    return base::err(
+        SftpError{SftpErrorKind::Other, "the operation was abandoned", SftpCause::Abandoned});
   return std::move(*v);
 }
 

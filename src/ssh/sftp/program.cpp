@@ -55,7 +55,8 @@ namespace {
 Task<Outcome<ProgramRan>> program_task(Sftp sftp, std::string folder, Program program) {
   auto t = sftp.session->tenancy();
   if (!t->shell || !*t->shell || !t->connection)
-    co_return base::err(SftpError{SftpErrorKind::Other, "no shell beside SFTP"});
+    co_return base::err(
+        SftpError{SftpErrorKind::Other, "no shell beside SFTP", SftpCause::NoShell});
   const auto token = random_hex(16);
   if (token.empty()) co_return base::err(SftpError{SftpErrorKind::Other, "no random source"});
   auto script = program_script(folder, program, token);

@@ -132,7 +132,7 @@ template <class T, class F>
 Pending<T> file_op(const std::shared_ptr<FileState>& s, F fn) {
   if (!s) {
     auto [reply, answer] = base::oneshot<Outcome<T>>();
-    reply.send(base::err(SftpError{SftpErrorKind::Other, "I/O: no open file"}));
+    reply.send(base::err(SftpError{SftpErrorKind::Other, "I/O: no open file", SftpCause::Io}));
     return std::move(answer);
   }
   return run_on<T>(s->client->strand(), [s, fn] {

@@ -23,7 +23,11 @@ Outcome<T> to_outcome(CResult<T> r) {
 // Failures of an open file are I/O errors to its users, whatever status the server sent.
 template <class T>
 Outcome<T> to_io_outcome(CResult<T> r) {
-  if (!r) return base::err(SftpError{SftpErrorKind::Other, message_of(r.error())});
+  if (!r) {
+    auto e = SftpError::from(r.error());
+    e.kind = SftpErrorKind::Other;
+    return base::err(std::move(e));
+  }
   if constexpr (std::is_void_v<T>)
     return base::Ok{};
   else

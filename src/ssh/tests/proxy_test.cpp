@@ -143,7 +143,8 @@ TEST(Proxy, AHostThatIsNotANameNeverLeaves) {
       ASSERT_TRUE(r.failed);
       auto* e = r.failed->get<close::Error>();
       ASSERT_TRUE(e) << debug(*r.failed);
-      EXPECT_EQ(e->text.rfind("not a valid host name: decoy.example", 0), 0u) << e->text;
+      EXPECT_EQ(e->kind, close::ErrorKind::BadHostName);
+      EXPECT_EQ(e->text.rfind("decoy.example", 0), 0u) << e->text;
       EXPECT_EQ(e->text.find_first_of(std::string("\r\n\0", 3)), std::string::npos);
     }
   }

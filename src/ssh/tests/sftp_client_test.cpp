@@ -114,7 +114,8 @@ TEST(SftpClient, BadRepliesAndWhatTheyLeaveUsable) {
       EXPECT_EQ(first->size, 9u);
     } else {
       ASSERT_FALSE(first);
-      EXPECT_EQ(first.error(), (SftpError{SftpErrorKind::Other, c.message}));
+      EXPECT_EQ(first.error().kind, SftpErrorKind::Other);
+      EXPECT_EQ(first.error().message, c.message);
     }
     auto second = done(s->stat("/y"));
     EXPECT_EQ(second.ok(), c.usable_after);

@@ -92,7 +92,7 @@ TEST(SftpSshd, StalledServerHitsTheTimeLimit) {
   auto stalled = done(sftp.stat("/"));
   for (auto pid : stopped) ::kill(pid, SIGCONT);
   ASSERT_FALSE(stalled);
-  EXPECT_EQ(stalled.error(), (SftpError{SftpErrorKind::Other, "Timeout"}));
+  EXPECT_EQ(stalled.error(), (SftpError{SftpErrorKind::Other, "Timeout", SftpCause::Timeout}));
   // The late answer is dropped; the next request gets its own.
   auto after = done(sftp.stat("/"));
   ASSERT_TRUE(after) << after.error();

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "config/extensions.hpp"
@@ -154,6 +156,25 @@ TEST(SystemErrorText, ReasonsFromBelowTheInterfaceSpeakTheRunsLanguage) {
     return r ? std::string()
              : i18n::tf(i18n::Key::data_failed, {{"error", model::io_error_text(r.error())}});
   };
+  // An SSH attempt that fails before any login, as the tab's banner words its close reason.
+  ssh::KnownHosts kh{dir.path() / "known_hosts", std::nullopt};
+  auto failed_attempt = [&](std::string host, int port, ssh::Via via) {
+    auto rx = ssh::open_via(ssh::Target{std::move(host), "u", static_cast<std::uint16_t>(port)},
+                            ssh::auth_data::Auto{{}}, kh, std::move(via));
+    for (int i = 0; i < 300; ++i) {
+      auto ev = rx.pop_for(std::chrono::milliseconds(100));
+      if (!ev) continue;
+      if (auto* f = std::get_if<ssh::connect_event::Failed>(&*ev))
+        return session::closed::close_reason_text(f->reason);
+      if (std::holds_alternative<ssh::connect_event::Connected>(*ev)) break;
+    }
+    return std::string();
+  };
+  const int closed_port = t::free_port();
+  ssh::Proxy refusing_proxy;
+  refusing_proxy.name = "p";
+  refusing_proxy.host = "127.0.0.1";
+  refusing_proxy.port = static_cast<std::uint16_t>(closed_port);
   auto vault_error = [](const base::Result<void, vault::Error>& r) {
     return r ? std::string() : app::vaults::error_text(r.error());
   };
@@ -163,6 +184,14 @@ TEST(SystemErrorText, ReasonsFromBelowTheInterfaceSpeakTheRunsLanguage) {
   } cases[] = {
       {"a host key saved where the known-hosts file is a folder",
        [&] { return host_key_not_saved("example.com"); }},
+      {"an SSH host name that is not a host name",
+       [&] { return failed_attempt("bad host", 22, ssh::via::Direct{}); }},
+      {"an SSH port that refuses",
+       [&] { return failed_attempt("127.0.0.1", closed_port, ssh::via::Direct{}); }},
+      {"a proxy whose port refuses",
+       [&] {
+         return failed_attempt("127.0.0.1", closed_port, ssh::via::ViaProxy{refusing_proxy});
+       }},
       {"a host key for a host that cannot be written as a record",
        [&] { return host_key_not_saved("a,b"); }},
       {"a private key read from a folder",
@@ -237,8 +266,8 @@ TEST(SystemErrorText, ReasonsFromBelowTheInterfaceSpeakTheRunsLanguage) {
          return r ? std::string() : r.error();
        }},
   };
-  const std::vector<std::string> quoted = {folder.string(), dir.path().string(), "/proc/T",
-                                           "connections.toml", "extension.toml"};
+  const std::vector<std::string> quoted = {folder.string(),    dir.path().string(), "/proc/T",
+                                           "connections.toml", "extension.toml",    "bad host"};
   for (auto locale :
        {i18n::Locale::ja, i18n::Locale::zh_cn, i18n::Locale::zh_tw, i18n::Locale::ko}) {
     i18n::set_locale(locale);

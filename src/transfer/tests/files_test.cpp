@@ -8,6 +8,7 @@
 
 #include "i18n/i18n.hpp"
 #include "remote.hpp"
+#include "testing/english.hpp"
 
 namespace tarnwick::transfer::test {
 namespace {
@@ -133,6 +134,41 @@ TEST_F(Files, UploadMeetsEachClash) {
     make_clash(remote, c.clash);
     check(c, remote, job::Upload{local, remote.string()});
   }
+}
+
+// The server's refusals reach the files tab and the editor as a sentence for their status code,
+// in the run's language, not as the server's own English.
+TEST_F(Files, ServerRefusalsAreWordedByTheirStatus) {
+  fs::create_directories(dir.path() / "full");
+  t::write_file(dir.path() / "full" / "f", "x");
+  t::write_file(dir.path() / "from", "x");
+  fs::create_symlink(dir.path() / "nothing", dir.path() / "dangling");
+  struct Case {
+    const char* what;
+    ssh::sftp::Outcome<void> outcome;
+  } cases[] = {
+      {"a rename onto a dangling link",
+       ssh::sftp::wait(
+           sftp.rename((dir.path() / "from").string(), (dir.path() / "dangling").string()))},
+      {"a file removal of a folder",
+       ssh::sftp::wait(sftp.remove_file((dir.path() / "full").string()))},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_FALSE(c.outcome);
+    const auto& e = c.outcome.error();
+    i18n::set_locale(i18n::Locale::english());
+    EXPECT_EQ(error_text(e), "The server could not carry it out") << e.message;
+    EXPECT_EQ(failure_text(Failure::from(e)), "The server could not carry it out") << e.message;
+    for (auto locale :
+         {i18n::Locale::ja, i18n::Locale::zh_cn, i18n::Locale::zh_tw, i18n::Locale::ko}) {
+      i18n::set_locale(locale);
+      EXPECT_FALSE(t::has_english(error_text(e))) << error_text(e);
+      EXPECT_FALSE(t::has_english(failure_text(Failure::from(e))))
+          << failure_text(Failure::from(e));
+    }
+  }
+  i18n::set_locale(i18n::Locale::english());
 }
 
 TEST_F(Files, ErrorsBeforeAnythingMoves) {

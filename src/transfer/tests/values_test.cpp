@@ -253,6 +253,28 @@ TEST(Failures, ReadAsTheUsersText) {
   EXPECT_EQ(error_text(ssh::SftpError{ssh::SftpErrorKind::NoSftp, "x"}),
             "SFTP is not enabled on the server");
   EXPECT_EQ(error_text(ssh::SftpError{ssh::SftpErrorKind::Other, "boom"}), "Error: boom");
+  // Our own failures and the server's status codes are named; the server's words only stand
+  // where its code names nothing.
+  using ssh::sftp::ClientError;
+  namespace ce = ssh::sftp::client_error;
+  struct Named {
+    ClientError error;
+    const char* want;
+  } named[] = {
+      {ce::Timeout{}, "The server did not answer in time"},
+      {ce::Io{"the channel closed"}, "The connection to the server broke"},
+      {ce::UnexpectedPacket{}, "The server gave no answer that can be used"},
+      {ce::Status{8, "Operation unsupported"}, "The server does not support this"},
+      {ce::Status{5, "Bad message"}, "The server did not understand the request"},
+      {ce::Status{7, "Connection lost"}, "The connection to the server broke"},
+      {ce::Status{42, "odd refusal"}, "Error: Unknown status 42: odd refusal"},
+  };
+  for (auto& n : named) {
+    auto e = ssh::SftpError::from(n.error);
+    EXPECT_EQ(error_text(e), n.want) << e.message;
+  }
+  EXPECT_EQ(failure_text(Failure::from(ssh::SftpError::from(ce::Timeout{}))),
+            "The server did not answer in time");
   EXPECT_EQ(failure_text(Failure::from(ssh::SftpError{ssh::SftpErrorKind::TooLarge, "big"})),
             "big");
 }

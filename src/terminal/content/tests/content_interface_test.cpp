@@ -70,7 +70,8 @@ TEST(CloseReasonText, EveryKindHasItsEnglishText) {
        "\u2192 Connection \u2192 SSH and connect again."},
       {c::NoCommonAlgorithm{ssh::AlgorithmKind::KeyExchange, {"a"}, true},
        "No key exchange algorithm in common with the server (it offers: a)."},
-      {c::Unreachable{ssh::Unreachable::Other, "EPERM"}, "Could not connect to the server: EPERM"},
+      {c::Unreachable{ssh::Unreachable::Other, "EPERM", EPERM},
+       "Could not connect to the server: permission denied"},
       {c::KeyUnreadable{std::nullopt, {ssh::KeyProblem::Kind::Unreadable, "EACCES"}},
        "The private key saved in the vault is not in a format Tarnwick Terminal reads. Choose the "
        "key again in the connection."},
@@ -81,9 +82,12 @@ TEST(CloseReasonText, EveryKindHasItsEnglishText) {
       {c::KeyUnreadable{"/k", {ssh::KeyProblem::Kind::Format, ""}},
        "The private key /k is not in a format Tarnwick Terminal reads, or the file is damaged."},
       {c::ProxyFailed{"503"}, "Proxy failed: 503"},
+      {c::ProxyFailed{"Connection reset by peer", ECONNRESET},
+       "Proxy failed: the other side reset the connection"},
       {hop("A", 1, hop("B", std::nullopt, c::AuthFailed{})),
        "Jump host A: Jump host B: Authentication failed: wrong username, password or key."},
-      {c::Error{"boom"}, "Connection failed: boom"},
+      {c::Error{"boom"},
+       "Connection failed: the SSH session could not go on (the SSH library said: boom)"},
   };
   for (const auto& k : cases) EXPECT_EQ(closed::close_reason_text(k.reason), k.text);
 }

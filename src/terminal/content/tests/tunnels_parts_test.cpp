@@ -84,7 +84,7 @@ TEST_F(TunnelsTexts, ListenFailuresByCode) {
   };
   // The system's own text is English: another error is named by its number.
   const std::string other =
-      "Cannot listen: the system refused (error " + std::to_string(ECONNRESET) + ")";
+      "Cannot listen: the system refused (error " + std::to_string(ENOBUFS) + ")";
   for (const auto& [error, port, text] : std::vector<Case>{
            {sys(EACCES), 80,
             "Not allowed to listen on port 80 (ports below 1024 usually need administrator "
@@ -100,7 +100,9 @@ TEST_F(TunnelsTexts, ListenFailuresByCode) {
             "it. Try another."},
            {sys(EADDRINUSE), 5432, "Local port 5432 is in use; try another."},
            {gen(EADDRNOTAVAIL), 5432, "This computer has no such address to listen on."},
-           {sys(ECONNRESET), 5432, other},
+           {sys(ENOBUFS), 5432, other},
+           // A network error the program names is worded, not numbered.
+           {sys(ECONNRESET), 5432, "Cannot listen: the other side reset the connection"},
        }) {
     EXPECT_EQ(listen_failure(error, port), text) << error.message();
   }
