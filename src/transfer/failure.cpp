@@ -25,6 +25,10 @@ const char* debug(FailureKind k) {
     case FailureKind::SaveOwnerChanged: return "SaveOwnerChanged";
     case FailureKind::FolderChanged: return "FolderChanged";
     case FailureKind::NoTool: return "NoTool";
+    case FailureKind::NoStaging: return "NoStaging";
+    case FailureKind::Sparse: return "Sparse";
+    case FailureKind::LeadsOutside: return "LeadsOutside";
+    case FailureKind::BadArchive: return "BadArchive";
     case FailureKind::SaveReadOnly: return "SaveReadOnly";
     case FailureKind::OwnerDiffers: return "OwnerDiffers";
     case FailureKind::ReadOnly: return "ReadOnly";
@@ -94,11 +98,11 @@ Failure Failure::from(const ssh::sftp::SftpError& e) {
     case SftpErrorKind::Denied: kind = FailureKind::PermissionDenied; break;
     case SftpErrorKind::NoSftp: kind = FailureKind::Unavailable; break;
     case SftpErrorKind::Changed: kind = FailureKind::FolderChanged; break;
+    case SftpErrorKind::Moved: return link_moved(e.message, e.target);
     default: break;
   }
   Failure f = make(kind, e.message);
-  f.cause = e.cause;
-  f.status = e.status;
+  if (kind == FailureKind::Other) f.remote = e;
   return f;
 }
 

@@ -45,6 +45,14 @@ enum class FailureKind {
   // In the folder `detail` names, which another account can change, the server has no tool to
   // write from inside it without following a link; nothing was written there.
   NoTool,
+  // The server has no folder of the user's alone to put an upload together in.
+  NoStaging,
+  // A folder download's archive held an entry with holes (`detail`: its name), or a link that
+  // leads outside the download folder (`detail`: where it stands); unpacking stopped there.
+  Sparse,
+  LeadsOutside,
+  // What the server sent for a folder download is no archive that can be read.
+  BadArchive,
   Other,
 };
 
@@ -66,10 +74,9 @@ struct Failure {
   // The local system's error (an errno) of a failure on this computer's disk, worded for the
   // user; `detail` keeps its English for the log.
   int code = 0;
-  // A remote failure of no kind of its own: what failed, as the SFTP error said (`detail` keeps
-  // its English for the log).
-  ssh::sftp::SftpCause cause = ssh::sftp::SftpCause::Unknown;
-  std::uint32_t status = 0;
+  // The remote error an Other failure came from, worded as the files tab words it (`detail`
+  // keeps its English for the log).
+  std::optional<ssh::sftp::SftpError> remote;
 
   static Failure make(FailureKind kind, std::string_view detail);
   static Failure kept(std::string old, std::string_view detail);

@@ -17,7 +17,7 @@ namespace tarnwick::transfer {
 
 namespace {
 
-using Unpacked = base::Result<Skipped, std::string>;
+using Unpacked = base::Result<Skipped, UnpackError>;
 
 constexpr std::size_t kSizeOutput = 4096;
 
@@ -131,7 +131,8 @@ ssh::Task<Finish> download_dir(const Run& r, std::string remote_path, fs::path l
     // The flag is read between blocks: a Cancel stops the writing even when every byte has
     // arrived and the job only waits for the unpacker.
     unpacker = std::thread([pipe, slot, target, flag = r.flag] {
-      Unpacked result = base::err(std::string("unpacking stopped unexpectedly"));
+      Unpacked result = base::err(
+          UnpackError{UnpackError::Kind::Archive, {}, 0, 0, "unpacking stopped unexpectedly"});
       try {
         ChunkReader reader(pipe);
         result = unpack(reader, target, [&flag] { return flag->load(); });
@@ -141,7 +142,7 @@ ssh::Task<Finish> download_dir(const Run& r, std::string remote_path, fs::path l
       slot->send(std::move(result));
     });
   } catch (const std::system_error& e) {
-    co_return base::err(Stop::of(Failure::make(FailureKind::Other, e.what())));
+    co_return base::err(Stop::of(Failure::from(e.code())));
   }
 
   auto command = fmt::format("tar -cf - -C {} -- {}", sh_quote(parent), sh_quote(packed_name));
@@ -174,24 +175,26 @@ ssh::Task<Finish> download_dir(const Run& r, std::string remote_path, fs::path l
   auto join = [&] { unpacker.join(); };
   co_await ssh::off_runtime(join);
   Unpacked unpacked =
-      got ? std::move(*got) : Unpacked(base::err(std::string("unpacking stopped unexpectedly")));
+      got ? std::move(*got)
+          : Unpacked(base::err(UnpackError{
+                UnpackError::Kind::Archive, {}, 0, 0, "unpacking stopped unexpectedly"}));
 
   // A Cancel that came while the job waited for the unpacker shows only there.
-  if (!unpacked && unpacked.error() == kUnpackCancelled) cancelled = true;
+  if (!unpacked && unpacked.error().kind == UnpackError::Kind::Cancelled) cancelled = true;
   std::optional<Stop> stop;
   if (cancelled) {
     stop = Stop::cancelled();
   } else if (unpacker_quit && !unpacked) {
     // The unpacker refused the archive and we hung up on tar, which then reports no status:
     // the refusal is the reason, not the server.
-    stop = Stop::of(Failure::make(FailureKind::Other, unpacked.error()));
+    stop = Stop::of(failure_of(unpacked.error()));
   } else if (!status || !*status || **status != 0) {
     auto said = trimmed(errors);
     log::info("folder download {}: tar exited with {}: {}", name,
               status && *status ? fmt::format("Some({})", **status) : std::string("None"), said);
     stop = Stop::of(Failure::make(FailureKind::ServerTar, last_line(said)));
   } else if (!unpacked) {
-    stop = Stop::of(Failure::make(FailureKind::Other, unpacked.error()));
+    stop = Stop::of(failure_of(unpacked.error()));
   }
   if (!stop) {
     auto& s = *unpacked;

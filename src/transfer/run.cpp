@@ -63,8 +63,8 @@ ssh::Task<Finish> download(const Run& r, std::string remote_path, fs::path local
   // Only a plain file is opened: an OPEN of a named pipe keeps the server's SFTP process
   // waiting (every later request of the session with it), and a device never ends.
   if (!std::holds_alternative<ssh::sftp::kind::File>(entry->kind))
-    co_return base::err(Stop::of(
-        Failure::make(FailureKind::Other, fmt::format("{}: not a regular file", entry->name))));
+    co_return base::err(Stop::of(Failure::from(ssh::SftpError{
+        ssh::SftpErrorKind::NotAFile, fmt::format("{}: not a regular file", entry->name)})));
   if (!names::usable(entry->name))
     co_return base::err(Stop::of(Failure::make(FailureKind::BadName, entry->name)));
   const std::string name = names::local(entry->name);

@@ -112,9 +112,8 @@ Written answered(const std::string& path, const std::string& folder,
   if (ran->no_perl) return base::err(Failure::make(FailureKind::NoTool, folder));
   const auto w = words_of(last_line(ran->out));
   if (w.empty()) {
-    auto f = Failure::make(FailureKind::Other, "no answer from the server");
-    f.cause = ssh::sftp::SftpCause::Protocol;
-    return base::err(std::move(f));
+    return base::err(Failure::from(ssh::SftpError{
+        ssh::SftpErrorKind::Other, "no answer from the server", ssh::sftp::SftpCause::Protocol}));
   }
   if (w[0] == "done" && w.size() == 6) {
     ssh::sftp::Attrs a;
@@ -132,7 +131,10 @@ Written answered(const std::string& path, const std::string& folder,
   if (w[0] == "owner") return base::err(Failure::make(FailureKind::SaveOwnerChanged, path));
   if (w[0] == "readonly") return base::err(Failure::make(FailureKind::SaveReadOnly, path));
   if (w[0] == "error") return base::err(from_errno(w));
-  return base::err(Failure::make(FailureKind::Other, last_line(ran->out)));
+  // A line the program never prints: perl's own, or the shell's, quoted as the server's.
+  ssh::SftpError odd{ssh::SftpErrorKind::Other, last_line(ran->out), ssh::sftp::SftpCause::Shell};
+  odd.said = odd.message;
+  return base::err(Failure::from(odd));
 }
 
 }  // namespace

@@ -27,19 +27,25 @@ std::string last_name(std::string_view path) {
 }
 
 // A remote failure named by what failed; none where only the server's own words say it.
-std::optional<std::string> cause_text(ssh::sftp::SftpCause cause, std::uint32_t status) {
+// The server's words, where it gave some, stand quoted after the sentence that says whose.
+std::optional<std::string> cause_text(const ssh::sftp::SftpError& e) {
   using ssh::sftp::SftpCause;
   using ssh::sftp::Status;
-  switch (cause) {
+  switch (e.cause) {
     case SftpCause::Unknown: return std::nullopt;
     case SftpCause::Io: return std::string(i18n::t(Key::files_err_io));
     case SftpCause::Timeout: return std::string(i18n::t(Key::files_err_timeout));
     case SftpCause::Protocol: return std::string(i18n::t(Key::files_err_protocol));
     case SftpCause::Abandoned: return std::string(i18n::t(Key::files_err_abandoned));
     case SftpCause::NoShell: return std::string(i18n::t(Key::files_err_no_shell));
+    case SftpCause::NoRandom: return std::string(i18n::t(Key::files_err_no_random));
+    case SftpCause::Unusable: return std::string(i18n::t(Key::files_err_unusable));
+    case SftpCause::Shell:
+      if (e.said.empty()) return std::string(i18n::t(Key::files_err_shell));
+      return i18n::tf(Key::files_err_shell_said, {{"error", said(e.said)}});
     case SftpCause::Status: break;
   }
-  switch (static_cast<Status>(status)) {
+  switch (static_cast<Status>(e.status)) {
     case Status::Eof: return std::string(i18n::t(Key::files_err_eof));
     case Status::NoSuchFile: return std::string(i18n::t(Key::files_err_not_found));
     case Status::PermissionDenied: return std::string(i18n::t(Key::files_err_denied));
@@ -50,7 +56,10 @@ std::optional<std::string> cause_text(ssh::sftp::SftpCause cause, std::uint32_t 
     case Status::OpUnsupported: return std::string(i18n::t(Key::files_err_unsupported));
     case Status::Ok: break;
   }
-  return std::nullopt;
+  // A code past the ones SFTP version 3 names: only the number is ours to say.
+  const auto code = std::to_string(e.status);
+  if (e.said.empty()) return i18n::tf(Key::files_err_status, {{"code", code}});
+  return i18n::tf(Key::files_err_status_said, {{"code", code}, {"error", said(e.said)}});
 }
 
 std::string reason(const Failure& f) {
@@ -96,9 +105,17 @@ std::string reason(const Failure& f) {
                                              {"folder", shown(ssh::sftp::parent(f.target))}});
     case FailureKind::FolderChanged:
       return i18n::tf(Key::files_err_changed, {{"folder", shown(f.detail)}});
+    case FailureKind::NoStaging: return std::string(i18n::t(Key::files_failed_no_staging));
+    case FailureKind::Sparse:
+      return i18n::tf(Key::files_failed_sparse, {{"name", shown(f.detail)}});
+    case FailureKind::LeadsOutside:
+      return i18n::tf(Key::files_failed_leads_outside, {{"name", shown(f.detail)}});
+    case FailureKind::BadArchive: return std::string(i18n::t(Key::files_failed_archive));
     case FailureKind::Other:
       if (f.code != 0) return i18n::os_error_text(f.code);
-      if (auto named = cause_text(f.cause, f.status)) return *named;
+      if (f.remote && (f.remote->kind != SftpErrorKind::Other ||
+                       f.remote->cause != ssh::sftp::SftpCause::Unknown))
+        return error_text(*f.remote);
       return said(f.detail);
   }
   return said(f.detail);
@@ -124,8 +141,12 @@ std::string error_text(const ssh::sftp::SftpError& e) {
       return i18n::tf(Key::files_err_changed, {{"folder", shown(e.message)}});
     case SftpErrorKind::Stopped:
       return i18n::tf(Key::files_err_stopped, {{"folder", shown(e.message)}});
+    case SftpErrorKind::NotAFile: return std::string(i18n::t(Key::files_err_not_a_file));
+    case SftpErrorKind::Moved:
+      return i18n::tf(Key::editor_link_moved,
+                      {{"link", shown(e.message)}, {"target", shown(e.target)}});
     case SftpErrorKind::Other:
-      if (auto named = cause_text(e.cause, e.status)) return *named;
+      if (auto named = cause_text(e)) return *named;
       break;
   }
   return i18n::tf(Key::files_err_other, {{"error", said(e.message)}});

@@ -86,7 +86,16 @@ bool link_stays_inside(std::size_t depth, std::string_view target) {
 
 namespace {
 
-std::string sys_text(int err) { return std::error_code(err, std::system_category()).message(); }
+using Kind = UnpackError::Kind;
+
+UnpackError sys_error(int code, fs::path at = {}) {
+  return UnpackError{Kind::System, at.string(), code};
+}
+UnpackError at(Kind kind, const fs::path& p) { return UnpackError{kind, p.string()}; }
+UnpackError archive_said(archive* a, const char* otherwise) {
+  const char* why = archive_error_string(a);
+  return UnpackError{Kind::Archive, {}, 0, 0, why ? why : otherwise};
+}
 
 struct Fd {
   int fd = -1;
@@ -126,38 +135,36 @@ class Walk {
 
   // The folder `rel` below the target, made level by level. A link on the way is followed only
   // to a folder inside the target.
-  base::Result<Fd, std::string> dirs(const fs::path& rel) {
+  base::Result<Fd, UnpackError> dirs(const fs::path& rel) {
     Fd cur(::dup(root_fd_.fd));
-    if (cur.fd < 0) return base::err(sys_text(errno));
+    if (cur.fd < 0) return base::err(sys_error(errno));
     fs::path so_far = dest_;
     for (auto& comp : rel) {
       auto name = comp.native();
-      if (!names::usable(name))
-        return base::err(fmt::format("unsafe path in archive: {}", rel.string()));
+      if (!names::usable(name)) return base::err(at(Kind::UnsafePath, rel));
       so_far /= comp;
       struct stat st;
       if (::fstatat(cur.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-        if (errno != ENOENT) return base::err(sys_text(errno));
+        if (errno != ENOENT) return base::err(sys_error(errno, so_far));
         if (::mkdirat(cur.fd, name.c_str(), 0777) != 0 && errno != EEXIST)
-          return base::err(fmt::format("{}: {}", so_far.string(), sys_text(errno)));
+          return base::err(sys_error(errno, so_far));
         if (::fstatat(cur.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-          return base::err(sys_text(errno));
+          return base::err(sys_error(errno, so_far));
       }
       if (S_ISLNK(st.st_mode)) {
         std::error_code ec;
         auto resolved = fs::canonical(fs::path(where(cur.fd)) / comp, ec);
-        if (ec) return base::err(fmt::format("{}: {}", so_far.string(), ec.message()));
+        if (ec) return base::err(sys_error(ec.value(), so_far));
         if (!below(root_, resolved) || !fs::is_directory(resolved, ec))
-          return base::err(fmt::format("{} leads outside the download folder", so_far.string()));
+          return base::err(at(Kind::LeadsOutside, so_far));
         Fd next(::open(resolved.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (next.fd < 0) return base::err(fmt::format("{}: {}", so_far.string(), sys_text(errno)));
+        if (next.fd < 0) return base::err(sys_error(errno, so_far));
         cur = std::move(next);
         continue;
       }
-      if (!S_ISDIR(st.st_mode))
-        return base::err(fmt::format("{} is not a folder", so_far.string()));
+      if (!S_ISDIR(st.st_mode)) return base::err(at(Kind::NotAFolder, so_far));
       Fd next(::openat(cur.fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-      if (next.fd < 0) return base::err(fmt::format("{}: {}", so_far.string(), sys_text(errno)));
+      if (next.fd < 0) return base::err(sys_error(errno, so_far));
       cur = std::move(next);
     }
     return cur;
@@ -175,16 +182,15 @@ class Walk {
   }
 
   // What stands at the name goes first (a file or a link, never followed); a folder stays.
-  std::optional<std::string> clear(int dir, const std::string& name, const fs::path& shown) {
+  std::optional<UnpackError> clear(int dir, const std::string& name, const fs::path& shown) {
     struct stat st;
     if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
-    if (S_ISDIR(st.st_mode)) return fmt::format("{} is a folder", shown.string());
-    if (::unlinkat(dir, name.c_str(), 0) != 0)
-      return fmt::format("{}: {}", shown.string(), sys_text(errno));
+    if (S_ISDIR(st.st_mode)) return at(Kind::AFolder, shown);
+    if (::unlinkat(dir, name.c_str(), 0) != 0) return sys_error(errno, shown);
     return std::nullopt;
   }
 
-  std::optional<std::string> file(archive* a, archive_entry* e, const fs::path& tail,
+  std::optional<UnpackError> file(archive* a, archive_entry* e, const fs::path& tail,
                                   const std::function<bool()>& cancelled) {
     auto parent = dirs(tail.parent_path());
     if (!parent) return std::move(parent).error();
@@ -195,25 +201,27 @@ class Walk {
     auto mode = static_cast<mode_t>(archive_entry_perm(e) & 0777);
     Fd out(::openat(parent->fd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                     mode));
-    if (out.fd < 0) return fmt::format("{}: {}", shown.string(), sys_text(errno));
+    if (out.fd < 0) return sys_error(errno, shown);
     const bool sized = archive_entry_size_is_set(e) != 0;
     const auto size = static_cast<std::uint64_t>(std::max<la_int64_t>(archive_entry_size(e), 0));
     std::uint64_t written = 0;
     char buf[64 * 1024];
     for (;;) {
-      if (cancelled && cancelled()) return std::string(kUnpackCancelled);
+      if (cancelled && cancelled()) return UnpackError{Kind::Cancelled};
       auto n = archive_read_data(a, buf, sizeof buf);
-      if (n < 0)
-        return std::string(archive_error_string(a) ? archive_error_string(a) : "read error");
+      if (n < 0) return archive_said(a, "read error");
       if (n == 0) break;
       written += static_cast<std::uint64_t>(n);
-      if (sized && written > size)
-        return fmt::format("{}: more data than the archive gives as its size", shown.string());
+      if (sized && written > size) {
+        auto over = at(Kind::Overrun, shown);
+        over.size = size;
+        return over;
+      }
       std::string_view rest(buf, static_cast<std::size_t>(n));
       while (!rest.empty()) {
         auto w = ::write(out.fd, rest.data(), rest.size());
         if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return fmt::format("{}: {}", shown.string(), sys_text(w < 0 ? errno : EIO));
+        if (w <= 0) return sys_error(w < 0 ? errno : EIO, shown);
         rest.remove_prefix(static_cast<std::size_t>(w));
       }
     }
@@ -225,12 +233,11 @@ class Walk {
       times[1].tv_nsec = archive_entry_mtime_nsec(e);
       (void)::futimens(out.fd, times);  // a time not kept loses nothing of the content
     }
-    if (::close(std::exchange(out.fd, -1)) != 0)
-      return fmt::format("{}: {}", shown.string(), sys_text(errno));
+    if (::close(std::exchange(out.fd, -1)) != 0) return sys_error(errno, shown);
     return std::nullopt;
   }
 
-  std::optional<std::string> link(archive_entry* e, const fs::path& tail, Skipped& skipped) {
+  std::optional<UnpackError> link(archive_entry* e, const fs::path& tail, Skipped& skipped) {
     auto parent = dirs(tail.parent_path());
     if (!parent) return std::move(parent).error();
     const char* to = archive_entry_symlink(e);
@@ -240,9 +247,9 @@ class Walk {
     }
     auto name = tail.filename().native();
     auto failed = clear(parent->fd, name, dest_ / tail);
-    if (!failed && ::symlinkat(to, parent->fd, name.c_str()) != 0) failed = sys_text(errno);
+    if (!failed && ::symlinkat(to, parent->fd, name.c_str()) != 0) failed = sys_error(errno);
     if (failed) {
-      log::info("folder download: link {} not made: {}", tail.string(), *failed);
+      log::info("folder download: link {} not made: {}", tail.string(), failed->text());
       ++skipped.failed_links;
     }
     return std::nullopt;
@@ -266,15 +273,55 @@ la_ssize_t read_cb(archive*, void* data, const void** buf) {
 
 }  // namespace
 
-base::Result<Skipped, std::string> unpack(ChunkReader& reader, const fs::path& dest,
+std::string UnpackError::text() const {
+  const auto where = path.empty() ? std::string() : path + ": ";
+  switch (kind) {
+    case Kind::System: return where + std::error_code(code, std::system_category()).message();
+    case Kind::UnsafePath: return "unsafe path in archive: " + path;
+    case Kind::Sparse: return "sparse entry in archive: " + path;
+    case Kind::NotAFolder: return path + " is not a folder";
+    case Kind::AFolder: return path + " is a folder";
+    case Kind::LeadsOutside: return path + " leads outside the download folder";
+    case Kind::Overrun:
+      return fmt::format("{}more data than the archive gives as its size ({})", where, size);
+    case Kind::Archive: return said;
+    case Kind::Cancelled: return "cancelled";
+  }
+  return said;
+}
+
+Failure failure_of(const UnpackError& e) {
+  auto f = Failure::make(FailureKind::Other, e.text());
+  switch (e.kind) {
+    case Kind::System: f.code = e.code; break;
+    case Kind::UnsafePath: return Failure::make(FailureKind::BadName, e.path);
+    case Kind::Sparse: f.kind = FailureKind::Sparse; break;
+    case Kind::NotAFolder: f.code = ENOTDIR; break;
+    case Kind::AFolder: f.code = EISDIR; break;
+    case Kind::LeadsOutside: f.kind = FailureKind::LeadsOutside; break;
+    case Kind::Overrun:
+      f.kind = FailureKind::Overrun;
+      f.detail = std::to_string(e.size);
+      break;
+    case Kind::Archive:
+    case Kind::Cancelled:  // never shown: a cancelled job ends as cancelled, not failed
+      f.kind = FailureKind::BadArchive;
+      break;
+  }
+  if (!e.path.empty() && e.kind != Kind::Sparse && e.kind != Kind::LeadsOutside) f.item = e.path;
+  if (e.kind == Kind::Sparse || e.kind == Kind::LeadsOutside) f.detail = e.path;
+  return f;
+}
+
+base::Result<Skipped, UnpackError> unpack(ChunkReader& reader, const fs::path& dest,
                                           const std::function<bool()>& cancelled) {
   std::error_code ec;
   fs::create_directories(dest, ec);
-  if (ec) return base::err(fmt::format("{}: {}", dest.string(), ec.message()));
+  if (ec) return base::err(sys_error(ec.value(), dest));
   auto root = fs::canonical(dest, ec);
-  if (ec) return base::err(fmt::format("{}: {}", dest.string(), ec.message()));
+  if (ec) return base::err(sys_error(ec.value(), dest));
   Fd root_fd(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (root_fd.fd < 0) return base::err(fmt::format("{}: {}", dest.string(), sys_text(errno)));
+  if (root_fd.fd < 0) return base::err(sys_error(errno, dest));
   Walk walk(dest, root, std::move(root_fd));
 
   std::unique_ptr<archive, decltype(&archive_read_free)> a(archive_read_new(), archive_read_free);
@@ -283,27 +330,23 @@ base::Result<Skipped, std::string> unpack(ChunkReader& reader, const fs::path& d
   Source src{&reader};
   // An empty stream (the server sent nothing) is an empty folder.
   archive_read_support_format_empty(a.get());
-  if (archive_read_open(a.get(), &src, nullptr, read_cb, nullptr) != ARCHIVE_OK) {
-    const char* why = archive_error_string(a.get());
-    return base::err(std::string(why ? why : "the archive cannot be read"));
-  }
+  if (archive_read_open(a.get(), &src, nullptr, read_cb, nullptr) != ARCHIVE_OK)
+    return base::err(archive_said(a.get(), "the archive cannot be read"));
   Skipped skipped;
   for (;;) {
     archive_entry* e = nullptr;
     int r = archive_read_next_header(a.get(), &e);
     if (r == ARCHIVE_EOF) break;
-    if (r < ARCHIVE_WARN) {
-      const char* why = archive_error_string(a.get());
-      return base::err(std::string(why ? why : "the archive cannot be read"));
-    }
+    if (r < ARCHIVE_WARN) return base::err(archive_said(a.get(), "the archive cannot be read"));
     const char* raw = archive_entry_pathname(e);
-    if (!raw) return base::err(std::string("an entry's path cannot be read"));
+    if (!raw)
+      return base::err(UnpackError{Kind::Archive, {}, 0, 0, "an entry's path cannot be read"});
     auto tail = safe_tail(raw);
-    if (!tail) return base::err(fmt::format("unsafe path in archive: {}", base::lossy_utf8(raw)));
+    if (!tail) return base::err(UnpackError{Kind::UnsafePath, base::lossy_utf8(raw)});
     if (archive_entry_sparse_count(e) > 0)
-      return base::err(fmt::format("sparse entry in archive: {}", base::lossy_utf8(raw)));
-    if (cancelled && cancelled()) return base::err(std::string(kUnpackCancelled));
-    std::optional<std::string> failed;
+      return base::err(UnpackError{Kind::Sparse, base::lossy_utf8(raw)});
+    if (cancelled && cancelled()) return base::err(UnpackError{Kind::Cancelled});
+    std::optional<UnpackError> failed;
     auto type = archive_entry_filetype(e);
     if (archive_entry_hardlink(e)) {
       // Hard links are left out, like devices and pipes.

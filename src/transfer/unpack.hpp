@@ -17,6 +17,7 @@
 #include "base/channel.hpp"
 #include "base/result.hpp"
 #include "ssh/await.hpp"
+#include "transfer/failure.hpp"
 
 namespace tarnwick::transfer {
 
@@ -77,14 +78,39 @@ std::optional<std::filesystem::path> safe_tail(std::string_view path_bytes);
 // inside: no absolute target, ".." only in front and never more of them than `depth`.
 bool link_stays_inside(std::size_t depth, std::string_view target);
 
-// The error of an unpacking that `cancelled` stopped.
-inline constexpr std::string_view kUnpackCancelled = "cancelled";
+// Why an unpacking stopped, by what the user can tell from it: `path` is the local path it
+// concerns (for UnsafePath and Sparse, the entry's name as the archive gives it).
+struct UnpackError {
+  enum class Kind {
+    System,        // `code`: this computer's error (an errno)
+    UnsafePath,    // absolute, "..", a NUL, or a name this computer cannot have
+    Sparse,        // an entry with holes
+    NotAFolder,    // a folder is wanted where something else stands
+    AFolder,       // a file is wanted where a folder stands
+    LeadsOutside,  // a link on the way leads outside the download folder
+    Overrun,       // the entry gave more data than its `size`
+    Archive,       // the stream is no archive that can be read; `said`: the reader's words
+    Cancelled,
+  };
+  Kind kind = Kind::Archive;
+  std::string path;
+  int code = 0;
+  std::uint64_t size = 0;
+  std::string said;
 
-// Unpacks a tar stream (tar only, no compression) into `dest`, creating it when missing. The
-// error is the text shown to the user. Written bytes never exceed received ones: a sparse entry
-// (whose holes the reader would hand back as real zeros, gigabytes from a few kilobytes) is
-// refused, and a file stops at the size its entry gives. `cancelled` is asked between blocks.
-base::Result<Skipped, std::string> unpack(ChunkReader& reader, const std::filesystem::path& dest,
+  // English, for the log.
+  std::string text() const;
+  bool operator==(const UnpackError&) const = default;
+};
+
+// The failure the transfers card words: where it names a local path, as the item it concerns.
+Failure failure_of(const UnpackError& e);
+
+// Unpacks a tar stream (tar only, no compression) into `dest`, creating it when missing.
+// Written bytes never exceed received ones: a sparse entry (whose holes the reader would hand
+// back as real zeros, gigabytes from a few kilobytes) is refused, and a file stops at the size
+// its entry gives. `cancelled` is asked between blocks.
+base::Result<Skipped, UnpackError> unpack(ChunkReader& reader, const std::filesystem::path& dest,
                                           const std::function<bool()>& cancelled = {});
 
 }  // namespace tarnwick::transfer

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <set>
 
 #include "base/log.hpp"
@@ -327,7 +328,7 @@ ssh::Task<Finish> upload_inside(const Run& r, Meter& meter, int fd, const struct
   if (!staging) co_return base::err(Stop::from(staging.error()));
   if (!*staging)
     co_return base::err(Stop::of(Failure::make(
-        FailureKind::Other, "the server has no folder of yours alone to stage the upload in")));
+        FailureKind::NoStaging, "the server has no folder of yours alone to stage the upload in")));
   const std::string folder = **staging;
   auto drop = [&]() -> ssh::Task<void> {
     auto removing = sftp.remove(folder);
@@ -764,9 +765,11 @@ ssh::Task<Finish> upload(const Run& r, fs::path local_path, std::string remote_d
   co_await ssh::off_runtime(look);
   if (ec) co_return base::err(Stop::from(ec));
   // A pipe would block the open, a device never end: only plain files and folders go.
-  if (st.type() != fs::file_type::directory && st.type() != fs::file_type::regular)
-    co_return base::err(
-        Stop::of(Failure::make(FailureKind::Other, fmt::format("{}: not a regular file", name))));
+  if (st.type() != fs::file_type::directory && st.type() != fs::file_type::regular) {
+    auto f = Failure::make(FailureKind::Other, fmt::format("{}: not a regular file", name));
+    f.code = ENODEV;  // what this program's file readers say of a file that is not a regular one
+    co_return base::err(Stop::of(std::move(f)));
+  }
   // The folder as the user saw it; unseen, as it stands now.
   auto top = std::make_shared<Place>(Place{remote_dir, seen.value_or("")});
   if (!seen) {

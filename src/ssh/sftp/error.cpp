@@ -45,6 +45,7 @@ SftpError SftpError::from(ClientError e) {
   out.cause = std::visit(Cause{}, e);
   if (auto* s = std::get_if<client_error::Status>(&e)) {
     out.status = s->code;
+    out.said = s->message;
     if (s->code == static_cast<std::uint32_t>(Status::NoSuchFile))
       out.kind = SftpErrorKind::NotFound;
     else if (s->code == static_cast<std::uint32_t>(Status::PermissionDenied))
@@ -64,6 +65,8 @@ const char* debug(SftpErrorKind k) {
     case SftpErrorKind::TooMany: return "TooMany";
     case SftpErrorKind::Changed: return "Changed";
     case SftpErrorKind::Stopped: return "Stopped";
+    case SftpErrorKind::NotAFile: return "NotAFile";
+    case SftpErrorKind::Moved: return "Moved";
     case SftpErrorKind::Other: return "Other";
   }
   return "Other";

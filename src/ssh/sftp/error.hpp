@@ -66,6 +66,8 @@ std::string message_of(const ClientError& e);
 // Changed: the folder `message` names, which another account can change, was not the one
 // listed any more; nothing was done there. Stopped: a removal stopped at the folder `message`
 // names, changed meanwhile; it and what it still holds are left.
+// NotAFile: a named pipe, a device or a folder where only a plain file will do; never opened.
+// Moved: the path `message` names led to `target` by the time it had been read.
 enum class SftpErrorKind {
   NotFound,
   Denied,
@@ -75,18 +77,39 @@ enum class SftpErrorKind {
   TooMany,
   Changed,
   Stopped,
+  NotAFile,
+  Moved,
   Other
 };
 
 // What an Other failure was, for the user's wording; `message` keeps the English for the log.
 // Status: the server answered `status`; its own text is shown only for a code that names nothing.
-enum class SftpCause { Unknown, Status, Io, Timeout, Protocol, Abandoned, NoShell };
+// Shell: a command run beside SFTP failed or stopped short. NoRandom: this computer gave no
+// random bytes for the command's marks. Unusable: a path the command cannot be given (a zero
+// byte in it, or not absolute).
+enum class SftpCause {
+  Unknown,
+  Status,
+  Io,
+  Timeout,
+  Protocol,
+  Abandoned,
+  NoShell,
+  Shell,
+  NoRandom,
+  Unusable
+};
 
 struct SftpError {
   SftpErrorKind kind = SftpErrorKind::Other;
   std::string message;
   SftpCause cause = SftpCause::Unknown;
   std::uint32_t status = 0;
+  // The server's own words (a status's text, what a command printed on failing): shown only
+  // quoted after a sentence of ours, never as the sentence.
+  std::string said;
+  // Moved: what the path leads to now.
+  std::string target;
 
   static SftpError from(ClientError e);
   bool operator==(const SftpError&) const = default;

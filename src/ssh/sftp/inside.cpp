@@ -206,8 +206,9 @@ std::optional<std::vector<std::uint32_t>> numbers(const std::string& s) {
 
 constexpr std::chrono::seconds kProbeLimit{10};
 
-// What the shell's error output says, as an SFTP error of the same kind.
-SftpError said_error(const std::string& err) {
+}  // namespace
+
+SftpError shell_failed(const std::string& err, std::string_view otherwise) {
   auto lines = lines_of(err);
   std::string last;
   for (auto it = lines.rbegin(); it != lines.rend(); ++it)
@@ -223,11 +224,19 @@ SftpError said_error(const std::string& err) {
     kind = SftpErrorKind::NotFound;
   else if (last.find("File exists") != std::string::npos)
     kind = SftpErrorKind::Exists;
-  if (last.empty()) last = "the command failed";
-  return SftpError{kind, last};
+  SftpError e{kind, last.empty() ? std::string(otherwise) : last, SftpCause::Shell};
+  e.said = std::move(last);
+  return e;
 }
 
-}  // namespace
+Outcome<std::string> command_mark(const Tenancy& t) {
+  if (!t.shell || !*t.shell || !t.connection)
+    return base::err(SftpError{SftpErrorKind::Other, "no shell beside SFTP", SftpCause::NoShell});
+  auto token = random_hex(16);
+  if (token.empty())
+    return base::err(SftpError{SftpErrorKind::Other, "no random source", SftpCause::NoRandom});
+  return token;
+}
 
 Task<Outcome<bool>> shell_task(Sftp sftp) {
   auto t = sftp.session->tenancy();
@@ -281,15 +290,13 @@ Task<Outcome<bool>> shell_task(Sftp sftp) {
 
 Task<Outcome<Inside>> inside_task(Sftp sftp, std::string folder, std::vector<Act> acts) {
   auto t = sftp.session->tenancy();
-  if (!t->shell || !*t->shell || !t->connection)
-    co_return base::err(
-        SftpError{SftpErrorKind::Other, "no shell beside SFTP", SftpCause::NoShell});
-  const auto token = random_hex(16);
-  if (token.empty()) co_return base::err(SftpError{SftpErrorKind::Other, "no random source"});
-  auto script = inside_script(folder, acts, token);
-  if (!script) co_return base::err(SftpError{SftpErrorKind::Other, "not a single name"});
+  auto token = command_mark(*t);
+  if (!token) co_return base::err(std::move(token).error());
+  auto script = inside_script(folder, acts, *token);
+  if (!script)
+    co_return base::err(SftpError{SftpErrorKind::Other, "not a single name", SftpCause::Unusable});
   auto ran = co_await run_script(*t, *script, std::nullopt);
-  const auto mark = "tw-" + token + " ";
+  const auto mark = "tw-" + *token + " ";
   Inside in;
   bool ended = false;
   auto lines = lines_of(ran.out);
@@ -308,7 +315,7 @@ Task<Outcome<Inside>> inside_task(Sftp sftp, std::string folder, std::vector<Act
     }
     if (word.rfind("done ", 0) == 0) ++in.done;
     if (word.rfind("failed ", 0) == 0) {
-      in.error = said_error(ran.err);
+      in.error = shell_failed(ran.err, "the command failed");
       co_return in;
     }
     if (word.rfind("exists ", 0) == 0) {
@@ -318,10 +325,7 @@ Task<Outcome<Inside>> inside_task(Sftp sftp, std::string folder, std::vector<Act
     }
     if (word == "end") ended = true;
   }
-  if (!ended || in.done != acts.size())
-    in.error =
-        SftpError{SftpErrorKind::Other, ran.err.empty() ? std::string("the shell ended early")
-                                                        : said_error(ran.err).message};
+  if (!ended || in.done != acts.size()) in.error = shell_failed(ran.err, "the shell ended early");
   co_return in;
 }
 

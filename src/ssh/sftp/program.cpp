@@ -54,15 +54,13 @@ namespace {
 
 Task<Outcome<ProgramRan>> program_task(Sftp sftp, std::string folder, Program program) {
   auto t = sftp.session->tenancy();
-  if (!t->shell || !*t->shell || !t->connection)
-    co_return base::err(
-        SftpError{SftpErrorKind::Other, "no shell beside SFTP", SftpCause::NoShell});
-  const auto token = random_hex(16);
-  if (token.empty()) co_return base::err(SftpError{SftpErrorKind::Other, "no random source"});
-  auto script = program_script(folder, program, token);
-  if (!script) co_return base::err(SftpError{SftpErrorKind::Other, "not a folder path"});
+  auto token = command_mark(*t);
+  if (!token) co_return base::err(std::move(token).error());
+  auto script = program_script(folder, program, *token);
+  if (!script)
+    co_return base::err(SftpError{SftpErrorKind::Other, "not a folder path", SftpCause::Unusable});
   auto ran = co_await run_script(*t, std::move(*script), std::nullopt);
-  const auto mark = "\ntw-" + token + " ";
+  const auto mark = "\ntw-" + *token + " ";
   ProgramRan out;
   if (ran.out.find(mark + "gone\n") != std::string::npos) {
     out.moved = std::string();
@@ -79,8 +77,7 @@ Task<Outcome<ProgramRan>> program_task(Sftp sftp, std::string folder, Program pr
   const auto run = ran.out.find(mark + "run\n");
   const auto end = ran.out.rfind(mark + "end ");
   if (run == std::string::npos || end == std::string::npos || end < run)
-    co_return base::err(SftpError{
-        SftpErrorKind::Other, ran.err.empty() ? std::string("the shell ended early") : ran.err});
+    co_return base::err(shell_failed(ran.err, "the shell ended early"));
   const auto from = run + mark.size() + 4;
   out.out = ran.out.substr(from, end - from);
   co_return out;

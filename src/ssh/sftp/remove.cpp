@@ -33,7 +33,8 @@ Task<Outcome<std::string>> realpath_of(C c, std::string path) {
   auto id = c->next_id();
   auto names = co_await c->names_call(id, wire::Writer(wire::REALPATH).u32(id).str(path).finish());
   if (!names) co_return base::err(SftpError::from(std::move(names).error()));
-  if (names->empty()) co_return base::err(SftpError{SftpErrorKind::Other, "no file"});
+  if (names->empty())
+    co_return base::err(SftpError{SftpErrorKind::Other, "no file", SftpCause::Protocol});
   co_return std::move(names->front().filename);
 }
 
@@ -135,7 +136,8 @@ Task<Outcome<void>> remove_task(Sftp sftp, std::string path) {
   auto c = sftp.session->client();
   const auto name = base_name(path);
   if (!single_name(name))
-    co_return base::err(SftpError{SftpErrorKind::Other, fmt::format("{}: not an entry", path)});
+    co_return base::err(SftpError{SftpErrorKind::Other, fmt::format("{}: not an entry", path),
+                                  SftpCause::Unusable});
   // The folder as the caller named it, a listing's canonical one: resolved afresh, a folder on
   // the way that another account can change would lead wherever that account points it.
   std::string folder = parent(path);

@@ -37,6 +37,9 @@ inline constexpr int kCommandsAtOnce = 3;
 
 // Lower-case hex of `bytes` random bytes; empty when the system gives no randomness.
 std::string random_hex(std::size_t bytes);
+// A fresh mark for one command beside SFTP, on a session whose probe found the shell; the
+// error where it found none, or where this computer gives no randomness for the mark.
+Outcome<std::string> command_mark(const Tenancy& t);
 // The uid SFTP acts as, from a file it makes in `folder` and removes; none when it cannot.
 Task<std::optional<std::uint32_t>> probe_file(Sftp sftp, std::string folder);
 
@@ -49,6 +52,10 @@ struct Ran {
 // up to a cap each. On the client's strand.
 Task<Ran> run_script(Tenancy& t, std::string script,
                      std::optional<std::chrono::milliseconds> limit);
+// A command beside SFTP that failed, or ended before its last line, by the last line of its
+// error output: of its kind where that names one, else with those words as the shell's own;
+// `otherwise` is the log's text when it printed nothing.
+SftpError shell_failed(const std::string& err, std::string_view otherwise);
 // The lines a script starts with to act inside `folder`: it is entered with `cd -P` and must
 // then be the folder named; else the script prints "\n{mark} gone\n" or "\n{mark} moved\n"
 // and where it led, and ends.

@@ -2,7 +2,9 @@
 // tar, a link to a folder, and a hostile server's archive through the whole job.
 
 #include "archives.hpp"
+#include "i18n/i18n.hpp"
 #include "remote.hpp"
+#include "testing/english.hpp"
 
 namespace tarnwick::transfer::test {
 namespace {
@@ -190,6 +192,22 @@ TEST_F(Folders, AServerWithoutDuOrTar) {
   }
 }
 
+// Whether the card's text of `f` is a sentence of each language but English around `name`,
+// the one thing in it the server chose.
+::testing::AssertionResult worded_around(const Failure& f, const std::string& name) {
+  for (auto locale :
+       {i18n::Locale::ja, i18n::Locale::zh_cn, i18n::Locale::zh_tw, i18n::Locale::ko}) {
+    i18n::set_locale(locale);
+    auto worded = failure_text(f);
+    i18n::set_locale(i18n::Locale::english());
+    const auto at = worded.find(name);
+    if (at == std::string::npos) return ::testing::AssertionFailure() << "no name: " << worded;
+    if (t::has_english(std::string(worded).erase(at, name.size())))
+      return ::testing::AssertionFailure() << worded;
+  }
+  return ::testing::AssertionSuccess();
+}
+
 // Refused on its first entry, whether the server's command ends before the refusal or is
 // hung up on with most of the archive still to come.
 TEST_F(Folders, AHostileServersArchiveIsRefusedWhole) {
@@ -203,8 +221,9 @@ TEST_F(Folders, AHostileServersArchiveIsRefusedWhole) {
     Queue q(sftp_on(plain.connection), forced.connection);
     auto out = q.run(job::DownloadDir{(remote / "docs").string(), local});
     ASSERT_TRUE(std::holds_alternative<outcome::Failed>(out)) << debug(out);
-    EXPECT_EQ(std::get<outcome::Failed>(out).failure,
-              Failure::make(FailureKind::Other, "unsafe path in archive: docs/../../escaped"));
+    const auto& failure = std::get<outcome::Failed>(out).failure;
+    EXPECT_EQ(failure, Failure::make(FailureKind::BadName, "docs/../../escaped")) << debug(failure);
+    EXPECT_TRUE(worded_around(failure, "docs/../../escaped"));
     EXPECT_EQ(tree(local), std::vector<std::string>{}) << "the new folder is removed";
     EXPECT_FALSE(fs::exists(dir.path() / "escaped"));
   }
@@ -227,8 +246,9 @@ TEST_F(Folders, ASparseArchiveIsRefusedBeforeItFillsTheDisk) {
   Queue q(sftp_on(s.connection), s.connection);
   auto out = q.run(job::DownloadDir{(remote / "docs").string(), local});
   ASSERT_TRUE(std::holds_alternative<outcome::Failed>(out)) << debug(out);
-  EXPECT_EQ(std::get<outcome::Failed>(out).failure,
-            Failure::make(FailureKind::Other, "sparse entry in archive: docs/huge"));
+  const auto& failure = std::get<outcome::Failed>(out).failure;
+  EXPECT_EQ(failure, Failure::make(FailureKind::Sparse, "docs/huge")) << debug(failure);
+  EXPECT_TRUE(worded_around(failure, "docs/huge"));
   EXPECT_EQ(tree(local), std::vector<std::string>{}) << "the new folder is removed";
 }
 

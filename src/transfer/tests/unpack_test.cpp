@@ -8,6 +8,8 @@
 #include <thread>
 
 #include "archives.hpp"
+#include "i18n/i18n.hpp"
+#include "testing/english.hpp"
 #include "testing/process.hpp"
 #include "transfer/unpack.hpp"
 #include "trees.hpp"
@@ -20,7 +22,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 // Feeds `tar` in small chunks from a task on the SSH runtime, as a download does.
-base::Result<Skipped, std::string> unpack_bytes(const std::string& tar, const fs::path& dest,
+base::Result<Skipped, UnpackError> unpack_bytes(const std::string& tar, const fs::path& dest,
                                                 const std::function<bool()>& cancelled = {}) {
   auto strand = ssh::task_strand();
   auto pipe = std::make_shared<ChunkPipe>(strand);
@@ -39,6 +41,21 @@ base::Result<Skipped, std::string> unpack_bytes(const std::string& tar, const fs
   auto r = unpack(reader, dest, cancelled);
   pipe->hang_up();
   return r;
+}
+
+// The transfers card's text of an unpacking's failure in each language but English: the local
+// path it names is the only Latin text in it.
+void worded_in_each_language(const UnpackError& e) {
+  for (auto locale :
+       {i18n::Locale::ja, i18n::Locale::zh_cn, i18n::Locale::zh_tw, i18n::Locale::ko}) {
+    i18n::set_locale(locale);
+    auto worded = failure_text(failure_of(e));
+    if (!e.path.empty())
+      for (auto at = worded.find(e.path); at != std::string::npos; at = worded.find(e.path))
+        worded.erase(at, e.path.size());
+    EXPECT_FALSE(t::has_english(worded)) << failure_text(failure_of(e));
+  }
+  i18n::set_locale(i18n::Locale::english());
 }
 
 struct Case {
@@ -112,11 +129,12 @@ TEST(Unpack, HostileArchives) {
     auto dest = dir.path() / "dest";
     auto got = unpack_bytes(tar_of(c.entries), dest);
     if (c.error.empty()) {
-      ASSERT_TRUE(got) << got.error();
+      ASSERT_TRUE(got) << got.error().text();
       EXPECT_EQ(*got, c.skipped);
     } else {
       ASSERT_FALSE(got);
-      EXPECT_EQ(got.error().find(c.error) != std::string::npos, true) << got.error();
+      EXPECT_EQ(got.error().text().find(c.error) != std::string::npos, true) << got.error().text();
+      worded_in_each_language(got.error());
     }
     EXPECT_EQ(tree(dest), c.want);
   }
@@ -129,7 +147,7 @@ TEST(Unpack, ACancelStopsTheWritingBetweenBlocks) {
   int asked = 0;
   auto got = unpack_bytes(tar, dest, [&] { return ++asked > 4; });
   ASSERT_FALSE(got);
-  EXPECT_EQ(got.error(), kUnpackCancelled);
+  EXPECT_EQ(got.error().kind, UnpackError::Kind::Cancelled);
   std::error_code ec;
   const auto size = fs::file_size(dest / "big", ec);
   EXPECT_LE(size, std::uintmax_t{4} << 20) << "a few blocks, not the whole file";
@@ -142,7 +160,7 @@ TEST(Unpack, ModesLoseSetIdAndTheUmasksBits) {
   auto got = unpack_bytes(tar_of({file("top/suid", "s", 04755), file("top/open", "o", 0777),
                                   file("top/ro", "r", 0444), file("top/sticky", "k", 01666)}),
                           dest);
-  ASSERT_TRUE(got) << got.error();
+  ASSERT_TRUE(got) << got.error().text();
   for (auto [name, mode] :
        {std::pair{"suid", 0755u}, {"open", 0755u}, {"ro", 0444u}, {"sticky", 0644u}}) {
     struct stat st;
@@ -167,10 +185,11 @@ TEST(Unpack, MergingNeverWritesThroughTheUsersLinks) {
   // Through a link to a folder outside: refused before anything is written there.
   auto into = unpack_bytes(tar_of({file("top/out/keep", "theirs")}), dest);
   ASSERT_FALSE(into);
-  EXPECT_EQ(into.error(), (dest / "out").string() + " leads outside the download folder");
+  EXPECT_EQ(into.error().text(), (dest / "out").string() + " leads outside the download folder");
+  worded_in_each_language(into.error());
   // A file of a link's name replaces the link, not what it leads to.
   auto over = unpack_bytes(tar_of({file("top/file", "theirs")}), dest);
-  ASSERT_TRUE(over) << over.error();
+  ASSERT_TRUE(over) << over.error().text();
   EXPECT_EQ(t::read_file(outside / "keep"), "mine");
   EXPECT_FALSE(fs::is_symlink(dest / "file"));
   EXPECT_EQ(t::read_file(dest / "file"), "theirs");
@@ -192,7 +211,8 @@ TEST(Unpack, BrokenStreams) {
     SCOPED_TRACE(c.name);
     t::TempDir dir{"tarnwick-unpack"};
     auto got = unpack_bytes(c.bytes, dir.path() / "dest");
-    EXPECT_EQ(got.ok(), c.ok) << (got ? "" : got.error());
+    EXPECT_EQ(got.ok(), c.ok) << (got ? "" : got.error().text());
+    if (!got) worded_in_each_language(got.error());
     EXPECT_TRUE(fs::is_directory(dir.path() / "dest"));
     if (c.ok) {
       EXPECT_EQ(*got, Skipped{});

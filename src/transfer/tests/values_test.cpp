@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <regex>
 #include <set>
 
@@ -267,7 +269,9 @@ TEST(Failures, ReadAsTheUsersText) {
       {ce::Status{8, "Operation unsupported"}, "The server does not support this"},
       {ce::Status{5, "Bad message"}, "The server did not understand the request"},
       {ce::Status{7, "Connection lost"}, "The connection to the server broke"},
-      {ce::Status{42, "odd refusal"}, "Error: Unknown status 42: odd refusal"},
+      {ce::Status{42, "odd refusal"},
+       "The server answered with code 42 (the server said: odd refusal)"},
+      {ce::Status{42, ""}, "The server answered with code 42"},
   };
   for (auto& n : named) {
     auto e = ssh::SftpError::from(n.error);
@@ -275,8 +279,76 @@ TEST(Failures, ReadAsTheUsersText) {
   }
   EXPECT_EQ(failure_text(Failure::from(ssh::SftpError::from(ce::Timeout{}))),
             "The server did not answer in time");
+  // Of a kind the failure has none for, the remote error is worded as the files tab words it.
   EXPECT_EQ(failure_text(Failure::from(ssh::SftpError{ssh::SftpErrorKind::TooLarge, "big"})),
-            "big");
+            error_text(ssh::SftpError{ssh::SftpErrorKind::TooLarge, "big"}));
+}
+
+// What the program itself found wrong on the server (a pipe where a file should be, a path that
+// led elsewhere once read, a command beside SFTP that failed, a status code SFTP 3 has no name
+// for) is a sentence of the run's language; the server's own words only follow it, quoted.
+TEST(Failures, OurOwnRemoteReasonsAreWordedInEachLanguage) {
+  using ssh::SftpErrorKind;
+  using ssh::sftp::SftpCause;
+  auto with = [](ssh::SftpError e, std::string said, std::string target = {}) {
+    e.said = std::move(said);
+    e.target = std::move(target);
+    return e;
+  };
+  struct Case {
+    ssh::SftpError error;
+    const char* english;
+    const char* server;  // the server's words, which stay as they are
+  } cases[] = {
+      {{SftpErrorKind::NotAFile, "/srv/fifo is not a plain file"}, "It is not a plain file", ""},
+      {with({SftpErrorKind::Moved, "/a/b"}, "", "/c/d"),
+       "\u201C/a/b\u201D now leads to \u201C/c/d\u201D, not to the file it led to before", ""},
+      {with({SftpErrorKind::Other, "Unknown status 42: quota gone", SftpCause::Status, 42},
+            "quota gone"),
+       "The server answered with code 42 (the server said: quota gone)", "quota gone"},
+      {with({SftpErrorKind::Other, "chmod: Read-only file system", SftpCause::Shell},
+            "chmod: Read-only file system"),
+       "The command on the server failed (the server said: chmod: Read-only file system)",
+       "chmod: Read-only file system"},
+      {{SftpErrorKind::Other, "the shell ended early", SftpCause::Shell},
+       "The command on the server stopped before it was done",
+       ""},
+      {{SftpErrorKind::Other, "no random source", SftpCause::NoRandom},
+       "This computer gave no random numbers, which the command on the server needs",
+       ""},
+      {{SftpErrorKind::Other, "/a/..: not an entry", SftpCause::Unusable},
+       "This path cannot be handed to a command on the server",
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.error.message);
+    i18n::set_locale(i18n::Locale::english());
+    EXPECT_EQ(error_text(c.error), c.english);
+    EXPECT_EQ(failure_text(Failure::from(c.error)), c.english);
+    for (auto locale :
+         {i18n::Locale::ja, i18n::Locale::zh_cn, i18n::Locale::zh_tw, i18n::Locale::ko}) {
+      i18n::set_locale(locale);
+      for (auto worded : {error_text(c.error), failure_text(Failure::from(c.error))}) {
+        const auto at = worded.find(c.server);
+        ASSERT_NE(at, std::string::npos) << worded;
+        if (*c.server) {
+          EXPECT_GT(at, 0u) << "after a sentence of ours: " << worded;
+        }
+        EXPECT_FALSE(t::has_english(worded.erase(at, std::strlen(c.server)))) << worded;
+      }
+    }
+  }
+  // Failures of the transfers' own finding, beside the remote ones.
+  auto local_odd = Failure::make(FailureKind::Other, "fifo: not a regular file");
+  local_odd.code = ENODEV;
+  for (auto f : {Failure::make(FailureKind::NoStaging, "no folder of yours"), local_odd}) {
+    for (auto locale :
+         {i18n::Locale::ja, i18n::Locale::zh_cn, i18n::Locale::zh_tw, i18n::Locale::ko}) {
+      i18n::set_locale(locale);
+      EXPECT_FALSE(t::has_english(failure_text(f))) << failure_text(f);
+    }
+  }
+  i18n::set_locale(i18n::Locale::english());
 }
 
 // What the server chose (its error messages, file and owner names, paths) reaches the sentence

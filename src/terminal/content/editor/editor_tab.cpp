@@ -59,8 +59,9 @@ void keep_if_pinned(const ssh::Sftp& sftp, Read read, base::Reply<ReadResult> re
     if (!now) return (void)reply.send(base::err(now.error()));
     if (*now != pinned) {
       log::info("editor: {}: leads to {} now; not shown", pinned, *now);
-      return (void)reply.send(base::err(ssh::SftpError{
-          ssh::SftpErrorKind::Other, fmt::format("{} led to {} while it was read", pinned, *now)}));
+      ssh::SftpError moved{ssh::SftpErrorKind::Moved, pinned};
+      moved.target = *now;
+      return (void)reply.send(base::err(std::move(moved)));
     }
     reply.send(std::move(read));
   });
@@ -85,7 +86,7 @@ void read_file(const ssh::Sftp& sftp, const std::string& path, base::Reply<ReadR
           auto entry = std::move(*got);
           if (!regular(entry)) {
             return (void)reply.send(base::err(ssh::SftpError{
-                ssh::SftpErrorKind::Other, fmt::format("{} is not a plain file", path)}));
+                ssh::SftpErrorKind::NotAFile, fmt::format("{} is not a plain file", path)}));
           }
           if (entry.size > kLargest) {
             return (void)reply.send(base::err(ssh::SftpError{

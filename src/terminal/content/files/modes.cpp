@@ -170,16 +170,19 @@ ModeApplied from_program(const ssh::sftp::Outcome<ssh::sftp::ProgramRan>& ran) {
   const auto line = out.substr(out.rfind('\n') == std::string::npos ? 0 : out.rfind('\n') + 1);
   if (line == "done") return {};
   if (line == "changed") return ModeApplied{{}, {}, false, ModeApplied::Changed::Before};
+  // The server's system says why in its own words, which are quoted; a line the program never
+  // prints (perl dying, say) is quoted too, but after a sentence of ours.
+  ssh::SftpError failed{ssh::SftpErrorKind::Other, line, ssh::sftp::SftpCause::Shell};
   if (line.rfind("error ", 0) == 0) {
     const auto code = std::atoi(line.c_str() + 6);
-    auto kind = code == EACCES || code == EPERM ? ssh::SftpErrorKind::Denied
-                : code == ENOENT                ? ssh::SftpErrorKind::NotFound
-                                                : ssh::SftpErrorKind::Other;
-    const auto text =
+    failed.kind = code == EACCES || code == EPERM ? ssh::SftpErrorKind::Denied
+                  : code == ENOENT                ? ssh::SftpErrorKind::NotFound
+                                                  : ssh::SftpErrorKind::Other;
+    failed.message =
         line.find(' ', 6) == std::string::npos ? line : line.substr(line.find(' ', 6) + 1);
-    return ModeApplied{ssh::SftpError{kind, text}, {}};
   }
-  return ModeApplied{ssh::SftpError{ssh::SftpErrorKind::Other, line}, {}};
+  failed.said = failed.message;
+  return ModeApplied{std::move(failed), {}};
 }
 
 void change_mode_inside(const ssh::Sftp& sftp, const std::string& at, const ssh::RemoteEntry& seen,

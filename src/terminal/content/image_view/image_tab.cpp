@@ -29,8 +29,8 @@ void read_file(const ssh::Sftp& sftp, const std::string& path, base::Reply<ReadR
                                      ssh::sftp::Outcome<ssh::RemoteEntry> got) mutable {
     if (!got) return (void)reply.send(base::err(got.error()));
     if (!std::holds_alternative<ssh::sftp::kind::File>(got->kind)) {
-      return (void)reply.send(base::err(
-          ssh::SftpError{ssh::SftpErrorKind::Other, fmt::format("{} is not a plain file", path)}));
+      return (void)reply.send(base::err(ssh::SftpError{
+          ssh::SftpErrorKind::NotAFile, fmt::format("{} is not a plain file", path)}));
     }
     if (got->size > kLargest) {
       return (void)reply.send(base::err(ssh::SftpError{

@@ -6,14 +6,11 @@
 #include <QLineEdit>
 
 #include "editor_fixture.hpp"
+#include "testing/english.hpp"
 #include "transfer/edit_save.hpp"
 
 namespace tarnwick::content::editor {
 namespace {
-
-std::string not_plain(const fs::path& p) {
-  return i18n::tf(Key::files_err_other, {{"error", p.string().append(" is not a plain file")}});
-}
 
 TEST_F(Editor, OpensEditsAndSavesKeepingTheLineEndings) {
   auto f = put("notes.txt", "one\r\ntwo\r\n");
@@ -266,32 +263,34 @@ TEST_F(Editor, TheSizeLimitAndFilesThatAreNotPlainFiles) {
   fs::create_symlink("/dev/zero", dir / "zero");
   struct Case {
     const char* name;
-    State state;
-    std::string message;
+    std::optional<Key> why;  // none: it opens
   } cases[] = {
-      {"exact.txt", State::Ready, ""},
-      {"over.txt", State::Failed, text(Key::files_err_too_large)},
-      {"fifo", State::Failed, not_plain(dir / "fifo")},
-      {"zero", State::Failed, not_plain(dir / "zero")},
-      {"nul.bin", State::Ready, ""},
-      {"missing", State::Failed, text(Key::files_err_not_found)},
+      {"exact.txt", std::nullopt},         {"over.txt", Key::files_err_too_large},
+      {"fifo", Key::files_err_not_a_file}, {"zero", Key::files_err_not_a_file},
+      {"nul.bin", std::nullopt},           {"missing", Key::files_err_not_found},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    tab.reset();
-    open(dir / c.name);
-    ASSERT_TRUE(settled());
-    EXPECT_EQ(tab->state(), c.state);
-    if (c.state == State::Failed) {
-      EXPECT_EQ(tab->failure().value_or(""), c.message);
-      EXPECT_EQ(banner(), c.message);
-      EXPECT_FALSE(tab->view()->status_bar()->isVisibleTo(tab->view()));
-      EXPECT_TRUE(tab->menu_items().empty());
+  // The reasons are the run's own sentences, in any language.
+  for (auto locale : {i18n::Locale::english(), i18n::Locale(i18n::Locale::ja)}) {
+    i18n::set_locale(locale);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name);
+      tab.reset();
+      open(dir / c.name);
+      ASSERT_TRUE(settled());
+      EXPECT_EQ(tab->state(), c.why ? State::Failed : State::Ready);
+      if (c.why) {
+        EXPECT_EQ(tab->failure().value_or(""), text(*c.why));
+        EXPECT_EQ(banner(), text(*c.why));
+        if (locale != i18n::Locale::english()) EXPECT_FALSE(t::has_english(banner()));
+        EXPECT_FALSE(tab->view()->status_bar()->isVisibleTo(tab->view()));
+        EXPECT_TRUE(tab->menu_items().empty());
+      }
+      // Nothing waits on the session: a listing right after answers.
+      auto listed = ssh::sftp::wait(sftp.list(dir.string()));
+      ASSERT_TRUE(listed) << listed.error().message;
     }
-    // Nothing waits on the session: a listing right after answers.
-    auto listed = ssh::sftp::wait(sftp.list(dir.string()));
-    ASSERT_TRUE(listed) << listed.error().message;
   }
+  i18n::set_locale(i18n::Locale::english());
   // The last plain one had a zero byte: read-only, and Ctrl+S does nothing.
   tab.reset();
   open(dir / "nul.bin");

@@ -709,6 +709,52 @@ TEST_F(Files, PermissionsInASharedFolderSwappedForALinkNeverReachTheKey) {
   }
 }
 
+// A change of permissions made from inside a folder others can change, which the server's
+// system refuses or which ends without an answer, is told in the run's language: the server's
+// own words only follow the sentence, quoted. The server's perl is a stand-in that answers as
+// the real one does when chmod fails.
+TEST_F(Files, PermissionsRefusedFromInsideAFolderAreToldInTheRunsLanguage) {
+  t::TempDir tools{"tarnwick-files-tools"};
+  fs::permissions(tools.path(), fs::perms(0755));
+  struct Case {
+    const char* name;
+    const char* answer;  // what the stand-in prints
+    std::function<std::string()> want;
+  } cases[] = {
+      {"refused", "error 30 Read-only file system",
+       [] {
+         return i18n::tf(Key::files_err_shell_said, {{"error", "Read-only file system"}});
+       }},
+      {"no answer", "", [] { return std::string(i18n::t(Key::files_err_shell)); }},
+      {"denied", "error 13 Permission denied",
+       [] { return std::string(i18n::t(Key::files_err_denied)); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    tab.reset();
+    t::write_file(tools.path() / "perl",
+                  fmt::format("#!/bin/sh\ncat >/dev/null\nprintf '%s\\n' '{}'\n", c.answer),
+                  fs::perms(0755));
+    serve(t::SshdOptions{.config = {"SetEnv PATH=" + tools.path().string() + ":/usr/bin:/bin"}});
+    fs::remove_all(dir / "proj");
+    fs::create_directories(dir / "proj");
+    fs::permissions(dir / "proj", fs::perms::all);
+    touch(dir / "proj/f");
+    fs::permissions(dir / "proj/f", fs::perms(0600));
+    dialogs.moded.clear();
+    open_listed(p("proj"));
+    tab->click_row(position("f"), 1, {});
+    tab->ask_mode();
+    ASSERT_TRUE(await([&] { return dialogs.moded.size() == 1u; }));
+    i18n::set_locale(i18n::Locale::ja);
+    dialogs.moded[0].answer(0644);
+    ASSERT_TRUE(await([&] { return tab->error().has_value(); }));
+    EXPECT_EQ(tab->error(), c.want());
+    i18n::set_locale(i18n::Locale::english());
+    EXPECT_EQ(fs::status(dir / "proj/f").permissions() & fs::perms::mask, fs::perms(0600));
+  }
+}
+
 // The same swap in the last moment, after the folder was found as listed and before the
 // change: SFTP-only, nothing can stop a change through lsetstat then (the folders on the way are
 // followed), but the entry is looked at once changed, and the user hears that it may have

@@ -308,10 +308,8 @@ TEST_F(Images, WhatItRefusesAndWhyItShowsNothing) {
       {"notes.jpg", cannot("the content is not a PNG, JPEG, GIF, WebP, BMP or ICO picture")},
       {"picture", text(Key::image_unsupported)},
       {"big.png", text(Key::files_err_too_large)},
-      {"pipe.png", i18n::tf(Key::files_err_other, {{"error", (dir.path() / "pipe.png").string() +
-                                                                 " is not a plain file"}})},
-      {"zero.gif", i18n::tf(Key::files_err_other, {{"error", (dir.path() / "zero.gif").string() +
-                                                                 " is not a plain file"}})},
+      {"pipe.png", text(Key::files_err_not_a_file)},
+      {"zero.gif", text(Key::files_err_not_a_file)},
       {"missing.png", text(Key::files_err_not_found)},
   };
   for (const auto& c : cases) {
@@ -349,17 +347,24 @@ TEST_F(Images, ReasonsAreInTheRunsLanguage) {
   t::write_file(dir.path() / "empty.png", "");
   t::write_file(dir.path() / "broken.svg", "<svg");
   t::write_file(dir.path() / "huge.png", png_declaring(100000, 100000));
+  ASSERT_EQ(::mkfifo((dir.path() / "pipe.png").c_str(), 0644), 0);
+  fs::create_symlink("/dev/zero", dir.path() / "zero.gif");
   for (auto locale :
        {i18n::Locale::ja, i18n::Locale::zh_cn, i18n::Locale::zh_tw, i18n::Locale::ko}) {
     i18n::set_locale(locale);
-    for (const char* name : {"cut.png", "notes.jpg", "empty.png", "broken.svg", "huge.png"}) {
+    for (const char* name :
+         {"cut.png", "notes.jpg", "empty.png", "broken.svg", "huge.png", "pipe.png", "zero.gif"}) {
       SCOPED_TRACE(std::string(i18n::Locale(locale).tag()) + " " + name);
       open(name);
       ASSERT_EQ(tab->state(), State::Failed);
       const auto failure = tab->failure().value_or("");
       EXPECT_FALSE(t::has_english(failure)) << failure;
-      EXPECT_TRUE(failure.starts_with(i18n::tf(Key::image_cannot_show, {{"reason", ""}})))
-          << failure;
+      // What is not a plain file is never read, so never reaches a decoder.
+      if (std::string_view(name).starts_with("pipe") || std::string_view(name).starts_with("zero"))
+        EXPECT_EQ(failure, text(Key::files_err_not_a_file));
+      else
+        EXPECT_TRUE(failure.starts_with(i18n::tf(Key::image_cannot_show, {{"reason", ""}})))
+            << failure;
     }
   }
   i18n::set_locale(i18n::Locale::english());
