@@ -348,6 +348,8 @@ TEST_F(Editor, TheTextShownIsThePinnedFilesEvenWhenAFolderIsSwappedMeanwhile) {
         fs::create_symlink(home, web);
       }
     };
+    // The reason is the run's own sentence, naming both paths.
+    if (!c.through_link) i18n::set_locale(i18n::Locale::ja);
     open((c.through_link ? via : web) / ".bashrc");
     ASSERT_TRUE(settled());
     transfer::edit::seam::after_pin = nullptr;
@@ -357,7 +359,13 @@ TEST_F(Editor, TheTextShownIsThePinnedFilesEvenWhenAFolderIsSwappedMeanwhile) {
     } else {
       EXPECT_EQ(tab->state(), State::Failed);
       EXPECT_NE(tab->text(), "secret\n");
+      const auto why = i18n::tf(Key::editor_link_moved,
+                                {{"link", (fs::canonical(dir) / "web/.bashrc").string()},
+                                 {"target", (fs::canonical(home) / ".bashrc").string()}});
+      EXPECT_EQ(tab->failure(), why);
+      EXPECT_EQ(banner(), why);
     }
+    i18n::set_locale(i18n::Locale::english());
   }
 }
 
