@@ -188,6 +188,27 @@ TEST_F(Files, ErrorsBeforeAnythingMoves) {
   auto root = q.run(job::Upload{"/", dir.path().string()});
   ASSERT_TRUE(std::holds_alternative<outcome::Failed>(root));
   EXPECT_EQ(std::get<outcome::Failed>(root).failure.detail, "no file name");
+  // A named pipe is never opened, either way, and the card says why in the run's language.
+  ASSERT_EQ(::mkfifo((dir.path() / "pipe").c_str(), 0644), 0);
+  fs::create_directories(dir.path() / "pu");
+  struct Piped {
+    Job job;
+    const char* english;
+  } piped[] = {
+      {job::Download{(dir.path() / "pipe").string(), dir.path() / "pd"}, "It is not a plain file"},
+      {job::Upload{dir.path() / "pipe", (dir.path() / "pu").string()},
+       "not a regular file (a pipe, a device or a socket)"},
+  };
+  for (auto& c : piped) {
+    i18n::set_locale(i18n::Locale::english());
+    auto out = q.run(c.job);
+    ASSERT_TRUE(std::holds_alternative<outcome::Failed>(out)) << debug(out);
+    const auto& f = std::get<outcome::Failed>(out).failure;
+    EXPECT_EQ(failure_text(f), c.english) << debug(f);
+    i18n::set_locale(i18n::Locale::ko);
+    EXPECT_FALSE(t::has_english(failure_text(f))) << failure_text(f);
+  }
+  i18n::set_locale(i18n::Locale::english());
   // An empty file stays an empty file, both ways.
   t::write_file(dir.path() / "empty", "");
   EXPECT_EQ(done_path(q.run(job::Download{(dir.path() / "empty").string(), dir.path() / "e"})),
