@@ -197,6 +197,9 @@ TEST(SystemErrorText, ReasonsFromBelowTheInterfaceSpeakTheRunsLanguage) {
     auto* p = r ? r->get<ssh::close::ProxyFailed>() : nullptr;
     if (!p || p->text.empty()) return std::string();
     auto text = session::closed::close_reason_text(*r);
+    // Its words alone after "Proxy failed:" would not say whose they are.
+    if (text == i18n::tf(i18n::Key::session_closed_proxy, {{"error", p->text}}))
+      return "shown bare: " + text;
     auto at = text.find(p->text);
     if (at == std::string::npos || at == 0) return "not quoted after a sentence: " + text;
     return text.erase(at, p->text.size());
