@@ -57,8 +57,7 @@ std::optional<LocalTerminal::Attach> LocalTerminal::start(std::uint16_t cols, st
                false);
         break;
       case pty::Error::Kind::Other:
-        notice(i18n::tf(Key::local_start_failed, {{"error", i18n::os_error_text(e.code)}}),
-               false);
+        notice(i18n::tf(Key::local_start_failed, {{"error", i18n::os_error_text(e.code)}}), false);
         break;
     }
     restart_hint(startup);

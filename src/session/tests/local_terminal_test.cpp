@@ -85,12 +85,12 @@ TEST_F(LocalTerminalTest, FailedStartsAreShown) {
       {"bad command line", profile("sh -c 'x"),
        "The command line is empty or a quote is not closed.", "bad command line", 0},
       {"missing folder", profile("/bin/sh", missing),
-       "Could not start: the working folder " + missing + " cannot be entered: the file does not "
-       "exist",
+       "Could not start: the working folder " + missing +
+           " cannot be entered: the file does not "
+           "exist",
        "working folder " + missing + ": No such file or directory", ENOENT},
-      {"not a program", profile(not_run),
-       "Could not start " + not_run + ": permission denied", not_run + ": Permission denied",
-       EACCES},
+      {"not a program", profile(not_run), "Could not start " + not_run + ": permission denied",
+       not_run + ": Permission denied", EACCES},
   };
   for (const auto& c : cases) {
     LocalTerminal term(c.profile);
@@ -103,8 +103,8 @@ TEST_F(LocalTerminalTest, FailedStartsAreShown) {
     EXPECT_EQ(all_text(attach->output),
               faint + c.line + plain + faint + "Press Enter to start again." + plain)
         << c.name;
-    EXPECT_EQ(term.state(), SessionState(state::Ended{ssh::close::Error{
-                                c.error, ssh::close::ErrorKind::System, c.code}}))
+    EXPECT_EQ(term.state(), SessionState(state::Ended{
+                                ssh::close::Error{c.error, ssh::close::ErrorKind::System, c.code}}))
         << c.name;
     EXPECT_EQ(sessions, 5u);
     EXPECT_FALSE(term.take_events()) << c.name;

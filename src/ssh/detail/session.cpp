@@ -303,7 +303,8 @@ base::Result<void, close::Error> Session::open(IoPtr upstream, const Target& tar
     ::close(lib_end);
     ::close(pump_end);
     // The library allocates and nothing else here: it fails only for want of memory.
-    return base::err(close::Error{"cannot create an SSH session", close::ErrorKind::System, ENOMEM});
+    return base::err(
+        close::Error{"cannot create an SSH session", close::ErrorKind::System, ENOMEM});
   }
   int no = 0;
   unsigned int port = target.port;

@@ -23,8 +23,7 @@ TEST(HostileLogin, RoundsWithoutAQuestionEndTheLogin) {
                  {}, std::chrono::seconds(20));
   ASSERT_TRUE(r.failed) << r.events.back();
   // The limit is the program's own: its own reason, not the SSH library's words.
-  EXPECT_EQ(*r.failed,
-            CloseReason(close::TooManyQuestions{8, close::QuestionLimit::EmptyRounds}))
+  EXPECT_EQ(*r.failed, CloseReason(close::TooManyQuestions{8, close::QuestionLimit::EmptyRounds}))
       << debug(*r.failed);
   EXPECT_TRUE(r.questions.empty()) << "a round of no question asks the user nothing";
   EXPECT_LE(server.rounds(), 10);

@@ -192,8 +192,8 @@ TEST(SystemErrorText, ReasonsFromBelowTheInterfaceSpeakTheRunsLanguage) {
   t::Tinyproxy narrow({"", "", {closed_port + 1}});
   // The proxy's status line is its own words: quoted after a sentence, and left out of the check.
   auto proxy_refusal = [&] {
-    auto r = failed_reason("127.0.0.1", closed_port,
-                           proxy_at(narrow.port(), ssh::ProxyProtocol::Http));
+    auto r =
+        failed_reason("127.0.0.1", closed_port, proxy_at(narrow.port(), ssh::ProxyProtocol::Http));
     auto* p = r ? r->get<ssh::close::ProxyFailed>() : nullptr;
     if (!p || p->text.empty()) return std::string();
     auto text = session::closed::close_reason_text(*r);
