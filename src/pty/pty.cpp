@@ -30,6 +30,7 @@ std::string Error::text() const {
     case Kind::BadCommandLine: return "bad command line";
     case Kind::NotFound: return subject + ": not found";
     case Kind::NoFolder: return "working folder " + subject + ": " + detail;
+    case Kind::CannotRun: return subject + ": " + detail;
     case Kind::Other: break;
   }
   return subject;
@@ -245,7 +246,9 @@ void stop_loop(std::shared_ptr<Child> child, std::shared_ptr<Ended> ended) {
   child->signal(SIGKILL);
 }
 
-base::Err<Error> other(std::string text) { return base::err(Error{Error::Kind::Other, text, {}}); }
+base::Err<Error> other(int code) {
+  return base::err(Error{Error::Kind::Other, errno_text(code), {}, code});
+}
 
 }  // namespace
 
@@ -255,13 +258,13 @@ base::Result<std::pair<Pty, Events>, Error> Pty::spawn(Launch launch, std::size_
   const std::string program = words->front();
 
   int m = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (m < 0) return other(errno_text(errno));
+  if (m < 0) return other(errno);
   auto master = std::make_shared<Fd>(m);
   char name[128];
   if (::grantpt(m) < 0 || ::unlockpt(m) < 0 || ::ptsname_r(m, name, sizeof name) != 0)
-    return other(errno_text(errno));
+    return other(errno);
   Fd slave(::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC));
-  if (slave.get() < 0) return other(errno_text(errno));
+  if (slave.get() < 0) return other(errno);
   set_size(m, launch.cols, launch.rows, false);
   struct termios tio;
   if (::tcgetattr(slave.get(), &tio) == 0) {
@@ -275,11 +278,12 @@ base::Result<std::pair<Pty, Events>, Error> Pty::spawn(Launch launch, std::size_
   if (auto* f = std::get_if<detail::Failed>(&started)) {
     using Stage = detail::Failed::Stage;
     if (f->stage == Stage::Exec && (f->error == ENOENT || f->error == ENOTDIR))
-      return base::err(Error{Error::Kind::NotFound, program, {}});
+      return base::err(Error{Error::Kind::NotFound, program, {}, f->error});
     if (f->stage == Stage::Folder)
-      return base::err(Error{Error::Kind::NoFolder, *launch.dir, errno_text(f->error)});
-    if (f->stage == Stage::Exec) return other(program + ": " + errno_text(f->error));
-    return other(errno_text(f->error));
+      return base::err(Error{Error::Kind::NoFolder, *launch.dir, errno_text(f->error), f->error});
+    if (f->stage == Stage::Exec)
+      return base::err(Error{Error::Kind::CannotRun, program, errno_text(f->error), f->error});
+    return other(f->error);
   }
   pid_t pid = std::get<detail::Started>(started).pid;
   int flags = ::fcntl(m, F_GETFL);
@@ -316,7 +320,7 @@ base::Result<std::pair<Pty, Events>, Error> Pty::spawn(Launch launch, std::size_
   } catch (const std::system_error& e) {
     // The child runs but cannot be looked after: end it rather than leave it unseen.
     pty.kill();
-    return other(e.what());
+    return base::err(Error{Error::Kind::Other, e.what(), {}, e.code().value()});
   }
   return std::pair<Pty, Events>(std::move(pty), Events(events));
 }

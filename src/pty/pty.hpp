@@ -46,11 +46,13 @@ struct Exited {
 using Event = std::variant<Output, Exited>;
 
 struct Error {
-  enum class Kind { BadCommandLine, NotFound, NoFolder, Other };
+  enum class Kind { BadCommandLine, NotFound, NoFolder, CannotRun, Other };
   Kind kind = Kind::Other;
-  // NotFound: the program as written; NoFolder: the folder; Other: the whole text.
+  // NotFound, CannotRun: the program as written; NoFolder: the folder; Other: the whole text.
   std::string subject;
-  std::string detail;  // NoFolder: why the folder cannot be entered
+  std::string detail;  // NoFolder, CannotRun: the system's English, for the log
+  // The system's error (an errno), worded where it is shown; 0 for BadCommandLine.
+  int code = 0;
   std::string text() const;
   bool operator==(const Error&) const = default;
 };

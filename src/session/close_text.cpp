@@ -42,6 +42,50 @@ std::string system_error(int code) {
   return code != 0 ? i18n::os_error_text(code) : std::string(t(Key::session_closed_error_unknown));
 }
 
+// A SOCKS5 proxy's refusal by its reply code (RFC 1928), the codes it defines by name.
+std::string socks5_refusal(std::uint8_t reply) {
+  switch (reply) {
+    case 1: return std::string(t(Key::session_proxy_socks_general));
+    case 2: return std::string(t(Key::session_proxy_socks_ruleset));
+    case 3: return std::string(t(Key::session_proxy_socks_network));
+    case 4: return std::string(t(Key::session_proxy_socks_host));
+    case 5: return std::string(t(Key::session_proxy_socks_refused));
+    case 6: return std::string(t(Key::session_proxy_socks_ttl));
+    case 7: return std::string(t(Key::session_proxy_socks_command));
+    case 8: return std::string(t(Key::session_proxy_socks_address));
+    default: break;
+  }
+  return tf(Key::session_proxy_socks_other, {{"code", std::to_string(reply)}});
+}
+
+// Only the proxy's own status line and the TLS library's reason keep their words, each after a
+// sentence that says whose they are; the rest is ours, worded by its kind.
+std::string proxy_fault(const close::ProxyFailed& p) {
+  using F = close::ProxyFault;
+  if (p.code != 0) return i18n::os_error_text(p.code);
+  switch (p.fault) {
+    case F::Said:
+      if (p.text.empty()) break;
+      return tf(Key::session_proxy_said, {{"text", p.text}});
+    case F::System: break;
+    case F::NoSuchName: return std::string(t(Key::session_proxy_no_such_name));
+    case F::LookupFailed: return std::string(t(Key::session_proxy_lookup));
+    case F::NotSocks5: return std::string(t(Key::session_proxy_not_socks5));
+    case F::EndedEarly: return std::string(t(Key::session_proxy_ended_early));
+    case F::ReplyTooLong: return std::string(t(Key::session_proxy_reply_too_long));
+    case F::UnfitHost: return std::string(t(Key::session_proxy_unfit_host));
+    case F::CredentialsTooLong: return std::string(t(Key::session_proxy_credentials_too_long));
+    case F::MethodNotOffered: return std::string(t(Key::session_proxy_method_not_offered));
+    case F::Socks5Refused: return socks5_refusal(p.reply);
+    case F::Tls:
+      if (p.text.empty()) break;
+      return tf(Key::session_proxy_tls, {{"text", p.text}});
+    case F::TlsName: return std::string(t(Key::session_proxy_tls_name));
+    case F::Internal: return std::string(t(Key::session_closed_error_internal));
+  }
+  return std::string(t(Key::session_closed_error_unknown));
+}
+
 std::string joined(const std::vector<std::string>& names) {
   std::string out;
   for (const auto& n : names) {
@@ -148,8 +192,7 @@ struct Text {
     return std::string(t(Key::session_closed_channel_refused));
   }
   std::string operator()(const close::ProxyFailed& p) const {
-    auto error = p.code != 0 ? i18n::os_error_text(p.code) : p.text;
-    return tf(Key::session_closed_proxy, {{"error", error}});
+    return tf(Key::session_closed_proxy, {{"error", proxy_fault(p)}});
   }
   std::string operator()(const close::ProxyAuthFailed&) const {
     return std::string(t(Key::session_closed_proxy_auth));
@@ -162,6 +205,15 @@ struct Text {
   }
   std::string operator()(const close::TooManyQuestions& q) const {
     auto limit = std::to_string(q.limit);
+    switch (q.what) {
+      case close::QuestionLimit::AtOnce: {
+        auto asked = std::to_string(q.asked);
+        return tf(Key::session_closed_questions_at_once, {{"asked", asked}, {"limit", limit}});
+      }
+      case close::QuestionLimit::EmptyRounds:
+        return tf(Key::session_closed_questions_empty, {{"limit", limit}});
+      case close::QuestionLimit::Rounds: break;
+    }
     return tf(Key::session_closed_too_many_questions, {{"limit", limit}});
   }
   std::string operator()(const close::Hop& h) const {
@@ -180,6 +232,7 @@ struct Text {
       case close::ErrorKind::BadHostName:
         error = tf(Key::session_closed_error_bad_host, {{"host", e.text}});
         break;
+      case close::ErrorKind::Internal: error = t(Key::session_closed_error_internal); break;
       case close::ErrorKind::Library: error = library_words(e.text); break;
     }
     return tf(Key::session_closed_error, {{"error", error}});

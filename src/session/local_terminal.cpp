@@ -2,6 +2,7 @@
 
 #include "base/log.hpp"
 #include "i18n/i18n.hpp"
+#include "i18n/system_error_text.hpp"
 
 namespace tarnwick::session {
 
@@ -44,16 +45,25 @@ std::optional<LocalTerminal::Attach> LocalTerminal::start(std::uint16_t cols, st
       case pty::Error::Kind::BadCommandLine:
         notice(std::string(i18n::t(Key::local_bad_command)), false);
         break;
+      // The system's error travels as its code: its own text is English.
       case pty::Error::Kind::NoFolder:
-      case pty::Error::Kind::Other: {
-        auto text = e.text();
-        notice(i18n::tf(Key::local_start_failed, {{"error", text}}), false);
+        notice(i18n::tf(Key::local_no_folder,
+                        {{"folder", e.subject}, {"error", i18n::os_error_text(e.code)}}),
+               false);
         break;
-      }
+      case pty::Error::Kind::CannotRun:
+        notice(i18n::tf(Key::local_cannot_run,
+                        {{"program", e.subject}, {"error", i18n::os_error_text(e.code)}}),
+               false);
+        break;
+      case pty::Error::Kind::Other:
+        notice(i18n::tf(Key::local_start_failed, {{"error", i18n::os_error_text(e.code)}}), false);
+        break;
     }
     restart_hint(startup);
     session_.reset();
-    state_ = state::Ended{ssh::close::Error{e.text()}};
+    // A local program's failure is the system's, never the SSH library's.
+    state_ = state::Ended{ssh::close::Error{e.text(), ssh::close::ErrorKind::System, e.code}};
     attach.session = std::make_shared<Dead>();
     return attach;
   }

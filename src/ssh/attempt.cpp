@@ -302,7 +302,7 @@ Task<Outcome> establish_once(Inputs& in, Sender<ConnectEvent>& events, const Cer
     }
   } guard{session};
   if (auto opened = session->open(std::move(*stream), in.target); !opened)
-    co_return fail(close::Error{opened.error()});
+    co_return fail(std::move(opened).error());
   const auto offer = configure(session->raw(), in.tuning, in.known_hosts, in.target);
 
   AttemptCtx ctx{in.target, events, session, listening, std::move(kept), {}, false};
@@ -383,8 +383,14 @@ Task<void> open_tuned(std::shared_ptr<Inputs> in, Sender<ConnectEvent> events) {
   } catch (const std::system_error& e) {
     r = Outcome{std::nullopt,
                 CloseReason(close::Error{e.what(), close::ErrorKind::System, e.code().value()})};
+  } catch (const std::bad_alloc& e) {
+    r = Outcome{std::nullopt,
+                CloseReason(close::Error{e.what(), close::ErrorKind::System, ENOMEM})};
   } catch (const std::exception& e) {
-    r = Outcome{std::nullopt, CloseReason(close::Error{e.what()})};
+    // Nothing the attempt calls throws on the server's or the network's account: what is left
+    // is the program's own fault, and the user is told it is one.
+    log::error("ssh: {}: attempt failed inside the program: {}", who, e.what());
+    r = Outcome{std::nullopt, CloseReason(close::Error{e.what(), close::ErrorKind::Internal})};
   }
   if (r.index() == 1) {
     log::info("ssh: {}: attempt given up, nobody waits for it", who);

@@ -18,6 +18,7 @@
 #include "ssh/detail/reach.hpp"
 #include "ssh/detail/resolve.hpp"
 #include "ssh/detail/session.hpp"
+#include "ssh/words.hpp"
 
 namespace tarnwick::ssh {
 
@@ -146,18 +147,35 @@ int errno_of(const std::error_code& ec) {
              : 0;
 }
 
-// The proxy's own words (its status line) are cleaned once, here, after the credentials are out.
-CloseReason proxy_error(const std::string& raw, const Proxy* p = nullptr) {
+using close::ProxyFault;
+
+// What the proxy or the TLS library said is cleaned once, here, after the credentials are out;
+// our own English for the fault stays in the log and the reason's text.
+CloseReason proxy_error(ProxyFault fault, const std::string& raw, const Proxy* p = nullptr,
+                        std::uint8_t reply = 0) {
   auto text = base::peer_text(scrubbed(raw, p));
   log::info("ssh: proxy: {}", text);
-  return close::ProxyFailed{text};
+  return close::ProxyFailed{text, 0, fault, reply};
 }
 
-// The stream to the proxy broke: the system's error, worded by its code.
+// The proxy's own refusal, its status line.
+CloseReason proxy_said(const std::string& line, const Proxy& p) {
+  return proxy_error(ProxyFault::Said, line, &p);
+}
+
+// The stream to the proxy broke, or it could not be reached or found: worded by the error.
 CloseReason proxy_error(const std::error_code& ec) {
-  if (!errno_of(ec)) return proxy_error(ec.message());
+  if (ec == asio::error::eof || ec == asio::ssl::error::stream_truncated)
+    return proxy_error(ProxyFault::EndedEarly, "unexpected end of file");
+  if (ec == asio::error::host_not_found) return proxy_error(ProxyFault::NoSuchName, ec.message());
+  if (ec.category() == asio::error::get_netdb_category() ||
+      ec.category() == asio::error::get_addrinfo_category())
+    return proxy_error(ProxyFault::LookupFailed, ec.message());
+  if (ec.category() == asio::error::get_ssl_category())
+    return proxy_error(ProxyFault::Tls, ec.message());
+  // Anything else has no name of its own: System without an errno reads as unexpected.
   log::info("ssh: proxy: {}", ec.message());
-  return close::ProxyFailed{ec.message(), errno_of(ec)};
+  return close::ProxyFailed{ec.message(), errno_of(ec), ProxyFault::System};
 }
 
 Unreachable kind_of(const std::error_code& ec) {
@@ -213,11 +231,6 @@ Task<Connected> tcp_connect(const std::string& host, std::uint16_t port, bool lo
   co_return Connected{std::nullopt, last, true};
 }
 
-std::string error_text(const std::error_code& ec, bool any_address) {
-  if (!any_address) return "could not resolve to any address";
-  return ec.message();
-}
-
 Task<Reached> direct(const std::string& host, std::uint16_t port) {
   auto c = co_await tcp_connect(host, port, true);
   if (c.socket) co_return IoPtr(std::make_unique<StreamIo<tcp::socket>>(std::move(*c.socket)));
@@ -235,7 +248,8 @@ bool fits_request(std::string_view host) {
 
 // Reads the reply header one byte at a time: what follows it belongs to the SSH server.
 Task<Reached> http_connect(IoPtr& io, const std::string& host, std::uint16_t port, const Proxy& p) {
-  if (!fits_request(host)) co_return proxy_error("the host name holds a line break or a NUL");
+  if (!fits_request(host))
+    co_return proxy_error(ProxyFault::UnfitHost, "the host name holds a line break or a NUL");
   auto req = proxy::http_connect_request(host, port, p);
   std::error_code ec;
   co_await io->write_all(asio::buffer(req.data(), req.size()), ec);
@@ -245,11 +259,11 @@ Task<Reached> http_connect(IoPtr& io, const std::string& host, std::uint16_t por
   for (;;) {
     char c;
     std::size_t n = co_await io->read_some(asio::buffer(&c, 1), ec);
-    if (ec == asio::error::eof || (!ec && n == 0)) co_return proxy_error("unexpected end of file");
+    if (!ec && n == 0) ec = asio::error::eof;
     if (ec) co_return proxy_error(ec);
     reply += c;
     if (reply.size() >= 4 && reply.compare(reply.size() - 4, 4, "\r\n\r\n") == 0) break;
-    if (reply.size() > 16384) co_return proxy_error("reply too long");
+    if (reply.size() > 16384) co_return proxy_error(ProxyFault::ReplyTooLong, "reply too long");
   }
   auto nl = reply.find('\n');
   std::string first = reply.substr(0, nl);
@@ -274,11 +288,12 @@ Task<Reached> http_connect(IoPtr& io, const std::string& host, std::uint16_t por
   // tinyproxy answers refused Basic credentials with 401 rather than 407; both mean that the
   // user name or password is wrong.
   if (code == "407" || code == "401") co_return CloseReason(close::ProxyAuthFailed{});
-  co_return proxy_error(first, &p);
+  co_return proxy_said(first, p);
 }
 
 Task<Reached> socks5(IoPtr& io, const std::string& host, std::uint16_t port, const Proxy& p) {
-  if (!fits_request(host)) co_return proxy_error("the host name holds a line break or a NUL");
+  if (!fits_request(host))
+    co_return proxy_error(ProxyFault::UnfitHost, "the host name holds a line break or a NUL");
   std::error_code ec;
   auto read_exact = [&](std::uint8_t* buf, std::size_t n) -> Task<bool> {
     std::size_t got = 0;
@@ -299,12 +314,12 @@ Task<Reached> socks5(IoPtr& io, const std::string& host, std::uint16_t port, con
   if (ec) co_return proxy_error(ec);
   std::uint8_t choice[2];
   if (!co_await read_exact(choice, 2)) co_return proxy_error(ec);
-  if (choice[0] != 5) co_return proxy_error("not a SOCKS5 proxy");
+  if (choice[0] != 5) co_return proxy_error(ProxyFault::NotSocks5, "not a SOCKS5 proxy");
   if (choice[1] == 0xff) co_return CloseReason(close::ProxyAuthFailed{});
   if (choice[1] == 2) {
     if (!creds) co_return CloseReason(close::ProxyAuthFailed{});
     if (p.user.size() > 255 || p.password->size() > 255)
-      co_return proxy_error("user name or password too long");
+      co_return proxy_error(ProxyFault::CredentialsTooLong, "user name or password too long");
     base::SecretBytes auth;
     auth.push_back(1);
     auth.push_back(static_cast<std::uint8_t>(p.user.size()));
@@ -318,7 +333,8 @@ Task<Reached> socks5(IoPtr& io, const std::string& host, std::uint16_t port, con
     if (!co_await read_exact(status, 2)) co_return proxy_error(ec);
     if (status[1] != 0) co_return CloseReason(close::ProxyAuthFailed{});
   } else if (choice[1] != 0) {
-    co_return proxy_error("the proxy chose an authentication method that was not offered");
+    co_return proxy_error(ProxyFault::MethodNotOffered,
+                          "the proxy chose an authentication method that was not offered");
   }
   std::vector<std::uint8_t> req = {5, 1, 0};
   std::error_code aec;
@@ -332,7 +348,7 @@ Task<Reached> socks5(IoPtr& io, const std::string& host, std::uint16_t port, con
     auto b = addr.to_v6().to_bytes();
     req.insert(req.end(), b.begin(), b.end());
   } else {
-    if (host.size() > 255) co_return proxy_error("host name too long");
+    if (host.size() > 255) co_return proxy_error(ProxyFault::UnfitHost, "host name too long");
     req.push_back(3);
     req.push_back(static_cast<std::uint8_t>(host.size()));
     req.insert(req.end(), host.begin(), host.end());
@@ -353,7 +369,8 @@ Task<Reached> socks5(IoPtr& io, const std::string& host, std::uint16_t port, con
                                   "TTL expired",
                                   "command not supported",
                                   "address type not supported"};
-    co_return proxy_error(head[1] < 9 ? texts[head[1]] : "unknown SOCKS5 reply");
+    co_return proxy_error(ProxyFault::Socks5Refused,
+                          head[1] < 9 ? texts[head[1]] : "unknown SOCKS5 reply", nullptr, head[1]);
   }
   std::size_t rest = head[3] == 1 ? 4 : head[3] == 4 ? 16 : 0;
   if (head[3] == 3) {
@@ -419,7 +436,7 @@ Task<Reached> tls(tcp::socket& sock, const Proxy& p) {
   std::error_code aec;
   (void)asio::ip::make_address(p.host, aec);
   if (aec && !SSL_set_tlsext_host_name(st.native_handle(), p.host.c_str()))
-    co_return proxy_error("invalid dns name");
+    co_return proxy_error(ProxyFault::TlsName, "invalid dns name");
   st.set_verify_mode(asio::ssl::verify_peer);
   st.set_verify_callback(
       [state, literal_ok = !aec](bool preverified, asio::ssl::verify_context& vc) {
@@ -457,7 +474,7 @@ Task<Reached> tls(tcp::socket& sock, const Proxy& p) {
       state->shown.reset();
     }
     if (shown) co_return NeedsCert{std::move(*shown)};
-    co_return proxy_error(hec.message(), &p);
+    co_return proxy_error(ProxyFault::Tls, hec.message(), &p);
   }
   co_return IoPtr(std::move(io));
 }
@@ -480,17 +497,16 @@ Task<Reached> reach(const std::string& host, std::uint16_t port, const Via& via)
     auto session = j->connection.session();
     auto opened = co_await asio::co_spawn(session->strand(), session->open_forward(host, port),
                                           asio::use_awaitable);
-    if (auto* text = std::get_if<std::string>(&opened)) {
-      log::info("ssh: {}:{}: the jump host could not reach it: {}", host, port, *text);
-      co_return CloseReason(close::JumpFailed{*text});
+    if (auto* why = std::get_if<CloseReason>(&opened)) {
+      log::info("ssh: {}:{}: the jump host could not reach it: {}", host, port, words(*why));
+      co_return std::move(*why);
     }
     co_return std::move(std::get<IoPtr>(opened));
   }
   const Proxy& p = std::get<via::ViaProxy>(via).proxy;
   log::debug("ssh: {}:{}: through {} proxy {}", host, port, protocol_name(p.protocol), p.name);
   auto c = co_await tcp_connect(p.host, p.port, false);
-  if (!c.socket && errno_of(c.error)) co_return proxy_error(c.error);
-  if (!c.socket) co_return proxy_error(error_text(c.error, c.resolved || c.error));
+  if (!c.socket) co_return proxy_error(c.error);
   IoPtr plain;
   switch (p.protocol) {
     case ProxyProtocol::Http:
@@ -505,7 +521,7 @@ Task<Reached> reach(const std::string& host, std::uint16_t port, const Via& via)
       plain = std::make_unique<StreamIo<tcp::socket>>(std::move(*c.socket));
       co_return co_await socks5(plain, host, port, p);
   }
-  co_return proxy_error("unknown proxy protocol");
+  co_return proxy_error(ProxyFault::Internal, "unknown proxy protocol");
 }
 
 Task<base::Result<IoPtr, CloseReason>> reach_target(const std::string& host, std::uint16_t port,

@@ -119,6 +119,13 @@ struct Words {
     return with("the jump host failed", r.text);
   }
   std::string operator()(const close::TooManyQuestions& r) const {
+    if (r.what == close::QuestionLimit::AtOnce)
+      return fmt::format("the server asked {} questions at once, more than {} are not answered",
+                         r.asked, r.limit);
+    if (r.what == close::QuestionLimit::EmptyRounds)
+      return fmt::format(
+          "the server sent more than {} keyboard-interactive rounds in a row without a question",
+          r.limit);
     return fmt::format("the server asked more than {} questions", r.limit);
   }
   std::string operator()(const close::Hop& r) const {

@@ -137,7 +137,10 @@ struct ReasonPrinter {
   }
   std::string operator()(const close::ChannelRefused&) const { return "ChannelRefused"; }
   std::string operator()(const close::ProxyFailed& r) const {
-    return "ProxyFailed(" + quoted(r.text) + ")";
+    std::string more = r.code ? fmt::format(", errno {}", r.code) : std::string();
+    if (r.fault == close::ProxyFault::Socks5Refused) more += fmt::format(", reply {}", r.reply);
+    return fmt::format("ProxyFailed({}, fault {}{})", quoted(r.text), static_cast<int>(r.fault),
+                       more);
   }
   std::string operator()(const close::ProxyAuthFailed&) const { return "ProxyAuthFailed"; }
   std::string operator()(const close::ProxyCertRejected&) const { return "ProxyCertRejected"; }
@@ -145,6 +148,10 @@ struct ReasonPrinter {
     return "JumpFailed(" + quoted(r.text) + ")";
   }
   std::string operator()(const close::TooManyQuestions& r) const {
+    if (r.what == close::QuestionLimit::AtOnce)
+      return fmt::format("TooManyQuestions({} at once, limit {})", r.asked, r.limit);
+    if (r.what == close::QuestionLimit::EmptyRounds)
+      return fmt::format("TooManyQuestions(empty rounds, limit {})", r.limit);
     return fmt::format("TooManyQuestions({})", r.limit);
   }
   std::string operator()(const close::Hop& r) const {

@@ -192,9 +192,29 @@ struct HostKeyNotSaved {
 struct ChannelRefused {
   bool operator==(const ChannelRefused&) const = default;
 };
+// What a proxy failure was, so that it is worded in the user's language: only the proxy's own
+// refusal (`Said`) and the TLS library's reason are shown in their own words, after a sentence.
+enum class ProxyFault {
+  Said,               // the proxy refused with a status line of its own, kept in `text`
+  System,             // `code` holds the errno: the proxy could not be reached or its stream broke
+  NoSuchName,         // the proxy's host name does not resolve
+  LookupFailed,       // the name service gave no answer for the proxy's host name
+  NotSocks5,          // what answered does not speak SOCKS5
+  EndedEarly,         // the proxy closed the stream before its answer was complete
+  ReplyTooLong,       // the proxy's answer header did not end
+  UnfitHost,          // the target's name cannot be put into a request to the proxy
+  CredentialsTooLong, // SOCKS5 carries at most 255 bytes of user name and of password
+  MethodNotOffered,   // the SOCKS5 proxy chose a login method it was not offered
+  Socks5Refused,      // the SOCKS5 proxy refused the connection with reply code `reply`
+  Tls,                // the TLS handshake failed; `text` is the TLS library's reason
+  TlsName,            // the proxy's host name cannot be sent as a TLS server name
+  Internal,           // the program asked for a proxy protocol it does not have
+};
 struct ProxyFailed {
-  std::string text;  // the proxy's own words, or the system's for the log when `code` is set
+  std::string text;  // the proxy's own words, else ours or the system's, for the log
   int code = 0;      // the errno when the proxy could not be reached or its stream broke
+  ProxyFault fault = ProxyFault::Said;
+  std::uint8_t reply = 0;  // Socks5Refused: the proxy's reply code
   bool operator==(const ProxyFailed&) const = default;
 };
 struct ProxyAuthFailed {
@@ -207,15 +227,20 @@ struct JumpFailed {
   std::string text;
   bool operator==(const JumpFailed&) const = default;
 };
-// The server went on asking: more rounds with questions than any login needs.
+// The server went on asking past a limit of the program's own: more rounds with questions than
+// any login needs, more questions in one round than a dialog shows, or rounds without a question.
+enum class QuestionLimit { Rounds, AtOnce, EmptyRounds };
 struct TooManyQuestions {
   std::uint32_t limit = 0;
+  QuestionLimit what = QuestionLimit::Rounds;
+  std::uint32_t asked = 0;  // AtOnce: how many the server asked in the round
   bool operator==(const TooManyQuestions&) const = default;
 };
 struct Hop;
 // `text` is the library's or the system's own English, for the log; only a library failure the
-// kind cannot name shows it, quoted after a worded sentence.
-enum class ErrorKind { Library, System, KeyExchange, HostKeyUnreadable, BadHostName, Lost };
+// kind cannot name shows it, quoted after a worded sentence. `Internal` is a fault of the
+// program itself: the user is told so, and the log has the program's words.
+enum class ErrorKind { Library, System, KeyExchange, HostKeyUnreadable, BadHostName, Lost, Internal };
 struct Error {
   std::string text;
   ErrorKind kind = ErrorKind::Library;

@@ -337,7 +337,7 @@ Tinyproxy::Tinyproxy(TinyproxyOptions options) {
 
 // ---- danted -------------------------------------------------------------------------------
 
-Danted::Danted() {
+Danted::Danted(int blocked_port) {
   port_ = start_on_free_port(process_, "danted", [&](int port) {
     std::ostringstream conf;
     conf << "logoutput: stderr\n"
@@ -346,8 +346,11 @@ Danted::Danted() {
          << "clientmethod: none\n"
          << "socksmethod: none\n";
     if (geteuid() == 0) conf << "user.privileged: root\nuser.unprivileged: nobody\n";
-    conf << "client pass { from: 127.0.0.0/8 to: 0.0.0.0/0 }\n"
-         << "socks pass { from: 127.0.0.0/8 to: 127.0.0.0/8 }\n"
+    conf << "client pass { from: 127.0.0.0/8 to: 0.0.0.0/0 }\n";
+    // The first rule that matches decides.
+    if (blocked_port != 0)
+      conf << "socks block { from: 0.0.0.0/0 to: 127.0.0.0/8 port = " << blocked_port << " }\n";
+    conf << "socks pass { from: 127.0.0.0/8 to: 127.0.0.0/8 }\n"
          << "socks block { from: 0.0.0.0/0 to: 0.0.0.0/0 }\n";
     write_file(dir_ / "danted.conf", conf.str(), fs::perms(0644));
     return Process({"danted", "-f", (dir_ / "danted.conf").string(), "-N", "1", "-p",

@@ -138,10 +138,11 @@ class Tinyproxy {
   Process process_;
 };
 
-// Dante as a SOCKS5 proxy without authentication, allowing targets on 127.0.0.0/8.
+// Dante as a SOCKS5 proxy without authentication, allowing targets on 127.0.0.0/8 but for
+// `blocked_port`, which its rules refuse (0: none).
 class Danted {
  public:
-  Danted();
+  explicit Danted(int blocked_port = 0);
   int port() const { return port_; }
   std::string log() const { return process_.log(); }
 

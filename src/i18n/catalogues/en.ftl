@@ -726,6 +726,8 @@ route-not_ssh = “{ $name }” is a Telnet or serial connection and cannot be a
 ## Sessions
 
 local-bad_command = The command line is empty or a quote is not closed.
+local-cannot_run = Could not start { $program }: { $error }
+local-no_folder = Could not start: the working folder { $folder } cannot be entered: { $error }
 local-close_body = Programs running in { $name } will be ended.
 local-cmd = Command Prompt
 local-default = Default
@@ -795,6 +797,29 @@ session-closed_timed_out = Could not reach the server within { $secs ->
        *[other] { $secs } seconds
     } (unreachable, blocked by a firewall, or not answering). The wait can be changed in Settings → Connection → SSH.
 session-closed_too_many_questions = The server asked more than { $limit } questions, so the login was ended.
+session-closed_error_internal = an internal error of the program stopped it; the log has the details
+session-closed_questions_at_once = The server asked { $asked } questions at once, more than the { $limit } that are answered, so the login was ended.
+session-closed_questions_empty = The server sent more than { $limit } login rounds in a row without a question, so the login was ended.
+session-proxy_said = the proxy did not connect to the server (it answered: “{ $text }”)
+session-proxy_no_such_name = the proxy's host name does not resolve
+session-proxy_lookup = the proxy's host name could not be looked up: the name service did not answer
+session-proxy_not_socks5 = what answers on the proxy's port is not a SOCKS5 proxy
+session-proxy_ended_early = the proxy closed the connection before it had answered
+session-proxy_reply_too_long = the proxy's answer is too long to be a reply to a connect request
+session-proxy_unfit_host = the server's host name cannot be passed to the proxy
+session-proxy_credentials_too_long = the user name or the password is longer than the 255 bytes a SOCKS5 proxy accepts
+session-proxy_method_not_offered = the proxy asked for a way of logging in that was not offered
+session-proxy_socks_general = the proxy reported a general failure
+session-proxy_socks_ruleset = the proxy's rules do not allow this connection
+session-proxy_socks_network = the proxy cannot reach the server's network
+session-proxy_socks_host = the proxy cannot reach the server
+session-proxy_socks_refused = the server refused the proxy's connection
+session-proxy_socks_ttl = the proxy's connection to the server expired on the way (TTL expired)
+session-proxy_socks_command = the proxy does not support connecting on to a server
+session-proxy_socks_address = the proxy does not support this kind of address
+session-proxy_socks_other = the proxy refused the connection with reply code { $code }
+session-proxy_tls = the secure connection to the proxy could not be made (the TLS library said: { $text })
+session-proxy_tls_name = the proxy's host name cannot be used for a secure connection
 session-closed_unreachable = Could not connect to the server: { $error }
 session-closed_user = Disconnected.
 session-closed_vault_key_unreadable = The private key saved in the vault is not in a format Tarnwick Terminal reads. Choose the key again in the connection.

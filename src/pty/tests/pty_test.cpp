@@ -166,7 +166,7 @@ TEST(PtySpawn, Failures) {
        Error::Kind::NotFound,
        "tarnwick-no-such-program: not found"},
       {"program path missing", "./nope/x", {}, Error::Kind::NotFound, "./nope/x: not found"},
-      {"not executable", plain, {}, Error::Kind::Other, plain + ": Permission denied"},
+      {"not executable", plain, {}, Error::Kind::CannotRun, plain + ": Permission denied"},
       {"missing folder", "/bin/sh", missing, Error::Kind::NoFolder,
        "working folder " + missing + ": No such file or directory"},
       {"folder is a file", "/bin/sh", plain, Error::Kind::NoFolder,

@@ -30,11 +30,13 @@ SessionHandle start_ssh(SshStart& s) {
     return pool::terminal(s.pool, std::move(leasing), s.known_hosts, kCols, kRows);
   }
   if (!s.login) {
-    // Only the routing flows build starts, and they never ask a typed address to reuse a
-    // pooled connection; should one arrive anyway, the tab shows an error, nothing worse.
+    // Only the routing flows build starts, and every start they build names its saved
+    // connection; should one arrive without either anyway, it is the program's own fault and
+    // the tab says so, nothing worse.
     log::error("terminal: {}: a start without a saved connection asks for a pooled one",
                s.target.display());
-    return ended(ssh::close::Error{"only saved connections are pooled"});
+    return ended(
+        ssh::close::Error{"only saved connections are pooled", ssh::close::ErrorKind::Internal});
   }
   return ssh::connect(s.target, std::move(*s.login), s.known_hosts, kCols, kRows);
 }

@@ -97,7 +97,8 @@ TEST_F(LaunchTest, FirstLineThenTheSessionsOwnEnd) {
        }},
       {"broken start", std::move(broken), "me@127.0.0.1:" + std::to_string(closed_port),
        [](const ssh::CloseReason& r) {
-         return r == ssh::CloseReason(ssh::close::Error{"only saved connections are pooled"});
+         auto* e = r.get<ssh::close::Error>();
+         return e && e->kind == ssh::close::ErrorKind::Internal;
        }},
   };
   for (auto& c : cases) {

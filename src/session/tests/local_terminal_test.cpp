@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "i18n/i18n.hpp"
+#include "testing/english.hpp"
 #include "testing/process.hpp"
 
 namespace tarnwick::session {
@@ -67,21 +68,29 @@ TEST_F(LocalTerminalTest, ProgramEndsWithItsCode) {
 TEST_F(LocalTerminalTest, FailedStartsAreShown) {
   testing::TempDir dir;
   const std::string missing = (dir / "gone").string();
+  const std::string not_run = (dir / "not-a-program").string();
+  testing::write_file(not_run, "data", std::filesystem::perms(0644));
   struct Case {
     const char* name;
     local::Profile profile;
     std::string line, error;
+    int code;
   };
+  // The system's error is worded by its code, here and in every language (below).
   const Case cases[] = {
       {"not found", profile("tarnwick-no-such-program -l"),
        "Program tarnwick-no-such-program not found. Change the command line in Settings \u2192 "
        "Terminal \u2192 Local terminals.",
-       "tarnwick-no-such-program: not found"},
+       "tarnwick-no-such-program: not found", ENOENT},
       {"bad command line", profile("sh -c 'x"),
-       "The command line is empty or a quote is not closed.", "bad command line"},
+       "The command line is empty or a quote is not closed.", "bad command line", 0},
       {"missing folder", profile("/bin/sh", missing),
-       "Could not start: working folder " + missing + ": No such file or directory",
-       "working folder " + missing + ": No such file or directory"},
+       "Could not start: the working folder " + missing +
+           " cannot be entered: the file does not "
+           "exist",
+       "working folder " + missing + ": No such file or directory", ENOENT},
+      {"not a program", profile(not_run), "Could not start " + not_run + ": permission denied",
+       not_run + ": Permission denied", EACCES},
   };
   for (const auto& c : cases) {
     LocalTerminal term(c.profile);
@@ -94,9 +103,28 @@ TEST_F(LocalTerminalTest, FailedStartsAreShown) {
     EXPECT_EQ(all_text(attach->output),
               faint + c.line + plain + faint + "Press Enter to start again." + plain)
         << c.name;
-    EXPECT_EQ(term.state(), SessionState(state::Ended{ssh::close::Error{c.error}})) << c.name;
+    EXPECT_EQ(term.state(), SessionState(state::Ended{
+                                ssh::close::Error{c.error, ssh::close::ErrorKind::System, c.code}}))
+        << c.name;
     EXPECT_EQ(sessions, 5u);
     EXPECT_FALSE(term.take_events()) << c.name;
+  }
+  for (auto locale :
+       {i18n::Locale::ja, i18n::Locale::zh_cn, i18n::Locale::zh_tw, i18n::Locale::ko}) {
+    i18n::set_locale(locale);
+    for (const auto& c : cases) {
+      LocalTerminal term(c.profile);
+      Startup startup;
+      std::uint64_t sessions = 0;
+      auto attach = term.start(80, 24, sessions, startup);
+      ASSERT_TRUE(attach) << c.name;
+      auto shown = all_text(attach->output);
+      // The paths and the program as written, and the key's name, are not words to translate.
+      for (const auto& kept :
+           {missing, not_run, std::string("tarnwick-no-such-program"), std::string("Enter")})
+        if (auto at = shown.find(kept); at != std::string::npos) shown.erase(at, kept.size());
+      EXPECT_FALSE(testing::has_english(shown)) << i18n::Locale(locale).tag() << ": " << shown;
+    }
   }
 }
 

@@ -8,11 +8,13 @@
 #include "i18n/i18n.hpp"
 #include "session/close_text.hpp"
 #include "session/reply_slot.hpp"
+#include "testing/english.hpp"
 
 namespace tarnwick::session {
 namespace {
 
 namespace close = ssh::close;
+namespace t = tarnwick::testing;
 using ssh::CloseReason;
 
 CloseReason hop(std::string name, std::optional<std::uint64_t> id, CloseReason inner) {
@@ -113,8 +115,78 @@ TEST(CloseReasonText, English) {
        "Connection failed: the SSH session could not go on (the SSH library said: Socket error: "
        "disconnected)"},
       {close::Error{""}, "Connection failed: an unexpected error"},
+      // The program's own limits and faults are said to be the program's.
+      {close::Error{"only saved connections are pooled", close::ErrorKind::Internal},
+       "Connection failed: an internal error of the program stopped it; the log has the details"},
+      {close::TooManyQuestions{16, close::QuestionLimit::AtOnce, 40},
+       "The server asked 40 questions at once, more than the 16 that are answered, so the login "
+       "was ended."},
+      {close::TooManyQuestions{8, close::QuestionLimit::EmptyRounds},
+       "The server sent more than 8 login rounds in a row without a question, so the login was "
+       "ended."},
+      // The proxy's own status line is quoted as its words after a sentence; a SOCKS5 refusal
+      // is named by its code.
+      {close::ProxyFailed{"HTTP/1.1 403 Forbidden"},
+       "Proxy failed: the proxy did not connect to the server (it answered: \u201cHTTP/1.1 403 "
+       "Forbidden\u201d)"},
+      {close::ProxyFailed{"not a SOCKS5 proxy", 0, close::ProxyFault::NotSocks5},
+       "Proxy failed: what answers on the proxy's port is not a SOCKS5 proxy"},
+      {close::ProxyFailed{"connection not allowed by ruleset", 0, close::ProxyFault::Socks5Refused,
+                          2},
+       "Proxy failed: the proxy's rules do not allow this connection"},
+      {close::ProxyFailed{"unknown SOCKS5 reply", 0, close::ProxyFault::Socks5Refused, 10},
+       "Proxy failed: the proxy refused the connection with reply code 10"},
+      {close::ProxyFailed{"certificate verify failed", 0, close::ProxyFault::Tls},
+       "Proxy failed: the secure connection to the proxy could not be made (the TLS library said: "
+       "certificate verify failed)"},
+      {close::ProxyFailed{"odd", 0, close::ProxyFault::System},
+       "Proxy failed: an unexpected error"},
   };
   for (const auto& c : cases) EXPECT_EQ(closed::close_reason_text(c.reason), c.text);
+}
+
+// Every reason the program words itself, in every language: none of our English (the reason's
+// text, kept for the log) reaches the user; only the proxy's and the TLS library's words are
+// quoted, after a sentence.
+TEST(CloseReasonText, OurOwnReasonsSpeakTheRunsLanguage) {
+  using F = close::ProxyFault;
+  struct Case {
+    CloseReason reason;
+    std::string quoted;  // the peer's or the library's words, shown as they are
+  };
+  std::vector<Case> cases = {
+      {close::Error{"only saved connections are pooled", close::ErrorKind::Internal}, ""},
+      {close::TooManyQuestions{32}, ""},
+      {close::TooManyQuestions{16, close::QuestionLimit::AtOnce, 40}, ""},
+      {close::TooManyQuestions{8, close::QuestionLimit::EmptyRounds}, ""},
+      {close::ProxyFailed{"HTTP/1.1 403 Forbidden"}, "HTTP/1.1 403 Forbidden"},
+      {close::ProxyFailed{"certificate verify failed", 0, F::Tls}, "certificate verify failed"},
+  };
+  for (int f = 0; f <= static_cast<int>(F::Internal); ++f) {
+    if (f == static_cast<int>(F::Said) || f == static_cast<int>(F::Tls)) continue;
+    cases.push_back({close::ProxyFailed{"our own english words", 0, F(f)}, ""});
+  }
+  for (std::uint8_t reply : {1, 2, 3, 4, 5, 6, 7, 8, 10, 255})
+    cases.push_back(
+        {close::ProxyFailed{"general SOCKS server failure", 0, F::Socks5Refused, reply}, ""});
+  for (auto locale :
+       {i18n::Locale::ja, i18n::Locale::zh_cn, i18n::Locale::zh_tw, i18n::Locale::ko}) {
+    i18n::set_locale(locale);
+    for (const auto& c : cases) {
+      auto text = closed::close_reason_text(c.reason);
+      SCOPED_TRACE(std::string(i18n::Locale(locale).tag()) + ": " + ssh::debug(c.reason));
+      auto shown = text;
+      if (!c.quoted.empty()) {
+        auto at = shown.find(c.quoted);
+        ASSERT_NE(at, std::string::npos) << text;
+        EXPECT_GT(at, 0u) << text;
+        shown.erase(at, c.quoted.size());
+      }
+      EXPECT_FALSE(t::has_english(shown)) << text;
+      EXPECT_EQ(text.find("session-"), std::string::npos) << text;
+    }
+  }
+  i18n::set_locale(i18n::Locale::english());
 }
 
 TEST(ReplySlot, AnsweredOnceAcrossCopies) {

@@ -162,12 +162,11 @@ Task<KbdOutcome> kbd_login(AttemptCtx& a, const base::SecretBytes* saved) {
       // Every text of the request is the server's: it is cleaned here, before anything shows it,
       // so that it cannot draw over the dialog, hide its fields or pass for the program's own.
       if (n > static_cast<int>(kMaxQuestions)) {
-        co_return KbdOutcome{
-            K::Reason,
-            {},
-            CloseReason(close::Error{fmt::format("the server asked {} questions at once, more "
-                                                 "than {} are not answered",
-                                                 n, kMaxQuestions)})};
+        co_return KbdOutcome{K::Reason,
+                             {},
+                             CloseReason(close::TooManyQuestions{
+                                 static_cast<std::uint32_t>(kMaxQuestions),
+                                 close::QuestionLimit::AtOnce, static_cast<std::uint32_t>(n)})};
       }
       if (n > 0 && ++a.question_rounds > kMaxQuestionRounds) {
         co_return KbdOutcome{
@@ -179,9 +178,8 @@ Task<KbdOutcome> kbd_login(AttemptCtx& a, const base::SecretBytes* saved) {
         co_return KbdOutcome{
             K::Reason,
             {},
-            CloseReason(close::Error{fmt::format("the server sent more than {} keyboard-"
-                                                 "interactive rounds in a row without a question",
-                                                 kMaxEmptyRounds)})};
+            CloseReason(close::TooManyQuestions{static_cast<std::uint32_t>(kMaxEmptyRounds),
+                                                close::QuestionLimit::EmptyRounds})};
       }
       std::vector<kbd::Question> qs;
       for (int i = 0; i < n; ++i) {

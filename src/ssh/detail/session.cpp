@@ -35,10 +35,12 @@ constexpr int kPollRounds = 32;
 // of one per small packet.
 constexpr std::size_t kPumpChunk = 256 * 1024;
 
-base::Result<std::pair<int, int>, std::string> socket_pair() {
+base::Result<std::pair<int, int>, close::Error> socket_pair() {
   int sv[2];
-  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, sv) != 0)
-    return base::err(std::string(std::strerror(errno)));
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, sv) != 0) {
+    const int e = errno;
+    return base::err(close::Error{std::strerror(e), close::ErrorKind::System, e});
+  }
   // Room for half a channel window each way, so a bulk transfer finds the socket full, and
   // wakes the library and the pump, less often. The system may grant less; that only costs
   // wake-ups.
@@ -291,7 +293,7 @@ Session::~Session() {
   if (s_) ssh_free(s_);
 }
 
-base::Result<void, std::string> Session::open(IoPtr upstream, const Target& target) {
+base::Result<void, close::Error> Session::open(IoPtr upstream, const Target& target) {
   label_ = target.display();
   auto pair = socket_pair();
   if (!pair) return base::err(pair.error());
@@ -300,7 +302,9 @@ base::Result<void, std::string> Session::open(IoPtr upstream, const Target& targ
   if (!s_) {
     ::close(lib_end);
     ::close(pump_end);
-    return base::err(std::string("cannot create an SSH session"));
+    // The library allocates and nothing else here: it fails only for want of memory.
+    return base::err(
+        close::Error{"cannot create an SSH session", close::ErrorKind::System, ENOMEM});
   }
   int no = 0;
   unsigned int port = target.port;
@@ -313,7 +317,7 @@ base::Result<void, std::string> Session::open(IoPtr upstream, const Target& targ
     s_ = nullptr;
     ::close(lib_end);
     ::close(pump_end);
-    return base::err(std::string("the host name is not accepted: ") + base::peer_text(target.host));
+    return base::err(close::Error{base::peer_text(target.host), close::ErrorKind::BadHostName});
   }
   ssh_options_set(s_, SSH_OPTIONS_PORT, &port);
   ssh_options_set(s_, SSH_OPTIONS_USER, target.user.c_str());
@@ -604,16 +608,17 @@ void Session::disconnect(std::function<void()> then) {
 
 Task<Session::Forward> Session::open_forward(const std::string& host, std::uint16_t port) {
   auto self = shared_from_this();
-  if (closed_) co_return std::string("the connection is closed");
+  if (closed_) co_return lost();
   ssh_channel ch = ssh_channel_new(s_);
-  if (!ch) co_return error_text();
+  if (!ch) co_return CloseReason(close::JumpFailed{error_text()});
   for (;;) {
     int rc = ssh_channel_open_forward(ch, host.c_str(), port, "127.0.0.1", 0);
     if (rc == SSH_OK) break;
-    if (rc == SSH_ERROR || closed_) {
-      std::string text = closed_ ? "the connection is closed" : error_text();
-      if (!closed_) ssh_channel_free(ch);
-      co_return text;
+    if (closed_) co_return lost();
+    if (rc == SSH_ERROR) {
+      std::string text = error_text();
+      ssh_channel_free(ch);
+      co_return CloseReason(close::JumpFailed{std::move(text)});
     }
     co_await wait_data(milliseconds(50));
   }
@@ -621,7 +626,7 @@ Task<Session::Forward> Session::open_forward(const std::string& host, std::uint1
   if (!pair) {
     ssh_channel_close(ch);
     ssh_channel_free(ch);
-    co_return pair.error();
+    co_return CloseReason(pair.error());
   }
   auto local = std::make_shared<LocalSocket>(strand_, asio::local::stream_protocol(), pair->second);
   asio::co_spawn(strand_, serve_forward(ch, local), asio::detached);

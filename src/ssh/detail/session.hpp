@@ -97,8 +97,8 @@ class Session : public std::enable_shared_from_this<Session> {
   Session& operator=(const Session&) = delete;
 
   // Creates the library's session on one end of a fresh socket pair and starts the pump on
-  // the other. False with a text on failure.
-  base::Result<void, std::string> open(IoPtr upstream, const Target& target);
+  // the other. On failure, the reason the attempt ends with.
+  base::Result<void, close::Error> open(IoPtr upstream, const Target& target);
 
   // Waits until the library's socket is readable, at most `max`.
   Task<void> wait_readable(std::chrono::milliseconds max);
@@ -141,7 +141,9 @@ class Session : public std::enable_shared_from_this<Session> {
 
   // A direct-tcpip channel to host:port as a local stream for the next hop.
   // A default-constructible result, as asio needs across strands.
-  using Forward = std::variant<IoPtr, std::string>;
+  // The jump host's refusal comes as the library's text; a closed connection or a failure here
+  // comes as its own reason.
+  using Forward = std::variant<IoPtr, CloseReason>;
   Task<Forward> open_forward(const std::string& host, std::uint16_t port);
 
   // Where the server's forwarded connections go (remote forwards register here).

@@ -22,12 +22,25 @@ TEST(HostileLogin, RoundsWithoutAQuestionEndTheLogin) {
   auto r = drive(open_via(local_target(server.port()), auth_data::Auto{}, hosts.kh, via::Direct{}),
                  {}, std::chrono::seconds(20));
   ASSERT_TRUE(r.failed) << r.events.back();
-  const auto* error = r.failed->get<close::Error>();
-  ASSERT_TRUE(error) << debug(*r.failed);
-  EXPECT_NE(error->text.find("without a question"), std::string::npos) << error->text;
+  // The limit is the program's own: its own reason, not the SSH library's words.
+  EXPECT_EQ(*r.failed, CloseReason(close::TooManyQuestions{8, close::QuestionLimit::EmptyRounds}))
+      << debug(*r.failed);
   EXPECT_TRUE(r.questions.empty()) << "a round of no question asks the user nothing";
   EXPECT_LE(server.rounds(), 10);
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+}
+
+TEST(HostileLogin, MoreQuestionsAtOnceThanAreAnsweredEndTheLogin) {
+  HostileServer server(HostileServer::Mode::ManyAtOnce);
+  Hosts hosts;
+  auto r = drive(open_via(local_target(server.port()), auth_data::Auto{}, hosts.kh, via::Direct{}),
+                 {}, std::chrono::seconds(20));
+  ASSERT_TRUE(r.failed) << r.events.back();
+  EXPECT_EQ(*r.failed, CloseReason(close::TooManyQuestions{16, close::QuestionLimit::AtOnce,
+                                                           HostileServer::kManyAtOnce}))
+      << debug(*r.failed);
+  EXPECT_TRUE(r.questions.empty()) << "none of the questions reaches the user";
+  EXPECT_EQ(server.rounds(), 1);
 }
 
 // Each request of the login gets the connect timeout, as the handshake does; the time the user

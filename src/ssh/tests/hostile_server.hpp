@@ -16,6 +16,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "testing/process.hpp"
 
@@ -23,7 +24,9 @@ namespace tarnwick::ssh::test {
 
 class HostileServer {
  public:
-  enum class Mode { EmptyRounds, Silent, HugeBanner };
+  // ManyAtOnce: one keyboard-interactive round of kManyAtOnce questions.
+  enum class Mode { EmptyRounds, ManyAtOnce, Silent, HugeBanner };
+  static constexpr int kManyAtOnce = 40;
 
   explicit HostileServer(Mode mode) : mode_(mode) {
     namespace t = tarnwick::testing;
@@ -84,7 +87,16 @@ class HostileServer {
                    ssh_message_subtype(m) == SSH_AUTH_METHOD_INTERACTIVE) {
           ++rounds_;
           ssh_message_auth_interactive_request(m, "", "", 0, nullptr, nullptr);
-        } else if (mode_ == Mode::EmptyRounds) {
+        } else if (mode_ == Mode::ManyAtOnce &&
+                   ssh_message_subtype(m) == SSH_AUTH_METHOD_INTERACTIVE) {
+          ++rounds_;
+          std::vector<std::string> texts;
+          std::vector<const char*> prompts;
+          std::vector<char> echo(kManyAtOnce, 0);
+          for (int i = 0; i < kManyAtOnce; ++i) texts.push_back("Code " + std::to_string(i) + ": ");
+          for (const auto& t : texts) prompts.push_back(t.c_str());
+          ssh_message_auth_interactive_request(m, "", "", kManyAtOnce, prompts.data(), echo.data());
+        } else if (mode_ == Mode::EmptyRounds || mode_ == Mode::ManyAtOnce) {
           ssh_message_auth_set_methods(m, SSH_AUTH_METHOD_INTERACTIVE);
           ssh_message_reply_default(m);
         } else if (mode_ == Mode::HugeBanner && !banner_sent) {

@@ -107,13 +107,18 @@ TEST(Proxy, ConnectReplies) {
        [](const CloseReason& r) { return r.is<close::NotSsh>(); }},
       {"bare line feeds", "HTTP/1.1 200 OK\n\n",
        [](const CloseReason& r) {
-         return r == CloseReason(close::ProxyFailed{"unexpected end of file"});
+         return r == CloseReason(close::ProxyFailed{"unexpected end of file", 0,
+                                                    close::ProxyFault::EndedEarly});
        }},
       {"endless header", std::string(16385, 'a'),
-       [](const CloseReason& r) { return r == CloseReason(close::ProxyFailed{"reply too long"}); }},
+       [](const CloseReason& r) {
+         return r == CloseReason(
+                         close::ProxyFailed{"reply too long", 0, close::ProxyFault::ReplyTooLong});
+       }},
       {"hangs up", "",
        [](const CloseReason& r) {
-         return r == CloseReason(close::ProxyFailed{"unexpected end of file"});
+         return r == CloseReason(close::ProxyFailed{"unexpected end of file", 0,
+                                                    close::ProxyFault::EndedEarly});
        }},
   };
   Hosts hosts;
@@ -170,6 +175,46 @@ TEST(Proxy, Socks5ThroughDante) {
   t::Danted danted;
   run_cases(sshd,
             {{"no authentication", proxy_to(danted.port(), ProxyProtocol::Socks5), connected}});
+}
+
+// Each way a SOCKS5 proxy fails is told apart, from a real proxy and from peers that are none,
+// so that it is worded by what happened and not shown in our own English.
+TEST(Proxy, Socks5FailuresByKind) {
+  t::Sshd sshd;
+  t::Danted danted(sshd.port());  // its rules refuse the SSH server's port
+  const int closed_port = t::free_port();
+  FakePeer web("HTTP/1.1 400 Bad Request\r\n\r\n", false);
+  FakePeer cut_short("\x05", true);
+  FakePeer gssapi(std::string("\x05\x01", 2), false);
+  FakePeer odd_reply(std::string("\x05\x00\x05\x0a\x00\x01", 6), false);
+  using F = close::ProxyFault;
+  struct Case {
+    const char* name;
+    int proxy_port;
+    int target_port;
+    F fault;
+    std::uint8_t reply = 0;
+  } cases[] = {
+      {"refused by the proxy's rules", danted.port(), sshd.port(), F::Socks5Refused, 2},
+      {"the target refuses the proxy", danted.port(), closed_port, F::Socks5Refused, 5},
+      {"an SSH server in the proxy's place", sshd.port(), 22, F::NotSocks5},
+      {"a web server in the proxy's place", web.port(), 22, F::NotSocks5},
+      {"hangs up inside its answer", cut_short.port(), 22, F::EndedEarly},
+      {"chooses a method it was not offered", gssapi.port(), 22, F::MethodNotOffered},
+      {"a reply code no proxy defines", odd_reply.port(), 22, F::Socks5Refused, 10},
+  };
+  Hosts hosts;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto r = drive(open_via(local_target(c.target_port), auth_data::Auto{{}}, hosts.kh,
+                            via::ViaProxy{proxy_to(c.proxy_port, ProxyProtocol::Socks5)}));
+    ASSERT_TRUE(r.failed);
+    auto* f = r.failed->get<close::ProxyFailed>();
+    ASSERT_TRUE(f) << debug(*r.failed);
+    EXPECT_EQ(f->fault, c.fault) << debug(*r.failed);
+    EXPECT_EQ(f->reply, c.reply) << debug(*r.failed);
+    EXPECT_EQ(f->code, 0) << debug(*r.failed);
+  }
 }
 
 TEST(Proxy, HttpsProxyCertificates) {

@@ -33,6 +33,7 @@
 #include "terminal/settings/icon_colors.hpp"
 #include "terminal/store/store.hpp"
 #include "testing/english.hpp"
+#include "testing/peers.hpp"
 #include "testing/process.hpp"
 #include "vault/device_store.hpp"
 // The vault's file format has a member named like one of Qt's keyword macros.
@@ -158,23 +159,51 @@ TEST(SystemErrorText, ReasonsFromBelowTheInterfaceSpeakTheRunsLanguage) {
   };
   // An SSH attempt that fails before any login, as the tab's banner words its close reason.
   ssh::KnownHosts kh{dir.path() / "known_hosts", std::nullopt};
-  auto failed_attempt = [&](std::string host, int port, ssh::Via via) {
+  auto failed_reason = [&](std::string host, int port,
+                           ssh::Via via) -> std::optional<ssh::CloseReason> {
     auto rx = ssh::open_via(ssh::Target{std::move(host), "u", static_cast<std::uint16_t>(port)},
                             ssh::auth_data::Auto{{}}, kh, std::move(via));
     for (int i = 0; i < 300; ++i) {
       auto ev = rx.pop_for(std::chrono::milliseconds(100));
       if (!ev) continue;
-      if (auto* f = std::get_if<ssh::connect_event::Failed>(&*ev))
-        return session::closed::close_reason_text(f->reason);
+      if (auto* f = std::get_if<ssh::connect_event::Failed>(&*ev)) return f->reason;
       if (std::holds_alternative<ssh::connect_event::Connected>(*ev)) break;
     }
-    return std::string();
+    return std::nullopt;
+  };
+  auto failed_attempt = [&](std::string host, int port, ssh::Via via) {
+    auto r = failed_reason(std::move(host), port, std::move(via));
+    return r ? session::closed::close_reason_text(*r) : std::string();
   };
   const int closed_port = t::free_port();
-  ssh::Proxy refusing_proxy;
-  refusing_proxy.name = "p";
-  refusing_proxy.host = "127.0.0.1";
-  refusing_proxy.port = static_cast<std::uint16_t>(closed_port);
+  auto proxy_at = [](int port, ssh::ProxyProtocol protocol) {
+    ssh::Proxy p;
+    p.name = "p";
+    p.host = "127.0.0.1";
+    p.port = static_cast<std::uint16_t>(port);
+    p.protocol = protocol;
+    return ssh::via::ViaProxy{p};
+  };
+  auto refusing_proxy = proxy_at(closed_port, ssh::ProxyProtocol::Http).proxy;
+  // Proxies that fail in their own ways: an SSH server where a SOCKS5 proxy should be, a SOCKS5
+  // proxy whose rules refuse the port, an HTTP proxy that answers 403 for it.
+  t::Sshd sshd;
+  t::Danted danted(closed_port);
+  t::Tinyproxy narrow({"", "", {closed_port + 1}});
+  // The proxy's status line is its own words: quoted after a sentence, and left out of the check.
+  auto proxy_refusal = [&] {
+    auto r =
+        failed_reason("127.0.0.1", closed_port, proxy_at(narrow.port(), ssh::ProxyProtocol::Http));
+    auto* p = r ? r->get<ssh::close::ProxyFailed>() : nullptr;
+    if (!p || p->text.empty()) return std::string();
+    auto text = session::closed::close_reason_text(*r);
+    // Its words alone after "Proxy failed:" would not say whose they are.
+    if (text == i18n::tf(i18n::Key::session_closed_proxy, {{"error", p->text}}))
+      return "shown bare: " + text;
+    auto at = text.find(p->text);
+    if (at == std::string::npos || at == 0) return "not quoted after a sentence: " + text;
+    return text.erase(at, p->text.size());
+  };
   auto vault_error = [](const base::Result<void, vault::Error>& r) {
     return r ? std::string() : app::vaults::error_text(r.error());
   };
@@ -192,6 +221,17 @@ TEST(SystemErrorText, ReasonsFromBelowTheInterfaceSpeakTheRunsLanguage) {
        [&] {
          return failed_attempt("127.0.0.1", closed_port, ssh::via::ViaProxy{refusing_proxy});
        }},
+      {"an SSH server in a SOCKS5 proxy's place",
+       [&] {
+         return failed_attempt("127.0.0.1", closed_port,
+                               proxy_at(sshd.port(), ssh::ProxyProtocol::Socks5));
+       }},
+      {"a SOCKS5 proxy whose rules refuse the port",
+       [&] {
+         return failed_attempt("127.0.0.1", closed_port,
+                               proxy_at(danted.port(), ssh::ProxyProtocol::Socks5));
+       }},
+      {"an HTTP proxy that refuses the port", proxy_refusal},
       {"a host key for a host that cannot be written as a record",
        [&] { return host_key_not_saved("a,b"); }},
       {"a private key read from a folder",

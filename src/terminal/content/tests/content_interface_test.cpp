@@ -81,7 +81,9 @@ TEST(CloseReasonText, EveryKindHasItsEnglishText) {
        "Cannot read the private key /k: permission denied"},
       {c::KeyUnreadable{"/k", {ssh::KeyProblem::Kind::Format, ""}},
        "The private key /k is not in a format Tarnwick Terminal reads, or the file is damaged."},
-      {c::ProxyFailed{"503"}, "Proxy failed: 503"},
+      // The proxy's own words, quoted as its answer after a sentence.
+      {c::ProxyFailed{"503"},
+       "Proxy failed: the proxy did not connect to the server (it answered: \u201c503\u201d)"},
       {c::ProxyFailed{"Connection reset by peer", ECONNRESET},
        "Proxy failed: the other side reset the connection"},
       {hop("A", 1, hop("B", std::nullopt, c::AuthFailed{})),

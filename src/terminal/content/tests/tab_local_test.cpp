@@ -122,7 +122,7 @@ TEST(TabLocal, FailedStartsAreShownAndCanBeRetried) {
       {"not found", "tw-no-such-program-here",
        "Program tw-no-such-program-here not found. Change the command line in Settings"},
       {"bad command line", "\"unclosed", "The command line is empty or a quote is not closed."},
-      {"missing folder", "/bin/sh", "Could not start: working folder /tw/no/such/dir"},
+      {"missing folder", "/bin/sh", "Could not start: the working folder /tw/no/such/dir"},
   };
   for (const auto& c : cases) {
     auto profile = sh_profile();
