@@ -195,20 +195,20 @@ struct ChannelRefused {
 // What a proxy failure was, so that it is worded in the user's language: only the proxy's own
 // refusal (`Said`) and the TLS library's reason are shown in their own words, after a sentence.
 enum class ProxyFault {
-  Said,               // the proxy refused with a status line of its own, kept in `text`
-  System,             // `code` holds the errno: the proxy could not be reached or its stream broke
-  NoSuchName,         // the proxy's host name does not resolve
-  LookupFailed,       // the name service gave no answer for the proxy's host name
-  NotSocks5,          // what answered does not speak SOCKS5
-  EndedEarly,         // the proxy closed the stream before its answer was complete
-  ReplyTooLong,       // the proxy's answer header did not end
-  UnfitHost,          // the target's name cannot be put into a request to the proxy
-  CredentialsTooLong, // SOCKS5 carries at most 255 bytes of user name and of password
-  MethodNotOffered,   // the SOCKS5 proxy chose a login method it was not offered
-  Socks5Refused,      // the SOCKS5 proxy refused the connection with reply code `reply`
-  Tls,                // the TLS handshake failed; `text` is the TLS library's reason
-  TlsName,            // the proxy's host name cannot be sent as a TLS server name
-  Internal,           // the program asked for a proxy protocol it does not have
+  Said,                // the proxy refused with a status line of its own, kept in `text`
+  System,              // `code` holds the errno: the proxy could not be reached or its stream broke
+  NoSuchName,          // the proxy's host name does not resolve
+  LookupFailed,        // the name service gave no answer for the proxy's host name
+  NotSocks5,           // what answered does not speak SOCKS5
+  EndedEarly,          // the proxy closed the stream before its answer was complete
+  ReplyTooLong,        // the proxy's answer header did not end
+  UnfitHost,           // the target's name cannot be put into a request to the proxy
+  CredentialsTooLong,  // SOCKS5 carries at most 255 bytes of user name and of password
+  MethodNotOffered,    // the SOCKS5 proxy chose a login method it was not offered
+  Socks5Refused,       // the SOCKS5 proxy refused the connection with reply code `reply`
+  Tls,                 // the TLS handshake failed; `text` is the TLS library's reason
+  TlsName,             // the proxy's host name cannot be sent as a TLS server name
+  Internal,            // the program asked for a proxy protocol it does not have
 };
 struct ProxyFailed {
   std::string text;  // the proxy's own words, else ours or the system's, for the log
@@ -240,7 +240,15 @@ struct Hop;
 // `text` is the library's or the system's own English, for the log; only a library failure the
 // kind cannot name shows it, quoted after a worded sentence. `Internal` is a fault of the
 // program itself: the user is told so, and the log has the program's words.
-enum class ErrorKind { Library, System, KeyExchange, HostKeyUnreadable, BadHostName, Lost, Internal };
+enum class ErrorKind {
+  Library,
+  System,
+  KeyExchange,
+  HostKeyUnreadable,
+  BadHostName,
+  Lost,
+  Internal
+};
 struct Error {
   std::string text;
   ErrorKind kind = ErrorKind::Library;
