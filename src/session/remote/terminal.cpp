@@ -134,7 +134,9 @@ class Task : public std::enable_shared_from_this<Task> {
 
   void request_failed(const std::string& text) {
     std::lock_guard lock(mu_);
-    if (ended_ || failed_text_) return;
+    // A request dropped because the channel went hears only that it did: the channel's own end
+    // (the connection lost, the server's close) is the reason.
+    if (ended_ || failed_text_ || shell_.ended()) return;
     failed_text_ = text;
     shell_.close();
   }

@@ -2,6 +2,7 @@
 
 #include "session/remote/terminal.hpp"
 #include "session/tests/remote_peers.hpp"
+#include "ssh/tests/hostile_server.hpp"
 
 namespace tarnwick::session {
 namespace {
@@ -107,11 +108,22 @@ TEST(PoolTerminal, EndsWithoutAShell) {
   };
   auto refused = server.leasing(2);
   refused.target.port = static_cast<std::uint16_t>(testing::free_port());
+  // The terminal and shell requests still waiting when the connection goes hear "the channel
+  // is closed" from the program itself: the end is the connection's, not those words.
+  ssh::test::HostileServer cutting(ssh::test::HostileServer::Mode::CutAtTerminal);
+  testing::write_file(server.kh.own,
+                      server.sshd.known_hosts_line() + "\n" + cutting.known_hosts_line() + "\n");
+  Leasing cut;
+  cut.login = ssh::auth_data::Auto{};
+  cut.target = {"127.0.0.1", "anyone", static_cast<std::uint16_t>(cutting.port())};
+  cut.id = 3;
   Case cases[] = {
       {"nothing live to reuse", server.leasing(1, false),
        [](const ssh::CloseReason& r) { return r.is<ssh::close::ConnectionLost>(); }},
       {"refused", std::move(refused),
        [](const ssh::CloseReason& r) { return r.is<ssh::close::Unreachable>(); }},
+      {"cut at the terminal request", std::move(cut),
+       [](const ssh::CloseReason& r) { return r.is<ssh::close::ConnectionLost>(); }},
   };
   for (auto& c : cases) {
     pool::Pool pool;

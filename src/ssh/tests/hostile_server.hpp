@@ -3,7 +3,8 @@
 // An SSH server on 127.0.0.1, made with the library's server half, that misbehaves after the key
 // exchange in ways sshd cannot be made to: it answers every login with keyboard-interactive
 // rounds that hold no question, or it never answers the login at all, or it sends a banner
-// of megabytes first. One connection at a time; the host key is made fresh.
+// of megabytes first; or it lets anyone in and cuts the connection at the first terminal
+// request. One connection at a time; the host key is made fresh.
 
 #include <libssh/libssh.h>
 #include <libssh/server.h>
@@ -25,7 +26,9 @@ namespace tarnwick::ssh::test {
 class HostileServer {
  public:
   // ManyAtOnce: one keyboard-interactive round of kManyAtOnce questions.
-  enum class Mode { EmptyRounds, ManyAtOnce, Silent, HugeBanner };
+  // CutAtTerminal: every login is accepted, every session channel opened, and the connection is
+  // cut when a terminal is asked for, with the requests after it still unanswered.
+  enum class Mode { EmptyRounds, ManyAtOnce, Silent, HugeBanner, CutAtTerminal };
   static constexpr int kManyAtOnce = 40;
 
   explicit HostileServer(Mode mode) : mode_(mode) {
@@ -52,6 +55,12 @@ class HostileServer {
     ::close(listen_fd_);
   }
   int port() const { return port_; }
+  // The line a known-hosts file holds for this server.
+  std::string known_hosts_line() const {
+    auto pub = tarnwick::testing::read_file(dir_ / "host_key.pub");
+    while (!pub.empty() && (pub.back() == '\n' || pub.back() == '\r')) pub.pop_back();
+    return "[127.0.0.1]:" + std::to_string(port_) + " " + pub;
+  }
   // Keyboard-interactive requests answered (each with a round of no question).
   int rounds() const { return rounds_.load(); }
 
@@ -81,7 +90,12 @@ class HostileServer {
       while (!stop_) {
         ssh_message m = ssh_message_get(s);
         if (!m) break;
-        if (ssh_message_type(m) != SSH_REQUEST_AUTH) {
+        if (mode_ == Mode::CutAtTerminal) {
+          if (!cut_at_terminal(fd, m)) {
+            ssh_message_free(m);
+            break;
+          }
+        } else if (ssh_message_type(m) != SSH_REQUEST_AUTH) {
           ssh_message_reply_default(m);
         } else if (mode_ == Mode::EmptyRounds &&
                    ssh_message_subtype(m) == SSH_AUTH_METHOD_INTERACTIVE) {
@@ -120,7 +134,25 @@ class HostileServer {
     ssh_bind_free(bind);
   }
 
+  // False once the connection is cut.
+  bool cut_at_terminal(int fd, ssh_message m) {
+    const int type = ssh_message_type(m);
+    const int sub = ssh_message_subtype(m);
+    if (type == SSH_REQUEST_AUTH) {
+      ssh_message_auth_reply_success(m, 0);
+    } else if (type == SSH_REQUEST_CHANNEL_OPEN && sub == SSH_CHANNEL_SESSION) {
+      channels_.push_back(ssh_message_channel_request_open_reply_accept(m));
+    } else if (type == SSH_REQUEST_CHANNEL && sub == SSH_CHANNEL_REQUEST_PTY) {
+      ::shutdown(fd, SHUT_RDWR);
+      return false;
+    } else {
+      ssh_message_reply_default(m);
+    }
+    return true;
+  }
+
   Mode mode_;
+  std::vector<ssh_channel> channels_;  // freed with the session
   tarnwick::testing::TempDir dir_{"tarnwick-hostile-ssh"};
   int listen_fd_ = -1;
   int port_ = 0;
