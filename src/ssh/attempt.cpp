@@ -2,6 +2,7 @@
 
 #include <regex>
 
+#include "base/errno_of.hpp"
 #include "base/log.hpp"
 #include "base/peer_text.hpp"
 #include "config/host_name.hpp"
@@ -381,8 +382,8 @@ Task<void> open_tuned(std::shared_ptr<Inputs> in, Sender<ConnectEvent> events) {
   try {
     r = co_await (establish(*in, events) || watch(events));
   } catch (const std::system_error& e) {
-    r = Outcome{std::nullopt,
-                CloseReason(close::Error{e.what(), close::ErrorKind::System, e.code().value()})};
+    r = Outcome{std::nullopt, CloseReason(close::Error{e.what(), close::ErrorKind::System,
+                                                       base::errno_of(e.code())})};
   } catch (const std::bad_alloc& e) {
     r = Outcome{std::nullopt,
                 CloseReason(close::Error{e.what(), close::ErrorKind::System, ENOMEM})};

@@ -11,6 +11,7 @@
 #include <ctime>
 #include <mutex>
 
+#include "base/errno_of.hpp"
 #include "base/log.hpp"
 #include "base/peer_text.hpp"
 #include "ssh/detail/close_on_exec.hpp"
@@ -138,15 +139,6 @@ std::string scrubbed(std::string text, const Proxy* p) {
   return text;
 }
 
-// asio's socket errors on this system are errno values; a resolver's are not.
-int errno_of(const std::error_code& ec) {
-  const auto& c = ec.category();
-  if (!ec) return 0;
-  return c == asio::system_category() || c == std::system_category() || c == std::generic_category()
-             ? ec.value()
-             : 0;
-}
-
 using close::ProxyFault;
 
 // What the proxy or the TLS library said is cleaned once, here, after the credentials are out;
@@ -175,7 +167,7 @@ CloseReason proxy_error(const std::error_code& ec) {
     return proxy_error(ProxyFault::Tls, ec.message());
   // Anything else has no name of its own: System without an errno reads as unexpected.
   log::info("ssh: proxy: {}", ec.message());
-  return close::ProxyFailed{ec.message(), errno_of(ec), ProxyFault::System};
+  return close::ProxyFailed{ec.message(), base::errno_of(ec), ProxyFault::System};
 }
 
 Unreachable kind_of(const std::error_code& ec) {
@@ -237,7 +229,7 @@ Task<Reached> direct(const std::string& host, std::uint16_t port) {
   std::string text = c.error.message();
   log::info("ssh: {}:{}: cannot connect: {}", host, port, text);
   co_return CloseReason(close::Unreachable{c.resolved ? kind_of(c.error) : Unreachable::NoSuchHost,
-                                           text, errno_of(c.error)});
+                                           text, base::errno_of(c.error)});
 }
 
 // A line break would end the request line early and let the rest of the name write headers or a

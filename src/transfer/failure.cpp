@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "base/errno_of.hpp"
 #include "base/utf8.hpp"
 
 namespace tarnwick::transfer {
@@ -72,8 +73,8 @@ Failure Failure::link_moved(std::string link, std::string target) {
 
 Failure Failure::from(const std::error_code& ec) {
   FailureKind kind = FailureKind::Other;
-  if (ec.category() == std::system_category() || ec.category() == std::generic_category()) {
-    switch (ec.value()) {
+  if (const int e = base::errno_of(ec)) {
+    switch (e) {
       case ENOENT: kind = FailureKind::NotFound; break;
       case EACCES:
       case EPERM: kind = FailureKind::PermissionDenied; break;

@@ -291,14 +291,18 @@ std::string UnpackError::text() const {
 }
 
 Failure failure_of(const UnpackError& e) {
+  // The entry the archive names is the reason's subject; a local path is the item it concerns.
+  switch (e.kind) {
+    case Kind::UnsafePath: return Failure::make(FailureKind::BadName, e.path);
+    case Kind::Sparse: return Failure::make(FailureKind::Sparse, e.path);
+    case Kind::LeadsOutside: return Failure::make(FailureKind::LeadsOutside, e.path);
+    default: break;
+  }
   auto f = Failure::make(FailureKind::Other, e.text());
   switch (e.kind) {
     case Kind::System: f.code = e.code; break;
-    case Kind::UnsafePath: return Failure::make(FailureKind::BadName, e.path);
-    case Kind::Sparse: f.kind = FailureKind::Sparse; break;
     case Kind::NotAFolder: f.code = ENOTDIR; break;
     case Kind::AFolder: f.code = EISDIR; break;
-    case Kind::LeadsOutside: f.kind = FailureKind::LeadsOutside; break;
     case Kind::Overrun:
       f.kind = FailureKind::Overrun;
       f.detail = std::to_string(e.size);
@@ -307,9 +311,11 @@ Failure failure_of(const UnpackError& e) {
     case Kind::Cancelled:  // never shown: a cancelled job ends as cancelled, not failed
       f.kind = FailureKind::BadArchive;
       break;
+    case Kind::UnsafePath:
+    case Kind::Sparse:
+    case Kind::LeadsOutside: break;  // returned above
   }
-  if (!e.path.empty() && e.kind != Kind::Sparse && e.kind != Kind::LeadsOutside) f.item = e.path;
-  if (e.kind == Kind::Sparse || e.kind == Kind::LeadsOutside) f.detail = e.path;
+  if (!e.path.empty()) f.item = e.path;
   return f;
 }
 

@@ -11,9 +11,9 @@
 #include <variant>
 
 #include "terminal/dialogs/one_name_prompt.hpp"
+#include "terminal/model/emitter.hpp"
 
 class QLineEdit;
-#include "terminal/model/emitter.hpp"
 
 namespace tarnwick::dialogs::files {
 
