@@ -331,6 +331,13 @@ void ChannelCore::run_ops() {
         return false;
       }
       request_sent_ = false;
+      // Refused because the connection went: the channel ends with the loss, and the request
+      // hears of it as the channel's end rather than as a failure of its own in the library's
+      // words about the socket.
+      if (rc != SSH_OK && session_->connection_gone()) {
+        finish(session_->lost());
+        return false;
+      }
       RequestDone d = done_of(o);
       std::string text = rc == SSH_OK ? "" : session_->error_text();
       ops_.pop_front();
@@ -367,8 +374,13 @@ void ChannelCore::run_ops() {
               int w = ssh_channel_write(
                   ch_, data, static_cast<uint32_t>(std::min<std::size_t>(size, 1 << 20)));
               if (w < 0) {
-                // A close that came in while writing: the write is dropped with the rest.
+                // A close that came in while writing: the write is dropped with the rest; so
+                // is one the lost connection refused, and the channel ends with the loss.
                 if (remote_closed_) return false;
+                if (session_->connection_gone()) {
+                  finish(session_->lost());
+                  return false;
+                }
                 std::string text = session_->error_text();
                 queued_bytes_ -= x.left;
                 RequestDone d = std::move(x.done);

@@ -67,10 +67,7 @@ Task<int> call(AttemptCtx& a, const F& f) {
 
 CloseReason login_error(AttemptCtx& a) {
   if (a.stalled) return close::LoginStalled{static_cast<std::uint64_t>(a.patience.count())};
-  ssh_session s = a.raw();
-  if (!ssh_is_connected(s) || a.session->closed() ||
-      (ssh_get_status(s) & (SSH_CLOSED | SSH_CLOSED_ERROR)))
-    return close::LoginDropped{};
+  if (a.session->connection_gone()) return close::LoginDropped{};
   return close::Error{a.session->error_text()};
 }
 

@@ -377,6 +377,11 @@ bool Session::server_gone() const {
   return pump_ && pump_->ended();
 }
 
+bool Session::connection_gone() const {
+  return closed() || !ssh_is_connected(s_) ||
+         (ssh_get_status(s_) & (SSH_CLOSED | SSH_CLOSED_ERROR)) != 0;
+}
+
 std::uint64_t Session::received() const {
   if (direct_) return tcp_received(lib_fd_->native_handle()).value_or(0);
   return pump_ ? pump_->received() : 0;

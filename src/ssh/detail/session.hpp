@@ -124,6 +124,9 @@ class Session : public std::enable_shared_from_this<Session> {
   bool closed() const { return closed_.load(); }
   // The server's side of the stream has ended.
   bool server_gone() const;
+  // The library has lost the connection (its socket closed or failed), or the session ended:
+  // a request it refuses now fails for that, whatever words it gives.
+  bool connection_gone() const;
   std::optional<CloseReason> reason() const;
   // What a channel of the ended session ends with: the session's own ConnectionLost (which
   // says whether the server closed it), else a plain one.

@@ -5,6 +5,7 @@
 
 #include "harness.hpp"
 #include "hostile_server.hpp"
+#include "ssh/connection.hpp"
 #include "ssh/tuning.hpp"
 
 namespace tarnwick::ssh::test {
@@ -64,6 +65,28 @@ TEST(HostileLogin, ALoginThatMakesNoProgressEndsAfterTheConnectTimeout) {
     EXPECT_EQ(stalled->seconds, 5u);
     EXPECT_GE(took, std::chrono::seconds(5));
     EXPECT_LT(took, std::chrono::seconds(12));
+  }
+}
+
+// The library refuses the terminal request in its own words about the socket ("Socket error:
+// disconnected") before the channel hears that the connection went: the shell ends as lost.
+TEST(HostileLogin, AConnectionCutAtTheTerminalRequestEndsTheShellAsLost) {
+  HostileServer server(HostileServer::Mode::CutAtTerminal);
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(round);
+    Hosts hosts;
+    auto r = drive(open_via(local_target(server.port(), "anyone"), auth_data::Auto{}, hosts.kh,
+                            via::Direct{}));
+    ASSERT_TRUE(r.connection) << r.events.back();
+    auto shell = r.connection->shell(80, 24);
+    std::optional<CloseReason> closed;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!closed && std::chrono::steady_clock::now() < end) {
+      auto e = shell.events.pop_for(std::chrono::milliseconds(100));
+      if (auto* c = e ? std::get_if<shell_event::Closed>(&*e) : nullptr) closed = c->reason;
+    }
+    ASSERT_TRUE(closed);
+    EXPECT_TRUE(closed->is<close::ConnectionLost>()) << debug(*closed);
   }
 }
 
